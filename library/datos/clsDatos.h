@@ -1,0 +1,188 @@
+// Data-access object of the component library: one connection to a database
+// (SQLite, PostgreSQL or SQL Server through ODBC), recordsets opened on SQL
+// Server text, statements, transactions and the errors collection.
+//
+// Every statement handed in is SQL Server text; AdaptarSQL turns it into what
+// the engine of the connection runs. Comparisons of text behave as on SQL
+// Server's default collation on every engine (letter case and trailing blanks
+// ignored; code columns also ignore leading blanks).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QSqlDatabase;
+
+namespace lumbra {
+
+// Engine behind a connection.
+enum class Motor { Ninguno, SQLite, PostgreSQL, SQLServer };
+
+// One entry of the connection's errors collection.
+struct ErrorDatos {
+    long Numero = 0;        // native error number of the engine
+    QString Descripcion;    // engine text
+};
+
+// The live connection as the callers reach it (errors, transactions, time-out,
+// default database).
+class Conexion {
+public:
+    virtual ~Conexion() = default;
+    // Errors of the last statement run on the connection; empty when it went well.
+    virtual const QList<ErrorDatos>& Errors() const = 0;
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void RollbackTrans() = 0;
+    virtual int CommandTimeout() const = 0;
+    virtual void SetCommandTimeout(int segundos) = 0;
+    virtual int IsolationLevel() const = 0;
+    virtual void SetIsolationLevel(int nivel) = 0;   // 256 = read uncommitted
+    virtual QString DefaultDatabase() const = 0;
+    virtual void SetDefaultDatabase(const QString& base) = 0;
+};
+
+class Recordset;
+
+// A field of the current record.
+class Campo {
+public:
+    Campo(Recordset* rs, int indice) : rs_(rs), indice_(indice) {}
+    QString Name() const;
+    QVariant Value() const;          // invalid/null QVariant for a database Null
+    bool EsNulo() const;
+    int ActualSize() const;          // length in characters (bytes for binary) of the value
+    int Type() const;                // ADO-like type code of the column
+    void SetValue(const QVariant& v);  // only on an updatable recordset, between AddNew/Update
+private:
+    Recordset* rs_;
+    int indice_;
+};
+
+// A recordset opened on SQL text. Read recordsets are forward-only; fields are
+// found by name ignoring letter case. A recordset opened to add or update
+// (cursor 2, lock 3) turns AddNew/field values/Update into INSERT or UPDATE
+// with bound values.
+class Recordset {
+public:
+    virtual ~Recordset() = default;
+    virtual bool BOF() const = 0;
+    virtual bool Eof() const = 0;
+    virtual void MoveNext() = 0;
+    // Number of records; counted when the engine does not know it up front.
+    virtual long RecordCount() = 0;
+    virtual int FieldCount() const = 0;
+    virtual int IndiceCampo(const QString& nombre) const = 0;   // -1 when absent
+    virtual QString NombreCampo(int indice) const = 0;
+    virtual QVariant ValorCampo(int indice) const = 0;
+    virtual int TipoCampo(int indice) const = 0;
+    // Field by name (ignoring case) or position; a missing name raises ErrorLibreria.
+    Campo Fields(const QString& nombre);
+    Campo Fields(int indice) { return Campo(this, indice); }
+    // Shortcut: value of a field by name, raising for a missing field.
+    QVariant operator[](const QString& nombre) { return Fields(nombre).Value(); }
+
+    // Updatable recordsets.
+    virtual void AddNew() = 0;
+    virtual void AsignarCampo(int indice, const QVariant& valor) = 0;
+    virtual void Update() = 0;
+    virtual void Close() = 0;
+    virtual bool Abierto() const = 0;
+};
+
+using RecordsetPtr = std::unique_ptr<Recordset>;
+
+// Error raised by the library's members ("a failing member raises an error in
+// its caller"). Numero follows the engine's native number where there is one.
+struct ErrorLibreria {
+    long Numero = 0;
+    QString Descripcion;
+    QString Origen;
+};
+
+class clsDatos {
+public:
+    clsDatos();
+    ~clsDatos();
+    clsDatos(const clsDatos&) = delete;
+    clsDatos& operator=(const clsDatos&) = delete;
+
+    // Connection properties, set before Conectar.
+    QString Servidor, BaseDeDatos, Usuario, Password;
+    // Parameters of the library carried from one object to another
+    // (ObtenerParametros/Parametros): the engine and its options.
+    QString Parametros;
+    QString ObtenerParametros() const;
+
+    // Opens the connection. How Servidor/BaseDeDatos pick the engine is
+    // described in the README. Never creates a missing SQLite file.
+    void Conectar(bool seguridadIntegrada, long modo, QString& cadenaConexion, bool b1, bool b2);
+    void Desconectar();
+    bool Conectado() const;
+    Motor MotorActual() const;
+    // Provider text; contains "oracle" for an Oracle connection.
+    QString CadenaConexion() const;
+    void SetCadenaConexion(const QString& c);
+    Conexion& ConexionActiva();
+    // Why the last Conectar failed (never holds the password).
+    QString UltimoErrorConexion() const;
+
+    // Recordsets. cursor 0/lock 1: forward-only read-only; 2/3: updatable.
+    RecordsetPtr AbrirRecordset(const QString& sql, int cursor = 0, int bloqueo = 1);
+    void CerrarRecordset(RecordsetPtr& rs);
+
+    // Runs a statement or a CR-separated script. Raises nothing: the outcome is
+    // in ConexionActiva().Errors(). Returns true when it went well.
+    bool Ejecutar(const QString& sql);
+
+    // The returned column of the first row of tabla whose key column equals
+    // valor (text key when tipoClave is 8), or that meets condicion when given;
+    // "" when none.
+    QString BuscarValor(const QString& tabla, const QString& valor, const QString& columnaRetorno,
+                        const QString& columnaClave, int tipoClave = 8, const QString& condicion = QString(),
+                        bool b1 = true, bool b2 = false);
+    bool LocalizarRegistro(const QString& tabla, const QString& valor, const QString& columnaClave,
+                           int tipoClave = 8, const QString& condicion = QString());
+    bool ExisteRegistro(const QString& tabla, const QString& valor, const QString& columnaClave,
+                        int tipoClave = 8, const QString& condicion = QString());
+
+    // An SQL literal: tipo "'" quoted (apostrophes doubled), "@" a number
+    // (checked; "." decimal mark), "NULL" text gives NULL.
+    QString ValorSQL(const QVariant& valor, const QString& tipo) const;
+
+    // The statement as the engine of this connection runs it.
+    QString AdaptarSQL(const QString& sql) const;
+
+    // Resolves the "@ADMIN_" marker of table names.
+    QString NombreAdmin() const;
+    void SetNombreAdmin(const QString& prefijo);
+
+    // Value of SELECT @@IDENTITY after the last insert.
+    long long UltimoIdentity();
+
+    // Suite procedures that the embedded engine has no way to store: the
+    // database layer registers them, and EXEC runs them.
+    using Procedimiento = std::function<RecordsetPtr(clsDatos&, const QStringList& argumentos)>;
+    static void RegistrarProcedimiento(const QString& nombre, Procedimiento p);
+
+    // The underlying Qt connection (for tests and the database tools).
+    QSqlDatabase BaseQt() const;
+
+    struct Impl;
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// Translation of SQL Server text for another engine; pure text work.
+QString AdaptarSQL(const QString& sql, Motor motor, bool oracle = false);
+
+// One instance per process.
+clsDatos& Datos();
+clsDatos& DatosEstadisticas();
+
+}  // namespace lumbra

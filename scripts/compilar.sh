@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# compilar.sh DIR [cmake options...]: configures (once) and builds into DIR.
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1; shift
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/lumbra-ccache}
+export CCACHE_BASEDIR=$raiz
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$raiz" -B "$dir" -G Ninja \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+fi
+cmake --build "$dir" -j "$(nproc)"
