@@ -1,0 +1,70 @@
+// Fixed-point amount with four decimals: a 64-bit count of ten-thousandths.
+// Amounts add, subtract and compare exactly; products and quotients are
+// rounded back to four decimals with a half going to the even digit, as is
+// every conversion from a real number and every rounding to fewer decimals.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+
+namespace lumbra {
+
+class Moneda {
+public:
+    static constexpr std::int64_t Escala = 10000;
+
+    constexpr Moneda() = default;
+    // Whole amounts: Moneda(12) is 12.0000.
+    constexpr Moneda(int entero) : v_(std::int64_t(entero) * Escala) {}
+    constexpr Moneda(long entero) : v_(std::int64_t(entero) * Escala) {}
+    constexpr Moneda(long long entero) : v_(std::int64_t(entero) * Escala) {}
+    // A real number rounded to four decimals, half to even (1.00005 -> 1.0000;
+    // 1.00015 -> 1.0002, decided on the number's shortest decimal text).
+    static Moneda DesdeDouble(double d);
+    // The raw count of ten-thousandths.
+    static constexpr Moneda DesdeDiezmilesimos(std::int64_t n) { Moneda m; m.v_ = n; return m; }
+    // Text in the regional settings (decimal separator of Regional(); the
+    // thousands separator is skipped). Lenient like the rest of the library:
+    // see ValorMoneda in Regional.h. Empty or no number gives 0.
+    static Moneda DesdeTexto(const QString& texto);
+
+    constexpr std::int64_t Diezmilesimos() const { return v_; }
+    double ToDouble() const { return double(v_) / Escala; }
+
+    // Rounded to n decimals (0..4), a half to the even digit: 2.5 -> 2, 3.5 -> 4
+    // with n = 0; 1.125 -> 1.12 and 1.135 -> 1.14 with n = 2.
+    Moneda Redondear(int decimales) const;
+    // Whole number, a half to the even number (the usual conversion of an
+    // amount to an integer).
+    std::int64_t Entero() const;
+    // Whole part, cut toward zero.
+    std::int64_t ParteEntera() const { return v_ / Escala; }
+
+    // Standard text: regional decimal separator, no grouping, no trailing
+    // zeros, at most four decimals ("25", "3,75", "-0,5").
+    QString Texto() const;
+    // Same with "." as decimal mark, for SQL text ("3.75").
+    QString TextoSQL() const;
+
+    Moneda operator-() const { return DesdeDiezmilesimos(-v_); }
+    Moneda& operator+=(Moneda o) { v_ += o.v_; return *this; }
+    Moneda& operator-=(Moneda o) { v_ -= o.v_; return *this; }
+    Moneda& operator*=(Moneda o);
+    Moneda& operator/=(Moneda o);   // division by zero throws std::domain_error
+    friend Moneda operator+(Moneda a, Moneda b) { return a += b; }
+    friend Moneda operator-(Moneda a, Moneda b) { return a -= b; }
+    friend Moneda operator*(Moneda a, Moneda b) { return a *= b; }
+    friend Moneda operator/(Moneda a, Moneda b) { return a /= b; }
+    friend constexpr bool operator==(Moneda a, Moneda b) = default;
+    friend constexpr auto operator<=>(Moneda a, Moneda b) = default;
+
+private:
+    std::int64_t v_ = 0;
+};
+
+}  // namespace lumbra
+
+Q_DECLARE_METATYPE(lumbra::Moneda)

@@ -1,0 +1,63 @@
+// The window members of clsUtilidades: the suite's common look and the date
+// picker. They live here so that the headless library links no widgets.
+#include "library/base/clsUtilidades.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace lumbra {
+
+void clsUtilidades::FormatearFormulario(QWidget* ventana, int) const {
+    if (!ventana) return;
+    // A plain, quiet look: the desktop's sans font at 9 points, a light grey
+    // window and white boxes; selection in the suite's blue.
+    QFont f = QApplication::font(ventana);
+    f.setPointSize(9);
+    ventana->setFont(f);
+    QPalette p = ventana->palette();
+    p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(0xF7, 0xF7, 0xF7));
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Button, QColor(0xE6, 0xE6, 0xE6));
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0x99));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    ventana->setPalette(p);
+    ventana->setAutoFillBackground(true);
+    ventana->setProperty("FormatoLumbra", true);
+}
+
+bool clsUtilidades::ElegirFecha(QString& fecha, QWidget* padre) const {
+    QDialog d(padre);
+    d.setObjectName(QStringLiteral("ElegirFecha"));
+    d.setWindowTitle(QStringLiteral("Elegir fecha"));
+    auto* capa = new QVBoxLayout(&d);
+    auto* cal = new QCalendarWidget(&d);
+    cal->setObjectName(QStringLiteral("Calendario"));
+    cal->setFirstDayOfWeek(Qt::Monday);
+    cal->setGridVisible(true);
+    bool ok = false;
+    const QDateTime inicial = LeerFecha(fecha, &ok);
+    cal->setSelectedDate(ok ? inicial.date() : QDate::currentDate());
+    capa->addWidget(cal);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+    botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    capa->addWidget(botones);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    QObject::connect(cal, &QCalendarWidget::activated, &d, &QDialog::accept);
+    FormatearFormulario(&d);
+    if (d.exec() != QDialog::Accepted) return false;
+    fecha = TextoFechaCorta(cal->selectedDate());
+    return true;
+}
+
+}  // namespace lumbra

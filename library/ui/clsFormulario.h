@@ -1,0 +1,81 @@
+// Field handling of data-entry windows: boxes found by their data field, key
+// filtering, Enter moving to the next box. One object for the process
+// (Formulario()).
+//
+// A box's data field is its dynamic property "DataField" (a text). Optional
+// properties read by FiltrarTecla: "Numerico" (bool: digits, sign and the
+// decimal separator only), "Mayusculas" (bool: letters upper-cased),
+// "Longitud" (int: no character accepted past that length).
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <iterator>
+
+class QLineEdit;
+
+namespace lumbra {
+
+class clsFormulario {
+public:
+    // Index (from 0) of the control whose "DataField" equals campo ignoring
+    // letter case; -1 when none has it. Any container of widget pointers.
+    template <class Contenedor>
+    int IndiceCampo(const QString& campo, const Contenedor& controles) const {
+        int i = 0;
+        for (const auto& c : controles) {
+            const QString f = CampoDe(c);
+            if (!f.isEmpty() && f.compare(campo, Qt::CaseInsensitive) == 0) return i;
+            ++i;
+        }
+        return -1;
+    }
+    // The data field of a control ("" when it has none).
+    static QString CampoDe(const QObject* control);
+
+    // Filters a character typed into control; may change it (decimal mark,
+    // upper case) or cancel it. Returns false when cancelled (tecla then
+    // holds QChar()). Control characters (backspace, Enter, Esc) pass.
+    // Rules: in a "Numerico" box only digits, one leading "-" and one decimal
+    // separator ("." and "," become CaracterDecimal()); in a "Mayusculas" box
+    // letters are upper-cased; with "Longitud" n a box holding n characters
+    // (and no selection) takes no more.
+    bool FiltrarTecla(QWidget* control, QChar& tecla) const;
+    // KeyAscii form: 0 means cancelled.
+    void FiltrarTecla(QWidget* control, int& keyAscii) const;
+
+    // Keys that confirm a field and move on: Enter (13, Qt::Key_Return,
+    // Qt::Key_Enter), Up (38, Qt::Key_Up), Down (40, Qt::Key_Down) and
+    // Esc (27, Qt::Key_Escape, for editors that cancel with it).
+    bool EsTeclaAvance(int keyCode) const;
+    // Moves the focus from the focused widget (or desde) on: Enter and Down to
+    // the next control in the tab order, Up to the previous one. Other keys do
+    // nothing. Returns whether the focus moved.
+    bool PasarFoco(int keyCode, QWidget* desde = nullptr) const;
+
+    // The regional decimal separator, as text ("," by default).
+    QString CaracterDecimal() const;
+
+    // Empties every box of the list (line edits, text edits, combo boxes'
+    // edit text); each emptying raises the box's change signal.
+    template <class Contenedor>
+    void LimpiarCampos(const Contenedor& controles) const {
+        for (const auto& c : controles) Limpiar(c);
+    }
+    // The window form: every child whose object name is arreglo, or arreglo
+    // followed by "_" and an index ("txtFields_3"), ignoring case.
+    void LimpiarCampos(QWidget* ventana, const QString& arreglo) const;
+    static void Limpiar(QWidget* control);
+
+private:
+    template <class P>
+    static QString CampoDe(const QPointer<P>& p) { return CampoDe(static_cast<const QObject*>(p.data())); }
+};
+
+clsFormulario& Formulario();
+
+}  // namespace lumbra

@@ -1,0 +1,179 @@
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "library/ui/clsEspera.h"
+#include "library/ui/clsFormulario.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+// A window with a control array of boxes, each with its data field.
+struct Ventana {
+    QWidget w;
+    QList<QLineEdit*> txtFields;
+    explicit Ventana(const QStringList& campos) {
+        auto* capa = new QVBoxLayout(&w);
+        for (int i = 0; i < campos.size(); ++i) {
+            auto* t = new QLineEdit(&w);
+            t->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+            t->setProperty("DataField", campos[i]);
+            capa->addWidget(t);
+            txtFields << t;
+        }
+    }
+};
+
+TEST(Formulario, IndiceCampoPorCampoDeDatosSinMayusculas) {
+    Ventana v({QStringLiteral("LETRA"), QStringLiteral("NUMERO"), QStringLiteral("FECHA"), QStringLiteral("12H")});
+    const auto& f = Formulario();
+    EXPECT_EQ(f.IndiceCampo(QStringLiteral("fecha"), v.txtFields), 2);
+    EXPECT_EQ(f.IndiceCampo(QStringLiteral("Letra"), v.txtFields), 0);
+    EXPECT_EQ(f.IndiceCampo(QStringLiteral("12h"), v.txtFields), 3);
+    EXPECT_EQ(f.IndiceCampo(QStringLiteral("13H"), v.txtFields), -1);
+    EXPECT_EQ(f.IndiceCampo(QString(), v.txtFields), -1);
+    EXPECT_EQ(&Formulario(), &Formulario());
+}
+
+TEST(Formulario, FiltrarTecla) {
+    RestablecerRegional();
+    QLineEdit numero;
+    numero.setProperty("Numerico", true);
+    const auto& f = Formulario();
+    struct Caso {
+        const char* texto;
+        char tecla;
+        char16_t esperado;   // 0: cancelled
+    } casos[] = {
+        {"", '5', u'5'}, {"", '-', u'-'}, {"1", '-', 0}, {"12", '.', u','}, {"12", ',', u','},
+        {"1,2", '.', 0}, {"12", 'a', 0},  {"12", '\b', u'\b'},
+    };
+    for (const auto& c : casos) {
+        numero.setText(QString::fromUtf8(c.texto));
+        numero.setCursorPosition(int(numero.text().size()));
+        QChar t(char16_t(c.tecla));
+        const bool acepta = f.FiltrarTecla(&numero, t);
+        EXPECT_EQ(acepta, c.esperado != 0) << c.texto << " + " << c.tecla;
+        EXPECT_EQ(t.unicode(), c.esperado) << c.texto << " + " << c.tecla;
+    }
+    // a selected "-" is replaced by the typed one
+    numero.setText(QStringLiteral("-3"));
+    numero.setSelection(0, 1);
+    QChar menos(u'-');
+    EXPECT_TRUE(f.FiltrarTecla(&numero, menos));
+
+    QLineEdit letra;
+    letra.setProperty("Mayusculas", true);
+    letra.setProperty("Longitud", 2);
+    int k = 'a';
+    f.FiltrarTecla(&letra, k);
+    EXPECT_EQ(k, 'A');
+    letra.setText(QStringLiteral("AB"));
+    letra.setCursorPosition(2);
+    k = 'c';
+    f.FiltrarTecla(&letra, k);
+    EXPECT_EQ(k, 0);
+    QLineEdit libre;
+    k = 'x';
+    f.FiltrarTecla(&libre, k);
+    EXPECT_EQ(k, 'x');
+    EXPECT_EQ(f.CaracterDecimal(), ",");
+}
+
+TEST(Formulario, EnterPasaAlSiguiente) {
+    Ventana v({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    v.txtFields[1]->setEnabled(false);
+    const auto& f = Formulario();
+    EXPECT_TRUE(f.EsTeclaAvance(13));
+    EXPECT_TRUE(f.EsTeclaAvance(Qt::Key_Return));
+    EXPECT_FALSE(f.EsTeclaAvance('A'));
+    EXPECT_TRUE(f.PasarFoco(13, v.txtFields[0]));
+    EXPECT_EQ(v.w.focusWidget(), v.txtFields[2]);   // the disabled box is passed over
+    EXPECT_TRUE(f.PasarFoco(Qt::Key_Up, v.txtFields[2]));
+    EXPECT_EQ(v.w.focusWidget(), v.txtFields[0]);
+    EXPECT_FALSE(f.PasarFoco('A', v.txtFields[0]));
+}
+
+TEST(Formulario, LimpiarCampos) {
+    Ventana v({QStringLiteral("A"), QStringLiteral("B")});
+    for (auto* t : v.txtFields) t->setText(QStringLiteral("x"));
+    int cambios = 0;
+    QObject::connect(v.txtFields[0], &QLineEdit::textChanged, [&cambios] { ++cambios; });
+    Formulario().LimpiarCampos(&v.w, QStringLiteral("txtfields"));
+    EXPECT_EQ(v.txtFields[0]->text(), "");
+    EXPECT_EQ(v.txtFields[1]->text(), "");
+    EXPECT_EQ(cambios, 1);
+    for (auto* t : v.txtFields) t->setText(QStringLiteral("y"));
+    Formulario().LimpiarCampos(v.txtFields);
+    EXPECT_EQ(v.txtFields[1]->text(), "");
+}
+
+TEST(Espera, MostrarActualizarCerrar) {
+    auto& e = Espera();
+    e.Mostrar(QStringLiteral("Cargando..."), 0);
+    EXPECT_TRUE(e.Visible());
+    EXPECT_EQ(e.Titulo(), "Cargando...");
+    e.Actualizar(0, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"), QStringLiteral("5 de 120"));
+    EXPECT_EQ(e.Linea1(), "Espere Por Favor");
+    EXPECT_EQ(e.Linea2(), "5 de 120");
+    e.Actualizar(0, QStringLiteral("Valorizando..."));
+    EXPECT_EQ(e.Linea2(), "");
+    e.Cerrar();
+    EXPECT_FALSE(e.Visible());
+    e.Cerrar();   // twice is harmless
+}
+
+TEST(UtilidadesVentana, FormatearFormulario) {
+    QWidget w;
+    Utilidades().FormatearFormulario(&w, 0);
+    EXPECT_TRUE(w.property("FormatoLumbra").toBool());
+    EXPECT_EQ(w.font().pointSize(), 9);
+    Utilidades().FormatearFormulario(nullptr);
+}
+
+// Acts on the date dialog once it is open.
+void AlAbrirDialogo(std::function<void(QDialog*, QCalendarWidget*)> accion) {
+    QTimer::singleShot(0, [accion] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (d && d->objectName() == QStringLiteral("ElegirFecha") && d->isVisible()) {
+                accion(d, d->findChild<QCalendarWidget*>());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no date dialog";
+    });
+}
+
+TEST(UtilidadesVentana, ElegirFecha) {
+    RestablecerRegional();
+    QString fecha = QStringLiteral("5/3/2026");
+    QDate inicial;
+    AlAbrirDialogo([&](QDialog* d, QCalendarWidget* c) {
+        inicial = c->selectedDate();
+        c->setSelectedDate(QDate(2026, 3, 20));
+        d->accept();
+    });
+    EXPECT_TRUE(Utilidades().ElegirFecha(fecha));
+    EXPECT_EQ(inicial, QDate(2026, 3, 5));
+    EXPECT_EQ(fecha, "20/03/2026");
+    // cancelled: the text stays as it was
+    AlAbrirDialogo([](QDialog* d, QCalendarWidget* c) {
+        c->setSelectedDate(QDate(2020, 1, 1));
+        d->reject();
+    });
+    EXPECT_FALSE(Utilidades().ElegirFecha(fecha));
+    EXPECT_EQ(fecha, "20/03/2026");
+}
+
+}  // namespace
