@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QSqlDatabase;
 
@@ -45,6 +46,8 @@ public:
     virtual void SetIsolationLevel(int nivel) = 0;   // 256 = read uncommitted
     virtual QString DefaultDatabase() const = 0;
     virtual void SetDefaultDatabase(const QString& base) = 0;
+    // Empties the errors collection (the callers clear it after reading it).
+    virtual void ClearErrors() = 0;
 };
 
 class Recordset;
@@ -82,10 +85,14 @@ public:
     virtual QVariant ValorCampo(int indice) const = 0;
     virtual int TipoCampo(int indice) const = 0;
     // Field by name (ignoring case) or position; a missing name raises ErrorLibreria.
+    // Names looked up once are remembered, so reading fields by name in a
+    // loop costs about as much as reading them by position.
     Campo Fields(const QString& nombre);
+    Campo Fields(const char* nombre);
     Campo Fields(int indice) { return Campo(this, indice); }
     // Shortcut: value of a field by name, raising for a missing field.
     QVariant operator[](const QString& nombre) { return Fields(nombre).Value(); }
+    QVariant operator[](const char* nombre) { return Fields(nombre).Value(); }
 
     // Updatable recordsets.
     virtual void AddNew() = 0;
@@ -93,6 +100,17 @@ public:
     virtual void Update() = 0;
     virtual void Close() = 0;
     virtual bool Abierto() const = 0;
+
+private:
+    struct NombreRecordado {
+        QString nombre;
+        QByteArray nombreC;
+        const char* puntero = nullptr;
+        int indice = -1;
+    };
+    std::vector<NombreRecordado> recordados_;
+    int Indice(const QString& nombre);
+    int Indice(const char* nombre);
 };
 
 using RecordsetPtr = std::unique_ptr<Recordset>;
@@ -138,7 +156,19 @@ public:
 
     // Runs a statement or a CR-separated script. Raises nothing: the outcome is
     // in ConexionActiva().Errors(). Returns true when it went well.
+    // SQLite and PostgreSQL take one statement at a time: a script runs
+    // statement by statement, stopping at the first failure; when the script
+    // has several statements and no transaction is open, Ejecutar wraps it in
+    // one of its own and rolls that back on a failure. BEGIN/COMMIT/ROLLBACK
+    // TRANSACTION statements act on the connection's transaction.
     bool Ejecutar(const QString& sql);
+
+    // One statement with "?" placeholders and bound values (SQL Server text,
+    // adapted like the rest). Raises nothing; errors as for Ejecutar.
+    bool EjecutarParametros(const QString& sql, const QVariantList& valores);
+    // A read recordset of a statement with "?" placeholders; raises ErrorLibreria
+    // on failure. The rows are read into memory (RecordCount known).
+    RecordsetPtr AbrirRecordsetParametros(const QString& sql, const QVariantList& valores);
 
     // The returned column of the first row of tabla whose key column equals
     // valor (text key when tipoClave is 8), or that meets condicion when given;
@@ -151,8 +181,11 @@ public:
     bool ExisteRegistro(const QString& tabla, const QString& valor, const QString& columnaClave,
                         int tipoClave = 8, const QString& condicion = QString());
 
-    // An SQL literal: tipo "'" quoted (apostrophes doubled), "@" a number
-    // (checked; "." decimal mark), "NULL" text gives NULL.
+    // An SQL literal: tipo "'" quoted (apostrophes doubled; a date as
+    // 'dd/mm/yyyy' or 'dd/mm/yyyy hh:mm:ss'), "@" a number (checked, written
+    // with "." as decimal mark; a text may carry "." or the decimal comma;
+    // blank gives 0; anything else raises ErrorLibreria 13 and never reaches
+    // the SQL). A null value or the text "NULL" gives NULL.
     QString ValorSQL(const QVariant& valor, const QString& tipo) const;
 
     // The statement as the engine of this connection runs it.
@@ -169,6 +202,15 @@ public:
     // database layer registers them, and EXEC runs them.
     using Procedimiento = std::function<RecordsetPtr(clsDatos&, const QStringList& argumentos)>;
     static void RegistrarProcedimiento(const QString& nombre, Procedimiento p);
+    static bool ProcedimientoRegistrado(const QString& nombre);
+
+    // The library's error reporter: hands the error, the button choice and the
+    // routine's name to the handler the program installs (its message box) and
+    // returns the user's answer: 4 repeat, 5 go on with the next statement,
+    // anything else leave. Without a handler the answer is 3 (leave).
+    using ManejadorError = std::function<int(const ErrorLibreria& error, int botones, const QString& rutina)>;
+    int ReportarError(const ErrorLibreria& error, int botones, const QString& rutina);
+    static void SetManejadorError(ManejadorError manejador);
 
     // The underlying Qt connection (for tests and the database tools).
     QSqlDatabase BaseQt() const;
@@ -180,6 +222,19 @@ private:
 
 // Translation of SQL Server text for another engine; pure text work.
 QString AdaptarSQL(const QString& sql, Motor motor, bool oracle = false);
+
+// "@ADMIN_NAME" table names of sql resolved to prefijo + "NAME" (outside
+// literals; the marker in any letter case).
+QString ResolverAdmin(const QString& sql, const QString& prefijo);
+
+// A recordset in memory (results of registered procedures).
+RecordsetPtr CrearRecordset(const QStringList& columnas, const QList<QVariantList>& filas);
+
+// Makes a new database ready for the system's comparisons: on PostgreSQL the
+// collations sstexto and sscodigo (and the helpers of LIKE and "+" between
+// texts), created idempotently; on SQLite nothing (SSTEXTO and SSCODIGO are
+// registered on every connection). Raises ErrorLibreria when it fails.
+void PrepararMotor(clsDatos& datos);
 
 // One instance per process.
 clsDatos& Datos();

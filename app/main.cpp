@@ -1,0 +1,23 @@
+// The program starts with its main window: loading it connects (from the
+// parameter string on the command line) and sets the window up; the program
+// ends with its last window.
+#include "frame/ui/MarcoVentana.h"
+#include "workorders/ui/FrmLumbra.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    // The browser pane's sandbox cannot start as root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    lumbra::InstalarDialogosFrame();
+
+    lumbra::FrmLumbra* ventana = lumbra::FrmLumbra::Instancia();
+    ventana->Cargar();   // ends the process when no connection can be made
+    ventana->show();     // maximized
+    return app.exec();
+}

@@ -1,0 +1,218 @@
+// bench-export: what the spreadsheet export costs over the database's own
+// work. On a generated data set (100,000 work orders by default, SQLite) it
+// fills the work-order grid once as the window does, then times, alternating
+// in the same run,
+//   - the bare query that reads the grid's rows (EXEC KV_CrossTabOT '' ,
+//     every field of every record), and
+//   - the export of the filled grid to an .xlsx workbook,
+// and prints the median times' ratio on standard output, one line:
+//   ratio export VALUE
+// Standard error gets the times and the memory the export took: the peak
+// resident size above the one before the export, for the whole grid and for
+// its first tenth (the two stay alike: the workbook is streamed to disk).
+//
+//   bench-export [--ordenes N] [--rondas R] [--archivo FILE]
+//
+// --archivo keeps the SQLite data set in FILE (made when missing, reused
+// when present).
+#include "db/Demo.h"
+#include "db/Procedimientos.h"
+#include "library/base/Regional.h"
+#include "library/datos/clsDatos.h"
+#include "library/grilla/GrillaFlex.h"
+#include "workorders/busqueda/EjecutarBusqueda.h"
+#include "workorders/exportar/ExportarExcel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace lumbra;
+
+namespace {
+
+struct Opciones {
+    long ordenes = 100000;
+    int rondas = 3;
+    QString archivo;
+};
+
+void Aviso(const QString& t) { std::fprintf(stderr, "bench-export: %s\n", qPrintable(t)); }
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Resident memory of the process in KiB.
+long Residente() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+const QString ConsultaOrdenes = QStringLiteral("EXEC KV_CrossTabOT '' ");
+
+double MedirConsulta(clsDatos& datos, long& filas) {
+    QElapsedTimer reloj;
+    reloj.start();
+    RecordsetPtr rs = datos.AbrirRecordset(ConsultaOrdenes, 0, 1);
+    const int campos = rs->FieldCount();
+    long n = 0;
+    qint64 suma = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        for (int i = 0; i < campos; ++i) suma += rs->ValorCampo(i).isValid() ? 1 : 0;
+        ++n;
+    }
+    datos.CerrarRecordset(rs);
+    filas = n;
+    if (suma < 0) std::puts("");
+    return double(reloj.nsecsElapsed()) / 1e9;
+}
+
+// The grid as the window fills it; when the search cannot run, the bare
+// query's rows as texts under its field names.
+void LlenarGrilla(clsDatos& datos, GrillaFlex& grilla) {
+    InterfazBusqueda ui;
+    ui.Bombear = [] {};
+    ui.Reportar = [](const ErrorLibreria& e, const QString&) {
+        Aviso(QStringLiteral("search error: ") + e.Descripcion);
+        return 0;
+    };
+    FiltrosBusqueda filtros;
+    const ResultadoBusqueda r = EjecutarBusqueda(datos, grilla, filtros, ui);
+    if (r.Ejecutada && grilla.Rows() > 2) return;
+    Aviso(QStringLiteral("the search did not fill the grid: the query's rows are used"));
+    RecordsetPtr rs = datos.AbrirRecordset(ConsultaOrdenes, 0, 1);
+    const int campos = rs->FieldCount();
+    grilla.SetRedraw(false);
+    grilla.SetCols(campos);
+    grilla.SetRows(1);
+    for (int c = 0; c < campos; ++c) {
+        grilla.SetTextMatrix(0, c, rs->NombreCampo(c));
+        grilla.SetColWidth(c, 1200);
+    }
+    int f = 1;
+    for (; !rs->Eof(); rs->MoveNext(), ++f) {
+        grilla.SetRows(f + 1);
+        for (int c = 0; c < campos; ++c) grilla.SetTextMatrix(f, c, TextoValor(rs->ValorCampo(c)));
+    }
+    datos.CerrarRecordset(rs);
+    grilla.SetRedraw(true);
+}
+
+// The first rows of a grid.
+class Primeras : public FuenteExportacion {
+public:
+    Primeras(const GrillaFlex& g, int filas) : g_(g), filas_(qMin(filas, g.Rows())) {}
+    int Filas() const override { return filas_; }
+    int Columnas() const override { return g_.Cols(); }
+    int AnchoColumna(int c) const override { return g_.ColWidth(c); }
+    QString Texto(int f, int c) const override { return g_.TextMatrix(f, c); }
+
+private:
+    const GrillaFlex& g_;
+    int filas_;
+};
+
+double Exportar(const FuenteExportacion& fuente, const QString& archivo, long& memoria) {
+    OpcionesExportacion o = OpcionesGrillaLumbra(fuente);
+    o.Archivo = archivo;
+    const long antes = Residente();
+    long pico = antes;
+    o.Progreso = [&](int fila, int) {
+        if (fila % 2000 == 0) pico = std::max(pico, Residente());
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    const ResultadoExportacion r = ExportarExcel(fuente, o);
+    const double t = double(reloj.nsecsElapsed()) / 1e9;
+    pico = std::max(pico, Residente());
+    memoria = pico - antes;
+    if (!r.Ok) Aviso(QStringLiteral("export failed: ") + r.Error);
+    QFile::remove(archivo);
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Opciones op;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--ordenes") && i + 1 < args.size()) op.ordenes = args[++i].toLong();
+        else if (a == QLatin1String("--rondas") && i + 1 < args.size()) op.rondas = std::max(1, args[++i].toInt());
+        else if (a == QLatin1String("--archivo") && i + 1 < args.size()) op.archivo = args[++i];
+        else {
+            std::fprintf(stderr, "usage: bench-export [--ordenes N] [--rondas R] [--archivo FILE]\n");
+            return 2;
+        }
+    }
+    unsetenv("LUMBRA_SQL_TRACE");
+    db::RegistrarProcedimientos();
+
+    QTemporaryDir dir;
+    // The workbook and the export's own temporary files go to this folder.
+    qputenv("LUMBRA_CARPETA_TRABAJO", dir.path().toLocal8Bit());
+    const QString base = op.archivo.isEmpty() ? dir.path() + QStringLiteral("/bench.db") : op.archivo;
+    const bool existe = !op.archivo.isEmpty() && QFile::exists(base);
+    if (!existe) {
+        QFile f(base);
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+    }
+    clsDatos datos;
+    datos.BaseDeDatos = base;
+    datos.Usuario = QStringLiteral("bench");
+    QString cadena;
+    datos.Conectar(false, 3, cadena, true, true);
+    if (!datos.Conectado()) {
+        Aviso(QStringLiteral("cannot open %1: %2").arg(base, datos.UltimoErrorConexion()));
+        return 1;
+    }
+    if (!existe) {
+        QElapsedTimer reloj;
+        reloj.start();
+        const db::ResumenDemo r = db::GenerarDatosBenchmark(datos, op.ordenes);
+        Aviso(QStringLiteral("%1 work orders generated in %2 s").arg(r.ordenes).arg(reloj.elapsed() / 1000.0, 0, 'f', 1));
+    }
+
+    GrillaFlex grilla;
+    LlenarGrilla(datos, grilla);
+    const QString libro = dir.path() + QStringLiteral("/bench.xlsx");
+
+    std::vector<double> consulta, exportacion;
+    long filas = 0, memoria = 0, memoriaDecimo = 0;
+    for (int ronda = 0; ronda <= op.rondas; ++ronda) {
+        const double c = MedirConsulta(datos, filas);
+        long m = 0;
+        const double e = Exportar(FuenteGrillaFlex(grilla), libro, m);
+        if (ronda == 0) continue;   // warms the caches
+        consulta.push_back(c);
+        exportacion.push_back(e);
+        memoria = std::max(memoria, m);
+    }
+    Exportar(Primeras(grilla, grilla.Rows() / 10), libro, memoriaDecimo);
+    const double tc = Mediana(consulta), te = Mediana(exportacion);
+    Aviso(QStringLiteral("%1 records, bare query %2 s; export of %3 grid rows x %4 columns %5 s")
+              .arg(filas)
+              .arg(tc, 0, 'f', 3)
+              .arg(grilla.Rows() - 1)
+              .arg(grilla.Cols())
+              .arg(te, 0, 'f', 3));
+    Aviso(QStringLiteral("export memory: +%1 KiB for the whole grid, +%2 KiB for its first tenth")
+              .arg(memoria)
+              .arg(memoriaDecimo));
+    std::printf("ratio export %.3f\n", te / tc);
+    std::fflush(stdout);
+    datos.Desconectar();
+    return 0;
+}

@@ -1,0 +1,237 @@
+// bench-ordenes: what the work-order window costs over the database's own
+// work. On a generated data set (100,000 work orders by default), on SQLite
+// and on PostgreSQL, it times
+//   - a search without filters that fills the whole work-order grid (the
+//     invoice and last state of every row, the state headers, the shading
+//     and the totals) against the bare query that reads the same rows
+//     (EXEC KV_CrossTabOT '' , every field of every record), and
+//   - the response-time search filling its nineteen columns against the bare
+//     SELECT of the view.
+// Each pair is timed in the same run, alternating, and the medians are
+// compared. Standard output gets one line per measure:
+//   ratio NAME VALUE        (program time over bare-query time)
+// and standard error the times.
+//
+//   bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE]
+//
+// --archivo keeps the SQLite data set in FILE (made when missing, reused
+// when present), to repeat a measure without generating the data again.
+// PostgreSQL is measured when --pg, LUMBRA_BENCH_PG or LUMBRA_TEST_PG names
+// a server (user postgres, no password); a database is created there for
+// the run and dropped at its end.
+#include "db/Demo.h"
+#include "db/Esquema.h"
+#include "db/Procedimientos.h"
+#include "library/datos/clsDatos.h"
+#include "library/grilla/GrillaFlex.h"
+#include "workorders/busqueda/EjecutarBusqueda.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace lumbra;
+
+namespace {
+
+struct Opciones {
+    long ordenes = 100000;
+    int rondas = 3;
+    QString pg;
+    QString archivo;   // a SQLite data set kept between runs
+};
+
+void Aviso(const QString& t) { std::fprintf(stderr, "bench-ordenes: %s\n", qPrintable(t)); }
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The bare query: every field of every record read.
+double MedirConsulta(clsDatos& datos, const QString& sql, long& filas) {
+    QElapsedTimer reloj;
+    reloj.start();
+    RecordsetPtr rs = datos.AbrirRecordset(sql, 0, 1);
+    const int campos = rs->FieldCount();
+    long n = 0;
+    qint64 suma = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        for (int i = 0; i < campos; ++i) suma += rs->ValorCampo(i).isValid() ? 1 : 0;
+        ++n;
+    }
+    datos.CerrarRecordset(rs);
+    const double t = double(reloj.nsecsElapsed()) / 1e9;
+    filas = n;
+    if (suma < 0) std::puts("");
+    return t;
+}
+
+// The search as the window runs it, on a grid model, serving the event loop.
+double MedirPrograma(clsDatos& datos, bool tiempoRespuesta, long& filas) {
+    GrillaFlex grilla;
+    InterfazBusqueda ui;
+    ui.Bombear = [] { QCoreApplication::processEvents(); };
+    ui.Reportar = [](const ErrorLibreria& e, const QString&) {
+        Aviso(QStringLiteral("error: ") + e.Descripcion);
+        return 0;
+    };
+    FiltrosBusqueda filtros;
+    filtros.TiempoRespuesta = tiempoRespuesta;
+    QElapsedTimer reloj;
+    reloj.start();
+    const ResultadoBusqueda r = EjecutarBusqueda(datos, grilla, filtros, ui);
+    QCoreApplication::processEvents();
+    const double t = double(reloj.nsecsElapsed()) / 1e9;
+    filas = r.Carga.Filas;
+    if (!r.Ejecutada || r.Carga.Abandonada) Aviso(QStringLiteral("the search did not finish"));
+    return t;
+}
+
+void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
+    struct Par {
+        const char* nombre;
+        bool tiempoRespuesta;
+        QString sql;
+    };
+    const Par pares[] = {
+        {"ordenes", false, QStringLiteral("EXEC KV_CrossTabOT '' ")},
+        {"tiemporespuesta", true, QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' ")},
+    };
+    for (const Par& p : pares) {
+        std::vector<double> programa, consulta;
+        long filasConsulta = 0, filasPrograma = 0;
+        // One round to warm the caches, then the measured rounds.
+        for (int ronda = 0; ronda <= op.rondas; ++ronda) {
+            const double c = MedirConsulta(datos, p.sql, filasConsulta);
+            const double g = MedirPrograma(datos, p.tiempoRespuesta, filasPrograma);
+            if (ronda == 0) continue;
+            consulta.push_back(c);
+            programa.push_back(g);
+        }
+        const double tc = Mediana(consulta), tp = Mediana(programa);
+        const QString nombre = QString::fromLatin1(p.nombre) + QLatin1Char('-') + motor;
+        Aviso(QStringLiteral("%1: %2 records, bare query %3 s, search and fill %4 s (%5 rows)")
+                  .arg(nombre)
+                  .arg(filasConsulta)
+                  .arg(tc, 0, 'f', 3)
+                  .arg(tp, 0, 'f', 3)
+                  .arg(filasPrograma));
+        std::printf("ratio %s %.3f\n", qPrintable(nombre), tp / tc);
+        std::fflush(stdout);
+    }
+}
+
+bool Conectar(clsDatos& datos, const QString& servidor, const QString& base) {
+    datos.Servidor = servidor;
+    datos.BaseDeDatos = base;
+    datos.Usuario = servidor.isEmpty() ? QStringLiteral("bench") : QStringLiteral("postgres");
+    datos.Password = QString();
+    QString cadena;
+    datos.Conectar(false, 3, cadena, true, true);
+    if (!datos.Conectado()) Aviso(QStringLiteral("cannot open %1: %2").arg(base, datos.UltimoErrorConexion()));
+    return datos.Conectado();
+}
+
+void Generar(clsDatos& datos, const QString& motor, const Opciones& op) {
+    QElapsedTimer reloj;
+    reloj.start();
+    const db::ResumenDemo r = db::GenerarDatosBenchmark(datos, op.ordenes);
+    Aviso(QStringLiteral("%1: %2 work orders generated in %3 s")
+              .arg(motor)
+              .arg(r.ordenes)
+              .arg(double(reloj.elapsed()) / 1000.0, 0, 'f', 1));
+}
+
+int Sqlite(const Opciones& op) {
+    QTemporaryDir dir;
+    const QString archivo = op.archivo.isEmpty() ? dir.path() + QStringLiteral("/bench.db") : op.archivo;
+    const bool existe = !op.archivo.isEmpty() && QFile::exists(archivo);
+    if (!existe) {
+        QFile f(archivo);
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+    }
+    clsDatos datos;
+    if (!Conectar(datos, QString(), archivo)) return 1;
+    if (!existe) Generar(datos, QStringLiteral("sqlite"), op);
+    Medir(datos, QStringLiteral("sqlite"), op);
+    datos.Desconectar();
+    return 0;
+}
+
+// An admin connection to the server's "postgres" database.
+bool Administrar(const QString& servidor, const QString& sentencia) {
+    const QStringList partes = servidor.split(QLatin1Char(','));
+    bool ok = false;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_admin"));
+        admin.setHostName(partes.value(0).trimmed());
+        admin.setPort(partes.size() > 1 ? partes[1].trimmed().toInt() : 5432);
+        admin.setUserName(QStringLiteral("postgres"));
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        if (admin.open()) {
+            QSqlQuery q(admin);
+            ok = q.exec(sentencia);
+            if (!ok) Aviso(q.lastError().text());
+            admin.close();
+        } else {
+            Aviso(admin.lastError().text());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_admin"));
+    return ok;
+}
+
+int Postgres(const Opciones& op) {
+    const QString base = QStringLiteral("bench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    if (!Administrar(op.pg, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(base)))
+        return 1;
+    int r = 1;
+    {
+        clsDatos datos;
+        if (Conectar(datos, QStringLiteral("postgres+") + op.pg, base)) {
+            Generar(datos, QStringLiteral("postgresql"), op);
+            Medir(datos, QStringLiteral("postgresql"), op);
+            datos.Desconectar();
+            r = 0;
+        }
+    }
+    Administrar(op.pg, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(base));
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Opciones op;
+    op.pg = qEnvironmentVariable("LUMBRA_BENCH_PG", qEnvironmentVariable("LUMBRA_TEST_PG"));
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--ordenes") && i + 1 < args.size()) op.ordenes = args[++i].toLong();
+        else if (a == QLatin1String("--rondas") && i + 1 < args.size()) op.rondas = std::max(1, args[++i].toInt());
+        else if (a == QLatin1String("--pg") && i + 1 < args.size()) op.pg = args[++i];
+        else if (a == QLatin1String("--sin-pg")) op.pg.clear();
+        else if (a == QLatin1String("--archivo") && i + 1 < args.size()) op.archivo = args[++i];
+        else {
+            std::fprintf(stderr, "usage: bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE]\n");
+            return 2;
+        }
+    }
+    unsetenv("LUMBRA_SQL_TRACE");
+    db::RegistrarProcedimientos();
+    int r = Sqlite(op);
+    if (!op.pg.isEmpty()) r |= Postgres(op);
+    else Aviso(QStringLiteral("no PostgreSQL server named: PostgreSQL not measured"));
+    return r;
+}

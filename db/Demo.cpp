@@ -1,0 +1,1406 @@
+#include "db/Demo.h"
+
+#include "db/Carga.h"
+#include "db/Esquema.h"
+#include "db/Modelo.h"
+#include "db/Nombres.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace lumbra::db {
+
+using namespace detalle;
+namespace nb = detalle::nombres;
+
+namespace {
+
+// splitmix64: the same sequence on every platform, unlike the standard
+// library's distributions.
+class Azar {
+public:
+    explicit Azar(quint64 semilla) : s_(semilla * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+    quint64 Siguiente() {
+        quint64 z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Whole number from a to b, both included.
+    int Entre(int a, int b) { return a + int(Siguiente() % quint64(b - a + 1)); }
+    double Real() { return double(Siguiente() >> 11) * (1.0 / 9007199254740992.0); }
+    bool Prob(double p) { return Real() < p; }
+    template <class T>
+    const T& De(const std::vector<T>& v) { return v[Siguiente() % v.size()]; }
+
+private:
+    quint64 s_;
+};
+
+// A code right-aligned in its width, as the key columns hold it.
+QString Cod(const QString& codigo, int ancho = 4) { return codigo.trimmed().rightJustified(ancho, QLatin1Char(' ')); }
+QString Cod(int numero, int ancho = 4) { return Cod(QString::number(numero), ancho); }
+QString Ceros(qint64 numero, int ancho) { return QStringLiteral("%1").arg(numero, ancho, 10, QLatin1Char('0')); }
+QString Utf(const char* s) { return QString::fromUtf8(s); }
+
+// Amounts are whole cents while generated.
+Importe Cent(qint64 c) { return Importe::Centavos(c); }
+qint64 Iva(qint64 neto, int alicuotaDecimas) { return (neto * alicuotaDecimas + 500) / 1000; }
+
+QDateTime Momento(const QDate& d, int hora, int minuto) { return QDateTime(d, QTime(hora, minuto), Qt::UTC); }
+
+// -------------------------------------------------------------------- masters
+struct Cliente {
+    QString codigo, razon, contacto, documento, domicilio, localidad, cp, provincia, telefono, email, condiva, vendedor;
+    QString condicionVenta;
+};
+
+struct Proveedor {
+    QString codigo, razon, documento, domicilio, localidad, cp, telefono, email;
+};
+
+struct Articulo {
+    QString id, descripcion, unidad;
+    qint64 costo = 0, precio = 0;   // cents
+    int alicuota = 210;             // tenths of a percent
+};
+
+struct Tarea {
+    QString id, descripcion;
+    qint64 valorHora = 0;   // cents
+};
+
+struct Equipo {
+    QString codigo, descripcion, modelo, serie, matricula;
+    int cliente = 0;
+};
+
+// A line of a voucher: a supply, a task or an observation.
+struct Linea {
+    enum Clase { Insumo, TareaLinea, Observacion } clase = Insumo;
+    QString codigo, descripcion, unidad, tipoObs;
+    qint64 cantidad = 1;     // units (supplies), minutes (tasks)
+    qint64 unitario = 0;     // cents: unit price, or price of an hour
+    qint64 total = 0;        // cents, without VAT
+    int alicuota = 210;
+    QString deposito;
+};
+
+struct Cabecera {
+    QString tc, suc, num, letra;   // type bare, branch 4 digits, number 8 digits, letter 1
+    QString Id() const { return suc + num + letra; }
+    QDateTime fecha;
+    const Cliente* cliente = nullptr;
+    const Proveedor* proveedor = nullptr;
+    QString observaciones, comentarios, matricula, modelo, serie;
+    QDateTime estInicio, estFin;
+    QString unegocio = QStringLiteral("   1");
+    bool anulada = false;
+    qint64 neto = 0, iva21 = 0, iva105 = 0;
+    QString tcOrigen, cpteOrigen, nroOT, prCosto, prVenta, nroFactura;
+    QString usuario;
+    int codAfip = 0;
+    QString tecnico, motivo, clasificacion, codigoMant;
+    int objetivo = -1;       // -1: Null
+    bool finalizado = false;
+    QDateTime fechaFin;
+    int aprobado = -1;       // -1: Null
+    QDateTime fechaAprobacion;
+    QDateTime fechaEntrega;
+    qint64 Total() const { return neto + iva21 + iva105; }
+};
+
+const QStringList kColumnasCpte = {
+    "TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SUCURSAL", "NUMERO", "LETRA", "NOMBRE", "DOMICILIO", "LOCALIDAD",
+    "CUENTA", "CODIGOPOSTAL", "FECHA", "OBSERVACIONES", "COMENTARIOS", "TELEFONO", "MATRICULA", "MODELO", "SERIE",
+    "FECHAESTINICIO", "FECHAESTFIN", "UNEGOCIO", "IDVENDEDOR", "IDCOND_CPRA_VTA", "ANULADA", "IMPORTE", "COTIZACION",
+    "IMPORTE_S_IVA", "PORCDESCUENTO1", "IMPDESCUENTO1", "PORCDESCUENTO2", "IMPDESCUENTO2", "PORCDESCUENTO3",
+    "IMPDESCUENTO3", "PORCDESCUENTO4", "IMPDESCUENTO4", "IMPORTEIMPUESTOSINTERNOS", "ALICIVA", "ALICIVA2", "ALICIVA3",
+    "ALICIVA4", "IMPORTEIVA", "IMPORTEIVA2", "IMPIVA3", "IMPIVA4", "ALICIVAREC", "IMPORTEIVAREC", "MONEDA",
+    "RETIVA_IMPORTE", "RETGAN_IMPORTE", "RETIBR_IMPORTE", "retsuss_importe", "TCORIGEN", "COMPROBANTEORIGEN",
+    "NROORDENDETRABAJO", "PRCOSTO", "PRVENTA", "NROFACTURA", "USUARIO", "FECHAENTREGA", "FECHARECEPCION",
+    "CodCpteAfip", "documentotipo", "documentonumero", "CondicionIva", "IDTECNICO", "IDMOTIVOCPRAVTA",
+    "IDCLASIFICACION", "OBJETIVO", "CODIGOMANT", "FINALIZADO", "FECHAFINALIZACION", "APROBADO", "FECHAAPROBACION"};
+
+const QStringList kColumnasCpteCpra = {
+    "TC", "IDCOMPROBANTE", "SUCURSAL", "NUMERO", "LETRA", "NOMBRE", "DOMICILIO", "LOCALIDAD", "CUENTA", "CODIGOPOSTAL",
+    "FECHA", "COMENTARIOS", "OBSERVACIONES", "TELEFONO", "UNEGOCIO", "ANULADA", "IMPORTE", "COTIZACION", "IMPORTE_S_IVA",
+    "PORCDESCUENTO1", "IMPDESCUENTO1", "PORCDESCUENTO2", "IMPDESCUENTO2", "PORCDESCUENTO3", "IMPDESCUENTO3",
+    "PORCDESCUENTO4", "IMPDESCUENTO4", "IMPORTEIMPUESTOSINTERNOS", "ALICIVA", "ALICIVA2", "IMPORTEIVA", "IMPORTEIVA2",
+    "ALICIVAREC", "IMPORTEIVAREC", "USUARIO", "MONEDA", "FECHAENTREGA", "FECHARECEPCION", "IDMOTIVOCPRA", "TCORIGEN",
+    "COMPROBANTEORIGEN"};
+
+const QStringList kColumnasAsiento = {
+    "TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "[DEBE-HABER]", "IMPORTE", "CabImporte", "FECHA",
+    "FechaSubDiario", "MES_OPERATIVO", "[NUMERO ASIENTO]", "PERIODO", "TIPO_REG", "Detalle", "UNegocio", "Moneda",
+    "Cotizacion", "IdCajas", "USUARIO_LOGEADO", "Fechahora_Grabacion", "CabCuenta", "CabNombre", "conciliado",
+    "NROCOMPROBANTEBANCARIO", "IdBanco", "TJ_Cuotas", "VENCIMIENTO", "ChPropio", "TJ_NroCupon"};
+
+// Accounts of the chart the entries use.
+const char* const kCtaCaja = "11010101";
+const char* const kCtaValores = "11010201";
+const char* const kCtaBanco = "11010301";
+const char* const kCtaTarjetas = "11010401";
+const char* const kCtaDeudores = "11020101";
+const char* const kCtaIvaCredito = "11030101";
+const char* const kCtaRetIva = "11030201";
+const char* const kCtaRepuestos = "11040101";
+const char* const kCtaProveedores = "21010101";
+const char* const kCtaIvaDebito = "21020101";
+const char* const kCtaVentasServicios = "41010101";
+const char* const kCtaVentasRepuestos = "41010102";
+
+const char* const kUsuarios[] = {"ADMIN", "JPEREZ", "MGOMEZ", "SUPERVISOR"};
+const char* const kPCs[] = {"PC-TALLER-01", "PC-ADMIN-02", "PC-VENTAS-03"};
+
+class Generador {
+public:
+    Generador(clsDatos& datos, const OpcionesDemo& op)
+        : db_(datos.BaseQt()), motor_(datos.MotorActual()), op_(op), azar_(op.semilla),
+          limite_(Momento(op.hasta, 23, 59)) {}
+
+    ResumenDemo Ejecutar();
+
+private:
+    // ---- loading
+    std::unique_ptr<Insercion> Nueva(const char* tabla, const QStringList& columnas) {
+        return std::make_unique<Insercion>(db_, motor_, QString::fromLatin1(tabla), columnas);
+    }
+    // The insert of a table, made on first use (the column list is read only then).
+    Insercion& Ins(const char* tabla, std::initializer_list<const char*> columnas) {
+        auto& p = inserciones_[tabla];
+        if (!p) {
+            QStringList c;
+            for (const char* x : columnas) c << QString::fromLatin1(x);
+            p = Nueva(tabla, c);
+        }
+        return *p;
+    }
+    Insercion& Ins(const char* tabla, const QStringList& columnas) {
+        auto& p = inserciones_[tabla];
+        if (!p) p = Nueva(tabla, columnas);
+        return *p;
+    }
+    void Progreso(const QString& t) {
+        if (op_.progreso) op_.progreso(t);
+    }
+
+    // ---- masters
+    void Maestros();
+    void Configuracion();
+    void PlanDeCuentas();
+    void Talonarios();
+    QDateTime HoraHabil(const QDate& d) { return Momento(d, azar_.Entre(8, 17), azar_.Entre(0, 59)); }
+    QDate DiaHabil(QDate d) {
+        while (d.dayOfWeek() > 5) d = d.addDays(1);
+        return d;
+    }
+    QDateTime Despues(const QDateTime& t, int diasMin, int diasMax) {
+        QDateTime r = HoraHabil(DiaHabil(t.date().addDays(azar_.Entre(diasMin, diasMax))));
+        if (r <= t) r = t.addSecs(60 * azar_.Entre(20, 180));
+        return r;
+    }
+    bool Ocurre(const QDateTime& t) const { return t.isValid() && t <= limite_; }
+
+    // ---- vouchers
+    QString Numerar(const QString& tc, const QString& suc, const QString& letra) {
+        const QString clave = tc + QLatin1Char('|') + suc + QLatin1Char('|') + letra;
+        const int n = ++numeros_[clave];
+        ultimos_[tc + QLatin1Char('|') + letra] = std::max(ultimos_[tc + QLatin1Char('|') + letra], n);
+        return Ceros(n, 8);
+    }
+    Cabecera NuevaCabecera(const QString& tc, const QString& suc, const QString& letra, const QDateTime& fecha,
+                           const Cliente* cli) {
+        Cabecera c;
+        c.tc = tc;
+        c.suc = suc;
+        c.letra = letra;
+        c.num = Numerar(tc, suc, letra);
+        c.fecha = fecha;
+        c.cliente = cli;
+        c.usuario = Utf(kUsuarios[azar_.Entre(0, 3)]);
+        return c;
+    }
+    void Totales(Cabecera& c, const std::vector<Linea>& lineas) {
+        c.neto = c.iva21 = c.iva105 = 0;
+        for (const Linea& l : lineas) {
+            c.neto += l.total;
+            if (l.alicuota == 105) c.iva105 += Iva(l.total, 105);
+            else c.iva21 += Iva(l.total, 210);
+        }
+    }
+    void GrabarCabecera(const Cabecera& c);
+    void GrabarLineas(const Cabecera& c, const std::vector<Linea>& lineas);
+    void GrabarCabeceraCompra(const Cabecera& c, const std::vector<Linea>& lineas, const QString& motivo);
+    void Accion(const QString& tc, const QString& id, const QString& tipo, const QDateTime& cuando, const QString& usuario,
+                const QString& nota);
+    void Estado(const QString& id, int estado, const QDateTime& cuando);
+    // Entry lines: {account, D/H, cents, extra}
+    struct LineaAsiento {
+        QString cuenta;
+        QChar dh;
+        qint64 importe;
+        QString cheque, banco;
+        int cuotas = 0;
+        QDateTime vencimiento;
+        QString cupon;
+    };
+    void Asiento(const Cabecera& c, const QString& tipoReg, const std::vector<LineaAsiento>& lineas);
+    void Aplicacion(const Cabecera& aplica, const Cabecera& origen, qint64 importe, const QString& cuenta);
+    void Stock(const QString& tc, const QString& id, const QDateTime& fecha, const QString& deposito,
+               const std::vector<Linea>& lineas, const QString& tcOrigen, const QString& origen16,
+               const QString& proveedor);
+    void Electronico(const Cabecera& c);
+
+    // ---- work orders
+    void OrdenDeTrabajo(long n);
+    void Compra(const QDateTime& fecha);
+    void Cobranza(const Cabecera& factura, const QDateTime& fecha, bool parcial);
+    std::vector<Linea> LineasInsumos(int cuantas, bool aCosto, const QString& deposito);
+    Linea LineaTarea(const Tarea& t, qint64 minutos, bool aCosto);
+
+    QSqlDatabase db_;
+    Motor motor_;
+    OpcionesDemo op_;
+    Azar azar_;
+    QDateTime limite_;
+    std::map<std::string, std::unique_ptr<Insercion>> inserciones_;
+    QHash<QString, int> numeros_;
+    QMap<QString, int> ultimos_;   // "TC|letter" -> last number
+    QMap<int, int> asientos_;      // period -> last entry number
+    std::vector<Cliente> clientes_;
+    std::vector<Proveedor> proveedores_;
+    std::vector<Articulo> articulos_;
+    std::vector<Tarea> tareas_;
+    std::vector<Equipo> equipos_;
+    ResumenDemo resumen_;
+};
+
+// -------------------------------------------------------------------- masters
+
+void Generador::Maestros() {
+    // Code tables.
+    {
+        auto& t = Ins("TA_STATUS", {"CODIGOESTADO", "DESCRIPCION", "Color"});
+        const struct { int codigo; const char* nombre; int color; } estados[] = {
+            {1, "Abierta", 12632256},       {2, "En diagnóstico", 8454143}, {3, "Presupuestada", 16776960},
+            {4, "Aprobada", 8454016},        {5, "En ejecución", 65535},      {6, "Esperando repuestos", 33023},
+            {7, "Finalizada", 65280},        {8, "Facturada", 16711680},      {9, "Cancelada", 255},
+        };
+        for (const auto& e : estados) {
+            t << Cod(e.codigo) << Utf(e.nombre) << e.color;
+            t.Fin();
+        }
+    }
+    {
+        auto& t = Ins("TA_TECNICOS", {"IDTECNICO", "NOMBRE"});
+        const char* tecnicos[] = {"Juan Carlos Ibáñez", "Martín O'Brien",   "Ramón Núñez",          "Sofía Peña",
+                                  "Agustín Domínguez",  "Lucía Giménez",    "Nicolás D'Alessandro", "Héctor Acuña"};
+        for (int i = 0; i < 8; ++i) {
+            t << Cod(i + 1) << Utf(tecnicos[i]);
+            t.Fin();
+        }
+    }
+    auto tabla2 = [&](const char* tabla, const char* clave, const char* desc, std::initializer_list<const char*> valores) {
+        auto& t = Ins(tabla, {clave, desc});
+        int i = 0;
+        for (const char* v : valores) {
+            t << Cod(++i) << Utf(v);
+            t.Fin();
+        }
+    };
+    tabla2("TA_MOTIVOVTA", "IDMOTIVOVTA", "DESCRIPCION",
+           {"Reparación", "Mantenimiento preventivo", "Instalación", "Garantía", "Emergencia", "Inspección"});
+    tabla2("TA_CLASIFICACIONES", "Codigo", "Descripcion",
+           {"Eléctrica", "Mecánica", "Hidráulica", "Refrigeración", "Automatización"});
+    tabla2("TA_VENDEDORES", "IDVENDEDOR", "NOMBRE", {"Carolina Suárez", "Fabián Ríos", "Mónica Ojeda", "Tomás Aguirre"});
+    tabla2("TA_CPRA_VTA", "IdCond_Cpra_Vta", "Descripcion",
+           {"Contado", "Cuenta corriente 30 días", "Cuenta corriente 60 días", "Tarjeta de crédito"});
+    tabla2("TA_BANCOS", "IDBANCO", "DESCRIPCION",
+           {"Banco de la Nación Argentina", "Nuevo Banco de Santa Fe", "Banco de Galicia", "Banco Macro",
+            "Banco Credicoop", "Banco Santander"});
+    tabla2("TA_DEPOSITO", "IDDEPOSITO", "DESCRIPCION", {"Depósito central", "Pañol de taller", "Depósito de tránsito"});
+    tabla2("TA_MONEDAS", "Codigo", "Descripcion", {"Pesos", "Dólares estadounidenses"});
+    tabla2("V_TA_Cajas", "IdCajas", "Descripcion", {"CAJA 1", "CAJA 2"});
+    tabla2("TA_CCOSTO", "CODIGO", "DESCRIPCION", {"Taller", "Administración", "Ventas"});
+    tabla2("TA_UNIDAD", "IDUNIDAD", "DESCRIPCION", {"Unidad", "Litro", "Kilogramo", "Metro"});
+    tabla2("TA_Rubros", "IDRUBRO", "DESCRIPCION", {"Rodamientos", "Filtros y lubricantes", "Electricidad", "Hidráulica", "Ferretería"});
+    tabla2("TA_TipoArticulo", "IDTIPO", "DESCRIPCION", {"Repuesto", "Insumo", "Equipo"});
+    tabla2("TA_MotivoStock", "IDMOTIVOSTOCK", "DESCRIPCION", {"Consumo de taller", "Recepción de compra", "Ajuste de inventario"});
+    tabla2("TA_Categoria", "IDCATEGORIA", "DESCRIPCION", {"Grandes clientes", "Pymes", "Particulares"});
+    tabla2("TA_CATEGORIAARTICULO", "idcategoria", "DESCRIPCION", {"Alta rotación", "Baja rotación"});
+    tabla2("TA_DESTINO", "IDDESTINO", "DESCRIPCION", {"Taller", "Cliente"});
+    tabla2("TA_ORIGEN", "IDORIGEN", "DESCRIPCION", {"Nacional", "Importado"});
+    tabla2("TA_PERCEPCION", "IDPERCEPCION", "DESCRIPCION", {"Percepción IVA", "Percepción Ingresos Brutos"});
+    tabla2("TA_RETENCIONES", "IDRETENCION", "DESCRIPCION", {"Retención IVA", "Retención Ganancias", "Retención Ingresos Brutos"});
+    tabla2("TA_POLITICAPRECIOS", "codigo", "Descripcion", {"Lista general", "Lista mayorista"});
+    {
+        auto& t = Ins("TA_CONDIVA", {"Codigo", "DESCRIPCION"});
+        const struct { int c; const char* d; } cond[] = {
+            {1, "Responsable Inscripto"}, {4, "Exento"}, {5, "Consumidor Final"}, {6, "Responsable Monotributo"}};
+        for (const auto& x : cond) {
+            t << Cod(x.c) << Utf(x.d);
+            t.Fin();
+        }
+    }
+    {
+        auto& t = Ins("TA_MOTIVOCPRA", {"IDMOTIVOCPRA", "Descripcion", "HABILITADOPARA"});
+        t << Cod(1) << "Compra de repuestos" << "FC,NC,ND";
+        t.Fin();
+        t << Cod(2) << "Diferencia de precio" << "NCPE";
+        t.Fin();
+        t << Cod(3) << "Diferencia de cantidad" << "NCPE";
+        t.Fin();
+    }
+    {
+        auto& t = Ins("TA_UNIDADNEGOCIO", {"CODIGO", "DESCRIPCION", "razon_social", "CUIT", "PDV", "ruta_reporte", "usaefc"});
+        t << Cod(1) << "Servicios técnicos" << "Servicios Técnicos del Litoral S.A." << "30-71234567-9" << Cod(1)
+          << QString() << 1;
+        t.Fin();
+        t << Cod(2) << "Venta de repuestos" << "Servicios Técnicos del Litoral S.A." << "30-71234567-9" << Cod(2)
+          << QString() << 1;
+        t.Fin();
+    }
+    {
+        auto& t = Ins("TA_COMPROBANTES", {"CODIGO", "DESCRIPCION"});
+        const struct { const char* c; const char* d; } tipos[] = {
+            {"OT", "Orden de Trabajo"},        {"PR", "Presupuesto"},          {"FC", "Factura"},
+            {"FP", "Factura Proforma"},        {"NC", "Nota de Crédito"},      {"ND", "Nota de Débito"},
+            {"RM", "Remito"},                  {"CB", "Recibo de Cobranza"},   {"CBCT", "Recibo de Cobranza Contado"},
+            {"NP", "Nota de Pedido"},          {"OC", "Orden de Compra"},      {"VS", "Vale de Salida de Pañol"},
+            {"IR", "Informe de Recepción"},    {"AJP", "Ajuste Positivo de Stock"}, {"AJN", "Ajuste Negativo de Stock"},
+            {"OPG", "Orden de Pago"},          {"PG", "Pago"},                 {"NCPE", "Nota de Crédito Pendiente"},
+            {"AS", "Asiento Manual"},
+        };
+        for (const auto& x : tipos) {
+            t << Cod(Utf(x.c)) << Utf(x.d);
+            t.Fin();
+        }
+    }
+    {
+        auto& t = Ins("TA_TAREASTALLER", {"IDTAREA", "DESCRIPCION", "VALORHORA"});
+        const struct { const char* d; int valor; } tareas[] = {
+            {"Diagnóstico", 1800000},          {"Desarme y armado", 1500000},     {"Soldadura", 2100000},
+            {"Bobinado de motor", 2400000},    {"Cambio de rodamientos", 1500000}, {"Programación de PLC", 3200000},
+            {"Cableado y conexionado", 1700000}, {"Carga de gas refrigerante", 1900000},
+            {"Alineación y balanceo", 2200000}, {"Prueba y puesta en marcha", 1600000},
+        };
+        int i = 0;
+        for (const auto& x : tareas) {
+            Tarea tarea{Cod(++i), Utf(x.d), x.valor};
+            tareas_.push_back(tarea);
+            t << tarea.id << tarea.descripcion << Cent(tarea.valorHora);
+            t.Fin();
+        }
+    }
+    // Articles with prices, stock and the store's list.
+    {
+        auto& t = Ins("MA_ARTICULOS", {"IDARTICULO", "DESCRIPCION", "SUSPENDIDO", "RutaImagen", "PRECIO", "COSTO", "ALICIVA",
+                                       "IDUNIDAD", "CodigoArtProveedor", "idrubro", "Pesable", "talledefault"});
+        auto& stk = Ins("STK_MA_ARTICULOS", {"IDARTICULO", "DESCRIPCION", "Deposito", "Stock", "PuntoPedido", "RutaImagen", "PRECIO"});
+        auto& pre = Ins("MA_PRECIOS", {"idlista", "IdArticulo", "PRECIO"});
+        int i = 0;
+        for (const auto& a : nb::kArticulos) {
+            Articulo art;
+            art.id = QStringLiteral("R") + Ceros(++i, 4);
+            art.descripcion = Utf(a.descripcion);
+            art.unidad = Cod(Utf(a.unidad));
+            art.costo = qint64(a.costoPesos) * 100;
+            art.precio = (qint64(a.costoPesos) * (140 + azar_.Entre(0, 40)) + 500) / 1000 * 1000;
+            art.alicuota = a.ivaReducido ? 105 : 210;
+            articulos_.push_back(art);
+            const int rubro = azar_.Entre(1, 5);
+            t << art.id << art.descripcion << (i % 23 == 0) << QString() << Cent(art.precio) << Cent(art.costo)
+              << Importe{qint64(art.alicuota) * 1000} << art.unidad << QStringLiteral("PRV-%1").arg(azar_.Entre(1000, 9999))
+              << Cod(rubro) << (art.unidad == Cod(QStringLiteral("KG"))) << QString();
+            t.Fin();
+            for (int dep = 1; dep <= 2; ++dep) {
+                stk << art.id << art.descripcion << Cod(dep) << Cent(100 * azar_.Entre(0, 60)) << Cent(500) << QString()
+                    << Cent(art.precio);
+                stk.Fin();
+            }
+            pre << Cod(1) << art.id << Cent(art.precio);
+            pre.Fin();
+            pre << Cod(2) << art.id << Cent(art.precio * 92 / 100);
+            pre.Fin();
+        }
+    }
+    // Customers: the first ones fixed, with apostrophes and accents, the rest made up.
+    const long nClientes = std::max(40L, op_.ordenes / 25);
+    {
+        const char* fijos[] = {"O'Brien, Patricio", "Metalúrgica D'Alessandro S.R.L.", "Peña, María Inés",
+                               "Frigorífico La Pampa S.A.", "Ibáñez, José Ramón"};
+        for (long i = 0; i < nClientes; ++i) {
+            Cliente c;
+            c.codigo = QStringLiteral("C") + Ceros(i + 1, 5);
+            const bool persona = i < 5 ? (i % 2 == 0 || i == 4) : azar_.Prob(0.35);
+            if (i < 5) {
+                c.razon = Utf(fijos[i]);
+            } else if (persona) {
+                c.razon = Utf(azar_.De(nb::kApellidos)) + QStringLiteral(", ") + Utf(azar_.De(nb::kNombres));
+            } else {
+                c.razon = Utf(azar_.De(nb::kEmpresasRubro)) + QLatin1Char(' ') + Utf(azar_.De(nb::kEmpresasNombre)) +
+                          QLatin1Char(' ') + Utf(azar_.De(nb::kSociedades));
+            }
+            c.contacto = persona ? c.razon : Utf(azar_.De(nb::kNombres)) + QLatin1Char(' ') + Utf(azar_.De(nb::kApellidos));
+            c.condiva = persona ? Cod(azar_.Prob(0.6) ? 5 : 6) : Cod(azar_.Prob(0.9) ? 1 : 4);
+            c.documento = persona ? QString::number(azar_.Entre(10000000, 45000000))
+                                  : QStringLiteral("30-%1-%2").arg(azar_.Entre(50000000, 71999999)).arg(azar_.Entre(0, 9));
+            c.domicilio = Utf(azar_.De(nb::kCalles)) + QLatin1Char(' ') + QString::number(azar_.Entre(100, 4999));
+            const QStringList loc = Utf(azar_.De(nb::kLocalidades)).split(QLatin1Char('|'));
+            c.localidad = loc[0];
+            c.cp = loc[1];
+            c.provincia = loc[2];
+            c.telefono = QStringLiteral("(0341) 4%1-%2").arg(azar_.Entre(10, 99)).arg(azar_.Entre(1000, 9999));
+            c.email = azar_.Prob(0.7) ? QStringLiteral("contacto%1@ejemplo.com.ar").arg(i + 1) : QString();
+            c.vendedor = Cod(azar_.Entre(1, 4));
+            c.condicionVenta = Cod(azar_.Entre(1, 4));
+            clientes_.push_back(c);
+        }
+        auto& t = Ins("MA_CLIENTES", {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "Dada_De_Baja", "DOMICILIO",
+                                      "LOCALIDAD", "CODIGOPOSTAL", "TELEFONO", "email", "Codigo_sucursal", "IDVENDEDOR", "CONDIVA"});
+        auto& adic = Ins("MA_CUENTASADIC", {"CODIGO", "contacto", "mail"});
+        auto& cta = Ins("MA_CUENTAS", {"Codigo", "CodigoOpcional", "Descripcion", "TITULO", "MedioDePago", "TipoVista", "CC_DIST", "USACCOSTOS"});
+        int n = 0;
+        for (const Cliente& c : clientes_) {
+            t << c.codigo << c.razon << c.contacto << c.documento << (++n % 31 == 0) << c.domicilio << c.localidad << c.cp
+              << c.telefono << c.email << c.codigo + QStringLiteral("-1") << c.vendedor << c.condiva;
+            t.Fin();
+            adic << c.codigo << c.contacto << c.email;
+            adic.Fin();
+            cta << c.codigo << QString() << c.razon << false << QString() << QString() << QString() << false;
+            cta.Fin();
+        }
+    }
+    // Suppliers.
+    {
+        const long nProv = std::max<long>(long(nb::kProveedores.size()), op_.ordenes / 200);
+        auto& t = Ins("MA_PROVEEDORES", {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "Dada_De_Baja", "DOMICILIO",
+                                         "LOCALIDAD", "CODIGOPOSTAL", "TELEFONO", "email"});
+        auto& cta = Ins("MA_CUENTAS", {"Codigo", "CodigoOpcional", "Descripcion", "TITULO", "MedioDePago", "TipoVista", "CC_DIST", "USACCOSTOS"});
+        auto& adic = Ins("MA_CUENTASADIC", {"CODIGO", "contacto", "mail"});
+        for (long i = 0; i < nProv; ++i) {
+            Proveedor p;
+            p.codigo = QStringLiteral("P") + Ceros(i + 1, 5);
+            p.razon = i < long(nb::kProveedores.size())
+                          ? Utf(nb::kProveedores[i])
+                          : Utf(azar_.De(nb::kEmpresasRubro)) + QLatin1Char(' ') + Utf(azar_.De(nb::kEmpresasNombre)) +
+                                QLatin1Char(' ') + Utf(azar_.De(nb::kSociedades));
+            p.documento = QStringLiteral("30-%1-%2").arg(azar_.Entre(50000000, 71999999)).arg(azar_.Entre(0, 9));
+            p.domicilio = Utf(azar_.De(nb::kCalles)) + QLatin1Char(' ') + QString::number(azar_.Entre(100, 4999));
+            const QStringList loc = Utf(azar_.De(nb::kLocalidades)).split(QLatin1Char('|'));
+            p.localidad = loc[0];
+            p.cp = loc[1];
+            p.telefono = QStringLiteral("(011) 4%1-%2").arg(azar_.Entre(100, 999)).arg(azar_.Entre(1000, 9999));
+            p.email = QStringLiteral("ventas%1@proveedor.com.ar").arg(i + 1);
+            proveedores_.push_back(p);
+            const QString contacto = Utf(azar_.De(nb::kNombres)) + QLatin1Char(' ') + Utf(azar_.De(nb::kApellidos));
+            t << p.codigo << p.razon << contacto << p.documento << false << p.domicilio << p.localidad << p.cp
+              << p.telefono << p.email;
+            t.Fin();
+            cta << p.codigo << QString() << p.razon << false << QString() << QString() << QString() << false;
+            cta.Fin();
+            adic << p.codigo << contacto << p.email;
+            adic.Fin();
+        }
+    }
+    // Equipment, each of one customer.
+    {
+        const long nEquipos = std::max(30L, op_.ordenes / 4);
+        auto& t = Ins("MA_MANTENIMIENTOS", {"CODIGO", "DESCRIPCION", "Modelo", "Serie", "Cuenta"});
+        for (long i = 0; i < nEquipos; ++i) {
+            const auto& base = azar_.De(nb::kEquipos);
+            Equipo e;
+            e.codigo = QStringLiteral("EQ") + Ceros(i + 1, 5);
+            e.descripcion = Utf(base.descripcion);
+            e.modelo = Utf(base.modelo);
+            e.serie = QStringLiteral("S/N %1-%2").arg(azar_.Entre(10, 99)).arg(azar_.Entre(100000, 999999));
+            e.matricula = QStringLiteral("INT-%1").arg(Ceros(azar_.Entre(1, 9999), 4));
+            e.cliente = int(i < long(clientes_.size()) ? i : azar_.Entre(0, int(clientes_.size()) - 1));
+            equipos_.push_back(e);
+            t << e.codigo << e.descripcion << e.modelo << e.serie << clientes_[e.cliente].codigo;
+            t.Fin();
+        }
+    }
+    // Users, their tasks and the menu entry of this program.
+    {
+        auto& t = Ins("TA_USUARIOS", {"Nombre", "UNegocio", "verproforma", "GRUPO", "sucot", "letot", "eMail_Server",
+                                      "email_usuario", "email_Password", "Email_Nombre", "email_ServerOtro"});
+        const struct { const char* n; const char* g; const char* nombre; } u[] = {
+            {"ADMIN", "ADMINISTRADORES", "Administrador"},
+            {"JPEREZ", "TALLER", "Juan Pérez"},
+            {"MGOMEZ", "ADMINISTRACION", "María Gómez"},
+            {"SUPERVISOR", "TALLER", "Supervisor de taller"},
+        };
+        for (const auto& x : u) {
+            t << Utf(x.n) << Cod(1) << true << Utf(x.g) << QStringLiteral("0001") << Cod(QStringLiteral("X")) << "Otro"
+              << QString() << QString() << Utf(x.nombre) << QString();
+            t.Fin();
+        }
+        auto& menu = Ins("TA_MENU", {"Clave", "Proceso", "Nombre"});
+        menu << "OT01" << "LUMBRA.EXE" << "Análisis de órdenes de trabajo";
+        menu.Fin();
+        menu << "OT02" << "LUMBRA.EXE CONTROLDIFERENCIAS" << "Control de diferencias";
+        menu.Fin();
+        auto& tareas = Ins("TA_TAREAS", {"USUARIO", "TAREA"});
+        for (const char* usuario : {"ADMIN", "SUPERVISOR", "JPEREZ"}) {
+            tareas << Utf(usuario) << "OT01";
+            tareas.Fin();
+        }
+        auto& cu = Ins("MA_CUENTAS_USUARIOS", {"CUENTA", "GRUPOUSER"});
+        cu << kCtaBanco << "ADMINISTRACION";
+        cu.Fin();
+    }
+    // Contacts, mail templates, report files, print settings, places.
+    {
+        auto& t = Ins("MA_CONTACTOS", {"Nombre_y_Apellido", "Domicilio", "Localidad", "Telefono", "CuentaRel", "email",
+                                       "MAILPGCB", "MAILOT", "MAILOC"});
+        for (int i = 0; i < std::min<int>(20, int(clientes_.size())); ++i) {
+            const Cliente& c = clientes_[i];
+            t << c.contacto << c.domicilio << c.localidad << c.telefono << c.codigo
+              << QStringLiteral("compras%1@ejemplo.com.ar").arg(i + 1) << (i % 3 == 0) << (i % 2 == 0) << false;
+            t.Fin();
+        }
+        auto& m = Ins("MA_EMAIL", {"EVENTO", "codigoactivador", "baja", "SinConfirmacion", "De", "Para", "Asunto", "Mensaje"});
+        m << "ENVIO_OT" << "OT,PR" << false << false << "taller@stlitoral.com.ar" << QString()
+          << "Orden de trabajo" << "Le enviamos la orden de trabajo adjunta.";
+        m.Fin();
+        m << "ENVIO_FACTURA" << "FC,FP,NC,ND" << false << true << "administracion@stlitoral.com.ar" << QString()
+          << "Factura electrónica" << "Adjuntamos su comprobante. Ante cualquier consulta, comuníquese con nosotros.";
+        m.Fin();
+        auto& r = Ins("TA_REPORTES", {"NOMBRE", "Archivo", "Archivo2", "Archivo3", "Archivo4"});
+        for (const char* clave : {"FC-A", "FC-B", "FP-X", "OT-X", "PR-X", "RM-R", "CB-X", "OPG-X", "PG-X"}) {
+            r << Utf(clave) << Utf(clave) + QStringLiteral(".rpt") << QString() << QString() << QString();
+            r.Fin();
+        }
+        auto& imp = Ins("TA_CONFIG_IMP_CPTE", {"TC", "LETRA", "USUARIO", "impresora", "CantCopias", "CantLineas", "DestinoDefault"});
+        imp << Cod(QStringLiteral("FC")) << QStringLiteral("A") << QString() << "Impresora de oficina|LPT1" << 2 << "30"
+            << "Selectivo";
+        imp.Fin();
+        auto& calles = Ins("MAPINFO_CALLES", {"STREET"});
+        for (const char* c : nb::kCalles) {
+            calles << Utf(c);
+            calles.Fin();
+        }
+        auto& loc = Ins("MAPINFO_LOCALIDADES", {"LOCALIDAD", "PARTIDO", "Cod_postal"});
+        for (const char* l : nb::kLocalidades) {
+            const QStringList p = Utf(l).split(QLatin1Char('|'));
+            loc << p[0] << p[2] << p[1];
+            loc.Fin();
+        }
+        auto& sub = Ins("MA_SUBDIARIOS", {"CODIGO", "DESCRIPCION"});
+        sub << Cod(QStringLiteral("VT")) << "Ventas";
+        sub.Fin();
+        sub << Cod(QStringLiteral("CJ")) << "Caja";
+        sub.Fin();
+        sub << Cod(QStringLiteral("CO")) << "Compras";
+        sub.Fin();
+        auto& subc = Ins("MA_SUBDIARIOSCOMPROBANTES", {"TC", "Subdiario"});
+        for (const auto& x : {std::pair{"FC", "VT"}, {"NC", "VT"}, {"ND", "VT"}, {"CB", "CJ"}, {"CBCT", "CJ"}}) {
+            subc << Cod(Utf(x.first)) << Cod(Utf(x.second));
+            subc.Fin();
+        }
+    }
+}
+
+void Generador::PlanDeCuentas() {
+    auto& t = Ins("MA_CUENTAS", {"Codigo", "CodigoOpcional", "Descripcion", "TITULO", "MedioDePago", "TipoVista", "CC_DIST", "USACCOSTOS"});
+    const struct { const char* codigo; const char* desc; const char* medio; const char* vista; const char* opcional; } plan[] = {
+        {"1", "ACTIVO", nullptr, nullptr, nullptr},
+        {"11", "ACTIVO CORRIENTE", nullptr, nullptr, nullptr},
+        {"1101", "CAJA Y BANCOS", nullptr, nullptr, nullptr},
+        {"110101", "CAJA", nullptr, nullptr, nullptr},
+        {kCtaCaja, "Caja moneda nacional", "EF", nullptr, "CAJA"},
+        {"110102", "VALORES", nullptr, nullptr, nullptr},
+        {kCtaValores, "Valores a depositar", "CH", nullptr, "VALORES"},
+        {"11010202", "Cheques diferidos a depositar", "CH", nullptr, nullptr},
+        {"110103", "BANCOS", nullptr, nullptr, nullptr},
+        {kCtaBanco, "Banco de la Nación Argentina cta. cte.", "DB", "BC", "BNA"},
+        {"11010302", "Nuevo Banco de Santa Fe cta. cte.", "DB", "BC", "BSF"},
+        {"110104", "TARJETAS", nullptr, nullptr, nullptr},
+        {kCtaTarjetas, "Tarjetas de crédito a cobrar", "TJ", nullptr, "TARJETAS"},
+        {"1102", "CRÉDITOS", nullptr, nullptr, nullptr},
+        {"110201", "DEUDORES", nullptr, nullptr, nullptr},
+        {kCtaDeudores, "Deudores por ventas", nullptr, nullptr, nullptr},
+        {"1103", "CRÉDITOS FISCALES", nullptr, nullptr, nullptr},
+        {"110301", "IVA", nullptr, nullptr, nullptr},
+        {kCtaIvaCredito, "IVA crédito fiscal", nullptr, nullptr, nullptr},
+        {"110302", "RETENCIONES SUFRIDAS", nullptr, nullptr, nullptr},
+        {kCtaRetIva, "Retención de IVA sufrida", "RI", nullptr, nullptr},
+        {"11030202", "Retención de Ganancias sufrida", "RG", nullptr, nullptr},
+        {"11030203", "Retención de Ingresos Brutos sufrida", "RB", nullptr, nullptr},
+        {"1104", "BIENES DE CAMBIO", nullptr, nullptr, nullptr},
+        {"110401", "MERCADERÍAS", nullptr, nullptr, nullptr},
+        {kCtaRepuestos, "Repuestos en depósito", nullptr, nullptr, nullptr},
+        {"2", "PASIVO", nullptr, nullptr, nullptr},
+        {"21", "PASIVO CORRIENTE", nullptr, nullptr, nullptr},
+        {"2101", "DEUDAS COMERCIALES", nullptr, nullptr, nullptr},
+        {"210101", "PROVEEDORES", nullptr, nullptr, nullptr},
+        {kCtaProveedores, "Proveedores", nullptr, nullptr, nullptr},
+        {"2102", "DEUDAS FISCALES", nullptr, nullptr, nullptr},
+        {"210201", "IVA", nullptr, nullptr, nullptr},
+        {kCtaIvaDebito, "IVA débito fiscal", nullptr, nullptr, nullptr},
+        {"4", "INGRESOS", nullptr, nullptr, nullptr},
+        {"41", "VENTAS", nullptr, nullptr, nullptr},
+        {"4101", "VENTAS", nullptr, nullptr, nullptr},
+        {"410101", "VENTAS DEL TALLER", nullptr, nullptr, nullptr},
+        {kCtaVentasServicios, "Ventas de servicios técnicos", nullptr, nullptr, nullptr},
+        {kCtaVentasRepuestos, "Ventas de repuestos", nullptr, nullptr, nullptr},
+        {"5", "EGRESOS", nullptr, nullptr, nullptr},
+        {"51", "COSTOS", nullptr, nullptr, nullptr},
+        {"5101", "COSTO DE VENTAS", nullptr, nullptr, nullptr},
+        {"510101", "COSTO DE REPUESTOS", nullptr, nullptr, nullptr},
+        {"51010101", "Costo de repuestos vendidos", nullptr, nullptr, nullptr},
+        {"51010102", "Diferencias de mercadería", nullptr, nullptr, nullptr},
+        {"52", "GASTOS", nullptr, nullptr, nullptr},
+        {"5201", "GASTOS COMERCIALES", nullptr, nullptr, nullptr},
+        {"520101", "DESCUENTOS E IMPUESTOS", nullptr, nullptr, nullptr},
+        {"52010101", "Descuentos otorgados", nullptr, nullptr, nullptr},
+        {"52010102", "Descuentos obtenidos", nullptr, nullptr, nullptr},
+        {"52010103", "Impuestos internos", nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : plan) {
+        const QString codigo = Utf(c.codigo);
+        t << codigo << (c.opcional ? Utf(c.opcional) : QString()) << Utf(c.desc) << (codigo.size() < 8)
+          << (c.medio ? Cod(Utf(c.medio)) : QString()) << (c.vista ? Cod(Utf(c.vista)) : QString()) << QString() << false;
+        t.Fin();
+    }
+    auto& iva = Ins("TA_CUENTASIVA", {"CFI_IVARI", "CFI_IVARI1", "CFI_IVARI2", "CFI_IVARI3", "C_CFI_PERCIVA", "C_CFI_PERCIB",
+                                      "C_CFI_PERCGAN", "C_CFI_IMPINT", "C_CFI_DESCUENTO", "CB_RETIVA", "CB_RETGAN", "CB_RETIB",
+                                      "CB_DESCUENTO", "PG_RETIVA", "PG_RETGAN", "PG_RETIB", "PG_DESCUENTO", "CFI_RETPERC",
+                                      "CFI_RETIGAN", "CFI_RETIBTOS"});
+    iva << kCtaIvaCredito << kCtaIvaCredito << kCtaIvaCredito << kCtaIvaCredito << kCtaRetIva << "11030203" << "11030202"
+        << "52010103" << "52010102" << kCtaRetIva << "11030202" << "11030203" << "52010101" << kCtaRetIva << "11030202"
+        << "11030203" << "52010102" << kCtaRetIva << "11030202" << "11030203";
+    iva.Fin();
+}
+
+void Generador::Configuracion() {
+    auto& t = Ins("TA_CONFIGURACION", {"CLAVE", "VALOR", "ValorAux", "Grupo", "PoliticaNegocio"});
+    const QString fechaHasta = op_.hasta.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString periodo = QString::number(op_.hasta.year());
+    const std::vector<std::pair<const char*, QString>> claves = {
+        {"NOMBRE", Utf("Servicios Técnicos del Litoral S.A.")},
+        {"CALLE", Utf("Av. Pellegrini")},
+        {"NUMERO", "1234"},
+        {"PISO", " "},
+        {"DEPARTAMENTO", " "},
+        {"LOCALIDAD", "Rosario"},
+        {"CPOSTAL", "2000"},
+        {"TELEFONO", "(0341) 456-7890"},
+        {"PROVINCIA", "Santa Fe"},
+        {"CUIT", "30-71234567-9"},
+        {"NROINGRESOSBRUTOS", "021-123456-7"},
+        {"INICIOACTIVIDADES", "01/03/2008"},
+        {"CONDIVA", "1"},
+        {"CONDIVAEMPRESA", "1"},
+        {"CANTIDADDECIMALES", "2"},
+        {"PERIODO", periodo},
+        {"CFONDO", "16776960"},
+        {"CLETRA", "0"},
+        {"MODULOORDENDETRABAJO", "SI"},
+        {"USACONSULTALIKE", "SI"},
+        {"CONSULTAARTICULOCONIMAGEN", "NO"},
+        {"TOPCONSART", "1000"},
+        {"TITULOCLIENTES", "Clientes"},
+        {"TITULOPROVEEDORES", "Proveedores"},
+        {"MOSTRARSTOCKENCONSULTAS", "NO"},
+        {"EXIGECLAVECONSULTALIKEARTICULOS", "NO"},
+        {"USAFACTURAPROFORMA", "SI"},
+        {"USAMULTILESMONEDAS", "NO"},
+        {"SS_CONFIDENCIALIDAD", "NO"},
+        {"USACCOSTO", "NO"},
+        {"USA_STK_STOCK_UDKG", "NO"},
+        {"RAZONSOCIALPORUNEG", "NO"},
+        {"VALIDACODIGOBARRA", "NO"},
+        {"V_MODIFICACPRECIO", "SI"},
+        {"C_MODIFICACPRECIO", "SI"},
+        {"PIDECLAVE_STOCKNEG", "NO"},
+        {"PIDECLAVE_MARKUPBASE", "NO"},
+        {"PIDECLAVE_LIMITECREDITO", "NO"},
+        {"MADERERA", "NO"},
+        {"RETAIL", "NO"},
+        {"MAXDTO", "10"},
+        {"MAXDTOPROFORMA", "15"},
+        {"SS_BLOQUEOACTIVO", "NO"},
+        {"UTILIZARFECHADIA", "NO"},
+        {"FECHAOPERHASTA", fechaHasta},
+        {"ASIGNACIONAUTOMATICADELOTEING", "NO"},
+        {"ASIGNACIONAUTOMATICADELOTEINGOP", "NO"},
+        {"TOP_DEFAULT", "1000"},
+        {"THEME", "1"},
+        {"SEPARADORHORA", ":"},
+        {"DIGITOS_CAPITULO", "1"},
+        {"DIGITOS_SUBCAPITULO", "1"},
+        {"DIGITOS_RUBRO", "2"},
+        {"DIGITOS_SUBRUBRO", "2"},
+        {"DIGITOS_CUENTA", "2"},
+        {"DIGITOS_SUBCUENTA", "0"},
+        {"NOMOSTRARIMPORTESENOT", "NO"},
+        {"PRINTLOGO_FC_NC_ND", "SI"},
+        {"PRINTLOGO_PROFORMA", "NO"},
+        {"PRINTLOGO_OTROS", "SI"},
+        {"FORMULARIOS_LOGO_IZQUIERDA", "SI"},
+        {"RUTAIMAGENES", "Imagenes\\"},
+        {"IGNORAIMPORTESCEROENOC", "NO"},
+        {"ROBAIVAPROFORMA", "NO"},
+        {"INCLUIRCUITLIBRADOR", "NO"},
+        {"COBRANZASCOPIASPORPAGINA", "1"},
+        {"COBRANZASITEMS", "-1"},
+        {"COPIAS_EFACTURA", "2"},
+        {"IMPRESIONPAGOSCONSUBREPORTE", "NO"},
+        {"FECHAINICIOEFACQR", "01/03/2021"},
+        {"CUENTAIMPUESTOINTERNO", "52010103"},
+        {"CUENTADESCUENTOSRECIBIDOS", "52010102"},
+        {"CUENTADESCUENTOSOBTENIDOS", "52010101"},
+        {"CUENTADIFMERCADERIA", "51010102"},
+        {"CUENTADIFMERCADERIAIVA", kCtaIvaCredito},
+        {"EMAIL_SERVER", "Otro"},
+        {"EMAIL_PUERTO", "25"},
+        {"EMAIL_FORMATOADJUNTO", "PDF"},
+    };
+    for (const auto& [clave, valor] : claves) {
+        t << Utf(clave) << valor << QString() << "DATOS" << false;
+        t.Fin();
+    }
+}
+
+// Numbering books: one per voucher type, with the last number used.
+void Generador::Talonarios() {
+    auto& t = Ins("TA_CPTE", {"CODIGO", "DESCRIPCION", "SISTEMA", "Talonario", "Letras", "UNEGOCIO", "EXTERNO", "Modificanumeracion",
+                              "A_SUC_DEFAULT", "A_ULTIMO_NRO", "A_NRO_DESDE", "A_NRO_HASTA", "VenceA",
+                              "B_SUC_DEFAULT", "B_ULTIMO_NRO", "B_NRO_DESDE", "B_NRO_HASTA", "VenceB",
+                              "X_SUC_DEFAULT", "X_ULTIMO_NRO", "X_NRO_DESDE", "X_NRO_HASTA", "VenceX",
+                              "R_SUC_DEFAULT", "R_ULTIMO_NRO", "R_NRO_DESDE", "R_NRO_HASTA", "VenceR"});
+    const struct { const char* tc; const char* desc; const char* sistema; const char* letras; } tipos[] = {
+        {"OT", "Orden de Trabajo", "VENTAS", "X"},        {"PR", "Presupuesto", "VENTAS", "X"},
+        {"FC", "Factura", "VENTAS", "AB"},                {"FP", "Factura Proforma", "VENTAS", "X"},
+        {"NC", "Nota de Crédito", "VENTAS", "AB"},        {"ND", "Nota de Débito", "VENTAS", "AB"},
+        {"RM", "Remito", "VENTAS", "R"},                  {"CB", "Recibo de Cobranza", "CONTABLE", "X"},
+        {"VS", "Vale de Salida de Pañol", "STOCK", "X"},  {"IR", "Informe de Recepción", "STOCK", "X"},
+        {"OC", "Orden de Compra", "COMPRAS", "X"},        {"NCPE", "Nota de Crédito Pendiente", "CONTABLE", "X"},
+    };
+    const QDateTime vence = Momento(op_.hasta.addYears(1), 0, 0);
+    for (const auto& x : tipos) {
+        const QString tc = Utf(x.tc), letras = Utf(x.letras);
+        t << Cod(tc) << Utf(x.desc) << Utf(x.sistema) << 1 << letras << QString() << false << true;
+        for (const char* l : {"A", "B", "X", "R"}) {
+            if (letras.contains(QLatin1Char(l[0]))) {
+                t << QStringLiteral("0001") << ultimos_.value(tc + QLatin1Char('|') + QLatin1Char(l[0]), 0) << 1
+                  << 99999999 << vence;
+            } else {
+                t << Nulo{} << Nulo{} << Nulo{} << Nulo{} << Nulo{};
+            }
+        }
+        t.Fin();
+    }
+}
+
+// -------------------------------------------------------------------- vouchers
+
+void Generador::GrabarCabecera(const Cabecera& c) {
+    auto& t = Ins("MV_CPTE", kColumnasCpte);
+    const Cliente* cl = c.cliente;
+    const bool fiscal = c.tc == QLatin1String("FC") || c.tc == QLatin1String("NC") || c.tc == QLatin1String("ND");
+    t << Cod(c.tc) << c.Id() << 0 << c.suc << c.num << Cod(c.letra) << (cl ? cl->razon : QString())
+      << (cl ? cl->domicilio : QString()) << (cl ? cl->localidad : QString()) << (cl ? cl->codigo : QString())
+      << (cl ? cl->cp : QString()) << c.fecha << c.observaciones << c.comentarios << (cl ? cl->telefono : QString())
+      << c.matricula << c.modelo << c.serie << c.estInicio << c.estFin << c.unegocio
+      << (cl ? cl->vendedor : QString()) << (cl ? cl->condicionVenta : QString()) << c.anulada << Cent(c.Total())
+      << Importe{10000} << Cent(c.neto) << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{}
+      << Importe{} << Importe{} << Importe{} << Importe{210000} << Importe{105000} << Importe{} << Importe{}
+      << Cent(c.iva21) << Cent(c.iva105) << Importe{} << Importe{} << Importe{} << Importe{} << Cod(1) << Importe{}
+      << Importe{} << Importe{} << Importe{} << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen)) << c.cpteOrigen
+      << c.nroOT << c.prCosto << c.prVenta << c.nroFactura << c.usuario << c.fechaEntrega << QDateTime();
+    if (fiscal) t << c.codAfip;
+    else t << Nulo{};
+    t << (cl && fiscal ? (cl->condiva == Cod(1) ? QStringLiteral("80") : QStringLiteral("96")) : QString())
+      << (cl && fiscal ? cl->documento : QString()) << (cl ? cl->condiva.trimmed() : QString()) << c.tecnico << c.motivo
+      << c.clasificacion;
+    if (c.objetivo < 0) t << Nulo{};
+    else t << (c.objetivo == 1);
+    t << c.codigoMant << c.finalizado << c.fechaFin;
+    if (c.aprobado < 0) t << Nulo{};
+    else t << (c.aprobado == 1);
+    t << c.fechaAprobacion;
+    t.Fin();
+    ++resumen_.comprobantes;
+    Accion(c.tc, c.Id(), QStringLiteral("A"), c.fecha, c.usuario, QStringLiteral("Alta del comprobante"));
+}
+
+void Generador::GrabarLineas(const Cabecera& c, const std::vector<Linea>& lineas) {
+    const QString tc = Cod(c.tc), id = c.Id();
+    for (const Linea& l : lineas) {
+        if (l.clase == Linea::Insumo) {
+            auto& t = Ins("MV_CPTEINSUMOS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "DESCRIPCION", "ALICIVA",
+                                             "IMPORTE_S_IVA", "IDUNIDAD", "CANTIDAD", "IMPORTE", "TOTAL", "IMPORTEDTO",
+                                             "PorcDto", "Impuestos", "CANTIDAD_ORIGEN", "Cantidadpreparada",
+                                             "CANTIDADAFACTURAR", "IDDEPOSITO"});
+            t << tc << id << 0 << l.codigo << l.descripcion << Importe{qint64(l.alicuota) * 1000} << Cent(l.unitario)
+              << l.unidad << Importe{l.cantidad * 10000} << Cent(l.unitario) << Cent(l.total) << Importe{} << Importe{}
+              << Importe{} << Importe{l.cantidad * 10000} << Importe{l.cantidad * 10000} << Importe{} << l.deposito;
+            t.Fin();
+        } else if (l.clase == Linea::TareaLinea) {
+            auto& t = Ins("MV_CPTETAREAS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION",
+                                            "descripcionadicional", "HORAS", "VALORHORA", "valorHora_S_Iva", "TOTAL"});
+            t << tc << id << 0 << l.codigo << l.descripcion << QString() << Importe{l.cantidad * 10000}
+              << Cent(l.unitario) << Cent(l.unitario) << Cent(l.total);
+            t.Fin();
+        } else {
+            auto& t = Ins("MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION", "IMPORTE",
+                                             "Importe_S_IVA"});
+            t << tc << id << 0 << l.tipoObs << l.descripcion;
+            if (l.tipoObs == QLatin1String("OC")) t << Cent(l.total + Iva(l.total, l.alicuota)) << Cent(l.total);
+            else t << Nulo{} << Nulo{};
+            t.Fin();
+        }
+    }
+}
+
+void Generador::GrabarCabeceraCompra(const Cabecera& c, const std::vector<Linea>& lineas, const QString& motivo) {
+    const Proveedor* p = c.proveedor;
+    auto& t = Ins("MV_CPTECPRA", kColumnasCpteCpra);
+    t << Cod(c.tc) << c.Id() << c.suc << c.num << Cod(c.letra) << p->razon << p->domicilio << p->localidad << p->codigo
+      << p->cp << c.fecha << c.comentarios << c.observaciones << p->telefono << c.unegocio << c.anulada << Cent(c.Total())
+      << Importe{10000} << Cent(c.neto) << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{}
+      << Importe{} << Importe{} << Importe{} << Importe{210000} << Importe{105000} << Cent(c.iva21) << Cent(c.iva105)
+      << Importe{} << Importe{} << c.usuario << Cod(1) << c.fechaEntrega << QDateTime() << motivo
+      << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen)) << c.cpteOrigen;
+    t.Fin();
+    ++resumen_.comprobantes;
+    auto& li = Ins("MV_CPTECPRAINSUMOS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDARTICULO", "DESCRIPCION", "IDUNIDAD", "CANTIDAD",
+                                          "IMPORTE", "TOTAL", "ALICIVA"});
+    for (const Linea& l : lineas) {
+        li << Cod(c.tc) << c.Id() << p->codigo << l.codigo << l.descripcion << l.unidad << Importe{l.cantidad * 10000}
+           << Cent(l.unitario) << Cent(l.total) << Importe{qint64(l.alicuota) * 1000};
+        li.Fin();
+    }
+    Accion(c.tc, c.Id(), QStringLiteral("A"), c.fecha, c.usuario, QStringLiteral("Alta del comprobante de compra"));
+}
+
+void Generador::Accion(const QString& tc, const QString& id, const QString& tipo, const QDateTime& cuando,
+                       const QString& usuario, const QString& nota) {
+    auto& t = Ins("MV_CPTEACCIONES", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "Tipo_Reg", "Mes_Operativo", "NumeroAsiento",
+                                      "TIPO_ACCION", "FECHAHORA", "USUARIO", "PC", "SYSTEMUSER"});
+    t << Cod(tc) << id << 0 << QString() << cuando.date().month() << Nulo{} << tipo << cuando << usuario
+      << Utf(kPCs[azar_.Entre(0, 2)]) << nota;
+    t.Fin();
+}
+
+void Generador::Estado(const QString& id, int estado, const QDateTime& cuando) {
+    auto& t = Ins("MV_STATUS", {"tc", "idcomprobante", "idestado", "FechaHora", "Usuario"});
+    t << Cod(QStringLiteral("OT")) << id << Cod(estado) << cuando << Utf(kUsuarios[azar_.Entre(0, 3)]);
+    t.Fin();
+}
+
+void Generador::Asiento(const Cabecera& c, const QString& tipoReg, const std::vector<LineaAsiento>& lineas) {
+    auto& t = Ins("MV_ASIENTOS", kColumnasAsiento);
+    const int periodo = c.fecha.date().year();
+    const int numero = ++asientos_[periodo];
+    qint64 debe = 0;
+    for (const auto& l : lineas)
+        if (l.dh == QLatin1Char('D')) debe += l.importe;
+    const QString cabCuenta = c.cliente ? c.cliente->codigo : c.proveedor ? c.proveedor->codigo : QString();
+    const QString cabNombre = c.cliente ? c.cliente->razon : c.proveedor ? c.proveedor->razon : QString();
+    int secuencia = 0;
+    for (const auto& l : lineas) {
+        t << Cod(c.tc) << c.suc << c.num << Cod(c.letra) << ++secuencia << l.cuenta << QString(l.dh) << Cent(l.importe)
+          << Cent(debe) << c.fecha << c.fecha << c.fecha.date().month() << numero << periodo << Cod(tipoReg)
+          << (Utf("Comprobante ") + c.tc + QLatin1Char(' ') + c.Id()) << c.unegocio << Cod(1) << Importe{10000}
+          << Cod(1) << c.usuario << c.fecha << cabCuenta << cabNombre << 0 << l.cheque << l.banco;
+        if (l.cuotas > 0) t << l.cuotas;
+        else t << Nulo{};
+        t << l.vencimiento << false << l.cupon;
+        t.Fin();
+    }
+}
+
+void Generador::Aplicacion(const Cabecera& aplica, const Cabecera& origen, qint64 importe, const QString& cuenta) {
+    auto& t = Ins("MV_APLICACION", {"CUENTA", "TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "TCO_ORIGEN",
+                                    "SUCURSAL_ORIGEN", "NUMERO_ORIGEN", "LETRA_ORIGEN", "IDCOMPROBANTE_ORIGEN", "IMPORTE",
+                                    "TC_PRINT", "IDCOMPROBANTE_PRINT"});
+    t << cuenta << Cod(aplica.tc) << aplica.suc << aplica.num << Cod(aplica.letra) << aplica.Id() << Cod(origen.tc)
+      << origen.suc << origen.num << Cod(origen.letra) << origen.Id() << Cent(importe) << Cod(aplica.tc) << aplica.Id();
+    t.Fin();
+}
+
+void Generador::Stock(const QString& tc, const QString& id, const QDateTime& fecha, const QString& deposito,
+                      const std::vector<Linea>& lineas, const QString& tcOrigen, const QString& origen16,
+                      const QString& proveedor) {
+    auto& t = Ins("MV_STOCK", {"TC", "IDCOMPROBANTE", "FECHA", "CUENTAPROVEEDOR", "IDCOMPLEMENTO", "CONTROLADOPOR", "UNEGOCIO",
+                               "IDDEPOSITO", "IDARTICULO", "DESCRIPCION", "IDUNIDAD", "CANTIDAD", "COSTO", "PRECIOVENTA",
+                               "ANULADO", "TC_ORIGEN", "IDCOMPROBANTE_ORIGEN", "SECUENCIA"});
+    int secuencia = 0;
+    for (const Linea& l : lineas) {
+        const Articulo* a = nullptr;
+        for (const Articulo& x : articulos_)
+            if (x.id == l.codigo) a = &x;
+        t << Cod(tc) << id << fecha << proveedor << 0 << QString() << Cod(1) << deposito << l.codigo << l.descripcion
+          << l.unidad << Importe{l.cantidad * 10000} << Cent(a ? a->costo : l.unitario) << Cent(a ? a->precio : l.unitario)
+          << false << Cod(tcOrigen) << origen16 << ++secuencia;
+        t.Fin();
+    }
+    Accion(tc, id, QStringLiteral("A"), fecha, Utf(kUsuarios[azar_.Entre(0, 3)]), QStringLiteral("Movimiento de stock"));
+    ++resumen_.comprobantes;
+}
+
+void Generador::Electronico(const Cabecera& c) {
+    auto& t = Ins("MV_CPTE_ELECTRONICOS", {"TC", "IDCOMPROBANTE", "CAE", "fecha_CPTE"});
+    t << Cod(c.tc) << c.Id() << QStringLiteral("7%1%2").arg(azar_.Entre(100000, 999999)).arg(azar_.Entre(1000000, 9999999))
+      << c.fecha;
+    t.Fin();
+}
+
+std::vector<Linea> Generador::LineasInsumos(int cuantas, bool aCosto, const QString& deposito) {
+    std::vector<Linea> r;
+    for (int i = 0; i < cuantas; ++i) {
+        const Articulo& a = azar_.De(articulos_);
+        Linea l;
+        l.clase = Linea::Insumo;
+        l.codigo = a.id;
+        l.descripcion = a.descripcion;
+        l.unidad = a.unidad;
+        l.cantidad = a.unidad == Cod(QStringLiteral("UN")) ? azar_.Entre(1, 4) : azar_.Entre(1, 12);
+        l.unitario = aCosto ? a.costo : a.precio;
+        l.total = l.cantidad * l.unitario;
+        l.alicuota = a.alicuota;
+        l.deposito = deposito;
+        r.push_back(l);
+    }
+    return r;
+}
+
+Linea Generador::LineaTarea(const Tarea& t, qint64 minutos, bool aCosto) {
+    Linea l;
+    l.clase = Linea::TareaLinea;
+    l.codigo = t.id;
+    l.descripcion = t.descripcion;
+    l.cantidad = minutos;
+    l.unitario = aCosto ? t.valorHora * 60 / 100 : t.valorHora;
+    l.total = minutos * l.unitario / 60;
+    return l;
+}
+
+// A receipt for an invoice, with its payment means, entry and application.
+void Generador::Cobranza(const Cabecera& factura, const QDateTime& fecha, bool parcial) {
+    Cabecera cb = NuevaCabecera(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("X"), fecha, factura.cliente);
+    const qint64 total = parcial ? factura.Total() / 2 : factura.Total();
+    cb.neto = total;
+    cb.tcOrigen = factura.tc;
+    cb.cpteOrigen = factura.Id();
+    cb.comentarios = Utf("Cobranza de ") + factura.tc + QLatin1Char(' ') + factura.Id();
+    GrabarCabecera(cb);
+    // payment means: cash, a cheque, a card and now and then a VAT retention
+    std::vector<LineaAsiento> lineas;
+    lineas.push_back({QString::fromLatin1(kCtaDeudores), QLatin1Char('H'), total, {}, {}, 0, {}, {}});
+    qint64 resto = total;
+    if (azar_.Prob(0.15) && resto > 100000) {
+        const qint64 ret = resto / 100;
+        lineas.push_back({QString::fromLatin1(kCtaRetIva), QLatin1Char('D'), ret, {}, {}, 0, {}, {}});
+        resto -= ret;
+    }
+    const double medio = azar_.Real();
+    if (medio < 0.35) {
+        lineas.push_back({QString::fromLatin1(kCtaCaja), QLatin1Char('D'), resto, {}, {}, 0, {}, {}});
+    } else if (medio < 0.75) {
+        LineaAsiento ch{QString::fromLatin1(kCtaValores), QLatin1Char('D'), resto, {}, {}, 0, {}, {}};
+        ch.cheque = Ceros(azar_.Entre(1000000, 99999999), 8);
+        ch.banco = Cod(azar_.Entre(1, 6));
+        ch.vencimiento = Momento(fecha.date().addDays(azar_.Entre(0, 60)), 0, 0);
+        lineas.push_back(ch);
+    } else if (medio < 0.9) {
+        LineaAsiento tj{QString::fromLatin1(kCtaTarjetas), QLatin1Char('D'), resto, {}, {}, 0, {}, {}};
+        tj.cuotas = azar_.De(std::vector<int>{1, 3, 6, 12});
+        tj.cupon = QString::number(azar_.Entre(100000, 999999));
+        lineas.push_back(tj);
+    } else {
+        const qint64 mitad = resto / 2;
+        lineas.push_back({QString::fromLatin1(kCtaCaja), QLatin1Char('D'), mitad, {}, {}, 0, {}, {}});
+        lineas.push_back({QString::fromLatin1(kCtaBanco), QLatin1Char('D'), resto - mitad,
+                          Ceros(azar_.Entre(100000, 999999), 8), Cod(1), 0, {}, {}});
+    }
+    Asiento(cb, QStringLiteral("CJ"), lineas);
+    Aplicacion(cb, factura, total, factura.cliente->codigo);
+}
+
+// A purchase order for the store, its reception and the supplier's invoice.
+void Generador::Compra(const QDateTime& fecha) {
+    const Proveedor& p = azar_.De(proveedores_);
+    Cabecera oc;
+    oc.tc = QStringLiteral("OC");
+    oc.suc = QStringLiteral("0001");
+    oc.letra = QStringLiteral("X");
+    oc.num = Numerar(oc.tc, oc.suc, oc.letra);
+    oc.fecha = fecha;
+    oc.proveedor = &p;
+    oc.usuario = Utf(kUsuarios[azar_.Entre(0, 3)]);
+    oc.comentarios = Utf("Reposición de pañol");
+    const std::vector<Linea> lineas = LineasInsumos(azar_.Entre(1, 4), true, Cod(2));
+    Totales(oc, lineas);
+    const QDateTime recepcion = Despues(fecha, 2, 10);
+    const bool recibida = Ocurre(recepcion) && azar_.Prob(0.85);
+    oc.fechaEntrega = recibida ? recepcion : QDateTime();
+    GrabarCabeceraCompra(oc, lineas, Cod(1));
+    if (!recibida) return;
+    const QString ir = QStringLiteral("0001") + Numerar(QStringLiteral("IR"), QStringLiteral("0001"), QStringLiteral("X")) +
+                       QStringLiteral("X");
+    Stock(QStringLiteral("IR"), ir, recepcion, Cod(2), lineas, QStringLiteral("OC"), oc.suc + oc.num + Cod(oc.letra), p.codigo);
+    const QDateTime fechaFactura = Despues(recepcion, 0, 5);
+    if (!Ocurre(fechaFactura)) return;
+    Cabecera fc;
+    fc.tc = QStringLiteral("FC");
+    fc.suc = Ceros(azar_.De(std::vector<int>{1, 2, 5, 12}), 4);
+    fc.letra = QStringLiteral("A");
+    fc.num = Ceros(azar_.Entre(1, 99999999), 8);
+    fc.fecha = fechaFactura;
+    fc.proveedor = &p;
+    fc.usuario = oc.usuario;
+    fc.tcOrigen = oc.tc;
+    fc.cpteOrigen = oc.Id();
+    Totales(fc, lineas);
+    GrabarCabeceraCompra(fc, lineas, Cod(1));
+    Asiento(fc, QStringLiteral("CO"),
+            {{QString::fromLatin1(kCtaRepuestos), QLatin1Char('D'), fc.neto, {}, {}, 0, {}, {}},
+             {QString::fromLatin1(kCtaIvaCredito), QLatin1Char('D'), fc.iva21 + fc.iva105, {}, {}, 0, {}, {}},
+             {QString::fromLatin1(kCtaProveedores), QLatin1Char('H'), fc.Total(), {}, {}, 0, {}, {}}});
+}
+
+// -------------------------------------------------------------------- work orders
+
+void Generador::OrdenDeTrabajo(long n) {
+    const Equipo& eq = equipos_[size_t(azar_.Siguiente() % equipos_.size())];
+    const Cliente* cli = &clientes_[size_t(eq.cliente)];
+    const int dias = int(op_.desde.daysTo(op_.hasta));
+    const QDateTime creacion = HoraHabil(DiaHabil(op_.desde.addDays(azar_.Entre(0, std::max(0, dias - 1)))));
+    const QString suc = azar_.Prob(0.85) ? QStringLiteral("0001") : QStringLiteral("0002");
+
+    Cabecera ot = NuevaCabecera(QStringLiteral("OT"), suc, QStringLiteral("X"), creacion, cli);
+    ot.tecnico = Cod(azar_.Entre(1, 8));
+    ot.motivo = Cod(azar_.Entre(1, 6));
+    ot.clasificacion = Cod(azar_.Entre(1, 5));
+    ot.objetivo = azar_.Prob(0.05) ? -1 : (azar_.Prob(0.6) ? 1 : 0);
+    ot.codigoMant = eq.codigo;
+    ot.matricula = eq.matricula;
+    ot.modelo = eq.modelo;
+    ot.serie = eq.serie;
+    ot.estInicio = Momento(DiaHabil(creacion.date().addDays(azar_.Entre(0, 10))), 0, 0);
+    ot.estFin = Momento(ot.estInicio.date().addDays(azar_.Entre(3, 30)), 0, 0);
+    ot.observaciones = Utf(azar_.De(nb::kFallas));
+    ot.comentarios = eq.descripcion + QLatin1Char(' ') + eq.modelo;
+
+    // The work: supplies, tasks and notes of the order.
+    std::vector<Linea> lineas = LineasInsumos(azar_.Entre(1, 4), false, Cod(1));
+    std::vector<std::pair<const Tarea*, qint64>> trabajo;
+    for (int i = azar_.Entre(1, 3); i > 0; --i) {
+        const Tarea& t = azar_.De(tareas_);
+        trabajo.emplace_back(&t, 30 * azar_.Entre(1, 16));
+        lineas.push_back(LineaTarea(t, trabajo.back().second, false));
+    }
+    {
+        Linea en;
+        en.clase = Linea::Observacion;
+        en.tipoObs = QStringLiteral("EN");
+        en.descripcion = ot.observaciones;
+        lineas.push_back(en);
+    }
+    if (azar_.Prob(0.3)) {
+        Linea oc;
+        oc.clase = Linea::Observacion;
+        oc.tipoObs = QStringLiteral("OC");
+        oc.descripcion = Utf(azar_.De(nb::kOtrosConceptos));
+        oc.total = 100 * 100 * azar_.Entre(50, 900);
+        lineas.push_back(oc);
+    }
+    if (azar_.Prob(0.1)) {
+        Linea pp;
+        pp.clase = Linea::Observacion;
+        pp.tipoObs = QStringLiteral("PP");
+        pp.descripcion = Utf("Garantía de 90 días sobre la mano de obra.");
+        lineas.push_back(pp);
+    }
+    std::vector<Linea> vendible;   // what a sales budget or an invoice charges
+    for (const Linea& l : lineas)
+        if (l.clase != Linea::Observacion || l.tipoObs == QLatin1String("OC")) vendible.push_back(l);
+    Totales(ot, vendible);
+
+    // The road of the order.
+    const double via = azar_.Real();
+    const bool presupuesto = via < 0.70, remito = via >= 0.70 && via < 0.90, cancelada = via >= 0.96;
+    std::vector<std::pair<int, QDateTime>> estados{{1, creacion}};
+    const QDateTime diag = Despues(creacion, 0, 2);
+    if (Ocurre(diag)) estados.emplace_back(2, diag);
+
+    QDateTime ejecucion, fin;
+    if (!cancelada && Ocurre(diag)) {
+        // the real start falls around the planned one, never before the diagnosis
+        ejecucion = HoraHabil(DiaHabil(ot.estInicio.date().addDays(azar_.Entre(-2, 6))));
+        if (ejecucion <= diag) ejecucion = diag.addSecs(60 * azar_.Entre(30, 240));
+        if (!Ocurre(ejecucion)) ejecucion = QDateTime();
+    }
+    if (ejecucion.isValid()) {
+        estados.emplace_back(5, ejecucion);
+        if (azar_.Prob(0.15)) {
+            const QDateTime espera = Despues(ejecucion, 0, 2), vuelta = Despues(espera, 1, 6);
+            if (Ocurre(espera)) estados.emplace_back(6, espera);
+            if (Ocurre(vuelta)) estados.emplace_back(5, vuelta);
+        }
+        // work diary from the real start on
+        auto& d = Ins("MV_DIARIOS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "FechaInicio", "IdTarea", "Descripcion",
+                                     "Observaciones", "Minutos", "idtecnico"});
+        QDateTime cuando = ejecucion;
+        for (size_t i = 0; i < trabajo.size() + size_t(azar_.Entre(0, 1)); ++i) {
+            if (!Ocurre(cuando)) break;
+            const Tarea& t = i < trabajo.size() ? *trabajo[i].first : azar_.De(tareas_);
+            d << Cod(QStringLiteral("OT")) << ot.Id() << 0 << cuando << t.id << t.descripcion << Utf(azar_.De(nb::kDiarios))
+              << (i < trabajo.size() ? int(trabajo[i].second) : 30 * azar_.Entre(1, 6)) << ot.tecnico;
+            d.Fin();
+            cuando = Despues(cuando, 0, 2);
+        }
+        fin = Despues(ejecucion, 1, 10);
+        if (!Ocurre(fin)) fin = QDateTime();
+        // supplies issued from the store to the order
+        if (azar_.Prob(0.4)) {
+            const QString vs = suc + Numerar(QStringLiteral("VS"), suc, QStringLiteral("X")) + QStringLiteral("X");
+            Stock(QStringLiteral("VS"), vs, ejecucion, Cod(2), LineasInsumos(azar_.Entre(1, 3), true, Cod(2)),
+                  QStringLiteral("OT"), ot.suc + ot.num + Cod(ot.letra), QString());
+        }
+    }
+    if (cancelada) {
+        const QDateTime baja = Despues(creacion, 1, 10);
+        if (Ocurre(baja)) estados.emplace_back(9, baja);
+    }
+
+    // Budgets and the invoice made from the sales budget.
+    Cabecera prCosto, prVenta, factura;
+    bool hayCosto = false, hayVenta = false, hayFactura = false, hayRemito = false;
+    Cabecera rm;
+    if (presupuesto && ejecucion.isValid()) {
+        const QDateTime fCosto = Despues(ejecucion, 0, 5);
+        if (Ocurre(fCosto)) {
+            prCosto = NuevaCabecera(QStringLiteral("PR"), suc, QStringLiteral("X"), fCosto, cli);
+            hayCosto = !azar_.Prob(0.01);   // now and then the cost budget was lost
+            ot.prCosto = prCosto.Id();
+            estados.emplace_back(3, fCosto);
+            const QDateTime fVenta = Despues(fCosto, 0, 4);
+            if (Ocurre(fVenta)) {
+                prVenta = NuevaCabecera(QStringLiteral("PR"), suc, QStringLiteral("X"), fVenta, cli);
+                hayVenta = true;
+                ot.prVenta = prVenta.Id();
+                const bool aprobado = azar_.Prob(0.85);
+                const QDateTime fAprob = Despues(fVenta, 0, 10);
+                prVenta.aprobado = aprobado && Ocurre(fAprob) ? 1 : 0;
+                if (prVenta.aprobado == 1) {
+                    prVenta.fechaAprobacion = azar_.Prob(0.01) ? QDateTime() : fAprob;
+                    estados.emplace_back(4, fAprob);
+                    const QDateTime fFactura = Despues(std::max(fAprob, fin.isValid() ? fin : fAprob), 0, 15);
+                    if (Ocurre(fFactura) && fin.isValid()) {
+                        const bool proforma = azar_.Prob(0.05);
+                        const QString letra = proforma ? QStringLiteral("X") : cli->condiva == Cod(1) ? QStringLiteral("A")
+                                                                                                       : QStringLiteral("B");
+                        factura = NuevaCabecera(proforma ? QStringLiteral("FP") : QStringLiteral("FC"), QStringLiteral("0001"),
+                                                letra, fFactura, cli);
+                        hayFactura = true;
+                        ot.nroFactura = factura.Id();
+                        estados.emplace_back(8, fFactura);
+                    }
+                } else if (azar_.Prob(0.5)) {
+                    const QDateTime baja = Despues(fVenta, 5, 20);
+                    if (Ocurre(baja)) estados.emplace_back(9, baja);
+                }
+            }
+        }
+    } else if (remito && fin.isValid()) {
+        rm = NuevaCabecera(QStringLiteral("RM"), suc, QStringLiteral("R"), fin.addSecs(1800), cli);
+        hayRemito = true;
+        const QDateTime fFactura = Despues(rm.fecha, 0, 20);
+        if (Ocurre(fFactura)) {
+            factura = NuevaCabecera(QStringLiteral("FC"), QStringLiteral("0001"),
+                                    cli->condiva == Cod(1) ? QStringLiteral("A") : QStringLiteral("B"), fFactura, cli);
+            hayFactura = true;
+            estados.emplace_back(8, fFactura);
+        }
+    }
+    if (fin.isValid()) {
+        estados.emplace_back(7, fin);
+        ot.finalizado = true;
+        ot.fechaFin = fin;
+    }
+
+    GrabarCabecera(ot);
+    GrabarLineas(ot, lineas);
+    std::stable_sort(estados.begin(), estados.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [estado, cuando] : estados) Estado(ot.Id(), estado, cuando);
+
+    if (hayCosto) {
+        prCosto.tcOrigen = QStringLiteral("OT");
+        prCosto.cpteOrigen = ot.Id();
+        prCosto.nroOT = ot.Id();
+        prCosto.comentarios = Utf("Presupuesto de costo");
+        std::vector<Linea> costo;
+        for (const Linea& l : lineas) {
+            if (l.clase == Linea::Insumo) {
+                Linea c = l;
+                for (const Articulo& a : articulos_)
+                    if (a.id == l.codigo) c.unitario = a.costo;
+                c.total = c.cantidad * c.unitario;
+                costo.push_back(c);
+            }
+        }
+        for (const auto& [t, minutos] : trabajo) costo.push_back(LineaTarea(*t, minutos, true));
+        Totales(prCosto, costo);
+        GrabarCabecera(prCosto);
+        GrabarLineas(prCosto, costo);
+    }
+    if (hayVenta) {
+        prVenta.tcOrigen = QStringLiteral("OT");
+        prVenta.cpteOrigen = ot.Id();
+        prVenta.nroOT = ot.Id();
+        prVenta.comentarios = Utf("Presupuesto de venta");
+        Totales(prVenta, vendible);
+        GrabarCabecera(prVenta);
+        GrabarLineas(prVenta, vendible);
+    }
+    if (hayRemito) {
+        rm.tcOrigen = QStringLiteral("OT");
+        rm.cpteOrigen = ot.Id();
+        rm.nroOT = ot.Id();
+        rm.fechaEntrega = rm.fecha;
+        std::vector<Linea> entregado;
+        for (const Linea& l : lineas)
+            if (l.clase == Linea::Insumo) entregado.push_back(l);
+        Totales(rm, entregado);
+        GrabarCabecera(rm);
+        GrabarLineas(rm, entregado);
+    }
+    if (hayFactura) {
+        factura.tcOrigen = hayRemito ? QStringLiteral("RM") : QStringLiteral("PR");
+        factura.cpteOrigen = hayRemito ? rm.Id() : prVenta.Id();
+        factura.nroOT = ot.Id();
+        factura.anulada = azar_.Prob(0.03);
+        factura.codAfip = factura.tc == QLatin1String("FC") ? (factura.letra == QLatin1String("A") ? 1 : 6) : 0;
+        factura.estFin = Momento(factura.fecha.date().addDays(30), 0, 0);
+        Totales(factura, vendible);
+        GrabarCabecera(factura);
+        GrabarLineas(factura, vendible);
+        if (hayRemito) Aplicacion(factura, rm, rm.Total(), cli->codigo);
+        if (factura.anulada) {
+            Accion(factura.tc, factura.Id(), QStringLiteral("B"), Despues(factura.fecha, 0, 3), factura.usuario,
+                   QStringLiteral("Anulación"));
+        } else if (factura.tc == QLatin1String("FC")) {
+            Electronico(factura);
+            qint64 servicios = 0, repuestos = 0;
+            for (const Linea& l : vendible) (l.clase == Linea::Insumo ? repuestos : servicios) += l.total;
+            std::vector<LineaAsiento> asiento{{QString::fromLatin1(kCtaDeudores), QLatin1Char('D'), factura.Total(), {}, {}, 0, {}, {}}};
+            if (servicios) asiento.push_back({QString::fromLatin1(kCtaVentasServicios), QLatin1Char('H'), servicios, {}, {}, 0, {}, {}});
+            if (repuestos) asiento.push_back({QString::fromLatin1(kCtaVentasRepuestos), QLatin1Char('H'), repuestos, {}, {}, 0, {}, {}});
+            asiento.push_back({QString::fromLatin1(kCtaIvaDebito), QLatin1Char('H'), factura.iva21 + factura.iva105, {}, {}, 0, {}, {}});
+            Asiento(factura, QStringLiteral("VT"), asiento);
+            const QDateTime cobro = Despues(factura.fecha, 0, 45);
+            if (Ocurre(cobro) && azar_.Prob(0.8)) Cobranza(factura, cobro, azar_.Prob(0.1));
+        }
+    }
+    if (n % 12 == 0) Compra(Despues(creacion, 0, 1));
+    if (azar_.Prob(0.2)) Accion(QStringLiteral("OT"), ot.Id(), QStringLiteral("M"), Despues(creacion, 0, 3), ot.usuario,
+                                QStringLiteral("Modificación de datos del equipo"));
+    ++resumen_.ordenes;
+}
+
+ResumenDemo Generador::Ejecutar() {
+    if (motor_ != Motor::SQLite && motor_ != Motor::PostgreSQL)
+        throw ErrorLibreria{0, QStringLiteral("Los datos de demostración se cargan sólo en SQLite o PostgreSQL"),
+                            QStringLiteral("GenerarDemo")};
+    // SQLite: a large page cache while loading, so that the indexes of a
+    // big load stay in memory; the connection's own size comes back after.
+    QString cacheAnterior;
+    if (motor_ == Motor::SQLite) {
+        QSqlQuery q(db_);
+        if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()) cacheAnterior = q.value(0).toString();
+        EjecutarDirecto(db_, QStringLiteral("PRAGMA cache_size = -16384"));
+    }
+    struct Restaurar {
+        QSqlDatabase db;
+        QString cache;
+        ~Restaurar() {
+            if (!cache.isEmpty()) QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = ") + cache);
+        }
+    } restaurar{db_, cacheAnterior};
+    if (!db_.transaction())
+        throw ErrorLibreria{0, QStringLiteral("No se pudo abrir la transacción"), QStringLiteral("GenerarDemo")};
+    // A big load goes faster into tables without indexes, made once at the end.
+    const bool sinIndices = op_.ordenes >= 5000;
+    try {
+        if (sinIndices)
+            for (const QString& s : SentenciasIndices(motor_, false)) EjecutarDirecto(db_, s);
+        Progreso(QStringLiteral("Tablas maestras"));
+        Maestros();
+        PlanDeCuentas();
+        Configuracion();
+        for (long n = 1; n <= op_.ordenes; ++n) {
+            OrdenDeTrabajo(n);
+            if (n % 10000 == 0) Progreso(QStringLiteral("%1 órdenes de trabajo").arg(n));
+        }
+        Talonarios();
+        {
+            auto& e = Ins("MV_EJERCICIOS", {"Periodo", "[FECHA DESDE]", "[FECHA HASTA]", "DESCRIPCION"});
+            for (int anio = op_.desde.year(); anio <= op_.hasta.year(); ++anio) {
+                e << anio << QDate(anio, 1, 1) << QDate(anio, 12, 31) << QStringLiteral("Ejercicio %1").arg(anio);
+                e.Fin();
+            }
+            auto& c = Ins("TA_COTIZACION", {"FECHA_HORA", "MONEDA1", "MONEDA2"});
+            qint64 dolar = 118000;   // cents
+            for (QDate d = op_.desde; d <= op_.hasta; d = d.addDays(7)) {
+                dolar += azar_.Entre(-400, 1600);
+                c << Momento(d, 10, 0) << Importe{10000} << Cent(dolar);
+                c.Fin();
+            }
+        }
+        for (auto& [nombre, ins] : inserciones_) {
+            ins->Vaciar();
+            resumen_.filas += ins->Filas();
+        }
+        inserciones_.clear();
+        if (sinIndices) {
+            Progreso(QStringLiteral("Índices"));
+            for (const QString& s : SentenciasIndices(motor_, true)) EjecutarDirecto(db_, s);
+        }
+        if (!db_.commit()) throw ErrorLibreria{0, QStringLiteral("No se pudo confirmar la transacción"), QStringLiteral("GenerarDemo")};
+    } catch (...) {
+        inserciones_.clear();
+        db_.rollback();
+        throw;
+    }
+    return resumen_;
+}
+
+}  // namespace
+
+ResumenDemo GenerarDemo(clsDatos& datos, const OpcionesDemo& opciones) {
+    Generador g(datos, opciones);
+    return g.Ejecutar();
+}
+
+void GenerarDemoEstadisticas(clsDatos& datos) {
+    QSqlDatabase db = datos.BaseQt();
+    Insercion t(db, datos.MotorActual(), QStringLiteral("TA_CONFIGURACION"),
+                {"CLAVE", "VALOR", "ValorAux", "Grupo", "PoliticaNegocio"});
+    t << "TIMEOUT" << "360" << QString() << "BaseDeDatos" << false;
+    t.Fin();
+    t.Vaciar();
+}
+
+ResumenDemo GenerarDatosBenchmark(clsDatos& datos, long ordenes, quint64 semilla) {
+    CrearEsquema(datos);
+    OpcionesDemo op;
+    op.ordenes = ordenes;
+    op.semilla = semilla;
+    return GenerarDemo(datos, op);
+}
+
+}  // namespace lumbra::db

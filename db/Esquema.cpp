@@ -1,0 +1,430 @@
+#include "db/Esquema.h"
+
+#include "db/Modelo.h"
+#include "db/Procedimientos.h"
+#include "library/datos/clsDatos.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringView>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace lumbra {
+// Collations and operators of the data layer on a PostgreSQL database.
+void PrepararMotor(clsDatos& datos);
+}
+
+namespace lumbra::db {
+
+namespace detalle {
+
+const Columna* Tabla::BuscarColumna(const QString& nombre) const {
+    for (const Columna& c : columnas)
+        if (NombrePlano(c.nombre).compare(NombrePlano(nombre), Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+const Tabla* Modelo::BuscarTabla(const QString& nombre) const {
+    for (const Tabla& t : tablas)
+        if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+QString NombrePlano(const QString& nombre) {
+    if (nombre.startsWith(QLatin1Char('[')) && nombre.endsWith(QLatin1Char(']')))
+        return nombre.mid(1, nombre.size() - 2);
+    return nombre;
+}
+
+namespace {
+
+[[noreturn]] void DefinicionMala(int linea, const QString& texto) {
+    std::fprintf(stderr, "db/Definicion.cpp: line %d cannot be read: %s\n", linea, qPrintable(texto));
+    std::abort();
+}
+
+// "[NUMERO ASIENTO] i nn" -> name and the remaining words.
+void PartirColumna(const QString& linea, QString& nombre, QStringList& resto) {
+    QString cola;
+    if (linea.startsWith(QLatin1Char('['))) {
+        const int fin = linea.indexOf(QLatin1Char(']'));
+        nombre = linea.left(fin + 1);
+        cola = linea.mid(fin + 1);
+    } else {
+        const int esp = linea.indexOf(QLatin1Char(' '));
+        nombre = esp < 0 ? linea : linea.left(esp);
+        cola = esp < 0 ? QString() : linea.mid(esp);
+    }
+    resto = cola.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool LeerTipo(const QString& palabra, Columna& c) {
+    static const struct { const char* nombre; TipoColumna tipo; } fijos[] = {
+        {"id", TipoColumna::Identidad}, {"tx", TipoColumna::TextoLargo}, {"i", TipoColumna::Entero},
+        {"b", TipoColumna::Logico},     {"m", TipoColumna::Importe},     {"r", TipoColumna::Real},
+        {"f", TipoColumna::Fecha},      {"bin", TipoColumna::Binario},
+    };
+    for (const auto& f : fijos)
+        if (palabra == QLatin1String(f.nombre)) {
+            c.tipo = f.tipo;
+            return true;
+        }
+    if (palabra.size() > 1 && (palabra[0] == QLatin1Char('c') || palabra[0] == QLatin1Char('t'))) {
+        bool ok = false;
+        const int ancho = palabra.mid(1).toInt(&ok);
+        if (!ok || ancho <= 0) return false;
+        c.tipo = palabra[0] == QLatin1Char('c') ? TipoColumna::Codigo : TipoColumna::Texto;
+        c.ancho = ancho;
+        return true;
+    }
+    return false;
+}
+
+QStringList ListaColumnas(const QString& texto) {
+    QStringList r;
+    for (const QString& p : texto.split(QLatin1Char(','), Qt::SkipEmptyParts)) r << p.trimmed();
+    return r;
+}
+
+Modelo Analizar(const char* texto) {
+    Modelo m;
+    const QStringList lineas = QString::fromUtf8(texto).split(QLatin1Char('\n'));
+    bool estadisticas = false;
+    Tabla* tabla = nullptr;
+    Vista* vista = nullptr;
+    for (int n = 0; n < lineas.size(); ++n) {
+        const QString linea = lineas[n].trimmed();
+        if (vista) {
+            if (linea == QLatin1String("END")) {
+                vista = nullptr;
+            } else {
+                vista->sql += (vista->sql.isEmpty() ? QString() : QStringLiteral("\n")) + lineas[n].trimmed();
+            }
+            continue;
+        }
+        if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) continue;
+        if (linea == QLatin1String("STATS")) {
+            estadisticas = true;
+            tabla = nullptr;
+        } else if (linea.startsWith(QLatin1String("TABLE "))) {
+            QList<Tabla>& lista = estadisticas ? m.tablasEstadisticas : m.tablas;
+            lista.append(Tabla{});
+            tabla = &lista.last();
+            tabla->nombre = linea.mid(6).trimmed();
+        } else if (linea.startsWith(QLatin1String("VIEW "))) {
+            tabla = nullptr;
+            m.vistas.append(Vista{});
+            Vista& v = m.vistas.last();
+            const QString resto = linea.mid(5).trimmed();
+            const int igual = resto.indexOf(QLatin1Char('='));
+            if (igual >= 0) {
+                v.nombre = resto.left(igual).trimmed();
+                v.base = resto.mid(igual + 1).trimmed();
+                if (!m.BuscarTabla(v.base)) DefinicionMala(n, linea);
+            } else {
+                v.nombre = resto;
+                vista = &v;
+            }
+        } else if (tabla && linea.startsWith(QLatin1String("PK "))) {
+            tabla->clave = ListaColumnas(linea.mid(3));
+        } else if (tabla && linea.startsWith(QLatin1String("IX "))) {
+            tabla->indices.append(ListaColumnas(linea.mid(3)));
+        } else if (tabla) {
+            Columna c;
+            QStringList resto;
+            PartirColumna(linea, c.nombre, resto);
+            if (resto.isEmpty() || !LeerTipo(resto[0], c)) DefinicionMala(n, linea);
+            for (int i = 1; i < resto.size(); ++i) {
+                if (resto[i] == QLatin1String("nn")) c.noNulo = true;
+                else if (resto[i].startsWith(QLatin1Char('='))) c.defecto = resto[i].mid(1);
+                else DefinicionMala(n, linea);
+            }
+            if (tabla->BuscarColumna(c.nombre)) DefinicionMala(n, linea);
+            tabla->columnas.append(c);
+        } else {
+            DefinicionMala(n, linea);
+        }
+    }
+    // Keys and indexes name existing columns.
+    for (const QList<Tabla>* lista : {&m.tablas, &m.tablasEstadisticas})
+        for (const Tabla& t : *lista) {
+            QList<QStringList> todas = t.indices;
+            if (!t.clave.isEmpty()) todas.append(t.clave);
+            for (const QStringList& cols : todas)
+                for (const QString& c : cols)
+                    if (!t.BuscarColumna(c)) DefinicionMala(0, t.nombre + QLatin1Char('.') + c);
+            // SQLite lets a key column hold Null unless NOT NULL is written
+            for (const QString& c : t.clave)
+                if (!t.BuscarColumna(c)->noNulo) DefinicionMala(0, t.nombre + QLatin1Char('.') + c + QStringLiteral(" (key without nn)"));
+        }
+    return m;
+}
+
+}  // namespace
+
+const Modelo& ModeloBase() {
+    static const Modelo m = Analizar(TextoDefinicion());
+    return m;
+}
+
+}  // namespace detalle
+
+QString detalle::Identificador(const QString& nombre, Motor motor) {
+    const bool citado = nombre.startsWith(QLatin1Char('['));
+    const QString plano = NombrePlano(nombre);
+    switch (motor) {
+    case Motor::SQLServer: return QLatin1Char('[') + plano + QLatin1Char(']');
+    case Motor::PostgreSQL:
+        return citado ? QLatin1Char('"') + plano.toLower() + QLatin1Char('"') : plano.toLower();
+    default: return citado ? QLatin1Char('"') + plano + QLatin1Char('"') : plano;
+    }
+}
+
+using namespace detalle;
+
+namespace {
+
+QString Ident(const QString& nombre, Motor motor) { return Identificador(nombre, motor); }
+
+QString Colacion(TipoColumna tipo, Motor motor) {
+    const bool codigo = tipo == TipoColumna::Codigo;
+    switch (motor) {
+    case Motor::SQLite: return codigo ? QStringLiteral(" COLLATE SSCODIGO") : QStringLiteral(" COLLATE SSTEXTO");
+    case Motor::PostgreSQL: return codigo ? QStringLiteral(" COLLATE sscodigo") : QStringLiteral(" COLLATE sstexto");
+    default: return QString();
+    }
+}
+
+QString TipoSql(const Columna& c, Motor motor) {
+    const bool lite = motor == Motor::SQLite, pg = motor == Motor::PostgreSQL;
+    switch (c.tipo) {
+    case TipoColumna::Identidad:
+        if (lite) return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        if (pg) return QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+        return QStringLiteral("INT IDENTITY(1,1) NOT NULL PRIMARY KEY");
+    // PostgreSQL: bpchar (unbounded) ignores trailing blanks when comparing,
+    // as SQL Server does; the collation adds letter case (and, for codes,
+    // leading blanks).
+    case TipoColumna::Codigo:
+    case TipoColumna::Texto:
+        if (pg) return QStringLiteral("BPCHAR") + Colacion(c.tipo, motor);
+        return QStringLiteral("VARCHAR(%1)").arg(c.ancho) + Colacion(c.tipo, motor);
+    case TipoColumna::TextoLargo:
+        return (lite ? QStringLiteral("TEXT") : pg ? QStringLiteral("BPCHAR") : QStringLiteral("VARCHAR(MAX)")) +
+               Colacion(c.tipo, motor);
+    case TipoColumna::Entero: return lite ? QStringLiteral("INTEGER") : pg ? QStringLiteral("INTEGER") : QStringLiteral("INT");
+    case TipoColumna::Logico: return lite ? QStringLiteral("INTEGER") : pg ? QStringLiteral("SMALLINT") : QStringLiteral("BIT");
+    case TipoColumna::Importe: return lite || pg ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("DECIMAL(19,4)");
+    case TipoColumna::Real: return lite ? QStringLiteral("REAL") : pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("FLOAT");
+    case TipoColumna::Fecha: return lite ? QStringLiteral("DATETIME") : pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
+    case TipoColumna::Binario: return lite ? QStringLiteral("BLOB") : pg ? QStringLiteral("BYTEA") : QStringLiteral("VARBINARY(MAX)");
+    }
+    return QString();
+}
+
+QString ListaIdent(const QStringList& columnas, Motor motor) {
+    QStringList r;
+    for (const QString& c : columnas) r << Ident(c, motor);
+    return r.join(QStringLiteral(", "));
+}
+
+QString CrearTabla(const Tabla& t, Motor motor) {
+    QStringList partes;
+    for (const Columna& c : t.columnas) {
+        QString p = Ident(c.nombre, motor) + QLatin1Char(' ') + TipoSql(c, motor);
+        if (c.noNulo && c.tipo != TipoColumna::Identidad) p += QStringLiteral(" NOT NULL");
+        if (!c.defecto.isEmpty()) p += QStringLiteral(" DEFAULT ") + c.defecto;
+        partes << p;
+    }
+    if (!t.clave.isEmpty()) partes << QStringLiteral("PRIMARY KEY (") + ListaIdent(t.clave, motor) + QLatin1Char(')');
+    const QString cuerpo = QStringLiteral(" (\n  ") + partes.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)");
+    if (motor == Motor::SQLServer)
+        return QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'U') IS NULL\nCREATE TABLE dbo.%2").arg(t.nombre, Ident(t.nombre, motor)) + cuerpo;
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + Ident(t.nombre, motor) + cuerpo;
+}
+
+QString NombreIndice(const Tabla& t, int n) {
+    return QStringLiteral("IX_%1_%2").arg(t.nombre).arg(n + 1);
+}
+
+QString CrearIndice(const Tabla& t, int n, Motor motor) {
+    const QString nombre = NombreIndice(t, n);
+    const QString cols = ListaIdent(t.indices[n], motor);
+    if (motor == Motor::SQLServer)
+        return QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = OBJECT_ID(N'dbo.%2'))\n"
+                              "CREATE INDEX %3 ON dbo.%4 (%5)")
+            .arg(nombre, t.nombre, Ident(nombre, motor), Ident(t.nombre, motor), cols);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(Ident(nombre, motor), Ident(t.nombre, motor), cols);
+}
+
+// The view's SELECT with the notation's macros and quoted names written for
+// the engine.
+QString TextoVista(const QString& sql, Motor motor) {
+    QString r;
+    r.reserve(sql.size() + 64);
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (ch == QLatin1Char('\'')) {   // literal: copied as it is
+            const int fin = sql.indexOf(QLatin1Char('\''), i + 1);
+            r += sql.mid(i, fin - i + 1);
+            i = fin;
+        } else if (ch == QLatin1Char('[')) {
+            const int fin = sql.indexOf(QLatin1Char(']'), i);
+            r += Ident(sql.mid(i, fin - i + 1), motor);
+            i = fin;
+        } else if (ch == QLatin1Char('{') && sql.mid(i, 3) == QLatin1String("{K ")) {
+            // {K x}: x may hold macros of its own; find the matching brace
+            int fin = i + 1, nivel = 1;
+            while (nivel > 0 && ++fin < sql.size()) {
+                if (sql[fin] == QLatin1Char('{')) ++nivel;
+                else if (sql[fin] == QLatin1Char('}')) --nivel;
+            }
+            const QString x = TextoVista(sql.mid(i + 3, fin - i - 3), motor);
+            // PostgreSQL compares a bpchar column with a text expression as
+            // text, which no index serves; as bpchar the index is used.
+            r += motor == Motor::PostgreSQL ? QStringLiteral("CAST(%1 AS bpchar)").arg(x) : x;
+            i = fin;
+        } else if (ch == QLatin1Char('{')) {
+            const int fin = sql.indexOf(QLatin1Char('}'), i);
+            const QString macro = sql.mid(i + 1, fin - i - 1);
+            if (macro == QLatin1String("+")) r += motor == Motor::SQLServer ? QStringLiteral("+") : QStringLiteral("||");
+            else if (macro == QLatin1String("TX")) r += Colacion(TipoColumna::Texto, motor);
+            else if (macro == QLatin1String("CD")) r += Colacion(TipoColumna::Codigo, motor);
+            else std::abort();
+            i = fin;
+        } else {
+            r += ch;
+        }
+    }
+    return r;
+}
+
+QString SelectVista(const Vista& v, Motor motor) {
+    if (v.base.isEmpty()) return TextoVista(v.sql, motor);
+    const Tabla* t = ModeloBase().BuscarTabla(v.base);
+    QStringList cols;
+    for (const Columna& c : t->columnas) cols << Ident(c.nombre, motor);
+    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Ident(t->nombre, motor);
+}
+
+QString CrearVista(const Vista& v, Motor motor) {
+    const QString select = SelectVista(v, motor);
+    switch (motor) {
+    case Motor::SQLite: return QStringLiteral("CREATE VIEW IF NOT EXISTS ") + Ident(v.nombre, motor) + QStringLiteral(" AS\n") + select;
+    case Motor::PostgreSQL: return QStringLiteral("CREATE OR REPLACE VIEW ") + Ident(v.nombre, motor) + QStringLiteral(" AS\n") + select;
+    default: return QStringLiteral("CREATE OR ALTER VIEW dbo.") + Ident(v.nombre, motor) + QStringLiteral(" AS\n") + select;
+    }
+}
+
+// FN_SOLO_FECHA: the date part of a date and time.
+QStringList Funciones(Motor motor) {
+    if (motor == Motor::SQLServer)
+        return {QStringLiteral("CREATE OR ALTER FUNCTION dbo.FN_SOLO_FECHA(@Fecha DATETIME) RETURNS DATETIME\n"
+                               "AS\nBEGIN\n  RETURN DATEADD(day, DATEDIFF(day, 0, @Fecha), 0)\nEND")};
+    if (motor != Motor::PostgreSQL) return {};
+    return {
+        QStringLiteral("CREATE OR REPLACE FUNCTION fn_solo_fecha(timestamp) RETURNS timestamp\n"
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT date_trunc(''day'', $1)'"),
+    };
+}
+
+QStringList Sentencias(const QList<Tabla>& tablas, const QList<Vista>& vistas, Motor motor, bool funciones) {
+    QStringList r;
+    for (const Tabla& t : tablas) {
+        r << CrearTabla(t, motor);
+        for (int n = 0; n < t.indices.size(); ++n) r << CrearIndice(t, n, motor);
+    }
+    for (const Vista& v : vistas) r << CrearVista(v, motor);
+    if (funciones) r << Funciones(motor);
+    return r;
+}
+
+void EjecutarSentencias(clsDatos& datos, const QStringList& sentencias) {
+    const Motor motor = datos.MotorActual();
+    if (motor != Motor::SQLite && motor != Motor::PostgreSQL)
+        throw ErrorLibreria{0, QStringLiteral("El esquema se crea sólo sobre SQLite o PostgreSQL"), QStringLiteral("CrearEsquema")};
+    QSqlDatabase db = datos.BaseQt();
+    QSqlQuery q(db);
+    auto falla = [&](const QString& sentencia) {
+        const QString texto = q.lastError().text();
+        db.rollback();
+        throw ErrorLibreria{q.lastError().nativeErrorCode().toLong(),
+                            texto + QStringLiteral("\n") + sentencia.left(300), QStringLiteral("CrearEsquema")};
+    };
+    if (motor == Motor::PostgreSQL) {
+        // One round trip: the server runs the batch as one transaction.
+        const QString lote = sentencias.join(QStringLiteral(";\n")) + QLatin1Char(';');
+        if (!q.exec(lote)) falla(QString());
+        return;
+    }
+    db.transaction();
+    for (const QString& s : sentencias)
+        if (!q.exec(s)) falla(s);
+    if (!db.commit()) falla(QString());
+}
+
+}  // namespace
+
+QStringList detalle::SentenciasIndices(Motor motor, bool crear) {
+    QStringList r;
+    for (const Tabla& t : ModeloBase().tablas)
+        for (int n = 0; n < t.indices.size(); ++n)
+            r << (crear ? CrearIndice(t, n, motor)
+                        : QStringLiteral("DROP INDEX IF EXISTS ") + Ident(NombreIndice(t, n), motor));
+    return r;
+}
+
+QStringList SentenciasEsquema(Motor motor, bool estadisticas) {
+    const Modelo& m = ModeloBase();
+    return estadisticas ? Sentencias(m.tablasEstadisticas, {}, motor, false) : Sentencias(m.tablas, m.vistas, motor, true);
+}
+
+void CrearEsquema(clsDatos& datos) {
+    if (datos.MotorActual() == Motor::PostgreSQL) PrepararMotor(datos);
+    EjecutarSentencias(datos, SentenciasEsquema(datos.MotorActual(), false));
+}
+
+void CrearEsquemaEstadisticas(clsDatos& datos) {
+    if (datos.MotorActual() == Motor::PostgreSQL) PrepararMotor(datos);
+    EjecutarSentencias(datos, SentenciasEsquema(datos.MotorActual(), true));
+}
+
+namespace {
+QString Guion(const QStringList& sentencias, const QString& titulo) {
+    QString r = QStringLiteral("-- ") + titulo + QStringLiteral("\n-- Produced by lumbra-demo --guion-sqlserver from db/Definicion.cpp; do not edit.\n"
+                                                                "SET ANSI_NULLS ON\nGO\nSET QUOTED_IDENTIFIER ON\nGO\n");
+    for (const QString& s : sentencias) r += QLatin1Char('\n') + s + QStringLiteral("\nGO\n");
+    return r;
+}
+}  // namespace
+
+QString GuionSqlServer() {
+    QStringList s = SentenciasEsquema(Motor::SQLServer, false);
+    s << ProcedimientoCrossTabSqlServer();
+    return Guion(s, QStringLiteral("Company database of the suite: tables, views, FN_SOLO_FECHA and KV_CrossTabOT."));
+}
+
+QString GuionSqlServerEstadisticas() {
+    return Guion(SentenciasEsquema(Motor::SQLServer, true), QStringLiteral("Statistics database KV_ESTADISTICAS."));
+}
+
+QStringList NombresTablas() {
+    QStringList r;
+    for (const Tabla& t : ModeloBase().tablas) r << t.nombre;
+    return r;
+}
+
+QStringList NombresVistas() {
+    QStringList r;
+    for (const Vista& v : ModeloBase().vistas) r << v.nombre;
+    return r;
+}
+
+QString TextoFechaSQLite(const QDateTime& fecha) {
+    return fecha.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+}  // namespace lumbra::db

@@ -1,0 +1,182 @@
+#include "db/Procedimientos.h"
+
+#include <algorithm>
+
+namespace lumbra::db {
+
+namespace {
+
+// Fixed fields of the result: expression on VT_KV_OT (alias b) and name.
+struct CampoFijo {
+    const char* expresion;
+    const char* nombre;
+};
+
+const CampoFijo kCamposIniciales[] = {
+    {"b.TC", "TC"},
+    {"b.IDCOMPROBANTE", "IdComprobante"},
+    {"b.FECHA", "fecha"},
+    {"b.FECHAESTINICIO", "fechaestinicio"},
+    {"b.CUENTA", "cuenta"},
+    {"b.RAZON_SOCIAL", "RazonSocial"},
+    {"b.NROFACTURA", "NroFactura"},
+    {"b.FACTURADO", "Facturado"},
+    {"b.IMPORTEINSUMOS", "ImporteInsumos"},
+    {"b.IMPORTESERVICIOS", "ImporteServicios"},
+    {"b.IMPORTEOTROSCONCEPTOS", "ImporteOtrosConceptos"},
+    {"b.INSUMOSPANOL", "InsumosPanol"},
+    {"b.FECHAFACTURA", "FH_Factura"},
+};
+const CampoFijo kCampoFinal = {"b.NOMBRETECNICO", "Tecnico"};
+
+QString Literal(const QString& valor) {
+    QString v = valor;
+    v.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+QString Citado(const QString& nombre) {
+    QString v = nombre;
+    v.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+// Leading number of a code, as the grid reads a state's header.
+double NumeroCodigo(const QString& codigo, bool& ok) {
+    const QString t = codigo.trimmed();
+    int i = 0;
+    while (i < t.size() && t[i].isDigit()) ++i;
+    ok = i > 0;
+    return ok ? t.left(i).toDouble() : 0;
+}
+
+}  // namespace
+
+QStringList OrdenarCodigosEstado(QStringList codigos) {
+    std::stable_sort(codigos.begin(), codigos.end(), [](const QString& a, const QString& b) {
+        bool oka = false, okb = false;
+        const double na = NumeroCodigo(a, oka), nb = NumeroCodigo(b, okb);
+        if (oka != okb) return oka;   // numbered states first
+        if (oka && na != nb) return na < nb;
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) < 0;
+    });
+    return codigos;
+}
+
+bool CondicionAceptable(const QString& condicion) {
+    int profundidad = 0;
+    for (int i = 0; i < condicion.size(); ++i) {
+        const QChar c = condicion[i];
+        if (c == QLatin1Char('\'')) {   // literal, with '' inside it
+            ++i;
+            while (i < condicion.size()) {
+                if (condicion[i] == QLatin1Char('\'')) {
+                    if (i + 1 < condicion.size() && condicion[i + 1] == QLatin1Char('\'')) ++i;
+                    else break;
+                }
+                ++i;
+            }
+            if (i >= condicion.size()) return false;   // literal not closed
+            continue;
+        }
+        if (c == QLatin1Char(';')) return false;
+        if (c == QLatin1Char('-') && i + 1 < condicion.size() && condicion[i + 1] == QLatin1Char('-')) return false;
+        if (c == QLatin1Char('/') && i + 1 < condicion.size() && condicion[i + 1] == QLatin1Char('*')) return false;
+        if (c == QLatin1Char('(')) ++profundidad;
+        if (c == QLatin1Char(')') && --profundidad < 0) return false;
+    }
+    return profundidad == 0;
+}
+
+QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& condicion) {
+    QStringList campos;
+    for (const CampoFijo& c : kCamposIniciales)
+        campos << QString::fromLatin1(c.expresion) + QStringLiteral(" AS ") + Citado(QString::fromLatin1(c.nombre));
+    QStringList cuentas;
+    for (int i = 0; i < codigosEstado.size(); ++i) {
+        const QString e = QStringLiteral("E%1").arg(i + 1);
+        cuentas << QStringLiteral("SUM(CASE WHEN s.idestado = %1 THEN 1 ELSE 0 END) AS %2").arg(Literal(codigosEstado[i]), e);
+        campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(codigosEstado[i]));
+        campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(QStringLiteral("SUM_") + codigosEstado[i]));
+    }
+    campos << QString::fromLatin1(kCampoFinal.expresion) + QStringLiteral(" AS ") + Citado(QString::fromLatin1(kCampoFinal.nombre));
+
+    QString sql = QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM VT_KV_OT b LEFT JOIN (SELECT s.tc, s.idcomprobante");
+    for (const QString& c : cuentas) sql += QStringLiteral(", ") + c;
+    sql += QStringLiteral(" FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
+                          " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
+    if (!condicion.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") + condicion +
+               QStringLiteral(")");
+    sql += QStringLiteral(" ORDER BY b.IDCOMPROBANTE");
+    return sql;
+}
+
+RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
+    QString condicion = argumentos.value(0);
+    if (!CondicionAceptable(condicion))
+        throw ErrorLibreria{0, QStringLiteral("KV_CrossTabOT: la condición no es una expresión válida: ") + condicion,
+                            QStringLiteral("KV_CrossTabOT")};
+    QStringList codigos;
+    {
+        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT CODIGOESTADO FROM TA_STATUS"));
+        while (rs && !rs->Eof()) {
+            codigos << rs->ValorCampo(0).toString();
+            rs->MoveNext();
+        }
+        datos.CerrarRecordset(rs);
+    }
+    return datos.AbrirRecordset(SentenciaCrossTabOT(OrdenarCodigosEstado(codigos), condicion));
+}
+
+void RegistrarProcedimientos() {
+    clsDatos::RegistrarProcedimiento(QStringLiteral("KV_CrossTabOT"), &CrossTabOT);
+}
+
+QString ProcedimientoCrossTabSqlServer() {
+    QStringList campos;
+    for (const CampoFijo& c : kCamposIniciales)
+        campos << QString::fromLatin1(c.expresion) + QStringLiteral(" AS ") + QString::fromLatin1(c.nombre);
+    const QString iniciales = campos.join(QStringLiteral(", "));
+    return QStringLiteral(
+               "CREATE OR ALTER PROCEDURE dbo.KV_CrossTabOT\n"
+               "  @Condicion VARCHAR(MAX) = ''\n"
+               "AS\n"
+               "BEGIN\n"
+               "  SET NOCOUNT ON;\n"
+               "  -- One column per state (its code) and its mark (SUM_ + code), in the\n"
+               "  -- order of the state numbers.\n"
+               "  DECLARE @campos NVARCHAR(MAX) = N'', @cuentas NVARCHAR(MAX) = N'', @sql NVARCHAR(MAX);\n"
+               "  DECLARE @codigo VARCHAR(4), @i INT = 0, @e NVARCHAR(20);\n"
+               "  DECLARE estados CURSOR LOCAL FAST_FORWARD FOR\n"
+               "    SELECT CODIGOESTADO FROM dbo.TA_STATUS\n"
+               "     ORDER BY CASE WHEN TRY_CAST(LTRIM(RTRIM(CODIGOESTADO)) AS INT) IS NULL THEN 1 ELSE 0 END,\n"
+               "              TRY_CAST(LTRIM(RTRIM(CODIGOESTADO)) AS INT), LTRIM(RTRIM(CODIGOESTADO));\n"
+               "  OPEN estados;\n"
+               "  FETCH NEXT FROM estados INTO @codigo;\n"
+               "  WHILE @@FETCH_STATUS = 0\n"
+               "  BEGIN\n"
+               "    SET @i = @i + 1;\n"
+               "    SET @e = N'E' + CAST(@i AS NVARCHAR(10));\n"
+               "    SET @cuentas = @cuentas + N', SUM(CASE WHEN s.idestado = ''' + REPLACE(@codigo, '''', '''''') + N''' THEN 1 ELSE 0 END) AS ' + @e;\n"
+               "    SET @campos = @campos + N', COALESCE(e.' + @e + N', 0) AS ' + QUOTENAME(@codigo)\n"
+               "                          + N', COALESCE(e.' + @e + N', 0) AS ' + QUOTENAME('SUM_' + @codigo);\n"
+               "    FETCH NEXT FROM estados INTO @codigo;\n"
+               "  END\n"
+               "  CLOSE estados;\n"
+               "  DEALLOCATE estados;\n"
+               "  SET @sql = N'SELECT %1' + @campos + N', %2 AS %3'\n"
+               "           + N' FROM dbo.VT_KV_OT b LEFT JOIN (SELECT s.tc, s.idcomprobante' + @cuentas\n"
+               "           + N' FROM dbo.MV_STATUS s GROUP BY s.tc, s.idcomprobante) e'\n"
+               "           + N' ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE';\n"
+               "  IF LTRIM(RTRIM(ISNULL(@Condicion, ''))) <> ''\n"
+               "    SET @sql = @sql + N' WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM dbo.VT_KV_OTESTADOS f WHERE '\n"
+               "             + @Condicion + N')';\n"
+               "  SET @sql = @sql + N' ORDER BY b.IDCOMPROBANTE';\n"
+               "  EXEC sp_executesql @sql;\n"
+               "END")
+        .arg(iniciales, QString::fromLatin1(kCampoFinal.expresion), QString::fromLatin1(kCampoFinal.nombre));
+}
+
+}  // namespace lumbra::db

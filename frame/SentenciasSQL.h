@@ -1,0 +1,50 @@
+// Column/value pairs, INSERT and UPDATE builders, and the runner of a list of
+// statements as one transaction script.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lumbra {
+
+struct ParCampoValor {
+    QString Campo;   // column name as it goes into the SQL
+    QString Valor;   // value already written as an SQL literal, or "Null"
+};
+
+// The pair list shared by every writer (one statement at a time).
+extern QList<ParCampoValor> ParesCampoValor;
+
+// Adds a pair to ParesCampoValor (`nuevo` starts the list anew). Every
+// apostrophe is removed from `valor` (the caller's text too); "NULL" in any
+// case gives the bare word Null; else clsDatos.ValorSQL(valor, tipo).
+void AgregaCampoValor(const QString& campo, QString& valor, const QString& tipo, bool nuevo);
+void AgregaCampoValor(const QString& campo, const QString& valor, const QString& tipo, bool nuevo);
+
+// Appends an INSERT (esUpdate false) or UPDATE statement for `tabla`, then one
+// empty element, to `sentencias`. `condicion` gets " WHERE " in front when it
+// lacks the word. Unless `conservarPares`, the pair list becomes one empty pair.
+void ArmaSQLActualizacion(QList<ParCampoValor>& pares, QStringList& sentencias, const QString& tabla,
+                          bool esUpdate, QString& condicion, bool conservarPares);
+void ArmaSQLActualizacion(QList<ParCampoValor>& pares, QStringList& sentencias, const QString& tabla,
+                          bool esUpdate, const QString& condicion = QString(), bool conservarPares = false);
+
+// texto + "(cols) VALUES (vals)"; `borrar` leaves the pair list without elements.
+// An empty pair list raises ErrorLibreria (subscript out of range).
+void ArmaValoresInsert(QString& texto, QList<ParCampoValor>& pares, bool borrar);
+
+// The script text for a statement list ("" when nothing is to run).
+QString ScriptTransaccion(const QStringList& sentencias);
+
+// Runs the statements as one transaction script on the main connection;
+// commits, or rolls back, stores the script in AUX_ERR and (with
+// mostrarMensaje) shows the failure text.
+void GActualizarDatoScript(const QStringList& sentencias, bool& hayError, long& numeroError, bool ignorar2627,
+                           bool ignorar547, QString& script, QString& mensaje, bool mostrarMensaje);
+
+// The statement as it must run on the current connection (Oracle: TOP and LEN
+// rewritten; any other engine: unchanged, the data layer adapts it).
+QString AdaptaSQLMotor(const QString& sql);
+
+}  // namespace lumbra

@@ -1,0 +1,134 @@
+// Pieces of the data layer shared between its source files (not for callers).
+#pragma once
+
+#include "library/datos/clsDatos.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlField>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVector>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+struct sqlite3;
+
+namespace lumbra::interno {
+
+// Statement trace (LUMBRA_SQL_TRACE): one line per statement, CR/LF escaped,
+// the secret masked.
+void Trazar(const char* marca, const QString& sql, const QString& secreto);
+// Text with the secret masked (for error texts).
+QString SinSecreto(const QString& texto, const QString& secreto);
+
+// Collations SSTEXTO and SSCODIGO and the LIKE/lower/upper of the system on
+// one SQLite connection.
+bool RegistrarFuncionesSQLite(sqlite3* db);
+
+// Native number and text of a failed statement, with the SQL Server number
+// where the engine's error has one (2627 duplicate key, 547 constraint...).
+ErrorDatos ErrorDe(const QSqlError& e, Motor motor);
+
+// ISO date text as SQLite stores dates ("YYYY-MM-DD HH:MM:SS").
+QString TextoFechaSQLite(const QVariant& v);
+// A text that has exactly that shape, as a date and time.
+bool LeerFechaSQLite(const QString& s, QDateTime& salida);
+
+// Recordsets opened on a connection keep this to learn that it closed.
+struct RegistroRecordsets {
+    std::set<Recordset*> abiertos;
+};
+
+// Forward-only recordset over a running query.
+class RecordsetQt : public Recordset {
+public:
+    RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QString nombreConexion,
+                std::shared_ptr<RegistroRecordsets> registro);
+    ~RecordsetQt() override;
+    bool BOF() const override { return bof_; }
+    bool Eof() const override { return eof_; }
+    void MoveNext() override;
+    long RecordCount() override;
+    int FieldCount() const override { return int(nombres_.size()); }
+    int IndiceCampo(const QString& nombre) const override;
+    QString NombreCampo(int indice) const override;
+    QVariant ValorCampo(int indice) const override;
+    int TipoCampo(int indice) const override;
+    void AddNew() override;
+    void AsignarCampo(int indice, const QVariant& valor) override;
+    void Update() override;
+    void Close() override;
+    bool Abierto() const override { return abierto_; }
+
+private:
+    QSqlQuery q_;
+    Motor motor_;
+    QString sql_, conexion_;
+    std::shared_ptr<RegistroRecordsets> registro_;
+    bool bof_ = true, eof_ = true, abierto_ = true;
+    long cuenta_ = -1;
+    long leidos_ = 0;
+    QVector<QString> nombres_;
+    QHash<QString, int> exacto_;
+    std::vector<int> tipos_;
+    std::vector<char> fechas_;      // SQLite column declared as a date
+    std::vector<char> sinTipo_;     // SQLite expression column (no declared type)
+};
+
+// Recordset held in memory: procedure results, and the updatable recordsets.
+class RecordsetMemoria : public Recordset {
+public:
+    RecordsetMemoria(QStringList columnas, std::vector<QVector<QVariant>> filas, std::vector<int> tipos = {});
+    bool BOF() const override { return filas_.empty(); }
+    bool Eof() const override { return !abierto_ || pos_ >= long(filas_.size()); }
+    void MoveNext() override;
+    long RecordCount() override { return long(filas_.size()); }
+    int FieldCount() const override { return int(columnas_.size()); }
+    int IndiceCampo(const QString& nombre) const override;
+    QString NombreCampo(int indice) const override;
+    QVariant ValorCampo(int indice) const override;
+    int TipoCampo(int indice) const override;
+    void AddNew() override;
+    void AsignarCampo(int indice, const QVariant& valor) override;
+    void Update() override;
+    void Close() override { abierto_ = false; }
+    bool Abierto() const override { return abierto_; }
+
+protected:
+    QStringList columnas_;
+    QHash<QString, int> indice_;
+    std::vector<QVector<QVariant>> filas_;
+    std::vector<int> tipos_;
+    long pos_ = 0;
+    bool abierto_ = true;
+    // row being added or changed
+    bool editando_ = false, nueva_ = false;
+    QVector<QVariant> buffer_;
+    std::vector<char> cambiados_;
+    void Verificar(int indice) const;
+    virtual void Grabar() {}
+};
+
+// Updatable recordset on one table: AddNew/Update become INSERT/UPDATE with
+// bound values.
+class RecordsetEditable : public RecordsetMemoria {
+public:
+    RecordsetEditable(clsDatos& datos, QString tabla, QStringList columnas, std::vector<QVector<QVariant>> filas,
+                      std::vector<int> tipos, QStringList clave);
+
+protected:
+    void Grabar() override;
+
+private:
+    clsDatos& datos_;
+    QString tabla_;
+    QStringList clave_;
+};
+
+int TipoADO(const QMetaType& t);
+
+}  // namespace lumbra::interno

@@ -1,0 +1,300 @@
+// What each engine needs to compare text as SQL Server's default collation
+// does (letter case and trailing blanks ignored; code columns also ignore
+// leading blanks), and the engines' errors in SQL Server's numbers.
+#include "library/datos/Internos.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace lumbra {
+
+namespace interno {
+
+namespace {
+
+// Length without trailing blanks.
+int SinBlancosFinales(const unsigned char* s, int n) {
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return n;
+}
+
+int CompararSinCaso(const unsigned char* a, int na, const unsigned char* b, int nb) {
+    const int n = na < nb ? na : nb;
+    for (int i = 0; i < n; ++i) {
+        unsigned char x = a[i], y = b[i];
+        if ((x | y) & 0x80) {
+            // beyond ASCII: compare the rest as Unicode text, case folded
+            const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a + i), na - i);
+            const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b + i), nb - i);
+            const int r = sa.compare(sb, Qt::CaseInsensitive);
+            return r < 0 ? -1 : r > 0 ? 1 : 0;
+        }
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+int ColacionTexto(void*, int na, const void* a, int nb, const void* b) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    return CompararSinCaso(x, SinBlancosFinales(x, na), y, SinBlancosFinales(y, nb));
+}
+
+int ColacionCodigo(void*, int na, const void* a, int nb, const void* b) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    na = SinBlancosFinales(x, na);
+    nb = SinBlancosFinales(y, nb);
+    while (na > 0 && *x == ' ') { ++x; --na; }
+    while (nb > 0 && *y == ' ') { ++y; --nb; }
+    return CompararSinCaso(x, na, y, nb);
+}
+
+// SQL Server's LIKE: % any run, _ one character, letter case ignored, the
+// value's trailing blanks ignored; an optional escape character.
+bool Coincide(const QChar* p, const QChar* pf, const QChar* s, const QChar* sf, QChar escape, bool hayEscape) {
+    while (p < pf) {
+        QChar c = *p;
+        if (hayEscape && c == escape && p + 1 < pf) {
+            ++p;
+            if (s >= sf || p->toCaseFolded() != s->toCaseFolded()) return false;
+            ++p;
+            ++s;
+            continue;
+        }
+        if (c == u'%') {
+            while (p < pf && *p == u'%') ++p;
+            if (p == pf) return true;
+            for (const QChar* t = s; t <= sf; ++t)
+                if (Coincide(p, pf, t, sf, escape, hayEscape)) return true;
+            return false;
+        }
+        if (s >= sf) return false;
+        if (c != u'_' && c.toCaseFolded() != s->toCaseFolded()) return false;
+        ++p;
+        ++s;
+    }
+    return s == sf;
+}
+
+void FuncionLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* patron = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int np = sqlite3_value_bytes(argv[0]);
+    const auto* valor = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    int nv = sqlite3_value_bytes(argv[1]);
+    while (nv > 0 && valor[nv - 1] == ' ') --nv;
+    QChar escape;
+    bool hayEscape = false;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        const QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
+        if (e.size() == 1) { escape = e[0]; hayEscape = true; }
+    }
+    const QString p = QString::fromUtf8(patron, np);
+    const QString v = QString::fromUtf8(valor, nv);
+    sqlite3_result_int(ctx, Coincide(p.constData(), p.constData() + p.size(), v.constData(), v.constData() + v.size(), escape, hayEscape) ? 1 : 0);
+}
+
+void FuncionCaso(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const bool mayusculas = sqlite3_user_data(ctx) != nullptr;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    const QByteArray r = (mayusculas ? QString::fromUtf8(t, n).toUpper() : QString::fromUtf8(t, n).toLower()).toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+// "+" between two names whose types the text does not show: SQL Server joins
+// two texts and adds anything else (a text taken as a number).
+void FuncionMas(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if ((ta == SQLITE_TEXT || ta == SQLITE_BLOB) && (tb == SQLITE_TEXT || tb == SQLITE_BLOB)) {
+        QByteArray r(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+        r.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
+        sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    auto numero = [&](sqlite3_value* v, int tipo, bool& entero, sqlite3_int64& i, double& d) {
+        if (tipo == SQLITE_INTEGER) { entero = true; i = sqlite3_value_int64(v); d = double(i); return true; }
+        if (tipo == SQLITE_FLOAT) { entero = false; d = sqlite3_value_double(v); return true; }
+        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))).trimmed();
+        bool ok = false;
+        i = t.toLongLong(&ok);
+        if (ok) { entero = true; d = double(i); return true; }
+        d = t.toDouble(&ok);
+        entero = false;
+        return ok;
+    };
+    bool ea = false, eb = false;
+    sqlite3_int64 ia = 0, ib = 0;
+    double da = 0, db = 0;
+    if (!numero(argv[0], ta, ea, ia, da) || !numero(argv[1], tb, eb, ib, db)) {
+        sqlite3_result_error(ctx, "Conversion failed when converting a text value to a number.", -1);
+        return;
+    }
+    if (ea && eb) sqlite3_result_int64(ctx, ia + ib);
+    else sqlite3_result_double(ctx, da + db);
+}
+
+}  // namespace
+
+bool RegistrarFuncionesSQLite(sqlite3* db) {
+    if (!db) return false;
+    bool ok = sqlite3_create_collation_v2(db, "SSTEXTO", SQLITE_UTF8, nullptr, ColacionTexto, nullptr) == SQLITE_OK;
+    ok = sqlite3_create_collation_v2(db, "SSCODIGO", SQLITE_UTF8, nullptr, ColacionCodigo, nullptr) == SQLITE_OK && ok;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    ok = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, FuncionLike, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    ok = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, FuncionLike, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    static int marca = 1;
+    ok = sqlite3_create_function_v2(db, "upper", 1, flags, &marca, FuncionCaso, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    ok = sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, FuncionCaso, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    ok = sqlite3_create_function_v2(db, "ss_mas", 2, flags, nullptr, FuncionMas, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    return ok;
+}
+
+ErrorDatos ErrorDe(const QSqlError& e, Motor motor) {
+    ErrorDatos r;
+    r.Descripcion = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const QString nativo = e.nativeErrorCode().trimmed();
+    const QString texto = r.Descripcion.toLower();
+    switch (motor) {
+    case Motor::SQLite: {
+        const int codigo = nativo.toInt();
+        switch (codigo) {
+        case 1555: case 2067: r.Numero = 2627; break;            // primary key / unique
+        case 787: case 275: r.Numero = 547; break;              // foreign key / check
+        case 1299: r.Numero = 515; break;                        // not null
+        case 19:
+            r.Numero = texto.contains(QLatin1String("unique")) ? 2627 : texto.contains(QLatin1String("not null")) ? 515 : 547;
+            break;
+        case 1:
+            if (texto.contains(QLatin1String("no such table"))) r.Numero = 208;
+            else if (texto.contains(QLatin1String("no such column"))) r.Numero = 207;
+            else if (texto.contains(QLatin1String("syntax error"))) r.Numero = 102;
+            else if (texto.contains(QLatin1String("no such function"))) r.Numero = 195;
+            else r.Numero = 50000;
+            break;
+        case 5: case 6: case 261: case 262: case 517: r.Numero = 1222; break;   // busy / locked
+        default: r.Numero = codigo != 0 ? codigo : 50000; break;
+        }
+        break;
+    }
+    case Motor::PostgreSQL: {
+        static const QHash<QString, long> mapa = {
+            {QStringLiteral("23505"), 2627}, {QStringLiteral("23503"), 547}, {QStringLiteral("23514"), 547},
+            {QStringLiteral("23502"), 515},  {QStringLiteral("42P01"), 208}, {QStringLiteral("42703"), 207},
+            {QStringLiteral("42601"), 102},  {QStringLiteral("42883"), 195}, {QStringLiteral("22P02"), 245},
+            {QStringLiteral("22012"), 8134}, {QStringLiteral("40P01"), 1205}, {QStringLiteral("57014"), -2},
+            {QStringLiteral("22001"), 8152}, {QStringLiteral("22003"), 8115}, {QStringLiteral("22007"), 241},
+            {QStringLiteral("22008"), 242},  {QStringLiteral("25P02"), 3930}, {QStringLiteral("42804"), 206}};
+        r.Numero = mapa.value(nativo, 50000);
+        break;
+    }
+    default: {
+        // ODBC: the server's own native number
+        bool ok = false;
+        const long n = nativo.section(u';', 0, 0).trimmed().toLong(&ok);
+        r.Numero = ok ? n : 50000;
+        break;
+    }
+    }
+    return r;
+}
+
+QString TextoFechaSQLite(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    default: return QString();
+    }
+}
+
+bool LeerFechaSQLite(const QString& s, QDateTime& salida) {
+    // "YYYY-MM-DD HH:MM:SS", optionally with fractions or a "T"; or "YYYY-MM-DD"
+    const int n = int(s.size());
+    if (n != 10 && n < 19) return false;
+    const QChar* c = s.constData();
+    auto d = [&](int i) { return c[i].unicode() >= '0' && c[i].unicode() <= '9'; };
+    if (!(d(0) && d(1) && d(2) && d(3) && c[4] == u'-' && d(5) && d(6) && c[7] == u'-' && d(8) && d(9))) return false;
+    if (n == 10) {
+        const QDate f = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+        if (!f.isValid()) return false;
+        salida = QDateTime(f, QTime(0, 0));
+        return true;
+    }
+    if (!((c[10] == u' ' || c[10] == u'T') && d(11) && d(12) && c[13] == u':' && d(14) && d(15) && c[16] == u':' && d(17) && d(18)))
+        return false;
+    if (n > 19 && c[19] != u'.') return false;
+    const QDate f(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+    int ms = 0;
+    if (n > 20) ms = int(s.mid(20, 3).leftJustified(3, u'0').toInt());
+    const QTime h(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), s.mid(17, 2).toInt(), ms);
+    if (!f.isValid() || !h.isValid()) return false;
+    salida = QDateTime(f, h);
+    return true;
+}
+
+}  // namespace interno
+
+void PrepararMotor(clsDatos& datos) {
+    if (!datos.Conectado())
+        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"), QStringLiteral("PrepararMotor")};
+    if (datos.MotorActual() != Motor::PostgreSQL) return;
+    // sstexto: letter case ignored (accents kept); trailing blanks are ignored
+    //   by the bpchar type the text columns use.
+    // sscodigo: case and every blank ignored (right-aligned codes compare
+    //   equal to the bare code).
+    // sslike: the deterministic collation LIKE runs on.
+    const QStringList sentencias = {
+        QStringLiteral("CREATE COLLATION IF NOT EXISTS sstexto (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"),
+        QStringLiteral("CREATE COLLATION IF NOT EXISTS sscodigo (provider = icu, locale = 'und-u-ka-shifted-kv-space-ks-level2', deterministic = false)"),
+        QStringLiteral("CREATE COLLATION IF NOT EXISTS sslike (provider = icu, locale = 'und')"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ss_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+                       "$$ SELECT (rtrim($1) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '' $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ss_notlike(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+                       "$$ SELECT NOT ((rtrim($1) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '') $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ss_like(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+                       "$$ SELECT (CAST($1 AS text) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '' $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ss_notlike(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+                       "$$ SELECT NOT ((CAST($1 AS text) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '') $$"),
+        QStringLiteral("DO $$ BEGIN "
+                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#~~' AND oprleft = 'text'::regtype) THEN "
+                       "CREATE OPERATOR #~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = ss_like); END IF; "
+                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#!~~' AND oprleft = 'text'::regtype) THEN "
+                       "CREATE OPERATOR #!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = ss_notlike); END IF; "
+                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#~~' AND oprleft = 'numeric'::regtype) THEN "
+                       "CREATE OPERATOR #~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ss_like); END IF; "
+                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#!~~' AND oprleft = 'numeric'::regtype) THEN "
+                       "CREATE OPERATOR #!~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ss_notlike); END IF; "
+                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND oprleft = 'text'::regtype AND oprright = 'text'::regtype) THEN "
+                       "CREATE OPERATOR + (LEFTARG = text, RIGHTARG = text, FUNCTION = textcat); END IF; "
+                       "END $$"),
+    };
+    QSqlDatabase db = datos.BaseQt();
+    for (const QString& s : sentencias) {
+        interno::Trazar("RUN> ", s, QString());
+        QSqlQuery q(db);
+        if (!q.exec(s)) {
+            const ErrorDatos e = interno::ErrorDe(q.lastError(), Motor::PostgreSQL);
+            throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("PrepararMotor")};
+        }
+    }
+}
+
+}  // namespace lumbra

@@ -1,0 +1,401 @@
+#include "library/datos/Internos.h"
+#include "library/datos/Lexico.h"
+
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace lumbra {
+
+// ---- Campo / Recordset ------------------------------------------------------
+QString Campo::Name() const { return rs_->NombreCampo(indice_); }
+QVariant Campo::Value() const { return rs_->ValorCampo(indice_); }
+bool Campo::EsNulo() const {
+    const QVariant v = rs_->ValorCampo(indice_);
+    return !v.isValid() || v.isNull();
+}
+int Campo::ActualSize() const {
+    const QVariant v = rs_->ValorCampo(indice_);
+    if (!v.isValid() || v.isNull()) return 0;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return int(v.toString().size());
+    case QMetaType::QByteArray: return int(v.toByteArray().size());
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Float: return 4;
+    case QMetaType::Bool: case QMetaType::Short: case QMetaType::UShort: return 2;
+    default: return 8;
+    }
+}
+int Campo::Type() const { return rs_->TipoCampo(indice_); }
+void Campo::SetValue(const QVariant& v) { rs_->AsignarCampo(indice_, v); }
+
+namespace {
+[[noreturn]] void CampoInexistente(const QString& nombre) {
+    throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento en la colección que corresponde con el nombre solicitado: %1").arg(nombre),
+                        QStringLiteral("Recordset.Fields")};
+}
+constexpr size_t kRecordados = 64;
+}  // namespace
+
+int Recordset::Indice(const QString& nombre) {
+    const qsizetype n = nombre.size();
+    const QChar* p = nombre.constData();
+    for (const NombreRecordado& r : recordados_) {
+        if (r.puntero || r.nombre.size() != n) continue;
+        if (r.nombre.constData() == p || std::memcmp(r.nombre.constData(), p, size_t(n) * sizeof(QChar)) == 0) return r.indice;
+    }
+    const int i = IndiceCampo(nombre);
+    if (i >= 0 && recordados_.size() < kRecordados) recordados_.push_back({nombre, QByteArray(), nullptr, i});
+    return i;
+}
+
+int Recordset::Indice(const char* nombre) {
+    if (!nombre) return -1;
+    for (const NombreRecordado& r : recordados_)
+        if (r.puntero == nombre && std::strcmp(r.nombreC.constData(), nombre) == 0) return r.indice;
+    const QString texto = QString::fromUtf8(nombre);
+    const int i = IndiceCampo(texto);
+    if (i >= 0 && recordados_.size() < kRecordados) recordados_.push_back({QString(), QByteArray(nombre), nombre, i});
+    return i;
+}
+
+Campo Recordset::Fields(const QString& nombre) {
+    const int i = Indice(nombre);
+    if (i < 0) CampoInexistente(nombre);
+    return Campo(this, i);
+}
+
+Campo Recordset::Fields(const char* nombre) {
+    const int i = Indice(nombre);
+    if (i < 0) CampoInexistente(QString::fromUtf8(nombre));
+    return Campo(this, i);
+}
+
+namespace interno {
+
+namespace {
+[[noreturn]] void SinRegistroActual() {
+    throw ErrorLibreria{3021, QStringLiteral("BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro actual."),
+                        QStringLiteral("Recordset")};
+}
+[[noreturn]] void NoEditable() {
+    throw ErrorLibreria{3251, QStringLiteral("El objeto o el proveedor no pueden realizar la operación solicitada (el Recordset es de solo lectura)."),
+                        QStringLiteral("Recordset")};
+}
+[[noreturn]] void FueraDeRango(int i) {
+    throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento %1 en la colección.").arg(i), QStringLiteral("Recordset.Fields")};
+}
+
+int TipoDeclarado(const char* decl) {
+    if (!decl) return 12;
+    const QByteArray t = QByteArray(decl).toLower();
+    if (t.contains("bigint")) return 20;
+    if (t.contains("smallint") || t.contains("tinyint")) return 2;
+    if (t.contains("int")) return 3;
+    if (t.contains("bit") || t.contains("bool")) return 11;
+    if (t.contains("money") || t.contains("decimal") || t.contains("numeric")) return 6;
+    if (t.contains("float") || t.contains("double") || t.contains("real")) return 5;
+    if (t.contains("date") || t.contains("time")) return 135;
+    if (t.contains("blob") || t.contains("binary") || t.contains("image")) return 205;
+    if (t.startsWith("char") || t.startsWith("nchar")) return 129;
+    if (t.contains("char") || t.contains("text")) return 200;
+    return 12;
+}
+}  // namespace
+
+int TipoADO(const QMetaType& t) {
+    switch (t.id()) {
+    case QMetaType::Int: case QMetaType::UInt: return 3;
+    case QMetaType::Short: case QMetaType::UShort: return 2;
+    case QMetaType::LongLong: case QMetaType::ULongLong: return 20;
+    case QMetaType::Double: return 5;
+    case QMetaType::Float: return 4;
+    case QMetaType::Bool: return 11;
+    case QMetaType::QDateTime: return 135;
+    case QMetaType::QDate: return 7;
+    case QMetaType::QTime: return 134;
+    case QMetaType::QByteArray: return 205;
+    case QMetaType::QString: return 202;
+    default: return 12;
+    }
+}
+
+// ---- RecordsetQt ------------------------------------------------------------
+RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QString nombreConexion,
+                         std::shared_ptr<RegistroRecordsets> registro)
+    : q_(std::move(q)), motor_(motor), sql_(std::move(sqlEjecutado)), conexion_(std::move(nombreConexion)),
+      registro_(std::move(registro)) {
+    const QSqlRecord rec = q_.record();
+    const int n = rec.count();
+    nombres_.reserve(n);
+    tipos_.resize(n);
+    fechas_.assign(n, 0);
+    sinTipo_.assign(n, 0);
+    sqlite3_stmt* stmt = nullptr;
+    if (motor_ == Motor::SQLite) {
+        const QVariant h = q_.result() ? q_.result()->handle() : QVariant();
+        if (h.isValid() && h.constData()) stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+    }
+    for (int i = 0; i < n; ++i) {
+        const QString nombre = rec.fieldName(i);
+        nombres_.push_back(nombre);
+        if (!exacto_.contains(nombre)) exacto_.insert(nombre, i);
+        if (stmt) {
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            tipos_[i] = decl ? TipoDeclarado(decl) : TipoADO(rec.field(i).metaType());
+            fechas_[i] = tipos_[i] == 135;
+            sinTipo_[i] = decl == nullptr;
+        } else {
+            tipos_[i] = TipoADO(rec.field(i).metaType());
+        }
+    }
+    eof_ = !q_.next();
+    bof_ = eof_;
+    if (!eof_) leidos_ = 1;
+    registro_->abiertos.insert(this);
+}
+
+RecordsetQt::~RecordsetQt() {
+    if (registro_) registro_->abiertos.erase(this);
+}
+
+void RecordsetQt::MoveNext() {
+    if (eof_) SinRegistroActual();
+    eof_ = !q_.next();
+    if (!eof_) ++leidos_;
+    else if (cuenta_ < 0) cuenta_ = leidos_;
+}
+
+long RecordsetQt::RecordCount() {
+    if (cuenta_ >= 0) return cuenta_;
+    if (bof_) return cuenta_ = 0;
+    if (q_.isActive() && q_.size() >= 0) return cuenta_ = long(q_.size());
+    QSqlDatabase db = QSqlDatabase::database(conexion_, false);
+    if (db.isOpen()) {
+        QSqlQuery c(db);
+        c.setForwardOnly(true);
+        if (c.exec(QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") lumbra_cuenta")) && c.next()) {
+            cuenta_ = long(c.value(0).toLongLong());
+            return cuenta_;
+        }
+        // a statement that cannot stand as a subquery: run it again and count
+        QSqlQuery r(db);
+        r.setForwardOnly(true);
+        if (r.exec(sql_)) {
+            long n = 0;
+            while (r.next()) ++n;
+            cuenta_ = n;
+            return cuenta_;
+        }
+    }
+    throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."), QStringLiteral("Recordset.RecordCount")};
+}
+
+int RecordsetQt::IndiceCampo(const QString& nombre) const {
+    auto it = exacto_.constFind(nombre);
+    if (it != exacto_.constEnd()) return it.value();
+    for (int i = 0; i < nombres_.size(); ++i)
+        if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    // a name given with brackets
+    if (nombre.startsWith(u'[') && nombre.endsWith(u']')) return IndiceCampo(nombre.mid(1, nombre.size() - 2));
+    return -1;
+}
+
+QString RecordsetQt::NombreCampo(int indice) const {
+    if (indice < 0 || indice >= nombres_.size()) FueraDeRango(indice);
+    return nombres_[indice];
+}
+
+QVariant RecordsetQt::ValorCampo(int indice) const {
+    if (indice < 0 || indice >= nombres_.size()) FueraDeRango(indice);
+    if (eof_ || !abierto_) SinRegistroActual();
+    QVariant v = q_.value(indice);
+    if (v.isNull()) return QVariant();
+    if (motor_ == Motor::SQLite && (fechas_[indice] || sinTipo_[indice]) && v.metaType().id() == QMetaType::QString) {
+        QDateTime f;
+        if (LeerFechaSQLite(v.toString(), f)) return f;
+    }
+    return v;
+}
+
+int RecordsetQt::TipoCampo(int indice) const {
+    if (indice < 0 || indice >= nombres_.size()) FueraDeRango(indice);
+    return tipos_[indice];
+}
+
+void RecordsetQt::AddNew() { NoEditable(); }
+void RecordsetQt::AsignarCampo(int, const QVariant&) { NoEditable(); }
+void RecordsetQt::Update() { NoEditable(); }
+
+void RecordsetQt::Close() {
+    if (!abierto_) return;
+    abierto_ = false;
+    eof_ = true;
+    q_.finish();
+    q_ = QSqlQuery();
+    if (registro_) registro_->abiertos.erase(this);
+}
+
+// ---- RecordsetMemoria -------------------------------------------------------
+RecordsetMemoria::RecordsetMemoria(QStringList columnas, std::vector<QVector<QVariant>> filas, std::vector<int> tipos)
+    : columnas_(std::move(columnas)), filas_(std::move(filas)), tipos_(std::move(tipos)) {
+    for (int i = 0; i < columnas_.size(); ++i) {
+        const QString m = columnas_[i].toLower();
+        if (!indice_.contains(m)) indice_.insert(m, i);
+    }
+    if (tipos_.size() < size_t(columnas_.size())) {
+        const size_t desde = tipos_.size();
+        tipos_.resize(columnas_.size(), 12);
+        for (size_t c = desde; c < tipos_.size(); ++c)
+            for (const auto& f : filas_)
+                if (int(c) < f.size() && f[int(c)].isValid()) { tipos_[c] = TipoADO(f[int(c)].metaType()); break; }
+    }
+}
+
+void RecordsetMemoria::MoveNext() {
+    if (Eof()) SinRegistroActual();
+    if (editando_) Update();
+    ++pos_;
+}
+
+int RecordsetMemoria::IndiceCampo(const QString& nombre) const {
+    auto it = indice_.constFind(nombre.toLower());
+    if (it != indice_.constEnd()) return it.value();
+    if (nombre.startsWith(u'[') && nombre.endsWith(u']')) return IndiceCampo(nombre.mid(1, nombre.size() - 2));
+    return -1;
+}
+
+void RecordsetMemoria::Verificar(int indice) const {
+    if (indice < 0 || indice >= columnas_.size()) FueraDeRango(indice);
+}
+
+QString RecordsetMemoria::NombreCampo(int indice) const {
+    Verificar(indice);
+    return columnas_[indice];
+}
+
+QVariant RecordsetMemoria::ValorCampo(int indice) const {
+    Verificar(indice);
+    if (editando_) return buffer_[indice];
+    if (Eof()) SinRegistroActual();
+    return filas_[size_t(pos_)][indice];
+}
+
+int RecordsetMemoria::TipoCampo(int indice) const {
+    Verificar(indice);
+    return tipos_[size_t(indice)];
+}
+
+void RecordsetMemoria::AddNew() {
+    if (!abierto_) NoEditable();
+    if (editando_) Update();
+    editando_ = true;
+    nueva_ = true;
+    buffer_ = QVector<QVariant>(columnas_.size());
+    cambiados_.assign(columnas_.size(), 0);
+}
+
+void RecordsetMemoria::AsignarCampo(int indice, const QVariant& valor) {
+    Verificar(indice);
+    if (!abierto_) NoEditable();
+    if (!editando_) {
+        if (Eof()) SinRegistroActual();
+        editando_ = true;
+        nueva_ = false;
+        buffer_ = filas_[size_t(pos_)];
+        cambiados_.assign(columnas_.size(), 0);
+    }
+    buffer_[indice] = valor.isNull() ? QVariant() : valor;
+    cambiados_[size_t(indice)] = 1;
+}
+
+void RecordsetMemoria::Update() {
+    if (!editando_) return;
+    Grabar();
+    if (nueva_) {
+        filas_.push_back(buffer_);
+        pos_ = long(filas_.size()) - 1;
+    } else {
+        filas_[size_t(pos_)] = buffer_;
+    }
+    editando_ = false;
+    nueva_ = false;
+}
+
+// ---- RecordsetEditable ------------------------------------------------------
+RecordsetEditable::RecordsetEditable(clsDatos& datos, QString tabla, QStringList columnas,
+                                     std::vector<QVector<QVariant>> filas, std::vector<int> tipos, QStringList clave)
+    : RecordsetMemoria(std::move(columnas), std::move(filas), std::move(tipos)), datos_(datos), tabla_(std::move(tabla)),
+      clave_(std::move(clave)) {}
+
+namespace {
+QString Corchete(QString n) {
+    n.replace(u']', QLatin1String("]]"));
+    return u'[' + n + u']';
+}
+}  // namespace
+
+void RecordsetEditable::Grabar() {
+    if (tabla_.isEmpty())
+        throw ErrorLibreria{3251, QStringLiteral("El Recordset no se abrió sobre una tabla: no se puede actualizar."), QStringLiteral("Recordset.Update")};
+    const Motor motor = datos_.MotorActual();
+    QVariantList valores;
+    if (nueva_) {
+        QStringList cols, marcas;
+        for (int i = 0; i < columnas_.size(); ++i) {
+            if (!cambiados_[size_t(i)]) continue;
+            cols << Corchete(columnas_[i]);
+            marcas << QStringLiteral("?");
+            valores << buffer_[i];
+        }
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Corchete(tabla_));
+        } else if (motor == Motor::SQLServer) {
+            sql = QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.* VALUES (%3)").arg(Corchete(tabla_), cols.join(u','), marcas.join(u','));
+        } else {
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Corchete(tabla_), cols.join(u','), marcas.join(u','));
+        }
+        if (motor != Motor::SQLServer) sql += QStringLiteral(" RETURNING *");
+        RecordsetPtr rs = datos_.AbrirRecordsetParametros(sql, valores);
+        // the row as stored (identity and defaults included)
+        if (!rs->Eof()) {
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const int j = IndiceCampo(rs->NombreCampo(i));
+                if (j >= 0) buffer_[j] = rs->ValorCampo(i);
+            }
+        }
+        return;
+    }
+    QStringList asignaciones;
+    for (int i = 0; i < columnas_.size(); ++i) {
+        if (!cambiados_[size_t(i)]) continue;
+        asignaciones << Corchete(columnas_[i]) + QStringLiteral(" = ?");
+        valores << buffer_[i];
+    }
+    if (asignaciones.isEmpty()) return;
+    const QVector<QVariant>& original = filas_[size_t(pos_)];
+    QStringList condiciones;
+    QStringList clave = clave_;
+    if (clave.isEmpty()) clave = columnas_;   // no key known: the row as it was read
+    for (const QString& c : clave) {
+        const int j = IndiceCampo(c);
+        if (j < 0) continue;
+        if (!original[j].isValid() || original[j].isNull()) {
+            condiciones << Corchete(columnas_[j]) + QStringLiteral(" IS NULL");
+        } else {
+            condiciones << Corchete(columnas_[j]) + QStringLiteral(" = ?");
+            valores << original[j];
+        }
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Corchete(tabla_), asignaciones.join(u','), condiciones.join(QLatin1String(" AND ")));
+    if (!datos_.EjecutarParametros(sql, valores)) {
+        const ErrorDatos e = datos_.ConexionActiva().Errors().value(0);
+        throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("Recordset.Update")};
+    }
+}
+
+}  // namespace interno
+}  // namespace lumbra

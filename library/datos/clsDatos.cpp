@@ -1,0 +1,901 @@
+#include "library/datos/clsDatos.h"
+
+#include "library/base/Regional.h"
+#include "library/datos/Internos.h"
+#include "library/datos/Lexico.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlIndex>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace lumbra {
+
+using namespace interno;
+
+namespace {
+
+QString ParametroDe(const QString& parametros, const QString& clave) {
+    for (const QString& item : parametros.split(u';', Qt::SkipEmptyParts)) {
+        const int igual = item.indexOf(u'=');
+        if (igual < 0) continue;
+        if (item.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0) return item.mid(igual + 1).trimmed();
+    }
+    return QString();
+}
+
+QHash<QString, clsDatos::Procedimiento>& Procedimientos() {
+    static QHash<QString, clsDatos::Procedimiento> p;
+    return p;
+}
+QMutex& MutexProcedimientos() {
+    static QMutex m;
+    return m;
+}
+
+enum class Control { Ninguno, Comenzar, Confirmar, Deshacer };
+
+Control ControlDe(const QString& sentencia) {
+    const auto tk = sqltexto::Tokenizar(sentencia);
+    std::vector<const sqltexto::Token*> sig;
+    for (const auto& t : tk)
+        if (t.tipo != sqltexto::Tipo::Espacio && t.tipo != sqltexto::Tipo::Comentario && !sqltexto::EsSimbolo(t, ";"))
+            sig.push_back(&t);
+    if (sig.empty() || sig.size() > 3) return Control::Ninguno;
+    const auto& a = *sig[0];
+    const bool tran = sig.size() >= 2 && (sqltexto::EsPalabra(*sig[1], "TRAN") || sqltexto::EsPalabra(*sig[1], "TRANSACTION") ||
+                                          sqltexto::EsPalabra(*sig[1], "WORK"));
+    if (sqltexto::EsPalabra(a, "BEGIN") && tran) return Control::Comenzar;
+    if (sqltexto::EsPalabra(a, "COMMIT") && (sig.size() == 1 || tran)) return Control::Confirmar;
+    if (sqltexto::EsPalabra(a, "ROLLBACK") && (sig.size() == 1 || tran)) return Control::Deshacer;
+    return Control::Ninguno;
+}
+
+// EXEC name args: the procedure name and its arguments as texts ("" for NULL).
+bool LeerExec(const QString& sentencia, QString& nombre, QStringList& argumentos) {
+    const auto tk = sqltexto::Tokenizar(sentencia);
+    std::vector<const sqltexto::Token*> sig;
+    for (const auto& t : tk)
+        if (t.tipo != sqltexto::Tipo::Espacio && t.tipo != sqltexto::Tipo::Comentario) sig.push_back(&t);
+    if (sig.size() < 2) return false;
+    if (!(sqltexto::EsPalabra(*sig[0], "EXEC") || sqltexto::EsPalabra(*sig[0], "EXECUTE"))) return false;
+    size_t i = 1;
+    // [dbo].[name], dbo.name
+    nombre.clear();
+    while (i < sig.size()) {
+        const auto& t = *sig[i];
+        if (t.tipo != sqltexto::Tipo::Ident && t.tipo != sqltexto::Tipo::Corchete && t.tipo != sqltexto::Tipo::Citado) return false;
+        nombre = t.texto;
+        if (i + 1 < sig.size() && sqltexto::EsSimbolo(*sig[i + 1], ".")) { i += 2; continue; }
+        ++i;
+        break;
+    }
+    argumentos.clear();
+    QString actual;
+    bool hay = false;
+    for (; i < sig.size(); ++i) {
+        const auto& t = *sig[i];
+        if (sqltexto::EsSimbolo(t, ";")) break;
+        if (sqltexto::EsSimbolo(t, ",")) { argumentos << actual; actual.clear(); hay = false; continue; }
+        if (t.tipo == sqltexto::Tipo::Ident && t.texto.startsWith(u'@') && i + 1 < sig.size() &&
+            sqltexto::EsSimbolo(*sig[i + 1], "=")) { ++i; continue; }
+        if (t.tipo == sqltexto::Tipo::Texto) actual += sqltexto::ValorTexto(t);
+        else if (sqltexto::EsPalabra(t, "NULL")) actual += QString();
+        else actual += t.texto;
+        hay = true;
+    }
+    if (hay || !argumentos.isEmpty()) argumentos << actual;
+    return true;
+}
+
+QString TextoDeValor(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: {
+        const QDateTime f = v.toDateTime();
+        return f.time() == QTime(0, 0) ? f.toString(QStringLiteral("dd/MM/yyyy")) : f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double: case QMetaType::Float: {
+        QString s = QString::number(v.toDouble(), 'f', 10);
+        if (s.contains(u'.')) {
+            while (s.endsWith(u'0')) s.chop(1);
+            if (s.endsWith(u'.')) s.chop(1);
+        }
+        return s;
+    }
+    default: return v.toString();
+    }
+}
+
+// A number out of text: "." or "," as decimal mark, optional thousands
+// separators of the other kind; false when it is no number.
+bool LeerNumero(const QString& texto, double& valor, bool& entero) {
+    QString t = texto.trimmed();
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (ok) { valor = double(n); entero = true; return true; }
+    static const QRegularExpression plano(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    if (plano.match(t).hasMatch()) {
+        valor = t.toDouble(&ok);
+        entero = false;
+        return ok && std::isfinite(valor);
+    }
+    // decimal comma (regional form), thousands with "."
+    static const QRegularExpression coma(QStringLiteral(R"(^[+-]?(\d{1,3}(\.\d{3})+|\d+)(,\d*)?$)"));
+    if (coma.match(t).hasMatch()) {
+        t.remove(u'.');
+        t.replace(u',', u'.');
+        valor = t.toDouble(&ok);
+        entero = !t.contains(u'.');
+        return ok;
+    }
+    return false;
+}
+
+QString TextoNumero(double v, bool entero) {
+    if (entero && std::fabs(v) < 9e15) return QString::number(qlonglong(v));
+    QString s = QString::number(v, 'f', 10);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+struct clsDatos::Impl : public Conexion {
+    clsDatos* q = nullptr;
+    QString nombreQt;
+    bool abierta = false;
+    Motor motor = Motor::Ninguno;
+    QString cadena;
+    bool cadenaFijada = false;
+    QString ultimoError;
+    QString prefijoAdmin;
+    bool prefijoFijado = false;
+    QString carpeta;                 // folder of the SQLite file
+    int timeout = 30;
+    int aislamiento = 4096;
+    QString baseDefecto;
+    int nivel = 0;                   // nested transaction count
+    QList<ErrorDatos> errores;
+    sqlite3* lite = nullptr;
+    std::shared_ptr<RegistroRecordsets> registro = std::make_shared<RegistroRecordsets>();
+
+    QSqlDatabase Db() const { return QSqlDatabase::database(nombreQt, false); }
+
+    void Error(long numero, const QString& texto) { errores.append(ErrorDatos{numero, SinSecreto(texto, q->Password)}); }
+    void ErrorQt(const QSqlError& e) {
+        ErrorDatos d = ErrorDe(e, motor);
+        d.Descripcion = SinSecreto(d.Descripcion, q->Password);
+        errores.append(d);
+    }
+
+    bool ExecCrudo(const QString& sql) {
+        Trazar("RUN> ", sql, q->Password);
+        QSqlQuery c(Db());
+        if (!c.exec(sql)) {
+            ErrorQt(c.lastError());
+            return false;
+        }
+        return true;
+    }
+
+    // Conexion
+    const QList<ErrorDatos>& Errors() const override { return errores; }
+    void ClearErrors() override { errores.clear(); }
+    void BeginTrans() override {
+        errores.clear();
+        if (!abierta) { Error(3704, QStringLiteral("La conexión está cerrada")); return; }
+        if (nivel == 0) {
+            const bool ok = ExecCrudo(motor == Motor::SQLServer ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN"));
+            if (!ok) return;
+        }
+        ++nivel;
+    }
+    void CommitTrans() override {
+        errores.clear();
+        if (nivel == 0) { Error(3902, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")); return; }
+        if (--nivel == 0) {
+            if (!ExecCrudo(motor == Motor::SQLServer ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("COMMIT"))) {
+                // a failed commit leaves nothing open
+                ExecCrudo(motor == Motor::SQLServer ? QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION") : QStringLiteral("ROLLBACK"));
+            }
+        }
+    }
+    void RollbackTrans() override {
+        errores.clear();
+        if (nivel == 0) { Error(3903, QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")); return; }
+        nivel = 0;
+        ExecCrudo(motor == Motor::SQLServer ? QStringLiteral("ROLLBACK TRANSACTION") : QStringLiteral("ROLLBACK"));
+    }
+    int CommandTimeout() const override { return timeout; }
+    void SetCommandTimeout(int segundos) override {
+        timeout = qMax(0, segundos);
+        if (!abierta) return;
+        if (motor == Motor::PostgreSQL) {
+            QSqlQuery c(Db());
+            c.exec(QStringLiteral("SET statement_timeout = %1").arg(qlonglong(timeout) * 1000));
+        } else if (motor == Motor::SQLite && lite) {
+            sqlite3_busy_timeout(lite, timeout * 1000);
+        }
+    }
+    int IsolationLevel() const override { return aislamiento; }
+    void SetIsolationLevel(int nivelAislamiento) override {
+        aislamiento = nivelAislamiento;
+        if (!abierta) return;
+        QString nombre;
+        switch (nivelAislamiento) {
+        case 256: nombre = QStringLiteral("READ UNCOMMITTED"); break;
+        case 65536: nombre = QStringLiteral("REPEATABLE READ"); break;
+        case 1048576: nombre = QStringLiteral("SERIALIZABLE"); break;
+        default: nombre = QStringLiteral("READ COMMITTED"); break;
+        }
+        QSqlQuery c(Db());
+        if (motor == Motor::PostgreSQL)
+            c.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ") + nombre);
+        else if (motor == Motor::SQLServer)
+            c.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL ") + nombre);
+        // SQLite: one writer, readers see committed data; nothing to set
+    }
+    QString DefaultDatabase() const override { return baseDefecto; }
+    void SetDefaultDatabase(const QString& base) override {
+        if (abierta && motor == Motor::SQLServer && !base.trimmed().isEmpty()) {
+            QString b = base.trimmed();
+            b.replace(u']', QLatin1String("]]"));
+            QSqlQuery c(Db());
+            if (!c.exec(QStringLiteral("USE [") + b + u']')) return;
+        }
+        // SQLite and PostgreSQL cannot switch databases on a connection: the
+        // name is kept as the callers set it.
+        baseDefecto = base;
+    }
+
+    void CerrarRecordsets() {
+        const auto abiertos = registro->abiertos;
+        for (Recordset* r : abiertos) r->Close();
+        registro->abiertos.clear();
+    }
+
+    QString Preparar(const QString& sql) const {
+        return ResolverAdmin(sql, prefijoAdmin);
+    }
+};
+
+// ---------------------------------------------------------------------------
+clsDatos::clsDatos() : d(std::make_unique<Impl>()) {
+    static QAtomicInt contador;
+    d->q = this;
+    d->nombreQt = QStringLiteral("lumbra_datos_%1").arg(contador.fetchAndAddRelaxed(1) + 1);
+}
+
+clsDatos::~clsDatos() { Desconectar(); }
+
+QString clsDatos::ObtenerParametros() const {
+    QStringList p;
+    switch (d->motor) {
+    case Motor::SQLite: p << QStringLiteral("motor=sqlite"); break;
+    case Motor::PostgreSQL: p << QStringLiteral("motor=postgres"); break;
+    case Motor::SQLServer: p << QStringLiteral("motor=sqlserver"); break;
+    default: break;
+    }
+    if (!d->carpeta.isEmpty()) p << QStringLiteral("carpeta=") + d->carpeta;
+    if (d->prefijoFijado) p << QStringLiteral("admin=") + d->prefijoAdmin;
+    return p.join(u';');
+}
+
+void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConexion, bool b1, bool b2) {
+    Desconectar();
+    d->ultimoError.clear();
+    d->errores.clear();
+    if (!d->prefijoFijado) {
+        const QString admin = ParametroDe(Parametros, QStringLiteral("admin"));
+        if (!admin.isEmpty()) d->prefijoAdmin = admin;
+    }
+    const QString servidor = Servidor.trimmed();
+    const QString base = BaseDeDatos.trimmed();
+
+    // Oracle (server written "#name", or the provider text of the Oracle form)
+    if (servidor.startsWith(u'#') || cadenaConexion.contains(QLatin1String("oracle"), Qt::CaseInsensitive)) {
+        if (cadenaConexion.trimmed().isEmpty())
+            cadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base + QStringLiteral(";User Id=") +
+                             Usuario + QStringLiteral(";Password=") + Password + u';';
+        d->cadena = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base + QStringLiteral(";User Id=") + Usuario + u';';
+        d->ultimoError = QStringLiteral("No se puede conectar a Oracle (%1): este sistema no tiene cliente Oracle.").arg(base);
+        return;
+    }
+
+    QSqlDatabase db;
+    if (servidor.isEmpty()) {
+        // SQLite: a file that must exist
+        QString archivo = base;
+        const QString carpeta = ParametroDe(Parametros, QStringLiteral("carpeta"));
+        if (!archivo.isEmpty() && QFileInfo(archivo).isRelative() && !carpeta.isEmpty()) archivo = QDir(carpeta).filePath(archivo);
+        if (!archivo.isEmpty() && !QFileInfo(archivo).isFile() && QFileInfo(archivo).suffix().isEmpty() &&
+            QFileInfo(archivo + QStringLiteral(".db")).isFile())
+            archivo += QStringLiteral(".db");
+        if (archivo.isEmpty()) {
+            d->ultimoError = QStringLiteral("No se indicó el archivo de la base de datos.");
+            return;
+        }
+        if (!QFileInfo(archivo).isFile()) {
+            d->ultimoError = QStringLiteral("No existe el archivo de la base de datos: %1").arg(archivo);
+            return;
+        }
+        archivo = QFileInfo(archivo).absoluteFilePath();
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->nombreQt);
+        db.setDatabaseName(archivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qlonglong(d->timeout) * 1000));
+        if (!db.open()) {
+            d->ultimoError = QStringLiteral("No se pudo abrir %1: %2").arg(archivo, db.lastError().text());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(d->nombreQt);
+            return;
+        }
+        d->lite = static_cast<sqlite3*>(*static_cast<void* const*>(db.driver()->handle().constData()));
+        {
+            QSqlQuery c(db);
+            if (!c.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+                d->ultimoError = QStringLiteral("El archivo %1 no es una base de datos: %2").arg(archivo, c.lastError().text());
+                c = QSqlQuery();
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(d->nombreQt);
+                d->lite = nullptr;
+                return;
+            }
+            c.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        }
+        RegistrarFuncionesSQLite(d->lite);
+        d->motor = Motor::SQLite;
+        d->carpeta = QFileInfo(archivo).absolutePath();
+        d->cadena = QStringLiteral("Provider=QSQLITE;Data Source=") + archivo;
+    } else if (servidor.startsWith(QLatin1String("postgres+"), Qt::CaseInsensitive)) {
+        const QString destino = servidor.mid(9);
+        const QStringList partes = destino.split(u',');
+        const QString host = partes.value(0).trimmed();
+        const int puerto = partes.size() > 1 ? partes.value(1).trimmed().toInt() : 5432;
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->nombreQt);
+        db.setHostName(host);
+        db.setPort(puerto);
+        db.setDatabaseName(base);
+        db.setUserName(Usuario);
+        db.setPassword(Password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        if (!db.open()) {
+            d->ultimoError = SinSecreto(QStringLiteral("No se pudo conectar a PostgreSQL %1:%2/%3: %4")
+                                            .arg(host).arg(puerto).arg(base, db.lastError().text()),
+                                        Password);
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(d->nombreQt);
+            return;
+        }
+        {
+            QSqlQuery c(db);
+            c.exec(QStringLiteral("SET client_min_messages = error"));
+            // day-first date literals as SQL Server reads them with a Spanish login
+            c.exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+            // @@IDENTITY: the last identity value of the session, NULL when none
+            c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.lumbra_identidad() RETURNS bigint LANGUAGE plpgsql AS "
+                                  "$$ BEGIN RETURN lastval(); EXCEPTION WHEN others THEN RETURN NULL; END $$"));
+        }
+        d->motor = Motor::PostgreSQL;
+        d->cadena = QStringLiteral("Provider=QPSQL;Host=%1;Port=%2;Database=%3;User Id=%4").arg(host).arg(puerto).arg(base, Usuario);
+    } else {
+        // SQL Server through ODBC
+        QString driver = qEnvironmentVariable("LUMBRA_ODBC_DRIVER");
+        if (driver.trimmed().isEmpty()) driver = QStringLiteral("ODBC Driver 18 for SQL Server");
+        auto llaves = [](QString v) { v.replace(u'}', QLatin1String("}}")); return u'{' + v + u'}'; };
+        // several recordsets open at once need MARS
+        QString conexion = QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;MARS_Connection=yes;").arg(driver, servidor, base);
+        if (seguridadIntegrada && Usuario.trimmed().isEmpty())
+            conexion += QStringLiteral("Trusted_Connection=yes;");
+        else
+            conexion += QStringLiteral("UID=") + llaves(Usuario) + QStringLiteral(";PWD=") + llaves(Password) + u';';
+        const QString extra = qEnvironmentVariable("LUMBRA_ODBC_OPCIONES");
+        if (!extra.trimmed().isEmpty()) conexion += extra;
+        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d->nombreQt);
+        db.setDatabaseName(conexion);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+        if (!db.open()) {
+            d->ultimoError = SinSecreto(QStringLiteral("No se pudo conectar a SQL Server %1/%2 (%3): %4")
+                                            .arg(servidor, base, driver, db.lastError().text()),
+                                        Password);
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(d->nombreQt);
+            return;
+        }
+        d->motor = Motor::SQLServer;
+        d->cadena = QStringLiteral("Provider=QODBC;Driver=%1;Server=%2;Database=%3;User Id=%4").arg(driver, servidor, base, Usuario);
+    }
+    d->abierta = true;
+    d->nivel = 0;
+    d->baseDefecto = base;
+    if (d->timeout != 30) d->SetCommandTimeout(d->timeout);
+}
+
+void clsDatos::Desconectar() {
+    if (!d->abierta && d->nombreQt.isEmpty()) return;
+    d->CerrarRecordsets();
+    if (QSqlDatabase::contains(d->nombreQt)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(d->nombreQt, false);
+            if (db.isOpen()) db.close();
+        }
+        QSqlDatabase::removeDatabase(d->nombreQt);
+    }
+    d->abierta = false;
+    d->lite = nullptr;
+    d->motor = Motor::Ninguno;
+    d->nivel = 0;
+}
+
+bool clsDatos::Conectado() const { return d->abierta; }
+Motor clsDatos::MotorActual() const { return d->motor; }
+QString clsDatos::CadenaConexion() const { return d->cadena; }
+void clsDatos::SetCadenaConexion(const QString& c) { d->cadena = c; }
+Conexion& clsDatos::ConexionActiva() { return *d; }
+QString clsDatos::UltimoErrorConexion() const { return SinSecreto(d->ultimoError, Password); }
+QSqlDatabase clsDatos::BaseQt() const { return d->Db(); }
+
+QString clsDatos::NombreAdmin() const { return d->prefijoAdmin; }
+void clsDatos::SetNombreAdmin(const QString& prefijo) {
+    d->prefijoAdmin = prefijo;
+    d->prefijoFijado = true;
+}
+
+QString clsDatos::AdaptarSQL(const QString& sql) const {
+    const bool oracle = d->cadena.contains(QLatin1String("oracle"), Qt::CaseInsensitive);
+    return lumbra::AdaptarSQL(sql, d->motor, oracle);
+}
+
+void clsDatos::RegistrarProcedimiento(const QString& nombre, Procedimiento p) {
+    QMutexLocker l(&MutexProcedimientos());
+    Procedimientos().insert(nombre.trimmed().toUpper(), std::move(p));
+}
+
+bool clsDatos::ProcedimientoRegistrado(const QString& nombre) {
+    QMutexLocker l(&MutexProcedimientos());
+    return Procedimientos().contains(nombre.trimmed().toUpper());
+}
+
+namespace {
+clsDatos::Procedimiento BuscarProcedimiento(const QString& nombre) {
+    QMutexLocker l(&MutexProcedimientos());
+    return Procedimientos().value(nombre.trimmed().toUpper());
+}
+
+// Table of "SELECT ... FROM table ..." (the first one named).
+QString TablaDe(const QString& sql) {
+    const auto tk = sqltexto::Tokenizar(sql);
+    int prof = 0;
+    for (size_t i = 0; i < tk.size(); ++i) {
+        if (sqltexto::EsSimbolo(tk[i], "(")) ++prof;
+        else if (sqltexto::EsSimbolo(tk[i], ")")) --prof;
+        else if (prof == 0 && sqltexto::EsPalabra(tk[i], "FROM")) {
+            QString nombre;
+            for (size_t j = i + 1; j < tk.size(); ++j) {
+                const auto& t = tk[j];
+                if (t.tipo == sqltexto::Tipo::Espacio && nombre.isEmpty()) continue;
+                if (t.tipo == sqltexto::Tipo::Ident || t.tipo == sqltexto::Tipo::Corchete || t.tipo == sqltexto::Tipo::Citado) {
+                    nombre = t.texto;
+                    if (j + 1 < tk.size() && sqltexto::EsSimbolo(tk[j + 1], ".")) { ++j; continue; }  // dbo.
+                }
+                break;
+            }
+            return nombre;
+        }
+    }
+    return QString();
+}
+}  // namespace
+
+RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloqueo) {
+    d->errores.clear();
+    if (!d->abierta) {
+        d->Error(3704, QStringLiteral("La conexión está cerrada"));
+        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"), QStringLiteral("clsDatos.AbrirRecordset")};
+    }
+    const QString resuelto = d->Preparar(sql);
+    Trazar("SQL> ", resuelto, Password);
+
+    // a script: the statements before the last one are run first
+    std::vector<QString> sentencias = d->motor == Motor::SQLServer ? std::vector<QString>{resuelto} : sqltexto::DividirSentencias(resuelto);
+    if (sentencias.size() > 1) {
+        for (size_t i = 0; i + 1 < sentencias.size(); ++i) {
+            const QString a = AdaptarSQL(sentencias[i]);
+            if (a.trimmed().isEmpty()) continue;
+            if (!d->ExecCrudo(a)) {
+                const ErrorDatos e = d->errores.value(0);
+                throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
+            }
+        }
+    }
+    const QString sentencia = sentencias.empty() ? resuelto : sentencias.back();
+
+    // registered procedures
+    QString proc;
+    QStringList args;
+    if (d->motor != Motor::SQLServer && LeerExec(sentencia, proc, args)) {
+        if (auto p = BuscarProcedimiento(proc)) {
+            RecordsetPtr rs = p(*this, args);
+            if (!rs) rs = CrearRecordset(QStringList(), {});
+            return rs;
+        }
+        if (d->motor == Motor::SQLite) {
+            const QString texto = QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(proc);
+            d->Error(2812, texto);
+            throw ErrorLibreria{2812, texto, QStringLiteral("clsDatos.AbrirRecordset")};
+        }
+    }
+
+    const QString ejecutar = AdaptarSQL(sentencia);
+    Trazar("RUN> ", ejecutar, Password);
+    const bool editable = cursor >= 1 || bloqueo >= 2;
+    QSqlQuery q(d->Db());
+    // PostgreSQL streams a forward-only query row by row and cannot run
+    // another statement on the connection until it ends: its recordsets take
+    // the whole result at once, so that several can stay open.
+    q.setForwardOnly(!editable && d->motor != Motor::PostgreSQL);
+    if (!q.exec(ejecutar)) {
+        d->ErrorQt(q.lastError());
+        const ErrorDatos e = d->errores.value(0);
+        throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
+    }
+    if (!editable) {
+        auto rs = std::make_unique<RecordsetQt>(std::move(q), d->motor, ejecutar, d->nombreQt, d->registro);
+        return rs;
+    }
+    // updatable: rows in memory, changes written back to the table
+    const QSqlRecord rec = q.record();
+    QStringList columnas;
+    std::vector<int> tipos;
+    for (int i = 0; i < rec.count(); ++i) {
+        columnas << rec.fieldName(i);
+        tipos.push_back(TipoADO(rec.field(i).metaType()));
+    }
+    std::vector<QVector<QVariant>> filas;
+    while (q.next()) {
+        QVector<QVariant> fila(rec.count());
+        for (int i = 0; i < rec.count(); ++i) {
+            QVariant v = q.value(i);
+            if (v.isNull()) v = QVariant();
+            else if (d->motor == Motor::SQLite && v.metaType().id() == QMetaType::QString) {
+                QDateTime f;
+                if (LeerFechaSQLite(v.toString(), f)) v = f;
+            }
+            fila[i] = v;
+        }
+        filas.push_back(std::move(fila));
+    }
+    const QString tabla = TablaDe(sentencia);
+    QStringList clave;
+    if (!tabla.isEmpty()) {
+        QString nombreTabla = tabla;
+        if (d->motor == Motor::PostgreSQL) nombreTabla = nombreTabla.toLower();
+        const QSqlIndex indice = d->Db().primaryIndex(nombreTabla);
+        for (int i = 0; i < indice.count(); ++i) clave << indice.fieldName(i);
+    }
+    return std::make_unique<RecordsetEditable>(*this, tabla, columnas, std::move(filas), std::move(tipos), clave);
+}
+
+void clsDatos::CerrarRecordset(RecordsetPtr& rs) {
+    if (rs && rs->Abierto()) rs->Close();
+    rs.reset();
+}
+
+bool clsDatos::Ejecutar(const QString& sql) {
+    d->errores.clear();
+    if (!d->abierta) {
+        d->Error(3704, QStringLiteral("La conexión está cerrada"));
+        return false;
+    }
+    const QString resuelto = d->Preparar(sql);
+    Trazar("SQL> ", resuelto, Password);
+    if (d->motor == Motor::SQLServer) {
+        // SQL Server takes the script as one batch
+        Trazar("RUN> ", resuelto, Password);
+        QSqlQuery q(d->Db());
+        if (!q.exec(resuelto)) {
+            d->ErrorQt(q.lastError());
+            return false;
+        }
+        return true;
+    }
+    const std::vector<QString> sentencias = sqltexto::DividirSentencias(resuelto);
+    bool controlEnScript = false;
+    for (const QString& s : sentencias)
+        if (ControlDe(s) != Control::Ninguno) { controlEnScript = true; break; }
+    const bool propia = sentencias.size() > 1 && d->nivel == 0 && !controlEnScript;
+    if (propia) {
+        d->BeginTrans();
+        if (!d->errores.isEmpty()) return false;
+    }
+    bool ok = true;
+    for (const QString& s : sentencias) {
+        switch (ControlDe(s)) {
+        case Control::Comenzar: d->BeginTrans(); ok = d->errores.isEmpty(); break;
+        case Control::Confirmar: d->CommitTrans(); ok = d->errores.isEmpty(); break;
+        case Control::Deshacer: d->RollbackTrans(); ok = d->errores.isEmpty(); break;
+        case Control::Ninguno: {
+            QString proc;
+            QStringList args;
+            if (LeerExec(s, proc, args)) {
+                if (auto p = BuscarProcedimiento(proc)) {
+                    try {
+                        RecordsetPtr rs = p(*this, args);
+                        if (rs) rs->Close();
+                    } catch (const ErrorLibreria& e) {
+                        d->Error(e.Numero, e.Descripcion);
+                        ok = false;
+                    }
+                    break;
+                }
+                if (d->motor == Motor::SQLite) {
+                    d->Error(2812, QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(proc));
+                    ok = false;
+                    break;
+                }
+            }
+            const QString a = AdaptarSQL(s);
+            if (a.trimmed().isEmpty()) break;
+            ok = d->ExecCrudo(a);
+            break;
+        }
+        }
+        if (!ok) break;
+    }
+    if (propia) {
+        if (ok) {
+            d->CommitTrans();
+            ok = d->errores.isEmpty();
+        } else {
+            const QList<ErrorDatos> errores = d->errores;
+            d->RollbackTrans();
+            d->errores = errores;
+        }
+    }
+    return ok;
+}
+
+bool clsDatos::EjecutarParametros(const QString& sql, const QVariantList& valores) {
+    d->errores.clear();
+    if (!d->abierta) {
+        d->Error(3704, QStringLiteral("La conexión está cerrada"));
+        return false;
+    }
+    const QString resuelto = d->Preparar(sql);
+    Trazar("SQL> ", resuelto, Password);
+    const QString a = AdaptarSQL(resuelto);
+    Trazar("RUN> ", a, Password);
+    QSqlQuery q(d->Db());
+    if (!q.prepare(a)) {
+        d->ErrorQt(q.lastError());
+        return false;
+    }
+    for (const QVariant& v : valores)
+        q.addBindValue(d->motor == Motor::SQLite ? QVariant(TextoFechaSQLite(v).isNull() ? v : QVariant(TextoFechaSQLite(v))) : v);
+    if (!q.exec()) {
+        d->ErrorQt(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+RecordsetPtr clsDatos::AbrirRecordsetParametros(const QString& sql, const QVariantList& valores) {
+    d->errores.clear();
+    if (!d->abierta) {
+        d->Error(3704, QStringLiteral("La conexión está cerrada"));
+        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"), QStringLiteral("clsDatos.AbrirRecordset")};
+    }
+    const QString resuelto = d->Preparar(sql);
+    Trazar("SQL> ", resuelto, Password);
+    const QString a = AdaptarSQL(resuelto);
+    Trazar("RUN> ", a, Password);
+    QSqlQuery q(d->Db());
+    q.setForwardOnly(d->motor != Motor::PostgreSQL);
+    bool ok = q.prepare(a);
+    if (ok) {
+        for (const QVariant& v : valores)
+            q.addBindValue(d->motor == Motor::SQLite ? QVariant(TextoFechaSQLite(v).isNull() ? v : QVariant(TextoFechaSQLite(v))) : v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        d->ErrorQt(q.lastError());
+        const ErrorDatos e = d->errores.value(0);
+        throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
+    }
+    const QSqlRecord rec = q.record();
+    QStringList columnas;
+    std::vector<int> tipos;
+    for (int i = 0; i < rec.count(); ++i) {
+        columnas << rec.fieldName(i);
+        tipos.push_back(TipoADO(rec.field(i).metaType()));
+    }
+    std::vector<QVector<QVariant>> filas;
+    while (q.next()) {
+        QVector<QVariant> fila(rec.count());
+        for (int i = 0; i < rec.count(); ++i) {
+            QVariant v = q.value(i);
+            if (v.isNull()) v = QVariant();
+            else if (d->motor == Motor::SQLite && v.metaType().id() == QMetaType::QString) {
+                QDateTime f;
+                if (LeerFechaSQLite(v.toString(), f)) v = f;
+            }
+            fila[i] = v;
+        }
+        filas.push_back(std::move(fila));
+    }
+    return std::make_unique<RecordsetMemoria>(columnas, std::move(filas), std::move(tipos));
+}
+
+namespace {
+QString Corchetes(const QString& nombre) {
+    QString n = nombre;
+    if (n.startsWith(u'[') && n.endsWith(u']')) return n;
+    n.replace(u']', QLatin1String("]]"));
+    return u'[' + n + u']';
+}
+}  // namespace
+
+QString clsDatos::BuscarValor(const QString& tabla, const QString& valor, const QString& columnaRetorno,
+                              const QString& columnaClave, int tipoClave, const QString& condicion, bool, bool) {
+    QString sql = QStringLiteral("SELECT ") + columnaRetorno + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ");
+    QVariantList valores;
+    QString c = condicion.trimmed();
+    if (c.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive)) c = c.mid(6).trimmed();
+    if (!c.isEmpty()) {
+        sql += c;
+    } else {
+        sql += columnaClave + QStringLiteral(" = ?");
+        if (tipoClave == 8 || tipoClave == 129 || tipoClave == 200 || tipoClave == 202 || tipoClave == 130) {
+            valores << valor;
+        } else {
+            double n = 0;
+            bool entero = false;
+            if (!LeerNumero(valor, n, entero)) return QString();
+            valores << (entero ? QVariant(qlonglong(n)) : QVariant(n));
+        }
+    }
+    RecordsetPtr rs = AbrirRecordsetParametros(sql, valores);
+    if (rs->Eof()) return QString();
+    // the value as the system turns a field into text (regional settings)
+    return TextoValor(rs->ValorCampo(0));
+}
+
+bool clsDatos::LocalizarRegistro(const QString& tabla, const QString& valor, const QString& columnaClave, int tipoClave,
+                                 const QString& condicion) {
+    return ExisteRegistro(tabla, valor, columnaClave, tipoClave, condicion);
+}
+
+bool clsDatos::ExisteRegistro(const QString& tabla, const QString& valor, const QString& columnaClave, int tipoClave,
+                              const QString& condicion) {
+    QString sql = QStringLiteral("SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ");
+    QVariantList valores;
+    QString c = condicion.trimmed();
+    if (c.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive)) c = c.mid(6).trimmed();
+    if (!c.isEmpty()) {
+        sql += c;
+    } else {
+        sql += columnaClave + QStringLiteral(" = ?");
+        if (tipoClave == 8 || tipoClave == 129 || tipoClave == 200 || tipoClave == 202 || tipoClave == 130) {
+            valores << valor;
+        } else {
+            double n = 0;
+            bool entero = false;
+            if (!LeerNumero(valor, n, entero)) return false;
+            valores << (entero ? QVariant(qlonglong(n)) : QVariant(n));
+        }
+    }
+    RecordsetPtr rs = AbrirRecordsetParametros(sql, valores);
+    return !rs->Eof();
+}
+
+QString clsDatos::ValorSQL(const QVariant& valor, const QString& tipo) const {
+    if (!valor.isValid() || valor.isNull()) return QStringLiteral("NULL");
+    const int id = valor.metaType().id();
+    if (id == QMetaType::QString && valor.toString().trimmed().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NULL");
+    if (tipo == u"@") {
+        switch (id) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+            return QString::number(valor.toLongLong());
+        case QMetaType::Bool: return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QMetaType::Double: case QMetaType::Float: {
+            const double v = valor.toDouble();
+            if (!std::isfinite(v)) throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: el valor no es un número"), QStringLiteral("clsDatos.ValorSQL")};
+            return TextoNumero(v, false);
+        }
+        default: break;
+        }
+        const QString texto = valor.toString();
+        if (texto.trimmed().isEmpty()) return QStringLiteral("0");
+        double n = 0;
+        bool entero = false;
+        if (!LeerNumero(texto, n, entero))
+            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(texto), QStringLiteral("clsDatos.ValorSQL")};
+        return TextoNumero(n, entero);
+    }
+    return sqltexto::LiteralTexto(TextoDeValor(valor));
+}
+
+namespace {
+clsDatos::ManejadorError& Manejador() {
+    static clsDatos::ManejadorError m;
+    return m;
+}
+}  // namespace
+
+int clsDatos::ReportarError(const ErrorLibreria& error, int botones, const QString& rutina) {
+    const ManejadorError m = Manejador();
+    if (!m) return 3;
+    return m(error, botones, rutina);
+}
+
+void clsDatos::SetManejadorError(ManejadorError manejador) { Manejador() = std::move(manejador); }
+
+long long clsDatos::UltimoIdentity() {
+    RecordsetPtr rs = AbrirRecordset(QStringLiteral("SELECT @@IDENTITY AS ID"));
+    if (rs->Eof()) return 0;
+    return rs->ValorCampo(0).toLongLong();
+}
+
+// ---------------------------------------------------------------------------
+QString ResolverAdmin(const QString& sql, const QString& prefijo) {
+    if (!sql.contains(QLatin1String("@ADMIN_"), Qt::CaseInsensitive)) return sql;
+    const auto tk = sqltexto::Tokenizar(sql);
+    QString salida;
+    salida.reserve(sql.size());
+    int desde = 0;
+    for (const auto& t : tk) {
+        if (t.tipo == sqltexto::Tipo::Ident && t.texto.startsWith(QLatin1String("@ADMIN_"), Qt::CaseInsensitive)) {
+            salida += QStringView(sql).mid(desde, t.inicio - desde);
+            salida += prefijo + t.texto.mid(7);
+            desde = t.fin;
+        } else if (t.tipo == sqltexto::Tipo::Corchete && t.texto.startsWith(QLatin1String("@ADMIN_"), Qt::CaseInsensitive)) {
+            salida += QStringView(sql).mid(desde, t.inicio - desde);
+            salida += prefijo + Corchetes(t.texto.mid(7));
+            desde = t.fin;
+        }
+    }
+    salida += QStringView(sql).mid(desde);
+    return salida;
+}
+
+RecordsetPtr CrearRecordset(const QStringList& columnas, const QList<QVariantList>& filas) {
+    std::vector<QVector<QVariant>> f;
+    f.reserve(filas.size());
+    for (const auto& fila : filas) {
+        QVector<QVariant> v(columnas.size());
+        for (int i = 0; i < columnas.size() && i < fila.size(); ++i) v[i] = fila[i].isNull() ? QVariant() : fila[i];
+        f.push_back(std::move(v));
+    }
+    return std::make_unique<RecordsetMemoria>(columnas, std::move(f));
+}
+
+clsDatos& Datos() {
+    static clsDatos datos;
+    return datos;
+}
+
+clsDatos& DatosEstadisticas() {
+    static clsDatos datos;
+    return datos;
+}
+
+}  // namespace lumbra

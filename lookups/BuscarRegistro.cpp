@@ -1,0 +1,136 @@
+#include "lookups/BuscarRegistro.h"
+
+#include "frame/RegistraError.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace lumbra {
+
+namespace {
+
+QString Comillas(const QString& v) {
+    QString r = v;
+    r.replace(QLatin1Char('\''), QLatin1String("''"));
+    return r;
+}
+
+QString Literal(const QString& v) {
+    return QLatin1Char('\'') + Comillas(v) + QLatin1Char('\'');
+}
+
+bool EsNumeroSimple(const QString& v) {
+    static const QRegularExpression re(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    return re.match(v).hasMatch();
+}
+
+// One text literal with no apostrophe inside: what the callers pass as a
+// complete date.
+bool EsLiteralCompleto(const QString& v) {
+    static const QRegularExpression re(QStringLiteral("^'[^']*'$"));
+    return re.match(v).hasMatch();
+}
+
+// The number at the start of a text ("." as decimal point), written with "."
+// and without exponent or trailing zeros.
+QString NumeroSQL(const QString& valor) {
+    const double d = Val(valor);
+    if (!std::isfinite(d)) return QStringLiteral("0");
+    QString s = QString::number(d, 'f', 15);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+}  // namespace
+
+QString SentenciaBuscarRegistro(const QString& tabla, const QString& valor, const QString& campo, int tipo,
+                                const QString& condicion) {
+    if (!condicion.isEmpty()) {
+        return QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" with(nolock)  ") +
+               (condicion.contains(QStringLiteral(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
+                                                                                   : QStringLiteral(" WHERE ")) +
+               condicion;
+    }
+    const QString inicio = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral("  with(nolock)  WHERE ");
+    switch (tipo) {
+    case adTexto:
+        return inicio + QStringLiteral("LTRIM(RTRIM(") + campo + QStringLiteral(")) ='") + Comillas(valor) +
+               QLatin1Char('\'');
+    case adFecha: {
+        const QString v = valor.trimmed();
+        return inicio + campo + QStringLiteral(" = ") + (EsLiteralCompleto(v) ? v : Literal(v)) + QLatin1Char(' ');
+    }
+    case adEntero:
+    case adDoble:
+    case adSimple:
+        return inicio + campo + QStringLiteral(" = ") + NumeroSQL(valor);
+    default:
+        return inicio + campo + QStringLiteral(" = ") + (EsNumeroSimple(valor.trimmed()) ? valor : Literal(valor));
+    }
+}
+
+bool BuscarRegistro(const QString& tabla, const QString& valor, const QString& campo, RecordsetPtr* rs, int tipo,
+                    const QString& condicion, bool soloLectura) {
+    // The operator sees the error itself and answers Abort, Retry or Ignore.
+    ControlErrores h(QStringLiteral("BuscarRegistro"), [](const ErrorLibreria& e, const QString&) {
+        return MostrarMensaje(e.Descripcion, EstiloCritico | EstiloAbortarReintentarIgnorar,
+                              QStringLiteral("Aviso al Operador"));
+    });
+    bool hay = false;
+    QString sql;
+    if (!h([&] { sql = Datos().AdaptarSQL(SentenciaBuscarRegistro(tabla, valor, campo, tipo, condicion)); }))
+        return false;
+    if (rs) {
+        h([&] {
+            if (*rs && (*rs)->Abierto()) (*rs)->Close();
+        });
+        if (!h([&] { *rs = soloLectura ? Datos().AbrirRecordset(sql, 0, 1) : Datos().AbrirRecordset(sql, 2, 3); }))
+            return false;
+        h([&] { hay = *rs && !(*rs)->Eof(); });
+        return hay;
+    }
+    RecordsetPtr propio;
+    if (!h([&] { propio = Datos().AbrirRecordset(sql, 0, 1); })) return false;
+    h([&] { hay = !propio->Eof(); });
+    h([&] { Datos().CerrarRecordset(propio); });
+    return hay;
+}
+
+QString SentenciaCuentaPorCodigo(const QString& cuenta) {
+    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  '") + Comillas(cuenta) +
+           QLatin1Char('\'');
+}
+
+QString SentenciaCuentaPorOpcional(const QString& cuenta) {
+    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  '") + Comillas(cuenta) +
+           QLatin1Char('\'');
+}
+
+bool BuscarCuenta(QString& cuenta, RecordsetPtr& rs, bool soloLectura, bool& porOpcional) {
+    const int cursor = soloLectura ? 0 : 2;
+    const int bloqueo = soloLectura ? 1 : 3;
+    const bool primeroOpcional = porOpcional;
+    rs = Datos().AbrirRecordset(primeroOpcional ? SentenciaCuentaPorOpcional(cuenta) : SentenciaCuentaPorCodigo(cuenta),
+                                cursor, bloqueo);
+    if (!rs->Eof()) {
+        cuenta = Utilidades().TextoCampo(rs->Fields(QStringLiteral("Codigo")));
+        return true;
+    }
+    rs = Datos().AbrirRecordset(primeroOpcional ? SentenciaCuentaPorCodigo(cuenta) : SentenciaCuentaPorOpcional(cuenta),
+                                cursor, bloqueo);
+    if (rs->Eof()) return false;
+    if (!primeroOpcional) {
+        porOpcional = true;
+        cuenta = Utilidades().TextoCampo(rs->Fields(QStringLiteral("Codigo")));
+    }
+    return true;
+}
+
+}  // namespace lumbra

@@ -1,0 +1,10 @@
+#include "lookups/FechaElegida.h"
+
+namespace lumbra {
+
+QString& FechaElegida() {
+    static QString fecha;
+    return fecha;
+}
+
+}  // namespace lumbra

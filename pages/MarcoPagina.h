@@ -1,0 +1,70 @@
+// The frame of every generated page: the two style sheets ("Style.css" of the
+// voucher pages and list pages, "Style_CtrlDIFF.css" of the difference
+// control and the linked detail pages) and the page head that links one of
+// them. Both are output formats: their texts are written exactly, byte for
+// byte, as single-byte Windows-1252 lines ended by CR LF.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace lumbra {
+
+enum class HojaEstilo {
+    Documentador,          // "Style.css", 31 lines
+    ControlDiferencias,    // "Style_CtrlDIFF.css", 29 lines
+};
+
+// The file name of a sheet ("Style.css" / "Style_CtrlDIFF.css").
+QString NombreArchivoHoja(HojaEstilo hoja);
+// The lines of a sheet, in order, without line ends.
+QStringList LineasHojaEstilo(HojaEstilo hoja);
+// Writes the sheet into the folder (a separator is added when missing),
+// replacing any earlier file. Raises ErrorLibreria when the file cannot be
+// created or written.
+void EscribirHojaEstilo(HojaEstilo hoja, const QString& carpeta);
+
+// The product name written into the generator element of every head.
+QString NombreProducto();
+
+// The page head: one text without line breaks, ending with "<BODY>" unless
+// conMarcos is true. `fecha` is the date written into the head's comment
+// (the day of writing).
+QString CabeceraHTML(HojaEstilo hoja, const QString& titulo, bool conMarcos, const QDate& fecha);
+QString CabeceraHTML(HojaEstilo hoja, const QString& titulo, bool conMarcos = false);
+
+// Database or caller text put into a page: "&", "<" and ">" become entities
+// and a character that Windows-1252 cannot hold becomes a numeric character
+// reference; plain text comes out unchanged.
+QString EscaparHtml(const QString& texto);
+
+// The page-writer class of the voucher view. Of its members this module
+// builds the page frame; the list pages that no window of the program calls
+// are not part of it.
+class clsConsCptesVtas {
+public:
+    QString NombreArchivo;
+    // True: the two-sided list pages read their customer-side sources.
+    bool pClientes = false;
+
+    // Writes "Style.css" into the folder. Raises on failure.
+    void writeStyleCSS(const QString& strDirectorioDocumentacion) const;
+    // The head that links "Style.css".
+    QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames = false) const;
+    // The same, with the date of the head's comment given (tests, reprints).
+    QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& fecha) const;
+};
+
+// The page frame of the difference control and of the linked detail pages:
+// "Style_CtrlDIFF.css" and the head that links it. The difference-control
+// list page and the account-level methods of the same class belong to the
+// difference control itself.
+class clsCtrlDiff_HTM {
+public:
+    void writeStyleCSS(const QString& strDirectorio) const;
+    QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames = false) const;
+    QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& fecha) const;
+};
+
+}  // namespace lumbra

@@ -1,0 +1,69 @@
+// Helpers of the database tests: a fresh database with the suite's schema on
+// each engine, and short ways to run SQL Server text through the data layer
+// as the system does.
+#pragma once
+
+#include "db/Esquema.h"
+#include "db/Procedimientos.h"
+#include "library/datos/clsDatos.h"
+#include "tests/support/soporte.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace prueba_db {
+
+// The first field of the first row as text ("" for Null, "<sin filas>" when
+// there is no row).
+inline QString Valor(lumbra::clsDatos& datos, const QString& sql) {
+    lumbra::RecordsetPtr rs = datos.AbrirRecordset(sql);
+    if (rs->Eof()) return QStringLiteral("<sin filas>");
+    const QVariant v = rs->ValorCampo(0);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// Rows of a query.
+inline long Filas(lumbra::clsDatos& datos, const QString& sql) {
+    lumbra::RecordsetPtr rs = datos.AbrirRecordset(sql);
+    long n = 0;
+    while (!rs->Eof()) {
+        ++n;
+        rs->MoveNext();
+    }
+    return n;
+}
+
+// Runs SQL Server text; fails the test with the engine's message.
+inline void Ejecutar(lumbra::clsDatos& datos, const QString& sql) {
+    const bool ok = datos.Ejecutar(sql);
+    QString error;
+    if (!ok && !datos.ConexionActiva().Errors().isEmpty()) error = datos.ConexionActiva().Errors().first().Descripcion;
+    ASSERT_TRUE(ok) << sql.toStdString() << "\n" << error.toStdString();
+}
+
+// A date value read from a field.
+inline QDate Fecha(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    return QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss")).date();
+}
+
+// A fresh database of the engine with the schema created.
+class BaseConEsquema : public ::testing::TestWithParam<lumbra::Motor> {
+protected:
+    void SetUp() override {
+        lumbra::db::RegistrarProcedimientos();
+        prueba::ConectarBaseVacia(datos, GetParam());
+        if (HasFatalFailure()) return;
+        ASSERT_NO_THROW(lumbra::db::CrearEsquema(datos));
+    }
+    lumbra::clsDatos datos;
+};
+
+}  // namespace prueba_db

@@ -1,0 +1,222 @@
+// Formatters and small utilities of the frame, as tables of cases.
+#include "frame/Configuracion.h"
+#include "frame/Formato.h"
+#include "frame/Utilidades.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "library/datos/clsDatos.h"
+#include "tests/support/soporte.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+struct CasoMoneda {
+    const char* importe;
+    int decimales;
+    bool miles;
+    const char* configurados;   // CantidadDecimales
+    const char* esperado;
+};
+
+class FmtMonedaCasos : public ::testing::TestWithParam<CasoMoneda> {
+protected:
+    void SetUp() override { RestablecerRegional(); }
+    void TearDown() override {
+        ConfiguracionGlobal.CantidadDecimales.clear();
+        RestablecerRegional();
+    }
+};
+
+TEST_P(FmtMonedaCasos, Texto) {
+    const CasoMoneda& c = GetParam();
+    ConfiguracionGlobal.CantidadDecimales = QString::fromUtf8(c.configurados);
+    EXPECT_EQ(FmtMoneda(QString::fromUtf8(c.importe), c.decimales, c.miles).toStdString(), c.esperado)
+        << c.importe << " " << c.decimales;
+}
+
+const CasoMoneda kMoneda[] = {
+    {"1234,5", 2, true, "", "1.234,50"},
+    {"1234,5", 2, false, "", "1234,50"},
+    {"2,5", -2, false, "", "2"},
+    {"3,5", -2, false, "", "4"},
+    {"2,5", -2, true, "", "2"},
+    {"no es numero", -3, false, "", "no es numero"},
+    {" 12,345 ", -3, true, "", " 12,345 "},
+    {"1,5", 0, false, "", "1,50"},          // locale's two currency decimals
+    {"1,5", -1, false, "3", "1,500"},       // configured
+    {"1,5", -1, false, " ", "1,50"},        // configured blank reads 0: the locale's
+    {"1,5", -1, false, "0", "1,50"},
+    {"1,5", -1, false, "2 decimales", "1,50"},
+    {"1,125", 2, false, "", "1,12"},        // half to even
+    {"1,135", 2, false, "", "1,14"},
+    {"-1234,567", 2, true, "", "-1.234,57"},
+    {"1234567,891", 1, true, "", "1.234.567,9"},
+    {"0", 2, false, "", "0,00"},
+    {"", 2, false, "", "0,00"},
+    {"7", 4, false, "", "7,0000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, FmtMonedaCasos, ::testing::ValuesIn(kMoneda));
+
+TEST(FmtMoneda, OtroNegativoEsError) {
+    EXPECT_THROW(FmtMoneda(QStringLiteral("1"), -5, false), ErrorLibreria);
+}
+
+TEST(FmtMoneda, SeparadoresDeLaConfiguracionRegional) {
+    RestablecerRegional();
+    Regional().SeparadorDecimal = QLatin1Char('.');
+    Regional().SeparadorMiles = QLatin1Char(',');
+    Regional().DigitosMoneda = 3;
+    const QString a = FmtMoneda(QStringLiteral("1234.5"), 2, true);
+    const QString b = FmtMoneda(QStringLiteral("1234.5"), 0, false);
+    RestablecerRegional();
+    EXPECT_EQ(a.toStdString(), "1,234.50");
+    EXPECT_EQ(b.toStdString(), "1234.500");
+}
+
+TEST(FmtHoras, SinConexionUsaDosPuntos) {
+    // Without a connection the configured separator reads "": ":" is used.
+    if (Datos().Conectado()) Datos().Desconectar();
+    qint32 h = -1, r = -1;
+    EXPECT_EQ(FmtHoras(90, h, r, false).toStdString(), "01:30");
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(r, 30);
+    EXPECT_EQ(FmtHoras(6000, h, r, false).toStdString(), "100:00");
+    EXPECT_EQ(FmtHoras(5, h, r, true).toStdString(), "00:05");
+    EXPECT_EQ(FmtHoras(90.5, h, r, true).toStdString(), "01:30");   // halves to even
+    EXPECT_EQ(FmtHoras(91.5, h, r, true).toStdString(), "01:32");
+    EXPECT_EQ(FmtHoras(QVariant(), h, r, true).toStdString(), "00:00");
+    EXPECT_EQ(FmtHoras(QStringLiteral("90"), h, r, true).toStdString(), "01:30");
+    EXPECT_THROW(FmtHoras(QStringLiteral("noventa"), h, r, true), ErrorLibreria);
+}
+
+struct CasoLogico {
+    const char* texto;
+    bool porDefecto;
+    bool esperado;
+};
+
+TEST(ValorLogico, Palabras) {
+    const CasoLogico casos[] = {
+        {"si", false, true},   {"S", false, true},       {"1", false, true},      {"verdadero", false, true},
+        {"TRUE", false, true}, {" SI", false, false},    {"S\u00cd", false, false}, {"quizas", false, false},
+        {"", false, false},    {"quizas", true, true},   {"no", true, false},     {"N", true, false},
+        {"0", true, false},    {"falso", true, false},   {"False", true, false},  {" NO", true, true},
+        {"", true, true},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ValorLogico(QString::fromUtf8(c.texto), c.porDefecto), c.esperado)
+            << "'" << c.texto << "' " << c.porDefecto;
+}
+
+TEST(Patrones, FechaYHora) {
+    RestablecerRegional();
+    EXPECT_EQ(FormatoFechaHora().toStdString(), "dd/mm/yy hh:mm");
+    EXPECT_EQ(FormatoFecha().toStdString(), "dd/mm/yy");
+    EXPECT_EQ(FormatoHora().toStdString(), "hh:mm");
+    const QDateTime m(QDate(2026, 3, 4), QTime(9, 7, 31));
+    EXPECT_EQ(FormatearFechaHora(m, FormatoFechaHora()).toStdString(), "04/03/26 09:07");
+    EXPECT_EQ(FormatearFechaHora(m, FormatoHora()).toStdString(), "09:07");
+}
+
+struct CasoElemento {
+    const char* texto;
+    int posicion;
+    const char* esperado;
+};
+
+TEST(ExtraerElemento, Casos) {
+    const CasoElemento casos[] = {
+        {"a, b ,c", 1, "a"}, {"a, b ,c", 2, "b"}, {"a, b ,c", 3, "c"}, {"a, b ,c", 4, ""}, {"a,b,", 2, "b"},
+        {"a,b,", 3, ""},     {"a,b", 0, ""},      {"  solo  ", 1, "solo"}, {"", 1, ""},    {",x", 1, ""},
+        {",x", 2, "x"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ExtraerElemento(QString::fromUtf8(c.texto), c.posicion, QStringLiteral(",")).toStdString(), c.esperado)
+            << c.texto << " #" << c.posicion;
+    // The separator is found ignoring letter case.
+    EXPECT_EQ(ExtraerElemento(QStringLiteral("unoXdosxtres"), 3, QStringLiteral("x")).toStdString(), "tres");
+}
+
+TEST(Apostrofes, Contiene) {
+    EXPECT_TRUE(ContieneApostrofe(QStringLiteral("O'Brien")));
+    EXPECT_FALSE(ContieneApostrofe(QStringLiteral("Obrien")));
+}
+
+TEST(Archivos, ExisteArchivoYRuta) {
+    const QString carpeta = prueba::CarpetaTemporalPrueba();
+    const QString archivo = carpeta + QStringLiteral("/con blanco.txt");
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    EXPECT_TRUE(ExisteArchivo(archivo));
+    EXPECT_FALSE(ExisteArchivo(carpeta));                               // a folder
+    EXPECT_FALSE(ExisteArchivo(carpeta + QStringLiteral("/no.txt")));
+    EXPECT_FALSE(ExisteArchivo(QString()));
+    EXPECT_TRUE(ExisteRutaArchivo(QLatin1Char('"') + archivo + QLatin1Char('"')));
+    EXPECT_FALSE(ExisteRutaArchivo(QStringLiteral("\"") + carpeta + QStringLiteral("/no.txt\"")));
+}
+
+TEST(RutaCompleta, Casos) {
+    const QString programa = Utilidades().ConBarra(QCoreApplication::applicationDirPath());
+    EXPECT_EQ(RutaCompleta(QStringLiteral("Reportes")).toStdString(), (programa + "Reportes/").toStdString());
+    EXPECT_EQ(RutaCompleta(QStringLiteral("x.rpt")).toStdString(), (programa + "x.rpt").toStdString());
+    EXPECT_EQ(RutaCompleta(QStringLiteral("C:\\Datos\\x.rpt")).toStdString(), "C:\\Datos\\x.rpt");
+    EXPECT_EQ(RutaCompleta(QStringLiteral("/datos/x.rpt")).toStdString(), "/datos/x.rpt");
+    EXPECT_EQ(RutaCompleta(QStringLiteral("/datos/informes")).toStdString(), "/datos/informes/");
+    EXPECT_EQ(RutaCompleta(QStringLiteral(".oculta")).toStdString(), (programa + ".oculta/").toStdString());
+    EXPECT_EQ(RutaCompleta(QStringLiteral("ab")).toStdString(), "");
+}
+
+TEST(ArmaCondicionLista, Casos) {
+    const QString c = QStringLiteral(" mv_asientos.estado");
+    EXPECT_EQ(ArmaCondicionLista(c, QStringLiteral("="), {QStringLiteral("0"), QStringLiteral("2")},
+                                 QStringLiteral(" OR "), QString(), false, false)
+                  .toStdString(),
+              " mv_asientos.estado=0 OR  mv_asientos.estado=2");
+    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral(" "), QStringLiteral("A")},
+                                 QStringLiteral(" OR "), QStringLiteral("'"), false, true)
+                  .toStdString(),
+              "c=' ' OR c='A'");
+    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("A"), QStringLiteral(" ")},
+                                 QStringLiteral(" OR "), QStringLiteral("'"), false, true)
+                  .toStdString(),
+              "c='A'");
+    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("A")}, QStringLiteral(" OR "),
+                                 QStringLiteral("'"), true, false)
+                  .toStdString(),
+              "c='A' OR c is null ");
+    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {}, QStringLiteral(" OR "),
+                                 QStringLiteral("'"), true, false)
+                  .toStdString(),
+              "1=1");
+    // Values never change the statement: quoted ones get their apostrophes
+    // doubled, bare ones must be numbers.
+    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("x' OR 'a'='a")},
+                                 QStringLiteral(" OR "), QStringLiteral("'"), false, false)
+                  .toStdString(),
+              "c='x'' OR ''a''=''a'");
+    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("1 OR 1=1")},
+                                 QStringLiteral(" OR "), QString(), false, false)
+                  .toStdString(),
+              "1=1");
+}
+
+TEST(SeparadorDecimal, SegunAjustes) {
+    RestablecerRegional();
+    EXPECT_EQ(SeparadorDecimal().toStdString(), ",");
+    Regional().SeparadorDecimal = QLatin1Char('.');
+    EXPECT_EQ(SeparadorDecimal().toStdString(), ".");
+    RestablecerRegional();
+}
+
+}  // namespace

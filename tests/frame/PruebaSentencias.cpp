@@ -1,0 +1,242 @@
+// Pair list, INSERT/UPDATE builders and the transaction script runner.
+#include "frame/SentenciasSQL.h"
+#include "library/base/clsSistema.h"
+#include "library/base/clsUtilidades.h"
+#include "tests/frame/ApoyoFrame.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+using prueba::Contar;
+using prueba::Ejecutar;
+using prueba::Valor;
+
+namespace {
+
+QString Lit(const QString& v) { return Datos().ValorSQL(QVariant(v), QStringLiteral("'")); }
+
+TEST(Constructores, InsertDeTresPares) {
+    AgregaCampoValor(QStringLiteral("Maquina"), QStringLiteral("PC1"), QStringLiteral("'"), true);
+    AgregaCampoValor(QStringLiteral("Usuario"), QStringLiteral("ANA"), QStringLiteral("'"), false);
+    AgregaCampoValor(QStringLiteral("Ingreso"), QStringLiteral("01/12/26 09:05"), QStringLiteral("'"), false);
+    QStringList sentencias{QString()};
+    ArmaSQLActualizacion(ParesCampoValor, sentencias, QStringLiteral("Control_Acceso"), false, QString(), false);
+    ASSERT_EQ(sentencias.size(), 3);
+    EXPECT_EQ(sentencias[1], QStringLiteral("INSERT INTO Control_Acceso (Maquina,Usuario,Ingreso) VALUES (") + Lit("PC1") +
+                                 "," + Lit("ANA") + "," + Lit("01/12/26 09:05") + ")");
+    EXPECT_EQ(sentencias[1].toStdString(),
+              "INSERT INTO Control_Acceso (Maquina,Usuario,Ingreso) VALUES ('PC1','ANA','01/12/26 09:05')");
+    EXPECT_TRUE(sentencias[2].isEmpty());
+    // Cleared to one empty pair.
+    ASSERT_EQ(ParesCampoValor.size(), 1);
+    EXPECT_TRUE(ParesCampoValor[0].Campo.isEmpty());
+}
+
+TEST(Constructores, ApostrofesYNull) {
+    QString valor = QStringLiteral("O'Brien'");
+    AgregaCampoValor(QStringLiteral("A"), valor, QStringLiteral("'"), true);
+    EXPECT_EQ(valor, QStringLiteral("OBrien"));   // the caller's text loses them too
+    EXPECT_EQ(ParesCampoValor[0].Valor, Lit("OBrien"));
+    AgregaCampoValor(QStringLiteral("B"), QStringLiteral("null"), QStringLiteral("'"), false);
+    AgregaCampoValor(QStringLiteral("C"), QStringLiteral("NULL"), QStringLiteral("@"), false);
+    EXPECT_EQ(ParesCampoValor[1].Valor, QStringLiteral("Null"));
+    EXPECT_EQ(ParesCampoValor[2].Valor, QStringLiteral("Null"));
+    AgregaCampoValor(QStringLiteral("D"), QStringLiteral("12.5"), QStringLiteral("@"), false);
+    EXPECT_EQ(ParesCampoValor[3].Valor, QStringLiteral("12.5"));
+    // `nuevo` drops the earlier pairs.
+    AgregaCampoValor(QStringLiteral("E"), QStringLiteral("1"), QStringLiteral("@"), true);
+    EXPECT_EQ(ParesCampoValor.size(), 1);
+}
+
+TEST(Constructores, Update) {
+    AgregaCampoValor(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("@"), true);
+    AgregaCampoValor(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("@"), false);
+    QStringList s{QString()};
+    QString condicion = QStringLiteral("ID = 5");
+    ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("T"), true, condicion, true);
+    EXPECT_EQ(s[1].toStdString(), "UPDATE T SET A = 1,B = 2  WHERE ID = 5");
+    EXPECT_EQ(condicion, QStringLiteral(" WHERE ID = 5"));   // changed in place
+    EXPECT_EQ(ParesCampoValor.size(), 2);                     // kept
+    QString conWhere = QStringLiteral("where ID = 5");
+    ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("T"), true, conWhere, false);
+    EXPECT_EQ(s[3].toStdString(), "UPDATE T SET A = 1,B = 2 where ID = 5");
+    EXPECT_EQ(s.size(), 5);
+}
+
+TEST(Constructores, ValoresInsert) {
+    AgregaCampoValor(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("'"), true);
+    AgregaCampoValor(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("@"), false);
+    QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+    ArmaValoresInsert(sql, ParesCampoValor, true);
+    EXPECT_EQ(sql.toStdString(), "INSERT INTO AUX_MV_CPTE (A,B) VALUES ('x',2)");
+    EXPECT_TRUE(ParesCampoValor.isEmpty());
+    try {
+        ArmaValoresInsert(sql, ParesCampoValor, true);
+        ADD_FAILURE() << "an empty pair list must raise";
+    } catch (const ErrorLibreria& e) {
+        EXPECT_EQ(e.Numero, 9);
+    }
+}
+
+TEST(Constructores, TextoDelScript) {
+    EXPECT_EQ(ScriptTransaccion({QString(), QStringLiteral("INSERT INTO X VALUES (1)"), QString()}).toStdString(),
+              "BEGIN TRANSACTION \r\r\rINSERT INTO X VALUES (1)\r");
+    EXPECT_EQ(ScriptTransaccion({QStringLiteral("  "), QString()}), QString());
+    EXPECT_EQ(ScriptTransaccion({QStringLiteral(" A "), QStringLiteral(" "), QStringLiteral("B")}).toStdString(),
+              "BEGIN TRANSACTION \r\r\r A \rB\r");
+}
+
+TEST(AdaptaSQLMotor, SinOracleNoCambia) {
+    const QString sql = QStringLiteral("SELECT TOP 10 * FROM V with(nolock) WHERE A = 1");
+    EXPECT_EQ(AdaptaSQLMotor(sql), sql);
+}
+
+TEST(AdaptaSQLMotor, ConexionOracle) {
+    // There is no Oracle client: the failed connection still names its provider.
+    clsDatos& d = Datos();
+    if (d.Conectado()) d.Desconectar();
+    d.Servidor = QStringLiteral("#ORA");
+    d.BaseDeDatos = QStringLiteral("D");
+    QString cadena;
+    d.Conectar(false, 3, cadena, true, true);
+    ASSERT_TRUE(d.CadenaConexion().contains(QStringLiteral("oracle"), Qt::CaseInsensitive));
+    EXPECT_EQ(AdaptaSQLMotor(QStringLiteral("len")), QStringLiteral("LENGTH"));
+    EXPECT_EQ(AdaptaSQLMotor(QStringLiteral("UPPER")), QStringLiteral("UPPER"));
+    EXPECT_EQ(AdaptaSQLMotor(QStringLiteral("SELECT A FROM V")), QStringLiteral("SELECT A FROM V"));
+    const QString top = AdaptaSQLMotor(QStringLiteral("SELECT TOP 10 * FROM V WHERE A = 1"));
+    EXPECT_TRUE(top.contains(QStringLiteral("ROWNUM <= 10"))) << top.toStdString();
+    EXPECT_FALSE(top.contains(QStringLiteral("TOP "))) << top.toStdString();
+    d.Servidor.clear();
+    d.SetCadenaConexion(QString());
+}
+
+TEST(AdaptaSQLMotor, ReescrituraOracleDaTextoValido) {
+    // The data layer's Oracle rewrite: the row limit never gives a second WHERE.
+    const QString simple = AdaptarSQL(QStringLiteral("SELECT TOP 10 * FROM V"), Motor::SQLServer, true);
+    EXPECT_TRUE(simple.contains(QStringLiteral("ROWNUM <= 10"))) << simple.toStdString();
+    EXPECT_FALSE(simple.contains(QStringLiteral("TOP"), Qt::CaseInsensitive)) << simple.toStdString();
+    const QString conWhere =
+        AdaptarSQL(QStringLiteral("SELECT TOP 5 * FROM V with(nolock) WHERE A = 1 ORDER BY B"), Motor::SQLServer, true);
+    EXPECT_FALSE(conWhere.contains(QStringLiteral("TOP"), Qt::CaseInsensitive)) << conWhere.toStdString();
+    // WHERE may appear twice only when one belongs to an enclosing query.
+    const qsizetype primero = conWhere.indexOf(QStringLiteral("WHERE"), 0, Qt::CaseInsensitive);
+    const qsizetype segundo = conWhere.indexOf(QStringLiteral("WHERE"), primero + 1, Qt::CaseInsensitive);
+    if (segundo >= 0) {
+        EXPECT_LT(conWhere.indexOf(QLatin1Char('(')), primero) << conWhere.toStdString();
+        EXPECT_LT(conWhere.lastIndexOf(QLatin1Char(')')), segundo) << conWhere.toStdString();
+    }
+}
+
+class Script : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        prueba::ConectarBaseFrame(GetParam());
+        Ejecutar(QStringLiteral("CREATE TABLE PRUEBA_SCRIPT (ID INTEGER PRIMARY KEY, NOMBRE VARCHAR(20))"));
+    }
+    prueba::CarpetaLog carpeta_;
+};
+
+TEST_P(Script, ConfirmaLaLista) {
+    prueba::OperadorSimulado operador;
+    QStringList s{QString()};
+    AgregaCampoValor(QStringLiteral("ID"), QStringLiteral("1"), QStringLiteral("@"), true);
+    AgregaCampoValor(QStringLiteral("NOMBRE"), QStringLiteral("uno"), QStringLiteral("'"), false);
+    ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("PRUEBA_SCRIPT"), false, QString(), false);
+    AgregaCampoValor(QStringLiteral("ID"), QStringLiteral("2"), QStringLiteral("@"), true);
+    AgregaCampoValor(QStringLiteral("NOMBRE"), QStringLiteral("dos"), QStringLiteral("'"), false);
+    ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("PRUEBA_SCRIPT"), false, QString(), false);
+    bool hayError = true;
+    long numero = -1;
+    QString script, mensaje = QStringLiteral("previo");
+    GActualizarDatoScript(s, hayError, numero, false, false, script, mensaje, true);
+    EXPECT_FALSE(hayError);
+    EXPECT_EQ(numero, 0);
+    EXPECT_EQ(mensaje, QStringLiteral("previo"));
+    EXPECT_EQ(script.toStdString(),
+              "BEGIN TRANSACTION \r\r\rINSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (1,'uno')"
+              "\rINSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (2,'dos')\r");
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_SCRIPT")), 2);
+    EXPECT_TRUE(operador.vistos.isEmpty());
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")), 0);
+}
+
+TEST_P(Script, ListaEnBlancoNoCorreNada) {
+    bool hayError = true;
+    long numero = 77;
+    QString script = QStringLiteral("s"), mensaje = QStringLiteral("m");
+    GActualizarDatoScript({QString(), QStringLiteral("  ")}, hayError, numero, false, false, script, mensaje, true);
+    EXPECT_FALSE(hayError);
+    EXPECT_EQ(numero, 77);
+    EXPECT_EQ(script, QStringLiteral("s"));
+    EXPECT_EQ(mensaje, QStringLiteral("m"));
+}
+
+TEST_P(Script, FallaDeshaceYGuardaEnAuxErr) {
+    prueba::OperadorSimulado operador;
+    const QStringList s{QString(), QStringLiteral("INSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (1,'uno')"), QString(),
+                        QStringLiteral("INSERT INTO NO_EXISTE_TABLA (ID) VALUES (2)"), QString()};
+    bool hayError = false;
+    long numero = 0;
+    QString script, mensaje;
+    GActualizarDatoScript(s, hayError, numero, false, false, script, mensaje, true);
+    EXPECT_TRUE(hayError);
+    EXPECT_NE(numero, 0);
+    const QString esperado = QStringLiteral("BEGIN TRANSACTION \r\r\r") + s[1] + QLatin1Char('\r') + s[3] + QLatin1Char('\r');
+    EXPECT_EQ(script, esperado);
+    // Rolled back: the first insert is gone too.
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_SCRIPT")), 0);
+    // One line per listed error: number, " : ", text, CR LF.
+    EXPECT_TRUE(mensaje.startsWith(QString::number(numero) + QStringLiteral(" : "))) << mensaje.toStdString();
+    EXPECT_TRUE(mensaje.endsWith(QStringLiteral("\r\n")));
+    ASSERT_EQ(operador.vistos.size(), 1);
+    EXPECT_EQ(operador.vistos[0].texto, mensaje);
+    EXPECT_EQ(operador.vistos[0].estilo, 16);
+    EXPECT_EQ(operador.vistos[0].titulo, QStringLiteral("Aviso al Operador!"));
+    // The AUX_ERR row.
+    ASSERT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT sql FROM AUX_ERR")), esperado);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Error FROM AUX_ERR")), QString::number(numero));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR")), Utilidades().AlinearIzquierda(mensaje, 250));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Proceso FROM AUX_ERR")), NombreEjecutable());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PC FROM AUX_ERR")), Sistema().NombreEquipo());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario FROM AUX_ERR")), Datos().Usuario);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT fecha FROM AUX_ERR")).size(), 14);
+    // The connection is usable afterwards, outside any transaction.
+    Ejecutar(QStringLiteral("INSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (9,'nueve')"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_SCRIPT")), 1);
+}
+
+TEST_P(Script, ClaveDuplicadaIgnoradaNoMuestraNada) {
+    Ejecutar(QStringLiteral("INSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (1,'uno')"));
+    prueba::OperadorSimulado operador;
+    const QStringList s{QString(), QStringLiteral("INSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (2,'dos')"),
+                        QStringLiteral("INSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (1,'otra')")};
+    bool hayError = false;
+    long numero = 0;
+    QString script, mensaje;
+    GActualizarDatoScript(s, hayError, numero, true, false, script, mensaje, true);
+    EXPECT_TRUE(hayError);
+    EXPECT_EQ(numero, 2627);
+    EXPECT_TRUE(operador.vistos.isEmpty());
+    EXPECT_FALSE(mensaje.isEmpty());
+    EXPECT_FALSE(mensaje.contains(QStringLiteral("2627 : ")));   // the description alone
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_SCRIPT")), 1);
+    // Stored with an all-blank description.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR")), QString(250, QLatin1Char(' ')));
+}
+
+TEST_P(Script, SinMostrarMensaje) {
+    prueba::OperadorSimulado operador;
+    bool hayError = false;
+    long numero = 0;
+    QString script, mensaje;
+    GActualizarDatoScript({QStringLiteral("UPDATE NO_EXISTE_TABLA SET A = 1")}, hayError, numero, false, false, script,
+                          mensaje, false);
+    EXPECT_TRUE(hayError);
+    EXPECT_TRUE(operador.vistos.isEmpty());
+    EXPECT_FALSE(mensaje.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Script, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+
+}  // namespace

@@ -1,0 +1,164 @@
+// AdaptarSQL as pure text: each SQL Server statement with the text SQLite,
+// PostgreSQL and Oracle get. To SQL Server the text goes unchanged.
+#include "library/datos/clsDatos.h"
+#include "tests/library/datos/ayuda.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+struct Caso {
+    const char* sqlServer;
+    const char* sqlite;      // nullptr: not checked
+    const char* postgres;
+    const char* oracle;
+};
+
+// clang-format off
+const Caso kCasos[] = {
+    // hints
+    {"SELECT * FROM T with(nolock) WHERE A = 1",
+     "SELECT * FROM T  WHERE A = 1", "SELECT * FROM T  WHERE A = 1", "SELECT * FROM T  WHERE A = 1"},
+    {"SELECT * FROM T (nolock) INNER JOIN U WITH (NOLOCK, READUNCOMMITTED) ON T.A=U.A",
+     "SELECT * FROM T  INNER JOIN U   ON T.A=U.A", "SELECT * FROM T  INNER JOIN U   ON T.A=U.A", nullptr},
+    // literals are never touched
+    {"SELECT 'with(nolock) [x] dbo.T getDate() a + b' AS X FROM T",
+     "SELECT 'with(nolock) [x] dbo.T getDate() a + b' AS X FROM T",
+     "SELECT 'with(nolock) [x] dbo.T getDate() a + b' AS X FROM T", nullptr},
+    {"SELECT * FROM T WHERE N = 'O''Brien (nolock)'",
+     "SELECT * FROM T WHERE N = 'O''Brien (nolock)'", "SELECT * FROM T WHERE N = 'O''Brien (nolock)'", nullptr},
+    // TOP
+    {"SELECT TOP 10 * FROM V", "SELECT  * FROM V LIMIT 10", "SELECT  * FROM V LIMIT 10",
+     "SELECT * FROM (SELECT  * FROM V) WHERE ROWNUM <= 10"},
+    {"SELECT TOP 0 A FROM V WHERE B = 1 ORDER BY A", "SELECT  A FROM V WHERE B = 1 ORDER BY A LIMIT 0",
+     "SELECT  A FROM V WHERE B = 1 ORDER BY A LIMIT 0",
+     "SELECT * FROM (SELECT  A FROM V WHERE B = 1 ORDER BY A) WHERE ROWNUM <= 0"},
+    {"SELECT DISTINCT TOP (5) A FROM V", "SELECT DISTINCT  A FROM V LIMIT 5", "SELECT DISTINCT  A FROM V LIMIT 5", nullptr},
+    {"SELECT A FROM V WHERE B IN (SELECT TOP 1 B FROM W ORDER BY C DESC)",
+     "SELECT A FROM V WHERE B IN (SELECT  B FROM W ORDER BY C DESC LIMIT 1)",
+     "SELECT A FROM V WHERE B IN (SELECT  B FROM W ORDER BY C DESC LIMIT 1)", nullptr},
+    // functions
+    {"select  getDate() as fecha", "select  datetime('now','localtime') as fecha", "select  LOCALTIMESTAMP(0) as fecha",
+     "select  SYSDATE as fecha FROM DUAL"},
+    {"SELECT ISNULL(Estado,0)AS ESTADO FROM T", "SELECT COALESCE(Estado, 0)AS ESTADO FROM T",
+     "SELECT COALESCE(Estado, 0)AS ESTADO FROM T", "SELECT NVL(Estado, 0)AS ESTADO FROM T"},
+    {"LEN", "LEN", "LEN", "LENGTH"},
+    {"SELECT LEN(A) FROM T", "SELECT length(rtrim(A)) FROM T", "SELECT length(rtrim(CAST(A AS text))) FROM T",
+     "SELECT LENGTH(A) FROM T"},
+    {"SELECT * FROM T WHERE CHARINDEX(HABILITADOPARA,'NCPE',1)>0",
+     "SELECT * FROM T WHERE instr(lower('NCPE'), lower(HABILITADOPARA))>0",
+     "SELECT * FROM T WHERE strpos(lower(CAST('NCPE' AS text)) COLLATE \"C\", lower(CAST(HABILITADOPARA AS text)) COLLATE \"C\")>0",
+     "SELECT * FROM T WHERE INSTR('NCPE', HABILITADOPARA, 1)>0"},
+    {"SELECT * FROM T WHERE SUBSTRING(IDCOMPROBANTE,1,4)= '0003'",
+     "SELECT * FROM T WHERE (substr(IDCOMPROBANTE, 1, 4) COLLATE SSTEXTO)= '0003'",
+     "SELECT * FROM T WHERE substr(IDCOMPROBANTE, 1, 4)= '0003'",
+     "SELECT * FROM T WHERE SUBSTR(IDCOMPROBANTE, 1, 4)= '0003'"},
+    {"SELECT * FROM T WHERE LTRIM(RTRIM(C)) = 'x'",
+     "SELECT * FROM T WHERE (ltrim(rtrim(C)) COLLATE SSTEXTO) = 'x'", "SELECT * FROM T WHERE LTRIM(RTRIM(C)) = 'x'", nullptr},
+    {"SELECT CONVERT(INT, S.ANULADA) AS ANULADA FROM S", "SELECT CAST(S.ANULADA AS INTEGER) AS ANULADA FROM S",
+     "SELECT CAST(S.ANULADA AS integer) AS ANULADA FROM S", "SELECT CAST(S.ANULADA AS NUMBER(19)) AS ANULADA FROM S"},
+    {"SELECT CONVERT(varchar(10), FECHA, 103) AS F FROM T",
+     "SELECT (strftime('%d/%m/%Y', FECHA) COLLATE SSTEXTO) AS F FROM T",
+     "SELECT to_char(CAST(FECHA AS timestamp), 'DD/MM/YYYY') AS F FROM T", nullptr},
+    // concatenation
+    {"SELECT 'Cuotas: ' + cast (  a.TJ_Cuotas  as varchar(20)) AS X FROM A",
+     "SELECT 'Cuotas: ' COLLATE SSTEXTO || (CAST(a.TJ_Cuotas AS TEXT) COLLATE SSTEXTO) AS X FROM A",
+     "SELECT 'Cuotas: ' || CAST(a.TJ_Cuotas AS varchar(20)) AS X FROM A",
+     "SELECT 'Cuotas: ' || CAST(a.TJ_Cuotas AS VARCHAR2(4000)) AS X FROM A"},
+    {"SELECT A + B, A + 1, 'x' + 1 FROM T", "SELECT (ss_mas(A , B) COLLATE SSTEXTO), A + 1, 'x' + 1 FROM T", "SELECT A + B, A + 1, 'x' + 1 FROM T", nullptr},
+    {"SELECT TC + ' ' + LTRIM(NUMERO) AS K FROM T",
+     "SELECT TC || ' ' COLLATE SSTEXTO || (ltrim(NUMERO) COLLATE SSTEXTO) AS K FROM T",
+     "SELECT TC || ' ' || LTRIM(NUMERO) AS K FROM T", nullptr},
+    // alias = expr
+    {"SELECT Nombre = C.DESCRIPCION, [Total Neto] = SUM(I), C.X FROM C GROUP BY C.DESCRIPCION, C.X",
+     "SELECT C.DESCRIPCION AS Nombre, SUM(I) AS \"Total Neto\", C.X FROM C GROUP BY C.DESCRIPCION, C.X",
+     "SELECT C.DESCRIPCION AS Nombre, SUM(I) AS \"total neto\", C.X FROM C GROUP BY C.DESCRIPCION, C.X", nullptr},
+    {"UPDATE T SET A = 1 WHERE B = 2", "UPDATE T SET A = 1 WHERE B = 2", "UPDATE T SET A = 1 WHERE B = 2", nullptr},
+    // names
+    {"SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM dbo.MV_ASIENTOS WHERE dbo.MV_ASIENTOS.TC = 'X'",
+     "SELECT MAX(\"NUMERO ASIENTO\") AS \"NRO_ASIENTO\" FROM MV_ASIENTOS WHERE MV_ASIENTOS.TC = 'X'",
+     "SELECT MAX(\"numero asiento\") AS \"nro_asiento\" FROM MV_ASIENTOS WHERE MV_ASIENTOS.TC = 'X'",
+     "SELECT MAX(\"NUMERO ASIENTO\") AS \"NRO_ASIENTO\" FROM MV_ASIENTOS WHERE MV_ASIENTOS.TC = 'X'"},
+    {"SELECT X AS 'Nombre' FROM T", "SELECT X AS \"Nombre\" FROM T", "SELECT X AS \"nombre\" FROM T", nullptr},
+    // DELETE without FROM
+    {"DELETE AUX_MV_CPTE WHERE USUARIO = 'a'", "DELETE FROM AUX_MV_CPTE WHERE USUARIO = 'a'",
+     "DELETE FROM AUX_MV_CPTE WHERE USUARIO = 'a'", nullptr},
+    {"DELETE FROM T", "DELETE FROM T", "DELETE FROM T", nullptr},
+    // if not exists ... insert
+    {"if not exists(select Usuario from Aux_MV_Cpte where Usuario = 'u' and Tipo = 'XX')  INSERT INTO Aux_MV_Cpte(Usuario,Tipo) VALUES ('u','XX')",
+     "INSERT INTO Aux_MV_Cpte(Usuario,Tipo) SELECT 'u','XX' WHERE NOT EXISTS (select Usuario from Aux_MV_Cpte where Usuario = 'u' and Tipo = 'XX')",
+     "INSERT INTO Aux_MV_Cpte(Usuario,Tipo) SELECT 'u','XX' WHERE NOT EXISTS (select Usuario from Aux_MV_Cpte where Usuario = 'u' and Tipo = 'XX')",
+     nullptr},
+    {"IF EXISTS (SELECT 1 FROM T WHERE A = 1) UPDATE T SET B = 2 WHERE A = 1 OR C = 3",
+     "UPDATE T SET B = 2 WHERE ( A = 1 OR C = 3) AND EXISTS (SELECT 1 FROM T WHERE A = 1)",
+     "UPDATE T SET B = 2 WHERE ( A = 1 OR C = 3) AND EXISTS (SELECT 1 FROM T WHERE A = 1)", nullptr},
+    // dates
+    {"SELECT * FROM T WHERE Fecha >= '01/12/2026'  AND Fecha <= '     31/12/2026 23:59:59' ",
+     "SELECT * FROM T WHERE Fecha >= '2026-12-01 00:00:00'  AND Fecha <= '2026-12-31 23:59:59' ",
+     // PostgreSQL reads them itself (DateStyle ISO, DMY)
+     "SELECT * FROM T WHERE Fecha >= '01/12/2026'  AND Fecha <= '     31/12/2026 23:59:59' ",
+     "SELECT * FROM T WHERE Fecha >= TO_DATE('2026-12-01 00:00:00', 'YYYY-MM-DD HH24:MI:SS')  AND Fecha <= TO_DATE('2026-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS') "},
+    {"SELECT * FROM T WHERE F = '1/2/2026 3:04 PM' OR X = '30/02/2026' OR Y = '12/2026'",
+     "SELECT * FROM T WHERE F = '2026-02-01 15:04:00' OR X = '30/02/2026' OR Y = '12/2026'", nullptr, nullptr},
+    // identity, procedures
+    {"SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE", "SELECT last_insert_rowid() AS ID FROM AUX_MV_CPTE",
+     "SELECT pg_temp.lumbra_identidad() AS ID FROM AUX_MV_CPTE", "SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE"},
+    {"EXEC KV_CrossTabOT 'a', 2", "EXEC KV_CrossTabOT 'a', 2", "SELECT * FROM KV_CrossTabOT('a', 2)", nullptr},
+    // LIKE
+    {"SELECT * FROM T WHERE NOMBRE LIKE '%ab_' AND C NOT LIKE 'x%' + @p",
+     "SELECT * FROM T WHERE NOMBRE LIKE '%ab_' AND C NOT LIKE 'x%' COLLATE SSTEXTO || @p",
+     "SELECT * FROM T WHERE NOMBRE #~~ ('%ab_') AND C  #!~~ ('x%' || @p)", nullptr},
+    {"SELECT * FROM T WHERE [Razon Social] LIKE 'a%' OR dbo.T.N LIKE 'b%' OR LTRIM(X) LIKE '%c'",
+     nullptr, "SELECT * FROM T WHERE \"razon social\" #~~ ('a%') OR T.N #~~ ('b%') OR LTRIM(X) #~~ ('%c')", nullptr},
+    // settings with no meaning elsewhere
+    {"SET NOCOUNT ON", "", "", nullptr},
+    {"BEGIN TRANSACTION ", "BEGIN ", "BEGIN ", nullptr},
+};
+// clang-format on
+
+TEST(AdaptarSQL, TablaDeTraducciones) {
+    for (const Caso& c : kCasos) {
+        const QString sql = QString::fromUtf8(c.sqlServer);
+        SCOPED_TRACE(c.sqlServer);
+        EXPECT_EQ(AdaptarSQL(sql, Motor::SQLServer), sql);
+        if (c.sqlite) {
+            EXPECT_EQ(AdaptarSQL(sql, Motor::SQLite), QString::fromUtf8(c.sqlite));
+        }
+        if (c.postgres) {
+            EXPECT_EQ(AdaptarSQL(sql, Motor::PostgreSQL), QString::fromUtf8(c.postgres));
+        }
+        if (c.oracle) {
+            EXPECT_EQ(AdaptarSQL(sql, Motor::SQLServer, true), QString::fromUtf8(c.oracle));
+        }
+    }
+}
+
+// The translator runs on every statement: a long statement of the sizes the
+// system builds takes well under a millisecond.
+TEST(AdaptarSQL, EsRapido) {
+    QString sql = "SELECT TOP 100 V.TC, V.IDCOMPROBANTE, ISNULL(V.IMPORTE,0) AS IMPORTE, CONVERT(varchar(10), V.FECHA, 103) AS F, "
+                  "LTRIM(RTRIM(C.NOMBRE)) + ' (' + C.CUENTA + ')' AS CLIENTE FROM dbo.V_MV_CPTE V with(nolock) "
+                  "INNER JOIN MA_CUENTAS C (nolock) ON V.CUENTA = C.CODIGO WHERE V.TC = '  OT' AND V.FECHA >= '01/12/2026' "
+                  "AND SUBSTRING(V.IDCOMPROBANTE,1,4) = '0001' AND C.NOMBRE LIKE '%PEREZ%' ";
+    for (int i = 0; i < 8; ++i) sql += QStringLiteral("AND V.CAMPO%1 <> 'valor %1' ").arg(i);
+    sql += "ORDER BY V.FECHA DESC";
+    QElapsedTimer t;
+    t.start();
+    const int veces = 2000;
+    qsizetype largo = 0;
+    for (int i = 0; i < veces; ++i) largo += AdaptarSQL(sql, i % 2 ? Motor::SQLite : Motor::PostgreSQL).size();
+    const double microsegundos = t.nsecsElapsed() / 1000.0 / veces;
+    std::printf("AdaptarSQL: %lld characters in %.1f us\n", (long long)sql.size(), microsegundos);
+    EXPECT_GT(largo, 0);
+#if defined(__SANITIZE_ADDRESS__)
+    const double limite = 50000.0;   // the sanitizers slow every allocation down
+#else
+    const double limite = 1000.0;
+#endif
+    EXPECT_LT(microsegundos, limite);
+}
+
+}  // namespace

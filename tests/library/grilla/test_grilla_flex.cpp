@@ -1,0 +1,504 @@
+#include "library/grilla/GrillaFlex.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QBrush>
+
+#include <cstdio>
+#include <ctime>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+void Eventos() { QCoreApplication::processEvents(); }
+
+// Text of a whole column below the fixed rows, for comparing orders.
+QStringList Columna(const GrillaFlex& g, int c) {
+    QStringList r;
+    for (int f = g.FixedRows(); f < g.Rows(); ++f)
+        r << g.TextMatrix(f, c);
+    return r;
+}
+
+long ErrorDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ErrorGrilla& e) {
+        return e.Numero;
+    }
+    return 0;
+}
+
+// Counts the emissions of a signal, keeping the arguments of dataChanged.
+struct Contador {
+    int n = 0;
+    QList<QModelIndex> inicios;
+    int count() const { return n; }
+    void clear() { n = 0; inicios.clear(); }
+};
+
+template <class Senal>
+Contador* Contar(GrillaFlex& g, Senal senal) {
+    auto* c = new Contador;
+    QObject::connect(&g, &QObject::destroyed, [c] { delete c; });
+    QObject::connect(&g, senal, [c](auto&&... args) {
+        ++c->n;
+        if constexpr (sizeof...(args) > 0) {
+            const auto tupla = std::forward_as_tuple(args...);
+            using Primero = std::decay_t<std::tuple_element_t<0, std::decay_t<decltype(tupla)>>>;
+            if constexpr (std::is_same_v<Primero, QModelIndex>)
+                c->inicios << std::get<0>(tupla);
+        }
+    });
+    return c;
+}
+
+}  // namespace
+
+TEST(GrillaFlex, EmpiezaComoLaGrillaDeLaSuite) {
+    GrillaFlex g;
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.FixedCols(), 1);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.ColWidth(0), -1);
+    EXPECT_EQ(g.ColAlignment(1), flexAlignGeneral);
+    EXPECT_TRUE(g.Redraw());
+}
+
+TEST(GrillaFlex, FormaCreceYEncogeConservandoCeldas) {
+    GrillaFlex g;
+    g.SetRows(4);
+    g.SetCols(3);
+    for (int f = 0; f < 4; ++f)
+        for (int c = 0; c < 3; ++c)
+            g.SetTextMatrix(f, c, QStringLiteral("%1,%2").arg(f).arg(c));
+    g.SetColorFondo(2, 1, colores::Amarillo);
+    g.SetNegrita(3, 2, true);
+
+    g.SetCols(5);   // a wider row keeps its cells and looks in place
+    EXPECT_EQ(g.TextMatrix(2, 1), "2,1");
+    EXPECT_EQ(g.TextMatrix(3, 2), "3,2");
+    EXPECT_EQ(g.TextMatrix(3, 4), "");
+    EXPECT_EQ(g.ColorFondo(2, 1), colores::Amarillo);
+    EXPECT_TRUE(g.Negrita(3, 2));
+    EXPECT_EQ(g.ColWidth(4), -1);
+
+    g.SetCols(2);
+    EXPECT_EQ(g.TextMatrix(3, 1), "3,1");
+    EXPECT_EQ(ErrorDe([&] { g.TextMatrix(0, 2); }), 30010);
+
+    g.SetRows(2);   // the last rows go; growing again gives empty rows
+    g.SetRows(4);
+    EXPECT_EQ(g.TextMatrix(1, 1), "1,1");
+    EXPECT_EQ(g.TextMatrix(3, 1), "");
+    EXPECT_FALSE(g.ColorFondoPropio(2, 1).has_value());
+
+    // The current cell stays inside the grid.
+    g.SetRow(3);
+    g.SetRows(2);
+    EXPECT_EQ(g.Row(), 1);
+}
+
+TEST(GrillaFlex, FueraDeLaGrillaEsUnError) {
+    GrillaFlex g;
+    g.SetCols(13);
+    // Column 13 of a grid of 13 columns does not exist.
+    EXPECT_EQ(ErrorDe([&] { g.SetTextMatrix(0, 13, "FH_Factura"); }), 30010);
+    EXPECT_EQ(ErrorDe([&] { g.SetColWidth(13, 100); }), 30010);
+    EXPECT_EQ(ErrorDe([&] { g.TextMatrix(2, 0); }), 30009);
+    EXPECT_EQ(ErrorDe([&] { g.SetRow(-1); }), 30009);
+    EXPECT_EQ(ErrorDe([&] { g.SetRows(-1); }), 30009);
+    EXPECT_EQ(ErrorDe([&] { g.SetColWidth(1, -2); }), 380);
+    EXPECT_EQ(ErrorDe([&] { g.TextArray(26); }), 381);
+    EXPECT_EQ(ErrorDe([&] { g.SetFixedRows(3); }), 30009);
+}
+
+TEST(GrillaFlex, TextArrayNumeraPorFilas) {
+    GrillaFlex g;
+    g.SetCols(19);
+    g.SetTextArray(3, "NRO OT");
+    EXPECT_EQ(g.TextMatrix(0, 3), "NRO OT");
+    g.SetTextMatrix(1, 2, "x");
+    EXPECT_EQ(g.TextArray(19 + 2), "x");
+}
+
+TEST(GrillaFlex, AspectoDeLaCeldaActualYDeCualquierCelda) {
+    GrillaFlex g;
+    g.SetRows(6);
+    g.SetCols(8);
+    g.SetFixedCols(0);
+
+    // Without a look of its own a cell shows the grid's colours; fixed cells
+    // the fixed colours.
+    EXPECT_EQ(g.ColorFondo(2, 2), g.BackColor());
+    EXPECT_EQ(g.ColorFondo(0, 2), g.BackColorFixed());
+    EXPECT_EQ(g.ColorTexto(3, 3), g.ForeColor());
+
+    g.SetRow(5);
+    g.SetCol(7);
+    g.SetCellBackColor(0);                 // black, as a last state without colour
+    g.SetCellForeColor(colores::Blanco);
+    g.SetCellFontBold(true);
+    EXPECT_EQ(g.ColorFondo(5, 7), 0u);
+    EXPECT_EQ(g.ColorTexto(5, 7), colores::Blanco);
+    EXPECT_TRUE(g.Negrita(5, 7));
+    EXPECT_EQ(g.CellBackColor(), 0u);
+    EXPECT_FALSE(g.Negrita(5, 6));
+
+    // Shading every second row in columns 1..Cols-2 leaves the rest alone.
+    for (int f = 2; f < g.Rows(); f += 2) {
+        g.SetRow(f);
+        for (int c = 1; c <= g.Cols() - 2; ++c) {
+            g.SetCol(c);
+            g.SetCellBackColor(colores::CaraBoton);
+        }
+    }
+    for (int f = 1; f < 6; ++f) {
+        for (int c = 0; c < 8; ++c) {
+            const bool sombreada = (f % 2 == 0 && c >= 1 && c <= 6) || (f == 5 && c == 7);
+            EXPECT_EQ(g.ColorFondoPropio(f, c).has_value(), sombreada) << f << "," << c;
+        }
+    }
+    g.SetCellFontBold(false);
+    EXPECT_FALSE(g.CellFontBold());
+    EXPECT_EQ(g.CellBackColor(), colores::CaraBoton);
+}
+
+TEST(GrillaFlex, ClearVaciaTextosYAspectoPeroNoLaForma) {
+    GrillaFlex g;
+    g.SetRows(5);
+    g.SetCols(4);
+    g.SetTextMatrix(0, 1, "TC");
+    g.SetTextMatrix(3, 3, "x");
+    g.SetColorFondo(3, 3, colores::Amarillo);
+    g.SetColWidth(2, 0);
+    g.Clear();
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.Cols(), 4);
+    EXPECT_EQ(g.TextMatrix(0, 1), "");
+    EXPECT_EQ(g.TextMatrix(3, 3), "");
+    EXPECT_FALSE(g.ColorFondoPropio(3, 3).has_value());
+    EXPECT_EQ(g.ColWidth(2), 0);
+}
+
+TEST(GrillaFlex, FijarFilaOColumnaColapsaLaSeleccion) {
+    GrillaFlex g;
+    g.SetRows(10);
+    g.SetCols(4);
+    g.SetRow(1);
+    g.SetCol(2);
+    g.SetRowSel(9);
+    g.SetColSel(3);
+    EXPECT_EQ(g.RowSel(), 9);
+    g.SetRow(4);
+    EXPECT_EQ(g.RowSel(), 4);
+    EXPECT_EQ(g.ColSel(), 2);
+    g.SetRowSel(9);
+    g.SetColSel(3);
+    g.SetCol(1);
+    EXPECT_EQ(g.RowSel(), 4);
+    EXPECT_EQ(g.ColSel(), 1);
+}
+
+TEST(GrillaFlex, OrdenaLasFilasSeleccionadasConSuAspecto) {
+    GrillaFlex g;
+    g.SetFixedCols(0);
+    g.SetCols(2);
+    const QStringList textos = {"b", "B", "10", "9", "a", "A", "b"};
+    g.SetRows(textos.size() + 1);
+    g.SetTextMatrix(0, 0, "Encabezado");
+    for (int i = 0; i < textos.size(); ++i) {
+        g.SetTextMatrix(i + 1, 0, textos[i]);
+        g.SetTextMatrix(i + 1, 1, QString::number(i));   // original position
+    }
+    g.SetColorFondo(2, 1, colores::Amarillo);   // the row of "B"
+    g.SetNegrita(2, 0, true);
+
+    // A header click selects the column from row 1 to the last row.
+    auto seleccionar = [&] {
+        g.SetRow(1);
+        g.SetCol(0);
+        g.SetRowSel(g.Rows() - 1);
+    };
+    seleccionar();
+    g.SetSort(flexSortStringAscending);
+    // Case counts and numbers sort as text; equal texts keep their order.
+    EXPECT_EQ(Columna(g, 0), QStringList({"10", "9", "A", "B", "a", "b", "b"}));
+    EXPECT_EQ(Columna(g, 1), QStringList({"2", "3", "5", "1", "4", "0", "6"}));
+    EXPECT_EQ(g.TextMatrix(0, 0), "Encabezado");
+    // The look went with its row.
+    EXPECT_EQ(g.ColorFondoPropio(4, 1), std::optional<ColorVB>(colores::Amarillo));
+    EXPECT_TRUE(g.Negrita(4, 0));
+    EXPECT_FALSE(g.ColorFondoPropio(2, 1).has_value());
+
+    seleccionar();
+    g.SetSort(flexSortStringDescending);
+    EXPECT_EQ(Columna(g, 0), QStringList({"b", "b", "a", "B", "A", "9", "10"}));
+
+    seleccionar();
+    g.SetSort(flexSortNumericAscending);
+    EXPECT_EQ(Columna(g, 0).mid(5), QStringList({"9", "10"}));
+
+    seleccionar();
+    g.SetSort(flexSortStringNoCaseAscending);
+    EXPECT_EQ(Columna(g, 0).mid(0, 2), QStringList({"10", "9"}));
+    EXPECT_EQ(Columna(g, 0).mid(2, 2).join("").toLower(), "aa");
+
+    seleccionar();
+    g.SetSort(flexSortGenericAscending);
+    EXPECT_EQ(Columna(g, 0).mid(0, 2), QStringList({"9", "10"}));
+}
+
+TEST(GrillaFlex, OrdenaSoloElRangoDeFilasElegido) {
+    GrillaFlex g;
+    g.SetFixedCols(0);
+    g.SetCols(1);
+    g.SetRows(6);
+    const QStringList t = {"e", "d", "c", "b", "a"};
+    for (int i = 0; i < 5; ++i)
+        g.SetTextMatrix(i + 1, 0, t[i]);
+    g.SetRow(4);      // rows 2..4, given from the bottom
+    g.SetCol(0);
+    g.SetRowSel(2);
+    g.SetSort(flexSortStringAscending);
+    EXPECT_EQ(Columna(g, 0), QStringList({"e", "b", "c", "d", "a"}));
+    // Numbers in several forms.
+    g.SetTextMatrix(1, 0, "1.234,50");
+    g.SetTextMatrix(2, 0, "-3");
+    g.SetTextMatrix(3, 0, "12,5");
+    g.SetTextMatrix(4, 0, "x");
+    g.SetTextMatrix(5, 0, "2.5");
+    g.SetRow(1);
+    g.SetRowSel(5);
+    g.SetSort(flexSortNumericAscending);
+    EXPECT_EQ(Columna(g, 0), QStringList({"-3", "x", "2.5", "12,5", "1.234,50"}));
+}
+
+TEST(GrillaFlex, AgregarYQuitarFilas) {
+    GrillaFlex g;
+    g.SetCols(3);
+    g.SetRows(1);
+    g.AddItem("1\tA\t10");
+    g.AddItem("2\tB");
+    g.AddItem("0\tZ\t0", 1);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(Columna(g, 1), QStringList({"Z", "A", "B"}));
+    EXPECT_EQ(g.TextMatrix(3, 2), "");
+    g.RemoveItem(2);
+    EXPECT_EQ(Columna(g, 1), QStringList({"Z", "B"}));
+}
+
+TEST(GrillaFlex, CeldasCombinadas) {
+    GrillaFlex g;
+    g.SetRows(3);
+    g.SetCols(5);
+    for (int c = 0; c < 5; ++c)
+        g.SetTextMatrix(0, c, c < 3 ? "Fecha" : "Importe");
+    EXPECT_EQ(g.CeldasCombinadasFila(0, 0), 1);   // merging off
+    g.SetMergeCells(flexMergeFree);
+    g.SetMergeRow(0, true);
+    EXPECT_EQ(g.CeldasCombinadasFila(0, 0), 3);
+    EXPECT_EQ(g.CeldasCombinadasFila(0, 1), 1);
+    EXPECT_EQ(g.CeldasCombinadasFila(0, 3), 2);
+    EXPECT_EQ(g.CeldasCombinadasColumna(1, 0), 1);
+}
+
+TEST(GrillaFlex, ModeloMuestraLaFilaFijaComoEncabezado) {
+    GrillaFlex g;
+    g.SetFixedCols(0);
+    g.SetCols(3);
+    g.SetRows(4);
+    g.SetTextMatrix(0, 1, "IdComprobante");
+    g.SetTextMatrix(2, 1, "000100000025A");
+    g.SetTextMatrix(3, 2, "12,50");
+    g.SetColorFondo(0, 2, ColorVBDesdeRGB(192, 255, 192));
+    g.SetColorFondo(3, 0, colores::Amarillo);
+    g.SetColorTexto(3, 0, colores::Blanco);
+    g.SetNegrita(3, 0, true);
+    g.Publicar();
+
+    EXPECT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.columnCount(), 3);
+    EXPECT_EQ(g.headerData(1, Qt::Horizontal).toString(), "IdComprobante");
+    EXPECT_EQ(g.headerData(2, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 255, 192));
+    EXPECT_EQ(g.data(g.index(1, 1)).toString(), "000100000025A");   // grid row 2
+    EXPECT_EQ(g.FilaDeModelo(1), 2);
+    const QModelIndex total = g.index(2, 0);
+    EXPECT_EQ(g.data(total, Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 0));
+    EXPECT_EQ(g.data(total, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 255, 255));
+    EXPECT_TRUE(g.data(total, Qt::FontRole).value<QFont>().bold());
+    // General alignment: numbers right, texts left; an explicit one wins.
+    EXPECT_TRUE(g.data(g.index(2, 2), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_TRUE(g.data(g.index(1, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+    g.SetColAlignment(1, flexAlignCenterCenter);
+    EXPECT_TRUE(g.data(g.index(1, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter);
+}
+
+TEST(GrillaFlex, ConRedibujoLosCambiosLleganUnaVezPorVuelta) {
+    GrillaFlex g;
+    g.SetFixedCols(0);
+    g.SetCols(5);
+    g.Publicar();
+    Contador& datos = *Contar(g, &QAbstractItemModel::dataChanged);
+    Contador& altas = *Contar(g, &QAbstractItemModel::rowsInserted);
+    Contador& reinicios = *Contar(g, &QAbstractItemModel::modelReset);
+    Contador& actual = *Contar(g, &GrillaFlex::CeldaActualCambiada);
+
+    // A fill as the search does it: one more row per record, cells written,
+    // the current cell moved for bold cells.
+    for (int i = 0; i < 1000; ++i) {
+        g.SetRows(g.Rows() + 1);
+        const int f = g.Rows() - 1;
+        for (int c = 0; c < 5; ++c)
+            g.SetTextMatrix(f, c, QString::number(i * c));
+        g.SetRow(f);
+        g.SetCol(1);
+        g.SetCellFontBold(true);
+    }
+    EXPECT_EQ(datos.count(), 0);
+    Eventos();
+    EXPECT_EQ(altas.count(), 1);
+    EXPECT_EQ(datos.count(), 1);
+    EXPECT_EQ(reinicios.count(), 0);
+    EXPECT_EQ(actual.count(), 1);
+    EXPECT_EQ(g.rowCount(), 1001);
+
+    // Shrinking then growing within one turn repaints the rows that stayed.
+    datos.clear();
+    g.SetRows(2);
+    g.SetRows(1002);
+    Eventos();
+    ASSERT_EQ(datos.count(), 1);
+    EXPECT_EQ(datos.inicios.at(0).row(), 1);
+
+    // A change of columns is a reset.
+    g.SetCols(19);
+    Eventos();
+    EXPECT_EQ(reinicios.count(), 1);
+    EXPECT_EQ(g.columnCount(), 19);
+}
+
+TEST(GrillaFlex, SinRedibujoNoAvisaNadaHastaElFinal) {
+    GrillaFlex g;
+    g.Publicar();
+    Contador& datos = *Contar(g, &QAbstractItemModel::dataChanged);
+    Contador& altas = *Contar(g, &QAbstractItemModel::rowsInserted);
+    Contador& reinicios = *Contar(g, &QAbstractItemModel::modelReset);
+    Contador& formato = *Contar(g, &GrillaFlex::FormatoCambiado);
+
+    g.SetRedraw(false);
+    g.SetCols(4);
+    g.SetRows(500);
+    for (int f = 1; f < 500; ++f)
+        g.SetTextMatrix(f, 1, "x");
+    g.SetColWidth(2, 0);
+    Eventos();
+    EXPECT_EQ(g.rowCount(), 1);      // the views still see the old shape
+    EXPECT_EQ(g.columnCount(), 2);
+    EXPECT_EQ(datos.count() + altas.count() + reinicios.count() + formato.count(), 0);
+
+    g.SetRedraw(true);
+    EXPECT_EQ(reinicios.count(), 1);
+    EXPECT_EQ(formato.count(), 1);
+    EXPECT_EQ(datos.count(), 0);
+    EXPECT_EQ(g.rowCount(), 499);
+    EXPECT_EQ(g.columnCount(), 4);
+    Eventos();
+    EXPECT_EQ(reinicios.count(), 1);
+}
+
+// Processor time of the process in milliseconds: the limits below hold also
+// while other tests load the machine.
+qint64 MsProcesador() { return qint64(std::clock()) * 1000 / CLOCKS_PER_SEC; }
+
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr qint64 kFactorLimite = 30;   // instrumented or unoptimised build: only a sanity bound
+#else
+constexpr qint64 kFactorLimite = 1;
+#endif
+
+TEST(GrillaFlex, CienMilFilasSeLlenanRapido) {
+    const qint64 limite = 1000 * kFactorLimite;
+    const int kFilas = 100000, kColumnas = 20;
+    QStringList valores;
+    for (int i = 0; i < 97; ++i)
+        valores << QStringLiteral("valor %1").arg(i);
+
+    for (bool redibujo : {false, true}) {
+        GrillaFlex g;
+        g.SetFixedCols(0);
+        QElapsedTimer t;
+        t.start();
+        const qint64 cpu0 = MsProcesador();
+        g.SetRedraw(redibujo);
+        g.SetCols(kColumnas);
+        for (int f = 1; f <= kFilas; ++f) {
+            g.SetRows(f + 1);
+            for (int c = 0; c < kColumnas; ++c)
+                g.SetTextMatrix(f, c, valores[(f + c) % valores.size()]);
+        }
+        g.SetRedraw(true);
+        Eventos();
+        const qint64 ms = MsProcesador() - cpu0;
+        EXPECT_LT(ms, limite) << "redraw " << redibujo << ": " << ms << " ms";
+        std::printf("100000 x 20 cells, redraw %s: %lld ms processor, %lld ms elapsed\n", redibujo ? "on" : "off",
+                    static_cast<long long>(ms), static_cast<long long>(t.elapsed()));
+        EXPECT_EQ(g.rowCount(), kFilas);
+        EXPECT_EQ(g.TextMatrix(kFilas, kColumnas - 1), valores[(kFilas + kColumnas - 1) % valores.size()]);
+    }
+}
+
+TEST(GrillaFlex, CienMilFilasSeSombreanYOrdenanRapido) {
+    const qint64 limite = 2000 * kFactorLimite;
+    const int kFilas = 100000, kColumnas = 25;
+    GrillaFlex g;
+    g.SetFixedCols(0);
+    g.SetRedraw(false);
+    g.SetCols(kColumnas);
+    g.SetRows(kFilas + 1);
+    for (int f = 1; f <= kFilas; ++f)
+        for (int c = 0; c < kColumnas; ++c)
+            g.SetTextMatrix(f, c, QString::number((f * 7919) % 100003));
+    const qint64 cpu0 = MsProcesador();
+    for (int f = 2; f <= kFilas; f += 2)
+        for (int c = 1; c <= kColumnas - 2; ++c)
+            g.SetColorFondo(f, c, colores::CaraBoton);
+    for (int f = 1; f <= kFilas; ++f)
+        g.SetColorFondo(f, kColumnas - 1, ColorVB(f % 12));
+    g.SetRow(1);
+    g.SetCol(3);
+    g.SetRowSel(kFilas);
+    g.SetSort(flexSortStringAscending);
+    g.SetRedraw(true);
+    const qint64 ms = MsProcesador() - cpu0;
+    EXPECT_LT(ms, limite) << ms << " ms";
+    std::printf("100000 x 25: shading, state colours and sort: %lld ms processor\n", static_cast<long long>(ms));
+    for (int f = 2; f <= kFilas; ++f)
+        ASSERT_LE(QString::compare(g.TextMatrix(f - 1, 3), g.TextMatrix(f, 3)), 0) << f;
+}
+
+TEST(ColorVB, NumerosDeColorDeLaSuite) {
+    EXPECT_EQ(AColorQt(16711680), QColor(0, 0, 255));
+    EXPECT_EQ(AColorQt(65535), QColor(255, 255, 0));
+    EXPECT_EQ(AColorQt(ColorVBDesdeRGB(255, 192, 128)), QColor(255, 192, 128));
+    EXPECT_EQ(DesdeColorQt(QColor(0, 192, 192)), ColorVBDesdeRGB(0, 192, 192));
+    // The system colour 15 in both of the forms a caller may hold it.
+    EXPECT_EQ(ColorVBDesdeNumero(2147483663LL), colores::CaraBoton);
+    EXPECT_EQ(ColorVBDesdeNumero(-2147483633LL), colores::CaraBoton);
+    EXPECT_TRUE(EsColorSistema(colores::CaraBoton));
+    EXPECT_NE(AColorQt(colores::CaraBoton), QColor(Qt::black));
+}
+
+TEST(Twips, PixelesATwipsYVuelta) {
+    EXPECT_EQ(TwipsAPixeles(1440, 96), 96);
+    EXPECT_EQ(TwipsAPixeles(15, 96), 1);
+    EXPECT_EQ(TwipsAPixeles(20000, 96), 1333);
+    EXPECT_EQ(PixelesATwips(96, 96), 1440);
+    EXPECT_EQ(PixelesATwips(1, 120), 12);
+}

@@ -1,0 +1,269 @@
+// The browser layer under Xvfb: pages decoded as Windows-1252 whatever their
+// head says, scripts off, the hook before navigation, find, preview, print.
+#include "library/navegador/Navegador.h"
+#include "tests/support/soporte.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using lumbra::Navegador;
+
+namespace {
+
+bool Esperar(const std::function<bool()>& cond, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+void EscribirBytes(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QString TextoDe(Navegador& n) {
+    QString texto;
+    bool listo = false;
+    n.TextoPagina([&](const QString& t) {
+        texto = t;
+        listo = true;
+    });
+    Esperar([&] { return listo; });
+    return texto;
+}
+
+class NavegadorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        nav = std::make_unique<Navegador>();
+        nav->resize(640, 480);
+        nav->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(nav.get()));
+    }
+    void TearDown() override { nav.reset(); }
+
+    // Navigates and waits for the load to end; returns its result.
+    bool Cargar(const QString& destino) {
+        QSignalSpy spy(nav.get(), &Navegador::CargaTerminada);
+        nav->Navigate(destino);
+        if (!Esperar([&] { return spy.count() > 0; })) return false;
+        return spy.takeFirst().at(0).toBool();
+    }
+    QString Ruta(const QString& nombre) const { return dir.path() + QLatin1Char('/') + nombre; }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Navegador> nav;
+};
+
+TEST_F(NavegadorTest, PaginaSeMuestraComoWindows1252AunqueSuCabeceraDigaOtraCosa) {
+    // "página ñandú €" in Windows-1252 bytes, under a head that claims UTF-8.
+    EscribirBytes(Ruta("p.htm"), QByteArray("<HTML><HEAD><META charset=\"utf-8\"></HEAD><BODY>p\xE1gina "
+                                            "\xF1" "and\xFA \x80</BODY></HTML>\r\n"));
+    ASSERT_TRUE(Cargar(Ruta("p.htm")));
+    EXPECT_TRUE(TextoDe(*nav).contains(QStringLiteral("página ñandú €")));
+    EXPECT_EQ(nav->ArchivoActual(), QDir::cleanPath(Ruta("p.htm")));
+}
+
+TEST_F(NavegadorTest, AcceptsFileUrlsWithBackslashes) {
+    EscribirBytes(Ruta("q.htm"), "<BODY>contenido q</BODY>");
+    QString url = QStringLiteral("file://") + Ruta("q.htm");
+    url.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    url.replace(0, 7, QStringLiteral("file://"));
+    ASSERT_TRUE(Cargar(url));
+    EXPECT_TRUE(TextoDe(*nav).contains(QStringLiteral("contenido q")));
+}
+
+TEST_F(NavegadorTest, ScriptsDoNotRun) {
+    EscribirBytes(Ruta("js.htm"),
+                  "<BODY><P id=x>antes</P><SCRIPT>document.getElementById('x').textContent='despues';"
+                  "</SCRIPT></BODY>");
+    ASSERT_TRUE(Cargar(Ruta("js.htm")));
+    const QString t = TextoDe(*nav);
+    EXPECT_TRUE(t.contains(QStringLiteral("antes")));
+    EXPECT_FALSE(t.contains(QStringLiteral("despues")));
+}
+
+TEST_F(NavegadorTest, OnlyFoldersNavigatedToAreServed) {
+    QTemporaryDir otra;
+    EscribirBytes(otra.path() + QStringLiteral("/secreto.htm"), "<BODY>secreto</BODY>");
+    EscribirBytes(Ruta("p.htm"), "<BODY>publico</BODY>");
+    ASSERT_TRUE(Cargar(Ruta("p.htm")));
+    // A page asking for a file of another folder gets nothing.
+    QSignalSpy spy(nav.get(), &Navegador::CargaTerminada);
+    QUrl u;
+    u.setScheme(QLatin1String(Navegador::Esquema()));
+    u.setPath(otra.path() + QStringLiteral("/secreto.htm"));
+    nav->Vista()->load(u);
+    ASSERT_TRUE(Esperar([&] { return spy.count() > 0; }));
+    EXPECT_FALSE(TextoDe(*nav).contains(QStringLiteral("secreto")));
+}
+
+// A link that covers the page, so that a click anywhere hits it.
+QByteArray PaginaConEnlace(const QByteArray& direccion) {
+    return "<HTML><BODY style='margin:0'><A HREF=" + direccion +
+           " style='display:block;width:600px;height:400px'>enlace</A></BODY></HTML>";
+}
+
+void ClicEnPagina(Navegador& n) {
+    ASSERT_TRUE(Esperar([&] { return n.Vista()->focusProxy() != nullptr; }));
+    QTest::mouseClick(n.Vista()->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+}
+
+TEST_F(NavegadorTest, LinkClickOfOurPageReachesTheHookAndCanBeCancelled) {
+    EscribirBytes(Ruta("v.htm"), PaginaConEnlace("_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
+    QList<Navegador::Navegacion> vistas;
+    nav->EstablecerAntesDeNavegar([&](const Navegador::Navegacion& n, bool& cancelar) {
+        vistas << n;
+        cancelar = n.ClicEnlace;
+    });
+    ASSERT_TRUE(Cargar(Ruta("v.htm")));
+    // Our own navigation went through the hook too, and is no link click.
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_FALSE(vistas[0].ClicEnlace);
+    EXPECT_FALSE(vistas[0].ClicEnPaginaPropia);
+    EXPECT_EQ(vistas[0].Direccion, QStringLiteral("v.htm"));
+
+    ClicEnPagina(*nav);
+    ASSERT_TRUE(Esperar([&] { return vistas.size() >= 2; }));
+    const auto& n = vistas[1];
+    EXPECT_TRUE(n.ClicEnlace);
+    EXPECT_TRUE(n.ClicEnPaginaPropia);
+    EXPECT_EQ(n.Direccion, QStringLiteral("_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
+    EXPECT_EQ(n.Url, QStringLiteral("file://") + QDir::cleanPath(dir.path()) +
+                         QStringLiteral("/_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
+    // Cancelled: the page stays.
+    QTest::qWait(300);
+    EXPECT_EQ(nav->Pagina()->url().path(), QDir::cleanPath(Ruta("v.htm")));
+    EXPECT_TRUE(TextoDe(*nav).contains(QStringLiteral("enlace")));
+}
+
+TEST_F(NavegadorTest, LinkIntoAnotherFolderIsNotOurs) {
+    EscribirBytes(Ruta("w.htm"), PaginaConEnlace("sub/_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
+    QList<Navegador::Navegacion> vistas;
+    nav->EstablecerAntesDeNavegar([&](const Navegador::Navegacion& n, bool& cancelar) {
+        vistas << n;
+        cancelar = n.ClicEnlace;
+    });
+    ASSERT_TRUE(Cargar(Ruta("w.htm")));
+    ClicEnPagina(*nav);
+    ASSERT_TRUE(Esperar([&] { return vistas.size() >= 2; }));
+    EXPECT_TRUE(vistas[1].ClicEnlace);
+    EXPECT_FALSE(vistas[1].ClicEnPaginaPropia);
+}
+
+TEST_F(NavegadorTest, FindTextCountsMatchesAndTheDialogShowsThem) {
+    EscribirBytes(Ruta("b.htm"), "<BODY>hola mundo, HOLA de nuevo, adi\xF3s</BODY>");
+    ASSERT_TRUE(Cargar(Ruta("b.htm")));
+    int n = -1;
+    nav->Buscar(QStringLiteral("hola"), false, false, [&](int c, int) { n = c; });
+    ASSERT_TRUE(Esperar([&] { return n >= 0; }));
+    EXPECT_EQ(n, 2);
+    n = -1;
+    nav->Buscar(QStringLiteral("hola"), false, true, [&](int c, int) { n = c; });
+    ASSERT_TRUE(Esperar([&] { return n >= 0; }));
+    EXPECT_EQ(n, 1);
+
+    // As a person would: Ctrl+F on the page, type, Enter. Other test processes
+    // may take the X focus for a moment: the window is made active again and
+    // the key sent again until the dialog shows.
+    for (int intento = 0; intento < 5 && !(nav->DialogoBuscar() && nav->DialogoBuscar()->isVisible()); ++intento) {
+        nav->activateWindow();
+        QApplication::setActiveWindow(nav.get());
+        QTest::qWait(50);
+        QWidget* destino = nav->Vista()->focusProxy() ? nav->Vista()->focusProxy() : nav->Vista();
+        destino->setFocus();
+        QTest::keyClick(destino, Qt::Key_F, Qt::ControlModifier);
+        Esperar([&] { return nav->DialogoBuscar() && nav->DialogoBuscar()->isVisible(); }, 2000);
+    }
+    ASSERT_TRUE(nav->DialogoBuscar() && nav->DialogoBuscar()->isVisible());
+    auto* d = nav->DialogoBuscar();
+    QSignalSpy spy(d, &lumbra::DialogoBuscarTexto::BusquedaTerminada);
+    QTest::keyClicks(d->Texto(), QStringLiteral("adi"));
+    d->Texto()->insert(QStringLiteral("ós"));
+    QTest::keyClick(d->Texto(), Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return spy.count() > 0; }));
+    EXPECT_EQ(d->Coincidencias(), 1);
+    EXPECT_EQ(d->Resultado()->text(), QStringLiteral("1 de 1"));
+
+    d->Texto()->setText(QStringLiteral("inexistente"));
+    QTest::keyClick(d->Texto(), Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return spy.count() > 1; }));
+    EXPECT_EQ(d->Coincidencias(), 0);
+    EXPECT_EQ(d->Resultado()->text(), QStringLiteral("No se encontró el texto."));
+}
+
+TEST_F(NavegadorTest, PrintPreviewRendersThePage) {
+    QByteArray cuerpo = "<BODY>";
+    for (int i = 0; i < 70; ++i) cuerpo += "<P>rengl\xF3n " + QByteArray::number(i) + "</P>";
+    EscribirBytes(Ruta("pv.htm"), cuerpo + "</BODY>");
+    ASSERT_TRUE(Cargar(Ruta("pv.htm")));
+    int paginas = -1;
+    bool visto = false;
+    std::function<void()> mirar = [&] {
+        auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(100, mirar);
+            return;
+        }
+        visto = true;
+        auto* w = d->findChild<QPrintPreviewWidget*>();
+        paginas = w ? w->pageCount() : -1;
+        d->reject();
+    };
+    QTimer::singleShot(0, mirar);
+    nav->VistaPreliminar();
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(nav->UltimaImpresionCorrecta());
+    EXPECT_GE(paginas, 2);
+}
+
+TEST_F(NavegadorTest, PrintGoesThroughThePrintDialog) {
+    EscribirBytes(Ruta("pr.htm"), "<BODY><H1>Impresi\xF3n</H1></BODY>");
+    ASSERT_TRUE(Cargar(Ruta("pr.htm")));
+    const QString pdf = Ruta("salida.pdf");
+    nav->Impresora()->setOutputFormat(QPrinter::PdfFormat);
+    nav->Impresora()->setOutputFileName(pdf);
+    bool dialogo = false;
+    std::function<void()> mirar = [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(100, mirar);
+            return;
+        }
+        dialogo = true;
+        d->accept();
+    };
+    QTimer::singleShot(0, mirar);
+    QSignalSpy spy(nav.get(), &Navegador::ImpresionTerminada);
+    nav->Imprimir();
+    EXPECT_TRUE(dialogo);
+    ASSERT_TRUE(Esperar([&] { return spy.count() > 0; }));
+    EXPECT_TRUE(spy.at(0).at(0).toBool());
+    EXPECT_GT(QFileInfo(pdf).size(), 500);
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// The voucher detail window under Xvfb, used as a person would: opened with
+// a voucher, its page shown, the toolbar's preview and find, keys, resize,
+// closing, and the catching of page links.
+#include "frame/RegistraError.h"
+#include "library/base/ArchivoTexto.h"
+#include "library/base/Regional.h"
+#include "library/datos/clsDatos.h"
+#include "pages/ui/FrmConsCpteVtasDetalle.h"
+#include "tests/pages/BaseDetalle.h"
+#include "tests/support/soporte.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QResizeEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+bool Esperar(const std::function<bool()>& cond, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+QString TextoPagina(FrmConsCpteVtasDetalle& w) {
+    QString texto;
+    bool listo = false;
+    w.wbExplorer()->TextoPagina([&](const QString& t) {
+        texto = t;
+        listo = true;
+    });
+    Esperar([&] { return listo; });
+    return texto;
+}
+
+// Makes the window the active one for Qt. Other test processes on the same X
+// server may take the focus for a moment, so callers repeat what depends on it.
+void Activar(QWidget& w) {
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QTest::qWait(50);
+}
+
+QString CarpetaDePrueba() {
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
+class VentanaDetalle : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        // Pages go to a private work folder of the test.
+        qputenv("LUMBRA_CARPETA_TRABAJO", CarpetaDePrueba().toUtf8());
+        RestablecerRegional();
+        if (Datos().Conectado()) Datos().Desconectar();
+        prueba::ConectarBaseVacia(Datos(), GetParam());
+        ASSERT_FALSE(HasFatalFailure());
+        prueba_paginas::CrearTablasDetalle(Datos());
+        prueba_paginas::CargarComprobantes(Datos());
+        // an error put to the operator would fail the test
+        anterior_ = EstablecerFuncionMensaje([](const QString& texto, int, const QString&) {
+            ADD_FAILURE() << "message: " << texto.toStdString();
+            return RespuestaAbortar;
+        });
+        FrmConsCpteVtasDetalle::EstablecerRuteoVinculos([this](FrmConsCpteVtasDetalle&, const VinculoPagina& v) {
+            ruteados << v;
+        });
+    }
+    void TearDown() override {
+        FrmConsCpteVtasDetalle::EstablecerRuteoVinculos({});
+        if (FrmConsCpteVtasDetalle::HayPredeterminada()) delete &FrmConsCpteVtasDetalle::Predeterminada();
+        EstablecerFuncionMensaje(anterior_);
+        // the process-wide connection must not outlive the test
+        Datos().Desconectar();
+    }
+
+    // Opens a voucher the way the work-order window does and waits for the page.
+    FrmConsCpteVtasDetalle& Abrir(const QString& tc, const QString& suc, const QString& num, const QString& letra,
+                                  bool venta) {
+        FrmConsCpteVtasDetalle& w = FrmConsCpteVtasDetalle::Predeterminada();
+        QSignalSpy carga(w.wbExplorer(), &Navegador::CargaTerminada);
+        w.Mostrar(tc, suc, num, letra, venta);
+        w.Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(Esperar([&] { return carga.count() > 0; }));
+        return w;
+    }
+
+    QList<VinculoPagina> ruteados;
+    FuncionMensaje anterior_;
+};
+
+TEST_P(VentanaDetalle, ShowsTheVoucherPageFromTheWorkFolder) {
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante FC 000100001234A");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.ArchivoPagina(), QDir::cleanPath(CarpetaDePrueba()) + "/FrmConsCpteVtasDetalle.htm");
+    EXPECT_TRUE(QFile::exists(QDir::cleanPath(CarpetaDePrueba()) + "/Style.css"));
+    EXPECT_EQ(w.wbExplorer()->ArchivoActual(), w.ArchivoPagina());
+    const QString t = TextoPagina(w);
+    // Windows-1252 bytes shown as what they are; escaped text shown as text
+    EXPECT_TRUE(t.contains("Pérez <Juan> & Cía")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Factura - 000100001234 A"));
+    EXPECT_TRUE(t.contains("Matrícula:"));
+    EXPECT_TRUE(t.contains("COMPROBANTES QUE APLICAN A"));
+    EXPECT_TRUE(t.contains("HISTORIAL DE ACCIONES"));
+
+    // A second voucher in the same window replaces caption and page.
+    FrmConsCpteVtasDetalle& w2 = Abrir("OC", "0002", "00000010", "B", false);
+    EXPECT_EQ(&w2, &w);
+    EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante OC 000200000010B");
+    const QString t2 = TextoPagina(w);
+    EXPECT_TRUE(t2.contains("Proveedor Uno"));
+    EXPECT_TRUE(t2.contains("INFORMES DE RECEPCION"));
+    EXPECT_FALSE(t2.contains("Pérez"));
+}
+
+TEST_P(VentanaDetalle, ToolbarKeysIgnoreCaseAndMailAndConsultDoNothing) {
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    const QString titulo = w.windowTitle();
+    w.Toolbar1_ButtonClick("MAIL");
+    w.Toolbar1_ButtonClick("consultar");
+    w.Toolbar1_ButtonClick("NADA");
+    QTest::qWait(50);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), titulo);
+    // the buttons, left to right
+    QStringList claves;
+    for (QAction* a : w.Toolbar1()->actions()) claves << a->objectName();
+    EXPECT_EQ(claves, QStringList({"BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPRIMIR", "IMPR_CFG", "MAIL", "CONSULTAR", "SALIR"}));
+
+    w.Toolbar1_ButtonClick("salir");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
+    QTest::qWait(50);   // the closed window goes
+    // the next opener gets a new window
+    FrmConsCpteVtasDetalle& nueva = Abrir("CB", "0001", "00000077", "X", true);
+    EXPECT_TRUE(nueva.isVisible());
+    EXPECT_TRUE(TextoPagina(nueva).contains("MEDIOS DE PAGOS"));
+}
+
+TEST_P(VentanaDetalle, CtrlBreakAndTheCloseBoxUnloadTheWindow) {
+    {
+        FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+        for (int intento = 0; intento < 5 && w.isVisible(); ++intento) {
+            Activar(w);
+            QTest::keyClick(&w, Qt::Key_Pause, Qt::ControlModifier);
+        }
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
+        QTest::qWait(50);
+    }
+    {
+        FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+        w.Form_KeyDown(65, 0);   // other keys are not handled
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.close());   // closing is never refused
+        EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
+        QTest::qWait(50);
+    }
+}
+
+TEST_P(VentanaDetalle, ResizeLaysOutTheBrowserUnlessMinimised) {
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    w.resize(800, 600);
+    QTest::qWait(50);
+    const QRect g = w.wbExplorer()->geometry();
+    EXPECT_EQ(g.left(), 0);
+    EXPECT_EQ(g.width(), 800);
+    EXPECT_EQ(g.bottom(), 599);
+    EXPECT_GT(g.top(), w.Toolbar1()->geometry().bottom());
+    // minimised: the browser keeps its size
+    w.setWindowState(Qt::WindowMinimized);
+    QResizeEvent e(QSize(300, 200), w.size());
+    QApplication::sendEvent(&w, &e);
+    EXPECT_EQ(w.wbExplorer()->geometry(), g);
+}
+
+TEST_P(VentanaDetalle, PrintPreviewFromTheToolbar) {
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    int paginas = -1;
+    bool visto = false;
+    std::function<void()> mirar = [&] {
+        auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(100, mirar);
+            return;
+        }
+        visto = true;
+        auto* pw = d->findChild<QPrintPreviewWidget*>();
+        paginas = pw ? pw->pageCount() : -1;
+        d->reject();
+    };
+    QTimer::singleShot(0, mirar);
+    QWidget* boton = w.Toolbar1()->widgetForAction(w.Boton("VISTA_PRELIMINAR"));
+    ASSERT_NE(boton, nullptr);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    EXPECT_GE(paginas, 1);
+    EXPECT_TRUE(w.wbExplorer()->UltimaImpresionCorrecta());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_P(VentanaDetalle, FindTextFromTheToolbar) {
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    QTest::mouseClick(w.Toolbar1()->widgetForAction(w.Boton("BUSCAR_TEXTO")), Qt::LeftButton);
+    ASSERT_TRUE(Esperar([&] { return w.wbExplorer()->DialogoBuscar() && w.wbExplorer()->DialogoBuscar()->isVisible(); }));
+    auto* d = w.wbExplorer()->DialogoBuscar();
+    QSignalSpy spy(d, &DialogoBuscarTexto::BusquedaTerminada);
+    QTest::keyClicks(d->Texto(), "Tornillo");
+    QTest::keyClick(d->Texto(), Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return spy.count() > 0; }));
+    EXPECT_EQ(d->Coincidencias(), 1);
+    d->Texto()->clear();
+    QTest::keyClicks(d->Texto(), "ADMIN");
+    QTest::keyClick(d->Texto(), Qt::Key_Return);
+    ASSERT_TRUE(Esperar([&] { return spy.count() > 1; }));
+    EXPECT_EQ(d->Coincidencias(), 2);
+    EXPECT_EQ(d->Resultado()->text(), "1 de 2");
+}
+
+TEST_P(VentanaDetalle, LinksAreCaughtAndOnlyOurOwnClicksAct) {
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    const QString carpeta = "file://" + QDir::cleanPath(CarpetaDePrueba()) + "/";
+    Navegador::Navegacion n;
+    bool cancelar = false;
+
+    // a voucher link clicked on our page: caught, cancelled, routed
+    n.Url = carpeta + "_TC_CB_SUCURSAL_0001_NUMERO_00000077_LETRA_X";
+    n.ClicEnlace = n.ClicEnPaginaPropia = true;
+    w.wbExplorer_BeforeNavigate2(n, cancelar);
+    EXPECT_TRUE(cancelar);
+    ASSERT_EQ(ruteados.size(), 1);
+    EXPECT_EQ(ruteados[0].Tipo, TipoVinculo::Comprobante);
+    EXPECT_EQ(ruteados[0].TC, "CB");
+    EXPECT_EQ(ruteados[0].Letra, "X");
+
+    // the entry link
+    n.Url = carpeta + "_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A";
+    w.wbExplorer_BeforeNavigate2(n, cancelar);
+    EXPECT_TRUE(cancelar);
+    ASSERT_EQ(ruteados.size(), 2);
+    EXPECT_EQ(ruteados[1].Tipo, TipoVinculo::Asiento);
+
+    // the same address reached any other way: cancelled, nothing acts
+    n.ClicEnPaginaPropia = false;
+    w.wbExplorer_BeforeNavigate2(n, cancelar);
+    EXPECT_TRUE(cancelar);
+    EXPECT_EQ(ruteados.size(), 2);
+
+    // our own page, or any address without markers, goes ahead
+    n.Url = carpeta + "FrmConsCpteVtasDetalle.htm";
+    n.ClicEnlace = n.ClicEnPaginaPropia = false;
+    w.wbExplorer_BeforeNavigate2(n, cancelar);
+    EXPECT_FALSE(cancelar);
+}
+
+TEST_P(VentanaDetalle, ActivatingTheEntryLinkOfThePageIsCaught) {
+    // The page of a missing voucher has one link, the entry link: Tab to it
+    // and Enter, as a person with the keyboard would.
+    FrmConsCpteVtasDetalle& w = Abrir("ZZ", "0001", "00000001", "A", true);
+    for (int intento = 0; intento < 5 && ruteados.isEmpty(); ++intento) {
+        Activar(w);
+        QWidget* pagina = w.wbExplorer()->Vista()->focusProxy();
+        ASSERT_NE(pagina, nullptr);
+        pagina->setFocus();
+        QTest::qWait(50);
+        QTest::keyClick(pagina, Qt::Key_Tab);
+        QTest::qWait(200);
+        QTest::keyClick(pagina, Qt::Key_Return);
+        Esperar([&] { return !ruteados.isEmpty(); }, 2000);
+    }
+    ASSERT_FALSE(ruteados.isEmpty());
+    EXPECT_EQ(ruteados[0].Tipo, TipoVinculo::Asiento);
+    EXPECT_EQ(ruteados[0].TC, "ZZ");
+    EXPECT_EQ(ruteados[0].Sucursal, "0001");
+    EXPECT_EQ(ruteados[0].Numero, "00000001");
+    EXPECT_EQ(ruteados[0].Letra, "A");
+    // the navigation was cancelled: the page stays
+    QTest::qWait(300);
+    EXPECT_EQ(w.wbExplorer()->Pagina()->url().path(), w.ArchivoPagina());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, VentanaDetalle, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+
+}  // namespace

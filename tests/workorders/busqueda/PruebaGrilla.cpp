@@ -1,0 +1,464 @@
+// The grid steps that need no database: the columns of the work-order mode,
+// the shading, the state headers, the response-time cells and the grid's
+// events.
+#include "tests/workorders/busqueda/RecordsetMemoria.h"
+#include "workorders/busqueda/EventosGrilla.h"
+#include "workorders/busqueda/LlenadoOrdenes.h"
+#include "workorders/busqueda/TiempoRespuesta.h"
+#include "workorders/busqueda/TextoFechas.h"
+
+#include "library/base/Regional.h"
+
+#include "tests/workorders/busqueda/Impresion.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+QStringList Encabezados(const GrillaFlex& g) {
+    QStringList l;
+    for (int c = 0; c < g.Cols(); ++c) l << g.TextMatrix(0, c);
+    return l;
+}
+QList<int> Anchos(const GrillaFlex& g) {
+    QList<int> l;
+    for (int c = 0; c < g.Cols(); ++c) l << g.ColWidth(c);
+    return l;
+}
+
+InterfazCarga Ventana() {
+    InterfazCarga ui;
+    ui.AnchoX = [](int n) { return n * 100; };
+    return ui;
+}
+
+// ---------------------------------------------------------------------------
+// Columns of the work-order mode
+
+TEST(EncabezadoOrdenes, ColumnasDelResultadoDelProcedimiento) {
+    const QStringList campos{"TC", "IdComprobante", "fecha", "fechaestinicio", "cuenta", "RazonSocial", "NroFactura",
+                             "Facturado", "ImporteInsumos", "ImporteServicios", "ImporteOtrosConceptos",
+                             "InsumosPanol", "FH_Factura", "   1", "SUM_   1", "  10", "SUM_  10", "Tecnico"};
+    QVariantList fila{"  OT", "000100000001A", QVariant(), QVariant(), "C1", "Cliente Uno", "", 0.0, 10.5, 2.0,
+                      0.0, 0.0, QVariant(), 1, 1, 0, 0, "Juan"};
+    RecordsetMemoria rs(campos, {fila});
+    GrillaFlex g;
+    EncabezadoOrdenes(rs, g, Ventana());
+    EXPECT_EQ(g.Rows(), 2);
+    ASSERT_EQ(g.Cols(), 20);
+    EXPECT_EQ(Encabezados(g),
+              (QStringList{"TC", "IdComprobante", "fecha", "fechaestinicio", "cuenta", "RazonSocial", "NroFactura",
+                           "Facturado", "ImporteInsumos", "ImporteServicios", "ImporteOtrosConceptos", "",
+                           "InsumosPanol", "FH_Factura", "   1", "  10", "Tecnico", "", "", "Ultimo Estado"}));
+    // Widths: by name, else the size of the first record's value; the state
+    // columns take the size of their numbers (4 bytes), "SUM_" 1 X until
+    // overwritten.
+    EXPECT_EQ(Anchos(g), (QList<int>{400, 1400, 1000, 1000, 1000, 1100, 1400, 1000, 800, 800, 800, -1, 1000, 1800, 400,
+                                     400, 400, -1, -1, 3600}));
+}
+
+TEST(EncabezadoOrdenes, CasosLimite) {
+    struct Caso {
+        const char* nombre;
+        QStringList campos;
+        QStringList encabezados;
+    };
+    const QStringList doce{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
+    const Caso casos[] = {
+        {"SUM_ al final queda sobre la columna siguiente",
+         {"TC", "SUM_1", "SUM_2", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "SUM_3", "SUM_4"},
+         {"TC", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "SUM_4", "FH_Factura", "", "", "",
+          "Ultimo Estado"}},
+        {"InsumosPanol primero",
+         {"InsumosPanol", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
+         {"", "InsumosPanol", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "Ultimo Estado"}},
+        {"doce campos: la columna 13 es la ultima", doce,
+         {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "", "Ultimo Estado"}},
+        {"SUM_ antes de InsumosPanol queda en la columna saltada",
+         {"A", "SUM_9", "InsumosPanol", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
+         {"A", "SUM_9", "InsumosPanol", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "FH_Factura",
+          "Ultimo Estado"}},
+        {"campo sin nombre", {"A", "", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"},
+         {"A", "", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "FH_Factura", "Ultimo Estado"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QVariantList fila;
+        for (int i = 0; i < c.campos.size(); ++i) fila << QStringLiteral("xy");
+        RecordsetMemoria rs(c.campos, {fila});
+        GrillaFlex g;
+        EncabezadoOrdenes(rs, g, Ventana());
+        EXPECT_EQ(Encabezados(g), c.encabezados);
+        EXPECT_EQ(g.ColWidth(g.Cols() - 1), 3600);
+    }
+    // A nameless field's column has no width; "SUM_" fields 1 X.
+    QVariantList fila;
+    for (int i = 0; i < 13; ++i) fila << QStringLiteral("xy");
+    RecordsetMemoria rs({"A", "", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "SUM_1"}, {fila});
+    GrillaFlex g;
+    EncabezadoOrdenes(rs, g, Ventana());
+    EXPECT_EQ(g.ColWidth(1), 0);
+    EXPECT_EQ(g.ColWidth(12), 100);
+    // With fewer than 12 fields column 13 does not exist: the step fails.
+    RecordsetMemoria corto({"A", "B"}, {{1, 2}});
+    GrillaFlex h;
+    EXPECT_THROW(EncabezadoOrdenes(corto, h, Ventana()), ErrorGrilla);
+}
+
+TEST(EncabezadoOrdenes, EncabezadosDeEstado) {
+    struct C {
+        const char* e;
+        bool esEstado;
+    };
+    for (const C& c : {C{"0010", true}, C{"12AB", true}, C{"   1", true}, C{"  -1", false}, C{"0000", false}, C{"00010", false},
+                       C{"ABCD", false}, C{"0001", true}}) {
+        SCOPED_TRACE(c.e);
+        EXPECT_EQ(EsEncabezadoEstado(QString::fromLatin1(c.e)), c.esEstado);
+    }
+    EXPECT_EQ(EncabezadoEstado(QStringLiteral("0010"), QStringLiteral("En curso")),
+              QStringLiteral("0010 En curso* 0010"));
+    EXPECT_EQ(EncabezadoEstado(QStringLiteral("0010"), QString()), QStringLiteral("0010 * 0010"));
+}
+
+TEST(AsignarOrdinal, SombreaFilasParesSinPrimeraNiUltimaColumna) {
+    GrillaFlex g;
+    g.SetRows(6);
+    g.SetCols(8);
+    g.SetRow(0);
+    AsignarOrdinal(g);
+    for (int f = 0; f < 6; ++f)
+        for (int c = 0; c < 8; ++c) {
+            const bool sombreada = (f == 2 || f == 4) && c >= 1 && c <= 6;
+            EXPECT_EQ(g.ColorFondoPropio(f, c).has_value(), sombreada) << f << "," << c;
+            if (sombreada) EXPECT_EQ(*g.ColorFondoPropio(f, c), colores::CaraBoton);
+        }
+    EXPECT_EQ(g.Row(), 1);
+    g.SetRow(3);
+    AsignarOrdinal(g);
+    EXPECT_EQ(g.Row(), 3);
+}
+
+// ---------------------------------------------------------------------------
+// Response-time cells
+
+RegistroTiempoRespuesta Registro() {
+    RegistroTiempoRespuesta r;
+    r.OT_NRO = QStringLiteral("000100000025A");
+    r.ot_Fecha = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    r.FechaInicioTarea = QStringLiteral("2026-03-05 00:00:00");   // as SQLite hands it back
+    r.razon_social = QStringLiteral(" Cliente Uno ");
+    r.descclasificacion = QStringLiteral("Preventivo ");
+    r.Objetivo = 1;
+    r.codigomant = QStringLiteral(" EQ1 ");
+    r.FechaEjecucionReal = QDateTime(QDate(2026, 3, 7), QTime(0, 0));
+    r.PrCosto_Nro = QStringLiteral("000100000010A");
+    r.prcosto_fecha = QDateTime(QDate(2026, 3, 10), QTime(0, 0));
+    r.PrVenta_Nro = QStringLiteral("000100000011A");
+    r.prventa_fecha = QDateTime(QDate(2026, 3, 12), QTime(0, 0));
+    r.prventa_fechaAprobacion = QDateTime(QDate(2026, 3, 15), QTime(0, 0));
+    r.prventa_aprobado = QStringLiteral("SI");
+    r.FacturaAnulada = QStringLiteral("NO");
+    r.factura_fecha = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+    return r;
+}
+
+using Celdas = std::array<QString, ColumnasTiempoRespuesta>;
+Celdas Fila(std::initializer_list<const char*> t) {
+    Celdas c;
+    int i = 0;
+    for (const char* s : t) c[size_t(i++)] = QString::fromUtf8(s);
+    return c;
+}
+
+TEST(TiempoRespuesta, CuentaDeDias) {
+    RestablecerRegional();
+    struct Caso {
+        const char* nombre;
+        std::function<void(RegistroTiempoRespuesta&)> cambio;
+        Celdas esperado;
+    };
+    const Caso casos[] = {
+        {"completo", [](auto&) {},
+         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
+               "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "15/03/2026", "3", "20/03/2026", "5", "11"})},
+        {"sin presupuestos",
+         [](auto& r) {
+             r.PrCosto_Nro = QStringLiteral("   ");
+             r.PrVenta_Nro = QVariant();
+         },
+         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
+               "07/03/2026", "2", "", "", "", "", "", "", "", "", ""})},
+        {"presupuesto de costo sin fecha", [](auto& r) { r.prcosto_fecha = QVariant(); },
+         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
+               "07/03/2026", "2", "", "", "12/03/2026", "", "15/03/2026", "3", "20/03/2026", "5", "11"})},
+        {"venta no aprobada", [](auto& r) { r.prventa_aprobado = QStringLiteral("quizas"); },
+         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
+               "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "", "", "20/03/2026", "", "11"})},
+        {"aprobada sin fecha de aprobacion", [](auto& r) { r.prventa_fechaAprobacion = QVariant(); },
+         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
+               "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "", "", "20/03/2026", "", "11"})},
+        {"factura anulada", [](auto& r) { r.FacturaAnulada = QStringLiteral("si"); },
+         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
+               "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "15/03/2026", "3", "", "", "11"})},
+        {"mismo dia y aprobacion anterior",
+         [](auto& r) {
+             r.prventa_fecha = QDateTime(QDate(2026, 3, 10), QTime(17, 0));
+             r.prventa_fechaAprobacion = QDateTime(QDate(2026, 3, 7), QTime(0, 0));
+         },
+         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
+               "07/03/2026", "2", "10/03/2026", "3", "10/03/2026 17:00:00", "0", "07/03/2026", "-3", "20/03/2026",
+               "13", "9"})},
+        {"23:59 y 00:01 del dia siguiente",
+         [](auto& r) {
+             r.FechaInicioTarea = QStringLiteral("2026-03-05 23:59:00");
+             r.FechaEjecucionReal = QStringLiteral("2026-03-06 00:01:00");
+         },
+         Fila({"01/03/2026", "05/03/2026 23:59:00", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1",
+               "4", "06/03/2026 00:01:00", "1", "10/03/2026", "4", "12/03/2026", "2", "15/03/2026", "3",
+               "20/03/2026", "5", "11"})},
+        {"sin inicio de tarea con ejecucion",
+         [](auto& r) {
+             r.FechaInicioTarea = QVariant();
+             r.Objetivo = QVariant();
+         },
+         Fila({"01/03/2026", "", "000100000025A", "Cliente Uno", "Preventivo", "No Objetivo", "EQ1", "", "07/03/2026",
+               "", "10/03/2026", "3", "12/03/2026", "2", "15/03/2026", "3", "20/03/2026", "5", "11"})},
+        {"objetivo falso", [](auto& r) { r.Objetivo = QStringLiteral("False"); },
+         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "No Objetivo", "EQ1", "4",
+               "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "15/03/2026", "3", "20/03/2026", "5", "11"})},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RegistroTiempoRespuesta r = Registro();
+        c.cambio(r);
+        EXPECT_EQ(CeldasTiempoRespuesta(r), c.esperado);
+    }
+    RegistroTiempoRespuesta r = Registro();
+    r.Objetivo = QStringLiteral("talvez");
+    EXPECT_THROW(CeldasTiempoRespuesta(r), ErrorLibreria);
+    r = Registro();
+    r.prcosto_fecha = QStringLiteral("no es fecha");
+    EXPECT_THROW(CeldasTiempoRespuesta(r), ErrorLibreria);
+}
+
+TEST(TiempoRespuesta, EncabezadoYCarga) {
+    RestablecerRegional();
+    const QStringList campos{"OT_TC", "OT_NRO", "OT_Fecha", "FechaInicioTarea", "razon_social", "descclasificacion",
+                             "Objetivo", "codigomant", "FechaEjecucionReal", "PrCosto_Nro", "prcosto_fecha",
+                             "PrVenta_Nro", "prventa_fecha", "prventa_fechaAprobacion", "prventa_aprobado",
+                             "FacturaAnulada", "factura_fecha"};
+    const QVariantList uno{"  OT", "000100000001A", QDateTime(QDate(2026, 1, 2), QTime(0, 0)), QVariant(), "A", "",
+                           0, "", QVariant(), "", QVariant(), "", QVariant(), QVariant(), "NO", "NO", QVariant()};
+    QList<QVariant> anchoLetras;
+    InterfazCarga ui = Ventana();
+    ui.AltoM = [] { return 200; };
+    QStringList estados;
+    ui.Estado = [&](const QString& t) { estados << t; };
+    QList<bool> aborto;
+    ui.Abortar = [&](bool v) { aborto << v; };
+    QStringList progreso;
+    ui.Progreso = [&](double p, const QString& t) { progreso << QString::number(p) + QLatin1Char('|') + t; };
+    ControlErrores h(QString(), [](const ErrorLibreria&, const QString&) { return 0; });
+
+    RecordsetMemoria rs(campos, {uno});
+    GrillaFlex g;
+    const ResultadoCarga r = CargarTiempoRespuesta(rs, g, ui, h);
+    EXPECT_EQ(r.Leidos, 1);
+    EXPECT_EQ(r.Filas, 1);
+    ASSERT_EQ(g.Cols(), 19);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.FixedCols(), 0);
+    EXPECT_TRUE(g.WordWrap());
+    EXPECT_EQ(g.RowHeight(0), 600);
+    EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("FECHA CREACIÓN"));
+    EXPECT_EQ(g.TextMatrix(0, 7), QStringLiteral("DÍAS DE CREACIÓN A INICIO TEORICO"));
+    EXPECT_EQ(g.TextMatrix(0, 18), QStringLiteral("DÍAS DAR PR VENTA A CLIENTE"));
+    EXPECT_EQ(g.ColWidth(3), 5000);
+    EXPECT_EQ(g.ColorFondo(0, 9), ColorVBDesdeRGB(192, 255, 192));
+    EXPECT_EQ(g.ColorFondo(0, 10), ColorVBDesdeRGB(128, 255, 128));
+    EXPECT_EQ(g.ColorFondo(0, 13), ColorVBDesdeRGB(0, 192, 0));
+    EXPECT_EQ(g.ColorFondo(0, 14), ColorVBDesdeRGB(255, 255, 128));
+    EXPECT_EQ(g.ColorFondo(0, 17), ColorVBDesdeRGB(255, 192, 128));
+    EXPECT_EQ(g.ColorFondo(0, 18), ColorVBDesdeRGB(0, 192, 192));
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("02/01/2026"));
+    EXPECT_EQ(g.TextMatrix(1, 5), QStringLiteral("No Objetivo"));
+    for (int c = 0; c < 19; ++c) EXPECT_EQ(g.TextMatrix(2, c), QString()) << c;
+    // The bar and the label while loading and at the end.
+    ASSERT_FALSE(progreso.isEmpty());
+    EXPECT_EQ(progreso.first(), QStringLiteral("0|1"));
+    EXPECT_EQ(progreso.last(), QStringLiteral("100|"));
+    EXPECT_EQ(estados.last(), QString());
+    EXPECT_TRUE(estados.contains(QStringLiteral("Cargando 000100000001A")));
+    EXPECT_EQ(aborto, (QList<bool>{true, false}));
+
+    // An empty result: no header, the grid as the search left it.
+    RecordsetMemoria vacio(campos, {});
+    GrillaFlex v;
+    progreso.clear();
+    aborto.clear();
+    CargarTiempoRespuesta(vacio, v, ui, h);
+    EXPECT_EQ(v.Cols(), 2);
+    EXPECT_EQ(v.Rows(), 2);
+    EXPECT_TRUE(progreso.isEmpty());
+    EXPECT_EQ(aborto, (QList<bool>{false}));
+
+    // An abort after the first record: one row, one empty row.
+    QList<QVariantList> filas{uno, uno, uno};
+    RecordsetMemoria tres(campos, filas);
+    GrillaFlex t;
+    int vistos = 0;
+    ui.Cancelado = [&] { return ++vistos > 1; };
+    const ResultadoCarga a = CargarTiempoRespuesta(tres, t, ui, h);
+    EXPECT_TRUE(a.Abortada);
+    EXPECT_EQ(t.Rows(), 3);
+    EXPECT_EQ(progreso.last(), QStringLiteral("100|"));
+}
+
+// ---------------------------------------------------------------------------
+// Grid events
+
+void GrillaOrdenes(GrillaFlex& g) {
+    g.SetCols(4);
+    g.SetRows(4);
+    g.SetTextMatrix(0, 0, QStringLiteral("TC"));
+    g.SetTextMatrix(0, 1, QStringLiteral(" IdComprobante "));
+    g.SetTextMatrix(0, 2, QStringLiteral("NroFactura"));
+    g.SetTextMatrix(0, 3, QStringLiteral("Ultimo Estado"));
+    const char* filas[][4] = {{"OT", "000100000002B", "000200000009A", "b"},
+                              {"OT", "000100000001A", "", "B"},
+                              {"OT", "000100000003C", "000200000001A", "a"}};
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 4; ++c) g.SetTextMatrix(f + 1, c, QString::fromLatin1(filas[f][c]));
+}
+
+TEST(EventosGrilla, ObtieneIndex) {
+    GrillaFlex g;
+    GrillaOrdenes(g);
+    EXPECT_EQ(ObtieneIndex(g, QStringLiteral("idcomprobante")), 1);
+    EXPECT_EQ(ObtieneIndex(g, QStringLiteral(" NROFACTURA ")), 2);
+    EXPECT_EQ(ObtieneIndex(g, QStringLiteral("TC")), 4);   // column 0 is never matched
+    EXPECT_EQ(ObtieneIndex(g, QStringLiteral("nada")), 4);
+    GrillaFlex una;
+    una.SetCols(1);
+    EXPECT_EQ(ObtieneIndex(una, QStringLiteral("x")), 1);
+}
+
+TEST(EventosGrilla, OrdenAlternadoPorClicEnEncabezado) {
+    GrillaFlex g;
+    GrillaOrdenes(g);
+    OrdenGrilla orden;
+    auto clicEncabezado = [&](int col) {
+        // As a click on a header leaves the grid: the whole column selected.
+        g.SetRow(1);
+        g.SetCol(col);
+        g.SetRowSel(g.Rows() - 1);
+        g.SetColSel(col);
+        return orden.Clic(g);
+    };
+    auto columna = [&](int c) {
+        QStringList l;
+        for (int f = 1; f < g.Rows(); ++f) l << g.TextMatrix(f, c);
+        return l;
+    };
+    EXPECT_TRUE(clicEncabezado(1));
+    EXPECT_EQ(columna(1), (QStringList{"000100000001A", "000100000002B", "000100000003C"}));
+    // The flag is shared: the next header click sorts descending, whatever column.
+    EXPECT_TRUE(clicEncabezado(3));
+    EXPECT_EQ(columna(3), (QStringList{"b", "a", "B"}));
+    EXPECT_TRUE(clicEncabezado(3));
+    EXPECT_EQ(columna(3), (QStringList{"B", "a", "b"}));
+    // A click on a cell that does not select down to the last row is no header click.
+    g.SetRow(2);
+    g.SetCol(1);
+    EXPECT_FALSE(orden.Clic(g));
+    // A grid of one data row: any click in row 1 counts as a header click.
+    GrillaFlex uno;
+    uno.SetRows(2);
+    uno.SetRow(1);
+    EXPECT_TRUE(orden.Clic(uno));
+}
+
+TEST(EventosGrilla, SugerenciaYDobleClic) {
+    GrillaFlex g;
+    GrillaOrdenes(g);
+    g.SetRow(1);
+    g.SetCol(1);
+    EXPECT_EQ(SugerenciaCelda(g), QStringLiteral("Doble clic para ver OT 000100000002B"));
+    DestinoComprobante d = DobleClicGrilla(g, false);
+    EXPECT_TRUE(d.Abrir);
+    EXPECT_EQ(d.Estado, QStringLiteral("Doble clic para ver OT 000100000002B"));
+    EXPECT_EQ(d.Tc, QStringLiteral("OT"));
+    EXPECT_EQ(d.Sucursal, QStringLiteral("0001"));
+    EXPECT_EQ(d.Numero, QStringLiteral("00000002"));
+    EXPECT_EQ(d.Letra, QStringLiteral("B"));
+    EXPECT_TRUE(d.EsVenta);
+
+    g.SetCol(2);
+    EXPECT_EQ(SugerenciaCelda(g), QStringLiteral("Doble clic para ver FC 000200000009A"));
+    d = DobleClicGrilla(g, false);
+    EXPECT_TRUE(d.Abrir);
+    EXPECT_EQ(d.Tc, QStringLiteral("FC"));
+    EXPECT_EQ(d.Sucursal, QStringLiteral("0002"));
+
+    // An empty link cell still opens, with empty parts.
+    g.SetRow(2);
+    d = DobleClicGrilla(g, false);
+    EXPECT_TRUE(d.Abrir);
+    EXPECT_EQ(d.Sucursal, QString());
+    EXPECT_EQ(d.Letra, QString());
+
+    g.SetCol(3);
+    EXPECT_EQ(SugerenciaCelda(g), QString());
+    d = DobleClicGrilla(g, false);
+    EXPECT_FALSE(d.Abrir);
+    EXPECT_FALSE(d.Estado.isNull());
+    EXPECT_TRUE(d.Estado.isEmpty());
+
+    // Response-time mode: nothing at all.
+    g.SetCol(1);
+    d = DobleClicGrilla(g, true);
+    EXPECT_FALSE(d.Abrir);
+    EXPECT_TRUE(d.Estado.isNull());
+}
+
+TEST(EventosGrilla, ReglaYNavegacion) {
+    const PosicionRegla p = CalcularRegla(0, 120, 11415, 500, 240);
+    EXPECT_EQ(p.Ancho, 11015);
+    EXPECT_EQ(p.Izquierda, 100);
+    EXPECT_EQ(p.Arriba, 860);
+    EXPECT_EQ(DireccionNavegar(QStringLiteral("/tmp/x/C1.htm")), QStringLiteral("file:///tmp/x/C1.htm"));
+}
+
+}  // namespace
+
+namespace {
+
+// The date texts of the loads are the system's own.
+TEST(TextoFechas, IgualesALosDelSistema) {
+    RestablecerRegional();
+    for (const QDateTime& d : {QDateTime(QDate(2026, 3, 5), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 1)),
+                               QDateTime(QDate(1999, 1, 1), QTime(0, 0, 1)), QDateTime(QDate(2026, 3, 5), QTime(7, 0))}) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(TextoDiaHora(d.date(), d.time()), TextoFechaGeneral(d));
+        EXPECT_EQ(LeerValorFecha(d).Texto, TextoFechaGeneral(d));
+        EXPECT_EQ(LeerValorFecha(d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))).Texto, TextoFechaGeneral(d));
+    }
+    EXPECT_EQ(LeerValorFecha(QDate(2026, 3, 5)).Texto, QStringLiteral("05/03/2026"));
+    EXPECT_EQ(LeerValorFecha(QStringLiteral("2026-03-05")).Texto, QStringLiteral("05/03/2026"));
+    EXPECT_EQ(LeerValorFecha(QStringLiteral("2026-03-05T10:11:12.5")).Texto, QStringLiteral("05/03/2026 10:11:12"));
+    EXPECT_EQ(LeerValorFecha(QStringLiteral("2026-02-30")).Texto, QStringLiteral("2026-02-30"));
+    EXPECT_EQ(LeerValorFecha(QStringLiteral(" texto ")).Texto, QStringLiteral(" texto "));
+    EXPECT_EQ(LeerValorFecha(QVariant()).Texto, QString());
+    EXPECT_EQ(LeerValorFecha(2.5).Texto, QStringLiteral("2,5"));
+    // Other regional settings are followed.
+    Regional().SeparadorFecha = QLatin1Char('-');
+    Regional().SeparadorHora = QLatin1Char('.');
+    EXPECT_EQ(TextoDiaHora(QDate(2026, 3, 5), QTime(9, 8, 7)), QStringLiteral("05-03-2026 09.08.07"));
+    RestablecerRegional();
+    EXPECT_EQ(TextoDia(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
+}
+
+}  // namespace

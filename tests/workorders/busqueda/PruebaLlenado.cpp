@@ -1,0 +1,430 @@
+// Both fills on a small database made by hand, on every engine: the columns
+// from the cross-tab result, the rows with their invoices, marks and last
+// states, the colours, the repeated row, the totals row, and the response
+// times of the view.
+#include "tests/support/soporte.h"
+#include "workorders/busqueda/ConsultasOrden.h"
+#include "workorders/busqueda/EjecutarBusqueda.h"
+#include "workorders/busqueda/TiempoRespuesta.h"
+#include "workorders/busqueda/VistaPrevia.h"
+
+#include "db/Esquema.h"
+#include "db/Procedimientos.h"
+#include "frame/RegistraError.h"
+#include "library/base/Regional.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include "tests/workorders/busqueda/Impresion.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+class PruebaLlenado : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        RestablecerRegional();
+        db::RegistrarProcedimientos();
+        prueba::ConectarBaseVacia(datos, GetParam());
+        ASSERT_NO_THROW(db::CrearEsquema(datos));
+    }
+
+    void Sql(const QString& sql) {
+        ASSERT_TRUE(datos.Ejecutar(sql)) << sql.toStdString() << " : "
+                                         << (datos.ConexionActiva().Errors().isEmpty()
+                                                 ? std::string()
+                                                 : datos.ConexionActiva().Errors().first().Descripcion.toStdString());
+    }
+
+    // A voucher row of MV_CPTE.
+    void Cpte(const char* tc, const char* id, const char* fecha, const QString& extra = QString(),
+              const QString& valores = QString()) {
+        Sql(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA%1) VALUES ('%2', '%3', 0, %4%5)")
+                .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra, QString::fromLatin1(tc),
+                     QString::fromLatin1(id), fecha ? QStringLiteral("'%1'").arg(QString::fromLatin1(fecha)) : QStringLiteral("NULL"),
+                     valores.isEmpty() ? QString() : QStringLiteral(", ") + valores));
+    }
+    void Estado(const char* id, const char* estado, const char* cuando) {
+        Sql(QStringLiteral("INSERT INTO MV_STATUS (tc, idcomprobante, idestado, FechaHora) VALUES ('  OT', '%1', '%2', '%3')")
+                .arg(QString::fromLatin1(id), QString::fromLatin1(estado), QString::fromLatin1(cuando)));
+    }
+
+    // Four work orders, the first one twice, with the ways to their invoice.
+    void DatosOrdenes() {
+        Sql(QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('   1', 'Abierta', 255)"));
+        Sql(QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('   2', 'En curso', 65280)"));
+        Sql(QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('  10', 'Cerrada', NULL)"));
+        Sql(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL) VALUES ('C1', 'Cliente <Uno>')"));
+        Sql(QStringLiteral("INSERT INTO TA_TECNICOS (IDTECNICO, NOMBRE) VALUES ('   1', 'Juan')"));
+        const QString cols = QStringLiteral("CUENTA, IDTECNICO, NROFACTURA");
+        // OT1: invoice recorded on it; two states; appears twice.
+        Cpte("  OT", "000100000001A", "2026-01-01 00:00:00", cols, QStringLiteral("'C1', '   1', '000100000101A'"));
+        Cpte("  OT", "000100000001A", "2026-01-01 00:00:00", cols, QStringLiteral("'C1', '   1', '000100000101A'"));
+        Cpte("  FC", "000100000101A", "2026-01-05 00:00:00", QStringLiteral("IMPORTE_S_IVA"), QStringLiteral("100.5"));
+        Sql(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, TOTAL) VALUES ('  OT', '000100000001A', 10)"));
+        Sql(QStringLiteral("INSERT INTO MV_CPTETAREAS (TC, IDCOMPROBANTE, TOTAL) VALUES ('  OT', '000100000001A', 2.25)"));
+        Estado("000100000001A", "   1", "2026-01-01 10:00:00");
+        Estado("000100000001A", "   2", "2026-01-03 12:30:00");
+        // OT2: no invoice recorded; its first delivery note was billed.
+        Cpte("  OT", "000100000002A", "2026-01-02 00:00:00", QStringLiteral("CUENTA"), QStringLiteral("'C1'"));
+        Cpte("  RM", "000100000050R", "2026-01-10 00:00:00", QStringLiteral("TCORIGEN, COMPROBANTEORIGEN"),
+             QStringLiteral("'  OT', '000100000002A'"));
+        Cpte("  FC", "000100000102A", "2026-01-20 00:00:00", QStringLiteral("IMPORTE_S_IVA, TCORIGEN, COMPROBANTEORIGEN"),
+             QStringLiteral("50, '  RM', '000100000050R'"));
+        Sql(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, TOTAL) VALUES ('  OT', '000100000002A', 4.5)"));
+        // OT3: an invoice number without its voucher; a state without colour.
+        Cpte("  OT", "000100000003A", "2026-01-03 00:00:00", QStringLiteral("NROFACTURA"), QStringLiteral("'000100000999A'"));
+        Estado("000100000003A", "  10", "2026-01-04 08:00:00");
+        // OT4: no invoice; a state that is not in TA_STATUS.
+        Cpte("  OT", "000100000004A", "2026-01-04 00:00:00");
+        Estado("000100000004A", "  99", "2026-01-05 09:00:00");
+    }
+
+    struct Registro {
+        QStringList estados, progresos, mensajes, espera;
+        QList<bool> aborto;
+        int errores = 0;
+    };
+    InterfazBusqueda Ventana(Registro& r) {
+        InterfazBusqueda ui;
+        ui.AnchoX = [](int n) { return n * 100; };
+        ui.Estado = [&r](const QString& t) { r.estados << t; };
+        ui.Progreso = [&r](double p, const QString& t) { r.progresos << QString::number(p) + QLatin1Char('|') + t; };
+        ui.Abortar = [&r](bool v) { r.aborto << v; };
+        ui.Espera = [&r](const QString& t) { r.espera << t; };
+        ui.Mensaje = [&r](const QString& t) { r.mensajes << t; };
+        ui.Reportar = [&r](const ErrorLibreria& e, const QString&) {
+            ++r.errores;
+            ADD_FAILURE() << e.Descripcion.toStdString();
+            return 0;
+        };
+        return ui;
+    }
+
+    QStringList FilaTexto(const GrillaFlex& g, int fila) {
+        QStringList l;
+        for (int c = 0; c < g.Cols(); ++c) l << g.TextMatrix(fila, c);
+        return l;
+    }
+
+    clsDatos datos;
+};
+
+TEST_P(PruebaLlenado, OrdenesDeTrabajo) {
+    DatosOrdenes();
+    GrillaFlex g;
+    Registro reg;
+    FiltrosBusqueda f;
+    const ResultadoBusqueda res = EjecutarBusqueda(datos, g, f, Ventana(reg));
+    ASSERT_TRUE(res.Ejecutada);
+    EXPECT_EQ(res.Consulta.Sql, QStringLiteral("EXEC KV_CrossTabOT '' "));
+    EXPECT_EQ(reg.errores, 0);
+    EXPECT_EQ(res.Carga.Leidos, 5);
+    EXPECT_EQ(res.Carga.Filas, 5);
+
+    // Columns: the fields in order, the skipped column before InsumosPanol,
+    // the invoice date at 13, the state columns with their descriptions, the
+    // last state at the end.
+    ASSERT_EQ(g.Cols(), 22);
+    ASSERT_EQ(g.Rows(), 7);
+    // (PostgreSQL gives the procedure's field names in lower case.)
+    EXPECT_EQ(FilaTexto(g, 0).join(QLatin1Char('|')).toLower(),
+              QStringList({"TC", "IdComprobante", "fecha", "fechaestinicio", "cuenta", "RazonSocial", "NroFactura",
+                           "Facturado", "ImporteInsumos", "ImporteServicios", "ImporteOtrosConceptos", "",
+                           "InsumosPanol", "FH_Factura", "1 Abierta*    1", "2 En curso*    2", "10 Cerrada*   10",
+                           "Tecnico", "", "", "", "Ultimo Estado"})
+                  .join(QLatin1Char('|'))
+                  .toLower());
+    EXPECT_EQ(g.TextMatrix(0, 13), QStringLiteral("FH_Factura"));
+    EXPECT_EQ(g.TextMatrix(0, 21), QStringLiteral("Ultimo Estado"));
+    for (int c : {11, 18, 19, 20}) EXPECT_EQ(g.ColWidth(c), 0) << c;
+    EXPECT_EQ(g.ColWidth(1), 1400);
+    EXPECT_EQ(g.ColWidth(13), 1800);
+    EXPECT_EQ(g.ColWidth(21), 3600);
+
+    const QString ultimo1 = QStringLiteral("En curso-03/01/2026 12:30:00");
+    const QString ultimo3 = QStringLiteral("Cerrada-04/01/2026 08:00:00");
+    EXPECT_EQ(FilaTexto(g, 1),
+              (QStringList{"OT", "000100000001A", "01/01/2026", "", "C1", "Cliente <Uno>", "000100000101A", "100,50",
+                           "10", "2,25", "0", "", "0", "05/01/2026", "X", "X", " ", "Juan", "", "", "", ultimo1}));
+    // The same work order again: its amounts, the invoiced one included, blank.
+    EXPECT_EQ(FilaTexto(g, 2),
+              (QStringList{"OT", "000100000001A", "01/01/2026", "", "C1", "Cliente <Uno>", "000100000101A", "", "",
+                           "", "", "", "", "05/01/2026", "X", "X", " ", "Juan", "", "", "", ultimo1}));
+    EXPECT_EQ(FilaTexto(g, 3),
+              (QStringList{"OT", "000100000002A", "02/01/2026", "", "C1", "Cliente <Uno>", "000100000102A", "50,00",
+                           "4,5", "0", "0", "", "0", "20/01/2026", " ", " ", " ", "", "", "", "", ""}));
+    EXPECT_EQ(FilaTexto(g, 4),
+              (QStringList{"OT", "000100000003A", "03/01/2026", "", "", "", "000100000999A", "", "0", "0", "0", "",
+                           "0", "", " ", " ", "X", "", "", "", "", ultimo3}));
+    EXPECT_EQ(FilaTexto(g, 5), (QStringList{"OT", "000100000004A", "04/01/2026", "", "", "", "", "", "0", "0", "0", "",
+                                            "0", "", " ", " ", " ", "", "", "", "", ""}));
+    // Totals under the five amount columns only.
+    const QStringList totales = FilaTexto(g, 6);
+    EXPECT_EQ(totales[7], QStringLiteral("150,50"));
+    EXPECT_EQ(totales[8], QStringLiteral("14,50"));
+    EXPECT_EQ(totales[9], QStringLiteral("2,25"));
+    EXPECT_EQ(totales[10], QStringLiteral("0,00"));
+    EXPECT_EQ(totales[12], QStringLiteral("0,00"));
+    for (int c : {7, 8, 9, 10, 12}) {
+        EXPECT_EQ(g.ColorFondo(6, c), colores::Amarillo) << c;
+        EXPECT_TRUE(g.Negrita(6, c)) << c;
+    }
+    for (int c : {0, 1, 6, 13, 21}) {
+        EXPECT_EQ(totales[c], QString()) << c;
+        EXPECT_FALSE(g.ColorFondoPropio(6, c).has_value()) << c;
+    }
+
+    // Looks: the links bold, the last state in its colour, reset on every row
+    // (a row without a state is black with white text, not the colour of the
+    // row before); every second row shaded, but not its first and last cells.
+    for (int f = 1; f <= 5; ++f) {
+        EXPECT_TRUE(g.Negrita(f, 1)) << f;
+        EXPECT_TRUE(g.Negrita(f, 6)) << f;
+        EXPECT_TRUE(g.Negrita(f, 21)) << f;
+    }
+    EXPECT_EQ(g.ColorFondo(1, 21), ColorVB(65280));
+    EXPECT_FALSE(g.ColorTextoPropio(1, 21).has_value());
+    EXPECT_EQ(g.ColorFondo(3, 21), colores::Negro);
+    EXPECT_EQ(g.ColorTexto(3, 21), colores::Blanco);
+    EXPECT_EQ(g.ColorFondo(4, 21), colores::Negro);
+    EXPECT_EQ(g.ColorTexto(4, 21), colores::Blanco);
+    EXPECT_EQ(g.ColorFondo(5, 21), colores::Negro);
+    EXPECT_EQ(g.BackColor(), colores::Blanco);
+    for (int f = 1; f <= 5; ++f)
+        for (int c = 1; c <= 20; ++c)
+            EXPECT_EQ(g.ColorFondoPropio(f, c).has_value(), f % 2 == 0) << f << "," << c;
+    EXPECT_FALSE(g.ColorFondoPropio(2, 0).has_value());
+
+    // The window: the status text, the bar, the abort button, the wait window.
+    EXPECT_EQ(reg.estados.first(), QStringLiteral("Realizando consulta... Espere porfavor..."));
+    EXPECT_EQ(reg.estados.last(), QString());
+    EXPECT_EQ(reg.progresos.last(), QStringLiteral("100|"));
+    EXPECT_EQ(reg.aborto.first(), true);
+    EXPECT_EQ(reg.aborto.last(), false);
+    EXPECT_EQ(reg.espera, (QStringList{"Cargando...", "Valorizando...", ""}));
+    EXPECT_FALSE(CargaEnCurso());
+}
+
+TEST_P(PruebaLlenado, FiltrosDeFacturaYFacturadas) {
+    DatosOrdenes();
+    Registro reg;
+    auto ids = [&](const GrillaFlex& g) {
+        QStringList l;
+        for (int f = 1; f < g.Rows() - 1; ++f) l << g.TextMatrix(f, 1);
+        return l;
+    };
+    {
+        // Invoiced only: the work orders with an invoice recorded on them,
+        // even when one of them has no voucher for it.
+        GrillaFlex g;
+        FiltrosBusqueda f;
+        f.OpcionOrdenes = 3;
+        EjecutarBusqueda(datos, g, f, Ventana(reg));
+        EXPECT_EQ(ids(g), (QStringList{"000100000001A", "000100000001A", "000100000003A"}));
+    }
+    {
+        // An invoice-date range: the invoices of OT1 (05/01) and OT2 (20/01)
+        // are tested; OT3's number names no voucher, so it stays; OT4 has
+        // no invoice and is left out.
+        GrillaFlex g;
+        FiltrosBusqueda f;
+        f.Asignar(QStringLiteral("FhFac_desde"), QStringLiteral("10/01/2026"));
+        f.Asignar(QStringLiteral("FhFac_Hasta"), QStringLiteral("31/01/2026"));
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, Ventana(reg));
+        EXPECT_EQ(r.Carga.Leidos, 5);
+        EXPECT_EQ(ids(g), (QStringList{"000100000002A", "000100000003A"}));
+        // The first kept record is the one the header was built on.
+        EXPECT_EQ(g.TextMatrix(0, 21), QStringLiteral("Ultimo Estado"));
+    }
+    {
+        // Nothing kept: no header; the grid ends as an empty result does.
+        GrillaFlex g;
+        FiltrosBusqueda f;
+        f.Asignar(QStringLiteral("Cuenta_desde"), QStringLiteral("C1"));
+        f.Asignar(QStringLiteral("FhFac_desde"), QStringLiteral("01/06/2026"));
+        EjecutarBusqueda(datos, g, f, Ventana(reg));
+        EXPECT_EQ(g.Cols(), 2);
+        EXPECT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.ColWidth(0), 0);
+        EXPECT_EQ(g.ColWidth(1), 0);
+    }
+    {
+        // Reversed dates: a message, and no query.
+        GrillaFlex g;
+        Registro r2;
+        FiltrosBusqueda f;
+        f.Asignar(QStringLiteral("Fecha_desde"), QStringLiteral("02/02/2026"));
+        f.Asignar(QStringLiteral("Fecha_Hasta"), QStringLiteral("15/01/2026"));
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, Ventana(r2));
+        EXPECT_FALSE(r.Ejecutada);
+        EXPECT_EQ(r2.mensajes, (QStringList{"Fecha Desde Mayor que Hasta , Campo : Fecha"}));
+    }
+    {
+        // A range in date order that is reversed as text filters the work
+        // orders by their date.
+        GrillaFlex g;
+        FiltrosBusqueda f;
+        f.Asignar(QStringLiteral("Fecha_desde"), QStringLiteral("02/01/2026"));
+        f.Asignar(QStringLiteral("Fecha_Hasta"), QStringLiteral("03/01/2026"));
+        EjecutarBusqueda(datos, g, f, Ventana(reg));
+        EXPECT_EQ(ids(g), (QStringList{"000100000002A", "000100000003A"}));
+    }
+}
+
+TEST_P(PruebaLlenado, LecturaEnBloqueIgualALaDeCadaFila) {
+    DatosOrdenes();
+    ConsultasOrden fila(datos), bloque(datos);
+    bloque.LeerEnBloque(QStringLiteral("OT"));
+    const long antes = bloque.Consultas();
+    for (const char* id : {"000100000001A", "000100000002A", "000100000003A", "000100000004A", "000100000009Z"}) {
+        SCOPED_TRACE(id);
+        const QString ot = QString::fromLatin1(id);
+        EXPECT_EQ(fila.FacturaPorRemito(ot), bloque.FacturaPorRemito(ot));
+        const auto e1 = fila.UltEstado(QStringLiteral("OT"), ot), e2 = bloque.UltEstado(QStringLiteral("OT"), ot);
+        EXPECT_EQ(e1.Hallado, e2.Hallado);
+        EXPECT_EQ(e1.Texto, e2.Texto);
+        EXPECT_EQ(e1.Color, e2.Color);
+    }
+    for (const char* n : {"000100000101A", "000100000102A", "000100000999A", "  000100000101A "}) {
+        SCOPED_TRACE(n);
+        const auto f1 = fila.FacturaFC(QString::fromLatin1(n)), f2 = bloque.FacturaFC(QString::fromLatin1(n));
+        EXPECT_EQ(f1.Hallada, f2.Hallada);
+        EXPECT_EQ(f1.Fecha, f2.Fecha);
+        EXPECT_EQ(f1.Importe, f2.Importe);
+    }
+    EXPECT_EQ(bloque.Consultas(), antes);
+    EXPECT_EQ(fila.UltEstado(QStringLiteral("OT"), QStringLiteral("000100000001A")).Texto,
+              QStringLiteral("En curso-03/01/2026 12:30:00"));
+    EXPECT_EQ(fila.FacturaPorRemito(QStringLiteral("000100000002A")), QStringLiteral("000100000102A"));
+}
+
+TEST_P(PruebaLlenado, TiempoDeRespuesta) {
+    Sql(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL) VALUES ('C1', 'Cliente Uno')"));
+    Sql(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (Codigo, Descripcion) VALUES ('   1', 'Preventivo')"));
+    Sql(QStringLiteral("INSERT INTO MA_MANTENIMIENTOS (CODIGO, Modelo) VALUES ('EQ1', 'Modelo X')"));
+    Cpte("  OT", "000100000001A", "2026-03-01 00:00:00",
+         QStringLiteral("CUENTA, IDCLASIFICACION, OBJETIVO, CODIGOMANT, FECHAESTINICIO, PRCOSTO, PRVENTA"),
+         QStringLiteral("'C1', '   1', 1, 'EQ1', '2026-03-05 00:00:00', '000100000010A', '000100000011A'"));
+    Sql(QStringLiteral("INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, FechaInicio) VALUES ('  OT', '000100000001A', '2026-03-07 00:00:00')"));
+    Cpte("  PR", "000100000010A", "2026-03-10 00:00:00");
+    Cpte("  PR", "000100000011A", "2026-03-12 00:00:00", QStringLiteral("APROBADO, FECHAAPROBACION"),
+         QStringLiteral("1, '2026-03-15 00:00:00'"));
+    Cpte("  FP", "000300000007B", "2026-03-20 00:00:00", QStringLiteral("TCORIGEN, COMPROBANTEORIGEN, ANULADA"),
+         QStringLiteral("'  PR', '000100000011A', 0"));
+    // A work order with nothing after it.
+    Cpte("  OT", "000100000002A", "2026-03-02 00:00:00", QStringLiteral("OBJETIVO"), QStringLiteral("0"));
+
+    GrillaFlex g;
+    Registro reg;
+    FiltrosBusqueda f;
+    f.TiempoRespuesta = true;
+    const ResultadoBusqueda res = EjecutarBusqueda(datos, g, f, Ventana(reg));
+    ASSERT_TRUE(res.Ejecutada);
+    EXPECT_EQ(res.Consulta.Sql, QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' "));
+    ASSERT_EQ(g.Cols(), 19);
+    ASSERT_EQ(g.Rows(), 4);
+    QStringList filas[2];
+    for (int i = 0; i < 2; ++i) filas[i] = FilaTexto(g, i + 1);
+    if (filas[0][2] != QLatin1String("000100000001A")) std::swap(filas[0], filas[1]);
+    EXPECT_EQ(filas[0], (QStringList{"01/03/2026", "05/03/2026", "000100000001A", "Cliente Uno", "Preventivo",
+                                     "Objetivo", "EQ1", "4", "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2",
+                                     "15/03/2026", "3", "20/03/2026", "5", "11"}));
+    EXPECT_EQ(filas[1], (QStringList{"02/03/2026", "", "000100000002A", "", "", "No Objetivo", "", "", "", "", "", "",
+                                     "", "", "", "", "", "", ""}));
+    EXPECT_EQ(FilaTexto(g, 3), QStringList(19, QString()));
+
+    // The summary page of the first work order, with its lookups on the database.
+    int fila = g.TextMatrix(1, 2) == QLatin1String("000100000001A") ? 1 : 2;
+    VistaPrevia v;
+    v.SetCarpeta(prueba::CarpetaTemporalPrueba());
+    BuscadorDatos buscar(datos);
+    ASSERT_TRUE(v.Crear(g, fila, buscar));
+    QFile archivo(v.Archivo());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QString pagina = QString::fromUtf8(archivo.readAll());
+    EXPECT_TRUE(pagina.contains(QStringLiteral(" Equipo : EQ1 Modelo X</p>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<a href='PRC_000100000010A'>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<a href='PRV_000100000011A'>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<a href='FAC_000300000007B'>")));
+    // The invoice of type FP opens as FP.
+    const RutaVinculo r = v.Vinculo(QUrl::fromLocalFile(prueba::CarpetaTemporalPrueba()).toString() +
+                                    QStringLiteral("/FAC_000300000007B"));
+    EXPECT_EQ(int(r.Accion), int(AccionVinculo::Abrir));
+    EXPECT_EQ(r.Destino.Tc, QStringLiteral("FP"));
+    BorrarVistasPrevias();
+}
+
+TEST_P(PruebaLlenado, SegundaBusquedaMientrasCarga) {
+    DatosOrdenes();
+    GrillaFlex g, h;
+    Registro reg;
+    InterfazBusqueda ui = Ventana(reg);
+    ResultadoBusqueda segunda;
+    bool intentada = false;
+    // The event pump of the first load lets the second search in: it is refused.
+    ui.Bombear = [&] {
+        if (intentada) return;
+        intentada = true;
+        EXPECT_TRUE(CargaEnCurso());
+        Registro r2;
+        segunda = EjecutarBusqueda(datos, h, FiltrosBusqueda(), Ventana(r2));
+    };
+    const ResultadoBusqueda primera = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
+    EXPECT_TRUE(intentada);
+    EXPECT_TRUE(segunda.Rechazada);
+    EXPECT_FALSE(segunda.Ejecutada);
+    EXPECT_EQ(h.Rows(), 2);
+    EXPECT_TRUE(primera.Ejecutada);
+    EXPECT_EQ(g.Rows(), 7);
+    EXPECT_FALSE(CargaEnCurso());
+}
+
+TEST_P(PruebaLlenado, AbortoYErrorDeLaConsulta) {
+    DatosOrdenes();
+    {
+        // Abort after the second record: two rows, then the finishing steps.
+        GrillaFlex g;
+        Registro reg;
+        InterfazBusqueda ui = Ventana(reg);
+        int vistos = 0;
+        ui.Cancelado = [&] { return ++vistos > 2; };
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
+        EXPECT_TRUE(r.Carga.Abortada);
+        EXPECT_EQ(r.Carga.Filas, 2);
+        EXPECT_EQ(g.Rows(), 4);
+        EXPECT_EQ(g.TextMatrix(3, 8), QStringLiteral("10,00"));
+        EXPECT_EQ(reg.aborto.last(), false);
+    }
+    {
+        // A query the server refuses: the operator is asked; "end" leaves the
+        // grid cleared and the abort button visible.
+        GrillaFlex g;
+        Registro reg;
+        InterfazBusqueda ui = Ventana(reg);
+        int preguntas = 0;
+        ui.Reportar = [&](const ErrorLibreria&, const QString&) {
+            ++preguntas;
+            return RespuestaAbortar;
+        };
+        FiltrosBusqueda f;
+        f.Asignar(QStringLiteral("Cuenta_desde"), QStringLiteral("C1"));
+        // Break the view the procedure reads.
+        Sql(QStringLiteral("DROP VIEW VT_KV_OTESTADOS"));
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
+        EXPECT_FALSE(r.Ejecutada);
+        EXPECT_EQ(preguntas, 1);
+        EXPECT_EQ(g.Rows(), 2);
+        EXPECT_EQ(g.Cols(), 2);
+        EXPECT_EQ(reg.aborto.last(), true);
+        EXPECT_EQ(reg.estados.last(), QStringLiteral("Realizando consulta... Espere porfavor..."));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, PruebaLlenado, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+
+}  // namespace

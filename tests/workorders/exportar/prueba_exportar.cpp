@@ -1,0 +1,245 @@
+// The spreadsheet export read back: cells, types, formats, widths, header.
+#include "library/base/Regional.h"
+#include "library/grilla/GrillaFlex.h"
+#include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/workorders/exportar/LectorXlsx.h"
+#include "workorders/exportar/ExportarExcel.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+using prueba_xlsx::Libro;
+
+namespace {
+
+// Serial number of a date in the sheet (days since 30/12/1899).
+QString Serie(int a, int m, int d) {
+    return QString::number(QDate(1899, 12, 30).daysTo(QDate(a, m, d)));
+}
+
+class Exportar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestablecerRegional();
+        // Grid columns: 0 TC, 1 IDCOMPROBANTE, 2 a column left out (50
+        // twips), 3 FECHA (automatic width), 4 ImporteInsumos, 5 NOMBRE (51
+        // twips, the narrowest exported), 6 FH_Factura.
+        g_.SetCols(7);
+        g_.SetRows(5);
+        const char* encabezados[] = {"TC", "IDCOMPROBANTE", "Oculta", " fecha ", "ImporteInsumos", "NOMBRE",
+                                     "FH_Factura"};
+        const int anchos[] = {500, 1400, 50, -1, 900, 51, 1800};
+        for (int c = 0; c < 7; ++c) {
+            g_.SetTextMatrix(0, c, QString::fromUtf8(encabezados[c]));
+            g_.SetColWidth(c, anchos[c]);
+        }
+        const char* filas[4][7] = {
+            {"OT", "000100000012A", "x", "13/12/2026", "1234,50", "=SUM(A1:A2)", "01/02/2026"},
+            {"OT", "000100000013A", "x", "01/01/2026", "0", "P\u00e9rez & C\u00eda <b>", ""},
+            {" OT ", "0012", "x", "", "-5,00", "Ana", "31/12/2025 10:30"},
+            {"", "", "x", "", "1229,50", "TOTAL", "12abc"},
+        };
+        for (int f = 0; f < 4; ++f)
+            for (int c = 0; c < 7; ++c) g_.SetTextMatrix(f + 1, c, QString::fromUtf8(filas[f][c]));
+    }
+
+    ResultadoExportacion Exportar1(OpcionesExportacion o) {
+        o.Archivo = carpeta_.carpeta + QStringLiteral("prueba.xlsx");
+        return ExportarExcel(g_, o);
+    }
+    // With the start-up window's options (its three date columns).
+    ResultadoExportacion Exportar1() { return Exportar1(OpcionesGrillaLumbra(FuenteGrillaFlex(g_))); }
+
+    apoyo::CarpetaPrivada carpeta_;
+    GrillaFlex g_;
+};
+
+TEST_F(Exportar, CeldasTiposFormatosYAnchos) {
+    const ResultadoExportacion r = Exportar1();
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.FilasExportadas, 4);
+    EXPECT_EQ(r.ColumnasExportadas, 6);
+    Libro l;
+    QString error;
+    ASSERT_TRUE(l.Leer(r.Archivo, &error)) << error.toStdString();
+    ASSERT_EQ(l.hojas.size(), 2);   // a new workbook's two sheets
+    const auto& h = l.contenido[0];
+    auto celda = [&](const char* ref) { return h.celdas.value(QString::fromLatin1(ref)); };
+    auto texto = [&](const char* ref, const QString& esperado) {
+        const auto c = celda(ref);
+        EXPECT_TRUE(c.tipo == QLatin1String("inlineStr") || c.tipo == QLatin1String("s") || c.tipo == QLatin1String("str"))
+            << ref << " " << c.tipo.toStdString();
+        EXPECT_EQ(c.valor, esperado) << ref;
+        EXPECT_FALSE(c.formula) << ref;
+    };
+    auto numero = [&](const char* ref, const QString& valor, const QString& formato) {
+        const auto c = celda(ref);
+        EXPECT_EQ(c.tipo, QStringLiteral("n")) << ref;
+        EXPECT_EQ(c.valor, valor) << ref;
+        EXPECT_EQ(l.EstiloDe(c.estilo).formato, formato) << ref;
+    };
+
+    // Header: the exported columns only, white bold on blue with borders.
+    const char* encabezados[][2] = {{"A1", "TC"},        {"B1", "IDCOMPROBANTE"}, {"C1", " fecha "},
+                                    {"D1", "ImporteInsumos"}, {"E1", "NOMBRE"},   {"F1", "FH_Factura"}};
+    for (const auto& e : encabezados) {
+        texto(e[0], QString::fromLatin1(e[1]));
+        const auto& s = l.EstiloDe(celda(e[0]).estilo);
+        EXPECT_TRUE(s.negrita) << e[0];
+        EXPECT_EQ(s.colorLetra, QStringLiteral("FFFFFFFF")) << e[0];
+        EXPECT_EQ(s.relleno, QStringLiteral("FF0000FF")) << e[0];
+        EXPECT_TRUE(s.bordes) << e[0];
+    }
+    EXPECT_FALSE(h.celdas.contains(QStringLiteral("G1")));
+
+    // Grid row 1 in sheet row 2.
+    texto("A2", QStringLiteral("OT"));
+    texto("B2", QStringLiteral("000100000012A"));
+    numero("C2", Serie(2026, 12, 13), QStringLiteral("dd/mm/yyyy"));
+    numero("D2", QStringLiteral("1234.5"), QStringLiteral("0.00"));
+    texto("E2", QStringLiteral("=SUM(A1:A2)"));   // never a formula
+    numero("F2", Serie(2026, 2, 1), QStringLiteral("dd/mm/yyyy"));
+    numero("C3", Serie(2026, 1, 1), QStringLiteral("dd/mm/yyyy"));
+    numero("D3", QStringLiteral("0"), QString());
+    texto("E3", QStringLiteral("P\u00e9rez & C\u00eda <b>"));
+    EXPECT_FALSE(h.celdas.contains(QStringLiteral("F3")));
+    texto("A4", QStringLiteral("OT"));             // trimmed
+    texto("B4", QStringLiteral("0012"));           // a code keeps its zeros
+    EXPECT_FALSE(h.celdas.contains(QStringLiteral("C4")));
+    numero("D4", QStringLiteral("-5"), QStringLiteral("0.00"));
+    EXPECT_EQ(l.EstiloDe(celda("F4").estilo).formato, QStringLiteral("dd/mm/yyyy hh:mm"));
+    EXPECT_DOUBLE_EQ(celda("F4").valor.toDouble(), Serie(2025, 12, 31).toDouble() + 10.5 / 24);
+    numero("D5", QStringLiteral("1229.5"), QStringLiteral("0.00"));
+    texto("E5", QStringLiteral("TOTAL"));
+    texto("F5", QStringLiteral("12abc"));
+    EXPECT_FALSE(h.celdas.contains(QStringLiteral("A6")));
+
+    // Widths: twips / 90 in the sheet's unit (which adds its cell padding,
+    // under one character).
+    const double esperados[] = {500 / 90.0, 1400 / 90.0, 8.43, 10.0, 51 / 90.0, 20.0};
+    for (int i = 0; i < 6; ++i) {
+        const prueba_xlsx::Columna* col = nullptr;
+        for (const auto& c : h.columnas)
+            if (c.min <= i + 1 && i + 1 <= c.max) col = &c;
+        ASSERT_NE(col, nullptr) << i;
+        EXPECT_GE(col->ancho, esperados[i] - 0.01) << i;
+        EXPECT_LT(col->ancho, esperados[i] + 1.0) << i;
+    }
+    EXPECT_LT(h.columnas[1].ancho - h.columnas[0].ancho, 11.0);
+    EXPECT_GT(h.columnas[1].ancho - h.columnas[0].ancho, 9.0);
+
+    // The date format of the named columns goes to the sheet column each
+    // lands in: "fecha" is grid column 3 and sheet column C (not D, where it
+    // would fall if the left-out column were not counted).
+    auto estiloColumna = [&](int n) -> QString {
+        for (const auto& c : h.columnas)
+            if (c.min <= n && n <= c.max && c.conEstilo) return l.EstiloDe(c.estilo).formato;
+        return QString();
+    };
+    EXPECT_EQ(estiloColumna(3), QStringLiteral("d/m/yyyy;@"));
+    EXPECT_EQ(estiloColumna(6), QStringLiteral("d/m/yyyy;@"));
+    EXPECT_EQ(estiloColumna(4), QString());
+    EXPECT_EQ(estiloColumna(1), QString());
+}
+
+TEST_F(Exportar, TituloYSubtitulo) {
+    OpcionesExportacion o;
+    o.Titulo = QStringLiteral("Ordenes de trabajo");
+    o.FechaTitulo = QDate(2026, 12, 5);
+    ResultadoExportacion r = Exportar1(o);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    Libro l;
+    ASSERT_TRUE(l.Leer(r.Archivo));
+    const auto& h = l.contenido[0];
+    EXPECT_EQ(h.celdas.value(QStringLiteral("B1")).valor, QStringLiteral("Ordenes de trabajo"));
+    EXPECT_EQ(h.celdas.value(QStringLiteral("F1")).valor, QStringLiteral("05/12"));
+    const auto& s = l.EstiloDe(h.celdas.value(QStringLiteral("B1")).estilo);
+    EXPECT_TRUE(s.negrita);
+    EXPECT_EQ(s.tamano, 16.0);
+    EXPECT_EQ(s.colorLetra, QStringLiteral("FFFF0000"));
+    EXPECT_EQ(h.celdas.value(QStringLiteral("A2")).valor, QStringLiteral("TC"));   // header in row 2
+    EXPECT_EQ(h.celdas.value(QStringLiteral("A3")).valor, QStringLiteral("OT"));   // grid row 1 in row 3
+
+    o.Subtitulo = QStringLiteral("Todas");
+    r = Exportar1(o);
+    ASSERT_TRUE(r.Ok);
+    Libro l2;
+    ASSERT_TRUE(l2.Leer(r.Archivo));
+    EXPECT_EQ(l2.contenido[0].celdas.value(QStringLiteral("A2")).valor, QStringLiteral("Todas"));
+    EXPECT_EQ(l2.contenido[0].celdas.value(QStringLiteral("A3")).valor, QStringLiteral("TC"));
+}
+
+TEST_F(Exportar, ProgresoPorFila) {
+    OpcionesExportacion o;
+    QStringList vistos;
+    o.Progreso = [&](int f, int t) { vistos << TextoProgresoExportacion(f, t); };
+    ASSERT_TRUE(Exportar1(o).Ok);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("1 de 4"), QStringLiteral("2 de 4"), QStringLiteral("3 de 4"),
+                                   QStringLiteral("4 de 4")}));
+}
+
+TEST_F(Exportar, ColumnasDeFechaPorEncabezado) {
+    const OpcionesExportacion o = OpcionesGrillaLumbra(FuenteGrillaFlex(g_));
+    EXPECT_EQ(o.ColumnaFecha1, 3);   // " fecha "
+    EXPECT_EQ(o.ColumnaFecha2, 7);   // no "fechaestinicio": Cols, no column
+    EXPECT_EQ(o.ColumnaFecha3, 6);
+}
+
+// Failures are reported, never passed over.
+TEST_F(Exportar, FallasInformadas) {
+    OpcionesExportacion o;
+    o.Archivo = carpeta_.carpeta + QStringLiteral("no/existe/prueba.xlsx");
+    const ResultadoExportacion r = ExportarExcel(g_, o);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(o.Archivo));
+
+    apoyo::Operador operador;
+    AbrirExportacion(r);
+    ASSERT_EQ(operador.vistos.size(), 1);
+    EXPECT_EQ(operador.vistos[0].titulo, QStringLiteral("Exportar a Excel"));
+    EXPECT_TRUE(operador.vistos[0].texto.contains(r.Error));
+
+    // One export at a time: a second one started while the first runs is refused.
+    OpcionesExportacion dentro;
+    ResultadoExportacion segunda;
+    dentro.Progreso = [&](int f, int) {
+        if (f == 1) {
+            OpcionesExportacion otra;
+            otra.Archivo = carpeta_.carpeta + QStringLiteral("otra.xlsx");
+            segunda = ExportarExcel(g_, otra);
+        }
+    };
+    EXPECT_TRUE(Exportar1(dentro).Ok);
+    EXPECT_FALSE(segunda.Ok);
+    EXPECT_FALSE(segunda.Error.isEmpty());
+}
+
+// Without a program to open it, the operator is told where the file is.
+TEST_F(Exportar, SinProgramaDiceDondeEsta) {
+    const ResultadoExportacion r = Exportar1();
+    ASSERT_TRUE(r.Ok);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray("/nonexistent"));
+    apoyo::Operador operador;
+    AbrirExportacion(r);
+    qputenv("PATH", path);
+    ASSERT_EQ(operador.vistos.size(), 1);
+    EXPECT_TRUE(operador.vistos[0].texto.contains(r.Archivo)) << operador.vistos[0].texto.toStdString();
+}
+
+TEST_F(Exportar, ArchivoNuevoEnLaCarpetaDeTrabajo) {
+    OpcionesExportacion o;
+    const ResultadoExportacion r = ExportarExcel(g_, o);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_TRUE(r.Archivo.startsWith(carpeta_.carpeta)) << r.Archivo.toStdString();
+    EXPECT_TRUE(r.Archivo.endsWith(QStringLiteral(".xlsx")));
+    const ResultadoExportacion r2 = ExportarExcel(g_, o);
+    ASSERT_TRUE(r2.Ok);
+    EXPECT_NE(r.Archivo, r2.Archivo);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include "workorders/busqueda/Busqueda.h"
+
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "library/datos/clsDatos.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace lumbra {
+
+namespace {
+
+// Appends the connector of the next condition: "where " on an empty text,
+// " and " otherwise.
+void AgregarConector(QString& textoWhere) {
+    textoWhere += textoWhere.isEmpty() ? QStringLiteral("where ") : QStringLiteral(" and ");
+}
+
+bool EnBlanco(const QString& s) { return s.trimmed().isEmpty(); }
+
+// A state code as the state box may hold it: letters and digits, at most four
+// (an empty piece, left by a list ending in a comma, is allowed).
+bool EsCodigoEstado(const QString& pieza) {
+    const QString t = pieza.trimmed();
+    if (t.size() > 4) return false;
+    for (QChar c : t)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128)) return false;
+    return true;
+}
+
+// A date range of the window. Compared as dates, a range whose from-date is
+// later than its to-date is refused; a range that is in order is handed to
+// the WHERE builder as two one-bound ranges, so that the builder's text
+// comparison (which puts 15/01/2026 after 02/02/2026) cannot refuse it. The
+// clause comes out the same as for the range in one piece.
+struct RangoPreparado {
+    QList<RangoFiltro> partes;
+    QString mensaje;
+};
+
+RangoPreparado PrepararRangoFecha(const RangoFiltro& r) {
+    RangoPreparado p;
+    if (EnBlanco(r.Desde) || EnBlanco(r.Hasta)) {
+        p.partes << r;
+        return p;
+    }
+    bool okDesde = false, okHasta = false;
+    const QDateTime desde = LeerFecha(r.Desde, &okDesde);
+    const QDateTime hasta = LeerFecha(r.Hasta, &okHasta);
+    if (!okDesde || !okHasta) {
+        // Not dates: they go to the server as typed, as any other text.
+        p.partes << r;
+        return p;
+    }
+    if (hasta < desde) {
+        p.mensaje = QStringLiteral("Fecha Desde Mayor que Hasta , Campo : ") + r.Campo;
+        return p;
+    }
+    RangoFiltro inferior = r, superior = r;
+    inferior.Hasta.clear();
+    superior.Desde.clear();
+    p.partes << inferior << superior;
+    return p;
+}
+
+}  // namespace
+
+QString EscaparComillas(const QString& texto, int niveles) {
+    QString r = texto;
+    for (int i = 0; i < niveles; ++i) r.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return r;
+}
+
+QString ParteNumero(const QString& texto, int digitos) {
+    if (EnBlanco(texto)) return QString();
+    const double v = Val(texto);
+    // A value the whole-number text cannot hold is an overflow, as it is for
+    // the number formatting of the suite.
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15)
+        throw ErrorLibreria{6, QStringLiteral("Desbordamiento"), QStringLiteral("CmdGrid_Click")};
+    return FormatearNumero(v, QString(digitos, QLatin1Char('0')));
+}
+
+QString MensajeEstadoIncorrecto(const QString& pieza) {
+    return QStringLiteral("Codigo de Estado Incorrecto : ") + pieza.trimmed();
+}
+
+ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
+    namespace cf = campos_filtro;
+    auto& u = Utilidades();
+    ConsultaBusqueda c;
+    const bool rt = f.TiempoRespuesta;
+    c.TiempoRespuesta = rt;
+    // Apostrophe levels of a typed value: inside the procedure's quoted
+    // argument a literal of the condition is quoted twice.
+    const int niveles = rt ? 1 : 2;
+    auto esc = [&](const QString& s) { return EscaparComillas(s, niveles); };
+    auto caja = [&](const char* campo) { return f.Caja(QString::fromLatin1(campo)); };
+
+    // Number parts, read as typed.
+    const QString sucursalCaja = caja(cf::Sucursal);
+    const QString numeroCaja = caja(cf::Numero);
+    const QString letraCaja = caja(cf::Letra);
+    const QString sucursal = ParteNumero(sucursalCaja, 4);
+    const QString numero = ParteNumero(numeroCaja, 8);
+    const QString letra = EnBlanco(letraCaja) ? QStringLiteral(" ") : letraCaja;
+
+    // The ranges, in their order; each in its modes.
+    QList<bool> esFecha;
+    auto rango = [&](const QString& campo, const QString& desde, const QString& hasta, bool marca,
+                     bool fecha = false) {
+        esFecha << fecha;
+        RangoFiltro r;
+        r.Campo = campo;
+        r.Desde = desde;
+        r.Hasta = hasta;
+        r.Tipo = TipoRangoTexto;
+        r.Marca = marca;
+        c.Rangos << r;
+    };
+    auto ajustada = [&](const char* campo, int ancho) { return u.FormatoCodigo(caja(campo).trimmed(), ancho); };
+    auto recortada = [&](const char* campo) { return caja(campo).trimmed(); };
+
+    rango(rt ? QStringLiteral("OT_Fecha") : QStringLiteral("Fecha"), ajustada(cf::FechaDesde, 15),
+          ajustada(cf::FechaHasta, 15), true, true);
+    if (!rt) rango(QStringLiteral("Vencimiento"), recortada(cf::VtoDesde), recortada(cf::VtoHasta), true, true);
+    rango(rt ? QStringLiteral("FechaInicioTarea") : QStringLiteral("FECHAESTINICIO"), recortada(cf::InicioDesde),
+          recortada(cf::InicioHasta), true, true);
+    rango(QStringLiteral("fechafinalizacion"), ajustada(cf::FinDesde, 15), ajustada(cf::FinHasta, 15), true, true);
+    rango(QStringLiteral("IDMOTIVOCPRAVTA"), u.FormatoCodigo(caja(cf::MotivoDesde), 4),
+          u.FormatoCodigo(caja(cf::MotivoHasta), 4), true);
+    rango(QStringLiteral("idtecnico"), ajustada(cf::TecnicoDesde, 4), ajustada(cf::TecnicoHasta, 4), true);
+    rango(QStringLiteral("Cuenta"), recortada(cf::CuentaDesde), recortada(cf::CuentaHasta), false);
+    rango(rt ? QStringLiteral("OT_NRO") : QStringLiteral("IdComprobante"), QString(), QString(), false);
+    if (rt)
+        rango(QStringLiteral("Factura_Fecha"), ajustada(cf::FacturaDesde, 15), ajustada(cf::FacturaHasta, 15), true, true);
+
+    // What the builder gets: the date ranges checked as dates. The builder
+    // doubles the apostrophes of every text bound for each level of quoting.
+    QList<RangoFiltro> paraArmar;
+    for (int i = 0; i < c.Rangos.size(); ++i) {
+        const RangoFiltro& r = c.Rangos[i];
+        QList<RangoFiltro> partes;
+        if (esFecha[i]) {
+            RangoPreparado p = PrepararRangoFecha(r);
+            if (!p.mensaje.isEmpty()) {
+                c.Mensaje = p.mensaje;
+                return c;
+            }
+            partes = p.partes;
+        } else {
+            partes << r;
+        }
+        paraArmar << partes;
+    }
+
+    QString textoWhere, mensaje;
+    ArmaWhereRangos(paraArmar, textoWhere, mensaje, false, !rt);
+    if (!mensaje.isEmpty()) {
+        // The builder stops at the first range it refuses; the text it leaves
+        // has no head and cannot be cut like a whole clause: the search stops.
+        c.Mensaje = mensaje;
+        return c;
+    }
+
+    // State list (work-order mode).
+    const QString estado = caja(cf::Estado);
+    if (!rt && !EnBlanco(estado)) {
+        const QStringList piezas = estado.trimmed().split(QLatin1Char(','));
+        for (const QString& pieza : piezas) {
+            if (!EsCodigoEstado(pieza)) {
+                c.Mensaje = MensajeEstadoIncorrecto(pieza);
+                return c;
+            }
+        }
+        AgregarConector(textoWhere);
+        QString lista;
+        for (const QString& pieza : piezas)
+            lista += QStringLiteral(" idestado = ''") + esc(u.FormatoCodigo(pieza, 4)) + QStringLiteral("'' or ");
+        if (lista.size() > 2) textoWhere += QStringLiteral(" ( ") + lista.left(lista.size() - 3) + QStringLiteral(") ");
+    }
+
+    // Work-order number.
+    const QString q = rt ? QStringLiteral("'") : QStringLiteral("''");
+    const QString columnaNumero = rt ? QStringLiteral("OT_NRO") : QStringLiteral("IDCOMPROBANTE");
+    const bool haySucursal = !EnBlanco(sucursal), hayNumero = !EnBlanco(numero), hayLetra = !EnBlanco(letra);
+    if (haySucursal && hayNumero && hayLetra) {
+        AgregarConector(textoWhere);
+        textoWhere += QStringLiteral(" ") + columnaNumero + QStringLiteral(" = ") + q + esc(sucursal + numero + letra) + q;
+    } else if (haySucursal) {
+        AgregarConector(textoWhere);
+        textoWhere += QStringLiteral(" SUBSTRING(") + columnaNumero + QStringLiteral(",1,4) = ") + q + esc(sucursal) + q;
+    } else if (hayLetra) {
+        AgregarConector(textoWhere);
+        textoWhere += QStringLiteral(" SUBSTRING(") + columnaNumero + QStringLiteral(",13,1) = ") + q + esc(letra) + q;
+    }
+
+    // Order option.
+    if (f.OpcionOrdenes == 0) {
+        AgregarConector(textoWhere);
+        textoWhere += rt ? QStringLiteral(" Finalizada = 0  ") : QStringLiteral(" Finalizado = 0  ");
+    } else if (f.OpcionOrdenes == 1) {
+        AgregarConector(textoWhere);
+        textoWhere += rt ? QStringLiteral(" Finalizada = 1  ") : QStringLiteral(" Finalizado = 1  ");
+    } else if (f.OpcionOrdenes == 3 && rt) {
+        AgregarConector(textoWhere);
+        textoWhere += QStringLiteral(" Factura_Fecha<>'' ");
+    }
+
+    c.TextoWhere = textoWhere;
+    c.Condicion = textoWhere.mid(6);
+    c.FacturaDesde = ajustada(cf::FacturaDesde, 15);
+    c.FacturaHasta = ajustada(cf::FacturaHasta, 15);
+    if (rt) {
+        c.Sql = QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL ") +
+                (EnBlanco(c.Condicion) ? QStringLiteral(" Where OT_TC='OT' ")
+                                       : QStringLiteral(" Where OT_TC='OT' AND ") + c.Condicion);
+    } else {
+        c.Sql = QStringLiteral("EXEC KV_CrossTabOT '") + c.Condicion + QStringLiteral("' ");
+    }
+    c.Valida = true;
+    return c;
+}
+
+bool WhereFecha(const QString& fecha, const QString& fechaHasta, const QString& fechaDesde) {
+    if (fecha.trimmed().isEmpty()) return false;
+    const bool hayDesde = !fechaDesde.isEmpty(), hayHasta = !fechaHasta.isEmpty();
+    if (!hayDesde && !hayHasta) return false;
+    auto leer = [](const QString& t) {
+        bool ok = false;
+        const QDateTime d = LeerFecha(t, &ok);
+        if (!ok)
+            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), QStringLiteral("WhereFecha")};
+        return d;
+    };
+    const QDateTime f = leer(fecha);
+    if (hayDesde && f < leer(fechaDesde)) return false;
+    if (hayHasta && leer(fechaHasta) < f) return false;
+    return true;
+}
+
+}  // namespace lumbra

@@ -1,0 +1,235 @@
+#include "workorders/busqueda/ConsultasOrden.h"
+
+#include "frame/Formato.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "workorders/busqueda/Busqueda.h"
+#include "workorders/busqueda/TextoFechas.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+namespace lumbra {
+
+namespace {
+
+// A value taken from the database and put between apostrophes.
+QString Lit(const QString& v) { return EscaparComillas(v, 1); }
+
+QString Texto(const QVariant& v) { return TextoDato(v); }
+
+}  // namespace
+
+QString TextoDato(const QVariant& valor) { return LeerValorFecha(valor).Texto; }
+
+QString ClaveCodigo(const QString& codigo) {
+    // Most keys are already in their compared form: no copy is made for them.
+    bool igual = true;
+    const qsizetype n = codigo.size();
+    if (n && (codigo.front().isSpace() || codigo.back().isSpace())) igual = false;
+    for (qsizetype i = 0; igual && i < n; ++i) {
+        const char16_t c = codigo[i].unicode();
+        if ((c >= u'a' && c <= u'z') || c > 127) igual = false;
+    }
+    return igual ? codigo : codigo.trimmed().toUpper();
+}
+
+RecordsetPtr ConsultasOrden::Abrir(const QString& sql, int cursor, int bloqueo) {
+    ++consultas_;
+    return datos_.AbrirRecordset(sql, cursor, bloqueo);
+}
+
+// ---------------------------------------------------------------------------
+// Bulk reading
+
+// The dates of the bulk reads come as two texts, day (style 112) and time
+// (style 108): the engine writes them, and no date value is built per row.
+QString ConsultasOrden::TextoFechaBloque(const QVariant& dia, const QVariant& hora) {
+    if (dia.isNull() || !dia.isValid()) return QString();
+    const QString d = dia.toString().trimmed();
+    const QString h = hora.toString().trimmed();
+    if (d.size() == 8) {
+        bool ok1 = false, ok2 = false, ok3 = false;
+        const QDate f(d.left(4).toInt(&ok1), d.mid(4, 2).toInt(&ok2), d.mid(6, 2).toInt(&ok3));
+        QTime t = QTime::fromString(h, QStringLiteral("HH:mm:ss"));
+        if (!t.isValid()) t = QTime(0, 0);
+        if (ok1 && ok2 && ok3 && f.isValid()) return TextoDiaHora(f, t);
+    }
+    return d;
+}
+
+bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<bool()>& servir) {
+    facturas_.clear();
+    remitos_.clear();
+    remitosFacturados_.clear();
+    ultimos_.clear();
+    sinHora_.clear();
+    LeerEstados();
+
+    {
+        // The invoices: the first row of each "FC" voucher.
+        RecordsetPtr rs = Abrir(QStringLiteral(
+            "select idcomprobante, Importe_S_IVA, CONVERT(VARCHAR(8), fecha, 112) as dia, "
+            "CONVERT(VARCHAR(8), fecha, 108) as hora from v_mv_cpte where tc='FC'"));
+        facturas_.reserve(1 << 16);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (servir && !servir()) return false;
+            const QString clave = ClaveCodigo(Texto(rs->ValorCampo(0)));
+            if (facturas_.contains(clave)) continue;
+            Factura f;
+            f.Hallada = true;
+            f.Importe = FmtMoneda(Texto(rs->ValorCampo(1)), 2, false);
+            f.Fecha = TextoFechaBloque(rs->ValorCampo(2), rs->ValorCampo(3));
+            facturas_.insert(clave, f);
+        }
+        datos_.CerrarRecordset(rs);
+    }
+    {
+        // The delivery notes issued from work orders: the first of each.
+        RecordsetPtr rs = Abrir(QStringLiteral(
+            "select comprobanteorigen, tc, idcomprobante from v_mv_cpte where tc='RM' and tcorigen = 'OT'"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (servir && !servir()) return false;
+            const QString clave = ClaveCodigo(Texto(rs->ValorCampo(0)));
+            if (remitos_.contains(clave)) continue;
+            remitos_.insert(clave, Remito{Texto(rs->ValorCampo(1)), Texto(rs->ValorCampo(2))});
+        }
+        datos_.CerrarRecordset(rs);
+    }
+    {
+        // The invoices of billed delivery notes.
+        RecordsetPtr rs = Abrir(QStringLiteral(
+            "select tc, idcomprobante, COMPROBANTE_ORIGEN from V_REMITOSFACTURADOS where TC_ORIGEN = 'FC'"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (servir && !servir()) return false;
+            const QString clave =
+                ClaveCodigo(Texto(rs->ValorCampo(0))) + QLatin1Char('|') + ClaveCodigo(Texto(rs->ValorCampo(1)));
+            if (remitosFacturados_.contains(clave)) continue;
+            remitosFacturados_.insert(clave, Texto(rs->ValorCampo(2)));
+        }
+        datos_.CerrarRecordset(rs);
+    }
+    {
+        // The latest state change of each voucher of the listed type, found by
+        // the database. Vouchers with a change without time keep asking the
+        // database one by one: where such a change sorts depends on the engine.
+        tcBloque_ = ClaveCodigo(tcEstados);
+        const QString tc = Lit(tcEstados);
+        // SQLite takes the other columns of a MAX() group from the row that
+        // holds the maximum, which spares the join back to the changes.
+        const QString sql =
+            datos_.MotorActual() == Motor::SQLite
+                ? QStringLiteral("select idcomprobante, idestado, CONVERT(VARCHAR(8), max(FechaHora), 112) as dia, "
+                                 "CONVERT(VARCHAR(8), max(FechaHora), 108) as hora from v_mv_status where tc = '%1' "
+                                 "group by idcomprobante")
+                : QStringLiteral("select s.idcomprobante, s.idestado, CONVERT(VARCHAR(8), s.FechaHora, 112) as dia, "
+                                 "CONVERT(VARCHAR(8), s.FechaHora, 108) as hora from v_mv_status s inner join "
+                                 "(select idcomprobante, max(FechaHora) as ultima from v_mv_status where tc = '%1' "
+                                 "group by idcomprobante) u on u.idcomprobante = s.idcomprobante and u.ultima = "
+                                 "s.FechaHora where s.tc = '%1'");
+        RecordsetPtr rs = Abrir(sql.arg(tc));
+        ultimos_.reserve(1 << 17);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (servir && !servir()) return false;
+            const QString clave = ClaveCodigo(Texto(rs->ValorCampo(0)));
+            if (ultimos_.contains(clave)) continue;
+            ultimos_.insert(clave, EstadoBloque{Texto(rs->ValorCampo(1)),
+                                                TextoFechaBloque(rs->ValorCampo(2), rs->ValorCampo(3))});
+        }
+        datos_.CerrarRecordset(rs);
+        rs = Abrir(QStringLiteral("select distinct idcomprobante from v_mv_status where tc = '%1' and FechaHora is null")
+                       .arg(tc));
+        for (; !rs->Eof(); rs->MoveNext()) sinHora_.insert(ClaveCodigo(Texto(rs->ValorCampo(0))));
+        datos_.CerrarRecordset(rs);
+    }
+    enBloque_ = true;
+    return true;
+}
+
+void ConsultasOrden::LeerEstados() {
+    if (estadosLeidos_) return;
+    RecordsetPtr rs = Abrir(QStringLiteral("select * from v_ta_status"));
+    const int iCodigo = rs->IndiceCampo(QStringLiteral("codigoestado"));
+    const int iDesc = rs->IndiceCampo(QStringLiteral("Descripcion"));
+    const int iColor = rs->IndiceCampo(QStringLiteral("Color"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString clave = ClaveCodigo(Texto(rs->ValorCampo(iCodigo)));
+        if (estados_.contains(clave)) continue;
+        estados_.insert(clave, DefEstado{Texto(rs->ValorCampo(iDesc)), Texto(rs->ValorCampo(iColor))});
+    }
+    datos_.CerrarRecordset(rs);
+    estadosLeidos_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+QString ConsultasOrden::FacturaPorRemito(const QString& idComprobante) {
+    if (enBloque_) {
+        const auto r = remitos_.constFind(ClaveCodigo(idComprobante));
+        if (r == remitos_.constEnd()) return QString();
+        return remitosFacturados_.value(ClaveCodigo(r->Tc) + QLatin1Char('|') + ClaveCodigo(r->Id));
+    }
+    QString factura;
+    RecordsetPtr rm = Abrir(
+        QStringLiteral("select * from v_mv_cpte where tc='RM' and tcorigen = 'OT' and comprobanteorigen='") +
+        Lit(idComprobante) + QStringLiteral("'"));
+    RecordsetPtr rf;
+    if (!rm->Eof()) {
+        const QString tc = Texto(rm->Fields(QStringLiteral("TC")).Value());
+        const QString id = Texto(rm->Fields(QStringLiteral("IdComprobante")).Value());
+        rf = Abrir(QStringLiteral("select * from V_REMITOSFACTURADOS where tc='") + Lit(tc) +
+                   QStringLiteral("' and idcomprobante='") + Lit(id) + QStringLiteral("' AND TC_ORIGEN = 'FC'"));
+        if (!rf->Eof()) factura = Texto(rf->Fields(QStringLiteral("COMPROBANTE_ORIGEN")).Value());
+    }
+    datos_.CerrarRecordset(rm);
+    if (rf) datos_.CerrarRecordset(rf);
+    return factura;
+}
+
+ConsultasOrden::Factura ConsultasOrden::FacturaFC(const QString& numero) {
+    if (enBloque_) return facturas_.value(ClaveCodigo(numero));
+    Factura f;
+    RecordsetPtr rs = Abrir(QStringLiteral("select * from v_mv_cpte where tc='FC' and idcomprobante='") + Lit(numero) +
+                            QStringLiteral("'"));
+    if (!rs->Eof()) {
+        f.Hallada = true;
+        f.Fecha = TextoDato(rs->Fields(QStringLiteral("fecha")).Value());
+        f.Importe = FmtMoneda(Texto(rs->Fields(QStringLiteral("Importe_S_IVA")).Value()), 2, false);
+    }
+    datos_.CerrarRecordset(rs);
+    return f;
+}
+
+ConsultasOrden::Estado ConsultasOrden::UltEstado(const QString& tc, const QString& nro) {
+    Estado e;
+    LeerEstados();
+    QString codigo;
+    QString fechaHora;
+    if (enBloque_ && ClaveCodigo(tc) == tcBloque_ && !sinHora_.contains(ClaveCodigo(nro))) {
+        const auto it = ultimos_.constFind(ClaveCodigo(nro));
+        if (it == ultimos_.constEnd()) return e;
+        codigo = it->Codigo;
+        fechaHora = it->FechaHora;
+    } else {
+        RecordsetPtr rs = Abrir(QStringLiteral("select idestado as estado, FechaHora from v_mv_status (nolock) where tc = '") +
+                                Lit(tc) + QStringLiteral("' and idcomprobante = '") + Lit(nro) +
+                                QStringLiteral("'  ORDER BY FECHAHORA DESC"));
+        const bool hay = !rs->Eof();
+        if (hay) {
+            codigo = Texto(rs->Fields(QStringLiteral("estado")).Value());
+            fechaHora = TextoDato(rs->Fields(QStringLiteral("FechaHora")).Value());
+        }
+        datos_.CerrarRecordset(rs);
+        if (!hay) return e;
+    }
+    const auto def = estados_.constFind(ClaveCodigo(codigo));
+    if (def == estados_.constEnd()) return e;
+    e.Hallado = true;
+    e.Texto = def->Descripcion.trimmed() + QLatin1Char('-') + fechaHora;
+    e.Color = def->Color;
+    return e;
+}
+
+}  // namespace lumbra

@@ -1,0 +1,100 @@
+// The lookups of one row of the work-order grid: the invoice of a work order
+// (recorded on it, or found through its first delivery note), the invoice's
+// date and amount, and the work order's last state with its colour.
+//
+// A search starts by asking the database once per row, with the statements
+// the rows have always used. Once a search has read more rows than
+// UmbralBloque, the rest of its answers come from the same tables read in
+// bulk, once, into memory: every row shows what the single lookups would
+// have shown, and a search of a hundred thousand work orders costs a few
+// bulk reads instead of half a million statements.
+#pragma once
+
+#include "library/datos/clsDatos.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace lumbra {
+
+// The text of a database value as the grid shows it: Null "", numbers with
+// the regional decimal separator, dates in the general date form. A text in
+// the ISO form that an engine hands back for a date column is a date.
+QString TextoDato(const QVariant& valor);
+
+class ConsultasOrden {
+public:
+    explicit ConsultasOrden(clsDatos& datos) : datos_(datos) {}
+
+    // Number of rows after which a search reads the tables in bulk.
+    static constexpr long UmbralBloque = 200;
+
+    // Reads the tables in bulk; `tcEstados` is the voucher type whose states
+    // are read (the type of the work orders being listed). Later lookups of
+    // other types still ask the database. While it reads, `servir` is called
+    // for every row read (the window's turn); when it answers false the read
+    // stops, nothing read is used, and the result is false.
+    bool LeerEnBloque(const QString& tcEstados, const std::function<bool()>& servir = {});
+    bool EnBloque() const { return enBloque_; }
+
+    // COMPROBANTE_ORIGEN of the billing row of the first delivery note issued
+    // from the work order `idComprobante` (already trimmed); "" when there is
+    // none.
+    QString FacturaPorRemito(const QString& idComprobante);
+
+    struct Factura {
+        bool Hallada = false;   // the "FC" voucher exists
+        QString Fecha;          // text of its date; "" when Null
+        QString Importe;        // FmtMoneda(Importe_S_IVA, 2, no thousands)
+    };
+    Factura FacturaFC(const QString& numero);
+
+    struct Estado {
+        bool Hallado = false;   // a state change whose state is in V_TA_STATUS
+        QString Texto;          // description, "-", date and time of the change
+        QString Color;          // the state's colour number as text ("" when Null)
+    };
+    Estado UltEstado(const QString& tc, const QString& nro);
+
+    // Statements run (for tests: how many lookups reached the database).
+    long Consultas() const { return consultas_; }
+
+private:
+    RecordsetPtr Abrir(const QString& sql, int cursor = 0, int bloqueo = 1);
+    void LeerEstados();
+
+    struct Remito {
+        QString Tc, Id;
+    };
+    struct EstadoBloque {
+        QString Codigo;
+        QString FechaHora;   // its text
+    };
+    static QString TextoFechaBloque(const QVariant& dia, const QVariant& hora);
+
+    clsDatos& datos_;
+    bool enBloque_ = false;
+    bool estadosLeidos_ = false;
+    long consultas_ = 0;
+    QString tcBloque_;
+    QHash<QString, Factura> facturas_;          // key: idcomprobante
+    QHash<QString, Remito> remitos_;            // key: comprobanteorigen
+    QHash<QString, QString> remitosFacturados_; // key: tc + "|" + idcomprobante
+    QHash<QString, EstadoBloque> ultimos_;      // key: idcomprobante (of tcBloque_)
+    QSet<QString> sinHora_;                     // vouchers with a change without time
+    struct DefEstado {
+        QString Descripcion;
+        QString Color;
+    };
+    QHash<QString, DefEstado> estados_;         // key: codigoestado
+};
+
+// The key of a code as the database compares codes: blanks on either side
+// and letter case ignored.
+QString ClaveCodigo(const QString& codigo);
+
+}  // namespace lumbra

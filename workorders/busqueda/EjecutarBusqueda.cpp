@@ -1,0 +1,54 @@
+#include "workorders/busqueda/EjecutarBusqueda.h"
+
+#include "workorders/busqueda/TiempoRespuesta.h"
+
+namespace lumbra {
+
+ResultadoBusqueda EjecutarBusqueda(clsDatos& datos, GrillaFlex& g, const FiltrosBusqueda& filtros,
+                                   const InterfazBusqueda& ui) {
+    ResultadoBusqueda res;
+    GuardiaCarga guardia;
+    if (!guardia.Tomada()) {
+        res.Rechazada = true;
+        return res;
+    }
+
+    // Every failure of the search shows the abort button and asks the
+    // operator (retry, go on, or end the search).
+    FuncionReportar reportar = [&ui](const ErrorLibreria& e, const QString&) {
+        ui.LlamarAbortar(true);
+        return ui.Reportar ? ui.Reportar(e, QString()) : RegistraError(e);
+    };
+    ControlErrores h(QString(), reportar);
+
+    if (ui.Disponer) ui.Disponer(filtros.TiempoRespuesta);
+    if (!PasoBusqueda(h, [&] { res.Consulta = ArmarConsultaBusqueda(filtros); })) return res;
+    const ConsultaBusqueda& c = res.Consulta;
+    if (!c.Valida) {
+        if (ui.Mensaje) ui.Mensaje(c.Mensaje);
+        return res;
+    }
+
+    if (!PasoBusqueda(h, [&] {
+            g.Clear();
+            g.SetRows(2);
+            g.SetCols(2);
+        }))
+        return res;
+    ui.LlamarEstado(QStringLiteral("Realizando consulta... Espere porfavor..."));
+    ui.LlamarBombear();
+
+    RecordsetPtr rs;
+    if (!PasoBusqueda(h, [&] { rs = datos.AbrirRecordset(c.Sql, 0, 1); }) || !rs) return res;
+    res.Ejecutada = true;
+    if (c.TiempoRespuesta) {
+        res.Carga = CargarTiempoRespuesta(*rs, g, ui, h);
+    } else {
+        ui.LlamarReiniciarCancelado();
+        res.Carga = LlenarOrdenes(datos, *rs, g, c, filtros.OpcionOrdenes, ui, h);
+    }
+    PasoSilencioso([&] { datos.CerrarRecordset(rs); });
+    return res;
+}
+
+}  // namespace lumbra

@@ -1,0 +1,407 @@
+#include "workorders/busqueda/LlenadoOrdenes.h"
+
+#include "frame/Formato.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "workorders/busqueda/ConsultasOrden.h"
+
+#include <vector>
+
+namespace lumbra {
+
+namespace {
+
+// Rows added to the grid at a time while a load runs.
+constexpr int FilasPorBloque = 1024;
+
+bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool EsSum(const QString& nombre) { return nombre.left(4).compare(QLatin1String("SUM_"), Qt::CaseInsensitive) == 0; }
+
+const QStringList& CamposImporte() {
+    static const QStringList l{QStringLiteral("ImporteInsumos"), QStringLiteral("ImporteServicios"),
+                               QStringLiteral("ImporteOtrosConceptos"), QStringLiteral("InsumosPanol")};
+    return l;
+}
+const QStringList& ColumnasTotales() {
+    static const QStringList l{QStringLiteral("ImporteInsumos"), QStringLiteral("ImporteServicios"),
+                               QStringLiteral("ImporteOtrosConceptos"), QStringLiteral("InsumosPanol"),
+                               QStringLiteral("Facturado")};
+    return l;
+}
+
+// What the last write of a row puts into one column, and the looks that the
+// earlier writes of the same row left on it (a later write replaces the text
+// of a cell, not its bold or colours).
+enum class Escritura { Nada, NroFactura, IdComprobante, Facturado, Importe, Otro, UltimoEstado, Marca, FechaFactura };
+struct Columna {
+    Escritura que = Escritura::Nada;
+    int campo = -1;
+    bool negrita = false;
+    bool estado = false;   // painted with the last state's colour
+};
+
+// The writes of a row, worked out once from the headers: for every field in
+// the result's order, every column whose header names it (the "SUM_" marks
+// under the column of their code, the last state under its column), and the
+// invoice date into column 13 after each field.
+std::vector<Columna> PlanFila(const GrillaFlex& g, const QStringList& nombres) {
+    const int cols = g.Cols();
+    std::vector<Columna> plan(static_cast<size_t>(cols));
+    QStringList encabezados;
+    for (int c = 0; c < cols; ++c) encabezados << g.TextMatrix(0, c).trimmed();
+    auto escribir = [&](int c, Escritura que, int campo) {
+        Columna& k = plan[size_t(c)];
+        k.que = que;
+        k.campo = campo;
+        if (que == Escritura::NroFactura || que == Escritura::IdComprobante || que == Escritura::UltimoEstado)
+            k.negrita = true;
+        if (que == Escritura::UltimoEstado) k.estado = true;
+    };
+    for (int i = 0; i < nombres.size(); ++i) {
+        const QString nombre = nombres[i].trimmed();
+        if (!EsSum(nombres[i])) {
+            Escritura que = Escritura::Otro;
+            if (Igual(nombre, QStringLiteral("NroFactura"))) que = Escritura::NroFactura;
+            else if (Igual(nombre, QStringLiteral("IDCOMPROBANTE"))) que = Escritura::IdComprobante;
+            else if (Igual(nombre, QStringLiteral("Facturado"))) que = Escritura::Facturado;
+            else if (Utilidades().EnLista(nombre, CamposImporte())) que = Escritura::Importe;
+            for (int c = 0; c < cols; ++c) {
+                if (Igual(encabezados[c], nombre)) escribir(c, que, i);
+                else if (Igual(encabezados[c], QLatin1String(encabezados::UltimoEstado)))
+                    escribir(c, Escritura::UltimoEstado, i);
+            }
+        } else {
+            const QString codigo = nombres[i].mid(4).trimmed();
+            for (int c = 0; c < cols; ++c)
+                if (Igual(encabezados[c], codigo)) escribir(c, Escritura::Marca, i);
+        }
+        if (13 < cols) escribir(13, Escritura::FechaFactura, -1);
+    }
+    return plan;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void EncabezadoOrdenes(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
+    const int campos = rs.FieldCount();
+    g.Clear();
+    g.SetRows(2);
+    g.SetCols(campos + 2);
+    int columna = 0;
+    bool saltar = false;
+    for (int i = 0; i < campos; ++i) {
+        const QString nombre = rs.NombreCampo(i);
+        if (EsSum(nombre)) {
+            g.SetColWidth(columna, ui.X(1));
+            g.SetTextMatrix(0, columna, nombre);
+            continue;
+        }
+        const QString t = nombre.trimmed();
+        ui.LlamarEstado(QStringLiteral("Cargando ") + t);
+        int destino = columna;
+        int ancho = 0;
+        if (Igual(t, QStringLiteral("idcomprobante")) || Igual(t, QStringLiteral("NroFactura"))) {
+            ancho = ui.X(14);
+        } else if (Igual(t, QStringLiteral("fecha")) || Igual(t, QStringLiteral("fechaestinicio")) ||
+                   Igual(t, QStringLiteral("cuenta")) || Igual(t, QStringLiteral("facturado"))) {
+            ancho = ui.X(10);
+        } else if (Igual(t, QStringLiteral("InsumosPanol"))) {
+            destino = columna + 1;
+            ancho = ui.X(10);
+            saltar = true;
+        } else if (t.isEmpty()) {
+            ancho = 0;
+        } else {
+            ancho = ui.X(rs.Fields(i).ActualSize());
+        }
+        g.SetColWidth(destino, ancho);
+        g.SetTextMatrix(0, destino, nombre);
+        columna += saltar ? 2 : 1;
+        saltar = false;
+    }
+    g.SetColWidth(13, ui.X(18));
+    g.SetTextMatrix(0, 13, QString::fromLatin1(encabezados::FechaFactura));
+    g.SetColWidth(g.Cols() - 1, 2 * ui.X(18));
+    g.SetTextMatrix(0, g.Cols() - 1, QString::fromLatin1(encabezados::UltimoEstado));
+}
+
+void AsignarOrdinal(GrillaFlex& g) {
+    PasoSilencioso([&] {
+        for (int fila = 2; fila <= g.Rows() - 1; fila += 2)
+            for (int c = 1; c <= g.Cols() - 2; ++c) g.SetColorFondo(fila, c, colores::CaraBoton);
+    });
+    PasoSilencioso([&] {
+        if (g.Row() == 0) g.SetRow(1);
+    });
+}
+
+// The leading number of the header as the suite reads numbers out of text
+// (blanks skipped: "0010" is 10, "12AB" 12, "   1" 1).
+bool EsEncabezadoEstado(const QString& e) { return e.size() == 4 && Val(e) > 0; }
+
+QString EncabezadoEstado(const QString& e, const QString& descripcion) {
+    return e.trimmed() + QLatin1Char(' ') + descripcion + QStringLiteral("* ") + Utilidades().FormatoCodigo(e, 4);
+}
+
+// ---------------------------------------------------------------------------
+
+ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta,
+                             int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h) {
+    ResultadoCarga r;
+    ConsultasOrden consultas(datos);
+    Turno turno(ui.IntervaloMs);
+    const QString& desde = consulta.FacturaDesde;
+    const QString& hasta = consulta.FacturaHasta;
+    const bool hayLimites = !desde.isEmpty() || !hasta.isEmpty();
+    // A search without condition lists every work order.
+    const bool todas = consulta.Condicion.trimmed().isEmpty();
+
+    // The count is not asked of the result: a forward-only result only knows
+    // it by running the query again. The bar shows the records read.
+    const long total = -1;
+
+    const int campos = rs.FieldCount();
+    QStringList nombres;
+    for (int i = 0; i < campos; ++i) nombres << rs.NombreCampo(i);
+    auto indice = [&](const char* nombre) { return rs.IndiceCampo(QString::fromLatin1(nombre)); };
+    const int iTC = indice("TC"), iId = indice("IdComprobante"), iNroFactura = indice("NroFactura");
+    // A field the rows read and the result lacks fails like reading it by name.
+    auto valor = [&](int i, const char* nombre) -> QVariant {
+        if (i < 0)
+            throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento en la colección: ") +
+                                          QString::fromLatin1(nombre),
+                                QStringLiteral("ADODB.Recordset")};
+        return rs.ValorCampo(i);
+    };
+
+    int contadorFilas = 1;
+    // The grid grows by blocks of rows while the records come, and is cut to
+    // the rows written when the load ends, whichever way it ends.
+    struct Recorte {
+        GrillaFlex& g;
+        const int& filas;
+        ~Recorte() {
+            if (filas >= 2 && g.Rows() > filas) PasoSilencioso([&] { g.SetRows(filas); });
+        }
+    } recorte{g, contadorFilas};
+    QString claveActual, clavePrevia;
+    std::vector<Columna> plan;
+    QString ultimoCampo;
+    bool abortoVisible = false;
+
+    while (!rs.Eof()) {
+        ++r.Leidos;
+        if (turno.Toca()) {
+            ui.LlamarBombear();
+            const Avance a = CalcularAvance(r.Leidos, total);
+            ui.LlamarProgreso(a.Porcentaje, a.Texto);
+            if (!abortoVisible) {
+                ui.LlamarAbortar(true);
+                abortoVisible = true;
+            }
+            if (!ultimoCampo.isEmpty()) ui.LlamarEstado(QStringLiteral("Cargando ") + ultimoCampo);
+        }
+        if (ui.EstaCancelado()) {
+            r.Abortada = true;
+            break;
+        }
+
+        // Past the first rows, or at once for a search of every work order,
+        // the rest of the lookups come from bulk reads.
+        if (!consultas.EnBloque() && (todas || r.Leidos > ConsultasOrden::UmbralBloque)) {
+            QString tc = QStringLiteral("OT");
+            PasoSilencioso([&] {
+                const QString t = TextoDato(valor(iTC, "TC")).trimmed();
+                if (!t.isEmpty()) tc = t;
+            });
+            // The bulk read serves the window like the rows do.
+            auto servir = [&] {
+                if (turno.Toca()) ui.LlamarBombear();
+                return !ui.EstaCancelado();
+            };
+            bool leido = false;
+            if (!PasoBusqueda(h, [&] { leido = consultas.LeerEnBloque(tc, servir); })) {
+                r.Abandonada = true;
+                return r;
+            }
+            if (!leido) {
+                r.Abortada = true;
+                break;
+            }
+        }
+
+        // The invoice, and whether the work order stays.
+        bool saltar = false;
+        QString numeroFactura;
+        ConsultasOrden::Factura factura;
+        if (!PasoBusqueda(h, [&] {
+                numeroFactura = TextoDato(valor(iNroFactura, "NroFactura"));
+                factura = {};
+                if (opcionOrdenes == 3 && numeroFactura.isEmpty()) {
+                    saltar = true;
+                    return;
+                }
+                if (numeroFactura.isEmpty())
+                    numeroFactura = consultas.FacturaPorRemito(TextoDato(valor(iId, "IdComprobante")).trimmed());
+                if (numeroFactura.isEmpty() && hayLimites) {
+                    saltar = true;
+                    return;
+                }
+                if (!numeroFactura.isEmpty()) {
+                    factura = consultas.FacturaFC(numeroFactura);
+                    if (factura.Hallada && hayLimites && !WhereFecha(factura.Fecha.trimmed(), hasta, desde))
+                        saltar = true;
+                }
+            })) {
+            r.Abandonada = true;
+            return r;
+        }
+
+        if (!saltar) {
+            if (contadorFilas == 1) {
+                if (!PasoBusqueda(h, [&] { EncabezadoOrdenes(rs, g, ui); })) {
+                    r.Abandonada = true;
+                    return r;
+                }
+                plan = PlanFila(g, nombres);
+                for (int i = campos - 1; i >= 0; --i)
+                    if (!EsSum(nombres[i])) {
+                        ultimoCampo = nombres[i];
+                        break;
+                    }
+            }
+            ++contadorFilas;
+            bool escrita = PasoBusqueda(h, [&] {
+                if (g.Rows() < contadorFilas) g.SetRows(contadorFilas + FilasPorBloque);
+            });
+            if (!escrita) {
+                r.Abandonada = true;
+                return r;
+            }
+            bool repetida = false;
+            if (!PasoBusqueda(h, [&] {
+                    clavePrevia = claveActual;
+                    claveActual = TextoDato(valor(iTC, "TC")) + TextoDato(valor(iId, "IdComprobante"));
+                    repetida = Igual(claveActual, clavePrevia);
+                })) {
+                r.Abandonada = true;
+                return r;
+            }
+            if (!PasoBusqueda(h, [&] {
+                    const int fila = contadorFilas - 1;
+                    // The last state is looked up once per row, and its colour
+                    // starts afresh on every row.
+                    bool estadoLeido = false;
+                    ConsultasOrden::Estado estado;
+                    QString colorEstado;
+                    for (int c = 0; c < int(plan.size()); ++c) {
+                        const Columna& k = plan[size_t(c)];
+                        if (k.que == Escritura::Nada) continue;
+                        QString texto;
+                        switch (k.que) {
+                        case Escritura::NroFactura: texto = numeroFactura; break;
+                        case Escritura::IdComprobante:
+                        case Escritura::Otro: texto = TextoDato(rs.ValorCampo(k.campo)).trimmed(); break;
+                        case Escritura::Facturado: texto = repetida ? QString() : factura.Importe; break;
+                        case Escritura::Importe:
+                            texto = repetida ? QString() : TextoDato(rs.ValorCampo(k.campo)).trimmed();
+                            break;
+                        case Escritura::Marca:
+                            texto = TextoDato(rs.ValorCampo(k.campo)).trimmed() == QLatin1String("0")
+                                        ? QStringLiteral(" ")
+                                        : QStringLiteral("X");
+                            break;
+                        case Escritura::FechaFactura:
+                            texto = numeroFactura.isEmpty() || !factura.Hallada ? QString() : factura.Fecha;
+                            break;
+                        case Escritura::UltimoEstado:
+                        case Escritura::Nada: break;
+                        }
+                        if (k.estado && !estadoLeido) {
+                            estado = consultas.UltEstado(TextoDato(valor(iTC, "TC")),
+                                                         TextoDato(valor(iId, "IdComprobante")));
+                            if (estado.Hallado) colorEstado = estado.Color;
+                            if (colorEstado.isEmpty()) colorEstado = QStringLiteral("0");
+                            estadoLeido = true;
+                        }
+                        if (k.que == Escritura::UltimoEstado) texto = estado.Texto;
+                        g.SetTextMatrix(fila, c, texto);
+                        if (k.negrita) g.SetNegrita(fila, c, true);
+                        if (k.estado) {
+                            if (colorEstado == QLatin1String("0")) g.SetColorTexto(fila, c, colores::Blanco);
+                            g.SetColorFondo(fila, c, ColorVBDesdeNumero(qint64(Val(colorEstado))));
+                        }
+                    }
+                    if (plan.size() <= 13)
+                        throw ErrorGrilla{30010, QStringLiteral("Invalid Col value")};
+                })) {
+                r.Abandonada = true;
+                return r;
+            }
+            ++r.Filas;
+        }
+
+        if (!PasoBusqueda(h, [&] { rs.MoveNext(); })) {
+            r.Abandonada = true;
+            return r;
+        }
+    }
+
+    if (contadorFilas >= 2 && g.Rows() > contadorFilas &&
+        !PasoBusqueda(h, [&] { g.SetRows(contadorFilas); })) {
+        r.Abandonada = true;
+        return r;
+    }
+
+    // Finishing steps: after the last record, after an abort, or at once for
+    // an empty result.
+    auto paso = [&](auto&& f) {
+        if (!PasoBusqueda(h, f)) r.Abandonada = true;
+        return !r.Abandonada;
+    };
+    ui.LlamarEstado(QString());
+    ui.LlamarProgreso(100, QString());
+    ui.LlamarEspera(QStringLiteral("Cargando..."));
+    for (int c = 0; c < g.Cols(); ++c) {
+        if (!paso([&] {
+                const QString e = g.TextMatrix(0, c);
+                if (!EsEncabezadoEstado(e)) return;
+                const QString descripcion =
+                    datos.BuscarValor(QStringLiteral("V_TA_STATUS"), e.trimmed(), QStringLiteral("DESCRIPCION"),
+                                      QStringLiteral("CodigoEstado"), 8, QString(), true, false);
+                g.SetTextMatrix(0, c, EncabezadoEstado(e, descripcion));
+            }))
+            return r;
+    }
+    if (!paso([&] {
+            g.SetBackColor(colores::Blanco);
+            AsignarOrdinal(g);
+        }))
+        return r;
+    ui.LlamarEspera(QStringLiteral("Valorizando..."));
+    if (!paso([&] { g.SetRows(g.Rows() + 1); })) return r;
+    const int filaTotales = g.Rows() - 1;
+    for (int c = 0; c < g.Cols(); ++c) {
+        if (!paso([&] {
+                const QString e = g.TextMatrix(0, c).trimmed();
+                if (e.isEmpty()) g.SetColWidth(c, 0);
+                if (Utilidades().EnLista(e, ColumnasTotales())) {
+                    Moneda total;
+                    for (int fila = 1; fila <= g.Rows() - 2; ++fila) total += ValorMoneda(g.TextMatrix(fila, c));
+                    g.SetRow(filaTotales);
+                    g.SetCol(c);
+                    g.SetCellBackColor(colores::Amarillo);
+                    g.SetCellFontBold(true);
+                    g.SetText(FmtMoneda(total.Texto(), -1, false));
+                }
+            }))
+            return r;
+    }
+    ui.LlamarAbortar(false);
+    ui.LlamarEspera(QString());
+    return r;
+}
+
+}  // namespace lumbra

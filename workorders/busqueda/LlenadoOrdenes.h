@@ -1,0 +1,56 @@
+// The work-order mode of the grid: the columns taken from the cross-tab
+// result, one row per work order with its invoice, state marks and last state
+// in colour, then the state headers, the shading, the hidden blank columns
+// and the yellow totals row.
+#pragma once
+
+#include "library/datos/clsDatos.h"
+#include "library/grilla/GrillaFlex.h"
+#include "workorders/busqueda/Busqueda.h"
+#include "workorders/busqueda/Carga.h"
+
+#include <QString>
+
+namespace lumbra {
+
+class ConsultasOrden;
+
+// How a load ended.
+struct ResultadoCarga {
+    long Leidos = 0;          // records taken from the result, kept or skipped
+    long Filas = 0;           // rows written
+    bool Abortada = false;    // stopped by the abort button
+    bool Abandonada = false;  // an error whose answer ended the search
+};
+
+// Headers of the grid (row 0) found by name.
+namespace encabezados {
+inline constexpr const char* FechaFactura = "FH_Factura";
+inline constexpr const char* UltimoEstado = "Ultimo Estado";
+}  // namespace encabezados
+
+// The columns of the grid from the fields of the result, standing on the
+// first kept record (widths of plain fields follow that record's sizes).
+void EncabezadoOrdenes(Recordset& rs, GrillaFlex& grilla, const InterfazCarga& ui);
+
+// Shades every second data row (2, 4, ...) in the columns 1 to Cols - 2 with
+// the button-face colour; makes row 1 current when row 0 was.
+void AsignarOrdinal(GrillaFlex& grilla);
+
+// The header of a state column once the rows are in: the code, a blank, the
+// description, "* " and the code fitted to 4; `descripcion` is "" for a code
+// that is not in V_TA_STATUS.
+QString EncabezadoEstado(const QString& encabezado, const QString& descripcion);
+// Whether a header names a state column: exactly four characters whose
+// leading number is above 0 ("0010", "12AB", "   1"; not "0000").
+bool EsEncabezadoEstado(const QString& encabezado);
+
+// Reads the open cross-tab result into the grid (which the search cleared)
+// and runs the finishing steps. `opcionOrdenes` 3 keeps only work orders
+// with an invoice recorded on them; the invoice-date bounds of the search
+// (FacturaDesde, FacturaHasta) keep only work orders whose invoice passes
+// them. Errors go through `h`, the search's handler.
+ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& grilla, const ConsultaBusqueda& consulta,
+                             int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h);
+
+}  // namespace lumbra

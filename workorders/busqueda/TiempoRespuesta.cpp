@@ -1,0 +1,277 @@
+#include "workorders/busqueda/TiempoRespuesta.h"
+
+#include "frame/Formato.h"
+#include "library/base/Regional.h"
+#include "workorders/busqueda/ConsultasOrden.h"
+#include "workorders/busqueda/TextoFechas.h"
+
+#include <cmath>
+
+namespace lumbra {
+
+namespace {
+
+// Rows added to the grid at a time while a load runs.
+constexpr int FilasPorBloqueTR = 1024;
+
+const ColorVB VerdeClaro = ColorVBDesdeRGB(192, 255, 192);
+const ColorVB Verde = ColorVBDesdeRGB(128, 255, 128);
+const ColorVB VerdeOscuro = ColorVBDesdeRGB(0, 192, 0);
+const ColorVB AmarilloClaro = ColorVBDesdeRGB(255, 255, 128);
+const ColorVB NaranjaClaro = ColorVBDesdeRGB(255, 192, 128);
+const ColorVB CianOscuro = ColorVBDesdeRGB(0, 192, 192);
+
+
+ErrorLibreria ErrorTipos(const QString& rutina) {
+    return ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), rutina};
+}
+
+// The objective mark as a truth value: empty false, numbers other than 0
+// true, the words True and False; anything else cannot be taken as either.
+bool Logico(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return false;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return v.toLongLong() != 0;
+    case QMetaType::Double:
+    case QMetaType::Float: return v.toDouble() != 0;
+    default: break;
+    }
+    const QString t = TextoDato(v).trimmed();
+    if (t.isEmpty()) return false;
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (EsNumerico(t)) return ValorMoneda(t) != Moneda(0);
+    throw ErrorTipos(QStringLiteral("CargarTiempoRespuesta"));
+}
+
+}  // namespace
+
+const std::array<ColumnaTiempoRespuesta, ColumnasTiempoRespuesta>& DefinicionTiempoRespuesta() {
+    static const std::array<ColumnaTiempoRespuesta, ColumnasTiempoRespuesta> d{{
+        {"FECHA CREACIÓN", 12, VerdeClaro},
+        {"FECHA TAREA", 14, VerdeClaro},
+        {"NRO OT", 14, VerdeClaro},
+        {"CLIENTE", 50, VerdeClaro},
+        {"CLASIFICACIÓN", 14, VerdeClaro},
+        {"OBJETIVO", 13, VerdeClaro},
+        {"EQUIPO", 10, VerdeClaro},
+        {"DÍAS DE CREACIÓN A INICIO TEORICO", 17, VerdeClaro},
+        {"FECHA EJECUCIÓN REAL DE OT", 16, VerdeClaro},
+        {"DÍAS DESVÍO", 14, VerdeClaro},
+        {"FECHA CARGA PR COSTO", 14, Verde},
+        {"DÍAS EJECUCION DE OT A PR COSTO", 16, Verde},
+        {"FECHA CARGA PR VENTA", 14, VerdeOscuro},
+        {"DÍAS CARGA PR COSTO A PR VENTA", 16, VerdeOscuro},
+        {"FECHA APROBACIÓN PR VENTA", 18, AmarilloClaro},
+        {"DÍAS EN APROBAR PR VENTA", 16, AmarilloClaro},
+        {"FECHA FACTURACIÓN PR VENTA", 18, NaranjaClaro},
+        {"DÍAS EN FACTURAR PR VENTA", 16, NaranjaClaro},
+        {"DÍAS DAR PR VENTA A CLIENTE", 16, CianOscuro},
+    }};
+    return d;
+}
+
+long long DiasEntreTextos(const QString& desde, const QString& hasta) {
+    bool ok1 = false, ok2 = false;
+    const QDateTime a = LeerFecha(desde, &ok1);
+    const QDateTime b = LeerFecha(hasta, &ok2);
+    if (!ok1 || !ok2) throw ErrorTipos(QStringLiteral("CargarTiempoRespuesta"));
+    return DiasEntre(a, b);
+}
+
+namespace {
+
+// A working value: its text, and its day when it came as a date.
+struct Paso {
+    QString texto;
+    QDate dia;
+    bool Vacio() const { return texto.trimmed().isEmpty(); }
+    // The day the count uses: the value's own, or the text read as a date.
+    QDate Dia() const {
+        if (dia.isValid()) return dia;
+        bool ok = false;
+        const QDateTime d = LeerFecha(texto, &ok);
+        if (!ok) throw ErrorTipos(QStringLiteral("CargarTiempoRespuesta"));
+        return d.date();
+    }
+};
+
+Paso Leer(const QVariant& v, bool recortar = false) {
+    const ValorFechaTexto f = LeerValorFecha(v);
+    return Paso{recortar ? f.Texto.trimmed() : f.Texto, f.Dia};
+}
+
+QString Dias(const Paso& a, const Paso& b) { return QString::number(a.Dia().daysTo(b.Dia())); }
+
+}  // namespace
+
+std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const RegistroTiempoRespuesta& r) {
+    std::array<QString, ColumnasTiempoRespuesta> c;
+    // Working values of the record.
+    const Paso creacion = Leer(r.ot_Fecha);
+    const Paso inicio = Leer(r.FechaInicioTarea, true);
+    const Paso ejecucion = Leer(r.FechaEjecucionReal);
+    const QString nroCosto = TextoDato(r.PrCosto_Nro).trimmed();
+    const Paso fechaCosto = nroCosto.isEmpty() ? Paso() : Leer(r.prcosto_fecha);
+    const QString nroVenta = TextoDato(r.PrVenta_Nro).trimmed();
+    const bool hayVenta = !nroVenta.isEmpty();
+    const Paso fechaVenta = hayVenta ? Leer(r.prventa_fecha) : Paso();
+    Paso aprobacion, factura;
+    if (hayVenta) {
+        if (ValorLogico(TextoDato(r.prventa_aprobado), false)) aprobacion = Leer(r.prventa_fechaAprobacion);
+        if (!ValorLogico(TextoDato(r.FacturaAnulada), false)) factura = Leer(r.factura_fecha);
+    }
+
+    c[0] = creacion.texto;
+    c[1] = inicio.texto;
+    c[2] = TextoDato(r.OT_NRO);
+    c[3] = TextoDato(r.razon_social).trimmed();
+    c[4] = TextoDato(r.descclasificacion).trimmed();
+    c[5] = Logico(r.Objetivo) ? QStringLiteral("Objetivo") : QStringLiteral("No Objetivo");
+    c[6] = TextoDato(r.codigomant).trimmed();
+    // A work order without its creation date has no count from it.
+    if (!inicio.Vacio() && !creacion.Vacio()) c[7] = Dias(creacion, inicio);
+    c[8] = ejecucion.texto;
+    if (!inicio.Vacio() && !ejecucion.Vacio()) c[9] = Dias(inicio, ejecucion);
+    if (!nroCosto.isEmpty()) c[10] = fechaCosto.texto;
+    if (!ejecucion.Vacio() && !fechaCosto.Vacio()) c[11] = Dias(ejecucion, fechaCosto);
+    if (hayVenta) c[12] = fechaVenta.texto;
+    if (!fechaCosto.Vacio() && !fechaVenta.Vacio()) c[13] = Dias(fechaCosto, fechaVenta);
+    if (hayVenta) {
+        c[14] = aprobacion.texto;
+        if (!fechaVenta.Vacio() && !aprobacion.Vacio()) c[15] = Dias(fechaVenta, aprobacion);
+        if (!factura.Vacio()) {
+            c[16] = factura.texto;
+            if (!aprobacion.texto.isEmpty()) c[17] = Dias(aprobacion, factura);
+        }
+    }
+    if (!fechaVenta.Vacio() && !creacion.Vacio()) c[18] = Dias(creacion, fechaVenta);
+    return c;
+}
+
+void EncabezadoTiempoRespuesta(GrillaFlex& g, const InterfazCarga& ui) {
+    g.Clear();
+    g.SetRows(2);
+    g.SetCols(ColumnasTiempoRespuesta);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.SetRowHeight(0, 3 * ui.M());
+    g.SetWordWrap(true);
+    const auto& d = DefinicionTiempoRespuesta();
+    for (int c = 0; c < ColumnasTiempoRespuesta; ++c) {
+        g.SetTextMatrix(0, c, QString::fromUtf8(d[size_t(c)].Titulo));
+        g.SetColWidth(c, ui.X(d[size_t(c)].Letras));
+    }
+    for (int c = 0; c < ColumnasTiempoRespuesta; ++c) g.SetColorFondo(0, c, d[size_t(c)].Color);
+}
+
+ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui, ControlErrores& h) {
+    ResultadoCarga r;
+    ui.LlamarReiniciarCancelado();
+    if (rs.Eof()) {
+        ui.LlamarEstado(QString());
+        ui.LlamarAbortar(false);
+        return r;
+    }
+    if (!PasoBusqueda(h, [&] { EncabezadoTiempoRespuesta(g, ui); })) {
+        r.Abandonada = true;
+        return r;
+    }
+    // The count is not asked of the result: a forward-only result only knows
+    // it by running the query again. The bar shows the records read.
+    const long total = -1;
+
+    // Column positions, found once; a column the view lacks fails when read.
+    static const char* const nombres[] = {"OT_NRO", "ot_Fecha", "FechaInicioTarea", "razon_social",
+                                          "descclasificacion", "Objetivo", "codigomant", "FechaEjecucionReal",
+                                          "PrCosto_Nro", "prcosto_fecha", "PrVenta_Nro", "prventa_fecha",
+                                          "prventa_fechaAprobacion", "prventa_aprobado", "FacturaAnulada",
+                                          "factura_fecha"};
+    int indices[16];
+    for (int i = 0; i < 16; ++i) indices[i] = rs.IndiceCampo(QString::fromLatin1(nombres[i]));
+    auto leer = [&](int i) -> QVariant {
+        if (indices[i] < 0)
+            throw ErrorLibreria{3265,
+                                QStringLiteral("No se encontró el elemento en la colección: ") +
+                                    QString::fromLatin1(nombres[i]),
+                                QStringLiteral("ADODB.Recordset")};
+        return rs.ValorCampo(indices[i]);
+    };
+
+    Turno turno(ui.IntervaloMs);
+    bool abortoVisible = false;
+    // The row being written; the grid grows by blocks of rows and ends with
+    // one empty row after the last record, whichever way the load ends.
+    int fila = g.Rows() - 1;
+    struct Recorte {
+        GrillaFlex& g;
+        const int& fila;
+        ~Recorte() {
+            if (g.Rows() > fila + 1) PasoSilencioso([&] { g.SetRows(fila + 1); });
+        }
+    } recorte{g, fila};
+    while (!rs.Eof()) {
+        ++r.Leidos;
+        const bool toca = turno.Toca();
+        if (toca) {
+            ui.LlamarBombear();
+            const Avance a = CalcularAvance(r.Leidos, total);
+            ui.LlamarProgreso(a.Porcentaje, a.Texto);
+            if (!abortoVisible) {
+                ui.LlamarAbortar(true);
+                abortoVisible = true;
+            }
+        }
+        if (ui.EstaCancelado()) {
+            r.Abortada = true;
+            break;
+        }
+        if (!PasoBusqueda(h, [&] {
+                RegistroTiempoRespuesta reg;
+                QVariant* destinos[] = {&reg.OT_NRO, &reg.ot_Fecha, &reg.FechaInicioTarea, &reg.razon_social,
+                                        &reg.descclasificacion, &reg.Objetivo, &reg.codigomant,
+                                        &reg.FechaEjecucionReal, &reg.PrCosto_Nro, &reg.prcosto_fecha,
+                                        &reg.PrVenta_Nro, &reg.prventa_fecha, &reg.prventa_fechaAprobacion,
+                                        &reg.prventa_aprobado, &reg.FacturaAnulada, &reg.factura_fecha};
+                for (int i = 0; i < 16; ++i) *destinos[i] = leer(i);
+                if (toca) ui.LlamarEstado(QStringLiteral("Cargando ") + TextoDato(reg.OT_NRO));
+                const auto celdas = CeldasTiempoRespuesta(reg);
+                for (int c = 0; c < ColumnasTiempoRespuesta; ++c) g.SetTextMatrix(fila, c, celdas[size_t(c)]);
+                ++r.Filas;
+            })) {
+            r.Abandonada = true;
+            return r;
+        }
+        if (!PasoBusqueda(h, [&] {
+                ++fila;
+                if (g.Rows() < fila + 1) g.SetRows(fila + 1 + FilasPorBloqueTR);
+            }) ||
+            !PasoBusqueda(h, [&] { rs.MoveNext(); })) {
+            r.Abandonada = true;
+            return r;
+        }
+    }
+    if (g.Rows() > fila + 1 && !PasoBusqueda(h, [&] { g.SetRows(fila + 1); })) {
+        r.Abandonada = true;
+        return r;
+    }
+    ui.LlamarEstado(QString());
+    ui.LlamarProgreso(100, QString());
+    ui.LlamarAbortar(false);
+    return r;
+}
+
+}  // namespace lumbra

@@ -1,0 +1,53 @@
+// The response-time mode of the grid: nineteen fixed columns, one row per work
+// order with the dates of its steps (task start, real execution, cost budget,
+// sales budget, approval, invoice) and the days between them.
+#pragma once
+
+#include "library/datos/clsDatos.h"
+#include "library/grilla/GrillaFlex.h"
+#include "workorders/busqueda/Carga.h"
+#include "workorders/busqueda/LlenadoOrdenes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+
+namespace lumbra {
+
+inline constexpr int ColumnasTiempoRespuesta = 19;
+
+// Caption, width in "X" letters and header colour of each column.
+struct ColumnaTiempoRespuesta {
+    const char* Titulo;   // UTF-8
+    int Letras;
+    ColorVB Color;
+};
+const std::array<ColumnaTiempoRespuesta, ColumnasTiempoRespuesta>& DefinicionTiempoRespuesta();
+
+// One record of VT_TIEMPORESPUESTAZEL, the values as the view gives them
+// (a Null as an invalid QVariant).
+struct RegistroTiempoRespuesta {
+    QVariant OT_NRO, ot_Fecha, FechaInicioTarea, razon_social, descclasificacion, Objetivo, codigomant,
+        FechaEjecucionReal, PrCosto_Nro, prcosto_fecha, PrVenta_Nro, prventa_fecha, prventa_fechaAprobacion,
+        prventa_aprobado, FacturaAnulada, factura_fecha;
+};
+
+// The nineteen cells of a record. A date that cannot be read, or an objective
+// mark that is neither true nor false, raises ErrorLibreria 13.
+std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const RegistroTiempoRespuesta& r);
+
+// Days from one date text to another (the date parts only); raises 13 when
+// either is not a date.
+long long DiasEntreTextos(const QString& desde, const QString& hasta);
+
+// Lays the grid out for this mode: 2 rows, 19 columns, one fixed row, the
+// captions (wrapped over three lines of "M"), widths and header colours.
+void EncabezadoTiempoRespuesta(GrillaFlex& grilla, const InterfazCarga& ui);
+
+// Loads the open result of the response-time query into the grid; the grid
+// ends with one empty row after the records. Errors go through `h`.
+ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& grilla, const InterfazCarga& ui, ControlErrores& h);
+
+}  // namespace lumbra

@@ -1,0 +1,104 @@
+// Spreadsheet export of the start-up window's grid: an .xlsx workbook written
+// with libxlsxwriter, then opened with the desktop's program for it.
+//
+// The sheet: an optional title row (title in column B, date "dd/mm" in the
+// last column, red bold 16) and subtitle row (column A), the header row
+// (white bold on blue, thin borders, the grid's row 0), one row per grid data
+// row, column widths from the grid (twips / 90). Only the grid columns wider
+// than 50 twips, or of automatic width (-1), are exported, in grid order.
+//
+// Cells are typed: a text that is a number in the regional form ("1234,50",
+// "-5", "0") is a number (format with its decimals), a date ("13/12/2026") a
+// date formatted "dd/mm/yyyy", anything else a text; nothing is ever written
+// as a formula. Codes with leading zeros ("0012") stay texts.
+//
+// The workbook is written row by row (libxlsxwriter's constant-memory mode):
+// memory does not grow with the number of rows.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace lumbra {
+
+class GrillaFlex;
+
+// What the export reads of a grid (the flex grid's members).
+class FuenteExportacion {
+public:
+    virtual ~FuenteExportacion() = default;
+    virtual int Filas() const = 0;                      // Rows, header row included
+    virtual int Columnas() const = 0;                   // Cols
+    virtual int AnchoColumna(int columna) const = 0;    // ColWidth in twips, -1 automatic
+    virtual QString Texto(int fila, int columna) const = 0;   // TextMatrix
+};
+
+// The flex grid as an export source.
+class FuenteGrillaFlex : public FuenteExportacion {
+public:
+    explicit FuenteGrillaFlex(const GrillaFlex& g) : g_(g) {}
+    int Filas() const override;
+    int Columnas() const override;
+    int AnchoColumna(int columna) const override;
+    QString Texto(int fila, int columna) const override;
+
+private:
+    const GrillaFlex& g_;
+};
+
+struct OpcionesExportacion {
+    QString Titulo;      // "" for none
+    QString Subtitulo;   // "" for none
+    // Grid columns (counted from 0) whose sheet column gets the date format
+    // "d/m/yyyy;@"; negative or out of the grid for none. The format goes to
+    // the sheet column the grid column lands in.
+    int ColumnaFecha1 = -1;
+    int ColumnaFecha2 = -1;
+    int ColumnaFecha3 = -1;
+    // The file to write; "" = a new file in the user's work folder.
+    QString Archivo;
+    // The date of the title row.
+    QDate FechaTitulo = QDate::currentDate();
+    // Called once per grid data row with (row, last row): "5 de 120".
+    std::function<void(int fila, int total)> Progreso;
+};
+
+struct ResultadoExportacion {
+    bool Ok = false;
+    QString Archivo;          // the workbook written
+    QString Error;            // why it failed ("" when Ok)
+    int FilasExportadas = 0;
+    int ColumnasExportadas = 0;
+};
+
+// Writes the workbook. Never shows anything; the result says what happened.
+// Refuses (Ok false) while another export is running.
+ResultadoExportacion ExportarExcel(const FuenteExportacion& grilla, const OpcionesExportacion& opciones);
+ResultadoExportacion ExportarExcel(const GrillaFlex& grilla, const OpcionesExportacion& opciones);
+
+// The grid column whose header (row 0, trimmed) equals `cual` ignoring case,
+// searched from column 1 to Cols - 1; Cols when none (1 with one column or
+// none). The start-up window's IndiceEncabezadoExportacion.
+int IndiceEncabezadoExportacion(const FuenteExportacion& grilla, const QString& cual);
+
+// The button "&Exportar Excel" of the start-up window: exports the grid with
+// the date format on the columns headed "fecha", "fechaestinicio" and
+// "FH_Factura", then opens the workbook with the desktop's program; when no
+// program can open it, a message says where the file is. A failure is shown
+// to the operator ("Exportar a Excel"). Returns the result.
+// Its two halves: the options of the start-up window's export (the three
+// date columns found by their headers), and what follows a finished export
+// (the workbook opened, or the message of its failure or of where it is).
+OpcionesExportacion OpcionesGrillaLumbra(const FuenteExportacion& grilla);
+void AbrirExportacion(const ResultadoExportacion& resultado);
+ResultadoExportacion ExportarGrillaLumbra(const GrillaFlex& grilla,
+                                          std::function<void(int fila, int total)> progreso = {});
+ResultadoExportacion ExportarGrillaLumbra(const FuenteExportacion& grilla,
+                                          std::function<void(int fila, int total)> progreso = {});
+
+// The text of the progress line: "5 de 120".
+QString TextoProgresoExportacion(int fila, int total);
+
+}  // namespace lumbra

@@ -1,0 +1,581 @@
+#include "workorders/ui/FrmLumbra.h"
+
+#include "library/base/clsUtilidades.h"
+#include "library/ui/clsFormulario.h"
+#include "workorders/ui/ConexionVentana.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace lumbra {
+
+namespace {
+
+QPointer<FrmLumbra> instancia;
+
+// Key preview: the window sees every key before the control that has the
+// focus. Installed on the application, it passes the keys of this window's
+// controls to Form_KeyDown first.
+class VistaPreviaTeclas : public QObject {
+public:
+    explicit VistaPreviaTeclas(FrmLumbra* ventana) : QObject(ventana), ventana_(ventana) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        // A key that the control ignores goes on to its parents and reaches
+        // the filter again: only the control with the focus counts (the
+        // window itself when no control has it).
+        if (w->window() != ventana_)
+            return false;
+        QWidget* foco = ventana_->focusWidget();
+        if (foco ? w != foco : w != ventana_)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int codigo = CodigoTeclaVB(ke->key());
+        if (codigo == 0)
+            return false;
+        ventana_->Form_KeyDown(codigo, EstadoShiftVB(ke->modifiers()));
+        return codigo == 0;
+    }
+
+private:
+    FrmLumbra* ventana_;
+};
+
+// A graphical button: its picture above its caption, which breaks over two
+// lines when it does not fit on one (as the suite's buttons do), instead of
+// being cut short.
+class BotonGrafico : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionToolButton o;
+        initStyleOption(&o);
+        const QString texto = o.text;
+        const QIcon icono = o.icon;
+        o.text.clear();
+        o.icon = QIcon();
+        p.drawComplexControl(QStyle::CC_ToolButton, o);
+        const int margen = 3;
+        int y = margen;
+        if (!icono.isNull()) {
+            const QSize tam = iconSize();
+            const QPixmap imagen = icono.pixmap(tam, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+            p.drawPixmap(QRect(QPoint((width() - tam.width()) / 2, y), tam), imagen);
+            y += tam.height() + margen;
+        }
+        p.drawItemText(QRect(margen, y, width() - 2 * margen, height() - y - margen),
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
+                       isEnabled(), texto, QPalette::ButtonText);
+    }
+};
+
+// Runs a step whose failure the window passes over.
+template <class F>
+void SinErrores(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+QString Texto(const char* t) { return QString::fromUtf8(t); }
+
+}  // namespace
+
+FrmLumbra::FrmLumbra(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(Texto(textos_lumbra::Ventana));
+    setObjectName(QStringLiteral("FrmLumbra"));
+    CrearControles();
+    Escalar();
+    resize(PxX(geometria_lumbra::AnchoDiseno), PxY(geometria_lumbra::AltoDiseno));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    qApp->installEventFilter(new VistaPreviaTeclas(this));
+}
+
+FrmLumbra::~FrmLumbra() = default;
+
+FrmLumbra* FrmLumbra::Instancia() {
+    if (!instancia)
+        instancia = new FrmLumbra();
+    return instancia;
+}
+
+bool FrmLumbra::HayInstancia() { return !instancia.isNull(); }
+
+// ---------------------------------------------------------------------------
+// Units
+
+namespace {
+
+// A caption of the design and its width in pixels in the suite's dialog font
+// (MS Sans Serif, 8 points, at 96 dots per inch), for which the design's
+// twips were drawn.
+constexpr const char* kMuestraEscala = "Fecha Vencimiento";
+constexpr double kAnchoMuestraDiseno = 85.0;
+
+}  // namespace
+
+int FrmLumbra::PxX(int twips) const { return int(std::lround(twips * logicalDpiX() * factor_ / 1440.0)); }
+int FrmLumbra::PxY(int twips) const { return int(std::lround(twips * logicalDpiY() * factor_ / 1440.0)); }
+int FrmLumbra::TwipsX(int px) const { return int(std::lround(px * 1440.0 / (logicalDpiX() * factor_))); }
+int FrmLumbra::TwipsY(int px) const { return int(std::lround(px * 1440.0 / (logicalDpiY() * factor_))); }
+
+int FrmLumbra::AnchoX(int letras) const {
+    if (letras <= 0)
+        return 0;
+    const double px = QFontMetricsF(font()).horizontalAdvance(QString(letras, QLatin1Char('X')));
+    return int(std::nearbyint(px * 1440.0 / (logicalDpiX() * factor_)));   // halves to even
+}
+
+int FrmLumbra::AltoM() const {
+    const double px = QFontMetricsF(font()).height();
+    return int(std::nearbyint(px * 1440.0 / (logicalDpiY() * factor_)));
+}
+
+void FrmLumbra::ColocarRect(QWidget* w, const Rect& r) {
+    w->setGeometry(PxX(r.izq), PxY(r.arriba), PxX(r.ancho), PxY(r.alto));
+}
+
+void FrmLumbra::Colocar(QWidget* w, const Rect& r) {
+    colocados_.emplace_back(w, r);
+    ColocarRect(w, r);
+}
+
+void FrmLumbra::Escalar() {
+    const double anchoMuestra =
+        QFontMetricsF(font()).horizontalAdvance(QString::fromLatin1(kMuestraEscala)) * 96.0 / logicalDpiX();
+    factor_ = std::max(1.0, anchoMuestra / kAnchoMuestraDiseno);
+    for (const auto& [w, r] : colocados_)
+        if (w)
+            ColocarRect(w, r);
+    if (MSFlexGrid1)
+        MSFlexGrid1->SetPixelesPorTwip(logicalDpiX() * factor_ / 1440.0, logicalDpiY() * factor_ / 1440.0);
+    if (PicRegla)
+        PicRegla->resize(PicRegla->width(), std::max(PxY(geometria_lumbra::AltoRegla), 1));
+}
+
+void FrmLumbra::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::FontChange && MSFlexGrid1) {
+        // The look applied at load may bring another font: the design is
+        // scaled to it again.
+        Escalar();
+        Form_Resize();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void FrmLumbra::CrearControles() {
+    namespace g = geometria_lumbra;
+    namespace t = textos_lumbra;
+    auto* lienzo = new QWidget(this);
+    lienzo->setObjectName(QStringLiteral("Lienzo"));
+    setCentralWidget(lienzo);
+
+    // Filter frames, their captions and boxes.
+    Frame1[2] = new QGroupBox(Texto(t::MarcoParametros), lienzo);
+    Frame1[0] = new QGroupBox(lienzo);
+    Colocar(Frame1[2], g::Frame1Parametros);
+    Colocar(Frame1[0], g::Frame1Filtros);
+    auto marco = [this](MarcoLumbra m) { return m == MarcoLumbra::Parametros ? Frame1[2] : Frame1[0]; };
+
+    for (const EtiquetaFiltro& e : EtiquetasFiltro()) {
+        auto* l = new QLabel(Texto(e.Texto), marco(e.Marco));
+        l->setObjectName(QStringLiteral("%1_%2").arg(e.EsLabel1 ? "Label1" : "Label2").arg(e.Indice));
+        Colocar(l, e.Posicion);
+        l->setVisible(!e.NuncaVisible);
+        (e.EsLabel1 ? Label1 : Label2)[e.Indice] = l;
+    }
+
+    TxtFields.assign(CantidadTxtFields(), nullptr);
+    QWidget* anterior = nullptr;
+    for (const CajaFiltro& c : CajasFiltro()) {
+        auto* caja = new QLineEdit(marco(c.Marco));
+        caja->setObjectName(QStringLiteral("TxtFields_%1").arg(c.Indice));
+        caja->setProperty("DataField", Texto(c.Campo));
+        caja->setProperty("Tag", Texto(c.Tag));
+        if (c.LargoMaximo > 0)
+            caja->setMaxLength(c.LargoMaximo);
+        caja->setContextMenuPolicy(Qt::NoContextMenu);   // the right button opens the lookup
+        Colocar(caja, c.Posicion);
+        caja->setVisible(!c.NuncaVisible);
+        caja->installEventFilter(this);
+        TxtFields[c.Indice] = caja;
+        if (anterior)
+            setTabOrder(anterior, caja);
+        anterior = caja;
+    }
+
+    // Order options.
+    auto opcion = [](const char* texto, QWidget* padre) {
+        auto* o = new QRadioButton(Texto(texto), padre);
+        return o;
+    };
+    OptOrdenes[0] = opcion(t::OptPendientes, Frame1[0]);
+    OptOrdenes[1] = opcion(t::OptFinalizadas, Frame1[0]);
+    OptOrdenes[3] = opcion(t::OptFacturadas, Frame1[0]);
+    OptOrdenes[2] = opcion(t::OptTodas, Frame1[0]);
+    Colocar(OptOrdenes[0], g::OptPendientes);
+    Colocar(OptOrdenes[1], g::OptFinalizadas);
+    Colocar(OptOrdenes[3], g::OptFacturadas);
+    Colocar(OptOrdenes[2], g::OptTodas);
+    OptOrdenes[0]->hide();
+    OptOrdenes[1]->hide();
+    OptOrdenes[2]->setChecked(true);
+    for (auto& [i, o] : OptOrdenes)
+        o->setObjectName(QStringLiteral("OptOrdenes_%1").arg(i));
+
+    // Buttons and status.
+    FrmParam = new QGroupBox(lienzo);
+    FrmParam->setObjectName(QStringLiteral("FrmParam"));
+    Colocar(FrmParam, g::FrmParam);
+    QFont negrita = FrmParam->font();
+    negrita.setBold(true);
+    FrmParam->setFont(negrita);
+    auto boton = [this](const char* texto, QStyle::StandardPixmap icono, const Rect& r, const char* nombre) {
+        auto* b = new BotonGrafico(FrmParam);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setText(Texto(texto));
+        b->setIcon(style()->standardIcon(icono));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(PxX(480), PxY(480)));
+        Colocar(b, r);
+        return b;
+    };
+    CmdGrid = boton(t::CmdGrid, QStyle::SP_FileDialogContentsView, g::CmdGrid, "CmdGrid");
+    CmdConsulta = boton(t::CmdConsulta, QStyle::SP_FileDialogDetailedView, g::CmdConsulta, "CmdConsulta");
+    CmdExpExcel = boton(t::CmdExpExcel, QStyle::SP_DialogSaveButton, g::CmdExpExcel, "CmdExpExcel");
+    CmdExpExcel->setToolTip(Texto(t::CmdExpExcelHint));
+    CmdCancelar = boton(t::CmdCancelar, QStyle::SP_DialogCloseButton, g::CmdCancelar, "CmdCancelar");
+    CmdConfigurar = new QPushButton(Texto(t::CmdConfigurar), FrmParam);
+    CmdConfigurar->setObjectName(QStringLiteral("CmdConfigurar"));
+    Colocar(CmdConfigurar, g::CmdConfigurar);
+    CmdConfigurar->hide();
+    Picture1 = new QLabel(FrmParam);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Colocar(Picture1, g::Picture1);
+    LblEstado = new QLabel(FrmParam);
+    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    Colocar(LblEstado, g::LblEstado);
+
+    // Mode options (over the lower edge of FrmParam).
+    Frame2 = new QGroupBox(lienzo);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Colocar(Frame2, g::Frame2);
+    OptOpcion[0] = opcion(t::OptLumbra, Frame2);
+    OptOpcion[1] = opcion(t::OptTiempoRespuesta, Frame2);
+    Colocar(OptOpcion[0], g::OptLumbra);
+    Colocar(OptOpcion[1], g::OptTiempoRespuesta);
+    OptOpcion[0]->setChecked(true);
+    for (auto& [i, o] : OptOpcion) {
+        o->setObjectName(QStringLiteral("OptOpcion_%1").arg(i));
+        connect(o, &QRadioButton::toggled, this, [this, i = i](bool elegida) {
+            if (elegida)
+                OptOpcion_Click(i);
+        });
+    }
+
+    // Detail frame: grid, browser pane, abort button, ruler bar, hidden panel.
+    FrmDetalle = new QGroupBox(lienzo);
+    FrmDetalle->setObjectName(QStringLiteral("FrmDetalle"));
+    Colocar(FrmDetalle, g::FrmDetalle);
+    MSFlexGrid1 = new VistaGrilla(FrmDetalle);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->Grilla()->SetFixedCols(0);
+    Colocar(MSFlexGrid1, g::MSFlexGrid1);
+    WebBrowser1 = new QWebEngineView(FrmDetalle);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    // The pane shows pages this program writes; they need no scripts.
+    WebBrowser1->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    Colocar(WebBrowser1, g::WebBrowser1);
+    WebBrowser1->hide();
+    CmdAbort = new QPushButton(Texto(t::CmdAbort), FrmDetalle);
+    CmdAbort->setObjectName(QStringLiteral("CmdAbort"));
+    Colocar(CmdAbort, g::CmdAbort);
+    CmdAbort->hide();
+    PicRegla = new QFrame(FrmDetalle);
+    PicRegla->setObjectName(QStringLiteral("PicRegla"));
+    PicRegla->setAutoFillBackground(true);
+    QPalette azul = PicRegla->palette();
+    azul.setColor(QPalette::Window, AColorQt(colores::Azul));
+    PicRegla->setPalette(azul);
+    PicRegla->setGeometry(0, 0, PxX(g::MSFlexGrid1.ancho), std::max(PxY(g::AltoRegla), 1));
+    PicRegla->hide();
+    FrmConfiguracion = new QGroupBox(QStringLiteral("Configuracion"), FrmDetalle);
+    FrmConfiguracion->setObjectName(QStringLiteral("FrmConfiguracion"));
+    FrmConfiguracion->hide();
+
+    sbStatusBar = statusBar();
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+
+    connect(CmdGrid, &QAbstractButton::clicked, this, [this] { CmdGrid_Click(); });
+    connect(CmdConsulta, &QAbstractButton::clicked, this, [this] { CmdConsulta_Click(); });
+    connect(CmdExpExcel, &QAbstractButton::clicked, this, [this] { CmdExpExcel_Click(); });
+    connect(CmdCancelar, &QAbstractButton::clicked, this, [this] { CmdCancelar_Click(); });
+    connect(CmdAbort, &QAbstractButton::clicked, this, [this] { CmdAbort_Click(); });
+
+    connect(MSFlexGrid1, &VistaGrilla::Click, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &VistaGrilla::DblClick, this, [this] { MSFlexGrid1_DblClick(); });
+    connect(MSFlexGrid1, &VistaGrilla::KeyDown, this, [this](int& codigo, int shift) {
+        MSFlexGrid1_KeyDown(codigo, shift);
+    });
+    connect(MSFlexGrid1, &VistaGrilla::EnterCell, this, [this] { MSFlexGrid1_EnterCell(); });
+    connect(MSFlexGrid1, &VistaGrilla::RowColChange, this, [this] { MSFlexGrid1_RowColChange(); });
+}
+
+QLabel* FrmLumbra::Etiqueta(bool esLabel1, int indice) const {
+    const auto& arreglo = esLabel1 ? Label1 : Label2;
+    auto it = arreglo.find(indice);
+    return it == arreglo.end() ? nullptr : it->second;
+}
+
+int FrmLumbra::IndiceDeCaja(QObject* o) const {
+    for (size_t i = 0; i < TxtFields.size(); ++i)
+        if (TxtFields[i] == o)
+            return int(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Load, layout, unload
+
+void FrmLumbra::Cargar() {
+    if (cargada_)
+        return;
+    cargada_ = true;
+    Form_Load();
+}
+
+void FrmLumbra::Form_Load() {
+    ConectarVentana();
+    PasoConfigurarBarraEstado();
+    // A skin or a look that cannot be applied leaves the window with the
+    // plain look; the window still works.
+    try {
+        PasoAplicarSkin();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lumbra: %s\n", e.what());
+    } catch (...) {
+    }
+    try {
+        Utilidades().FormatearFormulario(this);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lumbra: %s\n", e.what());
+    } catch (...) {
+    }
+    PasoAsignarIcono();
+    CamposDefault = Texto(textos_lumbra::CamposDefault);
+    CargarCampos();
+}
+
+void FrmLumbra::Form_Resize() {
+    // The window's width and height are those of its client area: the
+    // margins below leave room for the status bar.
+    EntradaDisposicion e;
+    e.AnchoVentana = TwipsX(width());
+    e.AltoVentana = TwipsY(height());
+    e.Maximizada = isMaximized();
+    e.ModoTiempoRespuesta = ModoTiempoRespuesta;
+    disposicion_ = CalcularDisposicion(e, disposicion_);
+    const Disposicion& d = disposicion_;
+    FrmDetalle->resize(PxX(d.AnchoDetalle), PxY(d.AltoDetalle));
+    MSFlexGrid1->resize(PxX(d.AnchoGrilla), PxY(d.AltoGrilla));
+    FrmParam->resize(PxX(d.AnchoParam), FrmParam->height());
+    if (d.PanelVisible) {
+        ColocarRect(WebBrowser1, d.Panel);
+        WebBrowser1->show();
+    } else {
+        WebBrowser1->hide();
+    }
+}
+
+void FrmLumbra::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+void FrmLumbra::Form_Unload() {
+    if (descargada_)
+        return;
+    descargada_ = true;
+    SinErrores([&] { hide(); });
+    SinErrores([&] {
+        if (instancia == this)
+            instancia = nullptr;
+        deleteLater();
+    });
+}
+
+void FrmLumbra::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Keys, mode, filter boxes, buttons
+
+void FrmLumbra::Form_KeyDown(int& KeyCode, int) {
+    if (KeyCode == 116) {   // F5
+        KeyCode = 0;
+        ConsultarCampo();
+    } else if (KeyCode == 113) {   // F2
+        KeyCode = 0;
+        CmdGrid_Click();
+    }
+}
+
+void FrmLumbra::OptOpcion_Click(int Index) {
+    const bool visible = Index != 1;
+    for (const QString& campo : CamposOcultosTiempoRespuesta()) {
+        const int i = Formulario().IndiceCampo(campo, TxtFields);
+        if (i >= 0)
+            TxtFields[i]->setVisible(visible);
+    }
+    for (const EtiquetaRef& e : EtiquetasOcultasTiempoRespuesta())
+        if (QLabel* l = Etiqueta(e.EsLabel1, e.Indice))
+            l->setVisible(visible);
+}
+
+void FrmLumbra::TxtFields_GotFocus(int Index) { CampoActual = qint16(Index); }
+
+void FrmLumbra::TxtFields_MouseDown(int Index, int Button, int, int, int) {
+    CampoActual = qint16(Index);
+    if (Button == 2)
+        ConsultarCampo();
+}
+
+void FrmLumbra::TxtFields_KeyPress(int Index, int& KeyAscii) {
+    if (Index >= 0 && Index < int(TxtFields.size()) && TxtFields[Index])
+        Formulario().FiltrarTecla(TxtFields[Index], KeyAscii);
+}
+
+void FrmLumbra::TxtFields_KeyDown(int Index, int& KeyCode, int) {
+    if (Index < 0 || Index >= int(TxtFields.size()) || !TxtFields[Index])
+        return;
+    SinErrores([&] { Formulario().PasarFoco(KeyCode, TxtFields[Index]); });
+    SinErrores([&] {
+        if (KeyCode != 13)
+            return;
+        const int destino = DestinoCopiaEnter(Index);
+        if (destino < 0 || destino >= int(TxtFields.size()) || !TxtFields[destino])
+            return;
+        QLineEdit* receptor = TxtFields[destino];
+        const QString nuevo = TextoCopiaEnter(TxtFields[Index]->text(), receptor->text());
+        if (nuevo != receptor->text())
+            receptor->setText(nuevo);
+    });
+}
+
+void FrmLumbra::CmdAbort_Click() {
+    CancelarLectura = true;
+    CmdAbort->hide();
+}
+
+void FrmLumbra::CmdCancelar_Click() { close(); }
+
+void FrmLumbra::CmdConsulta_Click() { ConsultarCampo(); }
+
+void FrmLumbra::CmdGrid_Click() {
+    // The search takes the chosen mode and lays the window out for it before
+    // it queries.
+    ModoTiempoRespuesta = OptOpcion[1]->isChecked();
+    Form_Resize();
+    PasoBusqueda();
+}
+
+void FrmLumbra::CmdExpExcel_Click() { PasoExportarExcel(); }
+
+qint16 FrmLumbra::ObtieneIndex(const QString& Cual) const {
+    return IndiceColumnaEncabezado(*MSFlexGrid1->Grilla(), Cual);
+}
+
+bool FrmLumbra::eventFilter(QObject* o, QEvent* e) {
+    const int i = IndiceDeCaja(o);
+    if (i < 0)
+        return QMainWindow::eventFilter(o, e);
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        TxtFields_GotFocus(i);
+        break;
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QPoint p = me->position().toPoint();
+        TxtFields_MouseDown(i, BotonVB(me->button()), EstadoShiftVB(me->modifiers()), TwipsX(p.x()), TwipsY(p.y()));
+        if (me->button() == Qt::RightButton)
+            return true;
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int codigo = CodigoTeclaVB(ke->key());
+        if (codigo != 0) {
+            TxtFields_KeyDown(i, codigo, EstadoShiftVB(ke->modifiers()));
+            if (codigo == 0)
+                return true;
+        }
+        const QString texto = ke->text();
+        if (!texto.isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const int original = texto.at(0).unicode();
+            int ascii = original;
+            TxtFields_KeyPress(i, ascii);
+            if (ascii == 0)
+                return true;
+            if (ascii != original) {
+                TxtFields[i]->insert(QString(QChar(ascii)));
+                return true;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------------------
+// Steps of other parts of the system: empty until those parts are built.
+
+void FrmLumbra::PasoConfigurarBarraEstado() {}
+void FrmLumbra::PasoAplicarSkin() {}
+void FrmLumbra::PasoAsignarIcono() {}
+void FrmLumbra::CargarCampos() {}
+void FrmLumbra::ConsultarCampo() {}
+void FrmLumbra::PasoBusqueda() {}
+void FrmLumbra::PasoExportarExcel() {}
+void FrmLumbra::MSFlexGrid1_Click() {}
+void FrmLumbra::MSFlexGrid1_DblClick() {}
+void FrmLumbra::MSFlexGrid1_KeyDown(int&, int) {}
+void FrmLumbra::MSFlexGrid1_EnterCell() {}
+void FrmLumbra::MSFlexGrid1_RowColChange() {}
+
+}  // namespace lumbra

@@ -1,0 +1,155 @@
+// The program's main window and its start: the filter boxes of a work-order
+// search, the mode options, the buttons, the grid and, in response-time mode,
+// the browser pane with the summary of the current row.
+//
+// Controls keep the names and indexes of the window's design (TxtFields(8),
+// Label1(2), OptOpcion(1)...); positions and sizes come in twips from
+// workorders/Lumbra.h and are turned into pixels at the screen's resolution.
+// The steps that belong to other parts of the analysis (status bar, skin,
+// icon, column lists, the search, the lookups, the export, the grid's events)
+// are reached through the protected members marked "step of", so that each
+// is filled in one place.
+#pragma once
+
+#include "library/ui/VistaGrilla.h"
+#include "workorders/Lumbra.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolButton;
+class QWebEngineView;
+
+namespace lumbra {
+
+class FrmLumbra : public QMainWindow, public VariablesLumbra {
+    Q_OBJECT
+public:
+    explicit FrmLumbra(QWidget* parent = nullptr);
+    ~FrmLumbra() override;
+
+    // The window's one instance, created on first use; released when the
+    // window unloads.
+    static FrmLumbra* Instancia();
+    static bool HayInstancia();
+
+    // Loads the window once (Form_Load); later calls do nothing.
+    void Cargar();
+    bool Cargada() const { return cargada_; }
+
+    // ---- Public members -----------------------------------------------------
+    // The grid column (from 1) whose header reads `Cual` (trimmed, any case);
+    // Cols when none does.
+    qint16 ObtieneIndex(const QString& Cual) const;
+
+    // Width in twips of a run of `letras` capital "X" in the window's font
+    // (rounded half to even), and the height of the letter "M": the units
+    // the grid's columns are measured in.
+    int AnchoX(int letras) const;
+    int AltoM() const;
+    // Twips and pixels. The design's twips assume the suite's small dialog
+    // font; the window scales them by how much wider its own font writes
+    // (never below the screen's resolution), so captions fit as designed.
+    // The grid uses the same scale.
+    double FactorEscala() const { return factor_; }
+    int PxX(int twips) const;
+    int PxY(int twips) const;
+    int TwipsX(int px) const;
+    int TwipsY(int px) const;
+
+    // ---- Controls --------------------------------------------------------
+    std::vector<QLineEdit*> TxtFields;            // by index; unused indexes are null
+    std::map<int, QLabel*> Label1, Label2;
+    std::map<int, QGroupBox*> Frame1;             // 2 "Parametros de Consulta", 0 the filters
+    std::map<int, QRadioButton*> OptOrdenes;      // 0 pending, 1 finished, 2 all, 3 invoiced
+    std::map<int, QRadioButton*> OptOpcion;       // 0 work orders, 1 response times
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* FrmParam = nullptr;
+    QToolButton* CmdGrid = nullptr;
+    QToolButton* CmdConsulta = nullptr;
+    QToolButton* CmdExpExcel = nullptr;
+    QToolButton* CmdCancelar = nullptr;
+    QPushButton* CmdConfigurar = nullptr;
+    QLabel* Picture1 = nullptr;                   // progress bar
+    QLabel* LblEstado = nullptr;
+    QGroupBox* FrmDetalle = nullptr;
+    VistaGrilla* MSFlexGrid1 = nullptr;
+    QWebEngineView* WebBrowser1 = nullptr;
+    QPushButton* CmdAbort = nullptr;
+    QWidget* PicRegla = nullptr;
+    QGroupBox* FrmConfiguracion = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+
+    // The layout last applied, in twips.
+    const Disposicion& DisposicionActual() const { return disposicion_; }
+
+    // ---- Events ----------------------------------------------------------
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void OptOpcion_Click(int Index);
+    void TxtFields_GotFocus(int Index);
+    void TxtFields_KeyDown(int Index, int& KeyCode, int Shift);
+    void TxtFields_KeyPress(int Index, int& KeyAscii);
+    void TxtFields_MouseDown(int Index, int Button, int Shift, int X, int Y);
+    void CmdAbort_Click();
+    void CmdCancelar_Click();
+    void CmdConsulta_Click();
+    void CmdGrid_Click();
+    void CmdExpExcel_Click();
+
+protected:
+    // ---- Steps of other parts of the system --------------------------------
+    // Step of the frame: the status bar with an empty message.
+    virtual void PasoConfigurarBarraEstado();
+    // Step of the frame: the skin chosen for this user and database.
+    virtual void PasoAplicarSkin();
+    // Step of the frame: the program icon and the toolbar style.
+    virtual void PasoAsignarIcono();
+    // Step of the column configurations: the default list into the panel.
+    virtual void CargarCampos();
+    // Step of the filter lookups: the lookup of box CampoActual.
+    virtual void ConsultarCampo();
+    // Step of the search: everything CmdGrid_Click does after taking the mode
+    // and laying the window out.
+    virtual void PasoBusqueda();
+    // Step of the spreadsheet export.
+    virtual void PasoExportarExcel();
+    // Steps of the grid's events.
+    virtual void MSFlexGrid1_Click();
+    virtual void MSFlexGrid1_DblClick();
+    virtual void MSFlexGrid1_KeyDown(int& KeyCode, int Shift);
+    virtual void MSFlexGrid1_EnterCell();
+    virtual void MSFlexGrid1_RowColChange();
+
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void CrearControles();
+    void Colocar(QWidget* w, const Rect& r);
+    void ColocarRect(QWidget* w, const Rect& r);
+    void Escalar();
+    int IndiceDeCaja(QObject* o) const;
+    QLabel* Etiqueta(bool esLabel1, int indice) const;
+
+    Disposicion disposicion_;
+    double factor_ = 1.0;
+    std::vector<std::pair<QPointer<QWidget>, Rect>> colocados_;   // design rects
+    bool cargada_ = false;
+    bool descargada_ = false;
+};
+
+}  // namespace lumbra
