@@ -154,7 +154,29 @@ Insercion& Insercion::operator<<(Importe v) {
 
 Insercion& Insercion::operator<<(const QDateTime& v) {
     if (!v.isValid()) return *this << Nulo{};
-    return *this << TextoFechaSQLite(v);
+    // "yyyy-MM-dd hh:mm:ss", written by hand: this runs for millions of values
+    int a = 0, m = 0, d = 0;
+    v.date().getDate(&a, &m, &d);
+    const QTime t = v.time();
+    char b[20];
+    auto dos = [&](int pos, int n) {
+        b[pos] = char('0' + n / 10);
+        b[pos + 1] = char('0' + n % 10);
+    };
+    dos(0, a / 100);
+    dos(2, a % 100);
+    b[4] = '-';
+    dos(5, m);
+    b[7] = '-';
+    dos(8, d);
+    b[10] = ' ';
+    dos(11, t.hour());
+    b[13] = ':';
+    dos(14, t.minute());
+    b[16] = ':';
+    dos(17, t.second());
+    b[19] = 0;
+    return *this << QString::fromLatin1(b, 19);
 }
 
 Insercion& Insercion::operator<<(const QDate& v) {
@@ -174,11 +196,10 @@ void Insercion::Fin() {
             case Valor::N: sqlite3_bind_null(st, i + 1); break;
             case Valor::I: sqlite3_bind_int64(st, i + 1, v.entero); break;
             case Valor::M: sqlite3_bind_double(st, i + 1, double(v.entero) / 10000.0); break;
-            case Valor::S: {
-                const QByteArray u = v.texto.toUtf8();
-                sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            case Valor::S:
+                // the row keeps the text alive until the step below
+                sqlite3_bind_text16(st, i + 1, v.texto.utf16(), int(v.texto.size() * 2), SQLITE_STATIC);
                 break;
-            }
             }
         }
         const int r = sqlite3_step(st);

@@ -47,7 +47,12 @@ ParametrosInicio& UltimosParametros() {
 }
 
 void FinProcesoPorDefecto(const QString& motivo) {
-    const QByteArray linea = motivo.toLocal8Bit();
+    // One line, whatever the engine's text holds.
+    QString texto = motivo;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray linea = texto.toLocal8Bit();
     std::fprintf(stderr, "%s\n", linea.constData());
     std::fflush(stderr);
     std::fflush(stdout);

@@ -186,9 +186,11 @@ bool EsSimbolo(const Token& t, const char* s) {
 
 namespace {
 
+// Words that begin a statement on a new line ("WITH" is left out: a table
+// hint written on a line of its own must not start a statement).
 const char* const kInicios[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "BEGIN", "COMMIT", "ROLLBACK",
                                 "IF", "EXEC", "EXECUTE", "CREATE", "DROP", "ALTER", "TRUNCATE",
-                                "DECLARE", "SET", "WITH", "PRINT", "SAVE", "USE", "MERGE"};
+                                "DECLARE", "SET", "PRINT", "SAVE", "USE", "MERGE"};
 
 bool EsInicioSentencia(const Token& t) {
     if (t.tipo != Tipo::Ident) return false;

@@ -1,5 +1,7 @@
 #include "library/datos/clsDatos.h"
 
+#include <QCoreApplication>
+
 #include "library/base/Regional.h"
 #include "library/datos/Internos.h"
 #include "library/datos/Lexico.h"
@@ -888,14 +890,27 @@ RecordsetPtr CrearRecordset(const QStringList& columnas, const QList<QVariantLis
     return std::make_unique<RecordsetMemoria>(columnas, std::move(f));
 }
 
-clsDatos& Datos() {
-    static clsDatos datos;
+namespace {
+// The process-wide objects outlive every static of Qt's SQL module, which is
+// torn down before function-local statics of this file would be: they are
+// therefore never destroyed, and their connections are closed while the
+// application object still exists.
+clsDatos* CrearUnico() {
+    auto* datos = new clsDatos;
+    if (QCoreApplication::instance())
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [datos] { datos->Desconectar(); });
     return datos;
+}
+}  // namespace
+
+clsDatos& Datos() {
+    static clsDatos* datos = CrearUnico();
+    return *datos;
 }
 
 clsDatos& DatosEstadisticas() {
-    static clsDatos datos;
-    return datos;
+    static clsDatos* datos = CrearUnico();
+    return *datos;
 }
 
 }  // namespace lumbra

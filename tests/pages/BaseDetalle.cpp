@@ -1,6 +1,7 @@
 #include "tests/pages/BaseDetalle.h"
 
 #include "db/Esquema.h"
+#include "tests/support/soporte.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -27,6 +28,12 @@ QString Ident(const QString& nombre, Motor motor) {
 }
 
 }  // namespace
+
+void ConectarDatos(Motor motor) {
+    QSqlDatabase::contains(QString());
+    if (lumbra::Datos().Conectado()) lumbra::Datos().Desconectar();
+    prueba::ConectarBaseVacia(lumbra::Datos(), motor);
+}
 
 void CrearTablasDetalle(clsDatos& d) { lumbra::db::CrearEsquema(d); }
 

@@ -22,6 +22,10 @@ namespace prueba_paginas {
 
 using Fila = QList<QPair<QString, QVariant>>;
 
+// Connects the process-wide data object to a new empty database of the
+// engine (Qt's register of connections is made first, so that it outlives the
+// data object, whose destructor still looks into it at exit).
+void ConectarDatos(lumbra::Motor motor);
 // The company database's tables and views (codes right-aligned in code
 // columns compared ignoring blanks on either side).
 void CrearTablasDetalle(lumbra::clsDatos& d);

@@ -65,8 +65,7 @@ class PaginaDetalle : public ::testing::TestWithParam<Motor> {
 protected:
     void SetUp() override {
         RestablecerRegional();
-        if (Datos().Conectado()) Datos().Desconectar();
-        prueba::ConectarBaseVacia(Datos(), GetParam());
+        prueba_paginas::ConectarDatos(GetParam());
         ASSERT_FALSE(HasFatalFailure());
         prueba_paginas::CrearTablasDetalle(Datos());
         prueba_paginas::CargarComprobantes(Datos());
@@ -340,8 +339,7 @@ class PaginaDetalleDemo : public ::testing::TestWithParam<Motor> {};
 // them: header, lines, totals, applications and history, no error.
 TEST_P(PaginaDetalleDemo, WorkOrderAndInvoiceOfTheDemoData) {
     RestablecerRegional();
-    if (Datos().Conectado()) Datos().Desconectar();
-    prueba::ConectarBaseVacia(Datos(), GetParam());
+    prueba_paginas::ConectarDatos(GetParam());
     ASSERT_FALSE(HasFatalFailure());
     db::CrearEsquema(Datos());
     db::OpcionesDemo opciones;

@@ -5,14 +5,16 @@
 #include "library/base/clsUtilidades.h"
 #include "workorders/busqueda/ConsultasOrden.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lumbra {
 
 namespace {
 
-// Rows added to the grid at a time while a load runs.
-constexpr int FilasPorBloque = 1024;
+// Rows added to the grid at a time while a load runs: the grid's storage
+// grows a few times per load instead of once per row.
+constexpr int FilasPorBloque = 8192;
 
 bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool EsSum(const QString& nombre) { return nombre.left(4).compare(QLatin1String("SUM_"), Qt::CaseInsensitive) == 0; }
@@ -127,9 +129,10 @@ void EncabezadoOrdenes(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
     g.SetTextMatrix(0, g.Cols() - 1, QString::fromLatin1(encabezados::UltimoEstado));
 }
 
-void AsignarOrdinal(GrillaFlex& g) {
+void AsignarOrdinal(GrillaFlex& g, int ultimaFila) {
+    if (ultimaFila < 0) ultimaFila = g.Rows() - 1;
     PasoSilencioso([&] {
-        for (int fila = 2; fila <= g.Rows() - 1; fila += 2)
+        for (int fila = 2; fila <= ultimaFila; fila += 2)
             for (int c = 1; c <= g.Cols() - 2; ++c) g.SetColorFondo(fila, c, colores::CaraBoton);
     });
     PasoSilencioso([&] {
@@ -182,8 +185,9 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
     struct Recorte {
         GrillaFlex& g;
         const int& filas;
+        bool activo = true;
         ~Recorte() {
-            if (filas >= 2 && g.Rows() > filas) PasoSilencioso([&] { g.SetRows(filas); });
+            if (activo && filas >= 2 && g.Rows() > filas) PasoSilencioso([&] { g.SetRows(filas); });
         }
     } recorte{g, contadorFilas};
     QString claveActual, clavePrevia;
@@ -349,11 +353,15 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
         }
     }
 
-    if (contadorFilas >= 2 && g.Rows() > contadorFilas &&
-        !PasoBusqueda(h, [&] { g.SetRows(contadorFilas); })) {
+    // The rows written and, below them, the totals row; the grid is cut to
+    // them in one step.
+    // (Without a row kept, the grid keeps the rows the search left.)
+    const int filasDatos = contadorFilas >= 2 ? contadorFilas : g.Rows();
+    if (!PasoBusqueda(h, [&] { g.SetRows(filasDatos + 1); })) {
         r.Abandonada = true;
         return r;
     }
+    recorte.activo = false;
 
     // Finishing steps: after the last record, after an abort, or at once for
     // an empty result.
@@ -377,11 +385,10 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
     }
     if (!paso([&] {
             g.SetBackColor(colores::Blanco);
-            AsignarOrdinal(g);
+            AsignarOrdinal(g, filasDatos - 1);
         }))
         return r;
     ui.LlamarEspera(QStringLiteral("Valorizando..."));
-    if (!paso([&] { g.SetRows(g.Rows() + 1); })) return r;
     const int filaTotales = g.Rows() - 1;
     for (int c = 0; c < g.Cols(); ++c) {
         if (!paso([&] {

@@ -33,9 +33,10 @@ inline constexpr const char* UltimoEstado = "Ultimo Estado";
 // first kept record (widths of plain fields follow that record's sizes).
 void EncabezadoOrdenes(Recordset& rs, GrillaFlex& grilla, const InterfazCarga& ui);
 
-// Shades every second data row (2, 4, ...) in the columns 1 to Cols - 2 with
-// the button-face colour; makes row 1 current when row 0 was.
-void AsignarOrdinal(GrillaFlex& grilla);
+// Shades every second data row (2, 4, ...) up to `ultimaFila` (Rows - 1 when
+// not given) in the columns 1 to Cols - 2 with the button-face colour; makes
+// row 1 current when row 0 was.
+void AsignarOrdinal(GrillaFlex& grilla, int ultimaFila = -1);
 
 // The header of a state column once the rows are in: the code, a blank, the
 // description, "* " and the code fitted to 4; `descripcion` is "" for a code

@@ -5,14 +5,16 @@
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/TextoFechas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumbra {
 
 namespace {
 
-// Rows added to the grid at a time while a load runs.
-constexpr int FilasPorBloqueTR = 1024;
+// Rows added to the grid at a time while a load runs: the grid's storage
+// grows a few times per load instead of once per row.
+constexpr int FilasPorBloqueTR = 8192;
 
 const ColorVB VerdeClaro = ColorVBDesdeRGB(192, 255, 192);
 const ColorVB Verde = ColorVBDesdeRGB(128, 255, 128);

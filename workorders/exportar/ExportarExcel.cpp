@@ -46,8 +46,8 @@ bool Digito(QChar c) {
 // digits. At most 15 whole digits, so the value is exact.
 bool LeerNumeroCelda(const QString& t, QChar separador, double& valor, int& decimales) {
     const int n = int(t.size());
+    if (n == 0 || n > 40) return false;
     int i = 0;
-    if (n == 0) return false;
     if (t.at(0) == QLatin1Char('-')) i = 1;
     const int inicio = i;
     while (i < n && Digito(t.at(i))) ++i;
@@ -63,34 +63,84 @@ bool LeerNumeroCelda(const QString& t, QChar separador, double& valor, int& deci
         decimales = i - ini;
         if (decimales == 0 || i != n) return false;
     }
-    QByteArray b = t.toLatin1();
-    if (decimales > 0) b[inicio + enteros] = '.';
-    valor = std::strtod(b.constData(), nullptr);
+    // The text with "." as decimal point, read by the C library.
+    char b[48];
+    for (int k = 0; k < n; ++k) b[k] = k == inicio + enteros ? '.' : char(t.at(k).unicode());
+    b[n] = 0;
+    valor = std::strtod(b, nullptr);
     if (valor == 0) valor = 0;   // no negative zero
     return true;
 }
 
-// A date as the operator types it (day first), with an optional time.
+// Digits of a text from position p: their value, and p moved past them.
+int Numero(const QString& t, int& p, int maximo) {
+    int v = 0, k = 0;
+    while (p < t.size() && k < maximo && Digito(t.at(p))) {
+        v = v * 10 + t.at(p).digitValue();
+        ++p;
+        ++k;
+    }
+    return k == 0 ? -1 : v;
+}
+
+// A date as the grid writes it: the regional short form, day first
+// (d/m/yyyy, d/m/yy, with "/", "-" or "." between), or yyyy-mm-dd;
+// optionally followed by a time h:mm or h:mm:ss.
 bool LeerFechaCelda(const QString& t, lxw_datetime& dt, bool& conHora) {
     const int n = int(t.size());
-    if (n < 3 || n > 24 || !Digito(t.at(0))) return false;
-    bool separador = false;
-    for (const QChar c : t)
-        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) separador = true;
-    if (!separador) return false;
-    bool ok = false;
-    const QDateTime f = LeerFecha(t, &ok);
-    if (!ok || !f.isValid()) return false;
-    const QDate d = f.date();
-    const QTime h = f.time();
-    if (d.year() < 1900 || d.year() > 9999) return false;
-    dt.year = d.year();
-    dt.month = d.month();
-    dt.day = d.day();
-    dt.hour = h.hour();
-    dt.min = h.minute();
-    dt.sec = h.second();
-    conHora = h.hour() != 0 || h.minute() != 0 || h.second() != 0;
+    if (n < 6 || n > 24 || !Digito(t.at(0))) return false;
+    int p = 0;
+    const int a = Numero(t, p, 4);
+    const int largoA = p;
+    if (largoA == 3 || p >= n) return false;
+    const QChar sep = t.at(p);
+    if (sep != QLatin1Char('/') && sep != QLatin1Char('-') && sep != QLatin1Char('.') &&
+        sep != Regional().SeparadorFecha)
+        return false;
+    ++p;
+    const int b = Numero(t, p, 2);
+    if (b < 0 || p >= n || t.at(p) != sep) return false;
+    ++p;
+    const int inicioC = p;
+    int c = Numero(t, p, 4);
+    if (c < 0) return false;
+    int dia, mes, anio;
+    if (largoA == 4) {   // yyyy-mm-dd
+        if (p - inicioC > 2) return false;
+        anio = a;
+        mes = b;
+        dia = c;
+    } else {
+        dia = a;
+        mes = b;
+        anio = c;
+        if (p - inicioC == 2) anio += anio < 30 ? 2000 : 1900;
+        else if (p - inicioC != 4) return false;
+    }
+    int h = 0, m = 0, sg = 0;
+    if (p < n) {
+        if (t.at(p) != QLatin1Char(' ') && t.at(p) != QLatin1Char('T')) return false;
+        while (p < n && (t.at(p) == QLatin1Char(' ') || t.at(p) == QLatin1Char('T'))) ++p;
+        h = Numero(t, p, 2);
+        if (h < 0 || p >= n || t.at(p) != QLatin1Char(':')) return false;
+        ++p;
+        m = Numero(t, p, 2);
+        if (m < 0) return false;
+        if (p < n && t.at(p) == QLatin1Char(':')) {
+            ++p;
+            sg = Numero(t, p, 2);
+            if (sg < 0) return false;
+        }
+        if (p != n || h > 23 || m > 59 || sg > 59) return false;
+    }
+    if (anio < 1900 || anio > 9999 || !QDate::isValid(anio, mes, dia)) return false;
+    dt.year = anio;
+    dt.month = mes;
+    dt.day = dia;
+    dt.hour = h;
+    dt.min = m;
+    dt.sec = sg;
+    conHora = h != 0 || m != 0 || sg != 0;
     return true;
 }
 

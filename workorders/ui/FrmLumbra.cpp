@@ -1,6 +1,7 @@
 #include "workorders/ui/FrmLumbra.h"
 
 #include "library/base/clsUtilidades.h"
+#include "frame/ui/MarcoVentana.h"
 #include "library/ui/clsFormulario.h"
 #include "workorders/ui/ConexionVentana.h"
 
@@ -565,9 +566,12 @@ bool FrmLumbra::eventFilter(QObject* o, QEvent* e) {
 // ---------------------------------------------------------------------------
 // Steps of other parts of the system: empty until those parts are built.
 
-void FrmLumbra::PasoConfigurarBarraEstado() {}
-void FrmLumbra::PasoAplicarSkin() {}
-void FrmLumbra::PasoAsignarIcono() {}
+void FrmLumbra::PasoConfigurarBarraEstado() {
+    AgregarPanelesBarraEstado(sbStatusBar);
+    ConfigurarBarraEstado(sbStatusBar, QString());
+}
+void FrmLumbra::PasoAplicarSkin() { AplicarSkin(this); }
+void FrmLumbra::PasoAsignarIcono() { AsignarIcono(this); }
 void FrmLumbra::CargarCampos() {}
 void FrmLumbra::ConsultarCampo() {}
 void FrmLumbra::PasoBusqueda() {}

@@ -1,5 +1,6 @@
 // AdaptarSQL as pure text: each SQL Server statement with the text SQLite,
 // PostgreSQL and Oracle get. To SQL Server the text goes unchanged.
+#include "library/datos/Lexico.h"
 #include "library/datos/clsDatos.h"
 #include "tests/library/datos/ayuda.h"
 
@@ -133,6 +134,39 @@ TEST(AdaptarSQL, TablaDeTraducciones) {
         if (c.oracle) {
             EXPECT_EQ(AdaptarSQL(sql, Motor::SQLServer, true), QString::fromUtf8(c.oracle));
         }
+    }
+}
+
+// Scripts for the engines that take one statement at a time: split at CR, LF
+// or ";" where a new statement begins, never inside literals, parentheses or
+// a statement that is not complete yet.
+TEST(DividirSentencias, CortaDondeEmpiezaOtraSentencia) {
+    struct Guion {
+        const char* texto;
+        std::vector<const char*> sentencias;
+    };
+    const Guion guiones[] = {
+        {"BEGIN TRANSACTION \r\r\rINSERT INTO T VALUES (1)\r\rINSERT INTO T VALUES (2)\r",
+         {"BEGIN TRANSACTION", "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"}},
+        {"SELECT A\r\nFROM T\r\nWHERE B = 'x\r\nSELECT y'\r\nSELECT 2", {"SELECT A\r\nFROM T\r\nWHERE B = 'x\r\nSELECT y'", "SELECT 2"}},
+        {"INSERT INTO T (A)\rSELECT A FROM U\rWHERE 1 = 1\rUPDATE T\rSET A = 2\rWHERE A = 1",
+         {"INSERT INTO T (A)\rSELECT A FROM U\rWHERE 1 = 1", "UPDATE T\rSET A = 2\rWHERE A = 1"}},
+        {"SELECT A FROM T\rUNION ALL\rSELECT B FROM U", {"SELECT A FROM T\rUNION ALL\rSELECT B FROM U"}},
+        {"SELECT A FROM T\r WITH (NOLOCK)\rDELETE T", {"SELECT A FROM T\r WITH (NOLOCK)", "DELETE T"}},
+        {"if not exists (select 1 from T)\r INSERT INTO T VALUES (1)\rSELECT 1",
+         {"if not exists (select 1 from T)\r INSERT INTO T VALUES (1)", "SELECT 1"}},
+        {"IF EXISTS (SELECT 1 FROM T) BEGIN\rUPDATE T SET A = 1\rDELETE U\rEND\rSELECT 3",
+         {"IF EXISTS (SELECT 1 FROM T) BEGIN\rUPDATE T SET A = 1\rDELETE U\rEND", "SELECT 3"}},
+        {"SELECT CASE\rWHEN A = 1 THEN 'x'\rEND AS C FROM T;SELECT 'a;b'; ;", {"SELECT CASE\rWHEN A = 1 THEN 'x'\rEND AS C FROM T", "SELECT 'a;b'"}},
+        {"EXEC P 'a',\r'b'\rEXEC P 'c'", {"EXEC P 'a',\r'b'", "EXEC P 'c'"}},
+        {"   \r\n  ", {}},
+    };
+    for (const Guion& g : guiones) {
+        SCOPED_TRACE(g.texto);
+        const std::vector<QString> partes = sqltexto::DividirSentencias(QString::fromUtf8(g.texto));
+        std::vector<QString> esperadas;
+        for (const char* e : g.sentencias) esperadas.push_back(QString::fromUtf8(e));
+        EXPECT_EQ(partes, esperadas);
     }
 }
 

@@ -7,11 +7,30 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 namespace apoyo {
+
+namespace {
+// The data layer's main object is a function-local static that closes its
+// connection when destroyed, which touches Qt's database registry: the
+// registry is made to exist first, so that it is destroyed last, and the
+// connection is closed before the process ends.
+class CerrarConexion : public ::testing::Environment {
+public:
+    void SetUp() override {
+        QSqlDatabase::contains(QStringLiteral("apoyo"));
+        (void)lumbra::Datos();
+    }
+    void TearDown() override {
+        if (lumbra::Datos().Conectado()) lumbra::Datos().Desconectar();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const cerrarConexion = ::testing::AddGlobalTestEnvironment(new CerrarConexion);
+}  // namespace
 
 CarpetaPrivada::CarpetaPrivada() {
     habia_ = qEnvironmentVariableIsSet("LUMBRA_CARPETA_TRABAJO");

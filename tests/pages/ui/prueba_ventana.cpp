@@ -71,8 +71,7 @@ protected:
         // Pages go to a private work folder of the test.
         qputenv("LUMBRA_CARPETA_TRABAJO", CarpetaDePrueba().toUtf8());
         RestablecerRegional();
-        if (Datos().Conectado()) Datos().Desconectar();
-        prueba::ConectarBaseVacia(Datos(), GetParam());
+        prueba_paginas::ConectarDatos(GetParam());
         ASSERT_FALSE(HasFatalFailure());
         prueba_paginas::CrearTablasDetalle(Datos());
         prueba_paginas::CargarComprobantes(Datos());
@@ -196,7 +195,8 @@ TEST_P(VentanaDetalle, ResizeLaysOutTheBrowserUnlessMinimised) {
 }
 
 TEST_P(VentanaDetalle, PrintPreviewFromTheToolbar) {
-    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    // a short page: one sheet to render
+    FrmConsCpteVtasDetalle& w = Abrir("ZZ", "0001", "00000001", "A", true);
     int paginas = -1;
     bool visto = false;
     std::function<void()> mirar = [&] {

@@ -388,16 +388,34 @@ TEST_P(PruebaLlenado, AbortoYErrorDeLaConsulta) {
     DatosOrdenes();
     {
         // Abort after the second record: two rows, then the finishing steps.
+        // (A condition keeps the lookups one by one, so the flag is read once
+        // per record.)
         GrillaFlex g;
         Registro reg;
         InterfazBusqueda ui = Ventana(reg);
         int vistos = 0;
         ui.Cancelado = [&] { return ++vistos > 2; };
-        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
+        FiltrosBusqueda f;
+        f.Asignar(QStringLiteral("Fecha_desde"), QStringLiteral("01/01/2000"));
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
         EXPECT_TRUE(r.Carga.Abortada);
         EXPECT_EQ(r.Carga.Filas, 2);
         EXPECT_EQ(g.Rows(), 4);
         EXPECT_EQ(g.TextMatrix(3, 8), QStringLiteral("10,00"));
+        EXPECT_EQ(reg.aborto.last(), false);
+    }
+    {
+        // Abort while the tables are read in bulk: no row, the grid as an
+        // empty result leaves it.
+        GrillaFlex g;
+        Registro reg;
+        InterfazBusqueda ui = Ventana(reg);
+        int llamadas = 0;
+        ui.Cancelado = [&] { return ++llamadas > 1; };   // the first record passes; the bulk read stops
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
+        EXPECT_TRUE(r.Carga.Abortada);
+        EXPECT_EQ(r.Carga.Filas, 0);
+        EXPECT_EQ(g.Rows(), 3);
         EXPECT_EQ(reg.aborto.last(), false);
     }
     {

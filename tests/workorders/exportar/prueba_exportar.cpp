@@ -145,6 +145,54 @@ TEST_F(Exportar, CeldasTiposFormatosYAnchos) {
     EXPECT_EQ(estiloColumna(1), QString());
 }
 
+TEST_F(Exportar, FormasDeNumerosYFechas) {
+    GrillaFlex g;
+    g.SetCols(1);
+    g.SetColWidth(0, 1000);
+    const struct {
+        const char* texto;
+        const char* valor;    // nullptr: a text
+        const char* formato;
+    } casos[] = {
+        {"13/12/26", "46369", "dd/mm/yyyy"},
+        {"2026-12-13", "46369", "dd/mm/yyyy"},
+        {"13-12-2026", "46369", "dd/mm/yyyy"},
+        {"13.12.2026 06:00", "46369.25", "dd/mm/yyyy hh:mm"},
+        {"32/01/2026", nullptr, nullptr},
+        {"29/02/2025", nullptr, nullptr},
+        {"1/2", nullptr, nullptr},
+        {"13/12/2026 25:00", nullptr, nullptr},
+        {"0,5", "0.5", "0.0"},
+        {"-0,00", "0", "0.00"},
+        {"1.234", nullptr, nullptr},      // a thousands separator: not the grid's number form
+        {"12,", nullptr, nullptr},
+        {"1234567890123456", nullptr, nullptr},   // more whole digits than a number keeps
+        {"123456789012345", "123456789012345", ""},
+        {"00", nullptr, nullptr},
+    };
+    const int n = int(std::size(casos));
+    g.SetRows(n + 1);
+    g.SetTextMatrix(0, 0, QStringLiteral("X"));
+    for (int i = 0; i < n; ++i) g.SetTextMatrix(i + 1, 0, QString::fromLatin1(casos[i].texto));
+    OpcionesExportacion o;
+    o.Archivo = carpeta_.carpeta + QStringLiteral("formas.xlsx");
+    const ResultadoExportacion r = ExportarExcel(g, o);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    Libro l;
+    ASSERT_TRUE(l.Leer(r.Archivo));
+    for (int i = 0; i < n; ++i) {
+        const auto c = l.contenido[0].celdas.value(QStringLiteral("A%1").arg(i + 2));
+        if (!casos[i].valor) {
+            EXPECT_NE(c.tipo, QStringLiteral("n")) << casos[i].texto;
+            EXPECT_EQ(c.valor, QString::fromLatin1(casos[i].texto));
+            continue;
+        }
+        EXPECT_EQ(c.tipo, QStringLiteral("n")) << casos[i].texto;
+        EXPECT_EQ(c.valor, QString::fromLatin1(casos[i].valor)) << casos[i].texto;
+        EXPECT_EQ(l.EstiloDe(c.estilo).formato, QString::fromLatin1(casos[i].formato)) << casos[i].texto;
+    }
+}
+
 TEST_F(Exportar, TituloYSubtitulo) {
     OpcionesExportacion o;
     o.Titulo = QStringLiteral("Ordenes de trabajo");
