@@ -112,7 +112,8 @@ Insercion::Insercion(QSqlDatabase db, Motor motor, const QString& tabla, const Q
     } else {
         cabecera_ = insert;
         const QVariant h = db.driver()->handle();
-        if (LibPQ::Unica().Lista() && h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
+        const bool pgconn = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+        if (pgconn && LibPQ::Unica().Lista()) {
             conexionPg_ = *static_cast<void* const*>(h.constData());
             sentenciaCopia_ = (QStringLiteral("COPY ") + Identificador(tabla, motor) + QStringLiteral(" (") +
                                nombres.join(QStringLiteral(", ")) + QStringLiteral(") FROM STDIN"))

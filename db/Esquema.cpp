@@ -12,11 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace lumbra {
-// Collations and operators of the data layer on a PostgreSQL database.
-void PrepararMotor(clsDatos& datos);
-}
-
 namespace lumbra::db {
 
 namespace detalle {

@@ -12,10 +12,12 @@
 //   ratio NAME VALUE        (program time over bare-query time)
 // and standard error the times.
 //
-//   bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE]
+//   bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite]
 //
-// --archivo keeps the SQLite data set in FILE (made when missing, reused
-// when present), to repeat a measure without generating the data again.
+// --archivo keeps the SQLite data set in FILE and --base-pg NAME the
+// PostgreSQL one in database NAME (made when missing, reused when present),
+// to repeat a measure without generating the data again; --sin-sqlite
+// measures PostgreSQL only.
 // PostgreSQL is measured when --pg, LUMBRA_BENCH_PG or LUMBRA_TEST_PG names
 // a server (user postgres, no password); a database is created there for
 // the run and dropped at its end.
@@ -48,6 +50,8 @@ struct Opciones {
     int rondas = 3;
     QString pg;
     QString archivo;   // a SQLite data set kept between runs
+    QString basePg;    // a PostgreSQL data set kept between runs
+    bool sinSqlite = false;
 };
 
 void Aviso(const QString& t) { std::fprintf(stderr, "bench-ordenes: %s\n", qPrintable(t)); }
@@ -192,20 +196,27 @@ bool Administrar(const QString& servidor, const QString& sentencia) {
 }
 
 int Postgres(const Opciones& op) {
-    const QString base = QStringLiteral("bench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    if (!Administrar(op.pg, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(base)))
-        return 1;
+    const bool propia = op.basePg.isEmpty();
+    const QString base =
+        propia ? QStringLiteral("bench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)) : op.basePg;
+    bool generar = propia;
+    if (propia) {
+        if (!Administrar(op.pg, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(base)))
+            return 1;
+    } else if (Administrar(op.pg, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(base))) {
+        generar = true;   // the kept data set did not exist yet
+    }
     int r = 1;
     {
         clsDatos datos;
         if (Conectar(datos, QStringLiteral("postgres+") + op.pg, base)) {
-            Generar(datos, QStringLiteral("postgresql"), op);
+            if (generar) Generar(datos, QStringLiteral("postgresql"), op);
             Medir(datos, QStringLiteral("postgresql"), op);
             datos.Desconectar();
             r = 0;
         }
     }
-    Administrar(op.pg, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(base));
+    if (propia) Administrar(op.pg, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(base));
     return r;
 }
 
@@ -223,14 +234,16 @@ int main(int argc, char** argv) {
         else if (a == QLatin1String("--pg") && i + 1 < args.size()) op.pg = args[++i];
         else if (a == QLatin1String("--sin-pg")) op.pg.clear();
         else if (a == QLatin1String("--archivo") && i + 1 < args.size()) op.archivo = args[++i];
+        else if (a == QLatin1String("--base-pg") && i + 1 < args.size()) op.basePg = args[++i];
+        else if (a == QLatin1String("--sin-sqlite")) op.sinSqlite = true;
         else {
-            std::fprintf(stderr, "usage: bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE]\n");
+            std::fprintf(stderr, "usage: bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite]\n");
             return 2;
         }
     }
     unsetenv("LUMBRA_SQL_TRACE");
     db::RegistrarProcedimientos();
-    int r = Sqlite(op);
+    int r = op.sinSqlite ? 0 : Sqlite(op);
     if (!op.pg.isEmpty()) r |= Postgres(op);
     else Aviso(QStringLiteral("no PostgreSQL server named: PostgreSQL not measured"));
     return r;

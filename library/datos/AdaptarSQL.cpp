@@ -1088,11 +1088,60 @@ private:
 
 }  // namespace
 
+namespace {
+// SQL Server turns '' into a value of any column type, so "Fecha<>''" is a
+// valid test for a date that is set. PostgreSQL refuses '' as a date: compare
+// the column's text instead (bpchar keeps blanks-only values equal to '').
+// Only "name <> ''" and "name != ''" outside literals are touched.
+QString DistintoDeVacioPostgres(const QString& t) {
+    if (!t.contains(QLatin1String("''"))) return t;
+    QString r;
+    r.reserve(t.size() + 32);
+    const int n = t.size();
+    int i = 0;
+    auto esNombre = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'"'; };
+    while (i < n) {
+        const QChar c = t[i];
+        if (c == u'\'') {   // copy a whole literal
+            int j = i + 1;
+            while (j < n) {
+                if (t[j] == u'\'') {
+                    if (j + 1 < n && t[j + 1] == u'\'') { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            r += t.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if ((c == u'<' && i + 1 < n && t[i + 1] == u'>') || (c == u'!' && i + 1 < n && t[i + 1] == u'=')) {
+            int j = i + 2;
+            while (j < n && t[j].isSpace()) ++j;
+            const bool vacio = j + 1 < n && t[j] == u'\'' && t[j + 1] == u'\'' && (j + 2 >= n || t[j + 2] != u'\'');
+            // the operand before the operator: a plain or qualified name
+            int fin = r.size();
+            while (fin > 0 && r[fin - 1].isSpace()) --fin;
+            int ini = fin;
+            while (ini > 0 && esNombre(r[ini - 1])) --ini;
+            if (vacio && ini < fin && !r[ini].isDigit() && r[ini] != u'.') {
+                const QString nombre = r.mid(ini, fin - ini);
+                r.truncate(ini);
+                r += QStringLiteral("CAST(%1 AS bpchar) ").arg(nombre);
+            }
+        }
+        r += c;
+        ++i;
+    }
+    return r;
+}
+}  // namespace
+
 QString AdaptarSQL(const QString& sql, Motor motor, bool oracle) {
     if (oracle) return Traductor(Dialecto::Oracle).Traducir(sql);
     switch (motor) {
     case Motor::SQLite: return Traductor(Dialecto::SQLite).Traducir(sql);
-    case Motor::PostgreSQL: return Traductor(Dialecto::PostgreSQL).Traducir(sql);
+    case Motor::PostgreSQL: return DistintoDeVacioPostgres(Traductor(Dialecto::PostgreSQL).Traducir(sql));
     default: return sql;
     }
 }

@@ -1,4 +1,6 @@
 #include "library/datos/Internos.h"
+
+#include <QRegularExpression>
 #include "library/datos/Lexico.h"
 
 #include <QSqlRecord>
@@ -138,8 +140,19 @@ RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QStri
         const QVariant h = q_.result() ? q_.result()->handle() : QVariant();
         if (h.isValid() && h.constData()) stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
     }
+    // PostgreSQL folds unquoted names to lower case; callers show field names
+    // (grid headers), so give each the spelling the statement used for it.
+    QHash<QString, QString> grafias;
+    if (motor_ == Motor::PostgreSQL && n > 0) {
+        static const QRegularExpression palabra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+        for (auto it = palabra.globalMatch(sql_); it.hasNext();) {
+            const QString w = it.next().captured(0);
+            const QString minus = w.toLower();
+            if (w != minus && !grafias.contains(minus)) grafias.insert(minus, w);
+        }
+    }
     for (int i = 0; i < n; ++i) {
-        const QString nombre = rec.fieldName(i);
+        const QString nombre = grafias.value(rec.fieldName(i), rec.fieldName(i));
         nombres_.push_back(nombre);
         if (!exacto_.contains(nombre)) exacto_.insert(nombre, i);
         if (stmt) {

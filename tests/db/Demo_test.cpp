@@ -47,7 +47,7 @@ TEST_P(Demo, MakesWhatWasAskedFor) {
               0);
 }
 
-// Part of the search's work-order fill: the invoice of each row, through
+// The search's work-order fill: the invoice of each row, through
 // NroFactura or through the first delivery note.
 TEST_P(Demo, EveryInvoiceIsFoundAsTheWorkOrderGridLooksItUp) {
     // where each work order's invoice really is

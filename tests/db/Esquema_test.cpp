@@ -61,7 +61,7 @@ void DatosDeComparacion(clsDatos& datos) {
         "INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
         "LETRA_ORIGEN, IDCOMPROBANTE_ORIGEN, IMPORTE) VALUES ('C00001', '  CB', '0001', '00000007', '   X', '000100000007X', "
         "'  FC', '0001', '00000025', '   A', '000100000025A', 100)"));
-    // a Part that writes a one-character letter and a bare type
+    // entry lines written with a one-character letter and a bare type
     Ejecutar(datos, QStringLiteral(
         "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, PERIODO, [NUMERO ASIENTO], TIPO_REG) "
         "VALUES ('NCPE', '0001', '00000003', 'A', 1, '21010101', 'D', 50, '2026', 12, '    ')"));
@@ -143,7 +143,7 @@ TEST_P(Esquema, WhatTheDataLayerPassesIntoTheSchemaIsTyped) {
     ASSERT_NO_THROW(rs->Update());
     EXPECT_EQ(Valor(datos, QStringLiteral("SELECT Error FROM AUX_ERR")), QStringLiteral("2627"));
     EXPECT_EQ(Valor(datos, QStringLiteral("SELECT Descripcion FROM AUX_ERR")).size(), 250);
-    // The access log as Part of the frame writes it, and its identity.
+    // The access log as the frame writes it, and its identity.
     Ejecutar(datos, QStringLiteral("INSERT INTO Control_Acceso (Maquina, Usuario, Formulario, Tarea, Ingreso, NombreUsuario) "
                                    "VALUES ('PC1', 'ADMIN', 'LUMBRA', '', '01/12/26 10:30', 'admin')"));
     EXPECT_GT(datos.UltimoIdentity(), 0);

@@ -83,16 +83,12 @@ TEST_P(Tiempos, FiltersOfTheSearch) {
 }
 
 // "Facturadas": SQL Server reads '' as a date (1 January 1900), so every
-// invoiced order passes. PostgreSQL refuses '' as a date unless the data
-// layer rewrites the comparison.
+// invoiced order passes; PostgreSQL needs the comparison rewritten.
 TEST_P(Tiempos, InvoicedOrdersCompareTheInvoiceDateWithEmptyText) {
     QStringList r;
     try {
         r = Ordenes(QStringLiteral(" Factura_Fecha<>'' "));
     } catch (const ErrorLibreria& e) {
-        if (GetParam() == Motor::PostgreSQL)
-            GTEST_SKIP() << "the data layer does not yet translate a date compared with '' on PostgreSQL: "
-                         << e.Descripcion.toStdString();
         FAIL() << e.Descripcion.toStdString();
     }
     EXPECT_EQ(r, (QStringList{"000100000001X", "000200000003X"}));

@@ -2,7 +2,9 @@
 #include "frame/Configuracion.h"
 #include "library/consulta/DefinicionConsulta.h"
 #include "library/consulta/clsConsulta.h"
+#include "frame/EnlacesConsultas.h"
 #include "lookups/ConsultasKVD.h"
+#include "lookups/RegistroConsultas.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 
 #include <QDir>
@@ -237,6 +239,29 @@ TEST_F(ArchivoConsultas, AgregaConsultasTropa) {
               QStringLiteral("1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|1679.898|419.8328|419.8328|"));
     EXPECT_EQ(AnchosConsulta(carpeta_.Anchos(), QStringLiteral("V_MV_TROPA")),
               QStringLiteral("1529.188|1575.081|1139.384|1304.258|3058.377|2908.234|1933.724|"));
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up's two calls: the definitions file is the private one whatever
+// folder the frame names, and it is written once.
+TEST(RegistroConsultas, EnlacesDelMarco) {
+    apoyo::CarpetaPrivada carpeta;
+    Consulta().ArchivoDefiniciones.clear();
+    RegistrarConsultasEnMarco();
+    const EnlacesConsultas& e = EnlacesConsultasActuales();
+    ASSERT_TRUE(e.PrepararConsulta);
+    ASSERT_TRUE(e.CreaConsultasDefault);
+    e.PrepararConsulta(QStringLiteral("Provider=QSQLITE"), QStringLiteral("/opt/programa/consultas.kvd"));
+    EXPECT_EQ(Consulta().ArchivoDefiniciones, carpeta.Definiciones());
+    EXPECT_TRUE(Consulta().Activa);
+    EXPECT_EQ(Consulta().CadenaConexion, QStringLiteral("Provider=QSQLITE"));
+    e.CreaConsultasDefault(QStringLiteral("/opt/programa/consultas.kvd"));
+    e.CreaConsultasDefault(QStringLiteral("/opt/programa/consultas.kvd"));
+    EXPECT_EQ(QFileInfo(carpeta.Definiciones()).size(), 13222);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/opt/programa/consultas.kvd")));
 }
 
 }  // namespace

@@ -361,7 +361,9 @@ TEST_P(PaginaDetalleDemo, WorkOrderAndInvoiceOfTheDemoData) {
         EXPECT_TRUE(p.contains("<B>INSUMOS</B>") || p.contains("<B>TAREAS</B>"));
         EXPECT_TRUE(p.contains("<B> TOTAL "));
         EXPECT_TRUE(p.contains("<B>HISTORIAL DE ACCIONES</B>"));
-        if (QString(tc) == "FC") EXPECT_TRUE(p.contains("COMPROBANTES QUE APLICAN A FC"));
+        if (QString(tc) == "FC") {
+            EXPECT_TRUE(p.contains("COMPROBANTES QUE APLICAN A FC"));
+        }
         EXPECT_TRUE(p.endsWith("</body></html>\r\n"));
     }
     Datos().Desconectar();

@@ -47,14 +47,23 @@ RecordsetPtr ConsultasOrden::Abrir(const QString& sql, int cursor, int bloqueo) 
 // (style 108): the engine writes them, and no date value is built per row.
 QString ConsultasOrden::TextoFechaBloque(const QVariant& dia, const QVariant& hora) {
     if (dia.isNull() || !dia.isValid()) return QString();
-    const QString d = dia.toString().trimmed();
-    const QString h = hora.toString().trimmed();
-    if (d.size() == 8) {
-        bool ok1 = false, ok2 = false, ok3 = false;
-        const QDate f(d.left(4).toInt(&ok1), d.mid(4, 2).toInt(&ok2), d.mid(6, 2).toInt(&ok3));
-        QTime t = QTime::fromString(h, QStringLiteral("HH:mm:ss"));
-        if (!t.isValid()) t = QTime(0, 0);
-        if (ok1 && ok2 && ok3 && f.isValid()) return TextoDiaHora(f, t);
+    const QString d = dia.toString();
+    const QString h = hora.toString();
+    auto digitos = [](const QString& s, int desde, int n, int& v) {
+        v = 0;
+        for (int i = desde; i < desde + n; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            v = v * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int a, m, di, hh = 0, mm = 0, ss = 0;
+    if (d.size() == 8 && digitos(d, 0, 4, a) && digitos(d, 4, 2, m) && digitos(d, 6, 2, di)) {
+        const QDate f(a, m, di);
+        if (h.size() == 8 && !(digitos(h, 0, 2, hh) && digitos(h, 3, 2, mm) && digitos(h, 6, 2, ss))) hh = mm = ss = 0;
+        const QTime t(hh, mm, ss);
+        if (f.isValid()) return TextoDiaHora(f, t.isValid() ? t : QTime(0, 0));
     }
     return d;
 }
@@ -62,7 +71,6 @@ QString ConsultasOrden::TextoFechaBloque(const QVariant& dia, const QVariant& ho
 bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<bool()>& servir) {
     facturas_.clear();
     remitos_.clear();
-    remitosFacturados_.clear();
     ultimos_.clear();
     sinHora_.clear();
     LeerEstados();
@@ -75,38 +83,28 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         facturas_.reserve(1 << 16);
         for (; !rs->Eof(); rs->MoveNext()) {
             if (servir && !servir()) return false;
-            const QString clave = ClaveCodigo(Texto(rs->ValorCampo(0)));
-            if (facturas_.contains(clave)) continue;
+            const QString id = Texto(rs->ValorCampo(0));
+            if (facturas_.Buscar(id)) continue;
             Factura f;
             f.Hallada = true;
             f.Importe = FmtMoneda(Texto(rs->ValorCampo(1)), 2, false);
             f.Fecha = TextoFechaBloque(rs->ValorCampo(2), rs->ValorCampo(3));
-            facturas_.insert(clave, f);
+            facturas_.AgregarPrimero(id, f);
         }
         datos_.CerrarRecordset(rs);
     }
     {
-        // The delivery notes issued from work orders: the first of each.
+        // The delivery notes issued from work orders, each with its billing
+        // rows: the first delivery note of each work order, and the first
+        // billing row of that delivery note.
         RecordsetPtr rs = Abrir(QStringLiteral(
-            "select comprobanteorigen, tc, idcomprobante from v_mv_cpte where tc='RM' and tcorigen = 'OT'"));
+            "select r.comprobanteorigen, r.tc, r.idcomprobante, f.COMPROBANTE_ORIGEN from v_mv_cpte r "
+            "left join V_REMITOSFACTURADOS f on f.tc = r.tc and f.idcomprobante = r.idcomprobante "
+            "and f.TC_ORIGEN = 'FC' where r.tc='RM' and r.tcorigen = 'OT'"));
+        remitos_.reserve(1 << 15);
         for (; !rs->Eof(); rs->MoveNext()) {
             if (servir && !servir()) return false;
-            const QString clave = ClaveCodigo(Texto(rs->ValorCampo(0)));
-            if (remitos_.contains(clave)) continue;
-            remitos_.insert(clave, Remito{Texto(rs->ValorCampo(1)), Texto(rs->ValorCampo(2))});
-        }
-        datos_.CerrarRecordset(rs);
-    }
-    {
-        // The invoices of billed delivery notes.
-        RecordsetPtr rs = Abrir(QStringLiteral(
-            "select tc, idcomprobante, COMPROBANTE_ORIGEN from V_REMITOSFACTURADOS where TC_ORIGEN = 'FC'"));
-        for (; !rs->Eof(); rs->MoveNext()) {
-            if (servir && !servir()) return false;
-            const QString clave =
-                ClaveCodigo(Texto(rs->ValorCampo(0))) + QLatin1Char('|') + ClaveCodigo(Texto(rs->ValorCampo(1)));
-            if (remitosFacturados_.contains(clave)) continue;
-            remitosFacturados_.insert(clave, Texto(rs->ValorCampo(2)));
+            remitos_.AgregarPrimero(Texto(rs->ValorCampo(0)), Texto(rs->ValorCampo(3)));
         }
         datos_.CerrarRecordset(rs);
     }
@@ -121,26 +119,26 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         const QString sql =
             datos_.MotorActual() == Motor::SQLite
                 ? QStringLiteral("select idcomprobante, idestado, CONVERT(VARCHAR(8), max(FechaHora), 112) as dia, "
-                                 "CONVERT(VARCHAR(8), max(FechaHora), 108) as hora from v_mv_status where tc = '%1' "
-                                 "group by idcomprobante")
-                : QStringLiteral("select s.idcomprobante, s.idestado, CONVERT(VARCHAR(8), s.FechaHora, 112) as dia, "
-                                 "CONVERT(VARCHAR(8), s.FechaHora, 108) as hora from v_mv_status s inner join "
-                                 "(select idcomprobante, max(FechaHora) as ultima from v_mv_status where tc = '%1' "
-                                 "group by idcomprobante) u on u.idcomprobante = s.idcomprobante and u.ultima = "
-                                 "s.FechaHora where s.tc = '%1'");
+                                 "CONVERT(VARCHAR(8), max(FechaHora), 108) as hora, "
+                                 "sum(case when FechaHora is null then 1 else 0 end) as sinhora "
+                                 "from v_mv_status where tc = '%1' group by idcomprobante")
+                : QStringLiteral("select u.idcomprobante, s.idestado, CONVERT(VARCHAR(8), s.FechaHora, 112) as dia, "
+                                 "CONVERT(VARCHAR(8), s.FechaHora, 108) as hora, u.sinhora from "
+                                 "(select idcomprobante, max(FechaHora) as ultima, "
+                                 "sum(case when FechaHora is null then 1 else 0 end) as sinhora "
+                                 "from v_mv_status where tc = '%1' group by idcomprobante) u "
+                                 "left join v_mv_status s on s.tc = '%1' and s.idcomprobante = u.idcomprobante "
+                                 "and s.FechaHora = u.ultima");
         RecordsetPtr rs = Abrir(sql.arg(tc));
         ultimos_.reserve(1 << 17);
         for (; !rs->Eof(); rs->MoveNext()) {
             if (servir && !servir()) return false;
-            const QString clave = ClaveCodigo(Texto(rs->ValorCampo(0)));
-            if (ultimos_.contains(clave)) continue;
-            ultimos_.insert(clave, EstadoBloque{Texto(rs->ValorCampo(1)),
-                                                TextoFechaBloque(rs->ValorCampo(2), rs->ValorCampo(3))});
+            const QString id = Texto(rs->ValorCampo(0));
+            if (Val(Texto(rs->ValorCampo(4))) > 0) sinHora_.AgregarPrimero(id, true);
+            if (rs->ValorCampo(1).isNull() || ultimos_.Buscar(id)) continue;
+            ultimos_.AgregarPrimero(id, EstadoBloque{Texto(rs->ValorCampo(1)),
+                                                     TextoFechaBloque(rs->ValorCampo(2), rs->ValorCampo(3))});
         }
-        datos_.CerrarRecordset(rs);
-        rs = Abrir(QStringLiteral("select distinct idcomprobante from v_mv_status where tc = '%1' and FechaHora is null")
-                       .arg(tc));
-        for (; !rs->Eof(); rs->MoveNext()) sinHora_.insert(ClaveCodigo(Texto(rs->ValorCampo(0))));
         datos_.CerrarRecordset(rs);
     }
     enBloque_ = true;
@@ -166,11 +164,7 @@ void ConsultasOrden::LeerEstados() {
 // Lookups
 
 QString ConsultasOrden::FacturaPorRemito(const QString& idComprobante) {
-    if (enBloque_) {
-        const auto r = remitos_.constFind(ClaveCodigo(idComprobante));
-        if (r == remitos_.constEnd()) return QString();
-        return remitosFacturados_.value(ClaveCodigo(r->Tc) + QLatin1Char('|') + ClaveCodigo(r->Id));
-    }
+    if (enBloque_) return remitos_.Valor(idComprobante);
     QString factura;
     RecordsetPtr rm = Abrir(
         QStringLiteral("select * from v_mv_cpte where tc='RM' and tcorigen = 'OT' and comprobanteorigen='") +
@@ -189,7 +183,7 @@ QString ConsultasOrden::FacturaPorRemito(const QString& idComprobante) {
 }
 
 ConsultasOrden::Factura ConsultasOrden::FacturaFC(const QString& numero) {
-    if (enBloque_) return facturas_.value(ClaveCodigo(numero));
+    if (enBloque_) return facturas_.Valor(numero);
     Factura f;
     RecordsetPtr rs = Abrir(QStringLiteral("select * from v_mv_cpte where tc='FC' and idcomprobante='") + Lit(numero) +
                             QStringLiteral("'"));
@@ -207,11 +201,11 @@ ConsultasOrden::Estado ConsultasOrden::UltEstado(const QString& tc, const QStrin
     LeerEstados();
     QString codigo;
     QString fechaHora;
-    if (enBloque_ && ClaveCodigo(tc) == tcBloque_ && !sinHora_.contains(ClaveCodigo(nro))) {
-        const auto it = ultimos_.constFind(ClaveCodigo(nro));
-        if (it == ultimos_.constEnd()) return e;
-        codigo = it->Codigo;
-        fechaHora = it->FechaHora;
+    if (enBloque_ && ClaveCodigo(tc) == tcBloque_ && !sinHora_.Buscar(nro)) {
+        const EstadoBloque* u = ultimos_.Buscar(nro);
+        if (!u) return e;
+        codigo = u->Codigo;
+        fechaHora = u->FechaHora;
     } else {
         RecordsetPtr rs = Abrir(QStringLiteral("select idestado as estado, FechaHora from v_mv_status (nolock) where tc = '") +
                                 Lit(tc) + QStringLiteral("' and idcomprobante = '") + Lit(nro) +

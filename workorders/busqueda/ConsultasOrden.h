@@ -13,7 +13,6 @@
 #include "library/datos/clsDatos.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -25,6 +24,69 @@ namespace lumbra {
 // the regional decimal separator, dates in the general date form. A text in
 // the ISO form that an engine hands back for a date column is a date.
 QString TextoDato(const QVariant& valor);
+
+// The key of a code as the database compares codes: blanks on either side
+// and letter case ignored.
+QString ClaveCodigo(const QString& codigo);
+
+// Values kept by voucher id. The usual id (twelve digits and a letter) is
+// kept under a number, which spares a text per entry; any other id under
+// its compared form.
+template <class T>
+class MapaComprobantes {
+public:
+    void clear() {
+        numeros_.clear();
+        textos_.clear();
+    }
+    void reserve(qsizetype n) { numeros_.reserve(n); }
+    // Inserts when the id is not there yet (the first value of an id stays).
+    void AgregarPrimero(const QString& id, const T& valor) {
+        quint64 n;
+        if (Numero(id, n)) {
+            if (!numeros_.contains(n)) numeros_.insert(n, valor);
+        } else {
+            const QString clave = ClaveCodigo(id);
+            if (!textos_.contains(clave)) textos_.insert(clave, valor);
+        }
+    }
+    const T* Buscar(const QString& id) const {
+        quint64 n;
+        if (Numero(id, n)) {
+            auto it = numeros_.constFind(n);
+            return it == numeros_.constEnd() ? nullptr : &*it;
+        }
+        auto it = textos_.constFind(ClaveCodigo(id));
+        return it == textos_.constEnd() ? nullptr : &*it;
+    }
+    T Valor(const QString& id) const {
+        const T* v = Buscar(id);
+        return v ? *v : T();
+    }
+
+private:
+    // Twelve digits and a letter (or other character below 128), blanks
+    // around ignored, the letter compared in upper case.
+    static bool Numero(const QString& id, quint64& n) {
+        qsizetype i = 0, f = id.size();
+        while (i < f && id[i] == QLatin1Char(' ')) ++i;
+        while (f > i && id[f - 1] == QLatin1Char(' ')) --f;
+        if (f - i != 13) return false;
+        quint64 v = 0;
+        for (qsizetype k = i; k < i + 12; ++k) {
+            const char16_t c = id[k].unicode();
+            if (c < u'0' || c > u'9') return false;
+            v = v * 10 + (c - u'0');
+        }
+        char16_t l = id[i + 12].unicode();
+        if (l >= 128 || l <= u' ') return false;
+        if (l >= u'a' && l <= u'z') l = char16_t(l - 32);
+        n = v * 128 + l;
+        return true;
+    }
+    QHash<quint64, T> numeros_;
+    QHash<QString, T> textos_;
+};
 
 class ConsultasOrden {
 public:
@@ -67,9 +129,6 @@ private:
     RecordsetPtr Abrir(const QString& sql, int cursor = 0, int bloqueo = 1);
     void LeerEstados();
 
-    struct Remito {
-        QString Tc, Id;
-    };
     struct EstadoBloque {
         QString Codigo;
         QString FechaHora;   // its text
@@ -81,20 +140,15 @@ private:
     bool estadosLeidos_ = false;
     long consultas_ = 0;
     QString tcBloque_;
-    QHash<QString, Factura> facturas_;          // key: idcomprobante
-    QHash<QString, Remito> remitos_;            // key: comprobanteorigen
-    QHash<QString, QString> remitosFacturados_; // key: tc + "|" + idcomprobante
-    QHash<QString, EstadoBloque> ultimos_;      // key: idcomprobante (of tcBloque_)
-    QSet<QString> sinHora_;                     // vouchers with a change without time
+    MapaComprobantes<Factura> facturas_;        // key: idcomprobante
+    MapaComprobantes<QString> remitos_;         // key: the work order; value: the invoice of its first delivery note
+    MapaComprobantes<EstadoBloque> ultimos_;    // key: idcomprobante (of tcBloque_)
+    MapaComprobantes<bool> sinHora_;            // vouchers with a change without time
     struct DefEstado {
         QString Descripcion;
         QString Color;
     };
     QHash<QString, DefEstado> estados_;         // key: codigoestado
 };
-
-// The key of a code as the database compares codes: blanks on either side
-// and letter case ignored.
-QString ClaveCodigo(const QString& codigo);
 
 }  // namespace lumbra

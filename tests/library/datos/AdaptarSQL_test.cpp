@@ -196,3 +196,20 @@ TEST(AdaptarSQL, EsRapido) {
 }
 
 }  // namespace
+
+// A column compared with '' keeps SQL Server's meaning on PostgreSQL, which
+// refuses '' as a date; literals and other comparisons stay as written.
+TEST(AdaptarSQLPostgres, DistintoDeVacioComparaElTexto) {
+    using lumbra::Motor;
+    const struct { const char* entrada; const char* salida; } casos[] = {
+        {"SELECT * FROM V Where OT_TC='OT' AND  Factura_Fecha<>'' ",
+         "SELECT * FROM V Where OT_TC='OT' AND  CAST(Factura_Fecha AS bpchar) <>'' "},
+        {"select a from t where t.F != ''", "select a from t where CAST(t.F AS bpchar) != ''"},
+        {"select 'x<>''' from t", "select 'x<>''' from t"},
+        {"select a from t where b = ''", "select a from t where b = ''"},
+        {"select a from t where b <> 'x'", "select a from t where b <> 'x'"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(lumbra::AdaptarSQL(QString::fromUtf8(c.entrada), Motor::PostgreSQL).toStdString(), c.salida)
+            << c.entrada;
+}

@@ -1,3 +1,4 @@
+#include <ctime>
 // Reading 100,000 rows through a recordset costs little over a bare QSqlQuery
 // loop on the same statement.
 #include "library/datos/clsDatos.h"
@@ -69,16 +70,21 @@ TEST_P(Velocidad, RecordsetCercaDeLaConsultaDesnuda) {
     const double total = desnuda();
     EXPECT_GT(total, 100000.0 * 100000.0);
     EXPECT_EQ(total, recordset());
+    // processor time of this process, so that other work on the machine does
+    // not decide the outcome
+    auto cpu = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    };
     qint64 mejorDesnuda = 1LL << 62, mejorRecordset = 1LL << 62;
     for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t1;
-        t1.start();
+        qint64 t0 = cpu();
         desnuda();
-        mejorDesnuda = std::min(mejorDesnuda, t1.nsecsElapsed());
-        QElapsedTimer t2;
-        t2.start();
+        mejorDesnuda = std::min(mejorDesnuda, cpu() - t0);
+        t0 = cpu();
         recordset();
-        mejorRecordset = std::min(mejorRecordset, t2.nsecsElapsed());
+        mejorRecordset = std::min(mejorRecordset, cpu() - t0);
     }
     const double razon = double(mejorRecordset) / double(mejorDesnuda);
     std::printf("%s: %d rows, bare query %.1f ms, recordset %.1f ms (x%.2f)\n", prueba::NombreMotor(GetParam()), filas,
