@@ -59,6 +59,7 @@ long Residente() {
 }
 
 const QString ConsultaOrdenes = QStringLiteral("EXEC KV_CrossTabOT '' ");
+bool fallida = false;   // an export that did not write its workbook
 
 double MedirConsulta(clsDatos& datos, long& filas) {
     QElapsedTimer reloj;
@@ -136,7 +137,10 @@ double Exportar(const FuenteExportacion& fuente, const QString& archivo, long& m
     const double t = double(reloj.nsecsElapsed()) / 1e9;
     pico = std::max(pico, Residente());
     memoria = pico - antes;
-    if (!r.Ok) Aviso(QStringLiteral("export failed: ") + r.Error);
+    if (!r.Ok) {
+        Aviso(QStringLiteral("export failed: ") + r.Error);
+        fallida = true;
+    }
     QFile::remove(archivo);
     return t;
 }
@@ -214,5 +218,5 @@ int main(int argc, char** argv) {
     std::printf("ratio export %.3f\n", te / tc);
     std::fflush(stdout);
     datos.Desconectar();
-    return 0;
+    return fallida ? 1 : 0;
 }

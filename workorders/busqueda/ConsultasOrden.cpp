@@ -84,12 +84,11 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         for (; !rs->Eof(); rs->MoveNext()) {
             if (servir && !servir()) return false;
             const QString id = Texto(rs->ValorCampo(0));
-            if (facturas_.Buscar(id)) continue;
             Factura f;
             f.Hallada = true;
             f.Importe = FmtMoneda(Texto(rs->ValorCampo(1)), 2, false);
             f.Fecha = TextoFechaBloque(rs->ValorCampo(2), rs->ValorCampo(3));
-            facturas_.AgregarPrimero(id, f);
+            facturas_.Agregar(id, f);
         }
         datos_.CerrarRecordset(rs);
     }
@@ -104,7 +103,7 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         remitos_.reserve(1 << 15);
         for (; !rs->Eof(); rs->MoveNext()) {
             if (servir && !servir()) return false;
-            remitos_.AgregarPrimero(Texto(rs->ValorCampo(0)), Texto(rs->ValorCampo(3)));
+            remitos_.Agregar(Texto(rs->ValorCampo(0)), Texto(rs->ValorCampo(3)));
         }
         datos_.CerrarRecordset(rs);
     }
@@ -134,9 +133,9 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         for (; !rs->Eof(); rs->MoveNext()) {
             if (servir && !servir()) return false;
             const QString id = Texto(rs->ValorCampo(0));
-            if (Val(Texto(rs->ValorCampo(4))) > 0) sinHora_.AgregarPrimero(id, true);
-            if (rs->ValorCampo(1).isNull() || ultimos_.Buscar(id)) continue;
-            ultimos_.AgregarPrimero(id, EstadoBloque{Texto(rs->ValorCampo(1)),
+            if (Val(Texto(rs->ValorCampo(4))) > 0) sinHora_.Agregar(id, true);
+            if (rs->ValorCampo(1).isNull()) continue;
+            ultimos_.Agregar(id, EstadoBloque{Texto(rs->ValorCampo(1)),
                                                      TextoFechaBloque(rs->ValorCampo(2), rs->ValorCampo(3))});
         }
         datos_.CerrarRecordset(rs);

@@ -16,7 +16,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace lumbra {
 
@@ -29,22 +32,24 @@ QString TextoDato(const QVariant& valor);
 // and letter case ignored.
 QString ClaveCodigo(const QString& codigo);
 
-// Values kept by voucher id. The usual id (twelve digits and a letter) is
-// kept under a number, which spares a text per entry; any other id under
-// its compared form.
+// Values kept by voucher id, filled once and then looked up. The usual id
+// (twelve digits and a letter) is kept under a number in a sorted array,
+// which spares a text and an allocation per entry; any other id under its
+// compared form. When an id is added twice, the first value stays.
 template <class T>
 class MapaComprobantes {
 public:
     void clear() {
         numeros_.clear();
         textos_.clear();
+        ordenado_ = true;
     }
-    void reserve(qsizetype n) { numeros_.reserve(n); }
-    // Inserts when the id is not there yet (the first value of an id stays).
-    void AgregarPrimero(const QString& id, const T& valor) {
+    void reserve(qsizetype n) { numeros_.reserve(size_t(n)); }
+    void Agregar(const QString& id, const T& valor) {
         quint64 n;
         if (Numero(id, n)) {
-            if (!numeros_.contains(n)) numeros_.insert(n, valor);
+            numeros_.emplace_back(n, valor);
+            ordenado_ = false;
         } else {
             const QString clave = ClaveCodigo(id);
             if (!textos_.contains(clave)) textos_.insert(clave, valor);
@@ -53,8 +58,10 @@ public:
     const T* Buscar(const QString& id) const {
         quint64 n;
         if (Numero(id, n)) {
-            auto it = numeros_.constFind(n);
-            return it == numeros_.constEnd() ? nullptr : &*it;
+            Ordenar();
+            auto it = std::lower_bound(numeros_.begin(), numeros_.end(), n,
+                                       [](const std::pair<quint64, T>& e, quint64 k) { return e.first < k; });
+            return it != numeros_.end() && it->first == n ? &it->second : nullptr;
         }
         auto it = textos_.constFind(ClaveCodigo(id));
         return it == textos_.constEnd() ? nullptr : &*it;
@@ -65,8 +72,19 @@ public:
     }
 
 private:
-    // Twelve digits and a letter (or other character below 128), blanks
-    // around ignored, the letter compared in upper case.
+    void Ordenar() const {
+        if (ordenado_) return;
+        std::stable_sort(numeros_.begin(), numeros_.end(),
+                         [](const std::pair<quint64, T>& a, const std::pair<quint64, T>& b) { return a.first < b.first; });
+        numeros_.erase(std::unique(numeros_.begin(), numeros_.end(),
+                                   [](const std::pair<quint64, T>& a, const std::pair<quint64, T>& b) {
+                                       return a.first == b.first;
+                                   }),
+                       numeros_.end());
+        ordenado_ = true;
+    }
+    // Twelve digits and a letter (or another visible character below 128),
+    // blanks around ignored, the letter compared in upper case.
     static bool Numero(const QString& id, quint64& n) {
         qsizetype i = 0, f = id.size();
         while (i < f && id[i] == QLatin1Char(' ')) ++i;
@@ -84,7 +102,8 @@ private:
         n = v * 128 + l;
         return true;
     }
-    QHash<quint64, T> numeros_;
+    mutable std::vector<std::pair<quint64, T>> numeros_;
+    mutable bool ordenado_ = true;
     QHash<QString, T> textos_;
 };
 

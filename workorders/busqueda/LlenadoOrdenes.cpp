@@ -5,16 +5,11 @@
 #include "library/base/clsUtilidades.h"
 #include "workorders/busqueda/ConsultasOrden.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace lumbra {
 
 namespace {
-
-// Rows added to the grid at a time while a load runs: the grid's storage
-// grows a few times per load instead of once per row.
-constexpr int FilasPorBloque = 8192;
 
 bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool EsSum(const QString& nombre) { return nombre.left(4).compare(QLatin1String("SUM_"), Qt::CaseInsensitive) == 0; }
@@ -180,16 +175,6 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
     };
 
     int contadorFilas = 1;
-    // The grid grows by blocks of rows while the records come, and is cut to
-    // the rows written when the load ends, whichever way it ends.
-    struct Recorte {
-        GrillaFlex& g;
-        const int& filas;
-        bool activo = true;
-        ~Recorte() {
-            if (activo && filas >= 2 && g.Rows() > filas) PasoSilencioso([&] { g.SetRows(filas); });
-        }
-    } recorte{g, contadorFilas};
     QString claveActual, clavePrevia;
     std::vector<Columna> plan;
     QString ultimoCampo;
@@ -277,9 +262,7 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
                     }
             }
             ++contadorFilas;
-            bool escrita = PasoBusqueda(h, [&] {
-                if (g.Rows() < contadorFilas) g.SetRows(contadorFilas + FilasPorBloque);
-            });
+            bool escrita = PasoBusqueda(h, [&] { g.SetRows(contadorFilas); });
             if (!escrita) {
                 r.Abandonada = true;
                 return r;
@@ -353,15 +336,13 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
         }
     }
 
-    // The rows written and, below them, the totals row; the grid is cut to
-    // them in one step.
-    // (Without a row kept, the grid keeps the rows the search left.)
-    const int filasDatos = contadorFilas >= 2 ? contadorFilas : g.Rows();
+    // The totals row goes below the rows written (added before the shading,
+    // which stops above it).
+    const int filasDatos = g.Rows();
     if (!PasoBusqueda(h, [&] { g.SetRows(filasDatos + 1); })) {
         r.Abandonada = true;
         return r;
     }
-    recorte.activo = false;
 
     // Finishing steps: after the last record, after an abort, or at once for
     // an empty result.

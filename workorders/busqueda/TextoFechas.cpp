@@ -18,7 +18,7 @@ struct CacheDias {
 };
 
 CacheDias& Cache() {
-    static CacheDias c;
+    thread_local CacheDias c;
     return c;
 }
 

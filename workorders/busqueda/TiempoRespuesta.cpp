@@ -5,16 +5,11 @@
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/TextoFechas.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace lumbra {
 
 namespace {
-
-// Rows added to the grid at a time while a load runs: the grid's storage
-// grows a few times per load instead of once per row.
-constexpr int FilasPorBloqueTR = 8192;
 
 const ColorVB VerdeClaro = ColorVBDesdeRGB(192, 255, 192);
 const ColorVB Verde = ColorVBDesdeRGB(128, 255, 128);
@@ -215,16 +210,7 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
 
     Turno turno(ui.IntervaloMs);
     bool abortoVisible = false;
-    // The row being written; the grid grows by blocks of rows and ends with
-    // one empty row after the last record, whichever way the load ends.
-    int fila = g.Rows() - 1;
-    struct Recorte {
-        GrillaFlex& g;
-        const int& fila;
-        ~Recorte() {
-            if (g.Rows() > fila + 1) PasoSilencioso([&] { g.SetRows(fila + 1); });
-        }
-    } recorte{g, fila};
+    int fila = g.Rows() - 1;   // the row being written, the grid's last
     while (!rs.Eof()) {
         ++r.Leidos;
         const bool toca = turno.Toca();
@@ -258,17 +244,13 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
             return r;
         }
         if (!PasoBusqueda(h, [&] {
-                ++fila;
-                if (g.Rows() < fila + 1) g.SetRows(fila + 1 + FilasPorBloqueTR);
+                g.SetRows(g.Rows() + 1);
+                fila = g.Rows() - 1;
             }) ||
             !PasoBusqueda(h, [&] { rs.MoveNext(); })) {
             r.Abandonada = true;
             return r;
         }
-    }
-    if (g.Rows() > fila + 1 && !PasoBusqueda(h, [&] { g.SetRows(fila + 1); })) {
-        r.Abandonada = true;
-        return r;
     }
     ui.LlamarEstado(QString());
     ui.LlamarProgreso(100, QString());

@@ -2,6 +2,8 @@
 
 #include "library/base/clsUtilidades.h"
 #include "frame/ui/MarcoVentana.h"
+#include "workorders/exportar/ui/ExportarConEspera.h"
+#include "workorders/filtros/ui/VentanaFiltrosCajas.h"
 #include "library/ui/clsFormulario.h"
 #include "workorders/ui/ConexionVentana.h"
 
@@ -572,10 +574,22 @@ void FrmLumbra::PasoConfigurarBarraEstado() {
 }
 void FrmLumbra::PasoAplicarSkin() { AplicarSkin(this); }
 void FrmLumbra::PasoAsignarIcono() { AsignarIcono(this); }
-void FrmLumbra::CargarCampos() {}
-void FrmLumbra::ConsultarCampo() {}
+void FrmLumbra::CargarCampos() {
+    ConfigColumnas.CamposDefault = CamposDefault;
+    ConfigColumnas.CargarCampos();
+}
+void FrmLumbra::ConsultarCampo() {
+    VentanaFiltrosCajas v(
+        TxtFields, [this] { return int(CampoActual); },
+        [this](int i) {
+            int k = 13;
+            TxtFields_KeyDown(i, k, 0);
+        },
+        this);
+    lumbra::ConsultarCampo(v);   // qualified: the member hides it
+}
 void FrmLumbra::PasoBusqueda() {}
-void FrmLumbra::PasoExportarExcel() {}
+void FrmLumbra::PasoExportarExcel() { ExportarExcelConEspera(*MSFlexGrid1->Grilla()); }
 void FrmLumbra::MSFlexGrid1_Click() {}
 void FrmLumbra::MSFlexGrid1_DblClick() {}
 void FrmLumbra::MSFlexGrid1_KeyDown(int&, int) {}

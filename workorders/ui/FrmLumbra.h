@@ -13,6 +13,7 @@
 
 #include "library/ui/VistaGrilla.h"
 #include "workorders/Lumbra.h"
+#include "workorders/columnas/ConfiguracionColumnas.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -68,6 +69,8 @@ public:
 
     // ---- Controls --------------------------------------------------------
     std::vector<QLineEdit*> TxtFields;            // by index; unused indexes are null
+    // The hidden column-configuration panel: its lists and named configurations.
+    ConfiguracionColumnas ConfigColumnas;
     std::map<int, QLabel*> Label1, Label2;
     std::map<int, QGroupBox*> Frame1;             // 2 "Parametros de Consulta", 0 the filters
     std::map<int, QRadioButton*> OptOrdenes;      // 0 pending, 1 finished, 2 all, 3 invoiced

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -15,16 +14,10 @@
 namespace apoyo {
 
 namespace {
-// The data layer's main object is a function-local static that closes its
-// connection when destroyed, which touches Qt's database registry: the
-// registry is made to exist first, so that it is destroyed last, and the
-// connection is closed before the process ends.
+// The main connection is closed when the tests end, before the process
+// tears its statics down.
 class CerrarConexion : public ::testing::Environment {
 public:
-    void SetUp() override {
-        QSqlDatabase::contains(QStringLiteral("apoyo"));
-        (void)lumbra::Datos();
-    }
     void TearDown() override {
         if (lumbra::Datos().Conectado()) lumbra::Datos().Desconectar();
     }
