@@ -172,8 +172,9 @@ int Sqlite(const Opciones& op) {
     return 0;
 }
 
-// An admin connection to the server's "postgres" database.
-bool Administrar(const QString& servidor, const QString& sentencia) {
+// An admin connection to the server's "postgres" database: runs a statement;
+// with `filas`, true when it gives a row.
+bool Administrar(const QString& servidor, const QString& sentencia, bool filas = false) {
     const QStringList partes = servidor.split(QLatin1Char(','));
     bool ok = false;
     {
@@ -186,6 +187,7 @@ bool Administrar(const QString& servidor, const QString& sentencia) {
             QSqlQuery q(admin);
             ok = q.exec(sentencia);
             if (!ok) Aviso(q.lastError().text());
+            else if (filas) ok = q.next();
             admin.close();
         } else {
             Aviso(admin.lastError().text());
@@ -199,13 +201,12 @@ int Postgres(const Opciones& op) {
     const bool propia = op.basePg.isEmpty();
     const QString base =
         propia ? QStringLiteral("bench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)) : op.basePg;
-    bool generar = propia;
-    if (propia) {
-        if (!Administrar(op.pg, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(base)))
-            return 1;
-    } else if (Administrar(op.pg, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(base))) {
-        generar = true;   // the kept data set did not exist yet
-    }
+    const bool existe =
+        !propia && Administrar(op.pg, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(base), true);
+    const bool generar = !existe;
+    if (generar &&
+        !Administrar(op.pg, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(base)))
+        return 1;
     int r = 1;
     {
         clsDatos datos;

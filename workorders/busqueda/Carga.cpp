@@ -22,7 +22,7 @@ Avance CalcularAvance(long leidos, long total) {
         if (a.Porcentaje > 100) a.Porcentaje = 100;
         a.Texto = QString::number(leidos) + QStringLiteral(" de ") + QString::number(total);
     } else {
-        a.Porcentaje = 0;
+        a.Porcentaje = -1;
         a.Texto = QString::number(leidos);
     }
     return a;

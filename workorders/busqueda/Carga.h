@@ -22,7 +22,8 @@ struct InterfazCarga {
     std::function<bool()> Cancelado;
     // Lets the window process its pending events (repaint, the abort button).
     std::function<void()> Bombear;
-    // DibujaProgreso on the progress picture: percentage 0-100 and caption.
+    // DibujaProgreso on the progress picture: percentage 0-100 and caption; a
+    // percentage of -1 is a count without a known total (caption alone).
     std::function<void(double porcentaje, const QString& texto)> Progreso;
     // LblEstado.
     std::function<void(const QString& texto)> Estado;
@@ -77,8 +78,9 @@ private:
 };
 
 // The progress of a load: percentage and caption for record n of total (the
-// caption "n de total"). When the total is not known, the caption is the
-// number of records read and the bar stays empty; it never divides by zero.
+// caption "n de total"). When the total is not known, the percentage is -1
+// (no bar: the window shows the caption alone) and the caption is the number
+// of records read; it never divides by zero.
 struct Avance {
     double Porcentaje = 0;
     QString Texto;

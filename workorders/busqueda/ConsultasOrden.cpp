@@ -1,12 +1,16 @@
 #include "workorders/busqueda/ConsultasOrden.h"
 
 #include "frame/Formato.h"
+#include "frame/RegistraError.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "workorders/busqueda/Busqueda.h"
 #include "workorders/busqueda/TextoFechas.h"
 
 #include <QDateTime>
+
+#include <atomic>
+#include <thread>
 
 #include <limits>
 
@@ -224,5 +228,92 @@ ConsultasOrden::Estado ConsultasOrden::UltEstado(const QString& tc, const QStrin
     e.Color = def->Color;
     return e;
 }
+
+void ConsultasOrden::Adoptar(ConsultasOrden&& o) {
+    facturas_ = std::move(o.facturas_);
+    remitos_ = std::move(o.remitos_);
+    ultimos_ = std::move(o.ultimos_);
+    sinHora_ = std::move(o.sinHora_);
+    estados_ = std::move(o.estados_);
+    estadosLeidos_ = o.estadosLeidos_;
+    tcBloque_ = o.tcBloque_;
+    enBloque_ = o.enBloque_;
+}
+
+// ---------------------------------------------------------------------------
+// Bulk read in the background
+
+struct LecturaAnticipada::Impl {
+    std::thread hilo;
+    std::atomic<bool> cancelar{false};
+    std::atomic<bool> terminada{false};
+    bool tomada = false;
+    // Written by the thread before `terminada`, read after it.
+    bool bien = false;
+    QString error;
+    std::unique_ptr<clsDatos> conexion;
+    std::unique_ptr<ConsultasOrden> consultas;
+};
+
+LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEstados)
+    : d(std::make_unique<Impl>()) {
+    // The parameters of the connection, copied here: the thread never touches
+    // the search's own connection.
+    struct Parametros {
+        QString servidor, base, usuario, password, parametros, admin;
+    } p{datos.Servidor, datos.BaseDeDatos, datos.Usuario, datos.Password, datos.Parametros, datos.NombreAdmin()};
+    Impl* impl = d.get();
+    impl->hilo = std::thread([impl, p, tc = tcEstados] {
+        try {
+            // The connection is made, used and closed in this thread.
+            impl->conexion = std::make_unique<clsDatos>();
+            clsDatos& c = *impl->conexion;
+            c.Servidor = p.servidor;
+            c.BaseDeDatos = p.base;
+            c.Usuario = p.usuario;
+            c.Password = p.password;
+            c.Parametros = p.parametros;
+            if (!p.admin.isEmpty()) c.SetNombreAdmin(p.admin);
+            QString cadena;
+            c.Conectar(false, 3, cadena, true, true);
+            if (!c.Conectado()) {
+                impl->error = c.UltimoErrorConexion();
+            } else {
+                impl->consultas = std::make_unique<ConsultasOrden>(c);
+                impl->bien = impl->consultas->LeerEnBloque(tc, [impl] { return !impl->cancelar.load(); });
+                c.Desconectar();
+            }
+        } catch (const ErrorLibreria& e) {
+            impl->error = e.Descripcion;
+            impl->bien = false;
+        } catch (...) {
+            impl->error = QStringLiteral("Error desconocido");
+            impl->bien = false;
+        }
+        // The connection ends in the thread that made it; the data read stays
+        // with impl->consultas, which no longer touches the database.
+        PasoSilencioso([&] { impl->conexion.reset(); });
+        impl->terminada.store(true);
+    });
+}
+
+LecturaAnticipada::~LecturaAnticipada() {
+    d->cancelar.store(true);
+    if (d->hilo.joinable()) d->hilo.join();
+    d->consultas.reset();
+}
+
+bool LecturaAnticipada::Terminada() const { return d->terminada.load(); }
+
+bool LecturaAnticipada::Tomar(ConsultasOrden& destino) {
+    if (d->tomada || !d->terminada.load()) return false;
+    if (d->hilo.joinable()) d->hilo.join();
+    d->tomada = true;
+    if (!d->bien || !d->consultas) return false;
+    destino.Adoptar(std::move(*d->consultas));
+    return true;
+}
+
+QString LecturaAnticipada::Error() const { return d->terminada.load() ? d->error : QString(); }
 
 }  // namespace lumbra

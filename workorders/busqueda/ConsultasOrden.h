@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,36 @@ namespace lumbra {
 // the regional decimal separator, dates in the general date form. A text in
 // the ISO form that an engine hands back for a date column is a date.
 QString TextoDato(const QVariant& valor);
+
+class ConsultasOrden;
+
+// The bulk read of the lookups on a connection of its own, in a thread of its
+// own, started before the search opens its result: the database works on both
+// at once. The search keeps answering row by row until the read is ready, and
+// takes it then (Tomar). Destroying it stops the read and waits for the thread.
+class LecturaAnticipada {
+public:
+    // Starts the read on a new connection with the parameters of `datos`;
+    // `tcEstados` as in ConsultasOrden::LeerEnBloque.
+    LecturaAnticipada(const clsDatos& datos, const QString& tcEstados);
+    ~LecturaAnticipada();
+    LecturaAnticipada(const LecturaAnticipada&) = delete;
+    LecturaAnticipada& operator=(const LecturaAnticipada&) = delete;
+
+    // The read has ended (well or not).
+    bool Terminada() const;
+    // When the read has ended well, hands its data to `destino` and answers
+    // true (once); false while it runs, or when it failed (the search then
+    // goes on row by row).
+    bool Tomar(ConsultasOrden& destino);
+    // What went wrong, when the read failed.
+    QString Error() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
 
 // The key of a code as the database compares codes: blanks on either side
 // and letter case ignored.
@@ -143,6 +174,10 @@ public:
 
     // Statements run (for tests: how many lookups reached the database).
     long Consultas() const { return consultas_; }
+
+    // Takes the data another object read in bulk (on another connection to
+    // the same database); from then on the answers come from it.
+    void Adoptar(ConsultasOrden&& otra);
 
 private:
     RecordsetPtr Abrir(const QString& sql, int cursor = 0, int bloqueo = 1);

@@ -1,6 +1,9 @@
 #include "workorders/busqueda/EjecutarBusqueda.h"
 
+#include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/TiempoRespuesta.h"
+
+#include <memory>
 
 namespace lumbra {
 
@@ -38,6 +41,13 @@ ResultadoBusqueda EjecutarBusqueda(clsDatos& datos, GrillaFlex& g, const Filtros
     ui.LlamarEstado(QStringLiteral("Realizando consulta... Espere porfavor..."));
     ui.LlamarBombear();
 
+    // A search of every work order needs the invoice and the last state of
+    // every one: they are read in bulk beside the query, on a connection of
+    // their own, while the database works on the query.
+    std::unique_ptr<LecturaAnticipada> anticipada;
+    if (!c.TiempoRespuesta && c.Condicion.trimmed().isEmpty() && datos.Conectado())
+        anticipada = std::make_unique<LecturaAnticipada>(datos, QStringLiteral("OT"));
+
     RecordsetPtr rs;
     if (!PasoBusqueda(h, [&] { rs = datos.AbrirRecordset(c.Sql, 0, 1); }) || !rs) return res;
     res.Ejecutada = true;
@@ -45,7 +55,7 @@ ResultadoBusqueda EjecutarBusqueda(clsDatos& datos, GrillaFlex& g, const Filtros
         res.Carga = CargarTiempoRespuesta(*rs, g, ui, h);
     } else {
         ui.LlamarReiniciarCancelado();
-        res.Carga = LlenarOrdenes(datos, *rs, g, c, filtros.OpcionOrdenes, ui, h);
+        res.Carga = LlenarOrdenes(datos, *rs, g, c, filtros.OpcionOrdenes, ui, h, anticipada.get());
     }
     PasoSilencioso([&] { datos.CerrarRecordset(rs); });
     return res;

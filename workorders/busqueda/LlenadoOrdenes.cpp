@@ -4,7 +4,11 @@
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "workorders/busqueda/ConsultasOrden.h"
+#include "workorders/busqueda/EventosGrilla.h"
 
+#include <chrono>
+#include <thread>
+#include <functional>
 #include <vector>
 
 namespace lumbra {
@@ -40,12 +44,13 @@ struct Columna {
 // The writes of a row, worked out once from the headers: for every field in
 // the result's order, every column whose header names it (the "SUM_" marks
 // under the column of their code, the last state under its column), and the
-// invoice date into column 13 after each field.
+// invoice date after each field into the column headed "FH_Factura".
 std::vector<Columna> PlanFila(const GrillaFlex& g, const QStringList& nombres) {
     const int cols = g.Cols();
     std::vector<Columna> plan(static_cast<size_t>(cols));
     QStringList encabezados;
     for (int c = 0; c < cols; ++c) encabezados << g.TextMatrix(0, c).trimmed();
+    const int fechaFactura = ObtieneIndex(g, QString::fromLatin1(encabezados::FechaFactura));
     auto escribir = [&](int c, Escritura que, int campo) {
         Columna& k = plan[size_t(c)];
         k.que = que;
@@ -72,9 +77,42 @@ std::vector<Columna> PlanFila(const GrillaFlex& g, const QStringList& nombres) {
             for (int c = 0; c < cols; ++c)
                 if (Igual(encabezados[c], codigo)) escribir(c, Escritura::Marca, i);
         }
-        if (13 < cols) escribir(13, Escritura::FechaFactura, -1);
+        // The invoice date goes to the column headed "FH_Factura", found by
+        // its header (the header step titles column 13 so).
+        if (fechaFactura < cols) escribir(fechaFactura, Escritura::FechaFactura, -1);
     }
     return plan;
+}
+
+// The amount of a cell for the totals, as ValorMoneda reads it. The cells of
+// the amount columns hold plain numbers ("1234,5", "-3", "0,00"), read here
+// directly; anything else goes through ValorMoneda.
+Moneda ImporteCelda(const QString& t) {
+    if (t.isEmpty()) return Moneda();
+    const QChar sep = Regional().SeparadorDecimal;
+    qsizetype i = 0;
+    const bool negativo = t[0] == QLatin1Char('-');
+    if (negativo) ++i;
+    std::int64_t entero = 0;
+    int digitos = 0;
+    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i, ++digitos) {
+        if (digitos > 14) return ValorMoneda(t);
+        entero = entero * 10 + (t[i].unicode() - '0');
+    }
+    if (digitos == 0) return ValorMoneda(t);
+    std::int64_t fraccion = 0;
+    int decimales = 0;
+    if (i < t.size() && t[i] == sep) {
+        for (++i; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i, ++decimales) {
+            if (decimales >= 4) return ValorMoneda(t);
+            fraccion = fraccion * 10 + (t[i].unicode() - '0');
+        }
+        if (decimales == 0) return ValorMoneda(t);
+    }
+    if (i != t.size()) return ValorMoneda(t);
+    for (int k = decimales; k < 4; ++k) fraccion *= 10;
+    const std::int64_t v = entero * Moneda::Escala + fraccion;
+    return Moneda::DesdeDiezmilesimos(negativo ? -v : v);
 }
 
 }  // namespace
@@ -146,7 +184,8 @@ QString EncabezadoEstado(const QString& e, const QString& descripcion) {
 // ---------------------------------------------------------------------------
 
 ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta,
-                             int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h) {
+                             int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h,
+                             LecturaAnticipada* anticipada) {
     ResultadoCarga r;
     ConsultasOrden consultas(datos);
     Turno turno(ui.IntervaloMs);
@@ -180,6 +219,100 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
     QString ultimoCampo;
     bool abortoVisible = false;
 
+    // What a row shows of its lookups.
+    struct Busquedas {
+        QString numeroFactura;
+        ConsultasOrden::Factura factura;
+        ConsultasOrden::Estado estado;
+        bool estadoLeido = false;
+    };
+    // Writes a row from the record standing in the result (`conRegistro`)
+    // and from its lookups (`conBusquedas`); a column goes with the part its
+    // last write belongs to. The last state's colour starts afresh on every
+    // row.
+    auto escribir = [&](int fila, bool repetida, Busquedas& b, bool conRegistro, bool conBusquedas,
+                        const std::function<ConsultasOrden::Estado()>& leerEstado) {
+        QString colorEstado;
+        for (int c = 0; c < int(plan.size()); ++c) {
+            const Columna& k = plan[size_t(c)];
+            if (k.que == Escritura::Nada) continue;
+            const bool deBusqueda = k.que == Escritura::NroFactura || k.que == Escritura::Facturado ||
+                                    k.que == Escritura::FechaFactura || k.que == Escritura::UltimoEstado;
+            if (deBusqueda ? !conBusquedas : !conRegistro) continue;
+            QString texto;
+            switch (k.que) {
+            case Escritura::NroFactura: texto = b.numeroFactura; break;
+            case Escritura::IdComprobante:
+            case Escritura::Otro: texto = TextoDato(rs.ValorCampo(k.campo)).trimmed(); break;
+            case Escritura::Facturado: texto = repetida ? QString() : b.factura.Importe; break;
+            case Escritura::Importe: texto = repetida ? QString() : TextoDato(rs.ValorCampo(k.campo)).trimmed(); break;
+            case Escritura::Marca:
+                texto = TextoDato(rs.ValorCampo(k.campo)).trimmed() == QLatin1String("0") ? QStringLiteral(" ")
+                                                                                          : QStringLiteral("X");
+                break;
+            case Escritura::FechaFactura:
+                texto = b.numeroFactura.isEmpty() || !b.factura.Hallada ? QString() : b.factura.Fecha;
+                break;
+            case Escritura::UltimoEstado:
+            case Escritura::Nada: break;
+            }
+            if (k.estado) {
+                if (!b.estadoLeido) {
+                    b.estado = leerEstado ? leerEstado() : ConsultasOrden::Estado();
+                    b.estadoLeido = true;
+                }
+                colorEstado = b.estado.Hallado ? b.estado.Color : QString();
+                if (colorEstado.isEmpty()) colorEstado = QStringLiteral("0");
+            }
+            if (k.que == Escritura::UltimoEstado) texto = b.estado.Texto;
+            g.SetTextMatrix(fila, c, texto);
+            if (k.negrita) g.SetNegrita(fila, c, true);
+            if (k.estado) {
+                if (colorEstado == QLatin1String("0")) g.SetColorTexto(fila, c, colores::Blanco);
+                g.SetColorFondo(fila, c, ColorVBDesdeNumero(qint64(Val(colorEstado))));
+            }
+        }
+    };
+
+    // While a bulk read made beside the query is still running, and when no
+    // row can be left out by its lookups (no invoice filter), the rows are
+    // written without their lookups, which are added when the read is ready:
+    // the database works on both at once.
+    const bool diferir = anticipada && !hayLimites && opcionOrdenes != 3;
+    struct Pendiente {
+        int fila;
+        bool repetida;
+        QString numeroFactura, id, tc, idCrudo;
+    };
+    std::vector<Pendiente> pendientes;
+    auto completar = [&](bool esperar) {
+        if (!anticipada) return true;
+        if (!anticipada->Terminada()) {
+            if (!esperar) return true;
+            while (!anticipada->Terminada()) {
+                if (turno.Toca()) ui.LlamarBombear();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        const bool tomada = anticipada->Tomar(consultas);
+        anticipada = nullptr;
+        // When the read beside the query failed, the rows waiting for it read
+        // the tables here (or, failing that too, ask one by one).
+        if (!tomada && !pendientes.empty())
+            PasoSilencioso([&] { consultas.LeerEnBloque(QStringLiteral("OT")); });
+        for (Pendiente& p : pendientes) {
+            if (!PasoBusqueda(h, [&] {
+                    Busquedas b;
+                    b.numeroFactura = p.numeroFactura.isEmpty() ? consultas.FacturaPorRemito(p.id) : p.numeroFactura;
+                    if (!b.numeroFactura.isEmpty()) b.factura = consultas.FacturaFC(b.numeroFactura);
+                    escribir(p.fila, p.repetida, b, false, true, [&] { return consultas.UltEstado(p.tc, p.idCrudo); });
+                }))
+                return false;
+        }
+        pendientes.clear();
+        return true;
+    };
+
     while (!rs.Eof()) {
         ++r.Leidos;
         if (turno.Toca()) {
@@ -197,9 +330,16 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
             break;
         }
 
+        // The bulk read made beside the query: taken when it is ready; rows
+        // that cannot wait for it wait here (serving the window).
+        if (anticipada && !completar(!diferir)) {
+            r.Abandonada = true;
+            return r;
+        }
+        const bool sinBusquedas = anticipada != nullptr;
         // Past the first rows, or at once for a search of every work order,
         // the rest of the lookups come from bulk reads.
-        if (!consultas.EnBloque() && (todas || r.Leidos > ConsultasOrden::UmbralBloque)) {
+        if (!anticipada && !consultas.EnBloque() && (todas || r.Leidos > ConsultasOrden::UmbralBloque)) {
             QString tc = QStringLiteral("OT");
             PasoSilencioso([&] {
                 const QString t = TextoDato(valor(iTC, "TC")).trimmed();
@@ -223,24 +363,24 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
 
         // The invoice, and whether the work order stays.
         bool saltar = false;
-        QString numeroFactura;
-        ConsultasOrden::Factura factura;
+        Busquedas b;
         if (!PasoBusqueda(h, [&] {
-                numeroFactura = TextoDato(valor(iNroFactura, "NroFactura"));
-                factura = {};
-                if (opcionOrdenes == 3 && numeroFactura.isEmpty()) {
+                b = Busquedas();
+                b.numeroFactura = TextoDato(valor(iNroFactura, "NroFactura"));
+                if (opcionOrdenes == 3 && b.numeroFactura.isEmpty()) {
                     saltar = true;
                     return;
                 }
-                if (numeroFactura.isEmpty())
-                    numeroFactura = consultas.FacturaPorRemito(TextoDato(valor(iId, "IdComprobante")).trimmed());
-                if (numeroFactura.isEmpty() && hayLimites) {
+                if (sinBusquedas) return;
+                if (b.numeroFactura.isEmpty())
+                    b.numeroFactura = consultas.FacturaPorRemito(TextoDato(valor(iId, "IdComprobante")).trimmed());
+                if (b.numeroFactura.isEmpty() && hayLimites) {
                     saltar = true;
                     return;
                 }
-                if (!numeroFactura.isEmpty()) {
-                    factura = consultas.FacturaFC(numeroFactura);
-                    if (factura.Hallada && hayLimites && !WhereFecha(factura.Fecha.trimmed(), hasta, desde))
+                if (!b.numeroFactura.isEmpty()) {
+                    b.factura = consultas.FacturaFC(b.numeroFactura);
+                    if (b.factura.Hallada && hayLimites && !WhereFecha(b.factura.Fecha.trimmed(), hasta, desde))
                         saltar = true;
                 }
             })) {
@@ -276,53 +416,20 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
                 r.Abandonada = true;
                 return r;
             }
+            const int fila = contadorFilas - 1;
             if (!PasoBusqueda(h, [&] {
-                    const int fila = contadorFilas - 1;
-                    // The last state is looked up once per row, and its colour
-                    // starts afresh on every row.
-                    bool estadoLeido = false;
-                    ConsultasOrden::Estado estado;
-                    QString colorEstado;
-                    for (int c = 0; c < int(plan.size()); ++c) {
-                        const Columna& k = plan[size_t(c)];
-                        if (k.que == Escritura::Nada) continue;
-                        QString texto;
-                        switch (k.que) {
-                        case Escritura::NroFactura: texto = numeroFactura; break;
-                        case Escritura::IdComprobante:
-                        case Escritura::Otro: texto = TextoDato(rs.ValorCampo(k.campo)).trimmed(); break;
-                        case Escritura::Facturado: texto = repetida ? QString() : factura.Importe; break;
-                        case Escritura::Importe:
-                            texto = repetida ? QString() : TextoDato(rs.ValorCampo(k.campo)).trimmed();
-                            break;
-                        case Escritura::Marca:
-                            texto = TextoDato(rs.ValorCampo(k.campo)).trimmed() == QLatin1String("0")
-                                        ? QStringLiteral(" ")
-                                        : QStringLiteral("X");
-                            break;
-                        case Escritura::FechaFactura:
-                            texto = numeroFactura.isEmpty() || !factura.Hallada ? QString() : factura.Fecha;
-                            break;
-                        case Escritura::UltimoEstado:
-                        case Escritura::Nada: break;
-                        }
-                        if (k.estado && !estadoLeido) {
-                            estado = consultas.UltEstado(TextoDato(valor(iTC, "TC")),
-                                                         TextoDato(valor(iId, "IdComprobante")));
-                            if (estado.Hallado) colorEstado = estado.Color;
-                            if (colorEstado.isEmpty()) colorEstado = QStringLiteral("0");
-                            estadoLeido = true;
-                        }
-                        if (k.que == Escritura::UltimoEstado) texto = estado.Texto;
-                        g.SetTextMatrix(fila, c, texto);
-                        if (k.negrita) g.SetNegrita(fila, c, true);
-                        if (k.estado) {
-                            if (colorEstado == QLatin1String("0")) g.SetColorTexto(fila, c, colores::Blanco);
-                            g.SetColorFondo(fila, c, ColorVBDesdeNumero(qint64(Val(colorEstado))));
-                        }
+                    if (sinBusquedas) {
+                        escribir(fila, repetida, b, true, false, {});
+                        pendientes.push_back(Pendiente{fila, repetida, b.numeroFactura,
+                                                       TextoDato(valor(iId, "IdComprobante")).trimmed(),
+                                                       TextoDato(valor(iTC, "TC")),
+                                                       TextoDato(valor(iId, "IdComprobante"))});
+                    } else {
+                        escribir(fila, repetida, b, true, true, [&] {
+                            return consultas.UltEstado(TextoDato(valor(iTC, "TC")),
+                                                       TextoDato(valor(iId, "IdComprobante")));
+                        });
                     }
-                    if (plan.size() <= 13)
-                        throw ErrorGrilla{30010, QStringLiteral("Invalid Col value")};
                 })) {
                 r.Abandonada = true;
                 return r;
@@ -334,6 +441,12 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
             r.Abandonada = true;
             return r;
         }
+    }
+
+    // Rows written before the bulk read was ready get their lookups now.
+    if (!completar(true)) {
+        r.Abandonada = true;
+        return r;
     }
 
     // The totals row goes below the rows written (added before the shading,
@@ -377,7 +490,7 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
                 if (e.isEmpty()) g.SetColWidth(c, 0);
                 if (Utilidades().EnLista(e, ColumnasTotales())) {
                     Moneda total;
-                    for (int fila = 1; fila <= g.Rows() - 2; ++fila) total += ValorMoneda(g.TextMatrix(fila, c));
+                    for (int fila = 1; fila <= g.Rows() - 2; ++fila) total += ImporteCelda(g.TextMatrix(fila, c));
                     g.SetRow(filaTotales);
                     g.SetCol(c);
                     g.SetCellBackColor(colores::Amarillo);

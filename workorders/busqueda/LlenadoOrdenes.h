@@ -14,6 +14,7 @@
 namespace lumbra {
 
 class ConsultasOrden;
+class LecturaAnticipada;
 
 // How a load ended.
 struct ResultadoCarga {
@@ -51,7 +52,10 @@ bool EsEncabezadoEstado(const QString& encabezado);
 // with an invoice recorded on them; the invoice-date bounds of the search
 // (FacturaDesde, FacturaHasta) keep only work orders whose invoice passes
 // them. Errors go through `h`, the search's handler.
+// `anticipada`, when given, is a bulk read of the lookups started before the
+// result was opened; the rows use it as soon as it is ready.
 ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& grilla, const ConsultaBusqueda& consulta,
-                             int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h);
+                             int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h,
+                             LecturaAnticipada* anticipada = nullptr);
 
 }  // namespace lumbra

@@ -37,7 +37,7 @@ void BorrarAlSalir() {
 // percent-encoded, so that a blank letter at the end of the key stays part of
 // the link.
 QString ClaveEnlace(const QString& clave) {
-    return EscaparHtml(QString::fromLatin1(QUrl::toPercentEncoding(clave)));
+    return EscaparTextoResumen(QString::fromLatin1(QUrl::toPercentEncoding(clave)));
 }
 
 bool EnBlanco(const QString& s) { return s.trimmed().isEmpty(); }
@@ -54,7 +54,7 @@ QString BuscadorDatos::BuscarValor(const QString& tabla, const QString& valor, c
     return datos_.BuscarValor(tabla, valor, retorno, clave, 8, condicion, true, false);
 }
 
-QString EscaparHtml(const QString& texto) {
+QString EscaparTextoResumen(const QString& texto) {
     QString r;
     r.reserve(texto.size());
     for (QChar c : texto) {
@@ -72,7 +72,7 @@ QString EscaparHtml(const QString& texto) {
 
 QString TextoVistaPrevia(const GrillaFlex& g, int fila, BuscadorVistaPrevia& buscar, QString* claveFactura,
                          QString* tipoFactura) {
-    auto col = [&](int c) { return EscaparHtml(g.TextMatrix(fila, c)); };
+    auto col = [&](int c) { return EscaparTextoResumen(g.TextMatrix(fila, c)); };
     const QString ot = g.TextMatrix(fila, 2);
     const QString otSql = EscaparComillas(ot, 1);
     QString p;
@@ -106,7 +106,7 @@ QString TextoVistaPrevia(const GrillaFlex& g, int fila, BuscadorVistaPrevia& bus
                                                   QStringLiteral("Modelo"), QStringLiteral("Codigo"), QString());
         equipo = codigoEquipo.trimmed() + QLatin1Char(' ') + modelo.trimmed();
     }
-    p += QStringLiteral(" <p class='style1'> Equipo : ") + EscaparHtml(equipo) + QStringLiteral("</p>");
+    p += QStringLiteral(" <p class='style1'> Equipo : ") + EscaparTextoResumen(equipo) + QStringLiteral("</p>");
     p += QStringLiteral(" <p class='style1'>Dias de creacion a inicio teorico : ") + col(7) +
          QStringLiteral("<br />") + QStringLiteral(" Fecha Ejecucion real de la OT : ") + col(8) +
          QStringLiteral("<br />") + QStringLiteral(" Dias Desvio : ") + col(9) + QStringLiteral("</p>");
@@ -117,7 +117,7 @@ QString TextoVistaPrevia(const GrillaFlex& g, int fila, BuscadorVistaPrevia& bus
     p += QStringLiteral(" <div style='background-color:#99CC00;'>");
     if (!EnBlanco(costo)) {
         p += QStringLiteral("<a href='PRC_") + ClaveEnlace(costo) +
-             QStringLiteral("'> <p class='style1'><strong>Presupuesto Costo : ") + EscaparHtml(costo) +
+             QStringLiteral("'> <p class='style1'><strong>Presupuesto Costo : ") + EscaparTextoResumen(costo) +
              QStringLiteral("</strong></a><br />") + QStringLiteral(" Fecha Carga : ") + col(10) +
              QStringLiteral("<br />") + QStringLiteral(" Dias Ejecucion de OT a PR Costo : ") + col(11) +
              QStringLiteral("</p>");
@@ -132,7 +132,7 @@ QString TextoVistaPrevia(const GrillaFlex& g, int fila, BuscadorVistaPrevia& bus
     p += QStringLiteral(" <div style='background-color:#33CC33;'>");
     if (!EnBlanco(venta)) {
         p += QStringLiteral("<a href='PRV_") + ClaveEnlace(venta) +
-             QStringLiteral("'> <p class='style1'><strong>Presupuesto Venta : ") + EscaparHtml(venta) +
+             QStringLiteral("'> <p class='style1'><strong>Presupuesto Venta : ") + EscaparTextoResumen(venta) +
              QStringLiteral("</strong></a><br />") + QStringLiteral(" Fecha Carga : ") + col(12) +
              QStringLiteral("<br />") + QStringLiteral(" Dias Carga Pr Costo a Pr Venta : ") + col(13) +
              QStringLiteral("<br />") + QStringLiteral(" Fecha Aprobacion : ") + col(14) + QStringLiteral("<br />") +
@@ -164,7 +164,7 @@ QString TextoVistaPrevia(const GrillaFlex& g, int fila, BuscadorVistaPrevia& bus
     p += QStringLiteral(" <div style='background-color:#FF6600'>");
     if (!EnBlanco(factura)) {
         p += QStringLiteral("<a href='FAC_") + ClaveEnlace(factura) +
-             QStringLiteral("'> <p class='style1'><strong>Factura : ") + EscaparHtml(factura) +
+             QStringLiteral("'> <p class='style1'><strong>Factura : ") + EscaparTextoResumen(factura) +
              QStringLiteral("</strong></a><br />") + QStringLiteral(" Fecha facturacion Pr Venta : ") + col(16) +
              QStringLiteral("<br />") + QStringLiteral(" Dias en Facturar Pr Venta : ") + col(17) +
              QStringLiteral("</p>");

@@ -37,7 +37,7 @@ private:
 };
 
 // Text fit for the page: &, <, >, " and ' written as entities.
-QString EscaparHtml(const QString& texto);
+QString EscaparTextoResumen(const QString& texto);
 
 // The page of row `fila` as one line (without its line end). `tipoFactura`
 // receives the voucher type of the invoice found ("FC" or "FP"; "" when none).

@@ -1,7 +1,13 @@
 #include "workorders/ui/FrmLumbra.h"
 
 #include "library/base/clsUtilidades.h"
+#include "frame/RegistraError.h"
+#include "frame/ui/Listas.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/datos/clsDatos.h"
+#include "library/ui/clsEspera.h"
+#include "pages/ui/FrmConsCpteVtasDetalle.h"
+#include "workorders/busqueda/EjecutarBusqueda.h"
 #include "workorders/exportar/ui/ExportarConEspera.h"
 #include "workorders/filtros/ui/VentanaFiltrosCajas.h"
 #include "library/ui/clsFormulario.h"
@@ -22,6 +28,7 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -97,6 +104,30 @@ protected:
                        isEnabled(), texto, QPalette::ButtonText);
     }
 };
+
+// The summary pane's page: every navigation of the main frame goes through
+// the window's before-navigate event first.
+class PaginaResumen : public QWebEnginePage {
+public:
+    PaginaResumen(FrmLumbra* ventana, QObject* padre) : QWebEnginePage(padre), ventana_(ventana) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool esPrincipal) override {
+        if (!esPrincipal) return false;
+        return ventana_->WebBrowser1_BeforeNavigate2(url.toString(QUrl::FullyEncoded));
+    }
+
+private:
+    FrmLumbra* ventana_;
+};
+
+// Opens the voucher detail window on a voucher, as its openers do: the
+// shared instance, its page, shown modeless.
+void AbrirDetalle(const DestinoComprobante& d) {
+    FrmConsCpteVtasDetalle& v = FrmConsCpteVtasDetalle::Predeterminada();
+    v.Mostrar(d.Tc, d.Sucursal, d.Numero, d.Letra, d.EsVenta);
+    v.Show();
+}
 
 // Runs a step whose failure the window passes over.
 template <class F>
@@ -318,6 +349,7 @@ void FrmLumbra::CrearControles() {
     WebBrowser1 = new QWebEngineView(FrmDetalle);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     // The pane shows pages this program writes; they need no scripts.
+    WebBrowser1->setPage(new PaginaResumen(this, WebBrowser1));
     WebBrowser1->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     Colocar(WebBrowser1, g::WebBrowser1);
     WebBrowser1->hide();
@@ -508,6 +540,10 @@ void FrmLumbra::CmdCancelar_Click() { close(); }
 void FrmLumbra::CmdConsulta_Click() { ConsultarCampo(); }
 
 void FrmLumbra::CmdGrid_Click() {
+    // While a search is loading (its rows serve the window's events) a second
+    // one is refused.
+    if (CargaEnCurso())
+        return;
     // The search takes the chosen mode and lays the window out for it before
     // it queries.
     ModoTiempoRespuesta = OptOpcion[1]->isChecked();
@@ -515,7 +551,12 @@ void FrmLumbra::CmdGrid_Click() {
     PasoBusqueda();
 }
 
-void FrmLumbra::CmdExpExcel_Click() { PasoExportarExcel(); }
+void FrmLumbra::CmdExpExcel_Click() {
+    // No export of a grid that a search is still filling.
+    if (CargaEnCurso())
+        return;
+    PasoExportarExcel();
+}
 
 qint16 FrmLumbra::ObtieneIndex(const QString& Cual) const {
     return IndiceColumnaEncabezado(*MSFlexGrid1->Grilla(), Cual);
@@ -588,12 +629,134 @@ void FrmLumbra::ConsultarCampo() {
         this);
     lumbra::ConsultarCampo(v);   // qualified: the member hides it
 }
-void FrmLumbra::PasoBusqueda() {}
+void FrmLumbra::PasoBusqueda() {
+    FiltrosBusqueda filtros;
+    for (QLineEdit* caja : TxtFields)
+        if (caja)
+            filtros.Asignar(caja->property("DataField").toString(), caja->text());
+    for (const auto& [i, o] : OptOrdenes)
+        if (o->isChecked())
+            filtros.OpcionOrdenes = i;
+    filtros.TiempoRespuesta = ModoTiempoRespuesta;
+
+    InterfazBusqueda ui;
+    ui.Cancelado = [this] { return CancelarLectura; };
+    ui.ReiniciarCancelado = [this] { CancelarLectura = false; };
+    ui.Bombear = [] { QCoreApplication::processEvents(); };
+    ui.Progreso = [this](double porcentaje, const QString& texto) {
+        if (porcentaje < 0) {
+            // A count without a known total: the caption alone.
+            Picture1->setPixmap(QPixmap());
+            Picture1->setAlignment(Qt::AlignCenter);
+            Picture1->setText(texto);
+            Picture1->repaint();
+        } else {
+            DibujaProgreso(Picture1, porcentaje, colores::Azul, texto);
+        }
+    };
+    ui.Estado = [this](const QString& t) {
+        LblEstado->setText(t);
+        LblEstado->adjustSize();
+    };
+    ui.Abortar = [this](bool visible) { CmdAbort->setVisible(visible); };
+    ui.Espera = [](const QString& titulo) {
+        if (titulo.isEmpty()) {
+            Espera().Cerrar();
+        } else if (!Espera().Visible()) {
+            Espera().Mostrar(titulo, 0);
+            Espera().Actualizar(0, titulo);
+        } else {
+            Espera().Actualizar(0, titulo);
+        }
+    };
+    ui.AnchoX = [this](int letras) { return AnchoX(letras); };
+    ui.AltoM = [this] { return AltoM(); };
+    ui.Mensaje = [](const QString& texto) {
+        MostrarMensaje(texto, EstiloAceptar, QString::fromLatin1(TituloAviso));
+    };
+    const ResultadoBusqueda r = EjecutarBusqueda(Datos(), *MSFlexGrid1->Grilla(), filtros, ui);
+    if (r.Ejecutada || !r.Consulta.Rangos.isEmpty())
+        Rangos = r.Consulta.Rangos;
+}
+
+void FrmLumbra::CreaVistaPrevia(long Fila) {
+    BuscadorDatos buscar(Datos());
+    QString error;
+    try {
+        if (!vistaPrevia_.Crear(*MSFlexGrid1->Grilla(), int(Fila), buscar, &error) && !error.isEmpty())
+            LblEstado->setText(error);
+        else if (!vistaPrevia_.Archivo().isEmpty())
+            WebBrowser1->show();
+    } catch (...) {
+        // A lookup that fails leaves the pane as it was; the error is logged.
+        AnotarErrorLog(ErrorDeExcepcion(std::current_exception()), QStringLiteral("CreaVistaPrevia"));
+    }
+}
+
+void FrmLumbra::CrearTempNew() {
+    vistaPrevia_.NombrarNuevo();
+    SinErrores([&] { WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank"))); });
+    WebBrowser1->show();
+}
+
+void FrmLumbra::NavegarA(const QString& strURL) {
+    if (strURL.isEmpty())
+        return;
+    SinErrores([&] { WebBrowser1->load(QUrl(DireccionNavegar(strURL))); });
+}
+
+bool FrmLumbra::WebBrowser1_BeforeNavigate2(const QString& url) {
+    const RutaVinculo r = vistaPrevia_.Vinculo(url);
+    switch (r.Accion) {
+    case AccionVinculo::Pasar:
+        return true;
+    case AccionVinculo::Abrir:
+        // The detail window opens; the link's own navigation is cancelled, so
+        // the pane keeps the summary page.
+        SinErrores([&] { AbrirDetalle(r.Destino); });
+        return false;
+    case AccionVinculo::Rechazar:
+        return false;
+    }
+    return false;
+}
 void FrmLumbra::PasoExportarExcel() { ExportarExcelConEspera(*MSFlexGrid1->Grilla()); }
-void FrmLumbra::MSFlexGrid1_Click() {}
-void FrmLumbra::MSFlexGrid1_DblClick() {}
-void FrmLumbra::MSFlexGrid1_KeyDown(int&, int) {}
-void FrmLumbra::MSFlexGrid1_EnterCell() {}
-void FrmLumbra::MSFlexGrid1_RowColChange() {}
+void FrmLumbra::MSFlexGrid1_Click() {
+    GrillaFlex& g = *MSFlexGrid1->Grilla();
+    SinErrores([&] { orden_.Clic(g); });
+    if (ModoTiempoRespuesta) {
+        CreaVistaPrevia(g.Row());
+        NavegarA(ArchivoVistaPrevia());
+    }
+}
+
+void FrmLumbra::MSFlexGrid1_DblClick() {
+    const DestinoComprobante d = DobleClicGrilla(*MSFlexGrid1->Grilla(), ModoTiempoRespuesta);
+    if (!d.Estado.isNull())
+        LblEstado->setText(d.Estado);
+    if (d.Abrir)
+        SinErrores([&] { AbrirDetalle(d); });
+}
+
+void FrmLumbra::MSFlexGrid1_KeyDown(int& KeyCode, int) {
+    if (KeyCode == 40 || KeyCode == 38)
+        MSFlexGrid1_Click();
+}
+
+void FrmLumbra::MSFlexGrid1_EnterCell() {
+    SinErrores([&] { LblEstado->setText(SugerenciaCelda(*MSFlexGrid1->Grilla())); });
+}
+
+void FrmLumbra::MSFlexGrid1_RowColChange() {
+    SinErrores([&] {
+        const PosicionRegla p = CalcularRegla(TwipsX(MSFlexGrid1->x()), TwipsY(MSFlexGrid1->y()),
+                                              TwipsX(MSFlexGrid1->width()), MSFlexGrid1->CellTop(),
+                                              MSFlexGrid1->CellHeight());
+        PicRegla->setGeometry(PxX(p.Izquierda), PxY(p.Arriba), std::max(PxX(p.Ancho), 0),
+                              std::max(PxY(geometria_lumbra::AltoRegla), 1));
+        PicRegla->raise();
+        PicRegla->show();
+    });
+}
 
 }  // namespace lumbra

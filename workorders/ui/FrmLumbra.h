@@ -13,6 +13,8 @@
 
 #include "library/ui/VistaGrilla.h"
 #include "workorders/Lumbra.h"
+#include "workorders/busqueda/EventosGrilla.h"
+#include "workorders/busqueda/VistaPrevia.h"
 #include "workorders/columnas/ConfiguracionColumnas.h"
 
 #include <QMainWindow>
@@ -95,6 +97,19 @@ public:
     // The layout last applied, in twips.
     const Disposicion& DisposicionActual() const { return disposicion_; }
 
+    // ---- Row summary page (response-time mode) ------------------------------
+    // Writes the summary page of grid row `Fila` into a new file, named in
+    // ArchivoVistaPrevia (nothing when the grid holds no data row).
+    void CreaVistaPrevia(long Fila);
+    // Names the next page file and blanks the pane.
+    void CrearTempNew();
+    // Sends the pane to the page file `strURL`.
+    void NavegarA(const QString& strURL);
+    QString ArchivoVistaPrevia() const { return vistaPrevia_.Archivo(); }
+    // What the pane does with a navigation to `url` (the before-navigate
+    // event): true lets it go on.
+    bool WebBrowser1_BeforeNavigate2(const QString& url);
+
     // ---- Events ----------------------------------------------------------
     void Form_Load();
     void Form_Resize();
@@ -149,6 +164,8 @@ private:
     QLabel* Etiqueta(bool esLabel1, int indice) const;
 
     Disposicion disposicion_;
+    OrdenGrilla orden_;          // the sort direction of header clicks
+    VistaPrevia vistaPrevia_;    // the summary page and its links
     double factor_ = 1.0;
     std::vector<std::pair<QPointer<QWidget>, Rect>> colocados_;   // design rects
     bool cargada_ = false;

@@ -6,6 +6,7 @@
 #include "workorders/busqueda/LlenadoOrdenes.h"
 #include "workorders/busqueda/TiempoRespuesta.h"
 #include "workorders/busqueda/TextoFechas.h"
+#include "frame/Formato.h"
 
 #include "library/base/Regional.h"
 
@@ -288,7 +289,7 @@ TEST(TiempoRespuesta, EncabezadoYCarga) {
     for (int c = 0; c < 19; ++c) EXPECT_EQ(g.TextMatrix(2, c), QString()) << c;
     // The bar and the label while loading and at the end.
     ASSERT_FALSE(progreso.isEmpty());
-    EXPECT_EQ(progreso.first(), QStringLiteral("0|1"));
+    EXPECT_EQ(progreso.first(), QStringLiteral("-1|1"));
     EXPECT_EQ(progreso.last(), QStringLiteral("100|"));
     EXPECT_EQ(estados.last(), QString());
     EXPECT_TRUE(estados.contains(QStringLiteral("Cargando 000100000001A")));
@@ -459,6 +460,48 @@ TEST(TextoFechas, IgualesALosDelSistema) {
     EXPECT_EQ(TextoDiaHora(QDate(2026, 3, 5), QTime(9, 8, 7)), QStringLiteral("05-03-2026 09.08.07"));
     RestablecerRegional();
     EXPECT_EQ(TextoDia(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
+}
+
+}  // namespace
+
+namespace {
+
+// The totals read the amount cells as ValorMoneda does.
+TEST(Totales, ImportesDeLasCeldasComoValorMoneda) {
+    RestablecerRegional();
+    GrillaFlex g;
+    g.SetCols(15);
+    g.SetRows(2);
+    g.SetTextMatrix(0, 14, QStringLiteral("Facturado"));
+    const QStringList celdas{"", "0", "10", "2,25", "-3", "0,00", "1234,5678", "12,34567", "1.234,5", "abc", "7,",
+                             "1e3", " 5", "-0,5", "99999999999999", "3.5"};
+    Moneda esperado;
+    for (const QString& c : celdas) esperado += ValorMoneda(c);
+    for (const QString& c : celdas) {
+        g.SetRows(g.Rows() + 1);
+        g.SetTextMatrix(g.Rows() - 1, 14, c);
+    }
+    // Only the finishing steps: an empty result on this grid.
+    RecordsetMemoria rs({"A"}, {});
+    InterfazCarga ui;
+    ControlErrores h(QString(), [](const ErrorLibreria&, const QString&) { return 0; });
+    clsDatos sinConexion;
+    ConsultaBusqueda consulta;
+    LlenarOrdenes(sinConexion, rs, g, consulta, 2, ui, h);
+    EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 14), FmtMoneda(esperado.Texto(), -1, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Avance, NuncaDivideConTotalDesconocido) {
+    EXPECT_EQ(CalcularAvance(5, 120).Texto, QStringLiteral("5 de 120"));
+    EXPECT_DOUBLE_EQ(CalcularAvance(5, 120).Porcentaje, 5 * 100.0 / 120);
+    EXPECT_EQ(CalcularAvance(7, 0).Texto, QStringLiteral("7"));
+    EXPECT_EQ(CalcularAvance(7, 0).Porcentaje, -1);
+    EXPECT_EQ(CalcularAvance(7, -1).Porcentaje, -1);
+    EXPECT_EQ(CalcularAvance(130, 120).Porcentaje, 100);
 }
 
 }  // namespace

@@ -278,6 +278,9 @@ TEST_P(PruebaLlenado, FiltrosDeFacturaYFacturadas) {
 
 TEST_P(PruebaLlenado, LecturaEnBloqueIgualALaDeCadaFila) {
     DatosOrdenes();
+    // A change without time: where it sorts depends on the engine, and the
+    // bulk read leaves that work order to the lookup of its own.
+    Sql(QStringLiteral("INSERT INTO MV_STATUS (tc, idcomprobante, idestado, FechaHora) VALUES ('  OT', '000100000004A', '   1', NULL)"));
     ConsultasOrden fila(datos), bloque(datos);
     bloque.LeerEnBloque(QStringLiteral("OT"));
     const long antes = bloque.Consultas();
@@ -297,7 +300,8 @@ TEST_P(PruebaLlenado, LecturaEnBloqueIgualALaDeCadaFila) {
         EXPECT_EQ(f1.Fecha, f2.Fecha);
         EXPECT_EQ(f1.Importe, f2.Importe);
     }
-    EXPECT_EQ(bloque.Consultas(), antes);
+    // Only the work order with a change without time asked the database.
+    EXPECT_EQ(bloque.Consultas(), antes + 1);
     EXPECT_EQ(fila.UltEstado(QStringLiteral("OT"), QStringLiteral("000100000001A")).Texto,
               QStringLiteral("En curso-03/01/2026 12:30:00"));
     EXPECT_EQ(fila.FacturaPorRemito(QStringLiteral("000100000002A")), QStringLiteral("000100000102A"));
@@ -405,18 +409,23 @@ TEST_P(PruebaLlenado, AbortoYErrorDeLaConsulta) {
         EXPECT_EQ(reg.aborto.last(), false);
     }
     {
-        // Abort while the tables are read in bulk: no row, the grid as an
-        // empty result leaves it.
+        // Abort at the first record of a search of every work order (its bulk
+        // read runs beside the query): no row, the grid as an empty result
+        // leaves it, the read stopped.
         GrillaFlex g;
         Registro reg;
         InterfazBusqueda ui = Ventana(reg);
-        int llamadas = 0;
-        ui.Cancelado = [&] { return ++llamadas > 1; };   // the first record passes; the bulk read stops
+        ui.Cancelado = [] { return true; };
         const ResultadoBusqueda r = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
         EXPECT_TRUE(r.Carga.Abortada);
         EXPECT_EQ(r.Carga.Filas, 0);
         EXPECT_EQ(g.Rows(), 3);
         EXPECT_EQ(reg.aborto.last(), false);
+        // A bulk read that is told to stop leaves nothing half read.
+        ConsultasOrden c(datos);
+        int filas = 0;
+        EXPECT_FALSE(c.LeerEnBloque(QStringLiteral("OT"), [&] { return ++filas < 2; }));
+        EXPECT_FALSE(c.EnBloque());
     }
     {
         // A query the server refuses: the operator is asked; "end" leaves the
