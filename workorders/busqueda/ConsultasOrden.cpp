@@ -139,8 +139,17 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
             const QString id = Texto(rs->ValorCampo(0));
             if (Val(Texto(rs->ValorCampo(4))) > 0) sinHora_.Agregar(id, true);
             if (rs->ValorCampo(1).isNull()) continue;
-            ultimos_.Agregar(id, EstadoBloque{Texto(rs->ValorCampo(1)),
-                                                     TextoFechaBloque(rs->ValorCampo(2), rs->ValorCampo(3))});
+            // The row's answer, made once: the state's description and the
+            // time of the change, or nothing for a state not in V_TA_STATUS.
+            Estado e;
+            const auto def = estados_.constFind(ClaveCodigo(Texto(rs->ValorCampo(1))));
+            if (def != estados_.constEnd()) {
+                e.Hallado = true;
+                e.Texto = def->Descripcion.trimmed() + QLatin1Char('-') +
+                          TextoFechaBloque(rs->ValorCampo(2), rs->ValorCampo(3));
+                e.Color = def->Color;
+            }
+            ultimos_.Agregar(id, e);
         }
         datos_.CerrarRecordset(rs);
     }
@@ -202,14 +211,13 @@ ConsultasOrden::Factura ConsultasOrden::FacturaFC(const QString& numero) {
 ConsultasOrden::Estado ConsultasOrden::UltEstado(const QString& tc, const QString& nro) {
     Estado e;
     LeerEstados();
+    if (enBloque_ && ClaveCodigo(tc) == tcBloque_ && !sinHora_.Buscar(nro)) {
+        const Estado* u = ultimos_.Buscar(nro);
+        return u ? *u : e;
+    }
     QString codigo;
     QString fechaHora;
-    if (enBloque_ && ClaveCodigo(tc) == tcBloque_ && !sinHora_.Buscar(nro)) {
-        const EstadoBloque* u = ultimos_.Buscar(nro);
-        if (!u) return e;
-        codigo = u->Codigo;
-        fechaHora = u->FechaHora;
-    } else {
+    {
         RecordsetPtr rs = Abrir(QStringLiteral("select idestado as estado, FechaHora from v_mv_status (nolock) where tc = '") +
                                 Lit(tc) + QStringLiteral("' and idcomprobante = '") + Lit(nro) +
                                 QStringLiteral("'  ORDER BY FECHAHORA DESC"));

@@ -4,10 +4,12 @@
 //
 // A search starts by asking the database once per row, with the statements
 // the rows have always used. Once a search has read more rows than
-// UmbralBloque, the rest of its answers come from the same tables read in
-// bulk, once, into memory: every row shows what the single lookups would
-// have shown, and a search of a hundred thousand work orders costs a few
-// bulk reads instead of half a million statements.
+// UmbralBloque (or at once, for a search of every work order), the rest of
+// its answers come from the same tables read in bulk, once, into memory:
+// every row shows what the single lookups would have shown, and a search of
+// a hundred thousand work orders costs a few bulk reads instead of half a
+// million statements. A search of every work order makes the bulk read on a
+// connection of its own beside the query (LecturaAnticipada).
 #pragma once
 
 #include "library/datos/clsDatos.h"
@@ -183,10 +185,6 @@ private:
     RecordsetPtr Abrir(const QString& sql, int cursor = 0, int bloqueo = 1);
     void LeerEstados();
 
-    struct EstadoBloque {
-        QString Codigo;
-        QString FechaHora;   // its text
-    };
     static QString TextoFechaBloque(const QVariant& dia, const QVariant& hora);
 
     clsDatos& datos_;
@@ -196,7 +194,7 @@ private:
     QString tcBloque_;
     MapaComprobantes<Factura> facturas_;        // key: idcomprobante
     MapaComprobantes<QString> remitos_;         // key: the work order; value: the invoice of its first delivery note
-    MapaComprobantes<EstadoBloque> ultimos_;    // key: idcomprobante (of tcBloque_)
+    MapaComprobantes<Estado> ultimos_;          // key: idcomprobante (of tcBloque_): its answer
     MapaComprobantes<bool> sinHora_;            // vouchers with a change without time
     struct DefEstado {
         QString Descripcion;

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <cmath>
+
 namespace lumbra {
 
 namespace {
@@ -126,6 +128,21 @@ ValorFechaTexto LeerValorFecha(const QVariant& v) {
         r.Hora = QTime(0, 0);
         r.Texto = TextoDia(r.Dia);
         return r;
+    case QMetaType::Double: {
+        // An amount with at most four decimals (the common case) is written
+        // exactly as the standard conversion writes it, without the general
+        // real-number formatting.
+        const double d = v.toDouble();
+        if (std::isfinite(d) && std::fabs(d) < 1e11) {
+            const Moneda m = Moneda::DesdeDouble(d);
+            if (m.ToDouble() == d) {
+                r.Texto = m.Texto();
+                return r;
+            }
+        }
+        r.Texto = TextoValor(v);
+        return r;
+    }
     default: r.Texto = TextoValor(v); return r;
     }
 }

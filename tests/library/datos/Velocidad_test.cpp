@@ -90,7 +90,13 @@ TEST_P(Velocidad, RecordsetCercaDeLaConsultaDesnuda) {
     std::printf("%s: %d rows, bare query %.1f ms, recordset %.1f ms (x%.2f)\n", prueba::NombreMotor(GetParam()), filas,
                 mejorDesnuda / 1e6, mejorRecordset / 1e6, razon);
     // generous: the machine may be busy; a per-row map or lookup shows as x3 and more
-    EXPECT_LT(razon, 2.0);
+    // (x6 and more under the sanitizers, which slow our side of the loop down most)
+#if defined(__SANITIZE_ADDRESS__)
+    const double limite = 3.5;
+#else
+    const double limite = 2.0;
+#endif
+    EXPECT_LT(razon, limite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Velocidad, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

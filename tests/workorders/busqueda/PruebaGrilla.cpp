@@ -505,3 +505,17 @@ TEST(Avance, NuncaDivideConTotalDesconocido) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reals written as the standard conversion writes them.
+TEST(TextoFechas, RealesComoLaConversionEstandar) {
+    RestablecerRegional();
+    for (double d : {0.0, 1.0, -3.0, 2.25, 1234.5678, 0.1 + 0.2, 1e-5, 123456789.1234, 99999999999.5, 1e12, -0.5,
+                     12.34567, 1.0 / 3.0, 5e-324, 100000000000.0}) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(LeerValorFecha(QVariant(d)).Texto, TextoValor(QVariant(d)));
+    }
+}
+
+}  // namespace

@@ -276,6 +276,61 @@ TEST_P(PruebaLlenado, FiltrosDeFacturaYFacturadas) {
     }
 }
 
+TEST_P(PruebaLlenado, FechaDeFacturaPorSuEncabezado) {
+    DatosOrdenes();
+    InterfazCarga ui;
+    int errores = 0;
+    ControlErrores h(QString(), [&](const ErrorLibreria&, const QString&) {
+        ++errores;
+        return RespuestaIgnorar;
+    });
+    ConsultaBusqueda consulta;
+    consulta.Condicion = QStringLiteral(" x");   // rows ask one by one
+    {
+        // A result whose "FH_Factura" field falls before column 13: the
+        // invoice date goes to the first column so headed; column 13, which
+        // the header step also heads so, keeps the field's value.
+        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(
+            "SELECT TC, IDCOMPROBANTE AS IdComprobante, FECHA AS FH_Factura, NROFACTURA AS NroFactura, CUENTA AS A, "
+            "CUENTA AS B, CUENTA AS C, CUENTA AS D, CUENTA AS E, CUENTA AS F, CUENTA AS G, CUENTA AS H, CUENTA AS I, "
+            "CUENTA AS J FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000003A'"));
+        GrillaFlex g;
+        LlenarOrdenes(datos, *rs, g, consulta, 2, ui, h);
+        EXPECT_EQ(errores, 0);
+        ASSERT_EQ(g.Cols(), 16);
+        EXPECT_EQ(g.TextMatrix(0, 2).compare(QStringLiteral("FH_Factura"), Qt::CaseInsensitive), 0);
+        EXPECT_EQ(g.TextMatrix(0, 13), QStringLiteral("FH_Factura"));
+        // OT3's invoice number names no voucher: no date; column 13 shows the
+        // work order's own date from the field.
+        EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("000100000999A"));
+        EXPECT_EQ(g.TextMatrix(1, 2), QString());
+        EXPECT_EQ(g.TextMatrix(1, 13), QStringLiteral("03/01/2026"));
+    }
+    {
+        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(
+            "SELECT TC, IDCOMPROBANTE AS IdComprobante, FECHA AS FH_Factura, NROFACTURA AS NroFactura, CUENTA AS A, "
+            "CUENTA AS B, CUENTA AS C, CUENTA AS D, CUENTA AS E, CUENTA AS F, CUENTA AS G, CUENTA AS H, CUENTA AS I, "
+            "CUENTA AS J FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000001A'"));
+        GrillaFlex g;
+        LlenarOrdenes(datos, *rs, g, consulta, 2, ui, h);
+        EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("05/01/2026"));
+        EXPECT_EQ(g.TextMatrix(1, 13), QStringLiteral("01/01/2026"));
+    }
+    {
+        // Fewer than twelve fields: the header step fails once (column 13
+        // does not exist); the rows are written without failing again.
+        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(
+            "SELECT TC, IDCOMPROBANTE AS IdComprobante, NROFACTURA AS NroFactura FROM MV_CPTE WHERE TC = '  OT' "
+            "ORDER BY IDCOMPROBANTE"));
+        GrillaFlex g;
+        const ResultadoCarga r = LlenarOrdenes(datos, *rs, g, consulta, 2, ui, h);
+        EXPECT_EQ(errores, 1);
+        EXPECT_EQ(r.Filas, 5);
+        EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("000100000101A"));
+        EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("000100000102A"));
+    }
+}
+
 TEST_P(PruebaLlenado, LecturaEnBloqueIgualALaDeCadaFila) {
     DatosOrdenes();
     // A change without time: where it sorts depends on the engine, and the
