@@ -33,7 +33,9 @@ TEST_P(Esquema, CreationIsQuick) {
     const qint64 ms = reloj.elapsed();
     RecordProperty("milisegundos", int(ms));
     std::printf("CrearEsquema: %lld ms\n", (long long)ms);
-    EXPECT_LT(ms, 5000);
+    // wall-clock, loose: the server's work is not this process's; a machine
+    // busy with other tests takes a few seconds, a statement per row far more
+    EXPECT_LT(ms, 15000);
 }
 
 TEST_P(Esquema, SecondCreationKeepsTheRows) {

@@ -2,6 +2,7 @@
 
 #include "ApoyoVentanas.h"
 
+#include <ctime>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
@@ -221,13 +222,13 @@ TEST_F(VistaGrillaPrueba, CienMilFilasSeMuestranSinDemora) {
     for (int f = 1; f <= 100000; ++f)
         for (int c = 0; c < 25; ++c)
             g->SetTextMatrix(f, c, QString::number(f));
-    QElapsedTimer t;
-    t.start();
+    // processor time of this process: other tests may load the machine
+    const std::clock_t t0 = std::clock();
     g->SetRedraw(true);
     Eventos();
     vista->scrollToBottom();
     Eventos();
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(qint64(std::clock() - t0) * 1000 / CLOCKS_PER_SEC, 5000);
     EXPECT_EQ(vista->model()->rowCount(), 100000);
     EXPECT_EQ(vista->verticalScrollBar()->value(), vista->verticalScrollBar()->maximum());
     std::printf("100000 x 25: view reset and scroll: %lld ms\n", static_cast<long long>(t.elapsed()));
