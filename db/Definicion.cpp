@@ -705,8 +705,8 @@ TABLE MV_APLICACION
   IX TCO_ORIGEN,IDCOMPROBANTE_ORIGEN
   IX TC,IDCOMPROBANTE
 
-# Stock voucher lines. IDCOMPROBANTE_ORIGEN holds the origin as branch 4,
-# number 8 and letter fitted 4 (16 characters), the form it is queried with.
+# Stock voucher lines. IDCOMPROBANTE_ORIGEN holds the origin's 13-character
+# voucher id, as every other voucher id.
 TABLE MV_STOCK
   ID id
   TC c4
@@ -725,7 +725,7 @@ TABLE MV_STOCK
   PRECIOVENTA m
   ANULADO b =0
   TC_ORIGEN c4
-  IDCOMPROBANTE_ORIGEN c16
+  IDCOMPROBANTE_ORIGEN c13
   SECUENCIA i
   IX TC,IDCOMPROBANTE
   IX TC_ORIGEN,IDCOMPROBANTE_ORIGEN
@@ -1245,7 +1245,7 @@ VIEW VT_KV_OT
                           WHERE b.TC = o.TC AND b.IDCOMPROBANTE = o.IDCOMPROBANTE AND b.TIPO_OBS = 'OC'), 0), 4) AS IMPORTEOTROSCONCEPTOS,
          ROUND(COALESCE((SELECT SUM(s.CANTIDAD * s.COSTO) FROM MV_STOCK s
                           WHERE s.TC_ORIGEN = o.TC
-                            AND s.IDCOMPROBANTE_ORIGEN = {K SUBSTRING(o.IDCOMPROBANTE, 1, 12) {+} '   ' {+} SUBSTRING(o.IDCOMPROBANTE, 13, 1)}
+                            AND s.IDCOMPROBANTE_ORIGEN = o.IDCOMPROBANTE
                             AND s.ANULADO = 0), 0), 4) AS INSUMOSPANOL
     FROM MV_CPTE o
     LEFT JOIN MA_CLIENTES cl ON cl.CODIGO = o.CUENTA

@@ -255,7 +255,7 @@ private:
     void Asiento(const Cabecera& c, const QString& tipoReg, const std::vector<LineaAsiento>& lineas);
     void Aplicacion(const Cabecera& aplica, const Cabecera& origen, qint64 importe, const QString& cuenta);
     void Stock(const QString& tc, const QString& id, const QDateTime& fecha, const QString& deposito,
-               const std::vector<Linea>& lineas, const QString& tcOrigen, const QString& origen16,
+               const std::vector<Linea>& lineas, const QString& tcOrigen, const QString& origen,
                const QString& proveedor);
     void Electronico(const Cabecera& c);
 
@@ -932,7 +932,7 @@ void Generador::Aplicacion(const Cabecera& aplica, const Cabecera& origen, qint6
 }
 
 void Generador::Stock(const QString& tc, const QString& id, const QDateTime& fecha, const QString& deposito,
-                      const std::vector<Linea>& lineas, const QString& tcOrigen, const QString& origen16,
+                      const std::vector<Linea>& lineas, const QString& tcOrigen, const QString& origen,
                       const QString& proveedor) {
     auto& t = Ins("MV_STOCK", {"TC", "IDCOMPROBANTE", "FECHA", "CUENTAPROVEEDOR", "IDCOMPLEMENTO", "CONTROLADOPOR", "UNEGOCIO",
                                "IDDEPOSITO", "IDARTICULO", "DESCRIPCION", "IDUNIDAD", "CANTIDAD", "COSTO", "PRECIOVENTA",
@@ -944,7 +944,7 @@ void Generador::Stock(const QString& tc, const QString& id, const QDateTime& fec
             if (x.id == l.codigo) a = &x;
         t << Cod(tc) << id << fecha << proveedor << 0 << QString() << Cod(1) << deposito << l.codigo << l.descripcion
           << l.unidad << Importe{l.cantidad * 10000} << Cent(a ? a->costo : l.unitario) << Cent(a ? a->precio : l.unitario)
-          << false << Cod(tcOrigen) << origen16 << ++secuencia;
+          << false << Cod(tcOrigen) << origen << ++secuencia;
         t.Fin();
     }
     Accion(tc, id, QStringLiteral("A"), fecha, Utf(kUsuarios[azar_.Entre(0, 3)]), QStringLiteral("Movimiento de stock"));
@@ -1051,7 +1051,7 @@ void Generador::Compra(const QDateTime& fecha) {
     if (!recibida) return;
     const QString ir = QStringLiteral("0001") + Numerar(QStringLiteral("IR"), QStringLiteral("0001"), QStringLiteral("X")) +
                        QStringLiteral("X");
-    Stock(QStringLiteral("IR"), ir, recepcion, Cod(2), lineas, QStringLiteral("OC"), oc.suc + oc.num + Cod(oc.letra), p.codigo);
+    Stock(QStringLiteral("IR"), ir, recepcion, Cod(2), lineas, QStringLiteral("OC"), oc.Id(), p.codigo);
     const QDateTime fechaFactura = Despues(recepcion, 0, 5);
     if (!Ocurre(fechaFactura)) return;
     Cabecera fc;
@@ -1169,7 +1169,7 @@ void Generador::OrdenDeTrabajo(long n) {
         if (azar_.Prob(0.4)) {
             const QString vs = suc + Numerar(QStringLiteral("VS"), suc, QStringLiteral("X")) + QStringLiteral("X");
             Stock(QStringLiteral("VS"), vs, ejecucion, Cod(2), LineasInsumos(azar_.Entre(1, 3), true, Cod(2)),
-                  QStringLiteral("OT"), ot.suc + ot.num + Cod(ot.letra), QString());
+                  QStringLiteral("OT"), ot.Id(), QString());
         }
     }
     if (cancelada) {

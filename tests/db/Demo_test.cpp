@@ -205,7 +205,7 @@ TEST_P(Demo, VouchersAndEntriesAreLinked) {
     for (; !oc->Eof(); oc->MoveNext(), ++recibidas) {
         EXPECT_GT(Filas(datos, QStringLiteral("SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) "
                                               "WHERE V_MV_STOCK.TC_ORIGEN='  OC' and V_MV_STOCK.IDCOMPROBANTE_ORIGEN='") +
-                                  oc->ValorCampo(0).toString() + oc->ValorCampo(1).toString() + oc->ValorCampo(2).toString() +
+                                  oc->ValorCampo(0).toString() + oc->ValorCampo(1).toString() + oc->ValorCampo(2).toString().trimmed() +
                                   QStringLiteral("' AND SECUENCIA = 1")),
                   0);
     }

@@ -69,7 +69,7 @@ void DatosDeComparacion(clsDatos& datos) {
         "VALUES ('NCPE', '0001', '00000003', 'A', 1, '21010101', 'D', 50, '2026', 12, '    ')"));
     Ejecutar(datos, QStringLiteral(
         "INSERT INTO MV_STOCK (TC, IDCOMPROBANTE, TC_ORIGEN, IDCOMPROBANTE_ORIGEN, SECUENCIA, CANTIDAD, COSTO) "
-        "VALUES ('  IR', '000100000004X', '  OC', '000100000009   X', 1, 2, 10)"));
+        "VALUES ('  IR', '000100000004X', '  OC', '000100000009X', 1, 2, 10)"));
     Ejecutar(datos, QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('   5', 'En ejecución', 65535)"));
     Ejecutar(datos, QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('USACONSULTALIKE', 'SI  ')"));
     Ejecutar(datos, QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, Dada_De_Baja) VALUES ('C00001', 'O''Brien, Patricio', 0)"));
@@ -94,7 +94,7 @@ TEST_P(Esquema, BareAndFittedCodesFindTheSameRows) {
         {"SELECT * FROM MV_ASIENTOS WHERE TC = 'NCPE' AND LETRA = '   A'", 1},
         {"SELECT * FROM MV_ASIENTOS WHERE TC = 'NCPE' AND LETRA = 'A' AND TIPO_REG = ''", 1},
         {"SELECT * FROM MV_ASIENTOS WHERE PERIODO = 2026 AND [Numero Asiento] = 12", 1},
-        {"SELECT * FROM V_MV_STOCK WHERE V_MV_STOCK.TC_ORIGEN='  OC' and V_MV_STOCK.IDCOMPROBANTE_ORIGEN='000100000009   X' AND SECUENCIA = 1", 1},
+        {"SELECT * FROM V_MV_STOCK WHERE V_MV_STOCK.TC_ORIGEN='  OC' and V_MV_STOCK.IDCOMPROBANTE_ORIGEN='000100000009X' AND SECUENCIA = 1", 1},
         {"SELECT * FROM v_ta_status WHERE codigoestado='5'", 1},
         {"SELECT * FROM V_TA_STATUS WHERE CODIGOESTADO = '   5'", 1},
         {"SELECT VALOR, valoraux FROM ta_configuracion with(nolock)  WHERE CLAVE = 'UsaConsultaLIKE'", 1},

@@ -366,6 +366,21 @@ TEST_P(PaginaDetalleDemo, WorkOrderAndInvoiceOfTheDemoData) {
         }
         EXPECT_TRUE(p.endsWith("</body></html>\r\n"));
     }
+    {
+        // A received purchase order lists its reception reports.
+        auto rs = Datos().AbrirRecordset(QStringLiteral(
+            "SELECT IDCOMPROBANTE FROM C_MV_CPTE WHERE TC='OC' AND NOT FECHAENTREGA IS NULL ORDER BY IDCOMPROBANTE"));
+        ASSERT_FALSE(rs->Eof());
+        const QString id = rs->Fields("IDCOMPROBANTE").Value().toString();
+        const QString archivo = dir.path() + "/oc.htm";
+        Operador op;
+        GenerarDetalleCpte(archivo, "OC", id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), false, paginas, kHoy, op.Funcion());
+        EXPECT_TRUE(op.errores.isEmpty()) << op.errores.value(0).Descripcion.toStdString();
+        const QString p = DecodificarWindows1252(Leer(archivo));
+        const qsizetype seccion = p.indexOf("<B>INFORMES DE RECEPCION</B>");
+        ASSERT_GE(seccion, 0);
+        EXPECT_GT(p.indexOf("<A HREF=_TC_IR_SUCURSAL_", seccion), seccion) << p.mid(seccion, 900).toStdString();
+    }
     Datos().Desconectar();
 }
 

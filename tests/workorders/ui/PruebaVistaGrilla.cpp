@@ -228,10 +228,11 @@ TEST_F(VistaGrillaPrueba, CienMilFilasSeMuestranSinDemora) {
     Eventos();
     vista->scrollToBottom();
     Eventos();
-    EXPECT_LT(qint64(std::clock() - t0) * 1000 / CLOCKS_PER_SEC, 5000);
+    const qint64 ms = qint64(std::clock() - t0) * 1000 / CLOCKS_PER_SEC;
+    EXPECT_LT(ms, 5000);
     EXPECT_EQ(vista->model()->rowCount(), 100000);
     EXPECT_EQ(vista->verticalScrollBar()->value(), vista->verticalScrollBar()->maximum());
-    std::printf("100000 x 25: view reset and scroll: %lld ms\n", static_cast<long long>(t.elapsed()));
+    std::printf("100000 x 25: view reset and scroll: %lld ms processor\n", static_cast<long long>(ms));
 }
 
 TEST(TeclasVB, CodigosDeLaSuite) {
