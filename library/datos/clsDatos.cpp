@@ -506,6 +506,39 @@ QString TablaDe(const QString& sql) {
 }
 }  // namespace
 
+namespace {
+// Every row of an executed query, read into memory: Nulls as empty values,
+// SQLite's date texts as dates.
+struct FilasLeidas {
+    QStringList columnas;
+    std::vector<int> tipos;
+    std::vector<QVector<QVariant>> filas;
+};
+
+FilasLeidas LeerFilas(QSqlQuery& q, Motor motor) {
+    FilasLeidas r;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        r.columnas << rec.fieldName(i);
+        r.tipos.push_back(TipoADO(rec.field(i).metaType()));
+    }
+    while (q.next()) {
+        QVector<QVariant> fila(rec.count());
+        for (int i = 0; i < rec.count(); ++i) {
+            QVariant v = q.value(i);
+            if (v.isNull()) v = QVariant();
+            else if (motor == Motor::SQLite && v.metaType().id() == QMetaType::QString) {
+                QDateTime f;
+                if (LeerFechaSQLite(v.toString(), f)) v = f;
+            }
+            fila[i] = v;
+        }
+        r.filas.push_back(std::move(fila));
+    }
+    return r;
+}
+}  // namespace
+
 RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloqueo) {
     d->errores.clear();
     if (!d->abierta) {
@@ -563,27 +596,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
         return rs;
     }
     // updatable: rows in memory, changes written back to the table
-    const QSqlRecord rec = q.record();
-    QStringList columnas;
-    std::vector<int> tipos;
-    for (int i = 0; i < rec.count(); ++i) {
-        columnas << rec.fieldName(i);
-        tipos.push_back(TipoADO(rec.field(i).metaType()));
-    }
-    std::vector<QVector<QVariant>> filas;
-    while (q.next()) {
-        QVector<QVariant> fila(rec.count());
-        for (int i = 0; i < rec.count(); ++i) {
-            QVariant v = q.value(i);
-            if (v.isNull()) v = QVariant();
-            else if (d->motor == Motor::SQLite && v.metaType().id() == QMetaType::QString) {
-                QDateTime f;
-                if (LeerFechaSQLite(v.toString(), f)) v = f;
-            }
-            fila[i] = v;
-        }
-        filas.push_back(std::move(fila));
-    }
+    FilasLeidas leidas = LeerFilas(q, d->motor);
     const QString tabla = TablaDe(sentencia);
     QStringList clave;
     if (!tabla.isEmpty()) {
@@ -592,7 +605,8 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
         const QSqlIndex indice = d->Db().primaryIndex(nombreTabla);
         for (int i = 0; i < indice.count(); ++i) clave << indice.fieldName(i);
     }
-    return std::make_unique<RecordsetEditable>(*this, tabla, columnas, std::move(filas), std::move(tipos), clave);
+    return std::make_unique<RecordsetEditable>(*this, tabla, leidas.columnas, std::move(leidas.filas), std::move(leidas.tipos),
+                                               clave);
 }
 
 void clsDatos::CerrarRecordset(RecordsetPtr& rs) {
@@ -721,28 +735,8 @@ RecordsetPtr clsDatos::AbrirRecordsetParametros(const QString& sql, const QVaria
         const ErrorDatos e = d->errores.value(0);
         throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
     }
-    const QSqlRecord rec = q.record();
-    QStringList columnas;
-    std::vector<int> tipos;
-    for (int i = 0; i < rec.count(); ++i) {
-        columnas << rec.fieldName(i);
-        tipos.push_back(TipoADO(rec.field(i).metaType()));
-    }
-    std::vector<QVector<QVariant>> filas;
-    while (q.next()) {
-        QVector<QVariant> fila(rec.count());
-        for (int i = 0; i < rec.count(); ++i) {
-            QVariant v = q.value(i);
-            if (v.isNull()) v = QVariant();
-            else if (d->motor == Motor::SQLite && v.metaType().id() == QMetaType::QString) {
-                QDateTime f;
-                if (LeerFechaSQLite(v.toString(), f)) v = f;
-            }
-            fila[i] = v;
-        }
-        filas.push_back(std::move(fila));
-    }
-    return std::make_unique<RecordsetMemoria>(columnas, std::move(filas), std::move(tipos));
+    FilasLeidas leidas = LeerFilas(q, d->motor);
+    return std::make_unique<RecordsetMemoria>(leidas.columnas, std::move(leidas.filas), std::move(leidas.tipos));
 }
 
 namespace {
