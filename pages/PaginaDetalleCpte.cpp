@@ -1,14 +1,10 @@
 #include "pages/PaginaDetalleCpte.h"
 
-#include "frame/Configuracion.h"
-#include "library/base/ArchivoTexto.h"
 #include "library/base/Regional.h"
-#include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
+#include "pages/EscritorPagina.h"
 #include "pages/MarcoPagina.h"
 #include "pages/VinculoPagina.h"
-
-#include <QMetaType>
 
 #include <utility>
 
@@ -16,180 +12,52 @@ namespace lumbra {
 
 namespace {
 
-const QString kTablaAbierta = QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
-const QString kAperturaSeccion = QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>");
-const QString kCeldaDerecha = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
-const QString kCeldaVinculo = QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=");
-
-// A value between apostrophes of a statement: apostrophes doubled, so that an
-// ordinary value leaves the text as it was and no value can change it.
-QString S(const QString& v) {
-    QString r = v;
-    return r.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
-QString Ajustado(const QString& v, int ancho) { return Utilidades().FormatoCodigo(v, ancho); }
-
-bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
-
-// A database number written bare into a statement: digits with "." as the
-// decimal mark; anything else goes quoted, apostrophes doubled.
-QString NumeroSQL(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: return QString::number(v.toLongLong());
-    default: break;
-    }
-    const QString t = TextoValor(v).trimmed();
-    if (EsNumerico(t)) return ValorMoneda(v).TextoSQL();
-    return QLatin1Char('\'') + S(t) + QLatin1Char('\'');
-}
-
-// A flag read from the database: Null counts as false.
-bool Verdadero(const QVariant& v) {
-    if (EsNulo(v)) return false;
-    if (v.typeId() == QMetaType::Bool) return v.toBool();
-    const QString t = v.toString().trimmed();
-    if (EsNumerico(t)) return ValorMoneda(t) != Moneda(0);
-    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-           || t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0;
-}
+using namespace pagina;
 
 ErrorLibreria ErrorNulo() {
     return ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("Generar")};
 }
 
-// Leaving the writer: the operator chose to leave at a failing step.
-struct Abandono {};
-
-class Escritor {
+class Escritor : public EscritorPagina {
 public:
     Escritor(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
-             const QString& iLetra, bool esVenta, const clsConsCptesVtas& paginas, const QDate& hoy,
+             const QString& iLetra, bool esVenta, const FormaDetalleCpte& forma, const QDate& hoy,
              FuncionReportar reportar)
-        : ruta_(archivo), tc_(iTC), suc_(iSucursal), num_(iNumero), letra_(iLetra), venta_(esVenta),
-          paginas_(paginas), hoy_(hoy), h_(QStringLiteral("Generar"), std::move(reportar)) {
+        : EscritorPagina(archivo, hoy, std::move(reportar)), tc_(iTC), suc_(iSucursal), num_(iNumero), letra_(iLetra),
+          venta_(esVenta), forma_(forma) {
         id_ = suc_ + num_ + letra_;
     }
 
-    void Generar() {
-        try {
-            Paso([&] {
-                if (!archivo_.Abrir(ruta_, ArchivoTexto::Modo::Salida))
-                    throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo_.UltimoError(),
-                                        QStringLiteral("Generar")};
-            });
-            Paso([&] { Linea(paginas_.getCabeceraHTML(TituloPaginaDetalleCpte(), false, hoy_)); });
-            BandaEmpresa();
-            Titulo();
-            if (Cabecera()) {
-                Lineas(0);
-                Lineas(1);
-                Lineas(2);
-                MediosPago();
-                Totales();
-                Aplicados();
-                QueAplican();
-                OrdenDeTrabajo();
-                Recepciones();
-                Historial();
-                UnidadNegocio();
-            }
-            Cierre();
-        } catch (const Abandono&) {
-            // The page stays as far as it was written.
+protected:
+    void Cuerpo() override {
+        Paso([&] { Linea(forma_.Cabecera); });
+        BandaEmpresa();
+        Titulo(sql_detalle_cpte::Titulo(tc_, Vinculada()), tc_, suc_, num_, letra_);
+        if (Cabecera()) {
+            Lineas(0);
+            Lineas(1);
+            Lineas(2);
+            if (!Vinculada()) MediosPago();
+            Totales();
+            Aplicados();
+            QueAplican();
+            if (!Vinculada()) OrdenDeTrabajo();
+            Recepciones();
+            Historial();
+            LineaUnidadNegocio(cab_, QStringLiteral("unegocio"), QStringLiteral("unegociodescripcion"));
         }
-        if (archivo_.Abierto()) archivo_.Cerrar();
+        Cierre(Vinculada() ? DireccionAsientoConCuenta(tc_, suc_, num_, letra_, *forma_.Cuenta)
+                           : DireccionAsiento(tc_, suc_, num_, letra_));
     }
 
 private:
-    template <class F>
-    void Paso(F&& f) {
-        if (!h_(std::forward<F>(f))) throw Abandono{};
-    }
-
-    void Linea(const QString& s) {
-        if (!archivo_.Abierto())
-            throw ErrorLibreria{52, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("Generar")};
-        if (!archivo_.EscribirLinea(s))
-            throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + archivo_.UltimoError(),
-                                QStringLiteral("Generar")};
-    }
-
-    static RecordsetPtr Abrir(const QString& sql) { return Datos().AbrirRecordset(sql, 0, 1); }
-
-    static Recordset& R(const RecordsetPtr& rs) {
-        if (!rs)
-            throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), QStringLiteral("Generar")};
-        return *rs;
-    }
-    static QVariant C(const RecordsetPtr& rs, const QString& campo) { return R(rs).Fields(campo).Value(); }
-    // A value as the page writes it: its standard text, HTML-escaped.
-    static QString T(const RecordsetPtr& rs, const QString& campo) { return EscaparHtml(TextoValor(C(rs, campo))); }
-    static QString TR(const RecordsetPtr& rs, const QString& campo) {
-        return EscaparHtml(TextoValor(C(rs, campo)).trimmed());
-    }
-    // A value read through ValorCampo (Null as empty), raw.
-    static QString V(const RecordsetPtr& rs, const QString& campo) {
-        return Utilidades().TextoCampo(C(rs, campo));
-    }
-
-    static bool HayFila(const RecordsetPtr& rs) { return rs && !rs->Eof(); }
-
-    QString Clave() const { return EscaparHtml(tc_) + QLatin1Char(' ') + EscaparHtml(suc_ + num_); }
-
-    // ---- Opening ----------------------------------------------------------
-
-    void BandaEmpresa() {
-        QString nombre;
-        Paso([&] {
-            QString aux;
-            nombre = Cfg(QStringLiteral("NOMBRE"), aux);
-        });
-        Paso([&] {
-            Linea(kTablaAbierta + QStringLiteral("<TR VALIGN=TOP>") +
-                  QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>") +
-                  EscaparHtml(nombre) + QStringLiteral("</I></B></FONT></TD> ") + QStringLiteral("<TD COLSPAN=15> </TD>") +
-                  QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>") +
-                  QStringLiteral("<TD> </TD> ") + QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>") +
-                  TextoFechaCorta(hoy_) + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ") +
-                  QStringLiteral("<TR VALIGN=TOP> ") + QStringLiteral("</TR> </TABLE>"));
-        });
-    }
-
-    void Titulo() {
-        RecordsetPtr rs;
-        Paso([&] { rs = Abrir(sql_detalle_cpte::Titulo(tc_)); });
-        Paso([&] {
-            const QString inicio = kTablaAbierta + QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>") +
-                                   QStringLiteral("<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New Roman '><B><I><U>");
-            const QString medio = QStringLiteral("</U></I></B></FONT></TD>") +
-                                  QStringLiteral("</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>") +
-                                  QStringLiteral("<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>");
-            if (HayFila(rs)) {
-                Linea(inicio + T(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" - ") + EscaparHtml(suc_ + num_) +
-                      QStringLiteral(" ") + EscaparHtml(letra_) + medio +
-                      QStringLiteral("<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD>") +
-                      QStringLiteral("</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>"));
-            } else {
-                Linea(inicio + Clave() + QStringLiteral(" ") + EscaparHtml(letra_) + medio + QStringLiteral("</TR></TABLE>"));
-            }
-        });
-    }
+    // The shorter page of the linked windows.
+    bool Vinculada() const { return forma_.Cuenta.has_value(); }
 
     // ---- Header -----------------------------------------------------------
 
     bool Cabecera() {
-        Paso([&] { cab_ = Abrir(sql_detalle_cpte::Cabecera(tc_, id_, venta_)); });
-        bool hay = false;
-        Paso([&] { hay = HayFila(cab_); });
-        if (!hay) return false;
+        if (!AbrirConFilas(cab_, [&] { return sql_detalle_cpte::Cabecera(tc_, id_, venta_, forma_.Cuenta); })) return false;
 
         Paso([&] {
             Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") + QStringLiteral("<B>Sr/s.:</B></TD>") +
@@ -206,10 +74,11 @@ private:
             });
         else
             Paso([&] { Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")); });
-        Paso([&] {
-            if (Verdadero(C(cab_, QStringLiteral("Anulada"))))
-                Linea(QStringLiteral("<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante ANULADO</TD></TR>"));
-        });
+        if (!Vinculada())
+            Paso([&] {
+                if (Verdadero(C(cab_, QStringLiteral("Anulada"))))
+                    Linea(QStringLiteral("<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante ANULADO</TD></TR>"));
+            });
         Paso([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") + QStringLiteral("<B>Domicilio:</B></TD>") +
                   QStringLiteral("<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>") + T(cab_, QStringLiteral("Domicilio")) +
@@ -226,8 +95,10 @@ private:
             Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") +
                   QStringLiteral("<B>Observaciones:</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
                   T(cab_, QStringLiteral("comentarios")) + QStringLiteral("</B></TD>") +
-                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") + T(cab_, QStringLiteral("Observaciones")) +
-                  QStringLiteral("</B></TD>") + QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>") +
+                  (Vinculada() ? QString()
+                               : QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
+                                     T(cab_, QStringLiteral("Observaciones")) + QStringLiteral("</B></TD>")) +
+                  QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>") +
                   QStringLiteral("<B>Contacto:</B></TD><TD COLSPAN=3> </TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=19>") +
                   T(cab_, QStringLiteral("Contacto")) + QStringLiteral("</TD>") +
                   QStringLiteral("<TD COLSPAN=8> </TD><TD class=TableCabeceraCaption COLSPAN=4>") +
@@ -280,28 +151,14 @@ private:
         return true;
     }
 
-    // Walks a record set: one step per row line and one per move.
-    template <class F>
-    void Filas(RecordsetPtr& rs, F&& fila) {
-        for (;;) {
-            bool fin = true;
-            Paso([&] { fin = R(rs).Eof(); });
-            if (fin) break;
-            Paso(fila);
-            Paso([&] { R(rs).MoveNext(); });
-        }
-    }
-
     // ---- Supplies, tasks, notes ---------------------------------------------
 
     void Lineas(int seccion) {
         RecordsetPtr rs;
-        Paso([&] {
-            rs = Abrir(sql_detalle_cpte::Lineas(seccion, tc_, id_, venta_,
-                                                venta_ ? C(cab_, QStringLiteral("IdComplemento")) : QVariant()));
+        const bool hay = AbrirConFilas(rs, [&] {
+            return sql_detalle_cpte::Lineas(seccion, tc_, id_, venta_,
+                                            venta_ ? C(cab_, QStringLiteral("IdComplemento")) : QVariant(), forma_.Cuenta);
         });
-        bool hay = false;
-        Paso([&] { hay = HayFila(rs); });
         if (!hay) return;
 
         static const QString kTitulos[] = {
@@ -309,11 +166,16 @@ private:
             QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>TAREAS</B>"),
             QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>OBSERVACIONES</B>"),
         };
+        // The shorter page shows no VAT rate and no net amount of a sale's supplies.
+        const bool conNeto = !Vinculada();
         QString titulos;
         if (seccion == 0 && venta_)
             titulos = QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>") +
-                      QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle>ALICUOTA</TD>") +
-                      QStringLiteral("<TD CLASS=TableCABDetalle>NETO</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
+                      QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
+                      (conNeto ? QStringLiteral("<TD CLASS=TableCABDetalle>ALICUOTA</TD>") +
+                                     QStringLiteral("<TD CLASS=TableCABDetalle>NETO</TD>")
+                               : QString()) +
+                      QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >DTO</TD>") +
@@ -341,8 +203,10 @@ private:
             if (seccion == 0 && venta_) {
                 l += QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") + TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral("</TD>");
                 l += QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") + TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>");
-                l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("ALICIVA")) + QStringLiteral("</TD>");
-                l += QStringLiteral("<TD CLASS=TableROWDetalle>") + Neto(rs) + QStringLiteral("</TD>");
+                if (conNeto) {
+                    l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("ALICIVA")) + QStringLiteral("</TD>");
+                    l += QStringLiteral("<TD CLASS=TableROWDetalle>") + Neto(rs) + QStringLiteral("</TD>");
+                }
                 l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("IDUNIDAD")) + QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("CANTIDAD")) + QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>");
@@ -422,7 +286,8 @@ private:
     // retentions (a retention not recorded counts as none).
     QString Impuestos() const {
         const QVariant internos = C(cab_, QStringLiteral("ImporteImpuestosInternos"));
-        if (!venta_) return EscaparHtml(TextoValor(internos));
+        // The shorter page shows the internal taxes alone, for sales too.
+        if (!venta_ || Vinculada()) return EscaparHtml(TextoValor(internos));
         if (EsNulo(internos)) return QString();
         Moneda suma = ValorMoneda(internos);
         for (const char* campo : {"RETIVA_IMPORTE", "RETIBR_IMPORTE", "RETGAN_IMPORTE"}) {
@@ -467,7 +332,7 @@ private:
     void Totales() {
         QString moneda = QStringLiteral("$");
         Paso([&] {
-            if (!venta_) return;
+            if (!venta_ || Vinculada()) return;
             const QVariant codigo = C(cab_, QStringLiteral("MONEDA"));
             if (EsNulo(codigo)) return;
             moneda = EscaparHtml(Datos().BuscarValor(QStringLiteral("ta_monedas"), TextoValor(codigo),
@@ -481,7 +346,9 @@ private:
                   QStringLiteral("<td class=TableCABpIE> <B> IMPUESTOS:   </B></td>") +
                   QStringLiteral("<td class=TableCABpIE> <B> IVA:   </B></td>") +
                   QStringLiteral("<td class=TableCABpIE> <B> IVA RECARGO:   </B></td>") +
-                  QStringLiteral("<td class=TableCABpIE ALIGN=right> <B> TOTAL ") + moneda + QStringLiteral(" </B></td>") +
+                  (Vinculada() ? QStringLiteral("<td class=TableCABpIE ALIGN=right> <B> TOTAL $:   </B></td>")
+                               : QStringLiteral("<td class=TableCABpIE ALIGN=right> <B> TOTAL ") + moneda +
+                                     QStringLiteral(" </B></td>")) +
                   QStringLiteral("</tr><TR>") + FilaTotales(1) + QStringLiteral("</tr><TR>") + FilaTotales(2) +
                   QStringLiteral("</tr><TR>"));
         });
@@ -492,31 +359,13 @@ private:
     // ---- Applications, work order, receptions, history ----------------------
 
     QString EncabezadoAplicacion(const QString& titulo) const {
-        return kAperturaSeccion + titulo + Clave() + QStringLiteral(" ") + EscaparHtml(letra_) + QStringLiteral("</B>") +
-               kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>") +
-               QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle>RECIBO</TD>") +
-               QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>");
-    }
-    static QString CeldaVinculo(const QString& direccion, const QString& texto) {
-        return kCeldaVinculo + direccion + QStringLiteral(">") + texto + QStringLiteral("</TD>");
-    }
-
-    static const QString& TituloAplicadosPor() {
-        static const QString t = QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES APLICADOS POR ");
-        return t;
-    }
-    static const QString& TituloQueAplican() {
-        static const QString t = QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES QUE APLICAN A ");
-        return t;
+        return EscritorPagina::EncabezadoAplicacion(titulo, tc_, suc_, num_, letra_, !Vinculada());
     }
 
     void Aplicaciones(const QString& sql, const QString& titulo, const QString& cTC, const QString& cSuc,
                       const QString& cNum, const QString& cLetra, const QString& cId, bool remitoSinImporte) {
         RecordsetPtr rs;
-        Paso([&] { rs = Abrir(sql); });
-        bool hay = false;
-        Paso([&] { hay = HayFila(rs); });
-        if (!hay) return;
+        if (!AbrirConFilas(rs, sql)) return;
         Paso([&] { Linea(EncabezadoAplicacion(titulo)); });
         Filas(rs, [&] {
             const QString dir = DireccionComprobante(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra));
@@ -537,12 +386,25 @@ private:
     }
 
     void Aplicados() {
+        if (Vinculada()) {
+            AplicacionesCortas(sql_detalle_cpte::Aplicados(tc_, suc_, num_, letra_, forma_.Cuenta),
+                               EncabezadoAplicacion(TituloAplicadosPor()), QStringLiteral("TCO_ORIGEN"),
+                               QStringLiteral("SUCURSAL_ORIGEN"), QStringLiteral("NUMERO_ORIGEN"),
+                               QStringLiteral("LETRA_ORIGEN"), QStringLiteral("IDCOMPROBANTE_ORIGEN"), forma_.Cuenta);
+            return;
+        }
         Aplicaciones(sql_detalle_cpte::Aplicados(tc_, suc_, num_, letra_), TituloAplicadosPor(), QStringLiteral("TCO_ORIGEN"),
                      QStringLiteral("SUCURSAL_ORIGEN"), QStringLiteral("NUMERO_ORIGEN"), QStringLiteral("LETRA_ORIGEN"),
                      QStringLiteral("IDCOMPROBANTE_ORIGEN"), true);
     }
 
     void QueAplican() {
+        if (Vinculada()) {
+            AplicacionesCortas(sql_detalle_cpte::QueAplican(tc_, id_, forma_.Cuenta), EncabezadoAplicacion(TituloQueAplican()),
+                               QStringLiteral("TC"), QStringLiteral("sucursal"), QStringLiteral("numero"),
+                               QStringLiteral("letra"), QStringLiteral("IDCOMPROBANTE"), forma_.Cuenta);
+            return;
+        }
         Aplicaciones(sql_detalle_cpte::QueAplican(tc_, id_), TituloQueAplican(), QStringLiteral("TC"), QStringLiteral("sucursal"),
                      QStringLiteral("numero"), QStringLiteral("letra"), QStringLiteral("IDCOMPROBANTE"), false);
     }
@@ -565,95 +427,23 @@ private:
     }
 
     void Recepciones() {
-        if (tc_.compare(QLatin1String("OC"), Qt::CaseInsensitive) != 0
-            && tc_.compare(QLatin1String("RM"), Qt::CaseInsensitive) != 0)
-            return;
-        RecordsetPtr rs;
-        Paso([&] { rs = Abrir(sql_detalle_cpte::Recepciones(tc_, id_)); });
-        bool hay = false;
-        Paso([&] { hay = HayFila(rs); });
-        if (!hay) return;
-        Paso([&] {
-            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>") + kTablaAbierta +
-                  QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>"));
-        });
-        Filas(rs, [&] {
-            const QString tc = V(rs, QStringLiteral("TC"));
-            const QString id = V(rs, QStringLiteral("IDCOMPROBANTE"));
-            const QString dir = DireccionComprobante(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1));
-            Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableRowdETALLE>") + T(rs, QStringLiteral("FECHA")) +
-                  QStringLiteral("</TD>") + CeldaVinculo(dir, EscaparHtml(tc + QStringLiteral(" ") + id)) + QStringLiteral("</TR>"));
-        });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        // The shorter page lists them for purchase orders only.
+        const bool oc = tc_.compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0;
+        const bool rm = tc_.compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0;
+        if (!oc && (Vinculada() || !rm)) return;
+        SeccionRecepciones(sql_detalle_cpte::Recepciones(tc_, id_));
     }
 
     void Historial() {
-        RecordsetPtr rs;
-        Paso([&] {
-            rs = Abrir(sql_detalle_cpte::Historial(tc_, id_, venta_,
-                                                   venta_ ? C(cab_, QStringLiteral("IDCOMPLEMENTO")) : QVariant()));
-        });
-        bool hay = false;
-        Paso([&] { hay = HayFila(rs); });
-        if (!hay) return;
-        Paso([&] {
-            Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 FACE=' Times New Roman '>") +
-                  QStringLiteral("<B>HISTORIAL DE ACCIONES</B>") + kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle>TIPO ACCION</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle>COMENTARIO</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle>FECHA HORA</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle>USUARIO</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle>PC</TD></TR>"));
-        });
-        Filas(rs, [&] {
-            const QString tipo = V(rs, QStringLiteral("TIPO_ACCION"));
-            const QString clave = tipo.trimmed().toUpper();
-            QString accion;
-            if (clave == QLatin1String("A"))
-                accion = QStringLiteral("ALTA");
-            else if (clave == QLatin1String("B"))
-                accion = QStringLiteral("BAJA");
-            else if (clave == QLatin1String("M"))
-                accion = QStringLiteral("MODIFICACION");
-            else
-                accion = EscaparHtml(tipo);
-            const QString celda = QStringLiteral("<TD CLASS=TableRowDetalle>");
-            const QString fin = QStringLiteral("</TD>");
-            Linea(QStringLiteral("<TR VALIGN=TOP>") + celda + accion + fin + celda + T(rs, QStringLiteral("SYSTEMUSER")) + fin + celda +
-                  T(rs, QStringLiteral("FECHAHORA")) + fin + celda + T(rs, QStringLiteral("USUARIO")) + fin + celda +
-                  T(rs, QStringLiteral("PC")) + fin + QStringLiteral("</TR>"));
-        });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
-    }
-
-    void UnidadNegocio() {
-        Paso([&] {
-            Linea(QStringLiteral("<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  ") +
-                  T(cab_, QStringLiteral("unegocio")) + QStringLiteral(" - ") + T(cab_, QStringLiteral("unegociodescripcion")) +
-                  QStringLiteral("</b></font>"));
+        SeccionHistorial([&] {
+            return sql_detalle_cpte::Historial(tc_, id_, venta_,
+                                               venta_ ? C(cab_, QStringLiteral("IDCOMPLEMENTO")) : QVariant());
         });
     }
 
-    void Cierre() {
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
-        Paso([&] {
-            Linea(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + DireccionAsiento(tc_, suc_, num_, letra_) +
-                  QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
-        });
-        Paso([&] { Linea(QStringLiteral("</body></html>")); });
-        Paso([&] {
-            if (archivo_.Abierto() && !archivo_.Cerrar())
-                throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + archivo_.UltimoError(),
-                                    QStringLiteral("Generar")};
-        });
-    }
-
-    QString ruta_, tc_, suc_, num_, letra_, id_;
+    QString tc_, suc_, num_, letra_, id_;
     bool venta_;
-    const clsConsCptesVtas& paginas_;
-    QDate hoy_;
-    ControlErrores h_;
-    ArchivoTexto archivo_;
+    const FormaDetalleCpte& forma_;
     RecordsetPtr cab_;
 };
 
@@ -661,13 +451,37 @@ private:
 
 namespace sql_detalle_cpte {
 
-QString Titulo(const QString& iTC) {
-    return QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='") + S(iTC) + QStringLiteral("'");
+namespace {
+// The narrowing to an account of the linked window's queries. A link that
+// carries no account (the receipt and accounting pages write none) opens the
+// voucher whole: an empty account would find no header and no lines.
+QString FiltroCuenta(const QString& prefijo, const QString& cuenta) {
+    if (cuenta.trimmed().isEmpty()) return QStringLiteral("'");
+    return prefijo + S(cuenta) + QStringLiteral("'");
+}
+}  // namespace
+
+QString Titulo(const QString& iTC, bool vinculada) {
+    // The shorter page reads the description from the numbering books.
+    if (vinculada)
+        return QStringLiteral("SELECT DESCRIPCION FROM V_TA_CPTE  with(nolock) WHERE CODIGO='") + S(iTC) + QStringLiteral("'");
+    return SqlTituloComprobante(iTC);
 }
 
-QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta) {
-    const QString tc = S(Ajustado(iTC, 4));
-    const QString id = S(idComprobante);
+QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta, const std::optional<QString>& cuenta) {
+    if (!EsVenta && cuenta)
+        return QStringLiteral("SELECT ") +
+               QStringLiteral("NOMBRE, c_mv_cpte.DOMICILIO, c_mv_cpte.LOCALIDAD,CUENTA, CODIGOPOSTAL, FECHA, c_mv_cpte.comentarios, "
+                              "c_mv_cpte.TELEFONO,  ma_cuentasadic.contacto, unegocio, "
+                              "V_TA_UnidadNegocio.descripcion as unegociodescripcion,") +
+               QStringLiteral(" importe, c_mv_Cpte.importe_s_iva, c_mv_Cpte.porcdescuento1, "
+                              "c_mv_Cpte.impdescuento1 , c_mv_Cpte.porcdescuento2, c_mv_Cpte.impdescuento2 , "
+                              "c_mv_Cpte.porcdescuento3, c_mv_Cpte.impdescuento3, c_mv_Cpte.porcdescuento4, "
+                              "c_mv_Cpte.impdescuento4, c_mv_Cpte.ImporteImpuestosInternos, "
+                              "C_MV_Cpte.AlicIva,C_MV_Cpte.AlicIva2,   c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, "
+                              "c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2") +
+               DesdeCabeceraCpte(false, iTC, idComprobante) +
+               (cuenta->trimmed().isEmpty() ? QString() : QStringLiteral(" AND Cuenta = '") + S(*cuenta) + QStringLiteral("'"));
     if (EsVenta)
         return QStringLiteral("SELECT ") +
                QStringLiteral("NOMBRE, v_mv_cpte.DOMICILIO, v_mv_cpte.LOCALIDAD,CUENTA,IDCOMPLEMENTO, CODIGOPOSTAL, FECHA, "
@@ -682,11 +496,7 @@ QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta)
                               "V_MV_Cpte.ImporteIva,v_mv_cpte.AlicIvaRec, "
                               "V_MV_Cpte.ImporteIvaRec,V_MV_Cpte.ImporteIva2,V_MV_Cpte.ImpIVA3,V_MV_Cpte.ImpIVA4,v_mv_cpte.MONEDA,"
                               "RETIVA_IMPORTE,RETGAN_IMPORTE,RETIBR_IMPORTE") +
-               QStringLiteral(" FROM V_MV_Cpte  with(nolock) LEFT OUTER JOIN ") +
-               QStringLiteral("MA_CUENTASADIC ON V_MV_Cpte.CUENTA = MA_CUENTASADIC.CODIGO LEFT OUTER JOIN ") +
-               QStringLiteral("V_TA_UnidadNegocio ON V_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo ") +
-               QStringLiteral("WHERE V_MV_Cpte.TC='") + tc + QStringLiteral("' and V_MV_Cpte.idcomprobante='") + id +
-               QStringLiteral("'");
+               DesdeCabeceraCpte(true, iTC, idComprobante);
     return QStringLiteral("SELECT ") +
            QStringLiteral("NOMBRE, c_mv_cpte.DOMICILIO, c_mv_cpte.LOCALIDAD,CUENTA, CODIGOPOSTAL, FECHA, c_mv_cpte.comentarios, "
                           "c_mv_cpte.OBSERVACIONES,  c_mv_cpte.TELEFONO,  ma_cuentasadic.contacto, unegocio, "
@@ -697,14 +507,11 @@ QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta)
                           "c_mv_Cpte.impdescuento4, c_mv_Cpte.ImporteImpuestosInternos, "
                           "C_MV_Cpte.AlicIva,C_MV_Cpte.AlicIva2,   c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, "
                           "c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2") +
-           QStringLiteral(" FROM C_MV_Cpte  with(nolock) LEFT OUTER JOIN ") +
-           QStringLiteral("MA_CUENTASADIC ON C_MV_Cpte.CUENTA = MA_CUENTASADIC.CODIGO LEFT OUTER JOIN ") +
-           QStringLiteral("V_TA_UnidadNegocio ON C_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo ") +
-           QStringLiteral("WHERE  C_MV_Cpte.TC='") + tc + QStringLiteral("' and C_MV_Cpte.idcomprobante='") + id +
-           QStringLiteral("'");
+           DesdeCabeceraCpte(false, iTC, idComprobante);
 }
 
-QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bool EsVenta, const QVariant& complemento) {
+QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bool EsVenta, const QVariant& complemento,
+               const std::optional<QString>& cuenta) {
     static const char* const kColumnasVenta[] = {
         "IDARTICULO,DESCRIPCION,ALICIVA,IMPORTE_S_IVA,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,IMPORTEDTO",
         "IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL",
@@ -725,10 +532,14 @@ QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bo
         " from C_mv_CPTETareas  with(nolock) WHERE TC='",
         " from C_mv_CPTE_Observ  with(nolock) WHERE TC='",
     };
-    const QString base = QStringLiteral("SELECT ") +
-                         QString::fromLatin1(EsVenta ? kColumnasVenta[seccion] : kColumnasCompra[seccion]) +
+    // The shorter page reads no VAT rate and no unit price of a sale's supplies.
+    const QString columnas = EsVenta && seccion == 0 && cuenta
+                                 ? QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,IMPORTEDTO")
+                                 : QString::fromLatin1(EsVenta ? kColumnasVenta[seccion] : kColumnasCompra[seccion]);
+    const QString base = QStringLiteral("SELECT ") + columnas +
                          QString::fromLatin1(EsVenta ? kDesdeVenta[seccion] : kDesdeCompra[seccion]) + S(Ajustado(iTC, 4)) +
                          QStringLiteral("' and idcomprobante='") + S(idComprobante);
+    if (!EsVenta && cuenta) return base + FiltroCuenta(QStringLiteral("' and cuenta = '"), *cuenta);
     if (!EsVenta) return base + QStringLiteral("'");
     // A voucher without a complement number has its lines under a Null one.
     if (EsNulo(complemento)) return base + QStringLiteral("' and idcomplemento is null");
@@ -744,7 +555,15 @@ QString MediosPago(const QString& iTC, const QString& iSucursal, const QString& 
            QStringLiteral("' and letra = '") + S(iLetra) + QStringLiteral("' and secuencia > 1  ");
 }
 
-QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra) {
+QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
+                  const std::optional<QString>& cuenta) {
+    if (cuenta)
+        return QStringLiteral("SELECT ") +
+               QStringLiteral("TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE") +
+               QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
+               QStringLiteral("' and SUCURSAL='") + S(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
+               S(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + S(Ajustado(iLetra, 4)) +
+               FiltroCuenta(QStringLiteral("' and cuenta = '"), *cuenta);
     return QStringLiteral("SELECT ") +
            QStringLiteral("TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE, TC_PRINT, "
                           "IDCOMPROBANTE_PRINT ") +
@@ -753,7 +572,12 @@ QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& i
            S(Ajustado(iLetra, 4)) + QStringLiteral("'");
 }
 
-QString QueAplican(const QString& iTC, const QString& idComprobante) {
+QString QueAplican(const QString& iTC, const QString& idComprobante, const std::optional<QString>& cuenta) {
+    if (cuenta)
+        return QStringLiteral("SELECT ") + QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE") +
+               QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + S(Ajustado(iTC, 4)) +
+               QStringLiteral("' and idcomprobante_origen='") + S(idComprobante) +
+               FiltroCuenta(QStringLiteral("' and cuenta = '"), *cuenta);
     return QStringLiteral("SELECT ") + QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT") +
            QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + S(Ajustado(iTC, 4)) +
            QStringLiteral("' and idcomprobante_origen='") + S(idComprobante) + QStringLiteral("'");
@@ -776,8 +600,7 @@ QString Historial(const QString& iTC, const QString& idComprobante, bool EsVenta
                          QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
                          QStringLiteral("' and IDCOMPROBANTE='") + S(idComprobante);
     if (!EsVenta) return base + QStringLiteral("'");
-    if (EsNulo(complemento)) return base + QStringLiteral("' AND IDCOMPLEMENTO IS NULL");
-    return base + QStringLiteral("' AND IDCOMPLEMENTO='") + S(TextoValor(complemento)) + QStringLiteral("'");
+    return base + CondicionComplemento(complemento);
 }
 
 }  // namespace sql_detalle_cpte
@@ -785,7 +608,15 @@ QString Historial(const QString& iTC, const QString& idComprobante, bool EsVenta
 void GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                         const QString& iLetra, bool EsVenta, const clsConsCptesVtas& paginas, const QDate& hoy,
                         FuncionReportar reportar) {
-    Escritor e(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, paginas, hoy, std::move(reportar));
+    FormaDetalleCpte forma;
+    forma.Cabecera = paginas.getCabeceraHTML(TituloPaginaDetalleCpte(), false, hoy);
+    GenerarDetalleCpte(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, forma, hoy, std::move(reportar));
+}
+
+void GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                        const QString& iLetra, bool EsVenta, const FormaDetalleCpte& forma, const QDate& hoy,
+                        FuncionReportar reportar) {
+    Escritor e(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, forma, hoy, std::move(reportar));
     e.Generar();
 }
 

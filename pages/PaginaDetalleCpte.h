@@ -10,6 +10,13 @@
 // goes on with the next one (5) or leaves the writer (any other), which then
 // closes the page as far as it was written. The file stays open until the
 // writer is left, so that after a retry or an ignore the writing goes on.
+//
+// The voucher window of the linked pages writes a shorter form of the same
+// page (FormaDetalleCpte::Cuenta set): its own page head, type descriptions
+// from the numbering books, the purchase side and both application lists
+// narrowed to an account that every voucher link and the entry link carry on,
+// no annulled mark, no payment means, no currency, no receipt column, no
+// work-order line, reception reports only for purchase orders.
 #pragma once
 
 #include "frame/RegistraError.h"
@@ -17,6 +24,8 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace lumbra {
 
@@ -37,17 +46,35 @@ void GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QStrin
                         const clsConsCptesVtas& paginas, const QDate& hoy = QDate::currentDate(),
                         FuncionReportar reportar = {});
 
+// The form of the page a writer asks for.
+struct FormaDetalleCpte {
+    // The first line of the page: the head of the window's page frame.
+    QString Cabecera;
+    // Set: the shorter page of the linked windows, narrowed to this account
+    // (an empty account narrows to the rows without one).
+    std::optional<QString> Cuenta;
+};
+
+void GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QString& iSucursal,
+                        const QString& iNumero, const QString& iLetra, bool EsVenta, const FormaDetalleCpte& forma,
+                        const QDate& hoy = QDate::currentDate(), FuncionReportar reportar = {});
+
 // The SQL texts of the page, as built for a key (for the trace and tests).
+// `cuenta` set gives the texts of the shorter page narrowed to that account;
+// `vinculada` the title of the shorter page.
 namespace sql_detalle_cpte {
-QString Titulo(const QString& iTC);
-QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta);
+QString Titulo(const QString& iTC, bool vinculada = false);
+QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta,
+                 const std::optional<QString>& cuenta = std::nullopt);
 // seccion: 0 supplies, 1 tasks, 2 notes. complemento: the header's
 // IdComplemento (a Null one is compared with IS NULL).
 QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bool EsVenta,
-               const QVariant& complemento);
+               const QVariant& complemento, const std::optional<QString>& cuenta = std::nullopt);
 QString MediosPago(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra);
-QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra);
-QString QueAplican(const QString& iTC, const QString& idComprobante);
+QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
+                  const std::optional<QString>& cuenta = std::nullopt);
+QString QueAplican(const QString& iTC, const QString& idComprobante,
+                   const std::optional<QString>& cuenta = std::nullopt);
 QString Presupuesto(const QString& iTC, const QString& idComprobante);
 QString Recepciones(const QString& iTC, const QString& idComprobante);
 QString Historial(const QString& iTC, const QString& idComprobante, bool EsVenta, const QVariant& complemento);

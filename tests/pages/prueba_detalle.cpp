@@ -8,6 +8,7 @@
 #include "library/datos/clsDatos.h"
 #include "pages/MarcoPagina.h"
 #include "pages/PaginaDetalleCpte.h"
+#include "tests/pages/ApoyoPaginas.h"
 #include "tests/pages/BaseDetalle.h"
 #include "tests/support/soporte.h"
 #include "db/Demo.h"
@@ -15,86 +16,30 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace lumbra;
+using namespace prueba_paginas;
 
 namespace {
 
-const QDate kHoy(2026, 3, 20);
-
-QByteArray Leer(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
 // The page as it must be written, byte for byte (Windows-1252, CR LF).
-QByteArray Esperada(const QString& nombre) {
-    return Leer(QStringLiteral(LUMBRA_FUENTES "/tests/pages/paginas/") + nombre + QStringLiteral(".htm"));
-}
+QByteArray Esperada(const QString& nombre) { return PaginaEsperada(QStringLiteral("tests/pages/paginas"), nombre); }
 
-QStringList Lineas(const QByteArray& pagina) {
-    QStringList l = DecodificarWindows1252(pagina).split(QStringLiteral("\r\n"));
-    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-    return l;
-}
-
-QByteArray Unir(const QStringList& lineas) { return CodificarWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")); }
-
-// The operator's answers, in order (the last one repeats), and what was asked.
-struct Operador {
-    QList<int> respuestas;
-    QList<ErrorLibreria> errores;
-    QStringList rutinas;
-    std::function<void()> antesDeResponder;
-    FuncionReportar Funcion() {
-        return [this](const ErrorLibreria& e, const QString& rutina) {
-            errores << e;
-            rutinas << rutina;
-            if (antesDeResponder) antesDeResponder();
-            const int i = std::min<int>(errores.size() - 1, respuestas.size() - 1);
-            return i >= 0 ? respuestas[i] : 3;
-        };
-    }
-};
-
-class PaginaDetalle : public ::testing::TestWithParam<Motor> {
+class PaginaDetalle : public prueba_paginas::BasePaginas {
 protected:
-    void SetUp() override {
-        RestablecerRegional();
-        prueba_paginas::ConectarDatos(GetParam());
-        ASSERT_FALSE(HasFatalFailure());
-        prueba_paginas::CrearTablasDetalle(Datos());
-        prueba_paginas::CargarComprobantes(Datos());
-        ASSERT_TRUE(dir.isValid());
-    }
-    // the process-wide connection must not outlive the test
-    void TearDown() override { Datos().Desconectar(); }
-
     QString Archivo() const { return dir.path() + QStringLiteral("/") + ArchivoPaginaDetalleCpte(); }
 
     // Writes a page; an error reported to the operator fails the test unless
     // the test brings its own operator.
     QByteArray Generar(const QString& tc, const QString& suc, const QString& num, const QString& letra, bool venta,
                        Operador* operador = nullptr) {
-        Operador nadie;
-        Operador& op = operador ? *operador : nadie;
-        GenerarDetalleCpte(Archivo(), tc, suc, num, letra, venta, paginas, kHoy, op.Funcion());
-        if (!operador)
-            for (const auto& e : nadie.errores)
-                ADD_FAILURE() << "reported: " << e.Numero << " " << e.Descripcion.toStdString();
-        return Leer(Archivo());
+        return Escribir(Archivo(), operador, [&](FuncionReportar r) {
+            GenerarDetalleCpte(Archivo(), tc, suc, num, letra, venta, paginas, kHoy, std::move(r));
+        });
     }
 
-    void Ejecutar(const QString& sql) {
-        QSqlQuery q(Datos().BaseQt());
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-    }
-
-    QTemporaryDir dir;
     clsConsCptesVtas paginas;
 };
 

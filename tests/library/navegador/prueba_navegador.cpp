@@ -3,6 +3,7 @@
 #include "library/navegador/Navegador.h"
 #include "tests/support/soporte.h"
 
+#include "tests/support/esperar.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,16 +28,7 @@ using lumbra::Navegador;
 
 namespace {
 
-bool Esperar(const std::function<bool()>& cond, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QTest::qWait(10);
-    }
-    return true;
-}
+using prueba::Esperar;
 
 void EscribirBytes(const QString& ruta, const QByteArray& bytes) {
     QFile f(ruta);

@@ -9,6 +9,7 @@
 #include "tests/pages/BaseDetalle.h"
 #include "tests/support/soporte.h"
 
+#include "tests/support/esperar.h"
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,15 +32,7 @@ using namespace lumbra;
 
 namespace {
 
-bool Esperar(const std::function<bool()>& cond, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
+using prueba::Esperar;
 
 QString TextoPagina(FrmConsCpteVtasDetalle& w) {
     QString texto;

@@ -2,6 +2,7 @@
 // window system.
 #pragma once
 
+#include "tests/support/esperar.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -12,16 +13,7 @@
 
 namespace prueba_ui {
 
-inline bool Esperar(const std::function<bool()>& condicion, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using prueba::Esperar;
 
 inline void Eventos() {
     for (int i = 0; i < 3; ++i)

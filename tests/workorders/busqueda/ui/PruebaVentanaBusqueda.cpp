@@ -13,6 +13,7 @@
 #include "workorders/busqueda/Carga.h"
 #include "workorders/ui/ConexionVentana.h"
 
+#include "tests/support/esperar.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,15 +31,7 @@ using namespace lumbra;
 
 namespace {
 
-bool Esperar(const std::function<bool()>& condicion, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using prueba::Esperar;
 
 // The window with the frame's look steps left out (they need the suite's
 // settings, not the search).

@@ -1,0 +1,296 @@
+#include "pages/EscritorPagina.h"
+
+#include "frame/Configuracion.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "pages/MarcoPagina.h"
+#include "pages/VinculoPagina.h"
+
+#include <QMetaType>
+
+#include <utility>
+
+namespace lumbra::pagina {
+
+const QString kTablaAbierta = QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
+const QString kAperturaSeccion = QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>");
+const QString kCelda = QStringLiteral("<TD CLASS=TableRowdETALLE>");
+const QString kCeldaDerecha = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
+
+// ---- Values in statements -------------------------------------------------
+
+QString S(const QString& v) {
+    QString r = v;
+    return r.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+QString Ajustado(const QString& v, int ancho) { return Utilidades().FormatoCodigo(v, ancho); }
+
+bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+bool Verdadero(const QVariant& v) {
+    if (EsNulo(v)) return false;
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    const QString t = v.toString().trimmed();
+    if (EsNumerico(t)) return ValorMoneda(t) != Moneda(0);
+    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+           || t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0;
+}
+
+QString NumeroSQL(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return QString::number(v.toLongLong());
+    default: break;
+    }
+    const QString t = TextoValor(v).trimmed();
+    if (EsNumerico(t)) return ValorMoneda(v).TextoSQL();
+    return QLatin1Char('\'') + S(t) + QLatin1Char('\'');
+}
+
+QString IgualNumero(const QString& columna, const QVariant& v) {
+    if (EsNulo(v)) return columna + QStringLiteral(" is null");
+    return columna + QStringLiteral(" = ") + NumeroSQL(v);
+}
+
+QString CondicionComplemento(const QVariant& complemento) {
+    if (EsNulo(complemento)) return QStringLiteral("' AND IDCOMPLEMENTO IS NULL");
+    return QStringLiteral("' AND IDCOMPLEMENTO='") + S(TextoValor(complemento)) + QStringLiteral("'");
+}
+
+QString SqlTituloComprobante(const QString& iTC) {
+    return QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='") + S(iTC) + QStringLiteral("'");
+}
+
+QString DesdeCabeceraCpte(bool EsVenta, const QString& iTC, const QString& idComprobante) {
+    const QString tc = S(Ajustado(iTC, 4));
+    const QString id = S(idComprobante);
+    if (EsVenta)
+        return QStringLiteral(" FROM V_MV_Cpte  with(nolock) LEFT OUTER JOIN ") +
+               QStringLiteral("MA_CUENTASADIC ON V_MV_Cpte.CUENTA = MA_CUENTASADIC.CODIGO LEFT OUTER JOIN ") +
+               QStringLiteral("V_TA_UnidadNegocio ON V_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo ") +
+               QStringLiteral("WHERE V_MV_Cpte.TC='") + tc + QStringLiteral("' and V_MV_Cpte.idcomprobante='") + id +
+               QStringLiteral("'");
+    return QStringLiteral(" FROM C_MV_Cpte  with(nolock) LEFT OUTER JOIN ") +
+           QStringLiteral("MA_CUENTASADIC ON C_MV_Cpte.CUENTA = MA_CUENTASADIC.CODIGO LEFT OUTER JOIN ") +
+           QStringLiteral("V_TA_UnidadNegocio ON C_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo ") +
+           QStringLiteral("WHERE  C_MV_Cpte.TC='") + tc + QStringLiteral("' and C_MV_Cpte.idcomprobante='") + id +
+           QStringLiteral("'");
+}
+
+// ---- Fixed pieces of the section markup ---------------------------------------
+
+QString TituloAplicadosPor() { return QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES APLICADOS POR "); }
+QString TituloQueAplican() { return QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES QUE APLICAN A "); }
+
+QString CeldaVinculo(const QString& direccion, const QString& texto) {
+    return kCelda + QStringLiteral("<A HREF=") + direccion + QStringLiteral(">") + texto + QStringLiteral("</TD>");
+}
+
+QString AccionHistorial(const QString& tipo) {
+    const QString clave = tipo.trimmed().toUpper();
+    if (clave == QLatin1String("A")) return QStringLiteral("ALTA");
+    if (clave == QLatin1String("B")) return QStringLiteral("BAJA");
+    if (clave == QLatin1String("M")) return QStringLiteral("MODIFICACION");
+    return EscaparHtml(tipo);
+}
+
+QString EncabezadoHistorial() {
+    return QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 FACE=' Times New Roman '>") +
+           QStringLiteral("<B>HISTORIAL DE ACCIONES</B>") + kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0>") +
+           QStringLiteral("<TD CLASS=TableCABDetalle>TIPO ACCION</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle>COMENTARIO</TD>") +
+           QStringLiteral("<TD CLASS=TableCABDetalle>FECHA HORA</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle>USUARIO</TD>") +
+           QStringLiteral("<TD CLASS=TableCABDetalle>PC</TD></TR>");
+}
+
+// ---- The writer ------------------------------------------------------------
+
+EscritorPagina::EscritorPagina(QString archivo, const QDate& hoy, FuncionReportar reportar)
+    : ruta_(std::move(archivo)), hoy_(hoy), h_(QStringLiteral("Generar"), std::move(reportar)) {}
+
+EscritorPagina::~EscritorPagina() {
+    if (archivo_.Abierto()) archivo_.Cerrar();
+}
+
+void EscritorPagina::Generar() {
+    try {
+        Paso([&] {
+            if (!archivo_.Abrir(ruta_, ArchivoTexto::Modo::Salida))
+                throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo_.UltimoError(),
+                                    QStringLiteral("Generar")};
+        });
+        Cuerpo();
+    } catch (const Abandono&) {
+        // The page stays as far as it was written.
+    }
+    if (archivo_.Abierto()) archivo_.Cerrar();
+}
+
+void EscritorPagina::Linea(const QString& s) {
+    if (!archivo_.Abierto())
+        throw ErrorLibreria{52, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("Generar")};
+    if (!archivo_.EscribirLinea(s))
+        throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + archivo_.UltimoError(),
+                            QStringLiteral("Generar")};
+}
+
+void EscritorPagina::CerrarArchivo() {
+    Paso([&] {
+        if (archivo_.Abierto() && !archivo_.Cerrar())
+            throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + archivo_.UltimoError(),
+                                QStringLiteral("Generar")};
+    });
+}
+
+RecordsetPtr EscritorPagina::Abrir(const QString& sql) { return Datos().AbrirRecordset(sql, 0, 1); }
+
+bool EscritorPagina::AbrirConFilas(RecordsetPtr& rs, const std::function<QString()>& sql) {
+    Paso([&] { rs = Abrir(sql()); });
+    bool hay = false;
+    Paso([&] { hay = HayFila(rs); });
+    return hay;
+}
+
+bool EscritorPagina::AbrirConFilas(RecordsetPtr& rs, const QString& sql) {
+    return AbrirConFilas(rs, [&] { return sql; });
+}
+
+Recordset& EscritorPagina::R(const RecordsetPtr& rs) {
+    if (!rs) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), QStringLiteral("Generar")};
+    return *rs;
+}
+
+QVariant EscritorPagina::C(const RecordsetPtr& rs, const QString& campo) { return R(rs).Fields(campo).Value(); }
+
+QString EscritorPagina::T(const RecordsetPtr& rs, const QString& campo) { return EscaparHtml(TextoValor(C(rs, campo))); }
+
+QString EscritorPagina::TR(const RecordsetPtr& rs, const QString& campo) {
+    return EscaparHtml(TextoValor(C(rs, campo)).trimmed());
+}
+
+QString EscritorPagina::V(const RecordsetPtr& rs, const QString& campo) { return Utilidades().TextoCampo(C(rs, campo)); }
+
+bool EscritorPagina::HayFila(const RecordsetPtr& rs) { return rs && !rs->Eof(); }
+
+void EscritorPagina::BandaEmpresa() {
+    QString nombre;
+    Paso([&] {
+        QString aux;
+        nombre = Cfg(QStringLiteral("NOMBRE"), aux);
+    });
+    Paso([&] {
+        Linea(kTablaAbierta + QStringLiteral("<TR VALIGN=TOP>") +
+              QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>") +
+              EscaparHtml(nombre) + QStringLiteral("</I></B></FONT></TD> ") + QStringLiteral("<TD COLSPAN=15> </TD>") +
+              QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>") +
+              QStringLiteral("<TD> </TD> ") + QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>") +
+              TextoFechaCorta(hoy_) + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ") +
+              QStringLiteral("<TR VALIGN=TOP> ") + QStringLiteral("</TR> </TABLE>"));
+    });
+}
+
+void EscritorPagina::Titulo(const QString& sql, const QString& tc, const QString& suc, const QString& num,
+                            const QString& letra, bool siempreAbierta) {
+    RecordsetPtr rs;
+    Paso([&] { rs = Abrir(sql); });
+    Paso([&] {
+        const QString inicio = kTablaAbierta + QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>") +
+                               QStringLiteral("<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New Roman '><B><I><U>");
+        const QString medio = QStringLiteral("</U></I></B></FONT></TD>") +
+                              QStringLiteral("</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>") +
+                              QStringLiteral("<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>");
+        const QString abierta = QStringLiteral("<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD>") +
+                                QStringLiteral("</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>");
+        const bool hay = HayFila(rs);
+        const QString texto = hay ? T(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" - ") : EscaparHtml(tc) + QStringLiteral(" ");
+        Linea(inicio + texto + EscaparHtml(suc + num) + QStringLiteral(" ") + EscaparHtml(letra) + medio +
+              ((hay || siempreAbierta) ? abierta : QStringLiteral("</TR></TABLE>")));
+    });
+}
+
+QString EscritorPagina::EncabezadoAplicacion(const QString& titulo, const QString& tc, const QString& suc,
+                                             const QString& num, const QString& letra, bool recibo) {
+    return kAperturaSeccion + titulo + EscaparHtml(tc) + QStringLiteral(" ") + EscaparHtml(suc + num) + QStringLiteral(" ") +
+           EscaparHtml(letra) + QStringLiteral("</B>") + kTablaAbierta +
+           QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>") +
+           QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
+           (recibo ? QStringLiteral("<TD CLASS=TableCABDetalle>RECIBO</TD>") : QString()) +
+           QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>");
+}
+
+void EscritorPagina::AplicacionesCortas(const QString& sql, const QString& encabezado, const QString& cTC,
+                                        const QString& cSuc, const QString& cNum, const QString& cLetra,
+                                        const QString& cId, const std::optional<QString>& cuenta) {
+    RecordsetPtr rs;
+    if (!AbrirConFilas(rs, sql)) return;
+    Paso([&] { Linea(encabezado); });
+    Filas(rs, [&] {
+        const QString dir = cuenta ? DireccionComprobanteConCuenta(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra), *cuenta)
+                                   : DireccionComprobante(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra));
+        Linea(QStringLiteral("<TR VALIGN=TOP>") + CeldaVinculo(dir, T(rs, cTC)) + CeldaVinculo(dir, T(rs, cId)) +
+              kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
+    });
+    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+}
+
+void EscritorPagina::SeccionRecepciones(const QString& sql) {
+    RecordsetPtr rs;
+    if (!AbrirConFilas(rs, sql)) return;
+    Paso([&] {
+        Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>") + kTablaAbierta +
+              QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>") +
+              QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
+              QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>"));
+    });
+    Filas(rs, [&] {
+        const QString tc = V(rs, QStringLiteral("TC"));
+        const QString id = V(rs, QStringLiteral("IDCOMPROBANTE"));
+        const QString dir = DireccionComprobante(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1));
+        Linea(QStringLiteral("<TR VALIGN=TOP>") + kCelda + T(rs, QStringLiteral("FECHA")) + QStringLiteral("</TD>") +
+              CeldaVinculo(dir, EscaparHtml(tc + QStringLiteral(" ") + id)) + QStringLiteral("</TR>"));
+    });
+    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+}
+
+void EscritorPagina::SeccionHistorial(const std::function<QString()>& sql, bool conComentario) {
+    RecordsetPtr rs;
+    if (!AbrirConFilas(rs, sql)) return;
+    Paso([&] { Linea(EncabezadoHistorial()); });
+    Filas(rs, [&] {
+        const QString celda = QStringLiteral("<TD CLASS=TableRowDetalle>");
+        const QString fin = QStringLiteral("</TD>");
+        const QString comentario = conComentario ? T(rs, QStringLiteral("SYSTEMUSER")) : QString();
+        Linea(QStringLiteral("<TR VALIGN=TOP>") + celda + AccionHistorial(V(rs, QStringLiteral("TIPO_ACCION"))) + fin + celda +
+              comentario + fin + celda + T(rs, QStringLiteral("FECHAHORA")) + fin + celda + T(rs, QStringLiteral("USUARIO")) +
+              fin + celda + T(rs, QStringLiteral("PC")) + fin + QStringLiteral("</TR>"));
+    });
+    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+}
+
+void EscritorPagina::LineaUnidadNegocio(const RecordsetPtr& rs, const QString& cCodigo, const QString& cDescripcion) {
+    Paso([&] {
+        Linea(QStringLiteral("<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  ") +
+              T(rs, cCodigo) + QStringLiteral(" - ") + T(rs, cDescripcion) + QStringLiteral("</b></font>"));
+    });
+}
+
+void EscritorPagina::Cierre(const QString& direccionAsiento, const QString& finTabla) {
+    Paso([&] { Linea(finTabla); });
+    Paso([&] {
+        Linea(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + direccionAsiento + QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
+    });
+    FinPagina();
+}
+
+void EscritorPagina::FinPagina() {
+    Paso([&] { Linea(QStringLiteral("</body></html>")); });
+    CerrarArchivo();
+}
+
+}  // namespace lumbra::pagina

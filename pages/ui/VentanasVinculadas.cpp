@@ -1,0 +1,264 @@
+// The detail windows of the linked pages (receipt, accounting voucher, sales
+// and purchase voucher, stock voucher, account detail) and the opening of the
+// window a link names.
+#include "frame/MenuExes.h"
+#include "frame/RegistraError.h"
+#include "library/datos/clsDatos.h"
+#include "pages/detalles/PaginaDetalleContable.h"
+#include "pages/detalles/PaginaDetalleRecibo.h"
+#include "pages/vinculadas/PaginaCbteDetalle.h"
+#include "pages/vinculadas/PaginaDetalleStock.h"
+#include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
+#include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
+#include "pages/ui/FrmControlDiferenciasPopUp.h"
+#include "pages/ui/FrmControlDiferenciasRECIBODetalle.h"
+#include "pages/ui/FrmControlDiferenciasTCSTOCK.h"
+
+#include <QDir>
+
+namespace lumbra {
+
+namespace {
+
+// "Detalle ..." prefix, then type, a blank, and branch, number and letter
+// joined.
+QString Titulo(const QString& prefijo, const QString& tc, const QString& suc, const QString& num, const QString& letra) {
+    return prefijo + tc + QLatin1Char(' ') + suc + num + letra;
+}
+
+template <class W>
+W& Predeterminada() {
+    auto& p = ReferenciaPredeterminada<W>();
+    if (!p) p = new W();
+    return *p;
+}
+
+// The window of a route: its shared instance, or a new one.
+template <class W>
+W* Ventana(bool compartida) {
+    return compartida ? &Predeterminada<W>() : new W();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- receipt
+
+FrmControlDiferenciasRECIBODetalle::FuncionEscritor FrmControlDiferenciasRECIBODetalle::Escritor =
+    [](const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+       const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& marco) {
+        GenerarDetalleRecibo(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco);
+    };
+
+FrmControlDiferenciasRECIBODetalle::FrmControlDiferenciasRECIBODetalle(QWidget* padre)
+    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasRECIBODetalle"), QStringLiteral("Detalle del Recibo"), 8790,
+                   6660, padre) {}
+
+FrmControlDiferenciasRECIBODetalle& FrmControlDiferenciasRECIBODetalle::Predeterminada() {
+    return lumbra::Predeterminada<FrmControlDiferenciasRECIBODetalle>();
+}
+bool FrmControlDiferenciasRECIBODetalle::HayPredeterminada() {
+    return !ReferenciaPredeterminada<FrmControlDiferenciasRECIBODetalle>().isNull();
+}
+void FrmControlDiferenciasRECIBODetalle::LimpiarPredeterminada() {
+    ReferenciaPredeterminada<FrmControlDiferenciasRECIBODetalle>() = nullptr;
+}
+
+void FrmControlDiferenciasRECIBODetalle::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                                                 const QString& iLetra, bool EsVenta) {
+    const FuncionEscritor escritor = Escritor;
+    MostrarPagina(Titulo(QStringLiteral("Detalle de "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
+                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
+                      escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco);
+                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+}
+
+// ---------------------------------------------------------------- accounting voucher
+
+FrmControlDiferenciasCBTECTABLE::FuncionEscritor FrmControlDiferenciasCBTECTABLE::Escritor =
+    [](const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+       const QString& iLetra, const QString& iCuenta, const clsCtrlDiff_HTM& marco) {
+        GenerarDetalleContable(archivo, iTC, iSucursal, iNumero, iLetra, iCuenta, marco);
+    };
+
+FrmControlDiferenciasCBTECTABLE::FrmControlDiferenciasCBTECTABLE(QWidget* padre)
+    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasCBTECTABLE"), QStringLiteral("Detalle del Comprobante Contable"),
+                   8895, 6750, padre) {}
+
+FrmControlDiferenciasCBTECTABLE& FrmControlDiferenciasCBTECTABLE::Predeterminada() {
+    return lumbra::Predeterminada<FrmControlDiferenciasCBTECTABLE>();
+}
+bool FrmControlDiferenciasCBTECTABLE::HayPredeterminada() {
+    return !ReferenciaPredeterminada<FrmControlDiferenciasCBTECTABLE>().isNull();
+}
+void FrmControlDiferenciasCBTECTABLE::LimpiarPredeterminada() {
+    ReferenciaPredeterminada<FrmControlDiferenciasCBTECTABLE>() = nullptr;
+}
+
+void FrmControlDiferenciasCBTECTABLE::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                                              const QString& iLetra, const QString& iCuenta) {
+    const FuncionEscritor escritor = Escritor;
+    MostrarPagina(Titulo(QStringLiteral("Detalle del Comprobante Contable "), iTC, iSucursal, iNumero, iLetra),
+                  NombrePagina(),
+                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
+                      escritor(archivo, iTC, iSucursal, iNumero, iLetra, iCuenta, marco);
+                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+}
+
+// ---------------------------------------------------------------- sales and purchase voucher
+
+FrmControlDiferenciasCBTEDetalle::FuncionEscritor FrmControlDiferenciasCBTEDetalle::Escritor =
+    [](const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+       const QString& iLetra, bool EsVenta, const QString& Cuenta, const clsCtrlDiff_HTM& marco) {
+        GenerarDetalleCpteVinculada(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, Cuenta, marco);
+    };
+
+FrmControlDiferenciasCBTEDetalle::FrmControlDiferenciasCBTEDetalle(QWidget* padre)
+    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasCBTEDetalle"), QStringLiteral("Detalle del Comprobante"), 8895,
+                   6750, padre) {}
+
+FrmControlDiferenciasCBTEDetalle& FrmControlDiferenciasCBTEDetalle::Predeterminada() {
+    return lumbra::Predeterminada<FrmControlDiferenciasCBTEDetalle>();
+}
+bool FrmControlDiferenciasCBTEDetalle::HayPredeterminada() {
+    return !ReferenciaPredeterminada<FrmControlDiferenciasCBTEDetalle>().isNull();
+}
+void FrmControlDiferenciasCBTEDetalle::LimpiarPredeterminada() {
+    ReferenciaPredeterminada<FrmControlDiferenciasCBTEDetalle>() = nullptr;
+}
+
+void FrmControlDiferenciasCBTEDetalle::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                                               const QString& iLetra, bool EsVenta, const QString& Cuenta) {
+    const FuncionEscritor escritor = Escritor;
+    MostrarPagina(Titulo(QStringLiteral("Detalle del Comprobante "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
+                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
+                      escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, Cuenta, marco);
+                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+}
+
+// ---------------------------------------------------------------- stock voucher
+
+FrmControlDiferenciasTCSTOCK::FuncionEscritor FrmControlDiferenciasTCSTOCK::Escritor =
+    [](const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+       const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& marco) {
+        GenerarDetalleStock(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco);
+    };
+
+FrmControlDiferenciasTCSTOCK::FrmControlDiferenciasTCSTOCK(QWidget* padre)
+    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasTCSTOCK"), QStringLiteral("Detalle del Comprobante"), 8895, 6750,
+                   padre) {}
+
+FrmControlDiferenciasTCSTOCK& FrmControlDiferenciasTCSTOCK::Predeterminada() {
+    return lumbra::Predeterminada<FrmControlDiferenciasTCSTOCK>();
+}
+bool FrmControlDiferenciasTCSTOCK::HayPredeterminada() {
+    return !ReferenciaPredeterminada<FrmControlDiferenciasTCSTOCK>().isNull();
+}
+void FrmControlDiferenciasTCSTOCK::LimpiarPredeterminada() {
+    ReferenciaPredeterminada<FrmControlDiferenciasTCSTOCK>() = nullptr;
+}
+
+void FrmControlDiferenciasTCSTOCK::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                                           const QString& iLetra, bool EsVenta) {
+    const FuncionEscritor escritor = Escritor;
+    MostrarPagina(Titulo(QStringLiteral("Detalle del Comprobante "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
+                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
+                      escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco);
+                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+}
+
+// ---------------------------------------------------------------- account detail
+
+FrmControlDiferenciasPopUp::FuncionEscritor FrmControlDiferenciasPopUp::Escritor;
+FrmControlDiferenciasPopUp::FuncionEnviarMail FrmControlDiferenciasPopUp::EnviarMailEspecial;
+
+FrmControlDiferenciasPopUp::FrmControlDiferenciasPopUp(QWidget* padre)
+    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasPopUp"), QStringLiteral("Detalle de cuenta"), 7770, 6405, padre) {}
+
+FrmControlDiferenciasPopUp& FrmControlDiferenciasPopUp::Predeterminada() {
+    return lumbra::Predeterminada<FrmControlDiferenciasPopUp>();
+}
+bool FrmControlDiferenciasPopUp::HayPredeterminada() {
+    return !ReferenciaPredeterminada<FrmControlDiferenciasPopUp>().isNull();
+}
+void FrmControlDiferenciasPopUp::LimpiarPredeterminada() {
+    ReferenciaPredeterminada<FrmControlDiferenciasPopUp>() = nullptr;
+}
+
+void FrmControlDiferenciasPopUp::Mostrar(const QString& NombreArchivo, const QVariant& Titulo, const QString& Cuenta,
+                                         const QVariant& EsHoja, const QString& FhInicio, const QString& FhTope,
+                                         qint16 eTipoListado, const QStringList& eUnidadesNegocio,
+                                         const QStringList& eCentrosCostos, bool eNormal,
+                                         const QVariant& eCantidadNiveles) {
+    Mostrar(ArgumentosPopUp{NombreArchivo, Titulo, Cuenta, EsHoja, FhInicio, FhTope, eTipoListado, eUnidadesNegocio,
+                            eCentrosCostos, eNormal, eCantidadNiveles});
+}
+
+void FrmControlDiferenciasPopUp::Mostrar(const ArgumentosPopUp& argumentos) {
+    argumentos_ = argumentos;
+    const FuncionEscritor escritor = Escritor;
+    MostrarPagina(QString(), NombrePagina(),
+                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
+                      escritor(archivo, argumentos_, marco);
+                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+}
+
+void FrmControlDiferenciasPopUp::ConsultarCuenta(const QString& cuenta) {
+    // The account's description and title are not shown: an existing account
+    // only brings the page back.
+    if (ExisteCuentaPopUp(Datos(), cuenta) && !archivo_.isEmpty()) NavegarArchivo(archivo_);
+}
+
+void FrmControlDiferenciasPopUp::BotonMail() {
+    if (EnviarMailEspecial) EnviarMailEspecial(QString(), archivo_);
+}
+
+// ---------------------------------------------------------------- opening a route
+
+void EjecutarRutaVinculo(const DestinoVinculo& r, bool ignorarErrores) {
+    if (r.Accion == AccionDestino::ProgramaArticulos) {
+        const QString comando = ComandoProgramaArticulos(r.Articulo, QDir::currentPath());
+        if (comando.isEmpty()) return;   // no article program here: nothing starts
+        QString extra;
+        qint64 id = 0;
+        MenuExes(comando, extra, id);    // reports its own failures
+        return;
+    }
+    if (r.Accion != AccionDestino::AbrirVentana) return;
+
+    // One step after the other: get the window, Mostrar, Show. The window is
+    // shown even when its Mostrar failed, with whatever page it has.
+    ControlErrores h(QStringLiteral("wbExplorer_BeforeNavigate2"));
+    auto paso = [&](const std::function<void()>& f) { return ignorarErrores ? PasoSilencioso(f) : h(f); };
+    MarcoDetalle* w = nullptr;
+    const QString cuenta = r.Cuenta.value_or(QString());
+    switch (r.Ventana) {
+    case VentanaDestino::Stock: {
+        auto* v = Ventana<FrmControlDiferenciasTCSTOCK>(r.Compartida);
+        w = v;
+        paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta); });
+        break;
+    }
+    case VentanaDestino::Comprobante: {
+        auto* v = Ventana<FrmControlDiferenciasCBTEDetalle>(r.Compartida);
+        w = v;
+        paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta, cuenta); });
+        break;
+    }
+    case VentanaDestino::Recibo: {
+        auto* v = Ventana<FrmControlDiferenciasRECIBODetalle>(r.Compartida);
+        w = v;
+        paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta); });
+        break;
+    }
+    case VentanaDestino::Contable: {
+        auto* v = Ventana<FrmControlDiferenciasCBTECTABLE>(r.Compartida);
+        w = v;
+        paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, cuenta); });
+        break;
+    }
+    case VentanaDestino::Ninguna: return;
+    }
+    if (w) PasoSilencioso([w] { w->Show(); });
+}
+
+}  // namespace lumbra

@@ -1,0 +1,74 @@
+#include "tests/pages/ApoyoPaginas.h"
+
+#include "library/base/ArchivoTexto.h"
+#include "library/base/Regional.h"
+#include "tests/pages/BaseDetalle.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+using namespace lumbra;
+
+namespace prueba_paginas {
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QByteArray PaginaEsperada(const QString& carpeta, const QString& nombre) {
+    return Leer(QStringLiteral(LUMBRA_FUENTES "/") + carpeta + QStringLiteral("/") + nombre + QStringLiteral(".htm"));
+}
+
+QStringList Lineas(const QByteArray& pagina) {
+    QStringList l = DecodificarWindows1252(pagina).split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+    return l;
+}
+
+QByteArray Unir(const QStringList& lineas) {
+    return CodificarWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+QVariant F(int a, int m, int d, int h, int n) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+
+FuncionReportar Operador::Funcion() {
+    return [this](const ErrorLibreria& e, const QString& rutina) {
+        errores << e;
+        rutinas << rutina;
+        if (antesDeResponder) antesDeResponder();
+        const int i = std::min<int>(errores.size() - 1, respuestas.size() - 1);
+        return i >= 0 ? respuestas[i] : RespuestaAbortar;
+    };
+}
+
+QByteArray Escribir(const QString& archivo, Operador* operador, const std::function<void(FuncionReportar)>& generar) {
+    Operador nadie;
+    generar((operador ? *operador : nadie).Funcion());
+    for (const auto& e : nadie.errores) ADD_FAILURE() << "reported: " << e.Numero << " " << e.Descripcion.toStdString();
+    return Leer(archivo);
+}
+
+void BasePaginas::SetUp() {
+    RestablecerRegional();
+    ConectarDatos(GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    CrearTablasDetalle(Datos());
+    CargarComprobantes(Datos());
+    Cargar();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(dir.isValid());
+}
+
+void BasePaginas::TearDown() { Datos().Desconectar(); }
+
+void BasePaginas::Ejecutar(const QString& sql) {
+    QSqlQuery q(Datos().BaseQt());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+}
+
+}  // namespace prueba_paginas
