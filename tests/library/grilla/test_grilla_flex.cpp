@@ -424,7 +424,9 @@ constexpr qint64 kFactorLimite = 1;
 #endif
 
 TEST(GrillaFlex, CienMilFilasSeLlenanRapido) {
-    const qint64 limite = 1000 * kFactorLimite;
+    // About 0.6 s of processor time here; a machine busy with other builds
+    // makes it slower, a widget or a row copy per cell many times slower.
+    const qint64 limite = 2000 * kFactorLimite;
     const int kFilas = 100000, kColumnas = 20;
     QStringList valores;
     for (int i = 0; i < 97; ++i)
