@@ -68,6 +68,11 @@ void InstalarDialogosFrame() {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return MensajeSinOperador(texto, estilo, titulo);
         return CajaMensaje(texto, estilo, titulo);
     });
+    // The data library's reporter is the system's one reporter too: the
+    // operator sees the error and answers, and KVERR.LOG gets its line.
+    clsDatos::SetManejadorError([](const ErrorLibreria& error, int botones, const QString& rutina) {
+        return RegistraError(error, botones, rutina);
+    });
 }
 
 }  // namespace lumbra

@@ -32,8 +32,9 @@ void AplicarSkin(QWidget* ventana);
 // Sets the program icon and the toolbar style of UtilKor1, TBarRep1, Util0011.
 void AsignarIcono(QWidget* ventana);
 
-// Makes RegistraError and every message of the frame ask the operator through
-// a modal message box (the application calls it once at start-up).
+// Makes RegistraError, the data library's reporter and every message of the
+// frame ask the operator through a modal message box (the application calls
+// it once at start-up).
 void InstalarDialogosFrame();
 
 }  // namespace lumbra

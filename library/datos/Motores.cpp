@@ -152,6 +152,24 @@ void FuncionMas(sqlite3_context* ctx, int, sqlite3_value** argv) {
     else sqlite3_result_double(ctx, da + db);
 }
 
+// FN_SOLO_FECHA: the date part of a date and time kept as ISO text (the
+// suite's function of the same name on the other engines); Null stays Null,
+// a value that is no date is returned as it came.
+void FuncionSoloFecha(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    QDateTime f;
+    if (!LeerFechaSQLite(t, f)) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const QByteArray r = TextoFechaSQLite(QVariant(f.date())).toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 bool RegistrarFuncionesSQLite(sqlite3* db) {
@@ -165,6 +183,8 @@ bool RegistrarFuncionesSQLite(sqlite3* db) {
     ok = sqlite3_create_function_v2(db, "upper", 1, flags, &marca, FuncionCaso, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     ok = sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, FuncionCaso, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     ok = sqlite3_create_function_v2(db, "ss_mas", 2, flags, nullptr, FuncionMas, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    ok = sqlite3_create_function_v2(db, "fn_solo_fecha", 1, flags, nullptr, FuncionSoloFecha, nullptr, nullptr, nullptr) ==
+             SQLITE_OK && ok;
     return ok;
 }
 

@@ -1,0 +1,771 @@
+#include "accounting/ccosto/FrmConfirmaCCosto.h"
+
+#include "accounting/ccosto/SentenciaCCosto.h"
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/Formato.h"
+#include "frame/RegistraError.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "library/consulta/clsConsulta.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+#include <vector>
+
+namespace lumbra {
+
+namespace {
+
+MostrarConfirmaCCosto& Mostrador() {
+    static MostrarConfirmaCCosto f;
+    return f;
+}
+
+const QString TituloAviso = QStringLiteral("Aviso al operador...");
+
+// A failure inside a step as the library reports it.
+ErrorLibreria ErrorDePaso(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const ErrorLibreria& x) {
+        return x;
+    } catch (const ErrorGrilla& x) {
+        return ErrorLibreria{x.Numero, x.Descripcion, QString()};
+    } catch (const std::domain_error&) {
+        return ErrorLibreria{11, QStringLiteral("Divisi\u00f3n por cero"), QString()};
+    } catch (const std::exception& x) {
+        return ErrorLibreria{5, QString::fromLocal8Bit(x.what()), QString()};
+    }
+}
+
+// Runs the steps in order; a step answers false to end the run. A failure is
+// put to the operator under `rutina`: 4 repeats the step, 5 goes on with the
+// next one, anything else leaves. Returns false when it left on a failure.
+bool CorrerPasos(const std::vector<std::function<bool()>>& pasos, const QString& rutina) {
+    for (size_t i = 0; i < pasos.size();) {
+        try {
+            if (!pasos[i]()) return true;
+            ++i;
+        } catch (...) {
+            const int r = Datos().ReportarError(ErrorDePaso(std::current_exception()), 0, rutina);
+            if (r == 4) continue;
+            if (r == 5) { ++i; continue; }
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TextoCampo(Recordset& rs, const char* nombre) { return Utilidades().TextoCampo(rs.Fields(nombre).Value()); }
+
+Moneda Cien() { return Moneda(100); }
+
+}  // namespace
+
+MostrarConfirmaCCosto EstablecerMostrarConfirmaCCosto(MostrarConfirmaCCosto f) {
+    MostrarConfirmaCCosto anterior = std::move(Mostrador());
+    Mostrador() = std::move(f);
+    return anterior;
+}
+
+bool EsTeclaAvance(int KeyCode) { return KeyCode == 13 || KeyCode == 27 || KeyCode == 38 || KeyCode == 40; }
+
+FrmConfirmaCCosto::FrmConfirmaCCosto() = default;
+FrmConfirmaCCosto::~FrmConfirmaCCosto() = default;
+
+int FrmConfirmaCCosto::Ancho(int equis) const {
+    const QString x(equis, QLatin1Char('X'));
+    return AnchoTexto ? AnchoTexto(x) : 120 * equis;
+}
+
+// ---------------------------------------------------------------- dialog
+
+void FrmConfirmaCCosto::Form_Load() {
+    ParametroAdicional = ParametroAdicional.toUpper();
+    if (ParametroAdicional.isEmpty()) ParametroAdicional = QStringLiteral("0");
+    inicializa();
+    CargarTablasDist();
+}
+
+void FrmConfirmaCCosto::Form_Unload() {
+    try { Datos().CerrarRecordset(rsTablaActiva_); } catch (...) {}
+    try { FgCCosto.Clear(); } catch (...) {}
+    cboTablasDist.clear();
+    cboTablasDistIndice = -1;
+    Oculto = true;
+}
+
+void FrmConfirmaCCosto::Form_KeyDown(int KeyCode) {
+    if (KeyCode == 113) cmdAceptar_Click();
+    else if (KeyCode == 116) CmdConsultar_Click();
+}
+
+void FrmConfirmaCCosto::inicializa() {
+    for (;;) {
+        try {
+            MSFLEX_InicializaCC();
+            errorCampo_ = false;
+            return;
+        } catch (...) {
+            const ErrorLibreria e = ErrorDePaso(std::current_exception());
+            if (e.Numero == 5) return;
+            const int r = Datos().ReportarError(e, 0, QStringLiteral("Inicializa"));
+            if (r == 4) continue;
+            return;
+        }
+    }
+}
+
+void FrmConfirmaCCosto::MSFLEX_InicializaCC() {
+    FgCCosto.Clear();
+    FgCCosto.SetCols(5);
+    FgCCosto.SetFixedCols(0);
+    FgCCosto.SetRows(1);
+    FgCCosto.SetFixedRows(1);
+    FgCCosto.SetTextMatrix(0, 0, QStringLiteral("L\u00ednea"));
+    FgCCosto.SetTextMatrix(0, 1, QStringLiteral("C.Costo"));
+    FgCCosto.SetTextMatrix(0, 2, QStringLiteral("Descripci\u00f3n"));
+    FgCCosto.SetTextMatrix(0, 3, QStringLiteral("Porcentaje"));
+    FgCCosto.SetTextMatrix(0, 4, QStringLiteral("Importe"));
+    FgCCosto.SetColWidth(0, Ancho(6));
+    FgCCosto.SetColWidth(1, Ancho(8));
+    FgCCosto.SetColWidth(4, Ancho(10));
+    FgCCosto.SetColWidth(3, FgCCosto.ColWidth(4));
+    const int resto = AnchoGrilla - FgCCosto.ColWidth(0) - FgCCosto.ColWidth(1) - FgCCosto.ColWidth(3) -
+                      FgCCosto.ColWidth(4) - 400;
+    FgCCosto.SetColWidth(2, resto > 0 ? resto : 0);
+}
+
+void FrmConfirmaCCosto::MostrarModal() {
+    gCancelar = true;
+    Oculto = false;
+    if (Mostrador()) Mostrador()(*this);
+    Oculto = true;
+}
+
+void FrmConfirmaCCosto::cmdAceptar_Click() {
+    if (!ValidarCentrosCosto()) return;
+    Moneda porc;
+    Moneda importe;
+    if (Validato(porc, importe)) {
+        gCancelar = false;
+        Oculto = true;
+        if (AlOcultar) AlOcultar();
+        return;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    const QString texto = QStringLiteral("LOS DATOS EST\u00c1N FUERA DE LOS L\u00cdMITES ESPERADOS!!!") + crlf + crlf +
+                          QStringLiteral("Valores esperados:") + crlf + QStringLiteral("    Porcentaje = 100.000") + crlf +
+                          QStringLiteral("    Importe = ") + FmtMoneda(lblImporte, -1, false) + crlf +
+                          QStringLiteral("Valores resultantes:") + crlf + QStringLiteral("    Porcentaje = ") +
+                          FmtMoneda(porc.Texto(), -1, false) + crlf + QStringLiteral("    Importe = ") +
+                          FmtMoneda(importe.Texto(), -1, false) + crlf + crlf +
+                          QStringLiteral("Por favor corrija los datos y vuelva a intentarlo.");
+    MostrarMensaje(texto, EstiloCritico, QStringLiteral("ATENCI\u00d3N"));
+}
+
+void FrmConfirmaCCosto::CmdCancelar_Click() {
+    gCancelar = true;
+    Oculto = true;
+    if (AlOcultar) AlOcultar();
+}
+
+bool FrmConfirmaCCosto::Validato(Moneda& Porc, Moneda& Importe) {
+    clsUtilidades& u = Utilidades();
+    for (int r = 1; r < FgCCosto.Rows(); ++r) {
+        Importe += u.ValorMoneda(FgCCosto.TextMatrix(r, 4));
+        Porc += u.ValorMoneda(FgCCosto.TextMatrix(r, 3));
+    }
+    const Moneda total = u.ValorMoneda(FmtMoneda(lblImporte, -1, false));
+    if (Porc == Cien() && Importe == total) return true;
+    Moneda diferencia = Importe - total;
+    if (diferencia < Moneda()) diferencia = -diferencia;
+    return diferencia < Moneda::DesdeDiezmilesimos(5000);
+}
+
+bool FrmConfirmaCCosto::ValidarCentrosCosto() {
+    errorCampo_ = false;
+    for (int r = 1; r < FgCCosto.Rows(); ++r) {
+        FgCCosto.SetRow(r);
+        FgCCosto.SetCol(1);
+        txtEdit2.Text = FgCCosto.TextMatrix(r, 1);
+        TextPropiedades(txtEdit2, 1);
+        CampoValida(txtEdit2);
+        if (errorCampo_) break;
+    }
+    return !errorCampo_;
+}
+
+void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) {
+    errorCampo_ = false;
+    clsUtilidades& u = Utilidades();
+    const QString texto = RecortarBlancos(Texto.Text);
+    const int fila = FgCCosto.Row();
+    const QString campo = RecortarBlancos(Texto.DataField).toUpper();
+    auto falla = [this](const QString& mensaje) {
+        errorCampo_ = true;
+        MostrarMensaje(mensaje, EstiloCritico, TituloAviso);
+        return false;
+    };
+    auto total = [this, &u] { return u.ValorMoneda(lblImporte); };
+    std::vector<std::function<bool()>> pasos;
+
+    if (campo == QLatin1String("PORCENTAJE") || campo == QLatin1String("IMPORTE")) {
+        const bool esPorcentaje = campo == QLatin1String("PORCENTAJE");
+        pasos.push_back([&, esPorcentaje] {
+            if (!texto.isEmpty()) return true;
+            // An empty cell is allowed on a row without a cost centre.
+            if (RecortarBlancos(FgCCosto.TextMatrix(fila, 1)).isEmpty()) return false;
+            return falla(esPorcentaje ? QStringLiteral("Debe ingresar un porcentaje!!!")
+                                      : QStringLiteral("Debe ingresar un importe!!!"));
+        });
+        pasos.push_back([&] {
+            if (u.EsNumerico(texto)) return true;
+            return falla(QStringLiteral("Debe ingresar un valor num\u00e9rico!!!"));
+        });
+        if (esPorcentaje) {
+            pasos.push_back([&] {
+                const Moneda p = u.ValorMoneda(texto);
+                if (p >= Moneda() && p <= Cien()) return true;
+                return falla(QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!"));
+            });
+            pasos.push_back([&] {
+                const Moneda p = u.ValorMoneda(texto);
+                FgCCosto.SetTextMatrix(fila, 4, FmtMoneda((total() * p / Cien()).Texto(), -1, false));
+                return true;
+            });
+        } else {
+            pasos.push_back([&] {
+                if (u.ValorMoneda(texto) >= Moneda()) return true;
+                return falla(QStringLiteral("Debe ingresar un valor positivo!!!"));
+            });
+            pasos.push_back([&] {
+                if (u.ValorMoneda(texto) <= total()) return true;
+                return falla(QStringLiteral("El importe no puede ser mayor al importe total!!!"));
+            });
+            pasos.push_back([&] {
+                const Moneda i = u.ValorMoneda(texto);
+                FgCCosto.SetTextMatrix(fila, 3, FmtMoneda((i * Cien() / total()).Texto(), -1, false));
+                return true;
+            });
+        }
+        pasos.push_back([&] {
+            Texto.Text = FmtMoneda(texto, -1, false);
+            return true;
+        });
+    } else if (campo == QLatin1String("CCOSTO")) {
+        pasos.push_back([&] {
+            if (!texto.isEmpty() || RecortarBlancos(FgCCosto.TextMatrix(fila, 4)).isEmpty()) return true;
+            return falla(QStringLiteral("Debe ingresar un Centro de Costo."));
+        });
+        pasos.push_back([&] {
+            if (texto.isEmpty()) return true;
+            if (Datos().LocalizarRegistro(QStringLiteral("TA_CCOSTO"), texto, QStringLiteral("CODIGO"), 8)) return true;
+            return falla(QStringLiteral("El Centro de Costo ingresado es inexistente."));
+        });
+        pasos.push_back([&] {
+            if (texto.isEmpty()) return true;
+            FgCCosto.SetTextMatrix(fila, 2,
+                                   Datos().BuscarValor(QStringLiteral("TA_CCOSTO"), texto, QStringLiteral("Descripcion"),
+                                                       QStringLiteral("CODIGO"), 8));
+            RecordsetPtr rs = Datos().AbrirRecordsetParametros(
+                QStringLiteral("SELECT Titulo FROM TA_CCOSTO WHERE CODIGO = ?"), QVariantList{texto});
+            const bool titulo = !rs->Eof() && ValorBandera(rs->Fields("Titulo").Value());
+            if (!titulo) return true;
+            return falla(QStringLiteral("El centro de Costos es Titulo, seleccione otro!"));
+        });
+        pasos.push_back([&] {
+            for (int r = 1; r < FgCCosto.Rows(); ++r) {
+                if (r == fila) continue;
+                if (RecortarBlancos(FgCCosto.TextMatrix(r, 1)).compare(texto, Qt::CaseInsensitive) == 0)
+                    return falla(QStringLiteral("El Centro de Costo se repite en la l\u00ednea ") + FgCCosto.TextMatrix(r, 0));
+            }
+            return true;
+        });
+    }
+    if (!CorrerPasos(pasos, QStringLiteral("CAMPO_VALIDA"))) errorCampo_ = false;
+}
+
+void FrmConfirmaCCosto::CmdConsultar_Click() {
+    if (txtEdit2.Tag.isEmpty()) return;
+    QString resultado;
+    if (txtEdit2.Tag == QLatin1String("CCOSTO")) {
+        clsConsulta& c = Consulta();
+        c.CampoClave = QStringLiteral("Codigo");
+        c.Mostrar(QStringLiteral("SELECT Codigo, DESCRIPCION FROM Ta_Ccosto ORDER BY Codigo"), nullptr, QString(),
+                  QString(), QString(), QString(), 1, QString());
+        resultado = c.Resultado;
+    }
+    if (RecortarBlancos(resultado).isEmpty()) return;
+    txtEdit2.Text = RecortarBlancos(resultado);
+    txtEdit2.Visible = true;
+    txtEdit2_GotFocus();
+    txtEdit2_KeyDown(13);
+}
+
+void FrmConfirmaCCosto::CargarTablasDist() {
+    cboTablasDist.clear();
+    cboTablasDistIndice = -1;
+    cboTablasDist << QString();
+    RecordsetPtr rs = Datos().AbrirRecordset(
+        QStringLiteral("SELECT CODIGO,NOMBRE,CONCEPTO FROM MA_CUENTAS_CCDIST GROUP BY CODIGO,NOMBRE,CONCEPTO ORDER BY CODIGO"),
+        0, 1);
+    while (!rs->Eof()) {
+        cboTablasDist << TextoCampo(*rs, "CODIGO") + QStringLiteral("    - ") + TextoCampo(*rs, "NOMBRE") +
+                             QStringLiteral(" - ") + TextoCampo(*rs, "CONCEPTO");
+        rs->MoveNext();
+    }
+    Datos().CerrarRecordset(rs);
+}
+
+void FrmConfirmaCCosto::SeleccionarTablaDist(int indice) {
+    cboTablasDistIndice = indice;
+    cboTablasDist_Click();
+}
+
+void FrmConfirmaCCosto::cboTablasDist_Click() {
+    QString codigo;
+    if (cboTablasDistIndice >= 0 && cboTablasDistIndice < cboTablasDist.size())
+        codigo = cboTablasDist.at(cboTablasDistIndice).left(4);
+    MSFLEX_InicializaCC();
+    clsUtilidades& u = Utilidades();
+    RecordsetPtr rs = Datos().AbrirRecordset(
+        QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO='") + TextoLiteral(codigo) +
+            QStringLiteral("'"),
+        0, 1);
+    int i = 1;
+    while (!rs->Eof()) {
+        const QString ccosto = TextoCampo(*rs, "CCosto");
+        const Moneda porcentaje = u.ValorMoneda(rs->Fields("Porcentaje").Value());
+        AgregarFila(QString::number(i), RecortarBlancos(ccosto), DescripcionCCosto(ccosto),
+                    RecortarBlancos(porcentaje.Texto()),
+                    FmtMoneda((u.ValorMoneda(lblImporte) * porcentaje / Cien()).Texto(), -1, false));
+        ++i;
+        rs->MoveNext();
+    }
+    Datos().CerrarRecordset(rs);
+}
+
+QString FrmConfirmaCCosto::SCriptCCosto(const QString& Periodo, const QString& NumeroAsiento, const QString& DH,
+                                        const QString& TipoReg, const QString& Moneda, const QString& fecha,
+                                        const QString& Secuencia) {
+    clsUtilidades& u = Utilidades();
+    QStringList sentencias;
+    for (int r = 1; r < FgCCosto.Rows(); ++r) {
+        const QString ccosto = RecortarBlancos(FgCCosto.TextMatrix(r, 1));
+        if (!(u.ValorMoneda(RecortarBlancos(FgCCosto.TextMatrix(r, 3))) > lumbra::Moneda()) || ccosto.isEmpty()) continue;
+        if (ContadorSecuenciaCC != -1) {
+            if (ContadorSecuenciaCC == 32767) throw ErrorLibreria{6, QStringLiteral("Desbordamiento"), QStringLiteral("SCriptCCosto")};
+            ++ContadorSecuenciaCC;
+        }
+        ValoresSentenciaCCosto v;
+        v.Periodo = Periodo;
+        v.NumeroAsiento = NumeroAsiento;
+        v.DebeHaber = DH;
+        v.TipoReg = TipoReg;
+        v.Moneda = Moneda;
+        v.Fecha = fecha;
+        v.MesOperativo = QString::number(MesDeFecha(fecha));
+        v.Cuenta = CuentaCC;
+        v.Secuencia = Secuencia;
+        v.CCosto = ccosto;
+        v.Porcentaje = Datos().ValorSQL(FgCCosto.TextMatrix(r, 3), QStringLiteral("@"));
+        v.Importe = Datos().ValorSQL(FgCCosto.TextMatrix(r, 4), QStringLiteral("@"));
+        sentencias << ArmaSentenciaCCosto(v);
+    }
+    QString script;
+    for (qsizetype i = sentencias.size() - 1; i >= 0; --i) script += sentencias.at(i) + QStringLiteral("\r\n");
+    return script;
+}
+
+// ---------------------------------------------------------------- loading
+
+void FrmConfirmaCCosto::PonerEtiquetas(const QString& Cuenta, Moneda Importe) {
+    lblCuenta = Cuenta + QStringLiteral(" ") +
+                Datos().BuscarValor(QStringLiteral("MA_CUENTAS"), Cuenta, QStringLiteral("Descripcion"),
+                                    QStringLiteral("Codigo"), 8);
+    lblImporte = Importe.Texto();
+}
+
+QString FrmConfirmaCCosto::DescripcionCCosto(const QString& codigo) {
+    return Datos().BuscarValor(QStringLiteral("TA_CCOSTO"), codigo, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), 8);
+}
+
+void FrmConfirmaCCosto::AgregarFila(const QString& linea, const QString& ccosto, const QString& descripcion,
+                                    const QString& porcentaje, const QString& importe) {
+    const int f = FgCCosto.Rows();
+    FgCCosto.SetRows(f + 1);
+    FgCCosto.SetTextMatrix(f, 0, linea);
+    FgCCosto.SetTextMatrix(f, 1, ccosto);
+    FgCCosto.SetTextMatrix(f, 2, descripcion);
+    FgCCosto.SetTextMatrix(f, 3, porcentaje);
+    FgCCosto.SetTextMatrix(f, 4, importe);
+}
+
+bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, const QString& Dist, QString CCostoActual) {
+    clsDatos& d = Datos();
+    clsUtilidades& u = Utilidades();
+    CuentaCC = Cuenta;
+    gHayCCostos = false;
+    if (u.EsVacio(Cuenta)) return false;
+    if (!CCostoActual.isEmpty()) {
+        CargarDesdeScript(CCostoActual, Importe);
+        return true;
+    }
+
+    QString plantilla;
+    if (!Dist.isEmpty()) {
+        plantilla = u.FormatoCodigo(Dist, 4);
+    } else {
+        RecordsetPtr rs = d.AbrirRecordset(
+            QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + TextoLiteral(Cuenta) + QStringLiteral("'"), 0, 1);
+        if (!rs->Eof()) {
+            const QString cc = TextoCampo(*rs, "CC_DIST");
+            if (!RecortarBlancos(cc).isEmpty()) plantilla = cc;
+        }
+        d.CerrarRecordset(rs);
+    }
+
+    QString fuente;
+    if (!plantilla.isEmpty()) {
+        fuente = QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO = '") + TextoLiteral(plantilla) +
+                 QStringLiteral("'");
+    } else {
+        const QString cuenta = TextoLiteral(RecortarBlancos(Cuenta));
+        const QString propias =
+            QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = '") + cuenta + QStringLiteral("'");
+        const QString porUnidad = QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO_UNEG  with(nolock)  WHERE CODIGO = '") +
+                                  cuenta + QStringLiteral("' AND UNEGOCIO = '") +
+                                  TextoLiteral(u.FormatoCodigo(ConfiguracionGlobal.UnidadNegocioUsuario, 4)) +
+                                  QStringLiteral("'");
+        bool porUd = false;
+        RecordsetPtr rs = d.AbrirRecordset(propias, 0, 1);
+        if (!rs->Eof()) porUd = ValorBandera(rs->Fields("VARIABLEPORUD").Value());
+        d.CerrarRecordset(rs);
+        if (porUd) {
+            rs = d.AbrirRecordset(porUnidad, 0, 1);
+            porUd = !rs->Eof();
+            d.CerrarRecordset(rs);
+        }
+        fuente = porUd ? porUnidad : propias;
+    }
+
+    RecordsetPtr rs = d.AbrirRecordset(fuente, 0, 1);
+    bool resultado = false;
+    if (!rs->Eof()) {
+        PonerEtiquetas(Cuenta, Importe);
+        resultado = true;
+        if (!plantilla.isEmpty()) {
+            const QString entrada = TextoCampo(*rs, "CODIGO") + QStringLiteral("    - ") + TextoCampo(*rs, "NOMBRE") +
+                                    QStringLiteral(" - ") + TextoCampo(*rs, "CONCEPTO");
+            for (int i = 0; i < cboTablasDist.size(); ++i) {
+                if (cboTablasDist.at(i).compare(entrada, Qt::CaseInsensitive) == 0) {
+                    SeleccionarTablaDist(i);
+                    break;
+                }
+            }
+        }
+        MSFLEX_InicializaCC();
+        int i = 1;
+        while (!rs->Eof()) {
+            const Moneda porcentaje = u.ValorMoneda(rs->Fields("PORCENTAJE").Value());
+            const QString ccosto = RecortarBlancos(TextoCampo(*rs, "CCOSTO"));
+            AgregarFila(QString::number(i), ccosto, DescripcionCCosto(ccosto), FmtMoneda(porcentaje.Texto(), -1, false),
+                        FmtMoneda((Importe * porcentaje / Cien()).Texto(), -1, false));
+            gHayCCostos = true;
+            ++i;
+            rs->MoveNext();
+        }
+    } else if (d.LocalizarRegistro(QStringLiteral("MA_CUENTAS"), Cuenta, QStringLiteral("CODIGO"), 8,
+                                   QStringLiteral("CODIGO='") + TextoLiteral(Cuenta) + QStringLiteral("' AND USACCOSTOS=1"))) {
+        PonerEtiquetas(Cuenta, Importe);
+        resultado = true;
+    }
+    d.CerrarRecordset(rs);
+    return resultado;
+}
+
+void FrmConfirmaCCosto::CargarDesdeScript(const QString& script, Moneda Importe) {
+    clsUtilidades& u = Utilidades();
+    PonerEtiquetas(CuentaCC, Importe);
+    MSFLEX_InicializaCC();
+    const QStringList lineas = script.split(QLatin1Char('\r'));
+    for (int n = 0; n < lineas.size(); ++n) {
+        QString linea = lineas.at(n);
+        if (n > 0 && linea.startsWith(QLatin1Char('\n'))) linea.remove(0, 1);
+        if (RecortarBlancos(linea).isEmpty()) continue;
+        const qsizetype p = linea.indexOf(QLatin1String("MV_ASIENTOS"), 0, Qt::CaseInsensitive) + 1;   // 0: absent
+        const QString columnas = RecortarBlancos(linea.mid(p + 16)).mid(1);
+        const qsizetype v = columnas.indexOf(QLatin1String("VALUES"), 0, Qt::CaseInsensitive) + 1;
+        const QString valores = RecortarBlancos(columnas.mid(v + 5)).mid(1);
+        auto valor = [&](const QString& nombre) {
+            return u.QuitarCaracter(
+                RecortarBlancos(ExtraerElemento(valores, PosicionColumna(columnas, nombre, QStringLiteral(",")),
+                                                QStringLiteral(","))),
+                QStringLiteral("'"));
+        };
+        const QString ccosto = valor(QStringLiteral("CCosto"));
+        const QString porcentaje = valor(QStringLiteral("Porcentaje"));
+        const Moneda pc = NumeroDeSentencia(porcentaje);
+        AgregarFila(QString::number(n), ccosto, DescripcionCCosto(ccosto), FmtMoneda(pc.Texto(), -1, false),
+                    FmtMoneda((Importe * pc / Cien()).Texto(), -1, false));
+        gHayCCostos = true;
+    }
+}
+
+bool FrmConfirmaCCosto::Pideconfirmacion() {
+    clsDatos& d = Datos();
+    clsUtilidades& u = Utilidades();
+    bool respuesta = true;
+    QString plantilla;
+    RecordsetPtr rs = d.AbrirRecordset(
+        QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + TextoLiteral(CuentaCC) + QStringLiteral("'"), 0, 1);
+    if (!rs->Eof()) plantilla = TextoCampo(*rs, "CC_DIST");
+    d.CerrarRecordset(rs);
+
+    if (!RecortarBlancos(plantilla).isEmpty()) {
+        rs = d.AbrirRecordset(QStringLiteral("SELECT PIDECONFIRMACION FROM MA_CUENTAS_CCDIST WHERE CODIGO='") +
+                                  TextoLiteral(plantilla) + QStringLiteral("'"),
+                              0, 1);
+        if (!rs->Eof() && !TextoCampo(*rs, "PIDECONFIRMACION").isEmpty())
+            respuesta = !ValorBandera(rs->Fields("PIDECONFIRMACION").Value());
+        d.CerrarRecordset(rs);
+        return respuesta;
+    }
+
+    rs = d.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = '") +
+                              TextoLiteral(RecortarBlancos(CuentaCC)) + QStringLiteral("'"),
+                          0, 1);
+    if (!rs->Eof() && !rs->Fields("Pideconfirmacion").EsNulo())
+        respuesta = !ValorBandera(rs->Fields("Pideconfirmacion").Value());
+    d.CerrarRecordset(rs);
+    if (respuesta) return true;
+
+    // The sum is a whole number after every addition, a half to the even number.
+    std::int64_t suma = 0;
+    for (int r = 1; r < FgCCosto.Rows(); ++r) {
+        if (RecortarBlancos(FgCCosto.TextMatrix(r, 1)).isEmpty()) continue;
+        const Moneda p = u.ValorMoneda(RecortarBlancos(FgCCosto.TextMatrix(r, 3)));
+        if (!(p > Moneda())) continue;
+        suma = (Moneda(static_cast<long long>(suma)) + p).Entero();
+    }
+    if (suma != 100) return true;
+    if (!ValidarCentrosCosto()) return true;
+    Moneda porc;
+    Moneda importe;
+    return !Validato(porc, importe);
+}
+
+void FrmConfirmaCCosto::CargarCcostosEdit(Recordset& Rs) {
+    if (Rs.Eof()) return;
+    clsUtilidades& u = Utilidades();
+    MSFLEX_InicializaCC();
+    int i = 1;
+    while (!Rs.Eof()) {
+        const Moneda porcentaje = u.ValorMoneda(Rs.Fields("PORCENTAJE").Value());
+        const QString ccosto = RecortarBlancos(TextoCampo(Rs, "CCOSTO"));
+        AgregarFila(QString::number(i), ccosto, DescripcionCCosto(ccosto), FmtMoneda(porcentaje.Texto(), -1, false),
+                    FmtMoneda((u.ValorMoneda(lblImporte) * porcentaje / Cien()).Texto(), -1, false));
+        ++i;
+        Rs.MoveNext();
+    }
+}
+
+void FrmConfirmaCCosto::AbrirRecordset(const QString& lTablaActiva) {
+    // The name goes into the statement as an identifier: only a plain table
+    // name (with the "@ADMIN_" marker or an owner prefix) is let through.
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_@][A-Za-z0-9_@]*(\\.[A-Za-z_][A-Za-z0-9_]*)*$"));
+    for (;;) {
+        try {
+            if (!nombre.match(lTablaActiva).hasMatch())
+                throw ErrorLibreria{5, QStringLiteral("Nombre de tabla no v\u00e1lido: ") + lTablaActiva, QString()};
+            if (rsTablaActiva_) Datos().CerrarRecordset(rsTablaActiva_);
+            rsTablaActiva_ = Datos().AbrirRecordset(
+                QStringLiteral("SELECT TOP 1 * FROM ") + lTablaActiva + QStringLiteral(" with(nolock) "), 0, 1);
+            return;
+        } catch (...) {
+            const int r = Datos().ReportarError(ErrorDePaso(std::current_exception()), 0, QStringLiteral("Abrir Recordser"));
+            if (r == 4) continue;
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- cell editor
+
+void FrmConfirmaCCosto::TextPropiedades(EditorCelda& Texto, int Columna) {
+    if (RecortarBlancos(Texto.Name).compare(QLatin1String("TxtEdit2"), Qt::CaseInsensitive) != 0) return;
+    switch (Columna) {
+    case 1:
+        Texto.DataField = QStringLiteral("CCosto");
+        Texto.MaxLength = 4;
+        Texto.Tag = QStringLiteral("CCOSTO");
+        break;
+    case 3:
+        Texto.DataField = QStringLiteral("Porcentaje");
+        Texto.MaxLength = 0;
+        Texto.Tag.clear();
+        break;
+    case 4:
+        Texto.DataField = QStringLiteral("Importe");
+        Texto.MaxLength = 0;
+        Texto.Tag.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmConfirmaCCosto::CambiarCelda(int fila, int columna) {
+    FgCCosto_LeaveCell();
+    FgCCosto.SetRow(fila);
+    FgCCosto.SetCol(columna);
+    FgCCosto_EnterCell();
+}
+
+void FrmConfirmaCCosto::DarFocoGrilla() {
+    if (txtEdit2.TieneFoco) {
+        if (txtEdit2.Visible) txtEdit2_Validate();
+        txtEdit2_LostFocus();
+    }
+    FgCCosto_GotFocus();
+}
+
+void FrmConfirmaCCosto::MsflexGridEdt(int KeyAscii) {
+    const int col = FgCCosto.Col();
+    if (col == 0 || col == 2) {
+        CambiarCelda(FgCCosto.Row(), col + 1);
+        return;
+    }
+    if (KeyAscii >= 0 && KeyAscii <= 32) {
+        txtEdit2.Text = FgCCosto.Text();
+        txtEdit2.SelStart = 1000;
+    } else {
+        txtEdit2.Text = QString(QChar(KeyAscii));
+        txtEdit2.SelStart = 1;
+    }
+    txtEdit2.Visible = true;
+    txtEdit2_GotFocus();
+}
+
+void FrmConfirmaCCosto::EditKeyCode(int KeyCode, int) {
+    try {
+        switch (KeyCode) {
+        case 13: {
+            DarFocoGrilla();
+            const int col = FgCCosto.Col();
+            if (col == 4) SiguienteFila();
+            else if (col == 1) CambiarCelda(FgCCosto.Row(), 3);
+            else if (col + 1 < FgCCosto.Cols()) CambiarCelda(FgCCosto.Row(), col + 1);
+            break;
+        }
+        case 27:
+            txtEdit2.Visible = false;
+            if (txtEdit2.TieneFoco) txtEdit2_LostFocus();
+            FgCCosto_GotFocus();
+            break;
+        case 38:
+            DarFocoGrilla();
+            if (FgCCosto.Row() > FgCCosto.FixedRows()) CambiarCelda(FgCCosto.Row() - 1, FgCCosto.Col());
+            break;
+        case 40:
+            DarFocoGrilla();
+            if (FgCCosto.Row() < FgCCosto.Rows() - 1) CambiarCelda(FgCCosto.Row() + 1, 0);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        const ErrorLibreria e = ErrorDePaso(std::current_exception());
+        if (e.Numero != 5) Datos().ReportarError(e, 0, QStringLiteral("EditKeyCode"));
+    }
+}
+
+void FrmConfirmaCCosto::SiguienteFila() {
+    if (FgCCosto.Row() < FgCCosto.Rows() - 1) {
+        CambiarCelda(FgCCosto.Row() + 1, 1);
+        return;
+    }
+    const int nueva = FgCCosto.Rows();
+    FgCCosto.SetRows(nueva + 1);
+    FgCCosto.SetTextMatrix(nueva, 0, QString::number(nueva));
+    CambiarCelda(nueva, 1);
+}
+
+void FrmConfirmaCCosto::MsflexKey(int KeyCode) {
+    try {
+        if (KeyCode == 46) {
+            if (FgCCosto.Rows() < 2) return;
+            if (FgCCosto.Row() > 1) {
+                FgCCosto.RemoveItem(FgCCosto.Row());
+            } else {
+                for (int c = 0; c < FgCCosto.Cols(); ++c) FgCCosto.SetTextMatrix(1, c, QString());
+            }
+        } else if (KeyCode == 45) {
+            const int nueva = FgCCosto.Rows();
+            FgCCosto.SetRows(nueva + 1);
+            FgCCosto.SetTextMatrix(nueva, 0, QString::number(nueva));
+        }
+        // End (35) moves the focus to the next control: the window's business.
+    } catch (...) {
+        Datos().ReportarError(ErrorDePaso(std::current_exception()), 0, QStringLiteral("MSFlexGrid1_KeyDown"));
+    }
+}
+
+void FrmConfirmaCCosto::FgCCosto_Click() { TextPropiedades(txtEdit2, FgCCosto.Col()); }
+
+void FrmConfirmaCCosto::FgCCosto_EnterCell() {
+    TextPropiedades(txtEdit2, FgCCosto.Col());
+    if (!txtEdit2.Visible) txtEdit2.Text.clear();
+}
+
+void FrmConfirmaCCosto::FgCCosto_LeaveCell() {
+    if (!txtEdit2.Visible) return;
+    FgCCosto.SetText(txtEdit2.Text);
+    txtEdit2.Visible = false;
+}
+
+void FrmConfirmaCCosto::FgCCosto_GotFocus() {
+    if (!txtEdit2.Visible) return;
+    FgCCosto.SetText(txtEdit2.Text);
+    txtEdit2.Visible = false;
+}
+
+void FrmConfirmaCCosto::txtEdit2_GotFocus() {
+    txtEdit2.TieneFoco = true;
+    txtEdit2.CausesValidation = true;
+    TextPropiedades(txtEdit2, FgCCosto.Col());
+    txtEdit2.BackColor = 0xFFFF00;   // cyan (red 0, green 255, blue 255)
+}
+
+void FrmConfirmaCCosto::txtEdit2_LostFocus() {
+    txtEdit2.TieneFoco = false;
+    txtEdit2.BackColor = 0xFFFFFF;
+    txtEdit2.ForeColor = 0;
+}
+
+void FrmConfirmaCCosto::txtEdit2_KeyDown(int KeyCode) {
+    if (!EsTeclaAvance(KeyCode)) return;
+    TextPropiedades(txtEdit2, FgCCosto.Col());
+    CampoValida(txtEdit2);
+    if (!errorCampo_) EditKeyCode(KeyCode, 0);
+}
+
+int FrmConfirmaCCosto::txtEdit2_KeyPress(int KeyAscii) {
+    TextPropiedades(txtEdit2, FgCCosto.Col());
+    if (FgCCosto.Col() > 0 && (KeyAscii == ',' || KeyAscii == '.')) {
+        const QChar separador = Regional().SeparadorDecimal;
+        if (RecortarBlancos(txtEdit2.Text).contains(separador)) return 0;
+        return separador.unicode();
+    }
+    if (KeyAscii == 13) return 0;
+    return KeyAscii;
+}
+
+void FrmConfirmaCCosto::txtEdit2_Validate() {
+    if (txtEdit2.CausesValidation) CampoValida(txtEdit2);
+}
+
+}  // namespace lumbra

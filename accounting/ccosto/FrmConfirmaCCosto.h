@@ -1,0 +1,173 @@
+// The distribution dialog without its window: the state and the rules of the
+// modal dialog in which the user confirms or corrects how the amount of one
+// entry line is split over cost centres.
+//
+// Everything the dialog decides lives here: loading a line's split (from its
+// current cost-centre script, a distribution template or the account's own
+// cost centres), the confirmation rule, the per-cell checks with the
+// recomputation of percentage and amount, the total check on accept, cancel,
+// the cost-centre lookup, the template list, the grid keys and the cell
+// editor's keys, and the statements written from the grid. The grid is a
+// GrillaFlex (the window shows it in a VistaGrilla); the floating cell editor
+// is the plain state in `txtEdit2`, which the window mirrors in its text box.
+//
+// The window (accounting/ccosto/ui) implements the showing: it installs a
+// function with EstablecerMostrarConfirmaCCosto that shows the dialog modally
+// and returns when the dialog hides (AlOcultar tells it when). It forwards
+// its events to the handlers below (VB key codes: 13 Enter, 27 Esc, 38 Up,
+// 40 Down, 45 Insert, 46 Delete, 113 F2, 116 F5), moves the current cell
+// through CambiarCelda so the leave/enter rules run, and places the editor
+// over the current cell. Messages go through MostrarMensaje (frame).
+#pragma once
+
+#include "library/base/Moneda.h"
+#include "library/datos/clsDatos.h"
+#include "library/grilla/GrillaFlex.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace lumbra {
+
+// The floating text box that edits the grid's cells.
+struct EditorCelda {
+    QString Name = QStringLiteral("txtEdit2");
+    QString Text;
+    QString DataField;        // chooses the checks of CampoValida
+    int MaxLength = 0;        // 0: no limit
+    QString Tag;              // "CCOSTO" for the cost-centre lookup (F5)
+    bool Visible = false;
+    bool TieneFoco = false;
+    bool CausesValidation = false;
+    int SelStart = 0;         // caret; the window clamps it to the text
+    ColorVB BackColor = 0xFFFFFF;
+    ColorVB ForeColor = 0;
+};
+
+class FrmConfirmaCCosto;
+
+// Shows the dialog modally and returns when it hides. Installed by the
+// window; tests install a fake. A dialog that closes without Accept counts as
+// cancelled (gCancelar is True while the dialog is shown).
+using MostrarConfirmaCCosto = std::function<void(FrmConfirmaCCosto&)>;
+// Installs the process's way of showing the dialog; returns the previous one.
+// Without one, a distribution that must be confirmed is taken as cancelled.
+MostrarConfirmaCCosto EstablecerMostrarConfirmaCCosto(MostrarConfirmaCCosto f);
+
+class FrmConfirmaCCosto {
+public:
+    FrmConfirmaCCosto();
+    ~FrmConfirmaCCosto();
+    FrmConfirmaCCosto(const FrmConfirmaCCosto&) = delete;
+    FrmConfirmaCCosto& operator=(const FrmConfirmaCCosto&) = delete;
+
+    static inline const QString Titulo = QStringLiteral("Confirmaci\u00f3n de Centros de Costo");
+
+    // ---- public state ---------------------------------------------------
+    bool gCancelar = false;     // True after cancel, False after an accepted split
+    bool gHayCCostos = false;   // the last CargarCcostos put rows into the grid
+    QString CuentaCC;           // account being distributed
+
+    // ---- what the controls show -----------------------------------------
+    QString LblTitulo;          // the voucher of the line, written by the caller
+    QString lblCuenta;          // account code, one blank, its description
+    QString lblImporte;         // amount to distribute, plain number text
+    QString LblMensaje;
+    QStringList cboTablasDist;  // template list; entry 0 is empty
+    int cboTablasDistIndice = -1;
+    GrillaFlex FgCCosto;
+    EditorCelda txtEdit2;
+    bool Oculto = true;
+
+    // Called when the dialog hides itself (accept or cancel): the window ends
+    // its modal loop.
+    std::function<void()> AlOcultar;
+    // Text width in twips (the window measures with its font); without one a
+    // capital X counts 120 twips.
+    std::function<int(const QString&)> AnchoTexto;
+    int AnchoGrilla = 7380;     // twips
+
+    // ---- loading and the confirmation rule --------------------------------
+    bool CargarCcostos(const QString& Cuenta, Moneda Importe, const QString& Dist = QString(),
+                       QString CCostoActual = QString());
+    bool Pideconfirmacion();
+    // Loads the rows of a recordset with CCOSTO and PORCENTAJE (read from
+    // where it stands; the recordset stays open).
+    void CargarCcostosEdit(Recordset& Rs);
+    // Opens the first row of a table into the dialog's recordset.
+    void AbrirRecordset(const QString& lTablaActiva);
+
+    // ---- dialog ----------------------------------------------------------
+    void Form_Load();
+    void Form_Unload();
+    void Form_KeyDown(int KeyCode);
+    void inicializa();
+    void MSFLEX_InicializaCC();
+    void cmdAceptar_Click();
+    void CmdCancelar_Click();
+    void CmdConsultar_Click();
+    bool Validato(Moneda& Porc, Moneda& Importe);
+    void CampoValida(EditorCelda& Texto);
+    bool ValidarCentrosCosto();
+    void CargarTablasDist();
+    // Selects an entry of the template list, raising its click handling.
+    void SeleccionarTablaDist(int indice);
+    void cboTablasDist_Click();
+    // Shows the dialog through the installed function (gCancelar True until
+    // accepted).
+    void MostrarModal();
+    // The cell check failed (set by CampoValida).
+    bool ErrorCampo() const { return errorCampo_; }
+
+    // Statements of the grid (last row first, each ended by CR LF).
+    QString SCriptCCosto(const QString& Periodo, const QString& NumeroAsiento, const QString& DH,
+                         const QString& TipoReg, const QString& Moneda, const QString& fecha,
+                         const QString& Secuencia);
+
+    // ---- cell editor ----------------------------------------------------
+    void TextPropiedades(EditorCelda& Texto, int Columna);
+    void MsflexGridEdt(int KeyAscii);
+    void EditKeyCode(int KeyCode, int Shift = 0);
+    void MsflexKey(int KeyCode);
+
+    // Events of the grid and of the editor, as the window raises them.
+    void FgCCosto_Click();
+    void FgCCosto_EnterCell();
+    void FgCCosto_LeaveCell();
+    void FgCCosto_GotFocus();
+    void FgCCosto_DblClick() { MsflexGridEdt(32); }
+    void FgCCosto_KeyPress(int KeyAscii) { MsflexGridEdt(KeyAscii); }
+    void FgCCosto_KeyDown(int KeyCode) { MsflexKey(KeyCode); }
+    void txtEdit2_GotFocus();
+    void txtEdit2_LostFocus();
+    void txtEdit2_KeyDown(int KeyCode);
+    // The character to pass on (0: dropped).
+    int txtEdit2_KeyPress(int KeyAscii);
+    void txtEdit2_Validate();
+
+    // Moves the current cell as the grid does: leave, move, enter.
+    void CambiarCelda(int fila, int columna);
+    // Gives the grid the focus and lets the pending events run: the editor
+    // validates (when it asks for it) and its text goes into the current cell.
+    void DarFocoGrilla();
+
+private:
+    void PonerEtiquetas(const QString& Cuenta, Moneda Importe);
+    void CargarDesdeScript(const QString& script, Moneda Importe);
+    void AgregarFila(const QString& linea, const QString& ccosto, const QString& descripcion,
+                     const QString& porcentaje, const QString& importe);
+    QString DescripcionCCosto(const QString& codigo);
+    void SiguienteFila();
+    int Ancho(int equis) const;
+
+    bool errorCampo_ = false;
+    RecordsetPtr rsTablaActiva_;
+};
+
+// Keys that confirm a cell and move on (Enter, Esc, Up, Down).
+bool EsTeclaAvance(int KeyCode);
+
+}  // namespace lumbra

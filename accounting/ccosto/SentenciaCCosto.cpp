@@ -1,0 +1,110 @@
+#include "accounting/ccosto/SentenciaCCosto.h"
+
+#include "library/base/Regional.h"
+#include "library/datos/clsDatos.h"
+
+#include <QRegularExpression>
+
+namespace lumbra {
+
+qint16 ContadorSecuenciaCC = 0;
+
+namespace {
+
+[[noreturn]] void ErrorTipos(const QString& origen) {
+    throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), origen};
+}
+
+}  // namespace
+
+QString RecortarBlancos(const QString& texto) {
+    qsizetype i = 0;
+    qsizetype f = texto.size();
+    while (i < f && texto.at(i) == QLatin1Char(' ')) ++i;
+    while (f > i && texto.at(f - 1) == QLatin1Char(' ')) --f;
+    return texto.mid(i, f - i);
+}
+
+QString TextoLiteral(const QString& texto) {
+    QString t = texto;
+    return t.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+void ComprobarValorDesnudo(const QString& valor, bool vacioPermitido) {
+    static const QRegularExpression numero(QStringLiteral("^ *[-+]?[0-9]+ *$"));
+    static const QRegularExpression marca(QStringLiteral("^ *@[@A-Za-z0-9]+ *$"));
+    if (RecortarBlancos(valor).isEmpty()) {
+        if (vacioPermitido) return;
+        ErrorTipos(QStringLiteral("ClsCCosto"));
+    }
+    if (numero.match(valor).hasMatch() || marca.match(valor).hasMatch()) return;
+    ErrorTipos(QStringLiteral("ClsCCosto"));
+}
+
+QString ArmaSentenciaCCosto(const ValoresSentenciaCCosto& v) {
+    ComprobarValorDesnudo(v.NumeroAsiento, true);
+    ComprobarValorDesnudo(v.MesOperativo, true);
+    ComprobarValorDesnudo(v.Secuencia, true);
+    const QString q = QStringLiteral("'");
+    return QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (") +
+           QStringLiteral("PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,") +
+           QStringLiteral("MES_OPERATIVO,CUENTA,SECUENCIA,CCosto,Porcentaje,Importe)") + QStringLiteral(" VALUES (") +
+           q + TextoLiteral(v.Periodo) + QStringLiteral("',") + v.NumeroAsiento + QStringLiteral(",'") +
+           TextoLiteral(v.DebeHaber) + QStringLiteral("','") + TextoLiteral(v.TipoReg) + QStringLiteral("','") +
+           TextoLiteral(v.Moneda) + QStringLiteral("','") + TextoLiteral(v.Fecha) + QStringLiteral("',") +
+           v.MesOperativo + QStringLiteral(",'") + TextoLiteral(v.Cuenta) + QStringLiteral("',") + v.Secuencia +
+           QStringLiteral(",'") + TextoLiteral(v.CCosto) + QStringLiteral("',") + v.Porcentaje + QStringLiteral(",") +
+           v.Importe + QStringLiteral(")");
+}
+
+int PosicionColumna(QString lista, const QString& nombre, const QString& separador) {
+    lista = RecortarBlancos(lista);
+    int cuenta = 0;
+    if (lista.isEmpty()) return 0;
+    for (;;) {
+        const qsizetype p = lista.indexOf(separador, 0, Qt::CaseInsensitive);
+        if (p < 0) return cuenta + 1;
+        ++cuenta;
+        if (RecortarBlancos(lista.left(p)).compare(nombre, Qt::CaseInsensitive) == 0) return cuenta;
+        lista = RecortarBlancos(lista.mid(p + 1));
+        if (lista.isEmpty()) return cuenta;
+    }
+}
+
+Moneda NumeroDeSentencia(const QString& texto) { return Moneda::DesdeDouble(Val(texto)); }
+
+int MesDeFecha(const QString& fecha) {
+    bool ok = false;
+    const QDateTime f = LeerFecha(fecha, &ok);
+    if (!ok || !f.isValid()) ErrorTipos(QStringLiteral("MesDeFecha"));
+    return f.date().month();
+}
+
+bool ValorBandera(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return false;
+    switch (valor.typeId()) {
+    case QMetaType::Bool:
+        return valor.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return valor.toDouble() != 0;
+    default:
+        break;
+    }
+    const QString t = valor.toString().trimmed();
+    if (t.isEmpty()) return false;
+    if (EsNumerico(t)) return ValorMoneda(t) != Moneda();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
+        return false;
+    ErrorTipos(QStringLiteral("ValorBandera"));
+}
+
+}  // namespace lumbra

@@ -1,0 +1,359 @@
+#include "printing/datos/GeneraAuxiliar.h"
+
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/Formato.h"
+#include "frame/SentenciasSQL.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "lookups/Letras.h"
+#include "printing/datos/Generador.h"
+
+#include <QRegularExpression>
+
+namespace lumbra {
+
+namespace impresion {
+
+bool Paso::EsFallaGeneral(const ErrorLibreria& e) {
+    return e.Numero == ErrorFallaGeneral || e.Numero == static_cast<long>(0x80004005u);
+}
+
+QString Recortar(const QString& t) {
+    qsizetype a = 0, b = t.size();
+    while (a < b && t.at(a) == QLatin1Char(' ')) ++a;
+    while (b > a && t.at(b - 1) == QLatin1Char(' ')) --b;
+    return t.mid(a, b - a);
+}
+
+QString Q(const QString& t) {
+    QString r = t;
+    r.replace(QLatin1Char('\''), QLatin1String("''"));
+    return r;
+}
+
+QString Limpio(const QString& t) {
+    QString r = Utilidades().TextoSQL(t);
+    r.replace(QLatin1String("''"), QLatin1String("'"));
+    return r;
+}
+
+bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos) {
+    const QString t = Recortar(tipo);
+    for (const char* c : codigos)
+        if (t.compare(QLatin1String(c), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString Generador::TipoAjustado() const { return Utilidades().FormatoCodigo(tc, 4); }
+
+QString Generador::ValoresClave() const {
+    return QLatin1Char('\'') + Q(ClaveEquipo()) + QStringLiteral("','") + Q(tc) + QStringLiteral("','") +
+           Q(IdComprobante()) + QStringLiteral("','") + Q(complemento) + QLatin1Char('\'');
+}
+
+QString Generador::CondicionFilas() const {
+    return QStringLiteral(" WHERE USUARIO = '") + Q(Recortar(ClaveEquipo())) + QStringLiteral("' AND TC = '") +
+           Q(TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE = '") + Q(IdComprobante()) +
+           QStringLiteral("' AND IDCOMPLEMENTO = ") + complemento;
+}
+
+// ---- Amount in words, header, footer ---------------------------------------
+
+void Generador::CalcularImporteEnLetras() {
+    Paso p;
+    QString moneda, importe;
+    Moneda codigo;
+    p([&] { codigo = Utilidades().ValorMoneda(Utilidades().ValorCampo(rsCpte->Fields("Moneda"))); });
+    if (codigo > Moneda(1)) {
+        p([&] {
+            moneda = datos.BuscarValor(QStringLiteral("ta_monedas"),
+                                       Utilidades().FormatoCodigo(Utilidades().TextoCampo(rsCpte->Fields("Moneda")), 4),
+                                       QStringLiteral("Descripcion"), QStringLiteral("Codigo"), 8, QString());
+        });
+        p([&] { importe = TextoValor(rsCpte->Fields("Importe").Value()); });
+    } else {
+        moneda = QStringLiteral("Pesos");
+        p([&] { importe = Utilidades().TextoCampo(rsCpte->Fields("Importe")); });
+    }
+    importeEnLetras.clear();
+    p([&] { importeEnLetras = ImporteEnLetras(importe, 0, moneda, QStringLiteral("Centavos")); });
+}
+
+void Generador::InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto) {
+    Paso p;
+    datos.Ejecutar(insercion);
+    long long id = -1;
+    p([&] {
+        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE"), 0, 1);
+        if (!rs->Eof() && !rs->Fields("ID").EsNulo()) id = rs->Fields("ID").Value().toLongLong();
+        datos.CerrarRecordset(rs);
+    });
+    if (id < 0) return;
+    p([&] {
+        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE ID=") + QString::number(id), 2, 3);
+        if (!rs->Eof()) {
+            rs->Fields(campo).SetValue(texto);
+            rs->Update();
+        }
+        datos.CerrarRecordset(rs);
+    });
+}
+
+// The first observation of the voucher that `tipo` picks (header or footer
+// text), read as one step of `p`.
+void Generador::LeerObservacion(Paso& p, const QString& tipo, bool& hay, QString& texto) {
+    p([&] {
+        RecordsetPtr rs =
+            datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + whereComprobante + tipo, 0, 1);
+        if (!rs->Eof()) {
+            hay = true;
+            texto = Utilidades().TextoCampo(rs->Fields("Observacion"));
+        }
+        datos.CerrarRecordset(rs);
+    });
+}
+
+void Generador::GeneraEncabezado() {
+    if (!filtroTarea.isEmpty()) return;
+    Paso p;
+    bool hay = false;
+    QString texto;
+    LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "), hay, texto);
+    if (p.Abandonado()) return;
+    const QString inicio = QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES (") +
+                           ValoresClave() + QStringLiteral(",'','");
+    if (!hay) {
+        datos.Ejecutar(inicio + QStringLiteral(".')"));
+    } else if (!ContieneApostrofe(texto)) {
+        datos.Ejecutar(inicio + texto + QStringLiteral("')"));
+    } else {
+        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("Encabezado"), texto);
+    }
+}
+
+void Generador::GeneraPieDePagina() {
+    if (!filtroTarea.isEmpty()) return;
+    Paso p;
+    bool hay = false;
+    QString texto;
+    LeerObservacion(p, QStringLiteral(" AND (Tipo_Obs = 'PP')"), hay, texto);
+    if (!hay || p.Abandonado()) return;
+    const QString inicio = QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) VALUES (") +
+                           ValoresClave() + QStringLiteral(",'','");
+    if (!ContieneApostrofe(texto))
+        datos.Ejecutar(inicio + texto + QStringLiteral("')"));
+    else
+        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("PieDePagina"), texto);
+}
+
+void Generador::GeneraImporteEnLetras() {
+    datos.Ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' ") + Q(importeEnLetras) + QLatin1Char('\'') +
+                   CondicionFilas());
+}
+
+void Generador::ActualizaEncabezado() {
+    if (!filtroTarea.isEmpty()) return;
+    Paso p;
+    bool hay = false;
+    QString texto;
+    LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "), hay, texto);
+    if (p.Abandonado()) return;
+    if (!hay) {
+        datos.Ejecutar(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='.'") + CondicionFilas());
+    } else if (!ContieneApostrofe(texto)) {
+        datos.Ejecutar(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='") + texto + QLatin1Char('\'') + CondicionFilas());
+    } else {
+        p([&] {
+            RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE") + CondicionFilas(), 2, 3);
+            while (!rs->Eof()) {
+                rs->Fields("Encabezado").SetValue(texto);
+                rs->Update();
+                rs->MoveNext();
+            }
+            datos.CerrarRecordset(rs);
+        });
+    }
+}
+
+// ---- Section title blocks --------------------------------------------------
+
+void Generador::GeneraTituloSeccion() {
+    Paso bloque;
+    const int filas = filasTitulo;
+    const int medio = filas / 2;
+    int posicion = 0;
+    do {
+        if (posicion == medio) {
+            bloque([&] {
+                datos.Ejecutar(QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , Tipo , Seccion) VALUES (") +
+                               ValoresClave() + QStringLiteral(",'M','") + Q(titulo) + QStringLiteral("')"));
+            });
+            if (bloque.Abandonado()) return;
+        } else {
+            // Each filler row is a sub-step of its own: a general failure
+            // drops that row only.
+            Paso relleno;
+            relleno([&] {
+                datos.Ejecutar(QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES (") +
+                               ValoresClave() + QStringLiteral(",'3')"));
+            });
+        }
+        ++posicion;
+    } while (posicion < filasTitulo);
+}
+
+// ---- Selection --------------------------------------------------------------
+
+namespace {
+
+// A list of whole numbers separated by commas.
+bool EsListaNumeros(const QString& t) {
+    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?\\d+\\s*(,\\s*[-+]?\\d+\\s*)*$"));
+    return re.match(t).hasMatch();
+}
+
+// A list of SQL text literals separated by commas.
+bool EsListaLiterales(const QString& t) {
+    static const QRegularExpression re(QStringLiteral("^\\s*'(?:[^']|'')*'\\s*(,\\s*'(?:[^']|'')*'\\s*)*$"));
+    return re.match(t).hasMatch();
+}
+
+// The number value of a text (its leading number, 0 when none), as text.
+QString TextoNumero(const QString& t) {
+    const double v = Val(t);
+    return QString::number(v, 'g', 15);
+}
+
+// A complement as it may stand unquoted: a plain number stays as given,
+// anything else becomes its number value.
+QString ComplementoSeguro(const QString& t) {
+    static const QRegularExpression re(QStringLiteral("^\\s*-?\\d+(\\.\\d+)?\\s*$"));
+    return re.match(t).hasMatch() ? t : TextoNumero(t);
+}
+
+}  // namespace
+
+}  // namespace impresion
+
+void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+                                const QString& LetraDesde, const QString& ComplementoDesde, qint16 FilasTitulo,
+                                const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
+                                const QString& ComplementoHasta, const QString& ListaID, const QString& ListaComprobantes,
+                                const QString& FiltroTarea, bool ConservarFilas) {
+    using namespace impresion;
+    clsDatos& datos = Datos();
+    Generador g(datos);
+    g.filtroTarea = FiltroTarea;
+    g.filasTitulo = FilasTitulo;
+    clsUtilidades& u = Utilidades();
+    Paso p;   // statements outside the steps: errors passed over
+
+    // 1. Settings of the call.
+    p([&] {
+        g.noMostrarImportesOT = Cfg(QStringLiteral("NoMostrarImportesEnOT"))
+                                    .compare(QStringLiteral("SI        "), Qt::CaseInsensitive) == 0;
+    });
+    p([&] {
+        const QString tipo = Recortar(TC);
+        QString clave;
+        if (u.EnLista(tipo, QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND"), QStringLiteral("FCE")))
+            clave = QStringLiteral("PrintLogo_FC_NC_ND");
+        else if (u.EnLista(tipo, QStringLiteral("FP"), QStringLiteral("NCFP")))
+            clave = QStringLiteral("PrintLogo_Proforma");
+        else
+            clave = QStringLiteral("PrintLogo_Otros");
+        g.modoLogo = QStringLiteral("NO");
+        if (Recortar(Cfg(clave)).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0)
+            g.modoLogo = Recortar(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"))).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("IZ")
+                             : QStringLiteral("CE");
+    });
+
+    // 2. The type in the form the voucher tables store it.
+    TC = u.FormatoCodigo(TC, 4);
+
+    // 3. The selection. Lists from the caller go into the statement only when
+    // they are plain lists of values; anything else selects no voucher.
+    QString condicion;
+    bool seleccionValida = true;
+    if (!ListaComprobantes.isEmpty()) {
+        seleccionValida = EsListaLiterales(ListaComprobantes);
+        condicion = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("'") + QStringLiteral(" AND IdComprobante IN ( ") +
+                    ListaComprobantes + QStringLiteral(")");
+    } else if (!Recortar(ListaID).isEmpty() && TC.compare(QStringLiteral("Todo"), Qt::CaseInsensitive) == 0) {
+        seleccionValida = EsListaNumeros(ListaID);
+        condicion = QStringLiteral(" WHERE ID IN(") + ListaID + QStringLiteral(")");
+        if (seleccionValida)
+            p([&] { TC = datos.BuscarValor(QStringLiteral("v_mv_cpte"), ListaID, QStringLiteral("tc"), QStringLiteral("id"), 8, QString()); });
+    } else if (!Recortar(ListaID).isEmpty()) {
+        seleccionValida = EsListaNumeros(ListaID);
+        condicion = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("'") + QStringLiteral(" AND ID IN(") + ListaID +
+                    QStringLiteral(")");
+    } else {
+        const QString primera = Recortar(SucursalDesde + NumeroDesde + LetraDesde);
+        const QString ultima = Recortar(SucursalHasta + NumeroHasta + LetraHasta);
+        QString hasta;
+        if (primera.isEmpty() && ultima.isEmpty())
+            hasta.clear();
+        else if (ultima.isEmpty())
+            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Q(primera) + QStringLiteral("' AND IDCOMPLEMENTO <= ") +
+                    TextoNumero(ComplementoDesde);
+        else
+            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Q(ultima) + QStringLiteral("' AND IDCOMPLEMENTO <= ") +
+                    TextoNumero(ComplementoHasta);
+        condicion = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("' AND IDCOMPROBANTE >= '") + Q(primera) +
+                    QStringLiteral("' AND IDCOMPLEMENTO >= ") + ComplementoSeguro(ComplementoDesde) + hasta;
+    }
+    g.tc = TC;
+
+    // 4. Open the selection.
+    if (seleccionValida)
+        p([&] { g.rsCpte = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE ") + condicion, 0, 1); });
+
+    // 5. The workstation's old rows, whether or not a voucher was found.
+    if (!ConservarFilas) {
+        Paso borrado;
+        borrado([&] {
+            datos.Ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + Q(Recortar(ClaveEquipo())) +
+                           QStringLiteral("' "));
+        });
+    }
+
+    // 6-8. Voucher by voucher. A selection that could not be opened ends the
+    // generation as an empty one.
+    while (g.rsCpte && g.rsCpte->Abierto() && !g.rsCpte->Eof()) {
+        g.sucursal.clear();
+        g.numero.clear();
+        g.letra.clear();
+        g.complemento.clear();
+        p([&] {
+            const QString id = Recortar(u.TextoCampo(g.rsCpte->Fields("IdComprobante")));
+            g.sucursal = id.mid(0, 4);
+            g.numero = id.mid(4, 8);
+            g.letra = id.mid(12, 1);
+        });
+        p([&] { g.complemento = u.TextoCampo(g.rsCpte->Fields("IdComplemento")); });
+        g.CalcularDatosQR();
+        g.CalcularImporteEnLetras();
+        g.whereComprobante = QStringLiteral(" WHERE TC = '") + Q(g.TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                             Q(Recortar(g.IdComprobante())) + QStringLiteral("' AND IDCOMPLEMENTO = ") + g.complemento;
+
+        g.GeneraEncabezado();
+        g.GeneraQR();
+        g.GeneraTareasDiarios();
+        g.GeneraInsumos();
+        g.GeneraPieDePagina();
+        g.GeneraImporteEnLetras();
+        g.ActualizaEncabezado();
+
+        bool siguiente = p([&] { g.rsCpte->MoveNext(); });
+        if (!siguiente) break;   // never repeat a voucher
+    }
+
+    // 9. On leaving.
+    if (g.rsCpte) datos.CerrarRecordset(g.rsCpte);
+    ParesCampoValor.clear();
+}
+
+}  // namespace lumbra

@@ -1,0 +1,76 @@
+// Print data of sales-side vouchers: the per-workstation rows of AUX_MV_CPTE
+// that the voucher report files print (header, section titles, tasks,
+// supplies with their batch texts, footer, amount in words) and one row of
+// AUX_MV_CPTEQR per voucher (electronic-invoice QR data and logo).
+//
+// AUX_MV_CPTE rows are keyed by ClaveEquipo() ("machine|user" as the system
+// returns them); AUX_MV_CPTEQR rows by SeccionEquipo. A run deletes the
+// workstation's rows first (unless asked to keep them), then writes, voucher
+// by voucher, in the order the report prints them (the order of ID).
+//
+// Errors: a failing statement is passed over and the next one runs, nothing
+// is reported; a general failure (E_FAIL) ends the step that is running.
+// The one message shown is the database's text after a rejected supply row.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+namespace lumbra {
+
+// The general failure code of an automation call; an ErrorLibreria with this
+// number ends the running step of the generation instead of being passed over.
+inline constexpr long ErrorFallaGeneral = static_cast<long>(static_cast<qint32>(0x80004005u));
+
+// Prepares the print rows of one voucher, a range of vouchers of one type, or
+// a list.
+// - TC: the voucher type, or "Todo" together with ListaID; receives the type
+//   fitted to four characters ("  FC"), or the type looked up for "Todo".
+// - SucursalDesde/NumeroDesde/LetraDesde/ComplementoDesde: the first (or the
+//   only) voucher; the Hasta arguments the last one (blank: the first alone).
+// - FilasTitulo: rows of each section title block (the mail sending passes 3).
+// - ListaID: V_MV_CPTE IDs separated by commas; ListaComprobantes: quoted
+//   IdComprobante values separated by commas. Both must be lists of plain
+//   values: anything else selects no voucher.
+// - FiltroTarea: a task code: print that task of the voucher only.
+// - ConservarFilas: keep the workstation's existing rows.
+void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+                                const QString& LetraDesde, const QString& ComplementoDesde, qint16 FilasTitulo,
+                                const QString& SucursalHasta = QString(), const QString& NumeroHasta = QString(),
+                                const QString& LetraHasta = QString(), const QString& ComplementoHasta = QString(),
+                                const QString& ListaID = QString(), const QString& ListaComprobantes = QString(),
+                                const QString& FiltroTarea = QString(), bool ConservarFilas = false);
+
+// The tax agency's invoice QR builder, one object per voucher: CrearArchivo
+// first (its text is stored with the voucher), then GenerarImagen with the
+// thirteen QR values, which leaves the voucher's QR image in the file
+// "AFIP.PNG" of the program folder.
+class GeneradorQR {
+public:
+    virtual ~GeneradorQR() = default;
+    virtual QString CrearArchivo() = 0;
+    virtual QString GenerarImagen(const QVariantList& valores) = 0;
+};
+
+// How a QR builder is created, once per voucher; by default the system's own
+// builder (GeneradorQRAfip, QRAfip.h). Without a factory, or when it returns
+// null or raises, the builder cannot be created: the QR row is still
+// written, with empty QR data and without an image. Returns the previous
+// factory.
+using FabricaGeneradorQR = std::function<std::unique_ptr<GeneradorQR>()>;
+FabricaGeneradorQR EstablecerFabricaGeneradorQR(FabricaGeneradorQR fabrica);
+
+// The tax agency's codes of a voucher type and of a document type: this
+// system keeps no such tables, so both are 0.
+qint32 ObtenerCodCpteAfip(const QString& tipo, const QString& letra, bool esFCE);
+qint32 ObtenerCodDocAfip(const QString& tipoDocumento);
+
+// The file where the QR builder leaves the image: "AFIP.PNG" in the program
+// folder (RutaPrograma, else the folder of the executable).
+QString ArchivoImagenQR();
+
+}  // namespace lumbra

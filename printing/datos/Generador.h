@@ -1,0 +1,101 @@
+// Inner working of GeneraAuxiliarComprobantes: the state of one generation
+// and its steps (not part of the module's interface).
+#pragma once
+
+#include "library/datos/clsDatos.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace lumbra::impresion {
+
+// Runs the statements of one step. An ErrorLibreria is passed over and the
+// next statement runs; the general failure (E_FAIL) ends the step: every
+// later statement of the same Paso is skipped.
+class Paso {
+public:
+    template <class F>
+    bool operator()(F&& f) {
+        if (abandonado_) return false;
+        try {
+            f();
+            return true;
+        } catch (const ErrorLibreria& e) {
+            if (EsFallaGeneral(e)) abandonado_ = true;
+            return false;
+        }
+    }
+    bool Abandonado() const { return abandonado_; }
+    static bool EsFallaGeneral(const ErrorLibreria& e);
+
+private:
+    bool abandonado_ = false;
+};
+
+// Leading and trailing blanks removed.
+QString Recortar(const QString& t);
+// Apostrophes doubled: the value stands between apostrophes in a statement.
+QString Q(const QString& t);
+// What the library's TextoSQL keeps of a text (control characters removed,
+// "" when nothing printable), with its apostrophes kept single: texts are
+// held plain and doubled only where they go into a statement.
+QString Limpio(const QString& t);
+// Whether the voucher type, blanks removed, is one of the codes (any case).
+bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos);
+
+class Generador {
+public:
+    explicit Generador(clsDatos& d) : datos(d) {}
+
+    clsDatos& datos;
+
+    // The call.
+    QString tc;              // as the generator holds it (fitted to 4, or looked up)
+    QString filtroTarea;
+    qint16 filasTitulo = 3;
+    bool noMostrarImportesOT = false;
+    QString modoLogo = QStringLiteral("NO");
+
+    // The current voucher.
+    RecordsetPtr rsCpte;
+    QString sucursal, numero, letra, complemento;
+    QString whereComprobante;
+    QString importeEnLetras;
+    QString monedaQR, cae;
+    bool esFCE = false;
+
+    // Working texts of the sections.
+    QString titulo;
+    QString lotesComprobante, lotesLinea, textoLoteCelda;
+
+    QString IdComprobante() const { return sucursal + numero + letra; }
+    QString TipoAjustado() const;   // FormatoCodigo(tc, 4)
+    // The key values of a fixed insert: 'clave','tc','id','complement'
+    QString ValoresClave() const;
+    // Condition of the voucher's rows for this workstation (closing updates).
+    QString CondicionFilas() const;
+
+    // Steps, in the order of a voucher.
+    void CalcularImporteEnLetras();
+    void CalcularDatosQR();
+    void LeerObservacion(Paso& p, const QString& tipo, bool& hay, QString& texto);
+    void GeneraEncabezado();
+    void GeneraQR();
+    void GeneraTareasDiarios();
+    void GeneraInsumos();
+    void GeneraPieDePagina();
+    void GeneraImporteEnLetras();
+    void ActualizaEncabezado();
+
+    // Shared by the section steps.
+    void GeneraTituloSeccion();
+
+private:
+    void EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p);
+    void InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto);
+    void AgregaDespachoLote();
+    void GeneraLoteDespacho();
+    void GeneraResumenLotes();
+};
+
+}  // namespace lumbra::impresion

@@ -1,0 +1,209 @@
+// Supply rows ("IN") of a voucher with their batch and despatch texts ("XX"
+// rows) and the voucher's batch summary ("ZZ" row).
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/Formato.h"
+#include "frame/RegistraError.h"
+#include "frame/SentenciasSQL.h"
+#include "library/base/clsUtilidades.h"
+#include "printing/datos/Generador.h"
+#include "printing/datos/SeriesLotes.h"
+
+#include <QCoreApplication>
+
+namespace lumbra::impresion {
+
+namespace {
+void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
+QString Lit(const QString& t) { return QLatin1Char('\'') + Q(t) + QLatin1Char('\''); }
+
+// a + a * alicuota / 100 on the exact amounts, rounded once to four
+// decimals, a half to the even digit.
+Moneda ConIva(Moneda a, Moneda alicuota) {
+    const __int128 producto = static_cast<__int128>(a.Diezmilesimos()) * alicuota.Diezmilesimos();
+    const __int128 divisor = 1000000;   // 100 (percent) * 10000 (scale of alicuota)
+    __int128 q = producto / divisor;
+    __int128 r = producto % divisor;
+    if (r < 0) r = -r;
+    const bool negativo = producto < 0;
+    if (2 * r > divisor || (2 * r == divisor && (q % 2) != 0)) q += negativo ? -1 : 1;
+    return Moneda::DesdeDiezmilesimos(a.Diezmilesimos() + static_cast<std::int64_t>(q));
+}
+}  // namespace
+
+void Generador::GeneraInsumos() {
+    if (!filtroTarea.isEmpty()) return;
+    Paso p;
+    clsUtilidades& u = Utilidades();
+    lotesComprobante.clear();
+
+    RecordsetPtr rs;
+    p([&] {
+        rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS ") + whereComprobante + QStringLiteral(" ORDER BY ID"), 0, 1);
+    });
+    if (p.Abandonado()) return;
+    if (rs && !rs->BOF()) {
+        titulo = TipoEs(tc, {"PR", "OT"}) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
+                                          : QStringLiteral("Insumos - Materiales Utilizados - Productos");
+        GeneraTituloSeccion();
+
+        while (!p.Abandonado() && !rs->Eof()) {
+            Recordset& l = *rs;
+            auto T = [&](const char* campo) {
+                QString t;
+                p([&] { t = u.TextoCampo(l.Fields(campo)); });
+                return t;
+            };
+            ParesCampoValor.clear();
+            const QString idArticulo = T("IdArticulo");
+            const QString descripcion = u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"));
+            Par(QStringLiteral("Usuario"), Lit(ClaveEquipo()));
+            Par(QStringLiteral("TC"), Lit(tc));
+            Par(QStringLiteral("IdComprobante"), Lit(IdComprobante()));
+            Par(QStringLiteral("IdComplemento"), complemento);
+            Par(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
+            Par(QStringLiteral("Columna1"), Lit(Recortar(idArticulo)));
+            Par(QStringLiteral("Columna2"), Lit(descripcion));
+            Par(QStringLiteral("Columna3"), Lit(T("IdUnidad")));
+            Par(QStringLiteral("Columna4"), Lit(T("Cantidad")));
+
+            // Proforma lines may print their price with the VAT added.
+            QString precio = T("Importe"), total = T("Total");
+            p([&] {
+                if (Cfg(QStringLiteral("RobaIvaProforma")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) != 0) return;
+                if (!TipoEs(u.TextoCampo(l.Fields("TC")), {"FP", "NCFP"})) return;
+                if (Recortar(u.TextoCampo(rsCpte->Fields("CondicionIva"))) != QLatin1String("1")) return;
+                const Moneda importe = u.ValorMoneda(l.Fields("Importe").Value());
+                const Moneda sinIva = u.ValorMoneda(l.Fields("Importe_S_IVA").Value());
+                const Moneda alicuota = u.ValorMoneda(l.Fields("AlicIVA").Value());
+                if (!(importe == sinIva && alicuota > Moneda(0))) return;
+                precio = ConIva(importe, alicuota).Texto();
+                total = ConIva(u.ValorMoneda(l.Fields("Total").Value()), alicuota).Texto();
+            });
+            QString c5, c6, c7;
+            p([&] { c5 = FmtMoneda(precio, -1, false); });
+            p([&] { c6 = FmtMoneda(total, -1, false); });
+            p([&] { c7 = FmtMoneda(T("Importe_S_IVA"), -1, false); });
+            Par(QStringLiteral("Columna5"), Lit(c5));
+            Par(QStringLiteral("Columna6"), Lit(c6));
+            Par(QStringLiteral("Columna7"), Lit(c7));
+
+            // Batch and series texts.
+            const QString nroLote = T("Nro_Lote");
+            const QString nroSerie = T("Nro_Serie");
+            QString numeros = nroLote;
+            lotesLinea = lotes::Cuenta_Series_Lotes(numeros, nroSerie);
+            textoLoteCelda = lotesLinea;
+            if (TipoEs(tc, {"nc"})) lotesLinea = QString(nroLote).replace(QChar(0xFF), QLatin1Char('|'));
+            if (Recortar(lotesLinea).size() > 50) lotesLinea = Recortar(lotesLinea).left(50);
+            if (!Recortar(textoLoteCelda).isEmpty())
+                AgregaDespachoLote();
+            else
+                textoLoteCelda = nroLote;
+            Par(QStringLiteral("Columna8"), Lit(u.AlinearIzquierda(Recortar(textoLoteCelda), 50)));
+            lotesComprobante += QLatin1Char(' ') + Recortar(lotesLinea);
+            Par(QStringLiteral("Columna9"), Lit(Limpio(u.QuitarCaracter(nroSerie, QStringLiteral("|")))));
+
+            Par(QStringLiteral("Columna10"), Lit(T("PorcDto")));
+            Par(QStringLiteral("Columna11"), Lit(T("Impuestos")));
+            Par(QStringLiteral("Columna12"), Lit(u.ValorMoneda(T("ControladoPor")).Texto()));
+            Par(QStringLiteral("Columna13"), Lit(T("CantidadUd")));
+            Par(QStringLiteral("Columna14"), Lit(T("IdUnidadBase")));
+            Par(QStringLiteral("Columna15"), Lit(T("Equiv_UDBase")));
+            QString v;
+            p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("CANTIDAD_ORIGEN")), QStringLiteral("@")); });
+            Par(QStringLiteral("CANTIDAD_ORIGEN"), v);
+            if (ConfiguracionGlobal.MADERERA) {
+                v.clear();
+                p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("Ud_Pr")), QStringLiteral("'")); });
+                Par(QStringLiteral("COLUMNA16"), v);
+                v.clear();
+                p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("Importe_Ud")), QStringLiteral("@")); });
+                Par(QStringLiteral("COLUMNA17"), v);
+            } else {
+                v.clear();
+                p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("AlicIVA")), QStringLiteral("@")); });
+                Par(QStringLiteral("COLUMNA17"), v);
+                Par(QStringLiteral("Columna16"), Lit(u.AlinearIzquierda(descripcion, 50)));
+                QString proveedor;
+                p([&] {
+                    proveedor = datos.BuscarValor(QStringLiteral("V_MA_ARTICULOS"), idArticulo, QStringLiteral("CodigoArtProveedor"),
+                                                  QStringLiteral("idarticulo"), 8, QString(), true, false);
+                });
+                Par(QStringLiteral("PiedePagina"), Lit(Recortar(proveedor)));
+            }
+            if (p.Abandonado()) break;
+
+            QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+            p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); });
+            datos.Ejecutar(sql);
+            if (!datos.ConexionActiva().Errors().isEmpty())
+                MostrarMensaje(datos.ConexionActiva().Errors().at(0).Descripcion, EstiloAceptar,
+                               QCoreApplication::applicationName());
+
+            if (Recortar(textoLoteCelda) == QLatin1String("|")) textoLoteCelda.clear();
+            if (!Recortar(textoLoteCelda).isEmpty()) GeneraLoteDespacho();
+
+            if (!p([&] { rs->MoveNext(); })) break;
+        }
+    }
+    if (rs) datos.CerrarRecordset(rs);
+    if (p.Abandonado()) return;
+
+    lotesComprobante = Recortar(lotesComprobante);
+    if (!lotesComprobante.isEmpty()) GeneraResumenLotes();
+}
+
+void Generador::AgregaDespachoLote() {
+    Paso p;
+    clsUtilidades& u = Utilidades();
+    p([&] {
+        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
+                                                   Q(Recortar(textoLoteCelda)) + QLatin1Char('\''),
+                                               0, 1);
+        if (!rs->Eof()) {
+            textoLoteCelda = Recortar(textoLoteCelda);
+            const QString controlado = Recortar(u.TextoCampo(rs->Fields("ControladoPor")));
+            const QString descripcion = u.TextoCampo(rs->Fields("Descripcion"));
+            if (!controlado.isEmpty()) textoLoteCelda = Recortar(textoLoteCelda) + QStringLiteral(" /") + controlado;
+            if (!Recortar(descripcion).isEmpty())
+                textoLoteCelda = Recortar(textoLoteCelda) + QStringLiteral("/Orig.") + Recortar(u.TextoFecha(descripcion));
+            textoLoteCelda = Limpio(textoLoteCelda);
+        }
+        datos.CerrarRecordset(rs);
+    });
+}
+
+void Generador::GeneraLoteDespacho() {
+    Paso p;
+    clsUtilidades& u = Utilidades();
+    p([&] {
+        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
+                                                   Q(Recortar(textoLoteCelda)) + QLatin1Char('\''),
+                                               0, 1);
+        if (!rs->Eof()) {
+            textoLoteCelda = textoLoteCelda + QStringLiteral(" - ") + Recortar(u.TextoFecha(u.TextoCampo(rs->Fields("ControladoPor")))) +
+                             QStringLiteral(" Orig.") + Recortar(u.TextoCampo(rs->Fields("Descripcion")));
+            textoLoteCelda = Limpio(textoLoteCelda);
+            const QString texto = Q(textoLoteCelda);
+            const QString clave = Q(ClaveEquipo());
+            datos.Ejecutar(QStringLiteral("if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where Usuario = '") +
+                           clave + QStringLiteral("' and TC = '") + Q(tc) + QStringLiteral("' and IdComprobante = '") + Q(IdComprobante()) +
+                           QStringLiteral("' and IdComplemento = '") + Q(complemento) + QStringLiteral("' and Tipo = 'XX' and SECCION = '") +
+                           texto + QStringLiteral("') ") +
+                           QStringLiteral(" INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES ('") + clave +
+                           QStringLiteral("','") + Q(tc) + QStringLiteral("','") + Q(IdComprobante()) + QStringLiteral("','") +
+                           Q(complemento) + QStringLiteral("','XX','") + texto + QStringLiteral("')"));
+            // A rejected row is not reported.
+            datos.ConexionActiva().Errors();
+        }
+        datos.CerrarRecordset(rs);
+    });
+}
+
+void Generador::GeneraResumenLotes() {
+    datos.Ejecutar(QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") + ValoresClave() +
+                   QStringLiteral(",'ZZ','") + Q(lotesComprobante) + QStringLiteral("')"));
+}
+
+}  // namespace lumbra::impresion

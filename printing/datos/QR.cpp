@@ -1,0 +1,188 @@
+// Electronic-invoice QR data: one AUX_MV_CPTEQR row per voucher, with the
+// QR builder's text, the QR image and the company logo.
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/Formato.h"
+#include "library/base/Regional.h"
+#include "library/base/clsCampoBinario.h"
+#include "library/base/clsUtilidades.h"
+#include "printing/datos/FmtNroAS400.h"
+#include "printing/datos/GeneraAuxiliar.h"
+#include "printing/datos/Generador.h"
+#include "printing/datos/QRAfip.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace lumbra {
+
+namespace {
+// The system's own builder unless another one is installed.
+FabricaGeneradorQR& Fabrica() {
+    static FabricaGeneradorQR f = [] { return std::unique_ptr<GeneradorQR>(new GeneradorQRAfip); };
+    return f;
+}
+
+QString SinSeparadores(QString t) {
+    t.remove(QLatin1Char('-'));
+    t.remove(QLatin1Char(' '));
+    t.remove(QLatin1Char('/'));
+    return t;
+}
+
+QString CarpetaPrograma() {
+    const QString r = RutaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : RutaPrograma;
+    return Utilidades().ConBarra(r);
+}
+}  // namespace
+
+FabricaGeneradorQR EstablecerFabricaGeneradorQR(FabricaGeneradorQR fabrica) {
+    FabricaGeneradorQR anterior = std::move(Fabrica());
+    Fabrica() = std::move(fabrica);
+    return anterior;
+}
+
+qint32 ObtenerCodCpteAfip(const QString&, const QString&, bool) { return 0; }
+qint32 ObtenerCodDocAfip(const QString&) { return 0; }
+
+QString ArchivoImagenQR() { return CarpetaPrograma() + QStringLiteral("AFIP.PNG"); }
+
+namespace impresion {
+
+void Generador::CalcularDatosQR() {
+    Paso p;
+    clsUtilidades& u = Utilidades();
+    monedaQR.clear();
+    cae.clear();
+    esFCE = false;
+    p([&] { monedaQR = u.TextoCampo(rsCpte->Fields("Moneda")); });
+    p([&] {
+        const QString id = Recortar(u.TextoCampo(rsCpte->Fields("IdComprobante")));
+        cae = datos.BuscarValor(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id, QStringLiteral("CAE"), QStringLiteral("IDCOMPROBANTE"), 8,
+                                QStringLiteral(" TC='") + Q(TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE='") + Q(id) +
+                                    QLatin1Char('\''));
+    });
+    p([&] {
+        const long long codigo = u.ValorEntero(u.TextoCampo(rsCpte->Fields("CodCpteAfip")));
+        esFCE = codigo == 201 || codigo == 202 || codigo == 203 || codigo == 206 || codigo == 207 || codigo == 208 ||
+                codigo == 211 || codigo == 212 || codigo == 213;
+    });
+}
+
+void Generador::GeneraQR() {
+    Paso p;
+    clsUtilidades& u = Utilidades();
+    const QString tipo = TipoAjustado();
+    const QString imagen = ArchivoImagenQR();
+
+    // The builder leaves the image in a fixed file: remove the previous
+    // voucher's, so that a builder that fails never lends it to this one.
+    p([&] {
+        if (QFile::exists(imagen) && !QFile::remove(imagen))
+            throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + imagen, QStringLiteral("GeneraQR")};
+    });
+
+    std::unique_ptr<GeneradorQR> qr;
+    QString textoQR;
+    p([&] {
+        if (Fabrica()) qr = Fabrica()();
+        if (!qr) throw ErrorLibreria{429, QStringLiteral("El componente ActiveX no puede crear el objeto: PyQR"), QStringLiteral("GeneraQR")};
+    });
+    p([&] {
+        if (qr) textoQR = qr->CrearArchivo();
+    });
+    if (p.Abandonado()) return;
+
+    // The thirteen values, made afresh for every voucher.
+    QVariantList v(13);
+    v[0] = 1;
+    p([&] {
+        bool ok = false;
+        const QDateTime f = ValorFecha(rsCpte->Fields("fecha").Value(), &ok);
+        if (ok) v[1] = f.date().toString(QStringLiteral("yyyy-MM-dd"));
+    });
+    p([&] { v[2] = SinSeparadores(Cfg(QStringLiteral("CUIT"))); });
+    auto Numero = [&](const QString& t) -> QVariant {
+        if (!u.EsNumerico(t))
+            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), QStringLiteral("GeneraQR")};
+        return QVariant(static_cast<qint32>(u.ValorEntero(t)));
+    };
+    p([&] { v[3] = Numero(sucursal); });
+    v[4] = ObtenerCodCpteAfip(tipo, letra, esFCE);
+    p([&] { v[5] = Numero(numero); });
+    p([&] {
+        const QVariant importe = rsCpte->Fields("Importe").Value();
+        if (importe.isNull() || !importe.isValid())
+            throw ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("GeneraQR")};
+        v[6] = FormatearNumeroAS400(TextoValor(importe), 13, 2);
+    });
+    QString moneda = Recortar(monedaQR);
+    if (moneda.isEmpty() || moneda == QLatin1String("0")) moneda = QStringLiteral("1");
+    if (moneda == QLatin1String("1")) {
+        v[7] = QStringLiteral("PES");
+        v[8] = 1;
+    } else {
+        v[7] = QStringLiteral("DOL");
+        v[8] = 1;
+        p([&] {
+            bool ok = false;
+            const QDateTime f = ValorFecha(rsCpte->Fields("fecha").Value(), &ok);
+            if (!ok) return;
+            const QString fecha = TextoFechaCorta(f.date());
+            RecordsetPtr rs = datos.AbrirRecordset(
+                QStringLiteral("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") + fecha +
+                    QStringLiteral("' AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") + fecha +
+                    QStringLiteral("' )"),
+                0, 1);
+            if (!rs->Eof())
+                v[8] = FormatearNumeroAS400(u.TextoCampo(rs->Fields(QStringLiteral("MONEDA") + moneda)), 13, 6);
+            datos.CerrarRecordset(rs);
+        });
+    }
+    p([&] { v[9] = ObtenerCodDocAfip(u.TextoCampo(rsCpte->Fields("documentotipo"))); });
+    p([&] { v[10] = SinSeparadores(u.TextoCampo(rsCpte->Fields("documentonumero"))); });
+    v[11] = QStringLiteral("A");
+    v[12] = cae;
+    p([&] {
+        if (qr) qr->GenerarImagen(v);
+    });
+    if (p.Abandonado()) return;
+
+    QString logo;
+    p([&] {
+        logo = RutaCompleta(Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
+        if (!ExisteArchivo(logo)) logo.clear();
+    });
+
+    p([&] {
+        datos.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Q(tipo) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                       Q(IdComprobante()) + QLatin1Char('\''));
+    });
+    RecordsetPtr rs;
+    p([&] {
+        rs = datos.AbrirRecordset(QStringLiteral("SELECT TOP 0 * FROM AUX_MV_CPTEQR"), 2, 3);
+        rs->AddNew();
+    });
+    if (!rs || p.Abandonado()) return;
+    clsCampoBinario& b = CampoBinario();
+    p([&] { rs->Fields("Usuario").SetValue(SeccionEquipo.isEmpty() ? ArmarSeccionEquipo() : SeccionEquipo); });
+    p([&] { rs->Fields("TC").SetValue(tc); });
+    p([&] { rs->Fields("IdComprobante").SetValue(IdComprobante()); });
+    p([&] { rs->Fields("muestra_logo").SetValue(modoLogo); });
+    p([&] { b.CargarTexto(*rs, QStringLiteral("QR_AFIP"), textoQR); });
+    p([&] { b.CargarArchivo(*rs, QStringLiteral("IMG_AFIP"), imagen); });
+    if (!Recortar(logo).isEmpty()) {
+        p([&] {
+            rs->Fields("muestra_logo").SetValue(modoLogo);
+            if (Recortar(modoLogo).compare(QStringLiteral("NO"), Qt::CaseInsensitive) != 0)
+                b.CargarArchivo(*rs, QStringLiteral("LOGO_EMPRESA"), logo);
+        });
+    } else {
+        p([&] { rs->Fields("muestra_logo").SetValue(QStringLiteral("NO")); });
+    }
+    p([&] { rs->Update(); });
+    datos.CerrarRecordset(rs);
+}
+
+}  // namespace impresion
+}  // namespace lumbra

@@ -1,0 +1,137 @@
+// Task and work-diary rows ("TA") of a voucher.
+#include "frame/ConectarBase.h"
+#include "frame/Formato.h"
+#include "frame/SentenciasSQL.h"
+#include "library/base/clsUtilidades.h"
+#include "printing/datos/Generador.h"
+
+namespace lumbra::impresion {
+
+namespace {
+const QString kCabezaRTF = QStringLiteral("{\\rtf1\\ansi\\deff0 ");
+const QString kFinLinea = QStringLiteral("\r\n");
+
+void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
+QString Lit(const QString& t) { return QLatin1Char('\'') + Q(t) + QLatin1Char('\''); }
+}  // namespace
+
+void Generador::GeneraTareasDiarios() {
+    Paso p;
+    const bool tareaPedida = !filtroTarea.isEmpty();
+    QString sql = QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + whereComprobante;
+    if (tareaPedida) sql += QStringLiteral(" and idtarea = '") + Q(filtroTarea) + QLatin1Char('\'');
+    sql += QStringLiteral(" ORDER BY ID ");
+
+    RecordsetPtr rs;
+    p([&] { rs = datos.AbrirRecordset(sql, 0, 1); });
+    if (p.Abandonado()) return;
+    const QString tituloTareas = TipoEs(tc, {"PR", "OT"}) ? QStringLiteral("Detalles de Tareas a Realizar")
+                                                          : QStringLiteral("Detalles de Tareas Realizadas");
+    if (rs && !rs->BOF()) {
+        titulo = tituloTareas;
+        GeneraTituloSeccion();
+        while (!p.Abandonado() && !rs->Eof()) {
+            EscribirFilaTarea(*rs, false, p);
+            if (!p([&] { rs->MoveNext(); })) break;
+        }
+        datos.CerrarRecordset(rs);
+        return;
+    }
+    if (rs) datos.CerrarRecordset(rs);
+    if (!tareaPedida) return;
+
+    // A single task without a line in the voucher: its work-diary entries.
+    p([&] {
+        rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + whereComprobante + QStringLiteral(" and idtarea = '") +
+                                      Q(filtroTarea) + QStringLiteral("' ORDER BY ID "),
+                                  0, 1);
+    });
+    if (p.Abandonado()) return;
+    titulo = tituloTareas;
+    GeneraTituloSeccion();
+    while (rs && !p.Abandonado() && !rs->Eof()) {
+        EscribirFilaTarea(*rs, true, p);
+        if (!p([&] { rs->MoveNext(); })) break;
+    }
+    if (rs) datos.CerrarRecordset(rs);
+}
+
+void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p) {
+    clsUtilidades& u = Utilidades();
+    QString idTarea, d, a, tiempo, valorHora, total, valorSinIva;
+    p([&] { idTarea = Recortar(u.TextoCampo(rs.Fields("IdTarea"))); });
+    p([&] { d = Recortar(u.TextoCampo(rs.Fields("Descripcion"))); });
+    p([&] { a = u.TextoCampo(rs.Fields(esDiario ? "Observaciones" : "descripcionadicional")); });
+    p([&] {
+        const QVariant minutos = u.ValorCampo(rs.Fields(esDiario ? "Minutos" : "Horas"));
+        qint32 h = 0, r = 0;
+        tiempo = FmtHoras(minutos, h, r, false);
+    });
+    // Work orders may hide their times when so configured.
+    if (TipoEs(tc, {"OT"}) && noMostrarImportesOT) tiempo = QStringLiteral("      ");
+    if (esDiario) {
+        valorHora = total = valorSinIva = QStringLiteral("0");
+    } else {
+        p([&] { valorHora = FmtMoneda(u.TextoCampo(rs.Fields("ValorHora")), -1, false); });
+        p([&] { total = FmtMoneda(u.TextoCampo(rs.Fields("Total")), -1, false); });
+        p([&] { valorSinIva = FmtMoneda(u.TextoCampo(rs.Fields("valorHora_S_Iva")), -1, false); });
+    }
+    if (p.Abandonado()) return;
+
+    // The description cell: the description alone, or a rich text with the
+    // additional text on a second line. An additional text with an
+    // apostrophe is set afterwards through a recordset.
+    const bool hayAdicional = !u.TextoSQL(Recortar(a)).isEmpty();
+    const QString rtf = kCabezaRTF + d + kFinLinea + QLatin1Char(' ') + a + QLatin1Char('}');
+    bool segundaEscritura = false;
+    QString celda;
+    if (!hayAdicional) {
+        celda = Lit(d);
+    } else if (ContieneApostrofe(a)) {
+        celda = Lit(kCabezaRTF + d + kFinLinea + QStringLiteral(" }"));
+        segundaEscritura = true;
+    } else {
+        celda = Lit(rtf);
+    }
+
+    ParesCampoValor.clear();
+    Par(QStringLiteral("Usuario"), Lit(ClaveEquipo()));
+    Par(QStringLiteral("TC"), Lit(tc));
+    Par(QStringLiteral("IdComprobante"), Lit(IdComprobante()));
+    Par(QStringLiteral("IdComplemento"), complemento);
+    Par(QStringLiteral("Tipo"), QStringLiteral("'TA'"));
+    Par(QStringLiteral("Columna1"), Lit(idTarea));
+    Par(QStringLiteral("Columna2"), celda);
+    Par(QStringLiteral("Columna3"), QStringLiteral("' '"));
+    Par(QStringLiteral("Columna4"), Lit(tiempo));
+    Par(QStringLiteral("Columna5"), Lit(valorHora));
+    Par(QStringLiteral("Columna6"), Lit(total));
+    Par(QStringLiteral("Columna7"), Lit(valorSinIva));
+    QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+    p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); });
+    const bool hecho = datos.Ejecutar(sql) && datos.ConexionActiva().Errors().isEmpty();
+    if (!hecho || !segundaEscritura) return;
+
+    // The row just inserted is the one of this task with the highest ID.
+    const QString seleccion = QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE TC='") + Q(tc) + QStringLiteral("' AND IDCOMPROBANTE='") +
+                              Q(IdComprobante()) + QStringLiteral("' AND USUARIO='") + Q(ClaveEquipo()) +
+                              QStringLiteral("' AND TIPO='TA' AND COLUMNA1='") + Q(idTarea) + QLatin1Char('\'');
+    long long ultimo = -1;
+    p([&] {
+        RecordsetPtr r = datos.AbrirRecordset(seleccion, 0, 1);
+        for (; !r->Eof(); r->MoveNext()) ultimo = qMax(ultimo, r->Fields("ID").Value().toLongLong());
+        datos.CerrarRecordset(r);
+    });
+    if (ultimo < 0) return;
+    p([&] {
+        RecordsetPtr r = datos.AbrirRecordset(seleccion, 2, 3);
+        while (!r->Eof() && r->Fields("ID").Value().toLongLong() != ultimo) r->MoveNext();
+        if (!r->Eof()) {
+            r->Fields("COLUMNA2").SetValue(rtf);
+            r->Update();
+        }
+        datos.CerrarRecordset(r);
+    });
+}
+
+}  // namespace lumbra::impresion

@@ -1,0 +1,179 @@
+// The entry-statement scan and the bar-separated line scan.
+#include "tests/accounting/ccosto/ApoyoCCosto.h"
+
+#include "frame/Configuracion.h"
+
+using namespace lumbra;
+
+namespace {
+
+// An entry line with all thirteen columns, `ultima` standing last.
+QString Sentencia(const QString& cuenta, const QString& ultima = QStringLiteral("MONEDA")) {
+    QStringList columnas{QStringLiteral("CUENTA"),   QStringLiteral("IMPORTE"),  QStringLiteral("Periodo"),
+                         QStringLiteral("[NUMERO ASIENTO]"), QStringLiteral("[Debe-Haber]"), QStringLiteral("Tipo_Reg"),
+                         QStringLiteral("Fecha"),    QStringLiteral("TC"),       QStringLiteral("Sucursal"),
+                         QStringLiteral("Numero"),   QStringLiteral("Letra"),    QStringLiteral("Secuencia"),
+                         QStringLiteral("MONEDA")};
+    QStringList valores{QStringLiteral("'") + cuenta + QStringLiteral("'"), QStringLiteral("150.5"),
+                        QStringLiteral("'2024'"), QStringLiteral("57"), QStringLiteral("'D'"),
+                        QStringLiteral("'  VT'"), QStringLiteral("'01/03/2024'"), QStringLiteral("'FC'"),
+                        QStringLiteral("'   1'"), QStringLiteral("'00000123'"), QStringLiteral("'A'"),
+                        QStringLiteral("2"), QStringLiteral("'   1'")};
+    const int i = columnas.indexOf(ultima);
+    columnas.move(i, columnas.size() - 1);
+    valores.move(i, valores.size() - 1);
+    return QStringLiteral("INSERT INTO MV_ASIENTOS (") + columnas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+           valores.join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+}  // namespace
+
+class Escaneo : public prueba::BaseCCosto {
+protected:
+    void SetUp() override {
+        BaseCCosto::SetUp();
+        if (HasFatalFailure()) return;
+        CargarMaestros();
+    }
+};
+
+TEST_P(Escaneo, SentenciaConMonedaAlFinal) {
+    ClsCCosto c;
+    ASSERT_TRUE(c.HayCuentasCC({QStringLiteral("DELETE FROM MV_ASIENTOS WHERE 1=0"), Sentencia(QStringLiteral("5101"))}));
+    ASSERT_EQ(c.CantidadLineas(), 1);
+    const LineaCCosto& l = c.Linea(1);
+    EXPECT_EQ(l.Cuenta, QStringLiteral("5101"));
+    EXPECT_EQ(l.Importe, Moneda::DesdeDiezmilesimos(1505000));
+    EXPECT_EQ(l.Periodo, QStringLiteral("2024"));
+    EXPECT_EQ(l.NumeroAsiento, QStringLiteral("57"));
+    EXPECT_EQ(l.DebeHaber, QStringLiteral("D"));
+    EXPECT_EQ(l.TipoReg, QStringLiteral("  VT"));
+    EXPECT_EQ(l.Fecha, QStringLiteral("01/03/2024"));
+    EXPECT_EQ(l.TC, QStringLiteral("FC"));
+    EXPECT_EQ(l.Sucursal, QStringLiteral("   1"));   // blanks inside the apostrophes stay
+    EXPECT_EQ(l.Numero, QStringLiteral("00000123"));
+    EXPECT_EQ(l.Letra, QStringLiteral("A"));
+    EXPECT_EQ(l.Secuencia, QStringLiteral("2"));
+    EXPECT_EQ(l.Moneda, QString());                   // the last column is never found
+    EXPECT_EQ(l.CCosto.trimmed(), QString());
+    EXPECT_EQ(l.Porcentaje, 0.0f);
+}
+
+TEST_P(Escaneo, SecuenciaAlFinalQuedaVacia) {
+    ClsCCosto c;
+    ASSERT_TRUE(c.HayCuentasCC({Sentencia(QStringLiteral("5101"), QStringLiteral("Secuencia"))}));
+    EXPECT_EQ(c.Linea(1).Secuencia, QString());
+    EXPECT_EQ(c.Linea(1).Moneda, QStringLiteral("   1"));
+}
+
+TEST_P(Escaneo, PruebaDeCuenta) {
+    struct Caso {
+        const char* cuenta;
+        bool guardada;
+    } casos[] = {
+        {"5101", true},    // own cost centres
+        {"5102", true},    // template
+        {"5105", true},    // CC_DIST empty but not Null
+        {"5103", false},   // nothing
+        {"5104", false},   // USACCOSTOS only
+        {"9999", false},   // no such account
+    };
+    for (const Caso& k : casos) {
+        ClsCCosto c;
+        EXPECT_EQ(c.HayCuentasCC({Sentencia(QString::fromLatin1(k.cuenta))}), k.guardada) << k.cuenta;
+        EXPECT_EQ(c.CantidadLineas(), k.guardada ? 1 : 0) << k.cuenta;
+    }
+}
+
+TEST_P(Escaneo, SentenciasQueNoSonAltasSePasanPorAlto) {
+    ClsCCosto c;
+    EXPECT_FALSE(c.HayCuentasCC({QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA='5101' WHERE ID=1"),
+                                 QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE) SELECT CUENTA,IMPORTE FROM X"),
+                                 QStringLiteral("INSERT INTO MV_OTRA (CUENTA,IMPORTE) VALUES ('5101',1)")}));
+    EXPECT_EQ(c.CantidadLineas(), 0);
+}
+
+TEST_P(Escaneo, LasSentenciasDeCentrosDeCostoTambienSeLeen) {
+    const QString cc = QStringLiteral(
+        "INSERT INTO MV_ASIENTOSCCOSTO (PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,MES_OPERATIVO,"
+        "CUENTA,SECUENCIA,CCosto,Porcentaje,Importe) VALUES ('2024',57,'D','  VT','   1','01/03/2024',3,'5101',2,'A1',"
+        "60,90.3)");
+    ClsCCosto c;
+    ASSERT_TRUE(c.HayCuentasCC({Sentencia(QStringLiteral("5101")), cc}));
+    ASSERT_EQ(c.CantidadLineas(), 2);
+    EXPECT_EQ(c.Linea(2).Cuenta, QStringLiteral("5101"));
+    EXPECT_EQ(c.Linea(2).Importe, Moneda());
+}
+
+TEST_P(Escaneo, CadaEscaneoEmpiezaUnaListaNueva) {
+    ClsCCosto c;
+    ASSERT_TRUE(c.HayCuentasCC({Sentencia(QStringLiteral("5101")), Sentencia(QStringLiteral("5102"))}));
+    EXPECT_EQ(c.CantidadLineas(), 2);
+    EXPECT_FALSE(c.HayCuentasCC({Sentencia(QStringLiteral("5103"))}));
+    EXPECT_EQ(c.CantidadLineas(), 0);
+}
+
+TEST_P(Escaneo, LineaDeBarras) {
+    ConfiguracionGlobal.PERIODO = 2025;
+    ClsCCosto c;
+    QString linea = QStringLiteral("5101|1234,5|D||01/03/2024|FC|0001|00000123|A|resto|");
+    ASSERT_TRUE(c.HayCuentasCC2(linea));
+    EXPECT_EQ(linea, QStringLiteral("resto|"));
+    const LineaCCosto& l = c.Linea(1);
+    EXPECT_EQ(l.Cuenta, QStringLiteral("5101"));
+    EXPECT_EQ(l.Importe, Moneda::DesdeDiezmilesimos(12345000));
+    EXPECT_EQ(l.Moneda, QStringLiteral("   1"));
+    EXPECT_EQ(l.NumeroAsiento, QStringLiteral("@@@@9999"));
+    EXPECT_EQ(l.Secuencia, QStringLiteral("@@@@8888"));
+    EXPECT_EQ(l.Periodo, QStringLiteral("2025"));
+    EXPECT_EQ(l.TipoReg, QStringLiteral("  VT"));
+    EXPECT_EQ(l.TC, QStringLiteral("FC"));
+    EXPECT_EQ(l.Letra, QStringLiteral("A"));
+
+    // A type without a subdiary and a currency given.
+    linea = QStringLiteral("5101|10|H|2|01/03/2024|RC|0001|00000123|A|");
+    ASSERT_TRUE(c.HayCuentasCC2(linea));
+    EXPECT_EQ(c.Linea(1).TipoReg, QStringLiteral("    "));
+    EXPECT_EQ(c.Linea(1).Moneda, QStringLiteral("   2"));
+    EXPECT_EQ(linea, QString());
+    ConfiguracionGlobal.PERIODO = 0;
+}
+
+TEST_P(Escaneo, LineaDeBarrasQueNoSeGuarda) {
+    ClsCCosto c;
+    QString blancos = QStringLiteral("   ");
+    EXPECT_FALSE(c.HayCuentasCC2(blancos));
+    EXPECT_EQ(blancos, QStringLiteral("   "));
+    EXPECT_EQ(c.CantidadLineas(), 0);
+
+    QString linea = QStringLiteral("5103|10|D||01/03/2024|FC|0001|00000123|A|x");
+    EXPECT_FALSE(c.HayCuentasCC2(linea));
+    EXPECT_EQ(linea, QStringLiteral("10|D||01/03/2024|FC|0001|00000123|A|x"));
+
+    QString corta = QStringLiteral("5101|10|D||01/03/2024|FC|0001|00000123|A");
+    EXPECT_THROW(c.HayCuentasCC2(corta), ErrorLibreria);
+    QString sinBarras = QStringLiteral("5101");
+    EXPECT_THROW(c.HayCuentasCC2(sinBarras), ErrorLibreria);
+
+    // An apostrophe in the account reaches the lookup as text, not as SQL.
+    QString rara = QStringLiteral("51'01|10|D||01/03/2024|FC|0001|00000123|A|");
+    EXPECT_FALSE(c.HayCuentasCC2(rara));
+}
+
+TEST_P(Escaneo, NumeroDeAsientoDelScriptActual) {
+    const QString script = QStringLiteral(
+        "\r\nINSERT INTO MV_ASIENTOSCCOSTO (PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,MES_OPERATIVO,"
+        "CUENTA,SECUENCIA,CCosto,Porcentaje,Importe) VALUES ('2024',57,'D','  VT','   1','01/03/2024',3,'5101',2,'A1',"
+        "60,90.3)\r\n");
+    ClsCCosto c;
+    QString linea = QStringLiteral("5101|10|D||01/03/2024|FC|0001|00000123|A|");
+    ASSERT_TRUE(c.HayCuentasCC2(linea, nullptr, script));
+    EXPECT_EQ(c.Linea(1).NumeroAsiento, QStringLiteral("57"));
+
+    // Without a carriage return after the first character: empty.
+    linea = QStringLiteral("5101|10|D||01/03/2024|FC|0001|00000123|A|");
+    ASSERT_TRUE(c.HayCuentasCC2(linea, nullptr, QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (x) VALUES (1)")));
+    EXPECT_EQ(c.Linea(1).NumeroAsiento, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Escaneo, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

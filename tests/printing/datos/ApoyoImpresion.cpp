@@ -1,0 +1,159 @@
+#include "tests/printing/datos/ApoyoImpresion.h"
+
+#include "db/Esquema.h"
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/RegistraError.h"
+#include "library/base/Regional.h"
+#include "library/base/clsSistema.h"
+#include "library/base/clsUtilidades.h"
+
+#include <QFile>
+#include <QUuid>
+
+using namespace lumbra;
+
+namespace prueba_impresion {
+
+namespace {
+QString Lit(const QString& t) {
+    QString r = t;
+    r.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+}  // namespace
+
+void BaseImpresion::SetUp() {
+    RestablecerRegional();
+    ConfiguracionGlobal = TipoConfiguracionGlobal{};
+    ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
+    SeccionEquipo = ArmarSeccionEquipo();
+    clsDatos& d = Datos();
+    if (d.Conectado()) d.Desconectar();
+    prueba::ConectarBaseVacia(d, GetParam());
+    if (HasFatalFailure()) return;
+    db::CrearEsquema(d);
+    EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
+        mensajes.append(t);
+        return RespuestaAceptar;
+    });
+    traza_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/traza_") + QUuid::createUuid().toString(QUuid::Id128) +
+             QStringLiteral(".log");
+    qputenv("LUMBRA_SQL_TRACE", traza_.toLocal8Bit());
+}
+
+void BaseImpresion::TearDown() {
+    qunsetenv("LUMBRA_SQL_TRACE");
+    EstablecerFuncionMensaje(nullptr);
+    if (Datos().Conectado()) Datos().Desconectar();
+    ConfiguracionGlobal = TipoConfiguracionGlobal{};
+    RestablecerRegional();
+}
+
+QString BaseImpresion::Clave() const { return ClaveEquipo(); }
+
+void BaseImpresion::Ejecutar(const QString& sql) {
+    clsDatos& d = Datos();
+    const bool ok = d.Ejecutar(sql);
+    QString error;
+    if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
+    ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
+}
+
+QString BaseImpresion::Valor(const QString& sql) {
+    clsDatos& d = Datos();
+    RecordsetPtr rs = d.AbrirRecordset(sql, 0, 1);
+    QString v;
+    if (rs && !rs->Eof()) v = Utilidades().TextoCampo(rs->Fields(0).Value());
+    d.CerrarRecordset(rs);
+    return v;
+}
+
+void BaseImpresion::Config(const QString& clave, const QString& valor) {
+    Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + Lit(clave));
+    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') + Lit(valor) +
+             QLatin1Char(')'));
+}
+
+void BaseImpresion::Comprobante(const QString& tc, const QString& id, const QString& importe, const QString& moneda,
+                                int complemento, const QString& condicionIva) {
+    Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, "
+                            "CondicionIva, CodCpteAfip, documentotipo, documentonumero) VALUES (") +
+             Lit(tc) + QLatin1Char(',') + Lit(id) + QLatin1Char(',') + QString::number(complemento) + QLatin1Char(',') +
+             Lit(id.mid(0, 4)) + QLatin1Char(',') + Lit(id.mid(4, 8)) + QLatin1Char(',') + Lit(id.mid(12)) +
+             QStringLiteral(",'20/03/2026',") + importe + QLatin1Char(',') + Lit(moneda) + QLatin1Char(',') + Lit(condicionIva) +
+             QStringLiteral(",1,'80','20-12345678-3')"));
+}
+
+void BaseImpresion::Observacion(const QString& tc, const QString& id, const QString& tipo, const QString& texto) {
+    Ejecutar(QStringLiteral("INSERT INTO MV_CPTE_OBSERV (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, OBSERVACION) VALUES (") + Lit(tc) +
+             QLatin1Char(',') + Lit(id) + QStringLiteral(",0,") + Lit(tipo) + QLatin1Char(',') + Lit(texto) + QLatin1Char(')'));
+}
+
+void BaseImpresion::Tarea(const QString& tc, const QString& id, const QString& idTarea, const QString& descripcion,
+                          const QString& adicional, int minutos, const QString& valorHora, const QString& total,
+                          const QString& sinIva) {
+    Ejecutar(QStringLiteral("INSERT INTO MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, DESCRIPCION, descripcionadicional, "
+                            "HORAS, VALORHORA, TOTAL, valorHora_S_Iva) VALUES (") +
+             Lit(tc) + QLatin1Char(',') + Lit(id) + QStringLiteral(",0,") + Lit(idTarea) + QLatin1Char(',') + Lit(descripcion) +
+             QLatin1Char(',') + (adicional.isNull() ? QStringLiteral("NULL") : Lit(adicional)) + QLatin1Char(',') +
+             QString::number(minutos) + QLatin1Char(',') + valorHora + QLatin1Char(',') + total + QLatin1Char(',') + sinIva +
+             QLatin1Char(')'));
+}
+
+void BaseImpresion::Diario(const QString& tc, const QString& id, const QString& idTarea, const QString& observaciones,
+                           int minutos) {
+    Ejecutar(QStringLiteral("INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdTarea, Descripcion, Observaciones, Minutos) "
+                            "VALUES (") +
+             Lit(tc) + QLatin1Char(',') + Lit(id) + QStringLiteral(",0,") + Lit(idTarea) + QStringLiteral(",'Revisión',") +
+             Lit(observaciones) + QLatin1Char(',') + QString::number(minutos) + QLatin1Char(')'));
+}
+
+void BaseImpresion::Insumo(const QString& tc, const QString& id, const QMap<QString, QString>& columnas) {
+    QString cols = QStringLiteral("TC, IDCOMPROBANTE, IDCOMPLEMENTO");
+    QString vals = Lit(tc) + QLatin1Char(',') + Lit(id) + QStringLiteral(",0");
+    for (auto it = columnas.begin(); it != columnas.end(); ++it) {
+        cols += QStringLiteral(", ") + it.key();
+        vals += QStringLiteral(", ") + it.value();
+    }
+    Ejecutar(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (") + cols + QStringLiteral(") VALUES (") + vals + QLatin1Char(')'));
+}
+
+QList<Fila> BaseImpresion::Filas(bool todas) {
+    QList<Fila> r;
+    clsDatos& d = Datos();
+    QString sql = QStringLiteral("SELECT * FROM AUX_MV_CPTE");
+    if (!todas) sql += QStringLiteral(" WHERE USUARIO = ") + Lit(Clave());
+    sql += QStringLiteral(" ORDER BY ID");
+    RecordsetPtr rs = d.AbrirRecordset(sql, 0, 1);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        Fila f;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            f.c.insert(rs->NombreCampo(i).toUpper(), Utilidades().TextoCampo(rs->Fields(i).Value()));
+        r.append(f);
+    }
+    d.CerrarRecordset(rs);
+    return r;
+}
+
+QStringList BaseImpresion::Tipos(bool todas) {
+    QStringList r;
+    for (const Fila& f : Filas(todas)) r.append(f["TIPO"]);
+    return r;
+}
+
+QStringList BaseImpresion::Sentencias() {
+    QFile f(traza_);
+    QStringList r;
+    if (!f.open(QIODevice::ReadOnly)) return r;
+    const QByteArray todo = f.readAll();
+    const QString texto = QString::fromUtf8(todo.mid(leido_));
+    leido_ = todo.size();
+    for (const QString& l : texto.split(QLatin1Char('\n'))) {
+        if (!l.startsWith(QLatin1String("SQL> "))) continue;
+        r.append(l.mid(5));
+    }
+    return r;
+}
+
+}  // namespace prueba_impresion

@@ -1,0 +1,62 @@
+// Fixture of the print-data tests: a company database with the suite's
+// schema on each engine, a known workstation, the operator's messages, the
+// statement trace, and small writers of vouchers and readers of print rows.
+#pragma once
+
+#include "library/datos/clsDatos.h"
+#include "tests/support/soporte.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace prueba_impresion {
+
+// One AUX_MV_CPTE row: every column as text (names upper-cased).
+struct Fila {
+    QMap<QString, QString> c;
+    QString operator[](const char* col) const { return c.value(QString::fromLatin1(col).toUpper()); }
+    long long Id() const { return c.value(QStringLiteral("ID")).toLongLong(); }
+};
+
+class BaseImpresion : public ::testing::TestWithParam<lumbra::Motor> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Clave() const;   // machine|user, as the generator keys its rows
+
+    void Ejecutar(const QString& sql);
+    QString Valor(const QString& sql);
+    void Config(const QString& clave, const QString& valor);
+
+    // A voucher of MV_CPTE (type and codes as the tables store them: fitted).
+    void Comprobante(const QString& tc, const QString& id, const QString& importe = QStringLiteral("100"),
+                     const QString& moneda = QStringLiteral("   1"), int complemento = 0,
+                     const QString& condicionIva = QStringLiteral("1"));
+    void Observacion(const QString& tc, const QString& id, const QString& tipo, const QString& texto);
+    void Tarea(const QString& tc, const QString& id, const QString& idTarea, const QString& descripcion,
+               const QString& adicional = QString(), int minutos = 90, const QString& valorHora = QStringLiteral("1500"),
+               const QString& total = QStringLiteral("2250"), const QString& sinIva = QStringLiteral("1239.67"));
+    void Diario(const QString& tc, const QString& id, const QString& idTarea, const QString& observaciones, int minutos);
+    // A supply line: columns and SQL literals beyond the key.
+    void Insumo(const QString& tc, const QString& id, const QMap<QString, QString>& columnas);
+
+    // The rows of the workstation (or all rows), in ID order.
+    QList<Fila> Filas(bool todas = false);
+    QStringList Tipos(bool todas = false);   // TIPO of each row
+
+    // Statements the program built since the last call ("SQL> " lines of
+    // the trace, where CR and LF stand as \r and \n).
+    QStringList Sentencias();
+    QList<QString> mensajes;   // texts the operator was shown
+
+private:
+    QString traza_;
+    qsizetype leido_ = 0;
+};
+
+}  // namespace prueba_impresion
