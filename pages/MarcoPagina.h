@@ -5,9 +5,12 @@
 // byte, as single-byte Windows-1252 lines ended by CR LF.
 #pragma once
 
+#include "frame/RegistraError.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace lumbra {
 
@@ -39,9 +42,9 @@ QString CabeceraHTML(HojaEstilo hoja, const QString& titulo, bool conMarcos = fa
 // reference; plain text comes out unchanged.
 QString EscaparHtml(const QString& texto);
 
-// The page-writer class of the voucher view. Of its members this module
-// builds the page frame; the list pages that no window of the program calls
-// are not part of it.
+// The page-writer class of the voucher view. This module builds the page
+// frame; the list pages and the account-level colours, which no window of
+// the program calls, are built in pages/listas.
 class clsConsCptesVtas {
 public:
     QString NombreArchivo;
@@ -54,6 +57,52 @@ public:
     QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames = false) const;
     // The same, with the date of the head's comment given (tests, reprints).
     QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& fecha) const;
+
+    // ---- List pages and account-level colours (pages/listas, library
+    // lumbra_pages_listas). Each list page writes one whole file at the path
+    // given, under one error handler ("Generar"); reads the main connection.
+
+    // Answers the errors of the list pages (RegistraError when empty).
+    FuncionReportar Reportar;
+    // The date of the page heads (invalid: the day of writing).
+    QDate FechaPaginas;
+    // The program's folder, where the start page looks for its pictures
+    // (empty: the folder of the executable).
+    QString CarpetaPrograma;
+
+    // Voucher list: sales or purchase headers passing the filters.
+    void writeHTML(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                   const QString& Fecha_Desde, const QString& Fecha_Hasta, const QString& Cuenta_Desde,
+                   const QString& Cuenta_Hasta, const QString& NombreLike, const QString& Tc_Origen,
+                   const QString& Suc_Origen, const QString& Numero_Origen, const QString& Letra_Origen,
+                   const QStringList& Estados, const QString& Usuario = QString(), bool ConDetalle = false,
+                   bool ConDetalleCpte = false);
+    // Agenda entries; `Where` is the program's own condition clause.
+    void writeHTML2(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Where);
+    // Article consumption per account, customers (pClientes) or suppliers.
+    void writeHTML4(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Fecha_Desde, const QString& Fecha_Hasta, const QString& Cuenta_Desde,
+                    const QString& Cuenta_Hasta);
+    // Cheques received (pClientes) or issued; `Where` is the program's own
+    // condition clause.
+    void writeHTML3(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Where);
+    // The welcome page with the picture that `Cual` chooses.
+    void writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual = QString());
+    // The level of an account code, judged by its length.
+    QString ObtenerColorNivel(const QString& Cuenta) const;
+    qint16 ObtenerProximaCuenta(const QString& Cuenta) const;
+    qint16 ObtenerAnteriorCuenta(const QString& Cuenta) const;
+    // Debit and credit of the entry lines per voucher type.
+    void writeHTML5(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Fecha_Desde, const QString& Fecha_Hasta, const QString& Cuenta_Desde,
+                    const QString& Cuenta_Hasta);
+    // Customer debt per account ("CCRES" open balances, "CCDET" ledger);
+    // blank account bounds are set to the customer range and written back.
+    void writeHTML6(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Fecha_Desde, const QString& Fecha_Hasta, QString& Cuenta_Desde,
+                    QString& Cuenta_Hasta, const QString& Tipo);
 };
 
 // The page frame of the difference control and of the linked detail pages:

@@ -343,6 +343,13 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         g.GeneraQR();
         g.GeneraTareasDiarios();
         g.GeneraInsumos();
+        bool pendientes = false;
+        p([&] {
+            pendientes = TipoEs(g.tc, {"RM"}) &&
+                         Cfg(QStringLiteral("RETAIL")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+        });
+        if (pendientes) g.GeneraInsumosPendientesNP();
+        g.GeneraOtrosConceptos();
         g.GeneraPieDePagina();
         g.GeneraImporteEnLetras();
         g.ActualizaEncabezado();

@@ -83,6 +83,8 @@ public:
     void GeneraQR();
     void GeneraTareasDiarios();
     void GeneraInsumos();
+    void GeneraInsumosPendientesNP();
+    void GeneraOtrosConceptos();
     void GeneraPieDePagina();
     void GeneraImporteEnLetras();
     void ActualizaEncabezado();

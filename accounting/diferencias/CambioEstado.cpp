@@ -1,0 +1,119 @@
+#include "accounting/diferencias/CambioEstado.h"
+
+#include "accounting/diferencias/DiferenciaPendiente.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+
+namespace lumbra::diferencias {
+
+const QStringList& ItemsEstadoNuevo() {
+    static const QStringList items = {
+        QStringLiteral("0 - Pendiente de revision "),
+        QStringLiteral("1 - En espera de Nota de Credito del Proveedor"),
+        QStringLiteral("2 - Generar Nota de Debito al Proveedor"),
+        QStringLiteral("3 - Liberar el pago total - En espera de Nota de Credito del Proveedor"),
+    };
+    return items;
+}
+
+QString EtiquetaComprobante(const DatosCambioEstado& d) {
+    return d.TC + QStringLiteral(" ") + d.Suc + QStringLiteral("-") + d.Numero + QStringLiteral(" ") + d.letra;
+}
+
+QString EtiquetaOrigen(const DatosCambioEstado& d) { return d.Tc_Origen + QStringLiteral(" ") + d.Cpte_Origen; }
+
+int IndicePreseleccion(const QString& estadoAnterior) {
+    const double v = ValorMoneda(estadoAnterior).ToDouble();
+    if (v < 2) return int(v) + 1 < 0 ? 0 : int(v) + 1;
+    return 0;
+}
+
+bool MotivoVisible(const QString& item) { return item.left(1) == QLatin1String("3"); }
+
+std::optional<QString> ValidarMotivo(clsDatos& datos, const QString& textoCaja, const FuncionAviso& avisar) {
+    if (textoCaja.trimmed().isEmpty()) return QString();
+    const QString codigo = Utilidades().FormatoCodigo(textoCaja, 4);
+    const QString condicion = QStringLiteral("IDMOTIVOCPRA = '") + Literal(codigo) +
+                              QStringLiteral("' AND CHARINDEX(HABILITADOPARA,'NCPE',1)>0");
+    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_MOTIVOCPRA with(nolock) WHERE ") +
+                                               condicion,
+                                           0, 1);
+    if (rs && !rs->Eof()) {
+        const QString descripcion = Utilidades().TextoCampo((*rs)["Descripcion"]);
+        datos.CerrarRecordset(rs);
+        return descripcion;
+    }
+    if (rs) datos.CerrarRecordset(rs);
+    if (avisar) avisar(QStringLiteral("El motivo ingresado es inexistente"), QStringLiteral("KV - Aviso al Usuario"));
+    return std::nullopt;
+}
+
+QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& item, const QString& motivo) {
+    // The state code is the item's first two characters; the items are fixed,
+    // so it is always a digit.
+    const QString n = item.left(2).trimmed();
+    const int v = int(ValorEnteroTexto(n));
+    QString codigoMotivo;
+    if (item.left(1) == QLatin1String("3") && !motivo.trimmed().isEmpty())
+        codigoMotivo = Utilidades().FormatoCodigo(motivo, 4);
+
+    const QString claveDif = QStringLiteral(" WHERE tc='") + Literal(d.TC) + QStringLiteral("' and sucursal='") +
+                             Literal(d.Suc) + QStringLiteral("' and numero='") + Literal(d.Numero) +
+                             QStringLiteral("' and letra='") + Literal(d.letra) + QStringLiteral("'");
+    QStringList s;
+    if (!codigoMotivo.isEmpty())
+        s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + n + QStringLiteral(", IDMOTIVO = '") +
+                 Literal(codigoMotivo) + QStringLiteral("'") + claveDif;
+    else
+        s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + n + claveDif;
+
+    const ClaveOrigen o = ClaveOrigen::De(d.Cpte_Origen);
+    const QString condCuenta = d.CabCuenta.isEmpty()
+                                   ? QStringLiteral(" and cabcuenta is null")
+                                   : QStringLiteral(" and cabcuenta='") + Literal(d.CabCuenta) + QStringLiteral("'");
+    const QString origen = QStringLiteral(" WHERE tc='") + Literal(d.Tc_Origen) + QStringLiteral("' and sucursal='") +
+                           Literal(o.Sucursal) + QStringLiteral("' and numero='") + Literal(o.Numero) +
+                           QStringLiteral("' and letra='") + Literal(o.Letra) + QStringLiteral("' ") + condCuenta;
+    if (v != 0) {
+        s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + origen;
+        if (v == 3)
+            s << QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '") + Literal(d.CabCuenta) +
+                     QStringLiteral("' AND TC = 'NCPE' AND SUCURSAL = '") + Literal(d.Suc) +
+                     QStringLiteral("' AND NUMERO = '") + Literal(d.Numero) + QStringLiteral("' AND LETRA = '") +
+                     Literal(d.letra) + QStringLiteral("'");
+    } else {
+        s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=1") + origen;
+    }
+    return s;
+}
+
+bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& item, const QString& motivo) {
+    bool hecho = false;
+    const QStringList sentencias = SentenciasCambioEstado(d, item, motivo);
+    Conexion& cn = datos.ConexionActiva();
+    try {
+        cn.BeginTrans();
+        bool bien = true;
+        for (const QString& s : sentencias) {
+            if (!datos.Ejecutar(s)) {
+                bien = false;
+                break;
+            }
+        }
+        if (bien) {
+            cn.CommitTrans();
+            hecho = true;
+        } else {
+            cn.RollbackTrans();
+        }
+    } catch (...) {
+        try {
+            cn.RollbackTrans();
+        } catch (...) {
+        }
+    }
+    d.OK = true;
+    return hecho;
+}
+
+}  // namespace lumbra::diferencias

@@ -1,0 +1,80 @@
+// Mail as the system sends it: an HTML message with related images (the
+// pictures of the page, referenced by Content-ID) and file attachments, built
+// as MIME text and handed to an SMTP server through libcurl.
+//
+// The message is UTF-8 throughout: headers with non-ASCII text become RFC 2047
+// encoded words, every body part is base64 in lines of 76 characters.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lumbra::correo {
+
+// Failure codes of the mail layer, the numbers the mail window tells apart.
+inline constexpr long ErrorSinConexion = -2147220973;   // no connection to the server (0x80040213)
+inline constexpr long ErrorFaltaRemitente = -2147220979; // no sender (0x8004020D)
+inline constexpr long ErrorEnvioSMTP = -2147220975;     // the server refused the mail (0x80040211)
+inline constexpr long ErrorArchivo = 53;                // a part's file cannot be read
+
+// Raised by the members below. The description never holds the password.
+struct ErrorCorreo {
+    long Numero = 0;
+    QString Descripcion;
+};
+
+// A file shown inside the HTML body: sent as a related part with this
+// Content-ID (and its name as Content-Location).
+struct ParteRelacionada {
+    QString Ruta;        // path or file:/// URL of the file
+    QString Nombre;      // file name given to the part
+    QString ContentId;   // without angle brackets
+};
+
+struct Mensaje {
+    QString De;      // From: "Name<address>" or an address
+    QString Para;    // To: one address, or several separated by ";" or ","
+    QString Asunto;
+    QString CuerpoHTML;
+    QList<ParteRelacionada> Relacionadas;
+    QStringList Adjuntos;   // file paths, in order
+};
+
+// How the MIME text is made; tests fix the variable parts.
+struct OpcionesMIME {
+    QDateTime Fecha;          // invalid: now
+    QString SemillaLimites;   // empty: a random one
+};
+
+// The message as MIME text (CR LF line ends). Reads every related part and
+// attachment; raises ErrorCorreo (ErrorArchivo) when one cannot be read.
+QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones = {});
+
+// Header helpers, public for their tests.
+QByteArray CodificarEncabezado(const QString& texto);        // encoded words when needed
+QByteArray EncabezadoDirecciones(const QString& texto);      // one address list for From/To
+QByteArray Base64EnLineas(const QByteArray& datos);          // 76-character lines, each ended by CR LF
+// The bare addresses of an address list ("Name<a@b>; c@d" gives a@b and c@d).
+QStringList DireccionesDe(const QString& texto);
+
+// Where and how the mail goes.
+struct ConfiguracionSMTP {
+    QString Servidor;
+    QString Puerto;          // text as configured; blank gives 25
+    bool SSL = false;        // port 465: TLS from the start; other ports: STARTTLS required
+    QString Usuario;         // login; empty: no authentication
+    QString Clave;           // password (a secret: never logged nor shown)
+    int SegundosConexion = 30;
+};
+
+// Sends the MIME text: envelope sender from m.De, one recipient per address
+// of m.Para. Without SSL, STARTTLS is still used when the server offers it.
+// Raises ErrorCorreo: ErrorFaltaRemitente without a sender address,
+// ErrorSinConexion when the server cannot be reached, ErrorEnvioSMTP when it
+// refuses the login or the mail.
+void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMTP& cfg);
+
+}  // namespace lumbra::correo

@@ -1,0 +1,106 @@
+#include "mail/envio/ArchivoTemporal.h"
+
+#include "frame/RegistraError.h"
+#include "frame/Utilidades.h"
+#include "library/base/ArchivoTexto.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+#include <memory>
+
+namespace lumbra {
+
+namespace {
+
+QString RutaTemporal;
+// Files opened by this routine and not closed yet. Opening a new file leaves
+// the previous one open, so a second open of the same path fails as the file
+// system of the suite does (error 55, "file already open").
+std::map<QString, std::unique_ptr<QFile>> abiertos;
+RelojTemporal reloj;
+
+
+QString Clave(const QString& ruta) { return QFileInfo(ruta).absoluteFilePath(); }
+
+QFile* Actual() {
+    auto it = abiertos.find(Clave(RutaTemporal));
+    return (RutaTemporal.isEmpty() || it == abiertos.end()) ? nullptr : it->second.get();
+}
+
+void CerrarActual() {
+    auto it = abiertos.find(Clave(RutaTemporal));
+    if (RutaTemporal.isEmpty() || it == abiertos.end()) return;
+    it->second->close();
+    abiertos.erase(it);
+}
+
+void EscribirLinea(const QString& texto) {
+    QFile* a = Actual();
+    if (!a) throw ErrorLibreria{52, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("Lumbra")};
+    const bool xls = RutaTemporal.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive);
+    // Flushed at once: the page is read by others while it is still open.
+    const QByteArray linea = CodificarWindows1252(xls ? texto : texto + QLatin1Char('\r')) + "\r\n";
+    if (a->write(linea) != linea.size() || !a->flush())
+        throw ErrorLibreria{57, QStringLiteral("Error de E/S de dispositivo"), QStringLiteral("Lumbra")};
+}
+
+}  // namespace
+
+RelojTemporal EstablecerRelojTemporal(RelojTemporal r) {
+    std::swap(reloj, r);
+    return r;
+}
+
+void ArchivoTemporal(int Modo, const QString& Texto, QString Extension, QString& Ruta) {
+    ControlErrores h(QString(), [](const ErrorLibreria& e, const QString&) { return RegistraError(e); });
+    switch (Modo) {
+    case 1: {
+        RutaTemporal.clear();
+        if (!Extension.startsWith(QLatin1Char('.'))) Extension.prepend(QLatin1Char('.'));
+        QString ruta = Ruta;
+        if (ruta.isEmpty()) {
+            const QTime t = reloj ? reloj() : QTime::currentTime();
+            ruta = CarpetaTrabajoTemp() + t.toString(QStringLiteral("HHmmss")) + Extension;
+        }
+        if (abiertos.count(Clave(ruta))) return;   // already open: three tries fail alike; Ruta unchanged
+        auto archivo = std::make_unique<QFile>(ruta);
+        const bool ok = h([&] {
+            if (!archivo->isOpen() && !archivo->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta, QStringLiteral("Lumbra")};
+        });
+        if (!ok) return;
+        if (archivo->isOpen()) {
+            abiertos[Clave(ruta)] = std::move(archivo);
+            RutaTemporal = ruta;
+        }
+        if (!Texto.trimmed().isEmpty() && !h([&] { EscribirLinea(Texto); })) return;
+        break;
+    }
+    case 2:
+        if (!Actual()) {   // error 52: nothing open under the current path
+            CerrarActual();
+            return;
+        }
+        if (!h([&] { EscribirLinea(Texto); })) return;
+        break;
+    case 3:
+        CerrarActual();
+        h([&] { AbreArchivo(RutaTemporal, true); });
+        break;
+    case 4:
+        CerrarActual();
+        h([&] {
+            if (!RutaTemporal.isEmpty() && QFile::exists(RutaTemporal) && !QFile::remove(RutaTemporal))
+                throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + RutaTemporal,
+                                    QStringLiteral("Lumbra")};
+        });
+        break;
+    default:
+        break;
+    }
+    Ruta = RutaTemporal;
+}
+
+}  // namespace lumbra

@@ -1,0 +1,87 @@
+#include "mail/envio/CuentaCorreo.h"
+
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/RegistraError.h"
+#include "library/base/Ajustes.h"
+#include "library/datos/clsDatos.h"
+
+namespace lumbra {
+
+namespace {
+
+bool EnBlanco(const QString& t) { return t.trimmed().isEmpty(); }
+
+bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+QString Texto(Recordset& rs, const char* campo) {
+    const QVariant v = rs.Fields(campo).Value();
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+CuentaCorreo CargarCuentaCorreo() {
+    CuentaCorreo c;
+    PasoSilencioso([&] {
+        clsDatos& d = Datos();
+        if (!d.Conectado()) return;
+        RecordsetPtr rs = d.AbrirRecordsetParametros(
+            QStringLiteral("SELECT * FROM ta_usuarios with(nolock) WHERE nombre = ?"), {UsuarioLogeado});
+        if (rs && !rs->Eof()) {
+            c.TipoServidor = Texto(*rs, "eMail_Server");
+            c.UsuarioCorreo = Texto(*rs, "email_usuario");
+            c.ClaveCorreo = Texto(*rs, "email_Password");
+            c.NombreRemitente = Texto(*rs, "Email_Nombre");
+            c.ServidorOtro = Texto(*rs, "email_ServerOtro");
+            if (Igual(c.TipoServidor, "OTRO"))
+                c.PuertoCorreo = QStringLiteral("25");
+            else if (Igual(c.TipoServidor, "Gmail"))
+                c.PuertoCorreo = QStringLiteral("465");
+            else if (Igual(c.TipoServidor.trimmed(), "Hotmail"))
+                c.PuertoCorreo = QStringLiteral("25");
+        }
+        d.CerrarRecordset(rs);
+    });
+    auto capa = [](QString& campo, const char* clave) {
+        if (EnBlanco(campo)) PasoSilencioso([&] { campo = Cfg(QLatin1String(clave)); });
+    };
+    capa(c.TipoServidor, "email_server");
+    capa(c.UsuarioCorreo, "email_usuario");
+    capa(c.ClaveCorreo, "email_password");
+    capa(c.NombreRemitente, "email_nombre");
+    capa(c.ServidorOtro, "eMail_OtroServer");
+    capa(c.PuertoCorreo, "email_puerto");
+    if (EnBlanco(c.UsuarioCorreo)) {
+        c.UsuarioCorreo = Ajustes::Valor(QLatin1String(clave_ajuste::UsuarioCorreoAutomatico),
+                                         QLatin1String(UsuarioCorreoAutomaticoPorDefecto));
+        c.TipoServidor = QStringLiteral("Otro");
+        c.ClaveCorreo = Ajustes::Valor(QLatin1String(clave_ajuste::ClaveCorreoAutomatico));
+        if (EnBlanco(c.NombreRemitente)) c.NombreRemitente = QStringLiteral("Envio Automatico");
+        c.ServidorOtro = Ajustes::Valor(QLatin1String(clave_ajuste::ServidorCorreoAutomatico),
+                                        QLatin1String(ServidorCorreoAutomaticoPorDefecto));
+        c.PuertoCorreo = QStringLiteral("25");
+    }
+    return c;
+}
+
+ServidorEnvio ServidorDeEnvio(const CuentaCorreo& cuenta) {
+    ServidorEnvio s;
+    s.Puerto = cuenta.PuertoCorreo;
+    const bool sinPuerto = s.Puerto.trimmed().isEmpty();
+    if (Igual(cuenta.TipoServidor, "Hotmail")) {
+        s.Servidor = QLatin1String(ServidorHotmail);
+        if (sinPuerto) s.Puerto = QStringLiteral("25");
+        s.SSL = true;
+    } else if (Igual(cuenta.TipoServidor, "Gmail")) {
+        s.Servidor = QLatin1String(ServidorGmail);
+        if (sinPuerto) s.Puerto = QStringLiteral("465");
+        s.SSL = true;
+    } else if (Igual(cuenta.TipoServidor, "Otro")) {
+        s.Servidor = cuenta.ServidorOtro;
+        if (sinPuerto) s.Puerto = QStringLiteral("25");
+    }
+    return s;
+}
+
+}  // namespace lumbra

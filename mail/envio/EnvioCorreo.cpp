@@ -1,0 +1,304 @@
+#include "mail/envio/EnvioCorreo.h"
+
+#include "frame/ConectarBase.h"
+#include "frame/RegistraError.h"
+#include "frame/Utilidades.h"
+#include "library/base/clsSistema.h"
+#include "library/datos/clsDatos.h"
+#include "mail/envio/ArchivoTemporal.h"
+#include "mail/envio/PaginasCorreo.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace lumbra {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+constexpr int EstiloInformacion = 64;
+
+QString Comillas(const QString& t) {
+    QString r = t;
+    r.replace(QLatin1Char('\''), QLatin1String("''"));
+    return r;
+}
+
+// The message the operator sees for a failed send, by error number.
+void AvisarErrorEnvio(const ErrorLibreria& e) {
+    const int estilo = EstiloCritico | EstiloAceptar;
+    switch (e.Numero) {
+    case 3749:
+        MostrarMensaje(QStringLiteral("Los datos de cuenta no son correctos. Por favor verifique la configuraci\u00f3n de su Cuenta"),
+                       estilo, QStringLiteral("Aviso al Operador"));
+        break;
+    case correo::ErrorSinConexion:
+        MostrarMensaje(QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."), estilo,
+                       QStringLiteral("Error al enviar correo"));
+        break;
+    case correo::ErrorFaltaRemitente:
+        MostrarMensaje(QStringLiteral("Faltan Datos. Verifique su Configuracion"), estilo, QStringLiteral("Error al enviar correo"));
+        break;
+    case correo::ErrorEnvioSMTP:
+        MostrarMensaje(QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a") + CRLF + QStringLiteral("no son correctas."),
+                       estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+        break;
+    default:
+        MostrarMensaje(e.Descripcion, estilo, QStringLiteral(" No se envi\u00f3 el correo. "));
+        break;
+    }
+}
+
+ErrorLibreria ErrorDeCorreo(const correo::ErrorCorreo& e) { return ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("CDO.Message.1")}; }
+
+void TransportePorDefecto(const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) {
+    correo::EnviarSMTP(m, correo::ArmarMIME(m), c);
+}
+
+}  // namespace
+
+QString EnvolverHTML(QString& Texto) {
+    Texto.replace(QLatin1Char('\r'), QLatin1String("<BR>"));
+    return QStringLiteral("<HTML>") + QStringLiteral("<BODY>") + Texto + QStringLiteral("</BODY>") + QStringLiteral("</HTML>");
+}
+
+QString PieMensaje() {
+    const QString q(QLatin1Char('"'));
+    return QStringLiteral("<style type=") + q + QStringLiteral("text/css") + q + QStringLiteral(">") +
+           QStringLiteral(".style1 {") + QStringLiteral("text-align: center;") + QStringLiteral("color: #FFFFFF;") +
+           QStringLiteral("}") + QStringLiteral(".style2 {") + QStringLiteral("background-color: #C0C0C0;") +
+           QStringLiteral("}") + QStringLiteral("</style><br /><br /><br /><br /><br /><br />") +
+           QStringLiteral("<table style=") + q + QStringLiteral("width: 100%") + q + QStringLiteral(" class=") + q +
+           QStringLiteral("style2") + q + QStringLiteral(">") + QStringLiteral("<tr>") + QStringLiteral("<td class=") + q +
+           QStringLiteral("style1") + q + QStringLiteral("><a href=") + q + QStringLiteral("https://www.vexomar.com.ar") + q +
+           QStringLiteral("><strong>") +
+           QStringLiteral("Sofware desarrollado por VEXO MAR Plus - Soluciones Vazurezodire</strong></a></td>") +
+           QStringLiteral("</tr>") + QStringLiteral("</table>");
+}
+
+EnvioCorreo::EnvioCorreo(VentanaEnviar ventana, TransporteCorreo transporte)
+    : ventana_(std::move(ventana)), transporte_(transporte ? std::move(transporte) : TransporteCorreo(TransportePorDefecto)) {}
+
+void EnvioCorreo::Cargar() {
+    cuenta_ = CargarCuentaCorreo();
+    Destinatarios = QStringList{QString()};
+}
+
+void EnvioCorreo::Cursor(bool espera) {
+    if (ventana_.CursorEspera) ventana_.CursorEspera(espera);
+}
+
+void EnvioCorreo::Salir() {
+    EnvioManual = false;
+    if (ventana_.Descargar) ventana_.Descargar();
+}
+
+QString EnvioCorreo::CuerpoHTML(const QString& M) const {
+    QString comentario = Comentario;
+    comentario.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
+    comentario.replace(CRLF, QLatin1String("<br />"));
+    QString cuerpo;
+    if (EnvioManual) {
+        QString copia = M;
+        const QString pagina = EnvolverHTML(copia);
+        cuerpo = ComentarioArriba ? comentario + CRLF + pagina : pagina + CRLF + comentario;
+    } else {
+        cuerpo = ComentarioArriba ? comentario + QStringLiteral("<br /><br />") + M : M + QStringLiteral("<br /><br />") + comentario;
+    }
+    return cuerpo + QStringLiteral("<BR />") + QStringLiteral("<BR />") + QStringLiteral("<BR />") + PieMensaje();
+}
+
+void EnvioCorreo::cmdSend_Click() {
+    if (Para.trimmed().isEmpty()) {
+        MostrarMensaje(QStringLiteral("Debe informar la cuenta del destinatario"), EstiloCritico, QStringLiteral("Aviso al Operador"));
+        return;
+    }
+    if (Para.trimmed().compare(QLatin1String(MarcaSeleccionMultiple), Qt::CaseInsensitive) != 0) {
+        if (!UnEnvio()) return;
+    } else {
+        // Each recipient gets the message as it was before the first send:
+        // the comment is put in front of it once, not once per recipient.
+        const QString original = Mensaje;
+        QString ruta;
+        for (const QString& d : QStringList(Destinatarios)) {
+            Para = d;
+            Mensaje = original;
+            ArchivoTemporal(1, Mensaje, QStringLiteral("htm"), ruta);
+            ArchivoWeb = ruta;
+            const bool seguir = d.trimmed().isEmpty() || UnEnvio();
+            ArchivoTemporal(4, QString(), QString(), ruta);
+            if (!seguir) return;
+        }
+    }
+    BotonEnviarHabilitado = true;
+    if ((MostrarAntes || EnvioManual) && ventana_.Descargar) ventana_.Descargar();
+    EnvioManual = false;
+}
+
+bool EnvioCorreo::UnEnvio() {
+    BotonEnviarHabilitado = false;
+    Estado.clear();
+    Cursor(true);
+    const QString paraRecortado = Para.trimmed();
+    if (paraRecortado.endsWith(QLatin1Char(';'))) Para = paraRecortado.left(paraRecortado.size() - 1);
+
+    ControlErrores h(QString(), [](const ErrorLibreria& e, const QString&) {
+        AvisarErrorEnvio(e);
+        return RegistraError(e);
+    });
+    correo::Mensaje m;
+    correo::ConfiguracionSMTP cfg;
+    std::optional<correo::ErrorCorreo> fallo;
+    bool sigue = h([&] {
+        const ServidorEnvio s = ServidorDeEnvio(cuenta_);
+        cfg.Servidor = s.Servidor;
+        cfg.Puerto = s.Puerto;
+        cfg.SSL = s.SSL;
+        cfg.Usuario = cuenta_.UsuarioCorreo;
+        cfg.Clave = cuenta_.ClaveCorreo;
+        m.Para = Para;
+        m.De = !cuenta_.UsuarioCorreo.isEmpty()
+                   ? cuenta_.NombreRemitente + QLatin1Char('<') + cuenta_.UsuarioCorreo + QLatin1Char('>')
+                   : De;
+        m.Asunto = Asunto;
+    });
+    if (sigue) {
+        const QStringList imagenes = ventana_.ImagenesPagina ? ventana_.ImagenesPagina() : QStringList();
+        for (qsizetype i = 0; sigue && i < imagenes.size(); ++i) {
+            sigue = h([&] {
+                const QString& src = imagenes.at(i);
+                if (src.left(8).compare(QLatin1String("file:///"), Qt::CaseInsensitive) != 0) return;
+                const QString nombre = NombreArchivoDesdeURL(src);
+                if (nombre.isEmpty()) return;
+                const QString local = QUrl(src).toLocalFile();
+                if (!QFileInfo(local).isFile() || !QFileInfo(local).isReadable())
+                    throw ErrorDeCorreo({correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo: ") + src});
+                m.Relacionadas.append({src, nombre, nombre + QString::number(i)});
+            });
+        }
+    }
+    if (sigue) sigue = h([&] { m.CuerpoHTML = CuerpoHTML(Mensaje); });
+    if (sigue && !Adjunto.isEmpty()) {
+        for (const QString& pieza : Adjunto.split(QLatin1Char(';'))) {
+            sigue = h([&] {
+                const QFileInfo fi(pieza);
+                if (pieza.isEmpty() || !fi.isFile() || !fi.isReadable())
+                    throw ErrorDeCorreo({correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo adjunto: ") + pieza});
+                m.Adjuntos.append(pieza);
+            });
+            if (!sigue) break;
+        }
+    }
+    if (sigue) Mensaje = Comentario + CRLF + CRLF + CRLF + Mensaje;
+    if (sigue) {
+        sigue = h([&] {
+            fallo.reset();
+            try {
+                transporte_(m, cfg);
+            } catch (const correo::ErrorCorreo& e) {
+                fallo = e;
+                throw ErrorDeCorreo(e);
+            }
+        });
+    }
+    Cursor(false);
+    if (!sigue) return false;
+    if (fallo) {
+        // The operator chose to go on after a failed send: it is logged as
+        // failed, never as sent.
+        seEnvio = false;
+        EnvioFallido(fallo->Descripcion);
+        return true;
+    }
+    Estado = QStringList{QStringLiteral("Mensaje enviado!")};
+    ActualizaContestado(Datos().Usuario, UIDLActual, CuentaEmailActual);
+    seEnvio = true;
+    EnvioCorrecto();
+    return true;
+}
+
+void EnvioCorreo::EnvioCorrecto() {
+    RegistrarEnvio(false, QString(), QString());
+    if (!IdEvento.isEmpty()) {
+        Progreso.clear();
+        if (ventana_.Ocultar) ventana_.Ocultar();
+        return;
+    }
+    if (Destinatarios.size() - 1 <= 1 && MostrarAntes)
+        MostrarMensaje(QStringLiteral("Mensaje enviado correctamente"), EstiloInformacion, QStringLiteral("Estado de env\u00edo"));
+    Progreso.clear();
+}
+
+void EnvioCorreo::EnvioFallido(const QString& TextoError) {
+    if (MostrarAntes)
+        MostrarMensaje(QStringLiteral("El env\u00edo del Email fall\u00f3 por las posibles razones:: ") + CRLF + TextoError,
+                       EstiloAceptar, NombreEjecutable());
+    Progreso.clear();
+    Cursor(false);
+    BotonEnviarHabilitado = true;
+    RegistrarEnvio(true, TextoError, QString());
+}
+
+void EnvioCorreo::RegistrarEnvio(bool HayError, const QString& TextoError, const QString& CodigoActivador) {
+    ControlErrores h(QString(), [](const ErrorLibreria& e, const QString&) { return RegistraError(e); });
+    clsDatos& d = Datos();
+    RecordsetPtr rs;
+    if (!h([&] { rs = d.AbrirRecordset(QStringLiteral("select top 1 * from v_ma_emailmov"), 2, 3); })) return;
+    bool nuevo = false;
+    // Texts go in as texts: an empty box is stored as "", never as Null.
+    auto fijar = [&](const char* campo, const QVariant& valor) {
+        const QVariant v = (valor.typeId() == QMetaType::QString && valor.toString().isNull()) ? QVariant(QString("")) : valor;
+        return h([&] { rs->Fields(campo).SetValue(v); });
+    };
+    if (h([&] {
+            rs->AddNew();
+            nuevo = true;
+        }) &&
+        fijar("De", De) && fijar("Para", Para) && fijar("Asunto", Asunto) && fijar("Mensaje", Mensaje) &&
+        fijar("adjunto", Adjunto) && fijar("CodigoActivador", CodigoActivador) && fijar("FechaHora", FechaServidor()) &&
+        fijar("Usuario", UsuarioLogeado) && fijar("TC", TC) && fijar("IdComprobante", IdComprobante) &&
+        fijar("Status", HayError ? TextoError : QStringLiteral("OK")) && fijar("Cuenta", Cuenta) &&
+        fijar("CuentaEmail", cuenta_.UsuarioCorreo) && fijar("Tipo", QStringLiteral("E")) && nuevo) {
+        h([&] { rs->Update(); });
+    }
+    PasoSilencioso([&] { d.CerrarRecordset(rs); });
+}
+
+void EnvioCorreo::ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail) {
+    // Sent mail has no uidl: without one there is no received mail to mark.
+    if (UIDL.trimmed().isEmpty()) return;
+    Datos().Ejecutar(QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor='") + Comillas(Usuario.trimmed()) +
+                     QStringLiteral("' where uidl='") + Comillas(UIDL) + QStringLiteral("'"));
+}
+
+void EnvioCorreo::ConsultarDirecciones() {
+    const std::optional<QStringList> elegidas = ventana_.ElegirDirecciones ? ventana_.ElegirDirecciones() : std::nullopt;
+    if (elegidas && !elegidas->isEmpty()) {
+        Destinatarios = QStringList{QString()} + *elegidas;
+        Para = elegidas->size() == 1 ? elegidas->first() : QString::fromLatin1(MarcaSeleccionMultiple);
+    } else {
+        Para.clear();
+    }
+}
+
+void EnvioCorreo::AgregarArchivosElegidos(const QString& FileName) {
+    const QStringList piezas = FileName.split(QChar(0));
+    auto agregar = [&](const QString& ruta) { Adjunto = Adjunto.isEmpty() ? ruta : Adjunto + QLatin1Char(';') + ruta; };
+    if (piezas.size() == 1) {
+        agregar(piezas.first());
+        return;
+    }
+    QString carpeta = piezas.first();
+    if (!carpeta.endsWith(QLatin1Char('/')) && !carpeta.endsWith(QLatin1Char('\\'))) carpeta += QLatin1Char('/');
+    for (qsizetype i = 1; i < piezas.size(); ++i) agregar(carpeta + piezas.at(i));
+}
+
+void EnvioCorreo::AbrirAdjunto(QString QueArchivo, bool MostrarVentana) {
+    if (QueArchivo.contains(QLatin1Char(' ')) && !QueArchivo.contains(QLatin1Char('"')))
+        QueArchivo = QLatin1Char('"') + QueArchivo + QLatin1Char('"');
+    Sistema().EjecutarArchivo(0, QString(), QueArchivo, QString(), QString(), MostrarVentana ? 6 : 0);
+}
+
+QString EnvioCorreo::ColorARGB(const QString& Color) { return ColorHTML(Color); }
+
+}  // namespace lumbra

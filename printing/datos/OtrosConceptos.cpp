@@ -1,0 +1,178 @@
+// Other-concepts observation rows ("OC") of a voucher and the pending supplies
+// of the order a delivery note was made from.
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/Formato.h"
+#include "frame/SentenciasSQL.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "printing/datos/Generador.h"
+
+namespace lumbra::impresion {
+
+namespace {
+void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
+QString Lit(const QString& t) { return QLatin1Char('\'') + Q(t) + QLatin1Char('\''); }
+}  // namespace
+
+void Generador::GeneraOtrosConceptos() {
+    if (!filtroTarea.isEmpty()) return;
+    Paso p;
+    clsUtilidades& u = Utilidades();
+    bool ignorarCeros = false;
+    p([&] {
+        ignorarCeros = Cfg(QStringLiteral("IgnoraImportesCeroEnOC")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    });
+
+    RecordsetPtr rs;
+    p([&] {
+        rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + whereComprobante +
+                                      QStringLiteral(" AND Tipo_Obs = 'OC' ") + QStringLiteral(" ORDER BY ID"),
+                                  0, 1);
+    });
+    if (p.Abandonado() || !rs || rs->Eof()) return;
+
+    titulo = QStringLiteral("Otros Conceptos - Observaciones - Comentarios");
+    GeneraTituloSeccion();
+
+    // An amount as a literal: '' for a zero amount when zeros are not shown.
+    auto monto = [&](Recordset& l, const char* campo) {
+        QString r;
+        p([&] {
+            const QString texto = u.TextoCampo(l.Fields(campo));
+            if (ignorarCeros && u.ValorMoneda(texto) == Moneda())
+                r = QStringLiteral("''");
+            else
+                r = Lit(FmtMoneda(texto, -1, false));
+        });
+        return r;
+    };
+
+    while (!p.Abandonado() && !rs->Eof()) {
+        Recordset& l = *rs;
+        QString observacion, letra, cero, fecha, viaje;
+        p([&] { observacion = u.QuitarCaracter(Recortar(u.TextoCampo(l.Fields("Observacion"))), QStringLiteral("'")); });
+        p([&] { letra = u.TextoCampo(l.Fields("IdComprobante")).right(1); });
+        p([&] { cero = Lit(datos.ValorSQL(QString(), QStringLiteral("@"))); });
+        p([&] {
+            // A date column: an engine that hands dates over as text still
+            // writes the date literal.
+            QVariant v = l.Fields("fechavj").Value();
+            bool ok = false;
+            if (!l.Fields("fechavj").EsNulo()) {
+                const QDateTime f = ValorFecha(v, &ok);
+                if (ok) v = f;
+            }
+            fecha = datos.ValorSQL(v, QStringLiteral("'"));
+        });
+        p([&] { viaje = datos.ValorSQL(l.Fields("NroViaje").Value(), QStringLiteral("'")); });
+        const bool letraA = letra.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
+
+        ParesCampoValor.clear();
+        Par(QStringLiteral("Usuario"), Lit(ClaveEquipo()));
+        Par(QStringLiteral("TC"), Lit(tc));
+        Par(QStringLiteral("IdComprobante"), Lit(IdComprobante()));
+        Par(QStringLiteral("IdComplemento"), complemento);
+        Par(QStringLiteral("Tipo"), QStringLiteral("'OC'"));
+        Par(QStringLiteral("Columna1"), QStringLiteral("''"));
+        Par(QStringLiteral("Columna2"), Lit(observacion));
+        Par(QStringLiteral("Columna3"), cero);
+        Par(QStringLiteral("Columna4"), cero);
+        Par(QStringLiteral("Columna5"), cero);
+        Par(QStringLiteral("Columna6"), monto(l, letraA ? "Importe_S_IVA" : "Importe"));
+        Par(QStringLiteral("Columna7"), monto(l, "Importe_S_IVA"));
+        Par(QStringLiteral("Columna8"), cero);
+        Par(QStringLiteral("Columna12"), fecha);
+        Par(QStringLiteral("Columna13"), viaje);
+        if (p.Abandonado()) break;
+
+        QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+        if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) datos.Ejecutar(sql);
+        ParesCampoValor.clear();
+        if (!p([&] { l.MoveNext(); })) break;
+    }
+    datos.CerrarRecordset(rs);
+}
+
+void Generador::GeneraInsumosPendientesNP() {
+    Paso p;
+    clsUtilidades& u = Utilidades();
+    bool sigue = false;
+    QString origen;
+    p([&] {
+        if (rsCpte->Fields("ComprobanteOrigen").EsNulo()) return;
+        if (!TipoEs(u.TextoCampo(rsCpte->Fields("TcOrigen")), {"NP"})) return;
+        origen = TextoValor(rsCpte->Fields("ComprobanteOrigen").Value());
+        sigue = true;
+    });
+    if (!sigue) return;
+
+    RecordsetPtr rs;
+    p([&] {
+        rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE ='") +
+                                      Q(origen) + QStringLiteral("'  ORDER BY ID"),
+                                  0, 1);
+    });
+    if (p.Abandonado() || !rs || rs->BOF()) return;
+
+    titulo = QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparaci\u00F3n)");
+    GeneraTituloSeccion();
+
+    while (!p.Abandonado() && !rs->Eof()) {
+        Recordset& l = *rs;
+        auto T = [&](const char* campo) {
+            QString t;
+            p([&] { t = u.TextoCampo(l.Fields(campo)); });
+            return t;
+        };
+        // Pending is decided per article of the order.
+        bool pendiente = false;
+        p([&] {
+            const QString condicion = QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = '") + Q(TextoValor(l.Fields("IdComprobante").Value())) +
+                                      QStringLiteral("' AND IDARTICULO = '") + Q(TextoValor(l.Fields("IdArticulo").Value())) +
+                                      QStringLiteral("'");
+            pendiente = datos.LocalizarRegistro(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
+                                                QStringLiteral("TC"), 8, condicion);
+        });
+        if (p.Abandonado()) break;
+        if (pendiente) {
+            QString c5, c6, c7, cantidad;
+            p([&] { c5 = FmtMoneda(T("Importe"), -1, false); });
+            p([&] { c6 = FmtMoneda(T("Total"), -1, false); });
+            p([&] { c7 = FmtMoneda(T("Importe_S_IVA"), -1, false); });
+            p([&] { cantidad = datos.ValorSQL(u.ValorCampo(l.Fields("Cantidad")), QStringLiteral("@")); });
+
+            ParesCampoValor.clear();
+            Par(QStringLiteral("Usuario"), Lit(ClaveEquipo()));
+            Par(QStringLiteral("TC"), Lit(tc));
+            Par(QStringLiteral("IdComprobante"), Lit(IdComprobante()));
+            Par(QStringLiteral("IdComplemento"), complemento);
+            Par(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
+            Par(QStringLiteral("Columna1"), Lit(Recortar(T("IdArticulo"))));
+            Par(QStringLiteral("Columna2"), Lit(u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"))));
+            Par(QStringLiteral("Columna3"), Lit(T("IdUnidad")));
+            Par(QStringLiteral("Columna4"), QStringLiteral("'0'"));
+            Par(QStringLiteral("Columna5"), Lit(c5));
+            Par(QStringLiteral("Columna6"), Lit(c6));
+            Par(QStringLiteral("Columna7"), Lit(c7));
+            Par(QStringLiteral("Columna8"), Lit(Recortar(Limpio(u.QuitarCaracter(T("Nro_Lote"), QStringLiteral("|"))))));
+            Par(QStringLiteral("Columna9"), Lit(Limpio(u.QuitarCaracter(T("Nro_Serie"), QStringLiteral("|")))));
+            Par(QStringLiteral("Columna10"), Lit(T("PorcDto")));
+            Par(QStringLiteral("Columna11"), Lit(T("Impuestos")));
+            Par(QStringLiteral("Columna12"), Lit(u.ValorMoneda(T("ControladoPor")).Texto()));
+            Par(QStringLiteral("Columna13"), Lit(T("CantidadUd")));
+            Par(QStringLiteral("Columna14"), Lit(T("IdUnidadBase")));
+            Par(QStringLiteral("Columna15"), Lit(T("Equiv_UDBase")));
+            Par(QStringLiteral("CANTIDAD_ORIGEN"), cantidad);
+            if (p.Abandonado()) break;
+
+            QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+            if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) datos.Ejecutar(sql);
+            ParesCampoValor.clear();
+        }
+        if (!p([&] { l.MoveNext(); })) break;
+    }
+    datos.CerrarRecordset(rs);
+}
+
+}  // namespace lumbra::impresion

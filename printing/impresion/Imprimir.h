@@ -1,0 +1,36 @@
+// The print request of one stored voucher through its report file: formulas,
+// record selection, report files, printer settings, destination, copies and
+// the order split per printer; accounting vouchers print their entries and
+// kitchen orders go to the ticket printer.
+#pragma once
+
+#include "library/base/Moneda.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lumbra::impresion {
+
+// Prints the voucher. `orden` must hold element 0 and `formulasExtra` at
+// least one element (callers pass {""}). `seleccion`, `orden`, `destino`
+// (-1 asks for the settings' default) and `esContable` come back changed as
+// the request left them. Errors go to the error reporter
+// ("ImprimirComprobante"); the caller is not told the outcome.
+void ImprimirComprobante(const QString& tc, const QString& idComprobante, const QString& idComplemento,
+                         const QString& tcFormulario, QStringList& orden, QString& seleccion,
+                         const QStringList& formulasExtra, int& destino, bool sinFiltro, const QString& fecha,
+                         const QString& modoImpresion, bool& esContable, bool unaCopia);
+
+// Company name and tax number of a business unit; the company's own when the
+// unit is empty, missing or has no tax number.
+void ObtenerDatosUnidadNegocio(const QString& unidad, QString& nombre, QString& cuit);
+
+// Cash and card totals and labels of the receipt that paid an invoice.
+void MediosPagoRecibo(const QString& tc, const QString& idComprobante, Moneda& totalEfectivo, Moneda& totalTarjeta,
+                      QString& etiquetaEfectivo, QString& etiquetaTarjeta);
+
+// A printer text "printer|port" split in two (both "" for a blank text); a
+// text without "|" raises the invalid-argument error 5.
+void PartirImpresora(const QString& texto, QString& impresora, QString& puerto);
+
+}  // namespace lumbra::impresion

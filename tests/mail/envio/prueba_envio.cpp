@@ -1,0 +1,400 @@
+// The sender account, the send of the mail window and the mail log, on each
+// database engine.
+#include "db/Esquema.h"
+#include "frame/ConectarBase.h"
+#include "frame/RegistraError.h"
+#include "library/base/ArchivoTexto.h"
+#include "library/base/Ajustes.h"
+#include "library/datos/clsDatos.h"
+#include "mail/envio/CuentaCorreo.h"
+#include "mail/envio/EnvioCorreo.h"
+#include "mail/envio/PaginasCorreo.h"
+#include "tests/support/soporte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+QString Lit(const QString& t) {
+    if (t.isNull()) return QStringLiteral("NULL");
+    QString r = t;
+    r.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
+struct Aviso {
+    QString texto, titulo;
+    int estilo;
+};
+
+class Correo : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        clsDatos& d = Datos();
+        if (d.Conectado()) d.Desconectar();
+        prueba::ConectarBaseVacia(d, GetParam());
+        if (HasFatalFailure()) return;
+        db::CrearEsquema(d);
+        UsuarioLogeado = QStringLiteral("juan");
+        carpeta = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+        QDir().mkpath(carpeta);
+        temp = qgetenv("TEMP");
+        tmp = qgetenv("TMP");
+        qputenv("TEMP", "x");
+        qputenv("TMP", carpeta.toLocal8Bit());
+        // The automatic sender's settings come from a file of the test.
+        conf = carpeta + QStringLiteral("lumbra.conf");
+        EscribirArchivoTexto(conf, {QStringLiteral("[CorreoAutomatico]"), QStringLiteral("Password=clave12345")});
+        qputenv("LUMBRA_CONFIG", conf.toLocal8Bit());
+        Ajustes::Recargar();
+        EstablecerFuncionMensaje([this](const QString& t, int estilo, const QString& titulo) {
+            avisos.append({t, titulo, estilo});
+            if ((estilo & 0xF) == EstiloAbortarReintentarIgnorar) return respuesta;
+            return RespuestaAceptar;
+        });
+    }
+    void TearDown() override {
+        EstablecerFuncionMensaje(nullptr);
+        qunsetenv("LUMBRA_CONFIG");
+        Ajustes::Recargar();
+        qputenv("TEMP", temp);
+        qputenv("TMP", tmp);
+        if (Datos().Conectado()) Datos().Desconectar();
+    }
+    void Ejecutar(const QString& sql) {
+        clsDatos& d = Datos();
+        const bool ok = d.Ejecutar(sql);
+        QString error;
+        if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
+        ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
+    }
+    void Config(const QString& clave, const QString& valor) {
+        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') + Lit(valor) +
+                 QLatin1Char(')'));
+    }
+    void Usuario(const QString& servidor, const QString& usuario, const QString& clave, const QString& nombre,
+                 const QString& otro) {
+        Ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, eMail_Server, email_usuario, email_Password, Email_Nombre, "
+                                "email_ServerOtro) VALUES ('juan',") +
+                 Lit(servidor) + QLatin1Char(',') + Lit(usuario) + QLatin1Char(',') + Lit(clave) + QLatin1Char(',') + Lit(nombre) +
+                 QLatin1Char(',') + Lit(otro) + QLatin1Char(')'));
+    }
+    QList<QMap<QString, QString>> FilasLog() {
+        QList<QMap<QString, QString>> r;
+        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV order by ID"));
+        while (!rs->Eof()) {
+            QMap<QString, QString> f;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                f[rs->NombreCampo(i).toUpper()] = rs->ValorCampo(i).isNull() ? QStringLiteral("<null>") : rs->ValorCampo(i).toString();
+            r.append(f);
+            rs->MoveNext();
+        }
+        return r;
+    }
+    QString Archivo(const QString& nombre, const QByteArray& contenido) {
+        QDir().mkpath(QFileInfo(carpeta + nombre).absolutePath());
+        QFile f(carpeta + nombre);
+        f.open(QIODevice::WriteOnly);
+        f.write(contenido);
+        return carpeta + nombre;
+    }
+    QList<Aviso> avisos;
+    int respuesta = RespuestaAbortar;
+    QString carpeta, conf;
+    QByteArray temp, tmp;
+};
+
+struct Envio {
+    correo::Mensaje m;
+    correo::ConfiguracionSMTP c;
+};
+
+}  // namespace
+
+TEST_P(Correo, CuentaPorCapas) {
+    // No user row, no mail keys: the automatic sender, its password from the settings.
+    CuentaCorreo c = CargarCuentaCorreo();
+    EXPECT_EQ(c.TipoServidor, QStringLiteral("Otro"));
+    EXPECT_EQ(c.PuertoCorreo, QStringLiteral("25"));
+    EXPECT_EQ(c.NombreRemitente, QStringLiteral("Envio Automatico"));
+    EXPECT_EQ(c.UsuarioCorreo, QLatin1String(UsuarioCorreoAutomaticoPorDefecto));
+    EXPECT_EQ(c.ClaveCorreo, QStringLiteral("clave12345"));
+    ServidorEnvio s = ServidorDeEnvio(c);
+    EXPECT_EQ(s.Servidor, QLatin1String(ServidorCorreoAutomaticoPorDefecto));
+    EXPECT_FALSE(s.SSL);
+
+    // A blank user with a company display name: kept by the automatic sender.
+    Config(QStringLiteral("email_nombre"), QStringLiteral("Mi Empresa"));
+    Config(QStringLiteral("email_puerto"), QStringLiteral("2525"));
+    c = CargarCuentaCorreo();
+    EXPECT_EQ(c.NombreRemitente, QStringLiteral("Mi Empresa"));
+    EXPECT_EQ(c.PuertoCorreo, QStringLiteral("25"));
+
+    // gmail in lower case: port 465 whatever email_puerto holds, SSL, the provider.
+    Usuario(QStringLiteral("gmail"), QStringLiteral("j@gmail.com"), QStringLiteral("pw"), QString(), QString());
+    c = CargarCuentaCorreo();
+    EXPECT_EQ(c.PuertoCorreo, QStringLiteral("465"));
+    EXPECT_EQ(c.NombreRemitente, QStringLiteral("Mi Empresa"));
+    s = ServidorDeEnvio(c);
+    EXPECT_EQ(s.Servidor, QLatin1String(ServidorGmail));
+    EXPECT_EQ(s.Puerto, QStringLiteral("465"));
+    EXPECT_TRUE(s.SSL);
+}
+
+TEST_P(Correo, CuentaOtroYSinPreset) {
+    Config(QStringLiteral("eMail_OtroServer"), QStringLiteral("smtp.empresa.com"));
+    Config(QStringLiteral("email_puerto"), QStringLiteral("587"));
+    Usuario(QStringLiteral("Otro"), QStringLiteral("j@empresa.com"), QStringLiteral("pw"), QStringLiteral("Juan"), QString());
+    CuentaCorreo c = CargarCuentaCorreo();
+    ServidorEnvio s = ServidorDeEnvio(c);
+    EXPECT_EQ(s.Servidor, QStringLiteral("smtp.empresa.com"));
+    EXPECT_EQ(s.Puerto, QStringLiteral("25"));
+    EXPECT_FALSE(s.SSL);
+
+    Ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = 'Exchange'"));
+    c = CargarCuentaCorreo();
+    EXPECT_EQ(c.PuertoCorreo, QStringLiteral("587"));
+    s = ServidorDeEnvio(c);
+    EXPECT_TRUE(s.Servidor.isEmpty());
+    EXPECT_EQ(s.Puerto, QStringLiteral("587"));
+
+    // " Hotmail": port 25 at load, no preset at send.
+    Ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = ' Hotmail'"));
+    c = CargarCuentaCorreo();
+    EXPECT_EQ(c.PuertoCorreo, QStringLiteral("25"));
+    s = ServidorDeEnvio(c);
+    EXPECT_TRUE(s.Servidor.isEmpty());
+    EXPECT_FALSE(s.SSL);
+}
+
+TEST_P(Correo, EnvioSimpleRegistraYConfirma) {
+    Usuario(QStringLiteral("Otro"), QStringLiteral("j@empresa.com"), QStringLiteral("pw"), QStringLiteral("Juan"),
+            QStringLiteral("smtp.empresa.com"));
+    QList<Envio> enviados;
+    EnvioCorreo e({}, [&](const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) { enviados.append({m, c}); });
+    e.Cargar();
+    e.MostrarAntes = true;
+    e.De = QStringLiteral("ventas");
+    e.Para = QStringLiteral("  a@b.com; ");
+    e.Asunto = QStringLiteral("Factura");
+    e.Mensaje = QStringLiteral("<p>M</p>");
+    e.Comentario = QStringLiteral("Hola");
+    e.TC = QStringLiteral("FC");
+    e.IdComprobante = QStringLiteral("000100000012A");
+    e.Cuenta = QStringLiteral("C1");
+    e.cmdSend_Click();
+
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_EQ(enviados[0].m.Para, QStringLiteral("a@b.com"));
+    EXPECT_EQ(enviados[0].m.De, QStringLiteral("Juan<j@empresa.com>"));
+    EXPECT_EQ(enviados[0].m.CuerpoHTML, QStringLiteral("Hola<br /><br /><p>M</p><BR /><BR /><BR />") + PieMensaje());
+    EXPECT_EQ(enviados[0].c.Servidor, QStringLiteral("smtp.empresa.com"));
+    EXPECT_EQ(enviados[0].c.Usuario, QStringLiteral("j@empresa.com"));
+    EXPECT_EQ(enviados[0].c.Clave, QStringLiteral("pw"));
+    EXPECT_EQ(e.Para, QStringLiteral("a@b.com"));
+    EXPECT_TRUE(e.seEnvio);
+    EXPECT_EQ(e.Estado, QStringList{QStringLiteral("Mensaje enviado!")});
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0].texto, QStringLiteral("Mensaje enviado correctamente"));
+    EXPECT_EQ(avisos[0].titulo, QStringLiteral("Estado de env\u00edo"));
+
+    const auto filas = FilasLog();
+    ASSERT_EQ(filas.size(), 1);
+    const auto& f = filas[0];
+    EXPECT_EQ(f["DE"], QStringLiteral("ventas"));
+    EXPECT_EQ(f["PARA"], QStringLiteral("a@b.com"));
+    EXPECT_EQ(f["ASUNTO"], QStringLiteral("Factura"));
+    EXPECT_EQ(f["MENSAJE"], QStringLiteral("Hola\r\n\r\n\r\n<p>M</p>"));
+    EXPECT_EQ(f["ADJUNTO"], QString());
+    EXPECT_EQ(f["CODIGOACTIVADOR"], QString());
+    EXPECT_EQ(f["USUARIO"], QStringLiteral("juan"));
+    EXPECT_EQ(f["TC"].trimmed(), QStringLiteral("FC"));
+    EXPECT_EQ(f["IDCOMPROBANTE"], QStringLiteral("000100000012A"));
+    EXPECT_EQ(f["STATUS"], QStringLiteral("OK"));
+    EXPECT_EQ(f["CUENTA"], QStringLiteral("C1"));
+    EXPECT_EQ(f["CUENTAEMAIL"], QStringLiteral("j@empresa.com"));
+    EXPECT_EQ(f["TIPO"], QStringLiteral("E"));
+    EXPECT_EQ(f["UIDL"], QStringLiteral("<null>"));
+    EXPECT_NE(f["FECHAHORA"], QStringLiteral("<null>"));
+}
+
+TEST_P(Correo, VariosDestinatariosSinConfirmacion) {
+    QList<Envio> enviados;
+    bool descargada = false;
+    VentanaEnviar v;
+    v.ElegirDirecciones = [] { return std::optional<QStringList>(QStringList{"a@x.com", "b@x.com", "c@x.com"}); };
+    v.Descargar = [&] { descargada = true; };
+    EnvioCorreo e(v, [&](const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) { enviados.append({m, c}); });
+    e.Cargar();
+    e.MostrarAntes = true;
+    e.Mensaje = QStringLiteral("M");
+    e.Comentario = QStringLiteral("C");
+    e.ConsultarDirecciones();
+    ASSERT_EQ(e.Para, QStringLiteral("Seleccion Multiple"));
+    e.cmdSend_Click();
+    ASSERT_EQ(enviados.size(), 3);
+    const auto filas = FilasLog();
+    ASSERT_EQ(filas.size(), 3);
+    const char* direcciones[] = {"a@x.com", "b@x.com", "c@x.com"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(enviados[i].m.Para, QLatin1String(direcciones[i]));
+        EXPECT_EQ(enviados[i].m.CuerpoHTML.left(14), QStringLiteral("C<br /><br />M"));
+        EXPECT_EQ(filas[i]["PARA"], QLatin1String(direcciones[i]));
+        EXPECT_EQ(filas[i]["MENSAJE"], QStringLiteral("C\r\n\r\n\r\nM")) << "the comment goes in once per recipient";
+    }
+    EXPECT_EQ(enviados[0].m.De, QStringLiteral("Envio Automatico<") + QLatin1String(UsuarioCorreoAutomaticoPorDefecto) + QLatin1Char('>'));
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_TRUE(descargada);
+    EXPECT_TRUE(e.BotonEnviarHabilitado);
+    EXPECT_TRUE(QDir(carpeta).entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty()) << "the temporary pages are deleted";
+}
+
+TEST_P(Correo, IdEventoOcultaYDestinatarioVacio) {
+    int enviados = 0;
+    bool oculta = false;
+    VentanaEnviar v;
+    v.Ocultar = [&] { oculta = true; };
+    EnvioCorreo e(v, [&](const correo::Mensaje&, const correo::ConfiguracionSMTP&) { ++enviados; });
+    e.Cargar();
+    e.Para = QStringLiteral("   ");
+    e.cmdSend_Click();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0].texto, QStringLiteral("Debe informar la cuenta del destinatario"));
+    EXPECT_EQ(avisos[0].titulo, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(enviados, 0);
+
+    avisos.clear();
+    e.IdEvento = QStringLiteral("7");
+    e.MostrarAntes = true;
+    e.Para = QStringLiteral("a@b.com");
+    e.cmdSend_Click();
+    EXPECT_EQ(enviados, 1);
+    EXPECT_TRUE(oculta);
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(FilasLog().size(), 1);
+}
+
+TEST_P(Correo, ImagenesYAdjuntos) {
+    const QString logo = Archivo(QStringLiteral("img/logo.jpg"), "IMG");
+    const QString logo2 = Archivo(QStringLiteral("otra/logo.jpg"), "IMG2");
+    const QString pdf = Archivo(QStringLiteral("f.pdf"), "PDF");
+    QList<Envio> enviados;
+    VentanaEnviar v;
+    v.ImagenesPagina = [&] {
+        return QStringList{QUrl::fromLocalFile(logo).toString(), QStringLiteral("http://x.com/logo.jpg"),
+                           QUrl::fromLocalFile(logo2).toString()};
+    };
+    EnvioCorreo e(v, [&](const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) { enviados.append({m, c}); });
+    e.Cargar();
+    e.Para = QStringLiteral("a@b.com");
+    e.Adjunto = pdf;
+    e.cmdSend_Click();
+    ASSERT_EQ(enviados.size(), 1);
+    const auto& rel = enviados[0].m.Relacionadas;
+    ASSERT_EQ(rel.size(), 2);
+    EXPECT_EQ(rel[0].ContentId, QStringLiteral("logo.jpg0"));
+    EXPECT_EQ(rel[1].ContentId, QStringLiteral("logo.jpg2"));
+    EXPECT_EQ(enviados[0].m.Adjuntos, QStringList{pdf});
+    // The MIME text of that message carries both images and the attachment.
+    const QByteArray mime = correo::ArmarMIME(enviados[0].m);
+    EXPECT_TRUE(mime.contains("Content-ID: <logo.jpg0>"));
+    EXPECT_TRUE(mime.contains("Content-ID: <logo.jpg2>"));
+    EXPECT_TRUE(mime.contains("filename=\"f.pdf\""));
+}
+
+TEST_P(Correo, FalloDeEnvio) {
+    auto falla = [](const correo::Mensaje&, const correo::ConfiguracionSMTP&) {
+        throw correo::ErrorCorreo{correo::ErrorEnvioSMTP, QStringLiteral("535 login")};
+    };
+    {
+        // Leave: message by number, no log row, the button stays disabled.
+        EnvioCorreo e({}, falla);
+        e.Cargar();
+        e.Para = QStringLiteral("a@b.com");
+        respuesta = RespuestaAbortar;
+        e.cmdSend_Click();
+        ASSERT_GE(avisos.size(), 2);
+        EXPECT_EQ(avisos[0].texto, QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a\r\nno son correctas."));
+        EXPECT_EQ(avisos[0].titulo, QStringLiteral(" No se envi\u00f3 el correo "));
+        for (const Aviso& a : avisos) EXPECT_FALSE(a.texto.contains(QStringLiteral("clave12345")));
+        EXPECT_FALSE(e.BotonEnviarHabilitado);
+        EXPECT_FALSE(e.seEnvio);
+        EXPECT_TRUE(FilasLog().isEmpty());
+    }
+    {
+        // Ignore: the send is logged as failed, never as sent.
+        avisos.clear();
+        EnvioCorreo e({}, falla);
+        e.Cargar();
+        e.Para = QStringLiteral("a@b.com");
+        respuesta = RespuestaIgnorar;
+        e.cmdSend_Click();
+        EXPECT_FALSE(e.seEnvio);
+        EXPECT_TRUE(e.BotonEnviarHabilitado);
+        const auto filas = FilasLog();
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_EQ(filas[0]["STATUS"], QStringLiteral("535 login"));
+    }
+    {
+        // An attachment text ending in ";": the empty piece fails with its description.
+        avisos.clear();
+        int enviados = 0;
+        EnvioCorreo e({}, [&](const correo::Mensaje&, const correo::ConfiguracionSMTP&) { ++enviados; });
+        e.Cargar();
+        e.Para = QStringLiteral("a@b.com");
+        e.Adjunto = Archivo(QStringLiteral("g.pdf"), "x") + QLatin1Char(';');
+        respuesta = RespuestaAbortar;
+        e.cmdSend_Click();
+        EXPECT_EQ(enviados, 0);
+        ASSERT_FALSE(avisos.isEmpty());
+        EXPECT_EQ(avisos[0].titulo, QStringLiteral(" No se envi\u00f3 el correo. "));
+    }
+}
+
+TEST_P(Correo, ActualizaContestado) {
+    Ejecutar(QStringLiteral("INSERT INTO V_MA_EMAILMOV (Para, Status, uidl) VALUES ('x', 'NUEVO', 'u''1')"));
+    Ejecutar(QStringLiteral("INSERT INTO V_MA_EMAILMOV (Para, Status) VALUES ('y', 'OK')"));
+    EnvioCorreo::ActualizaContestado(QStringLiteral("  o'brien  "), QStringLiteral("u'1"), QString());
+    EnvioCorreo::ActualizaContestado(QStringLiteral("ana"), QString(), QString());   // no UIDL: sent rows untouched
+    const auto filas = FilasLog();
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(filas[0]["STATUS"], QStringLiteral("HTML"));
+    EXPECT_EQ(filas[0]["CONTESTADOPOR"], QStringLiteral("o'brien"));
+    EXPECT_EQ(filas[1]["STATUS"], QStringLiteral("OK"));
+    EXPECT_EQ(filas[1]["CONTESTADOPOR"], QStringLiteral("<null>"));
+}
+
+TEST_P(Correo, PaginaPieYEstilo) {
+    QString ruta = QStringLiteral("antes");
+    GeneraPiePagina(ruta);
+    EXPECT_EQ(ruta, carpeta + QStringLiteral("PiePag.htm"));
+    EXPECT_EQ(LeerArchivoTexto(ruta), QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<BR>\r\n<B> </B><BR>\r\n<BR>\r\n<BR>\r\n</BODY>\r\n</HTML>\r\n"));
+    Config(QStringLiteral("NOMBRE"), QStringLiteral("Pe\u00f1a SA"));
+    GeneraPiePagina(ruta);
+    EXPECT_EQ(LeerLineasArchivo(ruta).value(5), QStringLiteral("<B>Pe\u00f1a SA</B><BR>"));
+
+    QDir().mkpath(carpeta + QStringLiteral("css"));
+    EscribirEstiloCtrlDiff(carpeta + QStringLiteral("css"));
+    QStringList lineas = LeerLineasArchivo(carpeta + QStringLiteral("css/Style_CtrlDIFF.css"));
+    EXPECT_EQ(lineas.size(), 33);
+    EXPECT_EQ(RutaEstiloCorreo, carpeta + QStringLiteral("css/Style_CtrlDIFF.css"));
+    EXPECT_EQ(lineas.value(2), QStringLiteral("/* Background de p\u00e1gina */"));
+    EXPECT_EQ(lineas.value(22), QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (Codigo, Color) VALUES ('A1', '255')"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (Codigo, Color) VALUES ('B2', NULL)"));
+    EscribirEstiloCtrlDiff(carpeta + QStringLiteral("css"));
+    lineas = LeerLineasArchivo(carpeta + QStringLiteral("css/Style_CtrlDIFF.css"));
+    EXPECT_EQ(lineas.size(), 34);
+    EXPECT_EQ(lineas.value(22),
+              QStringLiteral(".TableRowClasificacionA1{ background: #FF0000; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"));
+    EXPECT_EQ(lineas.value(33), QStringLiteral(".BotonDisabled {background-color:#CCCCFF; color:#000000;}"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Correo, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

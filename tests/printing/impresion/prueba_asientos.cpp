@@ -1,0 +1,82 @@
+#include "printing/impresion/Asientos.h"
+
+#include "library/reporte/clsReporte.h"
+#include "tests/printing/impresion/Apoyo.h"
+
+using namespace lumbra;
+using namespace lumbra::impresion;
+using namespace prueba_imprimir;
+
+namespace {
+class Asientos : public BaseImprimir {
+protected:
+    void Linea(const QString& tc, const QString& suc, const QString& nro, const QString& letra, int mes, int asiento,
+               int periodo, const QString& fecha) {
+        Ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, FECHA, CUENTA) "
+                                "VALUES (%1,%2,%3,%4,%5,%6,%7,'%8','1')")
+                     .arg(L(tc), L(suc), L(nro), L(letra))
+                     .arg(mes)
+                     .arg(asiento)
+                     .arg(periodo)
+                     .arg(fecha));
+    }
+};
+}  // namespace
+
+TEST(SeleccionAsiento, PeriodoYSoloComprobante) {
+    EXPECT_EQ(SeleccionAsiento("NCPE", "0001", "00000123", "X", "3", " 45 ", 2021),
+              "{MV_ASIENTOS.PERIODO} = '2021' AND {MV_ASIENTOS.TC} = 'NCPE' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND "
+              "{MV_ASIENTOS.NUMERO} = '00000123' AND {MV_ASIENTOS.LETRA} = 'X' AND {MV_ASIENTOS.MES_OPERATIVO} = 3 AND "
+              "{MV_ASIENTOS.NUMERO ASIENTO} = 45");
+    EXPECT_EQ(SeleccionAsiento(" RN ", "0001", "00000001", "A", "3", "45", 0),
+              "{MV_ASIENTOS.TC} = 'RN' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND {MV_ASIENTOS.NUMERO} = '00000001' AND "
+              "{MV_ASIENTOS.LETRA} = 'A'");
+    EXPECT_EQ(SeleccionAsiento("NC'PE", "0001", "1", "X", "1", "1", 0).left(27), "{MV_ASIENTOS.TC} = 'NC''PE'");
+}
+
+TEST_P(Asientos, UnaImpresionPorAsientoConFinalizar) {
+    Config("NOMBRE", "Lumbra SA");
+    Linea("NCPE", "0001", "00000123", "X", 3, 45, 2021, "15/03/2021");
+    Linea("NCPE", "0001", "00000123", "X", 3, 45, 2021, "15/03/2021");
+    Linea("NCPE", "0001", "00000123", "X", 3, 46, 0, "15/03/2021");
+    Linea("NCPE", "0001", "00000123", "X", 4, 47, 2021, "15/04/2021");
+    reporte::clsReporte& r = reporte::Reporte();
+    r.Destino = r.DestinoImpresora;
+    ImprimeAsientosComprobante("NCPE", "000100000123X", "15/03/2021", false);
+    ASSERT_EQ(r.Impresiones.size(), 2u);
+    QStringList selecciones;
+    for (const auto& i : r.Impresiones) {
+        EXPECT_EQ(i.Archivo, "Asientos");
+        EXPECT_EQ(i.Destino, r.DestinoPantalla);
+        EXPECT_TRUE(i.OpcionImpresion);
+        EXPECT_EQ(i.Orden, QStringList{QString()});
+        EXPECT_EQ(i.Formulas[0], QString("EMPRESA = 'Lumbra SA'"));
+        EXPECT_EQ(i.Formulas[1], QString("ENQUEMONEDA = '1'"));
+        EXPECT_FALSE(i.Formulas[2].has_value());
+        EXPECT_EQ(i.Subreportes[0], "");
+        EXPECT_EQ(i.Conexion, "DSN=prueba; UID=u; PWD=p");
+        selecciones.append(i.Seleccion);
+    }
+    selecciones.sort();
+    EXPECT_TRUE(selecciones[0].startsWith("{MV_ASIENTOS.PERIODO} = '2021'"));
+    EXPECT_TRUE(selecciones[0].endsWith("{MV_ASIENTOS.NUMERO ASIENTO} = 45"));
+    EXPECT_EQ(selecciones[1], "{MV_ASIENTOS.TC} = 'NCPE' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND {MV_ASIENTOS.NUMERO} = '00000123' AND {MV_ASIENTOS.LETRA} = 'X'");
+    EXPECT_EQ(r.Llamadas.filter("Finalizar").size(), 2);
+    EXPECT_EQ(r.Llamadas.last(), "Finalizar(10)");
+}
+
+TEST_P(Asientos, CentroDeCostoYSinAsientos) {
+    Linea("RN", "0002", "00000009", "B", 1, 1, 2020, "10/01/2020");
+    ImprimeAsientosComprobante("RN", "000200000009B", "10/01/2020", true);
+    reporte::clsReporte& r = reporte::Reporte();
+    ASSERT_EQ(r.Impresiones.size(), 1u);
+    EXPECT_EQ(r.Impresiones[0].Archivo, "AsientoCCosto");
+    EXPECT_EQ(r.Impresiones[0].Subreportes[0], "AsientoSueldosCC");
+    EXPECT_EQ(r.Impresiones[0].Formulas[0], QString("EMPRESA = ' '"));   // NOMBRE missing
+    r.Reiniciar();
+    ImprimeAsientosComprobante("RN", "000200000009B", "11/01/2020", false);
+    EXPECT_TRUE(r.Impresiones.empty());
+    EXPECT_TRUE(r.Llamadas.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Asientos, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

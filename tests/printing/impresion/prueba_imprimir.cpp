@@ -1,0 +1,210 @@
+#include "printing/impresion/Imprimir.h"
+
+#include "frame/ConectarBase.h"
+#include "library/reporte/clsReporte.h"
+#include "tests/printing/impresion/Apoyo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+using namespace lumbra;
+using namespace lumbra::impresion;
+using namespace prueba_imprimir;
+
+namespace {
+class Imprimir : public BaseImprimir {
+protected:
+    void SetUp() override {
+        BaseImprimir::SetUp();
+        anterior_ = RutaPrograma;
+        prog = prueba::CarpetaTemporalPrueba() + "/imp_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
+        QDir().mkpath(prog);
+        RutaPrograma = prog;
+    }
+    void TearDown() override {
+        RutaPrograma = anterior_;
+        BaseImprimir::TearDown();
+    }
+    QString Archivo(const QString& nombre) {
+        QFile f(prog + nombre);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return prog + nombre;
+    }
+    void Reporte(const QString& clave, const QString& a1, const QString& a2 = "", const QString& a3 = "", const QString& a4 = "") {
+        Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES (%1,%2,%3,%4,%5)")
+                     .arg(L(clave), L(a1), L(a2), L(a3), L(a4)));
+    }
+    void Ajustes(const QString& tc, const QString& letra, const QString& impresora, int copias, const QString& destino) {
+        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) VALUES (%1,%2,NULL,%3,%4,%5)")
+                     .arg(L(tc), L(letra), L(impresora))
+                     .arg(copias)
+                     .arg(L(destino)));
+    }
+    struct Llamada {
+        QStringList orden{QString()};
+        QString seleccion;
+        int destino = -1;
+        bool contable = false;
+    };
+    void Pedir(Llamada& c, const QString& tc, const QString& id, const QString& form, const QStringList& extra = {QString()},
+               bool sinFiltro = false, const QString& modo = QString(), bool unaCopia = false) {
+        ImprimirComprobante(tc, id, "0", form, c.orden, c.seleccion, extra, c.destino, sinFiltro, "15/03/2021", modo, c.contable,
+                            unaCopia);
+    }
+    reporte::clsReporte& R() { return reporte::Reporte(); }
+    QString prog, anterior_;
+};
+}  // namespace
+
+TEST_P(Imprimir, OrdenDeTrabajoFormulasYSeleccion) {
+    Config("NOMBRE", "Lumbra SA");
+    Config("cuit", "30-1");
+    Config("CALLE", "Mitre");
+    Config("NUMERO", "10");
+    Config("CONDIVA", "1");
+    Config("TELEFONO", " 555 ");
+    Ejecutar("INSERT INTO TA_CONDIVA (Codigo, DESCRIPCION) VALUES ('   1', 'Responsable Inscripto')");
+    const QString f = Archivo("OT-A.rpt");
+    Reporte("OT-A", f);
+    Llamada c;
+    Pedir(c, "OT", "000100000042A", "OT", {"X = '1'", ""});
+    EXPECT_EQ(c.seleccion, " {V_MV_CPTE.TC} = '  OT' AND {V_MV_CPTE.IDCOMPROBANTE} = '000100000042A' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND "
+                           "{Aux_MV_CPte.USUARIO} = '" + ClaveEquipo() + "'");
+    EXPECT_FALSE(c.contable);
+    EXPECT_EQ(c.destino, 0);   // no settings
+    ASSERT_EQ(R().Impresiones.size(), 1u);
+    const auto& i = R().Impresiones[0];
+    EXPECT_EQ(i.Archivo, f);
+    EXPECT_EQ(i.Formulas[3], QString("Encabezado = 'ORIGINAL'"));
+    EXPECT_FALSE(i.Formulas[0].has_value());
+    EXPECT_EQ(i.FormulasAsignadas,
+              (QStringList{"NombreEmpresa = 'Lumbra SA'", "Direccion = 'Mitre 10     '", "Localidad= ' '", "CodigoPostal= ' '",
+                           "Telefono= 'Telefono:555'", "Condicion IVA= 'IVA:Responsable Inscripto'", "CUIT= 'CUIT:30-1'", "X = '1'", "", ""}));
+    EXPECT_EQ(R().Llamadas.last(), "Finalizar(30)");
+
+    // Without filter only the type term is added.
+    Llamada s;
+    Pedir(s, "OT", "000100000042A", "OT", {""}, true);
+    EXPECT_EQ(s.seleccion, " {V_MV_CPTE.TC} = '  OT'");
+}
+
+TEST_P(Imprimir, ContableImprimeAsientos) {
+    Ejecutar("INSERT INTO TA_CPTE (CODIGO, SISTEMA) VALUES ('AS', 'CONTABLE')");
+    Ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, FECHA, CUENTA) "
+             "VALUES ('AS', '0001', '00000001', 'A', 3, 1, 2021, '15/03/2021', '1')");
+    Llamada c;
+    Pedir(c, "AS", "000100000001A", "AS", {""}, false, "Asientos con Centro de Costo");
+    EXPECT_TRUE(c.contable);
+    ASSERT_EQ(R().Impresiones.size(), 1u);
+    EXPECT_EQ(R().Impresiones[0].Archivo, "AsientoCCosto");
+    EXPECT_FALSE(R().Llamadas.contains("AsignarFormulas"));
+}
+
+TEST_P(Imprimir, CopiasArchivosYLeyendas) {
+    const QString a = Archivo("A.rpt"), b = Archivo("B.rpt"), c3 = Archivo("C.rpt"), d4 = Archivo("D.rpt");
+    Reporte("NC-B", a, b, c3, d4);
+    Ajustes("NC", "B", "Laser|LPT1", 6, "Impresora");
+    Llamada c;
+    Pedir(c, "NC", "000100000001B", "NC");
+    EXPECT_EQ(c.destino, R().DestinoImpresora);
+    QStringList archivos, leyendas;
+    for (const auto& i : R().Impresiones) {
+        archivos.append(QFileInfo(i.Archivo).fileName());
+        leyendas.append(i.Formulas[3].value_or("-"));
+        EXPECT_EQ(i.Impresora, "Laser");
+        EXPECT_EQ(i.Puerto, "LPT1");
+    }
+    EXPECT_EQ(archivos, (QStringList{"A.rpt", "B.rpt", "C.rpt", "D.rpt", "D.rpt", "D.rpt"}));
+    EXPECT_EQ(leyendas, (QStringList{"Encabezado = 'ORIGINAL'", "Encabezado = 'DUPLICADO'", "Encabezado = 'TRIPLICADO'",
+                                     "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'"}));
+}
+
+TEST_P(Imprimir, PantallaNoRepiteElMismoArchivo) {
+    const QString a = Archivo("A.rpt"), b = Archivo("B.rpt");
+    Reporte("ND-C", a, a, b, b);
+    Ajustes("ND", "C", "", 4, "Pantalla");
+    Llamada c;
+    Pedir(c, "ND", "000100000001C", "ND");
+    ASSERT_EQ(R().Impresiones.size(), 2u);
+    EXPECT_EQ(R().Impresiones[0].Formulas[3], QString("Encabezado = 'ORIGINAL'"));
+    EXPECT_EQ(R().Impresiones[1].Archivo, b);
+    EXPECT_EQ(R().Impresiones[1].Formulas[3], QString("Encabezado = 'TRIPLICADO'"));
+}
+
+TEST_P(Imprimir, SelectivoYFaltantes) {
+    Ajustes("GF", "A", "", 1, "SELECTIVO");
+    Llamada c;
+    Pedir(c, "GF", "000100000001A", "GF");
+    EXPECT_TRUE(R().Impresiones.empty());
+    EXPECT_EQ(R().Llamadas.last(), "Finalizar(30)");
+    EXPECT_EQ(c.destino, 0);
+
+    // A missing report file: its message, no print.
+    R().Reiniciar();
+    mensajes.clear();
+    Llamada m;
+    Pedir(m, "TK", "000100000001A", "TK");
+    EXPECT_TRUE(R().Impresiones.empty());
+    ASSERT_FALSE(mensajes.isEmpty());
+    EXPECT_EQ(mensajes.last(), "No se encuentra el Formulario " + prog + "TK-A.rpt");
+}
+
+TEST_P(Imprimir, ImpresoraSinBarraEsError) {
+    Archivo("FCE-A.rpt");
+    Ajustes("FCE", "A", "Laser", 1, "Impresora");
+    Llamada c;
+    Pedir(c, "FCE", "000100000001A", "FCE");
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_TRUE(errores[0].contains("(5)"));
+    EXPECT_TRUE(R().Impresiones.empty());
+    EXPECT_FALSE(R().Llamadas.contains("Finalizar(30)"));
+}
+
+TEST_P(Imprimir, FacturaPieSinRecibo) {
+    Archivo("FC-A.rpt");
+    Llamada c;
+    Pedir(c, "FC", "000100000001A", "FC");
+    ASSERT_EQ(R().Impresiones.size(), 1u);
+    const QStringList f = R().Impresiones[0].FormulasAsignadas;
+    ASSERT_GE(f.size(), 2);
+    EXPECT_EQ(f[f.size() - 2], "PieDePagina = 'Su pago:  0  '");
+    EXPECT_EQ(f.last(), "");
+}
+
+TEST_P(Imprimir, PedidoSeDivideEntreImpresoras) {
+    const QString a = Archivo("NP-X.rpt");
+    Ajustes("NP", "X", "Caja|LPT1", 2, "Impresora");
+    Config("NPS_IMPRESION_COCINA", "Cocina|COM1", "1, 2|");
+    Config("NPS_IMPRESION_BARRA", "Barra|COM2", "3|");
+    Config("NPS_IMPRESION_VACIA", "Nada|COM3", "|");
+    Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO) VALUES ('  NP', '000100000005X', 0)");
+    Ejecutar("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, idrubro) VALUES ('A1', 'x', '   1')");
+    Ejecutar("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, idrubro) VALUES ('A3', 'x', '   3')");
+    Ejecutar("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO) VALUES ('  NP', '000100000005X', 0, 'A1')");
+    Ejecutar("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO) VALUES ('  NP', '000100000005X', 0, 'A3')");
+    Llamada c;
+    Pedir(c, "NP", "000100000005X", "NP");
+    QStringList impresoras;
+    for (const auto& i : R().Impresiones) impresoras.append(i.Impresora);
+    impresoras.sort();   // the rules come in the order the engine returns them
+    EXPECT_EQ(impresoras, (QStringList{"Barra", "Barra", "Caja", "Caja", "Cocina", "Cocina"}));
+    ASSERT_EQ(R().Impresiones.size(), 6u);
+    EXPECT_EQ(R().Impresiones[0].Impresora, "Caja");
+    EXPECT_EQ(R().Impresiones[3].Impresora, "Caja");
+    for (const auto& i : R().Impresiones) {
+        if (i.Impresora == "Cocina") EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A1')"));
+        if (i.Impresora == "Barra") EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A3')"));
+    }
+    EXPECT_EQ(R().Impresiones[4].Formulas[3], QString("Encabezado = 'DUPLICADO'"));
+}
+
+TEST_P(Imprimir, RetencionDeOrdenDePago) {
+    Archivo("RETIGAN");
+    Llamada c;
+    c.seleccion = "x";
+    Pedir(c, "OPG", "000100000007A", "RETIGAN");
+    EXPECT_EQ(c.seleccion, "{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '000100000007A'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Imprimir, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
