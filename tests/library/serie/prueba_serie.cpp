@@ -48,7 +48,7 @@ TEST(PuertoSerie, EnviaLosBytesTalCual) {
     p.CommPort = 7;
     p.SetPortOpen(true);
     ASSERT_TRUE(p.PortOpen());
-    QByteArray bytes("\x1b\x21\x20\x0d\x1b\x61\x01" "Hola\n\x00\xff\x1d\x56\x00", 19);
+    QByteArray bytes("\x1b\x21\x20\x0d\x1b\x61\x01" "Hola\n\x00\xff\x1d\x56\x00", 17);
     p.Output(bytes);
     p.SetPortOpen(false);
     EXPECT_FALSE(p.PortOpen());
