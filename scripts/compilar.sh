@@ -5,6 +5,9 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/lumbra-ccache}
 export CCACHE_BASEDIR=$raiz
+# A clone in another folder (CI, a second work tree) reuses the cache: paths
+# below the tree are made relative and the build folder is not hashed.
+export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$raiz" -B "$dir" -G Ninja \

@@ -166,7 +166,7 @@ TEST(GuionSqlServer, HoldsEveryObjectAndMatchesTheCopyInTheTree) {
     EXPECT_TRUE(guion.contains(QStringLiteral("[NUMERO ASIENTO] INT")));
     EXPECT_FALSE(guion.contains(QStringLiteral("COLLATE SS")));
     EXPECT_FALSE(guion.contains(QStringLiteral("{")));
-    QFile copia(QStringLiteral(LUMBRA_FUENTES "/db/sqlserver/lumbra.sql"));
+    QFile copia(prueba::CarpetaFuentes() + QStringLiteral("/db/sqlserver/lumbra.sql"));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly)) << "db/sqlserver/lumbra.sql is missing";
     EXPECT_TRUE(QString::fromUtf8(copia.readAll()) == guion)
         << "db/sqlserver/lumbra.sql is out of date: build/bin/lumbra-demo --guion-sqlserver db/sqlserver/lumbra.sql";

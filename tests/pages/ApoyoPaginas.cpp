@@ -3,6 +3,7 @@
 #include "library/base/ArchivoTexto.h"
 #include "library/base/Regional.h"
 #include "tests/pages/BaseDetalle.h"
+#include "tests/support/soporte.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -21,7 +22,7 @@ QByteArray Leer(const QString& ruta) {
 }
 
 QByteArray PaginaEsperada(const QString& carpeta, const QString& nombre) {
-    return Leer(QStringLiteral(LUMBRA_FUENTES "/") + carpeta + QStringLiteral("/") + nombre + QStringLiteral(".htm"));
+    return Leer(prueba::CarpetaFuentes() + QStringLiteral("/") + carpeta + QStringLiteral("/") + nombre + QStringLiteral(".htm"));
 }
 
 QStringList Lineas(const QByteArray& pagina) {

@@ -101,3 +101,7 @@ void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor) {
 }
 
 }  // namespace prueba
+
+QString prueba::CarpetaFuentes() {
+    return qEnvironmentVariable("LUMBRA_FUENTES");
+}

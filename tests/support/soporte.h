@@ -31,4 +31,9 @@ QString ServidorPostgres();
 // A folder that lives until the process ends.
 QString CarpetaTemporalPrueba();
 
+// The source tree, for tests that compare with files kept beside the code. It
+// comes from the environment (ctest sets LUMBRA_FUENTES), so that no object
+// file holds an absolute path and a new clone reuses the compiler cache.
+QString CarpetaFuentes();
+
 }  // namespace prueba
