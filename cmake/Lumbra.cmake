@@ -1,3 +1,26 @@
+# Precompiled headers: the Qt, standard and GoogleTest headers that nearly
+# every file includes are compiled once per build and reused by every
+# library and test (all of them link the same Qt options, so the flags
+# match; GCC also takes a header compiled without the widget modules'
+# definitions). The compiler cache needs sloppiness pch_defines,time_macros
+# (scripts/compilar.sh sets it) and, for GCC, -fpch-preprocess.
+option(LUMBRA_PCH "Precompile the headers nearly every file includes" ON)
+set(LUMBRA_CABECERAS_COMUNES
+    <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList>
+    <QMap> <QRegularExpression> <QSqlDatabase> <QSqlError> <QSqlQuery> <QString> <QStringList>
+    <QVariant> <algorithm> <cmath> <functional> <memory> <optional> <vector>)
+if(LUMBRA_PCH)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fpch-preprocess)
+  endif()
+  add_library(lumbra_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+  target_link_libraries(lumbra_pch PRIVATE Qt6::Core Qt6::Sql Qt6::Gui)
+  target_precompile_headers(lumbra_pch PRIVATE ${LUMBRA_CABECERAS_COMUNES})
+  add_library(lumbra_pch_pruebas OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+  target_link_libraries(lumbra_pch_pruebas PRIVATE Qt6::Core Qt6::Sql Qt6::Gui GTest::gtest GTest::gmock)
+  target_precompile_headers(lumbra_pch_pruebas PRIVATE ${LUMBRA_CABECERAS_COMUNES} <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
 # lumbra_modulo(NAME [UI] [DEPENDE lib...]): a static library of every .cpp and
 # .h of the calling folder. Without UI it links no widgets, so tests use it
 # headless.
@@ -14,12 +37,22 @@ function(lumbra_modulo nombre)
   if(A_UI)
     target_link_libraries(${nombre} PUBLIC Qt6::Widgets Qt6::WebEngineWidgets Qt6::PrintSupport Qt6::SerialPort)
   endif()
+  if(LUMBRA_PCH)
+    target_precompile_headers(${nombre} REUSE_FROM lumbra_pch)
+  endif()
 endfunction()
 
-# lumbra_pruebas(NAME [UI] [DEPENDE lib...]): one GoogleTest executable of the
-# .cpp files of the calling folder; each test is registered with ctest.
+# lumbra_pruebas(NAME [UI] [PARTES n] [DEPENDE lib...]): one GoogleTest
+# executable of the .cpp files of the calling folder, run whole by ctest: one
+# process for the suite, since a process per case costs more than many cases
+# (a window suite starts the browser engine in each). PARTES n (or the
+# variable LUMBRA_PARTES_<NAME>, see tests/CMakeLists.txt) splits a long suite
+# into n ctest tests, GoogleTest's shards, so that ctest -j runs it in
+# parallel. A failing case is named in its test's output (--output-on-failure).
+# With LUMBRA_PRUEBAS_POR_CASO every headless case is a ctest test of its own.
+option(LUMBRA_PRUEBAS_POR_CASO "Register every headless test case with ctest on its own" OFF)
 function(lumbra_pruebas nombre)
-  cmake_parse_arguments(A "UI" "" "DEPENDE" ${ARGN})
+  cmake_parse_arguments(A "UI" "PARTES" "DEPENDE" ${ARGN})
   if(A_UI AND NOT LUMBRA_UI)
     return()
   endif()
@@ -34,6 +67,44 @@ function(lumbra_pruebas nombre)
   if(A_UI)
     target_link_libraries(${nombre} PRIVATE Qt6::Widgets Qt6::WebEngineWidgets)
   endif()
-  gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 600 ENVIRONMENT "LUMBRA_FUENTES=${PROJECT_SOURCE_DIR}")
+  if(LUMBRA_PCH)
+    target_precompile_headers(${nombre} REUSE_FROM lumbra_pch_pruebas)
+  endif()
+  set(entorno "LUMBRA_FUENTES=${PROJECT_SOURCE_DIR}")
+  if(NOT A_UI AND LUMBRA_PRUEBAS_POR_CASO)
+    gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 600 LABELS consola ENVIRONMENT "${entorno}")
+    return()
+  endif()
+  if(NOT A_PARTES)
+    set(A_PARTES ${LUMBRA_PARTES_${nombre}})
+  endif()
+  if(NOT A_PARTES)
+    set(A_PARTES 1)
+  endif()
+  # ctest -j starts the costly tests first (until it has timings of its own),
+  # so that a long one does not start last.
+  if(A_UI)
+    set(etiqueta ventanas)
+    set(coste 100)
+  else()
+    set(etiqueta consola)
+    set(coste 10)
+  endif()
+  if(A_PARTES GREATER 1)
+    math(EXPR coste "${coste} * 2")
+  endif()
+  math(EXPR ultima "${A_PARTES} - 1")
+  foreach(i RANGE ${ultima})
+    if(A_PARTES EQUAL 1)
+      set(prueba ${nombre})
+      set(entorno_parte "${entorno}")
+    else()
+      set(prueba ${nombre}/${i})
+      set(entorno_parte "${entorno};GTEST_TOTAL_SHARDS=${A_PARTES};GTEST_SHARD_INDEX=${i}")
+    endif()
+    add_test(NAME ${prueba} COMMAND ${nombre})
+    set_tests_properties(${prueba} PROPERTIES TIMEOUT 1200 COST ${coste} LABELS ${etiqueta}
+                         ENVIRONMENT "${entorno_parte}")
+  endforeach()
 endfunction()

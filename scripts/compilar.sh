@@ -8,6 +8,8 @@ export CCACHE_BASEDIR=$raiz
 # A clone in another folder (CI, a second work tree) reuses the cache: paths
 # below the tree are made relative and the build folder is not hashed.
 export CCACHE_NOHASHDIR=1
+# Precompiled headers: the cache may reuse objects built on them.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$raiz" -B "$dir" -G Ninja \
