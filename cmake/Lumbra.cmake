@@ -64,6 +64,9 @@ function(lumbra_pruebas nombre)
     target_link_libraries(${nombre} PRIVATE lumbra_main_pruebas)
   endif()
   target_link_libraries(${nombre} PRIVATE lumbra_soporte_pruebas GTest::gtest GTest::gmock ${A_DEPENDE})
+  # Tables of cases name the first fields of a filter or row and leave the
+  # rest at their empty value on purpose.
+  target_compile_options(${nombre} PRIVATE -Wno-missing-field-initializers)
   if(A_UI)
     target_link_libraries(${nombre} PRIVATE Qt6::Widgets Qt6::WebEngineWidgets)
   endif()

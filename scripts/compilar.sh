@@ -14,5 +14,8 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$raiz" -B "$dir" -G Ninja \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+elif [ $# -gt 0 ]; then
+  # Options given again (./test's) apply to an existing build too.
+  cmake "$dir" "$@" >/dev/null
 fi
 cmake --build "$dir" -j "$(nproc)"
