@@ -13,8 +13,6 @@
 
 #include <initializer_list>
 
-class QWidget;
-
 namespace lumbra {
 
 class clsUtilidades {
@@ -108,15 +106,6 @@ public:
     // that is not in that form returns it unchanged (a value typed by hand).
     QString Cifrar(const QString& texto) const;
     QString Descifrar(const QString& texto) const;
-
-    // ---- Window helpers: defined in library/ui (link lumbra_library_ui). ----
-    // Applies the suite's common look (font, palette, margins) to a window and
-    // its children. modo is accepted and ignored (callers pass 0 or nothing).
-    void FormatearFormulario(QWidget* ventana, int modo = 0) const;
-    // A modal date picker starting at the date in fecha (today when fecha is
-    // not a date). On OK fecha receives the chosen date as short date text
-    // and the result is true; on cancel fecha is left as it was.
-    bool ElegirFecha(QString& fecha, QWidget* padre = nullptr) const;
 };
 
 // The process's one instance.

@@ -1,6 +1,6 @@
-// The window members of clsUtilidades: the suite's common look and the date
-// picker. They live here so that the headless library links no widgets.
-#include "library/base/clsUtilidades.h"
+#include "library/ui/UtilidadesVentana.h"
+
+#include "library/base/Regional.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -12,7 +12,7 @@
 
 namespace lumbra {
 
-void clsUtilidades::FormatearFormulario(QWidget* ventana, int) const {
+void FormatearFormulario(QWidget* ventana, int) {
     if (!ventana) return;
     // A plain, quiet look: the desktop's sans font at 9 points, a light grey
     // window and white boxes; selection in the suite's blue.
@@ -34,7 +34,7 @@ void clsUtilidades::FormatearFormulario(QWidget* ventana, int) const {
     ventana->setProperty("FormatoLumbra", true);
 }
 
-bool clsUtilidades::ElegirFecha(QString& fecha, QWidget* padre) const {
+bool ElegirFecha(QString& fecha, QWidget* padre) {
     QDialog d(padre);
     d.setObjectName(QStringLiteral("ElegirFecha"));
     d.setWindowTitle(QStringLiteral("Elegir fecha"));

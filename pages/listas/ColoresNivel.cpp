@@ -1,6 +1,6 @@
 // The level of an account code judged by its length against the level ends
 // of the chart of accounts, read afresh on every call.
-#include "accounting/numeracion/PlanCuentas.h"
+#include "lookups/PlanCuentas.h"
 #include "pages/MarcoPagina.h"
 
 namespace lumbra {

@@ -6,6 +6,7 @@
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
+#include "library/ui/UtilidadesVentana.h"
 #include "pages/MarcoPagina.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ void MarcoDetalle::Form_Load() {
         QString cadena;
         ConectarBase(false, QString(), cadena, 3);
     });
-    PasoSilencioso([this] { Utilidades().FormatearFormulario(this); });
+    PasoSilencioso([this] { FormatearFormulario(this); });
     PasoSilencioso([this] { AsignarIcono(this); });
 }
 

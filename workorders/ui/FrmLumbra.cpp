@@ -11,6 +11,7 @@
 #include "workorders/exportar/ui/ExportarConEspera.h"
 #include "workorders/filtros/ui/VentanaFiltrosCajas.h"
 #include "library/ui/clsFormulario.h"
+#include "library/ui/UtilidadesVentana.h"
 #include "workorders/ui/ConexionVentana.h"
 
 #include <QApplication>
@@ -422,7 +423,7 @@ void FrmLumbra::Form_Load() {
     } catch (...) {
     }
     try {
-        Utilidades().FormatearFormulario(this);
+        FormatearFormulario(this);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lumbra: %s\n", e.what());
     } catch (...) {

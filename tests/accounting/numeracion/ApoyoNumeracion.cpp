@@ -1,10 +1,10 @@
 #include "tests/accounting/numeracion/ApoyoNumeracion.h"
 
 #include "accounting/numeracion/Numeracion.h"
-#include "accounting/numeracion/PlanCuentas.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
+#include "lookups/PlanCuentas.h"
 
 #include <QFile>
 #include <QUuid>

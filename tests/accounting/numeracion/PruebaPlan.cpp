@@ -1,5 +1,5 @@
 // Chart-of-accounts levels and accounts reserved to user groups.
-#include "accounting/numeracion/PlanCuentas.h"
+#include "lookups/PlanCuentas.h"
 #include "tests/accounting/numeracion/ApoyoNumeracion.h"
 
 #include "frame/Configuracion.h"

@@ -1,6 +1,6 @@
-#include "library/base/clsCampoBinario.h"
 #include "library/base/clsReporte.h"
 #include "library/base/clsUtilidades.h"
+#include "library/datos/clsCampoBinario.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 #include "library/base/clsUtilidades.h"
 #include "library/ui/clsEspera.h"
 #include "library/ui/clsFormulario.h"
+#include "library/ui/UtilidadesVentana.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -135,10 +136,10 @@ TEST(Espera, MostrarActualizarCerrar) {
 
 TEST(UtilidadesVentana, FormatearFormulario) {
     QWidget w;
-    Utilidades().FormatearFormulario(&w, 0);
+    FormatearFormulario(&w, 0);
     EXPECT_TRUE(w.property("FormatoLumbra").toBool());
     EXPECT_EQ(w.font().pointSize(), 9);
-    Utilidades().FormatearFormulario(nullptr);
+    FormatearFormulario(nullptr);
 }
 
 // Acts on the date dialog once it is open.
@@ -164,7 +165,7 @@ TEST(UtilidadesVentana, ElegirFecha) {
         c->setSelectedDate(QDate(2026, 3, 20));
         d->accept();
     });
-    EXPECT_TRUE(Utilidades().ElegirFecha(fecha));
+    EXPECT_TRUE(ElegirFecha(fecha));
     EXPECT_EQ(inicial, QDate(2026, 3, 5));
     EXPECT_EQ(fecha, "20/03/2026");
     // cancelled: the text stays as it was
@@ -172,7 +173,7 @@ TEST(UtilidadesVentana, ElegirFecha) {
         c->setSelectedDate(QDate(2020, 1, 1));
         d->reject();
     });
-    EXPECT_FALSE(Utilidades().ElegirFecha(fecha));
+    EXPECT_FALSE(ElegirFecha(fecha));
     EXPECT_EQ(fecha, "20/03/2026");
 }
 

@@ -1,6 +1,6 @@
 #include "workorders/filtros/ui/VentanaFiltrosCajas.h"
 
-#include "library/base/clsUtilidades.h"
+#include "library/ui/UtilidadesVentana.h"
 
 #include <QLineEdit>
 #include <QVariant>
@@ -51,7 +51,7 @@ void VentanaFiltrosCajas::PulsarEnter(int indice) {
 }
 
 bool VentanaFiltrosCajas::ElegirFecha(QString& fecha) {
-    return Utilidades().ElegirFecha(fecha, ventana_);
+    return lumbra::ElegirFecha(fecha, ventana_);
 }
 
 }  // namespace lumbra

@@ -1,4 +1,4 @@
-#include "library/base/clsCampoBinario.h"
+#include "library/datos/clsCampoBinario.h"
 
 #include "library/base/ArchivoTexto.h"
 

@@ -1,6 +1,5 @@
-#include "accounting/numeracion/PlanCuentas.h"
+#include "lookups/PlanCuentas.h"
 
-#include "accounting/numeracion/Apoyo.h"
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
@@ -28,6 +27,12 @@ qint16& TipoNivelesPlan::operator[](int posicion) {
 qint16 TipoNivelesPlan::operator[](int posicion) const { return const_cast<TipoNivelesPlan&>(*this)[posicion]; }
 
 namespace {
+
+// A value to stand between apostrophes in a statement: apostrophes doubled.
+QString Comillas(const QString& valor) {
+    QString r = valor;
+    return r.replace(QLatin1Char('\''), QLatin1String("''"));
+}
 
 // A number as a 16-bit Integer: rounded half to even, overflow beyond the range.
 qint16 Entero16(double valor) {
@@ -67,8 +72,8 @@ bool CuentaHabilitadaUsuario(const QString& Usuario, const QString& Cuenta) {
                                             QStringLiteral("NOMBRE"), 8, QString(), true, false);
     if (grupo.trimmed().isEmpty()) return true;
     if (datos.LocalizarRegistro(QStringLiteral("MA_CUENTAS_USUARIOS"), Cuenta, QStringLiteral("CUENTA"), 8,
-                                QStringLiteral(" CUENTA = '") + numeracion::Comillas(Cuenta) +
-                                    QStringLiteral("' AND GRUPOUSER = '") + numeracion::Comillas(grupo) +
+                                QStringLiteral(" CUENTA = '") + Comillas(Cuenta) +
+                                    QStringLiteral("' AND GRUPOUSER = '") + Comillas(grupo) +
                                     QStringLiteral("'")))
         return true;
     // An account no group holds is free.
