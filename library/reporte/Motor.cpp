@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -264,6 +265,8 @@ Definicion MotorReporte::Cargar(const QString& archivo) const {
 }
 
 void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        Falla(QStringLiteral("El motor de reportes necesita la aplicación gráfica (QGuiApplication)"));
     auto d = std::make_shared<DatosImpresion>();
     d->def = Cargar(i.Archivo);
     for (const QString& s : d->def.Subreportes()) d->subreportes.emplace(s.toLower(), Cargar(s));
