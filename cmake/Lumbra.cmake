@@ -16,10 +16,12 @@ function(lumbra_modulo nombre)
   endif()
 endfunction()
 
-# lumbra_pruebas(NAME [UI] [DEPENDE lib...]): one GoogleTest executable of the
-# .cpp files of the calling folder; each test is registered with ctest.
+# lumbra_pruebas(NAME [UI | GUI] [DEPENDE lib...]): one GoogleTest executable
+# of the .cpp files of the calling folder; each test is registered with ctest.
+# UI runs under a widgets application (Xvfb), GUI under a GUI application on
+# the off-screen platform (drawing without windows).
 function(lumbra_pruebas nombre)
-  cmake_parse_arguments(A "UI" "" "DEPENDE" ${ARGN})
+  cmake_parse_arguments(A "UI;GUI" "" "DEPENDE" ${ARGN})
   if(A_UI AND NOT LUMBRA_UI)
     return()
   endif()
@@ -27,6 +29,8 @@ function(lumbra_pruebas nombre)
   add_executable(${nombre} ${fuentes})
   if(A_UI)
     target_link_libraries(${nombre} PRIVATE lumbra_main_pruebas_ui)
+  elseif(A_GUI)
+    target_link_libraries(${nombre} PRIVATE lumbra_main_pruebas_gui)
   else()
     target_link_libraries(${nombre} PRIVATE lumbra_main_pruebas)
   endif()

@@ -8,7 +8,7 @@
 #include "library/base/Ajustes.h"
 #include "library/base/Regional.h"
 #include "library/base/clsIni.h"
-#include "library/base/clsReporte.h"
+#include "library/reporte/clsReporte.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -248,7 +248,7 @@ void ConectarBase(bool usarIni, const QString& parametros, QString& cadenaConexi
             CadenaDSN = QStringLiteral("DSN=") + datos.BaseDeDatos + QStringLiteral("; UID=") + datos.Usuario +
                         QStringLiteral("; PWD=") + datos.Password;
         });
-        h([&] { Reporte().Ruta = RutaPrograma; });
+        h([&] { reporte::Reporte().Ruta = RutaPrograma + QStringLiteral("reports/"); });
         h([&] { datos.ConexionActiva().SetDefaultDatabase(datos.BaseDeDatos); });
         h([&] {
             const EnlacesConsultas& e = EnlacesConsultasActuales();

@@ -8,7 +8,7 @@ PAQUETES=(
   qt6-webengine-dev libqt6serialport6-dev libgl1-mesa-dev
   libsqlite3-dev libxlsxwriter-dev libcurl4-openssl-dev libqrencode-dev unixodbc-dev
   googletest libgtest-dev libgmock-dev
-  postgresql xvfb xauth xdg-utils fonts-dejavu-core
+  postgresql xvfb xauth xdg-utils fonts-dejavu-core poppler-utils
 )
 faltan=()
 for p in "${PAQUETES[@]}"; do

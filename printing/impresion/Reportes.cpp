@@ -43,7 +43,7 @@ bool EsFechaAnterior(const QString& fechaCpte, const QString& inicio) {
 }  // namespace
 
 QString ResolverArchivoReporte(QString& archivo, const QString& claveReporte) {
-    const QString prog = CarpetaPrograma();
+    const QString prog = CarpetaReportes();
     if (archivo.isEmpty()) {
         archivo = prog + claveReporte + QStringLiteral(".rpt");
         if (!Listado(archivo)) {

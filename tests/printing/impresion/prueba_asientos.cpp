@@ -43,9 +43,9 @@ TEST_P(Asientos, UnaImpresionPorAsientoConFinalizar) {
     reporte::clsReporte& r = reporte::Reporte();
     r.Destino = r.DestinoImpresora;
     ImprimeAsientosComprobante("NCPE", "000100000123X", "15/03/2021", false);
-    ASSERT_EQ(r.Impresiones.size(), 2u);
+    ASSERT_EQ(G().Impresiones.size(), 2u);
     QStringList selecciones;
-    for (const auto& i : r.Impresiones) {
+    for (const auto& i : G().Impresiones) {
         EXPECT_EQ(i.Archivo, "Asientos");
         EXPECT_EQ(i.Destino, r.DestinoPantalla);
         EXPECT_TRUE(i.OpcionImpresion);
@@ -61,22 +61,23 @@ TEST_P(Asientos, UnaImpresionPorAsientoConFinalizar) {
     EXPECT_TRUE(selecciones[0].startsWith("{MV_ASIENTOS.PERIODO} = '2021'"));
     EXPECT_TRUE(selecciones[0].endsWith("{MV_ASIENTOS.NUMERO ASIENTO} = 45"));
     EXPECT_EQ(selecciones[1], "{MV_ASIENTOS.TC} = 'NCPE' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND {MV_ASIENTOS.NUMERO} = '00000123' AND {MV_ASIENTOS.LETRA} = 'X'");
-    EXPECT_EQ(r.Llamadas.filter("Finalizar").size(), 2);
-    EXPECT_EQ(r.Llamadas.last(), "Finalizar(10)");
+    EXPECT_EQ(G().Llamadas.filter("Finalizar").size(), 2);
+    EXPECT_EQ(G().Llamadas.last(), "Finalizar(10)");
 }
 
 TEST_P(Asientos, CentroDeCostoYSinAsientos) {
     Linea("RN", "0002", "00000009", "B", 1, 1, 2020, "10/01/2020");
     ImprimeAsientosComprobante("RN", "000200000009B", "10/01/2020", true);
     reporte::clsReporte& r = reporte::Reporte();
-    ASSERT_EQ(r.Impresiones.size(), 1u);
-    EXPECT_EQ(r.Impresiones[0].Archivo, "AsientoCCosto");
-    EXPECT_EQ(r.Impresiones[0].Subreportes[0], "AsientoSueldosCC");
-    EXPECT_EQ(r.Impresiones[0].Formulas[0], QString("EMPRESA = ' '"));   // NOMBRE missing
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_EQ(G().Impresiones[0].Archivo, "AsientoCCosto");
+    EXPECT_EQ(G().Impresiones[0].Subreportes[0], "AsientoSueldosCC");
+    EXPECT_EQ(G().Impresiones[0].Formulas[0], QString("EMPRESA = ' '"));   // NOMBRE missing
     r.Reiniciar();
+    G().Limpiar();
     ImprimeAsientosComprobante("RN", "000200000009B", "11/01/2020", false);
-    EXPECT_TRUE(r.Impresiones.empty());
-    EXPECT_TRUE(r.Llamadas.isEmpty());
+    EXPECT_TRUE(G().Impresiones.empty());
+    EXPECT_TRUE(G().Llamadas.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Asientos, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

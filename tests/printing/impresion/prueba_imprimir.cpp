@@ -21,9 +21,11 @@ protected:
         prog = prueba::CarpetaTemporalPrueba() + "/imp_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
         QDir().mkpath(prog);
         RutaPrograma = prog;
+        lumbra::reporte::Reporte().Ruta = prog;
     }
     void TearDown() override {
         RutaPrograma = anterior_;
+        lumbra::reporte::Reporte().Ruta.clear();
         BaseImprimir::TearDown();
     }
     QString Archivo(const QString& nombre) {
@@ -73,15 +75,15 @@ TEST_P(Imprimir, OrdenDeTrabajoFormulasYSeleccion) {
                            "{Aux_MV_CPte.USUARIO} = '" + ClaveEquipo() + "'");
     EXPECT_FALSE(c.contable);
     EXPECT_EQ(c.destino, 0);   // no settings
-    ASSERT_EQ(R().Impresiones.size(), 1u);
-    const auto& i = R().Impresiones[0];
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    const auto& i = G().Impresiones[0];
     EXPECT_EQ(i.Archivo, f);
     EXPECT_EQ(i.Formulas[3], QString("Encabezado = 'ORIGINAL'"));
     EXPECT_FALSE(i.Formulas[0].has_value());
     EXPECT_EQ(i.FormulasAsignadas,
               (QStringList{"NombreEmpresa = 'Lumbra SA'", "Direccion = 'Mitre 10     '", "Localidad= ' '", "CodigoPostal= ' '",
                            "Telefono= 'Telefono:555'", "Condicion IVA= 'IVA:Responsable Inscripto'", "CUIT= 'CUIT:30-1'", "X = '1'", "", ""}));
-    EXPECT_EQ(R().Llamadas.last(), "Finalizar(30)");
+    EXPECT_EQ(G().Llamadas.last(), "Finalizar(30)");
 
     // Without filter only the type term is added.
     Llamada s;
@@ -96,9 +98,9 @@ TEST_P(Imprimir, ContableImprimeAsientos) {
     Llamada c;
     Pedir(c, "AS", "000100000001A", "AS", {""}, false, "Asientos con Centro de Costo");
     EXPECT_TRUE(c.contable);
-    ASSERT_EQ(R().Impresiones.size(), 1u);
-    EXPECT_EQ(R().Impresiones[0].Archivo, "AsientoCCosto");
-    EXPECT_FALSE(R().Llamadas.contains("AsignarFormulas"));
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_EQ(G().Impresiones[0].Archivo, "AsientoCCosto");
+    EXPECT_FALSE(G().Llamadas.contains("AsignarFormulas"));
 }
 
 TEST_P(Imprimir, CopiasArchivosYLeyendas) {
@@ -109,7 +111,7 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
     Pedir(c, "NC", "000100000001B", "NC");
     EXPECT_EQ(c.destino, R().DestinoImpresora);
     QStringList archivos, leyendas;
-    for (const auto& i : R().Impresiones) {
+    for (const auto& i : G().Impresiones) {
         archivos.append(QFileInfo(i.Archivo).fileName());
         leyendas.append(i.Formulas[3].value_or("-"));
         EXPECT_EQ(i.Impresora, "Laser");
@@ -126,26 +128,27 @@ TEST_P(Imprimir, PantallaNoRepiteElMismoArchivo) {
     Ajustes("ND", "C", "", 4, "Pantalla");
     Llamada c;
     Pedir(c, "ND", "000100000001C", "ND");
-    ASSERT_EQ(R().Impresiones.size(), 2u);
-    EXPECT_EQ(R().Impresiones[0].Formulas[3], QString("Encabezado = 'ORIGINAL'"));
-    EXPECT_EQ(R().Impresiones[1].Archivo, b);
-    EXPECT_EQ(R().Impresiones[1].Formulas[3], QString("Encabezado = 'TRIPLICADO'"));
+    ASSERT_EQ(G().Impresiones.size(), 2u);
+    EXPECT_EQ(G().Impresiones[0].Formulas[3], QString("Encabezado = 'ORIGINAL'"));
+    EXPECT_EQ(G().Impresiones[1].Archivo, b);
+    EXPECT_EQ(G().Impresiones[1].Formulas[3], QString("Encabezado = 'TRIPLICADO'"));
 }
 
 TEST_P(Imprimir, SelectivoYFaltantes) {
     Ajustes("GF", "A", "", 1, "SELECTIVO");
     Llamada c;
     Pedir(c, "GF", "000100000001A", "GF");
-    EXPECT_TRUE(R().Impresiones.empty());
-    EXPECT_EQ(R().Llamadas.last(), "Finalizar(30)");
+    EXPECT_TRUE(G().Impresiones.empty());
+    EXPECT_EQ(G().Llamadas.last(), "Finalizar(30)");
     EXPECT_EQ(c.destino, 0);
 
     // A missing report file: its message, no print.
     R().Reiniciar();
+    G().Limpiar();
     mensajes.clear();
     Llamada m;
     Pedir(m, "TK", "000100000001A", "TK");
-    EXPECT_TRUE(R().Impresiones.empty());
+    EXPECT_TRUE(G().Impresiones.empty());
     ASSERT_FALSE(mensajes.isEmpty());
     EXPECT_EQ(mensajes.last(), "No se encuentra el Formulario " + prog + "TK-A.rpt");
 }
@@ -157,16 +160,16 @@ TEST_P(Imprimir, ImpresoraSinBarraEsError) {
     Pedir(c, "FCE", "000100000001A", "FCE");
     ASSERT_EQ(errores.size(), 1);
     EXPECT_TRUE(errores[0].contains("(5)"));
-    EXPECT_TRUE(R().Impresiones.empty());
-    EXPECT_FALSE(R().Llamadas.contains("Finalizar(30)"));
+    EXPECT_TRUE(G().Impresiones.empty());
+    EXPECT_FALSE(G().Llamadas.contains("Finalizar(30)"));
 }
 
 TEST_P(Imprimir, FacturaPieSinRecibo) {
     Archivo("FC-A.rpt");
     Llamada c;
     Pedir(c, "FC", "000100000001A", "FC");
-    ASSERT_EQ(R().Impresiones.size(), 1u);
-    const QStringList f = R().Impresiones[0].FormulasAsignadas;
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    const QStringList f = G().Impresiones[0].FormulasAsignadas;
     ASSERT_GE(f.size(), 2);
     EXPECT_EQ(f[f.size() - 2], "PieDePagina = 'Su pago:  0  '");
     EXPECT_EQ(f.last(), "");
@@ -186,17 +189,17 @@ TEST_P(Imprimir, PedidoSeDivideEntreImpresoras) {
     Llamada c;
     Pedir(c, "NP", "000100000005X", "NP");
     QStringList impresoras;
-    for (const auto& i : R().Impresiones) impresoras.append(i.Impresora);
+    for (const auto& i : G().Impresiones) impresoras.append(i.Impresora);
     impresoras.sort();   // the rules come in the order the engine returns them
     EXPECT_EQ(impresoras, (QStringList{"Barra", "Barra", "Caja", "Caja", "Cocina", "Cocina"}));
-    ASSERT_EQ(R().Impresiones.size(), 6u);
-    EXPECT_EQ(R().Impresiones[0].Impresora, "Caja");
-    EXPECT_EQ(R().Impresiones[3].Impresora, "Caja");
-    for (const auto& i : R().Impresiones) {
+    ASSERT_EQ(G().Impresiones.size(), 6u);
+    EXPECT_EQ(G().Impresiones[0].Impresora, "Caja");
+    EXPECT_EQ(G().Impresiones[3].Impresora, "Caja");
+    for (const auto& i : G().Impresiones) {
         if (i.Impresora == "Cocina") EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A1')"));
         if (i.Impresora == "Barra") EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A3')"));
     }
-    EXPECT_EQ(R().Impresiones[4].Formulas[3], QString("Encabezado = 'DUPLICADO'"));
+    EXPECT_EQ(G().Impresiones[4].Formulas[3], QString("Encabezado = 'DUPLICADO'"));
 }
 
 TEST_P(Imprimir, RetencionDeOrdenDePago) {

@@ -2,6 +2,7 @@
 
 #include "frame/ConectarBase.h"
 #include "tests/printing/impresion/Apoyo.h"
+#include "library/reporte/clsReporte.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,11 @@ protected:
         prog = prueba::CarpetaTemporalPrueba() + "/rep_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
         QDir().mkpath(prog);
         RutaPrograma = prog;
+        lumbra::reporte::Reporte().Ruta = prog;
     }
     void TearDown() override {
         RutaPrograma = anterior_;
+        lumbra::reporte::Reporte().Ruta.clear();
         BaseImprimir::TearDown();
     }
     QString Archivo(const QString& nombre) {
