@@ -5,6 +5,7 @@
 #include "db/Modelo.h"
 #include "db/Nombres.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMap>
 #include <QSqlDatabase>
@@ -194,6 +195,7 @@ private:
 
     // ---- masters
     void Maestros();
+    void Formularios();
     void Configuracion();
     void PlanDeCuentas();
     void Talonarios();
@@ -575,11 +577,7 @@ void Generador::Maestros() {
         m << "ENVIO_FACTURA" << "FC,FP,NC,ND" << false << true << "administracion@stlitoral.com.ar" << QString()
           << "Factura electrónica" << "Adjuntamos su comprobante. Ante cualquier consulta, comuníquese con nosotros.";
         m.Fin();
-        auto& r = Ins("TA_REPORTES", {"NOMBRE", "Archivo", "Archivo2", "Archivo3", "Archivo4"});
-        for (const char* clave : {"FC-A", "FC-B", "FP-X", "OT-X", "PR-X", "RM-R", "CB-X", "OPG-X", "PG-X"}) {
-            r << Utf(clave) << Utf(clave) + QStringLiteral(".rpt") << QString() << QString() << QString();
-            r.Fin();
-        }
+        Formularios();
         auto& imp = Ins("TA_CONFIG_IMP_CPTE", {"TC", "LETRA", "USUARIO", "impresora", "CantCopias", "CantLineas", "DestinoDefault"});
         imp << Cod(QStringLiteral("FC")) << QStringLiteral("A") << QString() << "Impresora de oficina|LPT1" << 2 << "30"
             << "Selectivo";
@@ -680,6 +678,22 @@ void Generador::PlanDeCuentas() {
         << "52010103" << "52010102" << kCtaRetIva << "11030202" << "11030203" << "52010101" << kCtaRetIva << "11030202"
         << "11030203" << "52010102" << kCtaRetIva << "11030202" << "11030203";
     iva.Fin();
+}
+
+// The report rows and the electronic-forms folder: the standard forms of
+// the program's reports/ folder, so that the demo prints from its first start.
+// A file named without ".rpt" is looked for in that folder.
+void Generador::Formularios() {
+    auto& r = Ins("TA_REPORTES", {"NOMBRE", "Archivo", "Archivo2", "Archivo3", "Archivo4"});
+    for (const char* clave : {"FC-A", "FC-B", "FP-X", "OT-X", "PR-X", "RM-R", "CB-X", "OPG-X", "PG-X"}) {
+        r << Utf(clave) << Utf(clave) << QString() << QString() << QString();
+        r.Fin();
+    }
+    const QString carpeta =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + QStringLiteral("/reports/") : QString();
+    auto& t = Ins("TA_CONFIGURACION", {"CLAVE", "VALOR", "ValorAux", "Grupo", "PoliticaNegocio"});
+    t << "RUTA_FORMULARIOS_EFACTURA" << carpeta << QString() << "DATOS" << false;
+    t.Fin();
 }
 
 void Generador::Configuracion() {
