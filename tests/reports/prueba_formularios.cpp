@@ -237,6 +237,8 @@ TEST_P(Formularios, FacturaElectronicaAConImpuestosLetrasYQR) {
           "Son: quince mil ciento veinticinco", "CAE N°: 76543210987654", "Comprobante Autorizado"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n" << t.toStdString();
     EXPECT_GE(p.imagenes, 1);   // the QR code
+    // a tax the voucher does not carry (Null) prints no line
+    EXPECT_FALSE(t.contains(QStringLiteral("Impuestos internos")));
 }
 
 // Many lines run over pages: each page repeats the voucher's head and
@@ -341,6 +343,8 @@ TEST_P(Formularios, OrdenDePagoYSuCertificadoDeRetencion) {
     for (const char* esperado : {"ORDEN DE PAGO", "Páguese a: Rulemanes Rosario S.A.", "FCC-000300004567A", "Caja",
                                  "Retención Ganancias 1.250,00", "Retenciones practicadas", "Impuesto a las Ganancias 1.250,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n" << t.toStdString();
+    // retentions not made (Null) print no line
+    EXPECT_FALSE(t.contains(QStringLiteral("Impuesto al Valor Agregado")));
 
     const Pdf cert = Imprimir(QStringLiteral("RETIGAN"),
                               QStringLiteral("{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '") + kPago + QLatin1Char('\''),
