@@ -317,3 +317,32 @@ TEST_P(Control, SegundaModificacionSobreDatosCambiadosSeRechaza) {
 INSTANTIATE_TEST_SUITE_P(Motores, Control, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});
 
 }  // namespace
+
+namespace {
+
+// The account-level methods of the difference page class.
+TEST_P(Control, ColoresDeNivelDeLaClaseDeDiferencias) {
+    const int digitos[] = {1, 1, 1, 2, 3, 4};   // level ends 1, 2, 3, 5, 8, 12
+    const char* claves[] = {"DIGITOS_CAPITULO", "DIGITOS_SUBCAPITULO", "DIGITOS_RUBRO",
+                            "DIGITOS_SUBRUBRO", "DIGITOS_CUENTA",      "DIGITOS_SUBCUENTA"};
+    for (int i = 0; i < 6; ++i)
+        apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('%1','%2')")
+                            .arg(QString::fromLatin1(claves[i]))
+                            .arg(digitos[i]));
+    const diferencias::clsCtrlDiff_HTM p;
+    struct Caso {
+        int largo;
+        const char* color;
+        int proxima, anterior;
+    };
+    const Caso casos[] = {{0, "#f9aba9", 1, 0},  {1, "#f9aba9", 2, 0},   {2, "#f0aaa8", 3, 1},   {3, "#f0bab7", 5, 2},
+                          {5, "#f0cac6", 8, 3},  {8, "#ffcac4", 12, 5},  {12, "#ffcac3", 12, 8}, {13, "#f0cac0", 12, 12}};
+    for (const Caso& c : casos) {
+        const QString cuenta(c.largo, QLatin1Char('1'));
+        EXPECT_EQ(p.ObtenerColorNivel(cuenta), QString::fromLatin1(c.color)) << c.largo;
+        EXPECT_EQ(p.ObtenerProximaCuenta(cuenta), c.proxima) << c.largo;
+        EXPECT_EQ(p.ObtenerAnteriorCuenta(cuenta), c.anterior) << c.largo;
+    }
+}
+
+}  // namespace

@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -268,6 +269,52 @@ TEST_P(Ventanas, ModificacionRechazadaDejaTodoComoEstaba) {
     EXPECT_EQ(HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra), antes);
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")), aplicaciones);
     EXPECT_TRUE(reporte::Reporte().Impresiones.empty());
+}
+
+// The entry window typed into: amounts only on lines with an account and on
+// one side, Enter checks the account and moves on, Esc closes without a
+// script.
+TEST_P(Ventanas, EntradaSeTecleaComoUnaPersona) {
+    const VinculoPagina d = Diferencia(2);
+    FrmAsientoNDPRoNCPE f;
+    f.Asiento.CargarParaModificar(d.TC, d.Sucursal + d.Numero + d.Letra);
+    f.Refrescar();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QLineEdit* sinCuenta = f.Caja(QStringLiteral("5D"));
+    sinCuenta->setFocus();
+    QTest::keyClicks(sinCuenta, QStringLiteral("77"));
+    EXPECT_TRUE(sinCuenta->text().isEmpty());
+    QLineEdit* cuenta = f.Caja(QStringLiteral("5"));
+    cuenta->setFocus();
+    QTest::keyClicks(cuenta, QStringLiteral("51010101"));
+    QTest::keyClick(cuenta, Qt::Key_Return);
+    EXPECT_EQ(f.Etiqueta(5)->text(), QStringLiteral("Costo de repuestos vendidos"));
+    EXPECT_FALSE(cuenta->hasFocus());
+    QLineEdit* debe = f.Caja(QStringLiteral("5D"));
+    debe->setFocus();
+    QTest::keyClicks(debe, QStringLiteral("1x2,5"));
+    EXPECT_EQ(debe->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(f.Asiento.Texto(QStringLiteral("5D")), QStringLiteral("12,5"));
+    QLineEdit* haber = f.Caja(QStringLiteral("5H"));
+    haber->setFocus();
+    QTest::keyClicks(haber, QStringLiteral("3"));
+    EXPECT_TRUE(haber->text().isEmpty());   // the line already has its debit
+    // Leaving the debit put the difference on line 12's credit: balanced.
+    const Moneda iva = ValorMoneda(f.Asiento.Texto(QStringLiteral("12H")));
+    EXPECT_EQ(f.LblTotalDebe->text(), f.LblTotalHaber->text());
+    EXPECT_TRUE(f.Boton(QStringLiteral("GRABAR"))->isEnabled());
+    EXPECT_GT(iva, Moneda(12));
+    // A missing account is refused with its message and keeps the focus.
+    QLineEdit* otra = f.Caja(QStringLiteral("6"));
+    otra->setFocus();
+    QTest::keyClicks(otra, QStringLiteral("nada"));
+    QTest::keyClick(otra, Qt::Key_Return);
+    EXPECT_TRUE(otra->hasFocus());
+    EXPECT_EQ(mensajes_.value(0), QStringLiteral("Aviso al operador...|Cuenta Inexistente..."));
+    QTest::keyClick(otra, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(f.Asiento.F.SqlTemp.isEmpty());
 }
 
 TEST_P(Ventanas, CerrarEscribeLaSalidaYTerminaElPrograma) {
