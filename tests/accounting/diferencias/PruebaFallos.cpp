@@ -7,6 +7,11 @@
 #include "frame/Configuracion.h"
 #include "tests/accounting/diferencias/ApoyoDiferencias.h"
 
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
 using namespace lumbra;
 using namespace lumbra::diferencias;
 
@@ -170,6 +175,59 @@ TEST_P(Fallos, SegundoUsuarioQueCambiaElEstadoRecibeAvisoYNoPisa) {
     EXPECT_TRUE(GrabarCambioEstado(otra, tercero, ItemsEstadoNuevo()[1], QString(), avisar));
     EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=1"), QStringLiteral("3"));
     otra.Desconectar();
+}
+
+// Both at the same moment: the first user's change is open (its rows
+// locked) when the second one saves from another connection. The second
+// waits for the first (PostgreSQL) or finds the database busy (SQLite), and
+// either way gets a message and writes nothing.
+TEST_P(Fallos, DosUsuariosALaVezElSegundoRecibeAviso) {
+    const QString servidor = Datos().Servidor, base = Datos().BaseDeDatos, usuario = Datos().Usuario,
+                  clave = Datos().Password;
+    Conexion& cn = Datos().ConexionActiva();
+    cn.BeginTrans();
+    ASSERT_TRUE(Datos().Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=2 WHERE TC='NCPE'")));
+    std::atomic<bool> termino{false};
+    bool resultado = true;
+    QStringList avisos;
+    std::thread segundo([&] {
+        clsDatos otra;
+        otra.Servidor = servidor;
+        otra.BaseDeDatos = base;
+        otra.Usuario = usuario;
+        otra.Password = clave;
+        QString cadena;
+        otra.Conectar(false, 3, cadena, true, true);
+        if (otra.Conectado()) {
+            DatosCambioEstado d;
+            d.TC = QStringLiteral("NCPE");
+            d.Suc = QStringLiteral("0001");
+            d.Numero = QStringLiteral("00000010");
+            d.letra = QStringLiteral("X");
+            d.EstadoAnterior = QStringLiteral("0");
+            d.Tc_Origen = QStringLiteral("FCC");
+            d.Cpte_Origen = QStringLiteral("000200001234A");
+            d.CabCuenta = QStringLiteral("2110");
+            resultado = GrabarCambioEstado(otra, d, ItemsEstadoNuevo()[1], QString(),
+                                           [&](const QString& t, int, const QString&) {
+                                               avisos << t;
+                                               return 1;
+                                           });
+            otra.Desconectar();
+        } else {
+            avisos << QStringLiteral("sin conexion: ") + otra.UltimoErrorConexion();
+        }
+        termino = true;
+    });
+    QThread::msleep(800);
+    if (GetParam() == Motor::PostgreSQL) EXPECT_FALSE(termino.load());   // waits on the locked rows
+    cn.CommitTrans();
+    segundo.join();
+    EXPECT_FALSE(resultado);
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(avisos[0].startsWith(QStringLiteral("sin conexion")));
+    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=2"), QStringLiteral("3"));
+    EXPECT_EQ(V("SELECT ESTADO FROM MV_ASIENTOS WHERE TC='FCC'"), QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Fallos, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});
