@@ -9,6 +9,7 @@ PAQUETES=(
   libsqlite3-dev libxlsxwriter-dev libcurl4-openssl-dev libqrencode-dev unixodbc-dev
   googletest libgtest-dev libgmock-dev
   postgresql xvfb xauth xdg-utils fonts-dejavu-core poppler-utils
+  python3-aiosmtpd openssl
 )
 faltan=()
 for p in "${PAQUETES[@]}"; do

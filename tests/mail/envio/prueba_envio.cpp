@@ -49,6 +49,10 @@ protected:
         tmp = qgetenv("TMP");
         qputenv("TEMP", "x");
         qputenv("TMP", carpeta.toLocal8Bit());
+        // The mail's own files go to the private work folder of the test.
+        trabajo = qgetenv("LUMBRA_CARPETA_TRABAJO");
+        privada = carpeta + QStringLiteral("privada/");
+        qputenv("LUMBRA_CARPETA_TRABAJO", privada.toLocal8Bit());
         // The automatic sender's settings come from a file of the test.
         conf = carpeta + QStringLiteral("lumbra.conf");
         EscribirArchivoTexto(conf, {QStringLiteral("[CorreoAutomatico]"), QStringLiteral("Password=clave12345")});
@@ -66,6 +70,7 @@ protected:
         Ajustes::Recargar();
         qputenv("TEMP", temp);
         qputenv("TMP", tmp);
+        if (trabajo.isNull()) qunsetenv("LUMBRA_CARPETA_TRABAJO"); else qputenv("LUMBRA_CARPETA_TRABAJO", trabajo);
         if (Datos().Conectado()) Datos().Desconectar();
     }
     void Ejecutar(const QString& sql) {
@@ -107,8 +112,8 @@ protected:
     }
     QList<Aviso> avisos;
     int respuesta = RespuestaAbortar;
-    QString carpeta, conf;
-    QByteArray temp, tmp;
+    QString carpeta, conf, privada;
+    QByteArray temp, tmp, trabajo;
 };
 
 struct Envio {
@@ -254,6 +259,7 @@ TEST_P(Correo, VariosDestinatariosSinConfirmacion) {
     EXPECT_TRUE(descargada);
     EXPECT_TRUE(e.BotonEnviarHabilitado);
     EXPECT_TRUE(QDir(carpeta).entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty()) << "the temporary pages are deleted";
+    EXPECT_TRUE(QDir(privada).entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty()) << "the temporary pages are deleted";
 }
 
 TEST_P(Correo, IdEventoOcultaYDestinatarioVacio) {
@@ -374,7 +380,9 @@ TEST_P(Correo, ActualizaContestado) {
 TEST_P(Correo, PaginaPieYEstilo) {
     QString ruta = QStringLiteral("antes");
     GeneraPiePagina(ruta);
-    EXPECT_EQ(ruta, carpeta + QStringLiteral("PiePag.htm"));
+    // In the private work folder, not in the shared one that TMP names.
+    EXPECT_EQ(ruta, privada + QStringLiteral("PiePag.htm"));
+    EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("PiePag.htm")));
     EXPECT_EQ(LeerArchivoTexto(ruta), QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<BR>\r\n<B> </B><BR>\r\n<BR>\r\n<BR>\r\n</BODY>\r\n</HTML>\r\n"));
     Config(QStringLiteral("NOMBRE"), QStringLiteral("Pe\u00f1a SA"));
     GeneraPiePagina(ruta);
