@@ -1505,6 +1505,9 @@ ResumenDemo Generador::Ejecutar() {
         db_.rollback();
         throw;
     }
+    // Statistics for the planner after the load; on PostgreSQL also the
+    // visibility map, so that the covering indexes answer without the rows.
+    EjecutarDirecto(db_, motor_ == Motor::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     return resumen_;
 }
 
