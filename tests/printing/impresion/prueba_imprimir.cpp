@@ -210,4 +210,25 @@ TEST_P(Imprimir, RetencionDeOrdenDePago) {
     EXPECT_EQ(c.seleccion, "{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '000100000007A'");
 }
 
+TEST_P(Imprimir, RetencionDeOrdenDePagoImprimeSuCertificadoEnCadaCopia) {
+    const QString f = Archivo("RETIGAN.rpt");
+    Ajustes("OPG", "A", "", 2, "Impresora");
+    for (const char* clave : {"RETIGAN", "RETIBR"}) {
+        G().Limpiar();
+        mensajes.clear();
+        if (QString(clave) == "RETIBR") Archivo("RETIBR.rpt");
+        Llamada c;
+        Pedir(c, "OPG", "000100000007A", clave);
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+        ASSERT_EQ(G().Impresiones.size(), 2u) << clave;
+        for (const auto& i : G().Impresiones) EXPECT_EQ(i.Archivo, clave);
+    }
+    // PG with a certificate key resolved its files already; it still prints.
+    G().Limpiar();
+    Llamada p;
+    Pedir(p, "PG", "000100000008A", "RETIGAN");
+    EXPECT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_TRUE(mensajes.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Imprimir, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
