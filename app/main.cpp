@@ -4,6 +4,7 @@
 #include "db/Procedimientos.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/consulta/ui/DlgConsulta.h"
+#include "library/reporte/ui/VistaPrevia.h"
 #include "lookups/RegistroConsultas.h"
 #include "workorders/ui/FrmLumbra.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     lumbra::InstalarDialogosFrame();
     lumbra::RegistrarConsultasEnMarco();
     lumbra::InstalarDialogoConsulta();
+    lumbra::reporte::InstalarVentanasReporte();
 
     lumbra::FrmLumbra* ventana = lumbra::FrmLumbra::Instancia();
     ventana->Cargar();   // ends the process when no connection can be made

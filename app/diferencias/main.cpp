@@ -6,6 +6,7 @@
 #include "db/Procedimientos.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/consulta/ui/DlgConsulta.h"
+#include "library/reporte/ui/VistaPrevia.h"
 #include "lookups/RegistroConsultas.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     lumbra::InstalarDialogosFrame();
     lumbra::RegistrarConsultasEnMarco();
     lumbra::InstalarDialogoConsulta();
+    lumbra::reporte::InstalarVentanasReporte();
 
     lumbra::frmControlDiferencias& ventana = lumbra::frmControlDiferencias::Predeterminada();
     ventana.Cargar();   // ends the process when no connection can be made

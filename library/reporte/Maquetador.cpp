@@ -718,7 +718,7 @@ int Pasada(const Trabajo& trabajo, OrigenDatos& origen, Sumidero* sumidero, Medi
     for (auto it = trabajo.formulas.begin(); it != trabajo.formulas.end(); ++it) e.formulas.insert(it.key(), it.value());
     est.principal = &e;
     std::unique_ptr<Filas> filas = origen.Abrir(def, QString(), {});
-    est.Abrir();
+    // The first page opens with the first row read, so that its header shows it.
     est.Recorrer(e, *filas);
     est.Cerrar();
     if (conteos) *conteos = est.conteos;

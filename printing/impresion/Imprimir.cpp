@@ -326,6 +326,10 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                                            : QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = '") +
                                                  Lit(SeccionEquipo) + QLatin1Char('\''));
                 if (!ret) nombre(tcLetra);
+                // The certificate itself stays the report, but its copies
+                // need their files too: left empty, every copy ended in
+                // "No se encuentra el Formulario ".
+                else NombreReporte(claveActual, QString(), &archivos, QString());
             } else if (u.EnLista(tcT, {"PG", "PGFP"})) {
                 const bool ret = u.EnLista(claveActual, retenciones);
                 if (!ret) {

@@ -146,6 +146,16 @@ TEST_P(MotorPdf, MuchasLineasDanVariasHojasConSuCuenta) {
     EXPECT_TRUE(t.contains("650,00"));    // 65 debit lines of 10
 }
 
+TEST_P(MotorPdf, SinFilasUnaHojaConEncabezadoYPie) {
+    const QString pdf = AArchivo("Asientos", SeleccionEntrada, TipoPdf, "vacio.pdf",
+                                 {QString("EMPRESA = 'Casa Vieja'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_EQ(PaginasPdf(pdf), 1);
+    const QString t = TextoPdf(pdf);
+    EXPECT_TRUE(t.contains("Casa Vieja"));
+    EXPECT_TRUE(t.contains("Hoja 1 de 1"));
+    EXPECT_FALSE(t.contains("Asiento N°"));
+}
+
 TEST_P(MotorPdf, SeleccionFueraDeLaGramaticaNoImprimeNada) {
     Linea(45, 1, "1.1.01", "D", "1");
     try {

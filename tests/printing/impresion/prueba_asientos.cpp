@@ -1,5 +1,7 @@
 #include "printing/impresion/Asientos.h"
 
+#include "library/reporte/Motor.h"
+#include "library/reporte/Salidas.h"
 #include "library/reporte/clsReporte.h"
 #include "tests/printing/impresion/Apoyo.h"
 
@@ -81,3 +83,33 @@ TEST_P(Asientos, CentroDeCostoYSinAsientos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Asientos, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+
+// The entry printout goes through the report engine with the installed entry
+// form: the preview receives the laid-out pages.
+TEST_P(Asientos, ImprimeElAsientoConElFormularioInstalado) {
+    Config("NOMBRE", "Lumbra SA");
+    Ejecutar("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('1', 'Caja')");
+    Linea("NCPE", "0001", "00000123", "X", 3, 45, 2021, "15/03/2021");
+    Ejecutar("UPDATE MV_ASIENTOS SET [DEBE-HABER] = 'D', IMPORTE = 1500.25, Detalle = 'Apertura'");
+    prueba::GrabadorReporte::Quitar();   // the real engine
+    reporte::Reporte().Ruta.clear();      // the reports/ folder beside the executable
+    std::vector<reporte::Pagina> paginas;
+    reporte::MotorReporte::Instancia().Pantalla = [&](const QString&, const reporte::Productor& producir) {
+        reporte::SumideroMemoria m;
+        producir(m);
+        paginas = std::move(m.paginas);
+    };
+    ImprimeAsientosComprobante("NCPE", "000100000123X", "15/03/2021", false);
+    reporte::MotorReporte::Instancia().Pantalla = nullptr;
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
+    ASSERT_EQ(paginas.size(), 1u);
+    QStringList textos;
+    for (const auto& t : paginas[0].trazos)
+        if (t.tipo == reporte::Trazo::Texto) textos.append(t.texto);
+    EXPECT_TRUE(textos.contains("Lumbra SA"));
+    EXPECT_TRUE(textos.contains("Asiento N° 45"));
+    EXPECT_TRUE(textos.contains("Caja"));
+    EXPECT_TRUE(textos.contains("Apertura"));
+    EXPECT_EQ(textos.count("1.500,25"), 2);   // debit and its total
+    EXPECT_TRUE(textos.contains("Hoja 1 de 1"));
+}

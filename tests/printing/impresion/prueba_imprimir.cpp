@@ -5,6 +5,7 @@
 #include "tests/printing/impresion/Apoyo.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QUuid>
 
@@ -208,6 +209,68 @@ TEST_P(Imprimir, RetencionDeOrdenDePago) {
     c.seleccion = "x";
     Pedir(c, "OPG", "000100000007A", "RETIGAN");
     EXPECT_EQ(c.seleccion, "{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '000100000007A'");
+}
+
+TEST_P(Imprimir, RetencionDeOrdenDePagoImprimeSuCertificadoEnCadaCopia) {
+    const QString f = Archivo("RETIGAN.rpt");
+    Ajustes("OPG", "A", "", 2, "Impresora");
+    for (const char* clave : {"RETIGAN", "RETIBR"}) {
+        G().Limpiar();
+        mensajes.clear();
+        if (QString(clave) == "RETIBR") Archivo("RETIBR.rpt");
+        Llamada c;
+        Pedir(c, "OPG", "000100000007A", clave);
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+        ASSERT_EQ(G().Impresiones.size(), 2u) << clave;
+        for (const auto& i : G().Impresiones) EXPECT_EQ(i.Archivo, clave);
+    }
+    // PG with a certificate key resolved its files already; it still prints.
+    G().Limpiar();
+    Llamada p;
+    Pedir(p, "PG", "000100000008A", "RETIGAN");
+    EXPECT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_TRUE(mensajes.isEmpty());
+}
+
+// The certificate of a payment order, printed by the report engine on a
+// printer that writes PDF files: one file per copy, with the voucher's data.
+TEST_P(Imprimir, CertificadoDeRetencionImpresoPorElMotorDeReportes) {
+    Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, NOMBRE, RETGAN_IMPORTE) "
+             "VALUES (' OPG', '000100000007A', 0, 'Proveedor O''Neill SRL', 1234.56)");
+    Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, NOMBRE, RETGAN_IMPORTE) "
+             "VALUES (' OPG', '000100000008A', 0, 'Otro', 1)");
+    QFile f(prog + "RETIGAN.rpt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<reporte formato="lumbra" version="1" titulo="Certificado de retención">
+      <datos><vista nombre="V_MV_CPTE"/></datos>
+      <banda tipo="detalle" alto="20">
+        <texto x="0" y="0" ancho="180" alto="6" negrita="si">Certificado de retención de Ganancias</texto>
+        <texto x="0" y="7" ancho="120" alto="5">Sujeto retenido: {V_MV_CPTE.NOMBRE}</texto>
+        <texto x="120" y="7" ancho="60" alto="5" alineacion="derecha" formato="numero:#,##0.00">{V_MV_CPTE.RETGAN_IMPORTE}</texto>
+      </banda>
+    </reporte>)");
+    f.close();
+    const QString carpeta = prog + "impresos/";
+    QDir().mkpath(carpeta);
+    Ajustes("OPG", "A", "PDF:" + carpeta + "|", 2, "Impresora");
+    prueba::GrabadorReporte::Quitar();   // the real engine
+    Llamada c;
+    Pedir(c, "OPG", "000100000007A", "RETIGAN");
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
+    const QStringList pdfs = QDir(carpeta).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 2);
+    for (const QString& pdf : pdfs) {
+        QProcess p;
+        p.start("pdftotext", {carpeta + pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        // the font's ligatures come back as one character each
+        const QString t = QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl");
+        EXPECT_TRUE(t.contains("Certificado de retención de Ganancias")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Proveedor O'Neill SRL"));
+        EXPECT_TRUE(t.contains("1.234,56"));
+        EXPECT_FALSE(t.contains("Otro"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Imprimir, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -2,10 +2,12 @@
 
 #include "frame/ConectarBase.h"
 #include "tests/printing/impresion/Apoyo.h"
+#include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 using namespace lumbra;
@@ -105,6 +107,20 @@ TEST_P(Reportes, ApostrofeEnLaClave) {
     Fila("O'X-A", f);
     EXPECT_EQ(NombreReporte("O'X-A", "v", nullptr, ""), f);
     EXPECT_TRUE(errores.isEmpty());
+}
+
+TEST_P(Reportes, CarpetasDeUnidadesYFormulariosElectronicosSonCarpetasDeReportes) {
+    const QString unidad = prog + "unidad1/", efac = prog + "efac/";
+    QDir().mkpath(unidad);
+    QDir().mkpath(efac);
+    Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, ruta_reporte) VALUES ('   1', 'Centro', " + L(unidad) + ")");
+    Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, ruta_reporte) VALUES ('   2', 'Sur', '  ')");
+    Config("RUTA_FORMULARIOS_EFACTURA", efac);
+    EXPECT_EQ(CarpetasReportesConfiguradas(), (QStringList{unidad, efac}));
+    const QStringList carpetas = reporte::MotorReporte::Instancia().Carpetas();
+    EXPECT_EQ(carpetas.size(), 3) << carpetas.join(';').toStdString();
+    EXPECT_TRUE(carpetas.contains(QFileInfo(unidad).canonicalFilePath() + "/"));
+    EXPECT_TRUE(carpetas.contains(QFileInfo(efac).canonicalFilePath() + "/"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Reportes, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
