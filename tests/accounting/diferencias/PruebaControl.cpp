@@ -8,6 +8,7 @@
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
 #include "library/reporte/clsReporte.h"
+#include "tests/support/GrabadorReporte.h"
 #include "tests/accounting/diferencias/ApoyoDiferencias.h"
 
 #include <QFile>
@@ -102,6 +103,10 @@ TEST(ControlVentana, LinksDeLaLista) {
     EXPECT_EQ(e.Vinculo.Cuenta, QStringLiteral("2110"));
 }
 
+namespace {
+prueba::GrabadorReporte grabador;
+}
+
 class Control : public apoyo::BaseDiferencias {
 protected:
     void SetUp() override {
@@ -113,8 +118,11 @@ protected:
             return 1;
         });
         reporte::Reporte().Reiniciar();
+        grabador.Limpiar();
+        grabador.Instalar();
     }
     void TearDown() override {
+        prueba::GrabadorReporte::Quitar();
         EstablecerFuncionMensaje(anterior_);
         apoyo::BaseDiferencias::TearDown();
     }
@@ -223,11 +231,11 @@ TEST_P(Control, ImpresionDelAsientoLlegaAlObjetoDeReporte) {
     // A refused print dialog prints nothing.
     ImprimirAsientos(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("X"),
                      QStringLiteral("3"), QStringLiteral(" 7"), QStringLiteral("2026"), [] { return false; });
-    EXPECT_TRUE(reporte::Reporte().Impresiones.empty());
+    EXPECT_TRUE(grabador.Impresiones.empty());
     ImprimirAsientos(QStringLiteral(" NCPE"), QStringLiteral("0001 "), QStringLiteral("00000010"), QStringLiteral("X'"),
                      QStringLiteral("3"), QStringLiteral(" 7"), QStringLiteral("2026"), [] { return true; });
-    ASSERT_EQ(reporte::Reporte().Impresiones.size(), 1u);
-    const reporte::Impresion& i = reporte::Reporte().Impresiones[0];
+    ASSERT_EQ(grabador.Impresiones.size(), 1u);
+    const prueba::ImpresionGrabada& i = grabador.Impresiones[0];
     EXPECT_EQ(i.Archivo, QStringLiteral("Asientos"));
     EXPECT_EQ(i.Seleccion, QStringLiteral("{MV_ASIENTOS.PERIODO} = '2026' AND {MV_ASIENTOS.TC} = 'NCPE' AND "
                                           "{MV_ASIENTOS.SUCURSAL} = '0001' AND {MV_ASIENTOS.NUMERO} = '00000010' AND "
@@ -239,13 +247,13 @@ TEST_P(Control, ImpresionDelAsientoLlegaAlObjetoDeReporte) {
     EXPECT_EQ(i.Formulas[1], QStringLiteral("ENQUEMONEDA = '1'"));
     EXPECT_FALSE(i.Formulas[2].has_value());
     EXPECT_EQ(i.Orden, QStringList{QString()});
-    EXPECT_TRUE(reporte::Reporte().Llamadas.contains(QStringLiteral("Finalizar(10)")));
+    EXPECT_TRUE(grabador.Llamadas.contains(QStringLiteral("Finalizar(10)")));
     // A month or entry number that is not a number never reaches the formula.
     EXPECT_THROW(ImprimirAsientos(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000010"),
                                   QStringLiteral("X"), QStringLiteral("3 OR 1=1"), QStringLiteral("7"),
                                   QStringLiteral("2026"), [] { return true; }),
                  ErrorLibreria);
-    EXPECT_EQ(reporte::Reporte().Impresiones.size(), 1u);
+    EXPECT_EQ(grabador.Impresiones.size(), 1u);
 }
 
 TEST_P(Control, FilaTopePorCadaCamino) {

@@ -14,6 +14,7 @@
 #include "library/base/Regional.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/clsReporte.h"
+#include "tests/support/GrabadorReporte.h"
 #include "pages/VinculoPagina.h"
 #include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
 #include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
@@ -70,6 +71,10 @@ void AlAbrirse(std::function<void(W*)> accion) {
     QTimer::singleShot(50, *intento);
 }
 
+namespace {
+prueba::GrabadorReporte grabador;
+}
+
 class Ventanas : public ::testing::TestWithParam<Motor> {
 protected:
     void SetUp() override {
@@ -94,11 +99,14 @@ protected:
             return RespuestaAceptar;
         });
         reporte::Reporte().Reiniciar();
+        grabador.Limpiar();
+        grabador.Instalar();
         v_ = new frmControlDiferencias;
         v_->Cargar();
         v_->show();
     }
     void TearDown() override {
+        prueba::GrabadorReporte::Quitar();
         if (v_) v_->close();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<MarcoDetalle*>(w)) w->close();
@@ -242,8 +250,8 @@ TEST_P(Ventanas, EntradaModificadaSeRegularizaYSeImprime) {
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE ") + Clave(d)), QStringLiteral("0"));
     EXPECT_TRUE(Texto(v_->ArchivoPagina).count(QStringLiteral("<TD CLASS=TableRow> 4</TD>")) == 3);
     // The printout reached the report object, after the commit.
-    ASSERT_EQ(reporte::Reporte().Impresiones.size(), 1u);
-    const reporte::Impresion& i = reporte::Reporte().Impresiones[0];
+    ASSERT_EQ(grabador.Impresiones.size(), 1u);
+    const prueba::ImpresionGrabada& i = grabador.Impresiones[0];
     EXPECT_EQ(i.Archivo, QStringLiteral("Asientos"));
     EXPECT_TRUE(i.Seleccion.contains(QStringLiteral("{MV_ASIENTOS.TC} = 'NCPE'")));
     EXPECT_TRUE(i.Seleccion.contains(QStringLiteral("{MV_ASIENTOS.NUMERO} = '") + d.Numero + QStringLiteral("'")));
@@ -268,7 +276,7 @@ TEST_P(Ventanas, ModificacionRechazadaDejaTodoComoEstaba) {
     EXPECT_TRUE(mensajes_[0].endsWith(QStringLiteral("\r\nNo se pudo realizar la modificacion")));
     EXPECT_EQ(HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra), antes);
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")), aplicaciones);
-    EXPECT_TRUE(reporte::Reporte().Impresiones.empty());
+    EXPECT_TRUE(grabador.Impresiones.empty());
 }
 
 // The entry window typed into: amounts only on lines with an account and on
