@@ -57,7 +57,12 @@ void clsReporte::Reiniciar() {
     puerto_.clear();
     Destino = 0;
     OpcionImpresion = false;
+    propiedades_.clear();
 }
+
+void clsReporte::AsignarPropiedad(const QString& nombre, const QVariant& valor) { propiedades_[nombre.toUpper()] = valor; }
+
+QVariant clsReporte::Propiedad(const QString& nombre) const { return propiedades_.value(nombre.toUpper()); }
 
 clsReporte& Reporte() {
     static clsReporte r;

@@ -8,8 +8,10 @@
 // them, so every routine sets what it needs before it prints.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -74,7 +76,16 @@ public:
     // Forgets the record and puts every property back to its start value.
     void Reiniciar();
 
+    // A named property of the report that the engine reads at the next print
+    // (names compared ignoring case): "PrintFileName", the file a print to
+    // DestinoArchivo writes, and "PrintFileType", its format code (22 HTML,
+    // 15 RTF, 25 XLS, 31 PDF, 7 the engine's own report file). It stays set
+    // for later prints, like the destination.
+    void AsignarPropiedad(const QString& nombre, const QVariant& valor);
+    QVariant Propiedad(const QString& nombre) const;
+
 private:
+    QMap<QString, QVariant> propiedades_;
     QStringList formulas_;
     QString driver_, impresora_, puerto_;
     Motor motor_;
