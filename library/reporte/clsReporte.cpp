@@ -78,6 +78,13 @@ void clsReporte::Reiniciar() {
     Destino = 0;
     Copias = 1;
     OpcionImpresion = false;
+    propiedades_.clear();
+}
+
+QVariant clsReporte::Propiedad(const QString& nombre) const {
+    if (nombre.compare(QStringLiteral("PrintFileName"), Qt::CaseInsensitive) == 0) return archivoSalida_;
+    if (nombre.compare(QStringLiteral("PrintFileType"), Qt::CaseInsensitive) == 0) return tipoArchivo_;
+    return {};
 }
 
 clsReporte& Reporte() {

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -72,6 +73,10 @@ public:
     // "PrintFileName" (path of the export file) and "PrintFileType" (7, 15,
     // 22, 25, 31); other names raise ErrorLibreria.
     void AsignarPropiedad(const QString& nombre, const QString& valor);
+    void AsignarPropiedad(const QString& nombre, qlonglong valor) { AsignarPropiedad(nombre, QString::number(valor)); }
+    // The value a property holds now ("PrintFileName", "PrintFileType"); an
+    // unknown name reads as empty.
+    QVariant Propiedad(const QString& nombre) const;
     QString ArchivoSalida() const { return archivoSalida_; }
     int TipoArchivo() const { return tipoArchivo_; }
 

@@ -9,7 +9,10 @@
 #include "mail/envio/ArchivoTemporal.h"
 #include "mail/envio/PaginasCorreo.h"
 
+#include "library/base/ArchivoTexto.h"
+
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace lumbra {
@@ -71,6 +74,24 @@ void TransportePorDefecto(const correo::Mensaje& m, const correo::ConfiguracionS
 QString EnvolverHTML(QString& Texto) {
     Texto.replace(QLatin1Char('\r'), QLatin1String("<BR>"));
     return QStringLiteral("<HTML>") + QStringLiteral("<BODY>") + Texto + QStringLiteral("</BODY>") + QStringLiteral("</HTML>");
+}
+
+QStringList ImagenesDePagina(const QString& archivo) {
+    if (archivo.isEmpty()) return {};
+    bool ok = false;
+    const QString html = LeerArchivoTexto(archivo, &ok);
+    if (!ok) return {};
+    static const QRegularExpression img(QStringLiteral("<img\\b[^>]*?\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QUrl base = QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath());
+    QStringList r;
+    for (auto it = img.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString src = m.captured(1) + m.captured(2) + m.captured(3);
+        const QUrl u(src.trimmed());
+        r.append(u.isRelative() ? base.resolved(u).toString(QUrl::FullyEncoded) : src.trimmed());
+    }
+    return r;
 }
 
 QString PieMensaje() {

@@ -273,4 +273,24 @@ TEST_P(Imprimir, CertificadoDeRetencionImpresoPorElMotorDeReportes) {
     }
 }
 
+TEST_P(Imprimir, CertificadosDeRetencionTomanSuReporte) {
+    // A retention certificate printed under its own type reaches the report
+    // of its kind through TA_REPORTES, whatever report key the caller gave.
+    struct Caso {
+        const char* tc;
+        const char* clave;
+    } casos[] = {{"IBR", "RETIBR"}, {"iva", "RETIVA"}, {"GAN", "RETIGAN"}};
+    for (const Caso& k : casos) {
+        G().Limpiar();
+        const QString f = Archivo(QString::fromLatin1(k.clave) + ".rpt");
+        Reporte(k.clave, f);
+        Llamada c;
+        Pedir(c, k.tc, "000100000007A", k.tc);
+        ASSERT_EQ(G().Impresiones.size(), 1u) << k.tc;
+        EXPECT_EQ(G().Impresiones[0].Archivo, f) << k.tc;
+        EXPECT_EQ(c.seleccion, "{V_MV_CPTE.TC} = '" + QString::fromLatin1(k.tc).rightJustified(4) +
+                                   "' AND  {V_MV_CPTE.IDCOMPROBANTE} = '000100000007A'") << k.tc;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Imprimir, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
