@@ -1,6 +1,7 @@
 // The program starts with its main window: loading it connects (from the
 // parameter string on the command line) and sets the window up; the program
 // ends with its last window.
+#include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
 #include "db/Procedimientos.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/consulta/ui/DlgConsulta.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     lumbra::RegistrarConsultasEnMarco();
     lumbra::InstalarDialogoConsulta();
     lumbra::reporte::InstalarVentanasReporte();
+    lumbra::InstalarDialogoConfirmaCCosto();
 
     lumbra::FrmLumbra* ventana = lumbra::FrmLumbra::Instancia();
     ventana->Cargar();   // ends the process when no connection can be made

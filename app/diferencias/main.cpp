@@ -2,6 +2,7 @@
 // suite's parameter string on the command line, connection, access row, skin,
 // status bar), with frmControlDiferencias as its main window; closing that
 // window writes the exit time into the access row and ends the program.
+#include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
 #include "accounting/diferencias/ui/FrmControlDiferencias.h"
 #include "db/Procedimientos.h"
 #include "frame/ui/MarcoVentana.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     lumbra::RegistrarConsultasEnMarco();
     lumbra::InstalarDialogoConsulta();
     lumbra::reporte::InstalarVentanasReporte();
+    lumbra::InstalarDialogoConfirmaCCosto();
 
     lumbra::frmControlDiferencias& ventana = lumbra::frmControlDiferencias::Predeterminada();
     ventana.Cargar();   // ends the process when no connection can be made

@@ -52,6 +52,7 @@ public:
     bool BOF() const override { return bof_; }
     bool Eof() const override { return eof_; }
     void MoveNext() override;
+    void MoveFirst() override;
     long RecordCount() override;
     int FieldCount() const override { return int(nombres_.size()); }
     int IndiceCampo(const QString& nombre) const override;
@@ -86,6 +87,7 @@ public:
     bool BOF() const override { return filas_.empty(); }
     bool Eof() const override { return !abierto_ || pos_ >= long(filas_.size()); }
     void MoveNext() override;
+    void MoveFirst() override;
     long RecordCount() override { return long(filas_.size()); }
     int FieldCount() const override { return int(columnas_.size()); }
     int IndiceCampo(const QString& nombre) const override;

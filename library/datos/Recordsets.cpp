@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include "library/datos/Lexico.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
 
@@ -73,6 +74,12 @@ Campo Recordset::Fields(const char* nombre) {
     const int i = Indice(nombre);
     if (i < 0) CampoInexistente(QString::fromUtf8(nombre));
     return Campo(this, i);
+}
+
+void Recordset::MoveFirst() {
+    if (BOF()) return;
+    throw ErrorLibreria{3219, QStringLiteral("La operaci\u00f3n no est\u00e1 permitida en este contexto."),
+                        QStringLiteral("Recordset.MoveFirst")};
 }
 
 namespace interno {
@@ -181,6 +188,19 @@ void RecordsetQt::MoveNext() {
     else if (cuenta_ < 0) cuenta_ = leidos_;
 }
 
+void RecordsetQt::MoveFirst() {
+    if (!abierto_) SinRegistroActual();
+    if (bof_ || (!eof_ && leidos_ == 1)) return;   // empty, or already on the first record
+    if (q_.isForwardOnly()) {
+        if (!q_.exec(sql_)) throw ErrorLibreria{q_.lastError().nativeErrorCode().toLong(), q_.lastError().text(),
+                                                QStringLiteral("Recordset.MoveFirst")};
+        eof_ = !q_.next();
+    } else {
+        eof_ = !q_.first();
+    }
+    leidos_ = eof_ ? 0 : 1;
+}
+
 long RecordsetQt::RecordCount() {
     if (cuenta_ >= 0) return cuenta_;
     if (bof_) return cuenta_ = 0;
@@ -265,6 +285,12 @@ RecordsetMemoria::RecordsetMemoria(QStringList columnas, std::vector<QVector<QVa
             for (const auto& f : filas_)
                 if (int(c) < f.size() && f[int(c)].isValid()) { tipos_[c] = TipoADO(f[int(c)].metaType()); break; }
     }
+}
+
+void RecordsetMemoria::MoveFirst() {
+    if (!abierto_) SinRegistroActual();
+    if (editando_) Update();
+    pos_ = 0;
 }
 
 void RecordsetMemoria::MoveNext() {

@@ -7,7 +7,7 @@
 #include "frame/SentenciasSQL.h"
 #include "library/base/clsUtilidades.h"
 #include "printing/datos/Generador.h"
-#include "printing/datos/SeriesLotes.h"
+#include "printing/impresion/SeriesLotes.h"
 
 #include <QCoreApplication>
 
@@ -92,7 +92,7 @@ void Generador::GeneraInsumos() {
             const QString nroLote = T("Nro_Lote");
             const QString nroSerie = T("Nro_Serie");
             QString numeros = nroLote;
-            lotesLinea = lotes::Cuenta_Series_Lotes(numeros, nroSerie);
+            lotesLinea = impresion::Cuenta_Series_Lotes(numeros, nroSerie);
             textoLoteCelda = lotesLinea;
             if (TipoEs(tc, {"nc"})) lotesLinea = QString(nroLote).replace(QChar(0xFF), QLatin1Char('|'));
             if (Recortar(lotesLinea).size() > 50) lotesLinea = Recortar(lotesLinea).left(50);

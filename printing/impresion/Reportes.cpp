@@ -202,7 +202,7 @@ QString NombreReporte(const QString& claveReporte, const QString& variante, Arch
     }
 
     // Delivery notes of letter R: the business unit's own form.
-    if (tcBase.trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 && idComprobante.endsWith(QLatin1Char('R'))) {
+    if (tcBase.trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 && idComprobante.endsWith(QLatin1Char('R'), Qt::CaseInsensitive)) {
         if (!h([&] {
                 const QString unidad = d.BuscarValor(QStringLiteral("V_MV_CPTE"), idComprobante, QStringLiteral("UNEGOCIO"),
                                                      QStringLiteral("IDCOMPROBANTE"), 8,

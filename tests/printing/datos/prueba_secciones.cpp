@@ -154,6 +154,19 @@ TEST_P(Secciones, TextoAdicionalComoTextoEnriquecido) {
         << s.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(Secciones, TextoEnriquecidoConCaracteresDelFormato) {
+    // Braces and backslashes of the texts are escaped: the cell stays one
+    // well-formed rich text, with and without the second write.
+    Comprobante(kOT, kId);
+    Tarea(kOT, kId, QStringLiteral("T1"), QStringLiteral("Junta {A}"), QStringLiteral("ver C:\\filtros}"));
+    Tarea(kOT, kId, QStringLiteral("T2"), QStringLiteral("Motor\\2"), QStringLiteral("l'aceite {5W30}"));
+    Generar(QStringLiteral("OT"));
+    const QList<Fila> f = Cuerpo();
+    ASSERT_EQ(f.size(), 5);
+    EXPECT_EQ(f[3]["COLUMNA2"], kRtf + QStringLiteral("Junta \\{A\\}\r\n ver C:\\\\filtros\\}}"));
+    EXPECT_EQ(f[4]["COLUMNA2"], kRtf + QStringLiteral("Motor\\\\2\r\n l'aceite \\{5W30\\}}"));
+}
+
 TEST_P(Secciones, UnaSolaTarea) {
     Comprobante(kOT, kId);
     Observacion(kOT, kId, QStringLiteral("EN"), QStringLiteral("Cabecera"));

@@ -102,6 +102,20 @@ TEST_P(Reportes, LiqOpgYElectronico) {
     EXPECT_EQ(a[1], conqr);
 }
 
+TEST_P(Reportes, RemitoDeLetraREnCualquierCaso) {
+    // The business unit's delivery-note form, for the letter R written in
+    // upper or lower case.
+    const QString carpeta = prueba::CarpetaTemporalPrueba() + "/forms_" + QUuid::createUuid().toString(QUuid::Id128);
+    const QString rmr = Archivo(carpeta + "/RM-R.rpt");
+    Config("RUTA_FORMULARIOS_EFACTURA", carpeta);
+    Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION) VALUES ('   2', 'Sucursal norte')");
+    for (const char* id : {"000100000001R", "000100000002r"}) {
+        Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, UNEGOCIO) VALUES ('RM', '%1', 0, '   2')")
+                     .arg(QLatin1String(id)));
+        EXPECT_EQ(NombreReporte("RM-R", "", nullptr, QLatin1String(id)), rmr) << id;
+    }
+}
+
 TEST_P(Reportes, ApostrofeEnLaClave) {
     const QString f = Archivo("X.rpt");
     Fila("O'X-A", f);
