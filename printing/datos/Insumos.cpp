@@ -63,6 +63,9 @@ void Generador::GeneraInsumos() {
             Par(QStringLiteral("IdComplemento"), complemento);
             Par(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
             Par(QStringLiteral("Columna1"), Lit(Recortar(idArticulo)));
+            // The order split per kitchen printer selects the rows of its
+            // articles by this column.
+            Par(QStringLiteral("IDARTICULO"), Lit(Recortar(idArticulo)));
             Par(QStringLiteral("Columna2"), Lit(descripcion));
             Par(QStringLiteral("Columna3"), Lit(T("IdUnidad")));
             Par(QStringLiteral("Columna4"), Lit(T("Cantidad")));

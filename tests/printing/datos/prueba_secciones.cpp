@@ -271,6 +271,30 @@ TEST_P(Secciones, FilasDeInsumos) {
     EXPECT_EQ(f[4]["COLUMNA16"], QStringLiteral("Filtro") + QString(44, QLatin1Char(' ')));
 }
 
+// The order split prints, on each kitchen printer, the rows whose IDARTICULO
+// is one of its articles: every supply row carries its article there.
+TEST_P(Secciones, FilasDeInsumosConSuArticuloParaElRepartoDeLaOrden) {
+    Comprobante(QStringLiteral("  NP"), kId);
+    Linea(QStringLiteral("  NP"), {{"IDARTICULO", "' A1 '"}});
+    Linea(QStringLiteral("  NP"), {{"IDARTICULO", "'B2'"}, {"DESCRIPCION", "'Cerveza'"}});
+    Linea(QStringLiteral("  NP"), {{"DESCRIPCION", "'Flan'"}});
+    Generar(QStringLiteral("NP"));
+    const struct { const char* articulo; QStringList descripciones; } casos[] = {
+        {"A1", {"Filtro", "Flan"}},
+        {"B2", {"Cerveza"}},
+        {"C3", {}},
+    };
+    for (const auto& c : casos) {
+        QStringList obtenidas;
+        for (const Fila& f : Filas())
+            if (Valor(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE ID = %1 AND IDARTICULO = '%2'")
+                          .arg(f.Id())
+                          .arg(QString::fromLatin1(c.articulo))) == QLatin1String("1"))
+                obtenidas << f["COLUMNA2"];
+        EXPECT_EQ(obtenidas, c.descripciones) << c.articulo;
+    }
+}
+
 TEST_P(Secciones, InsumosDeOrdenYMaderera) {
     Comprobante(kOT, kId);
     Linea(kOT, {{"Ud_Pr", "'  M2'"}, {"Importe_Ud", "12.5"}});
