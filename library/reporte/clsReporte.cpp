@@ -78,7 +78,6 @@ void clsReporte::Reiniciar() {
     Destino = 0;
     Copias = 1;
     OpcionImpresion = false;
-    propiedades_.clear();
 }
 
 QVariant clsReporte::Propiedad(const QString& nombre) const {
