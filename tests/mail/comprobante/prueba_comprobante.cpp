@@ -155,7 +155,9 @@ protected:
         reporte::Reporte().Reiniciar();
         // The report engine of the test: a print to a file writes the voucher
         // as text (the saved report) or as a page.
-        reporte::Reporte().EstablecerMotor([this](const reporte::Impresion& i) {
+        impresiones.clear();
+        reporte::Reporte().EstablecerMotor([this](const reporte::Impresion& i, const QString&) {
+            impresiones.push_back(i);
             reporte::clsReporte& r = reporte::Reporte();
             if (i.Destino != r.DestinoArchivo || !escribeArchivos) return;
             const QString destino = r.Propiedad(QStringLiteral("PrintFileName")).toString();
@@ -242,6 +244,7 @@ protected:
 
     QList<Aviso> avisos;
     QStringList archivosImpresos;
+    std::vector<reporte::Impresion> impresiones;   // every print the engine was handed
     bool escribeArchivos = true;
     int respuesta = RespuestaAbortar;
     QString privada, compartida, prog, conf;
@@ -496,7 +499,7 @@ TEST_P(CorreoComprobante, CertificadoDeRetencionConSuReporte) {
     VentanaSinPantalla v;
     QString cuenta = QStringLiteral("P1"), tc = QStringLiteral("IBR");
     VerificaeMail(v, cuenta, tc, kId);
-    const auto& imp = reporte::Reporte().Impresiones;
+    const auto& imp = impresiones;
     ASSERT_FALSE(imp.empty());
     for (const auto& i : imp) EXPECT_EQ(i.Archivo, prog + QStringLiteral("RETIBR.rpt"));
     EXPECT_EQ(v.Envio().Adjunto, CarpetaEsperada() + QStringLiteral("P11.PDF"));
