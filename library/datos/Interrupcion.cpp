@@ -25,7 +25,9 @@ std::function<void()> ManejadorInterrupcion(clsDatos& datos) {
         return [lite] { sqlite3_interrupt(lite); };
     }
     case Motor::PostgreSQL: {
-        if (std::strcmp(h.typeName(), "PGconn*") != 0) return {};
+        // The driver hands the connection as the type's own name or its
+        // structure's.
+        if (std::strcmp(h.typeName(), "PGconn*") != 0 && std::strcmp(h.typeName(), "pg_conn*") != 0) return {};
         PGconn* conexion = *static_cast<PGconn* const*>(h.constData());
         if (!conexion) return {};
         // The cancel object is made now, on the connection's thread; asking

@@ -23,7 +23,7 @@ TEST_P(Interrupcion, UnaSentenciaLargaTerminaConError) {
     const Motor motor = GetParam();
     std::mutex m;
     std::function<void()> interrumpir;
-    std::atomic<bool> corriendo{false}, fallo{false}, termino{false};
+    std::atomic<bool> corriendo{false}, fallo{false}, termino{false}, sinManejador{false};
     QString error;
     std::thread hilo([&] {
         clsDatos c;
@@ -31,8 +31,10 @@ TEST_P(Interrupcion, UnaSentenciaLargaTerminaConError) {
         {
             std::lock_guard<std::mutex> l(m);
             interrumpir = ManejadorInterrupcion(c);
+            sinManejador = !interrumpir;
         }
         corriendo = true;
+        if (sinManejador) return;
         try {
             // Minutes of work when nothing stops it.
             RecordsetPtr rs = c.AbrirRecordset(
@@ -53,7 +55,10 @@ TEST_P(Interrupcion, UnaSentenciaLargaTerminaConError) {
         termino = true;
     });
     while (!corriendo) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(static_cast<bool>(interrumpir));
+    if (sinManejador) {
+        hilo.join();
+        FAIL() << "no interrupt for this engine";
+    }
     // Once the statement is under way, it is stopped (asked again until it
     // ends, in case the first request came before it started).
     for (int i = 0; i < 200 && !termino; ++i) {
