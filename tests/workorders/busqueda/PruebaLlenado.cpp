@@ -9,6 +9,7 @@
 #include "workorders/busqueda/TiempoRespuesta.h"
 #include "workorders/busqueda/VistaPrevia.h"
 
+#include "db/Demo.h"
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
 #include "frame/RegistraError.h"
@@ -605,6 +606,46 @@ TEST_P(PruebaLlenado, AbortoYErrorDeLaConsulta) {
         EXPECT_EQ(reg.aborto.last(), true);
         EXPECT_EQ(reg.estados.last(), QStringLiteral("Realizando consulta... Espere porfavor..."));
     }
+}
+
+// The same demo data gives the same grid on every engine: headers as the
+// procedure names its fields, the same hidden columns, the same cells.
+TEST(GrillaEntreMotores, IgualEnCadaMotor) {
+    const std::vector<Motor> motores = prueba::Motores();
+    if (motores.size() < 2) GTEST_SKIP() << "one engine only";
+    RestablecerRegional();
+    db::RegistrarProcedimientos();
+    std::vector<GrillaFlex> grillas(motores.size());
+    for (size_t i = 0; i < motores.size(); ++i) {
+        SCOPED_TRACE(prueba::NombreMotor(motores[i]));
+        clsDatos d;
+        prueba::ConectarBaseVacia(d, motores[i]);
+        ASSERT_NO_THROW(db::CrearEsquema(d));
+        db::OpcionesDemo o;
+        o.ordenes = 40;
+        db::GenerarDemo(d, o);
+        InterfazBusqueda ui;
+        ui.Reportar = [](const ErrorLibreria& e, const QString&) {
+            ADD_FAILURE() << e.Descripcion.toStdString();
+            return 0;
+        };
+        ASSERT_TRUE(EjecutarBusqueda(d, grillas[i], FiltrosBusqueda(), ui).Ejecutada);
+        d.Desconectar();
+    }
+    const GrillaFlex& a = grillas[0];
+    for (size_t i = 1; i < grillas.size(); ++i) {
+        const GrillaFlex& b = grillas[i];
+        ASSERT_EQ(a.Cols(), b.Cols());
+        ASSERT_EQ(a.Rows(), b.Rows());
+        for (int c = 0; c < a.Cols(); ++c) {
+            EXPECT_EQ(a.TextMatrix(0, c), b.TextMatrix(0, c)) << c;
+            EXPECT_EQ(a.ColWidth(c) == 0, b.ColWidth(c) == 0) << a.TextMatrix(0, c).toStdString();
+        }
+        for (int f = 1; f < a.Rows(); ++f)
+            for (int c = 0; c < a.Cols(); ++c)
+                EXPECT_EQ(a.TextMatrix(f, c), b.TextMatrix(f, c)) << f << "," << c;
+    }
+    EXPECT_EQ(a.TextMatrix(0, 1), QStringLiteral("IdComprobante"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, PruebaLlenado, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
