@@ -355,11 +355,13 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
 
         // The bulk read made beside the query: taken when it is ready; rows
         // that cannot wait for it wait here (serving the window).
+        const bool habiaLectura = anticipada != nullptr;
         if (anticipada && !completar(!diferir)) {
             r.Abandonada = true;
             return r;
         }
-        if (ui.EstaCancelado()) {
+        // An abort while waiting for the read ends the load here.
+        if (habiaLectura && !anticipada && ui.EstaCancelado()) {
             r.Abortada = true;
             break;
         }
