@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(LUMBRA_VERSION));
     // the suite procedures that SQLite and PostgreSQL cannot store
     lumbra::db::RegistrarProcedimientos();
     lumbra::InstalarDialogosFrame();

@@ -4,6 +4,7 @@
 #include "frame/Configuracion.h"
 #include "frame/EnlacesConsultas.h"
 #include "frame/Interno.h"
+#include "library/datos/Password.h"
 #include "frame/RegistraError.h"
 #include "library/base/Ajustes.h"
 #include "library/base/Regional.h"
@@ -93,11 +94,6 @@ void LeerClaveParametro(const QString& texto, const QString& clave, QString& des
 // leaves the routine without a message.
 int ReportarConectarBase(const ErrorLibreria& e, const QString&) {
     return e.Numero == ErrArgumentoInvalido ? RespuestaIgnorar : RespuestaAbortar;
-}
-
-QString SinPassword(QString texto, const QString& password) {
-    if (!password.isEmpty()) texto.replace(password, QStringLiteral("****"));
-    return texto;
 }
 
 }  // namespace
@@ -227,7 +223,7 @@ void ConectarBase(bool usarIni, const QString& parametros, QString& cadenaConexi
             PasoSilencioso([&] { motivo = datos.UltimoErrorConexion(); });
             if (motivo.isEmpty()) motivo = ErrorLibreria(h.UltimoError()).Descripcion;
             const QString destino = datos.BaseDeDatos.isEmpty() ? QStringLiteral("(sin base de datos)") : datos.BaseDeDatos;
-            FinProceso()(SinPassword(NombreEjecutable() + QStringLiteral(": no se pudo conectar a la base de datos ") +
+            FinProceso()(OcultarPassword(NombreEjecutable() + QStringLiteral(": no se pudo conectar a la base de datos ") +
                                          destino + QStringLiteral(": ") +
                                          (motivo.isEmpty() ? QStringLiteral("conexi\u00f3n rechazada") : motivo),
                                      datos.Password));

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(LUMBRA_VERSION));
     app.setQuitOnLastWindowClosed(false);   // the main window's unload ends the program
     lumbra::db::RegistrarProcedimientos();
     lumbra::InstalarDialogosFrame();

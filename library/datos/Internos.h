@@ -46,8 +46,10 @@ struct RegistroRecordsets {
 // Forward-only recordset over a running query.
 class RecordsetQt : public Recordset {
 public:
+    // `sqlEscrito` is the statement as the caller wrote it (field names keep
+    // its spelling); empty takes the one run.
     RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QString nombreConexion,
-                std::shared_ptr<RegistroRecordsets> registro);
+                std::shared_ptr<RegistroRecordsets> registro, const QString& sqlEscrito = QString());
     ~RecordsetQt() override;
     bool BOF() const override { return bof_; }
     bool Eof() const override { return eof_; }

@@ -133,7 +133,7 @@ int TipoADO(const QMetaType& t) {
 
 // ---- RecordsetQt ------------------------------------------------------------
 RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QString nombreConexion,
-                         std::shared_ptr<RegistroRecordsets> registro)
+                         std::shared_ptr<RegistroRecordsets> registro, const QString& sqlEscrito)
     : q_(std::move(q)), motor_(motor), sql_(std::move(sqlEjecutado)), conexion_(std::move(nombreConexion)),
       registro_(std::move(registro)) {
     const QSqlRecord rec = q_.record();
@@ -147,12 +147,27 @@ RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QStri
         const QVariant h = q_.result() ? q_.result()->handle() : QVariant();
         if (h.isValid() && h.constData()) stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
     }
-    // PostgreSQL folds unquoted names to lower case; callers show field names
-    // (grid headers), so give each the spelling the statement used for it.
+    // PostgreSQL folds names to lower case; callers show field names (grid
+    // headers), so give each the spelling the statement as written used for
+    // it: the spelling of an alias ("AS Name", "AS [Name]", "AS \"Name\"")
+    // first, as the engine that keeps the case names the column after it,
+    // then that of any other word.
     QHash<QString, QString> grafias;
     if (motor_ == Motor::PostgreSQL && n > 0) {
+        const QString& texto = sqlEscrito.isEmpty() ? sql_ : sqlEscrito;
+        static const QRegularExpression alias(
+            QStringLiteral("\\bAS\\s+(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|([A-Za-z_][A-Za-z0-9_]*))"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto it = alias.globalMatch(texto); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QString w = m.captured(1);
+            if (w.isEmpty()) w = m.captured(2);
+            if (w.isEmpty()) w = m.captured(3);
+            const QString minus = w.toLower();
+            if (!grafias.contains(minus)) grafias.insert(minus, w);
+        }
         static const QRegularExpression palabra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
-        for (auto it = palabra.globalMatch(sql_); it.hasNext();) {
+        for (auto it = palabra.globalMatch(texto); it.hasNext();) {
             const QString w = it.next().captured(0);
             const QString minus = w.toLower();
             if (w != minus && !grafias.contains(minus)) grafias.insert(minus, w);

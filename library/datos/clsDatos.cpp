@@ -613,7 +613,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
         throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
     }
     if (!editable) {
-        auto rs = std::make_unique<RecordsetQt>(std::move(q), d->motor, ejecutar, d->nombreQt, d->registro);
+        auto rs = std::make_unique<RecordsetQt>(std::move(q), d->motor, ejecutar, d->nombreQt, d->registro, sentencia);
         return rs;
     }
     // updatable: rows in memory, changes written back to the table

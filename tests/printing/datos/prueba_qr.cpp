@@ -160,13 +160,12 @@ TEST_P(DatosQR, MonedaYCotizacion) {
 }
 
 TEST_P(DatosQR, CotizacionDelDia) {
-    // The rate query relies on the engine's DBO.FN_SOLO_FECHA.
-    try {
+    // The rate query relies on the engine's DBO.FN_SOLO_FECHA, which every
+    // test engine has: its absence is a failure, not a reason to skip.
+    ASSERT_NO_THROW({
         RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT DBO.FN_SOLO_FECHA(FECHA_HORA) FROM TA_COTIZACION"), 0, 1);
         Datos().CerrarRecordset(rs);
-    } catch (const ErrorLibreria& e) {
-        GTEST_SKIP() << "this engine has no DBO.FN_SOLO_FECHA: " << e.Descripcion.toStdString();
-    }
+    });
     Ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('20/03/2026 09:00:00', 340)"));
     Ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('20/03/2026 12:30:00', 350.5)"));
     Ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('21/03/2026 08:00:00', 999)"));
