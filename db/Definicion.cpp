@@ -22,8 +22,8 @@
 //                                  {JN x} text written for the engines that
 //                                  join grouped sets well (PostgreSQL, SQL
 //                                  Server) and {SL x} text written for SQLite,
-//                                  whose per-row lookups through a covering
-//                                  index cost less than joining a grouped set
+//                                  whose per-row lookups through an index
+//                                  cost less than joining a grouped set
 //   STATS                          what follows belongs to KV_ESTADISTICAS
 //
 // Codes in literals are written fitted ('  OT'), the form the columns hold.
@@ -525,7 +525,7 @@ TABLE MV_CPTEINSUMOS
   Cantidadpreparada m
   CANTIDADAFACTURAR m
   IDDEPOSITO c4
-  IX TC,IDCOMPROBANTE,TOTAL
+  IX TC,IDCOMPROBANTE
 VIEW V_MV_CPTEINSUMOS = MV_CPTEINSUMOS
 
 TABLE MV_CPTETAREAS
@@ -540,7 +540,7 @@ TABLE MV_CPTETAREAS
   VALORHORA m
   valorHora_S_Iva m
   TOTAL m
-  IX TC,IDCOMPROBANTE,TOTAL
+  IX TC,IDCOMPROBANTE
 VIEW V_MV_CPTETareas = MV_CPTETAREAS
 
 TABLE MV_CPTE_OBSERV
@@ -554,7 +554,7 @@ TABLE MV_CPTE_OBSERV
   Importe_S_IVA m
   fechavj f
   NroViaje t20
-  IX TC,IDCOMPROBANTE,TIPO_OBS,IMPORTE
+  IX TC,IDCOMPROBANTE
 VIEW V_MV_CPTE_Observ = MV_CPTE_OBSERV
 
 VIEW V_MV_CPTE_detalle
@@ -733,7 +733,7 @@ TABLE MV_STOCK
   IDCOMPROBANTE_ORIGEN c13
   SECUENCIA i
   IX TC,IDCOMPROBANTE
-  IX TC_ORIGEN,IDCOMPROBANTE_ORIGEN,ANULADO,CANTIDAD,COSTO
+  IX TC_ORIGEN,IDCOMPROBANTE_ORIGEN
 VIEW V_MV_STOCK = MV_STOCK
 
 # deleted from under a view's name, so a table
@@ -753,7 +753,7 @@ TABLE MV_STATUS
   idestado c4
   FechaHora f
   Usuario t50
-  IX tc,idcomprobante,idestado,FechaHora
+  IX tc,idcomprobante
 VIEW V_MV_STATUS = MV_STATUS
 
 TABLE MV_DIARIOS
@@ -767,7 +767,7 @@ TABLE MV_DIARIOS
   Observaciones tx
   Minutos i
   idtecnico c4
-  IX TC,IDCOMPROBANTE,FechaInicio
+  IX TC,IDCOMPROBANTE
 VIEW V_MV_DIARIOS = MV_DIARIOS
 
 TABLE MV_VIAJES
@@ -1236,8 +1236,9 @@ TABLE AUX_MV_CPTEQR
 
 # ---------------------------------------------------------------- work-order analysis
 # One row per work order with what the cross-tab search shows of it: its
-# customer, its invoice and the total of each kind of amount. The totals come
-# from indexes that hold the summed columns, so no line row is read.
+# customer, its invoice and the total of each kind of amount. The line
+# indexes keep only their key: an index holding more columns would change the
+# order in which the voucher pages list a voucher's lines.
 VIEW VT_KV_OT
   SELECT o.TC, o.IDCOMPROBANTE, o.FECHA, o.FECHAESTINICIO, o.FECHAESTFIN AS Vencimiento,
          o.FECHAFINALIZACION, o.CUENTA, o.IDTECNICO, o.IDMOTIVOCPRAVTA, o.FINALIZADO AS Finalizado,
