@@ -214,8 +214,10 @@ protected:
                                 "VALUES ('  FC',") +
                  Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',") + importe + QStringLiteral(",'1','C1')"));
         // The mail prints the type as the print data leave it, right-aligned:
-        // the report key is "  FC-A", whose default form is in the program folder.
-        QFile f(prog + QStringLiteral("  FC-A.rpt"));
+        // the report key is "  FC-A", whose default form is in the program's
+        // reports folder.
+        QDir().mkpath(prog + QStringLiteral("reports"));
+        QFile f(prog + QStringLiteral("reports/  FC-A.rpt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     // The company's sender account: the loopback server on its port, with a
