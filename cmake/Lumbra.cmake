@@ -42,7 +42,7 @@ function(lumbra_modulo nombre)
   endif()
 endfunction()
 
-# lumbra_pruebas(NAME [UI] [PARTES n] [DEPENDE lib...]): one GoogleTest
+# lumbra_pruebas(NAME [UI | GUI] [PARTES n] [DEPENDE lib...]): one GoogleTest
 # executable of the .cpp files of the calling folder, run whole by ctest: one
 # process for the suite, since a process per case costs more than many cases
 # (a window suite starts the browser engine in each). PARTES n (or the
@@ -50,9 +50,11 @@ endfunction()
 # into n ctest tests, GoogleTest's shards, so that ctest -j runs it in
 # parallel. A failing case is named in its test's output (--output-on-failure).
 # With LUMBRA_PRUEBAS_POR_CASO every headless case is a ctest test of its own.
+# UI runs under a widgets application (Xvfb), GUI under a GUI application on
+# the off-screen platform (drawing without windows).
 option(LUMBRA_PRUEBAS_POR_CASO "Register every headless test case with ctest on its own" OFF)
 function(lumbra_pruebas nombre)
-  cmake_parse_arguments(A "UI" "PARTES" "DEPENDE" ${ARGN})
+  cmake_parse_arguments(A "UI;GUI" "PARTES" "DEPENDE" ${ARGN})
   if(A_UI AND NOT LUMBRA_UI)
     return()
   endif()
@@ -60,6 +62,8 @@ function(lumbra_pruebas nombre)
   add_executable(${nombre} ${fuentes})
   if(A_UI)
     target_link_libraries(${nombre} PRIVATE lumbra_main_pruebas_ui)
+  elseif(A_GUI)
+    target_link_libraries(${nombre} PRIVATE lumbra_main_pruebas_gui)
   else()
     target_link_libraries(${nombre} PRIVATE lumbra_main_pruebas)
   endif()

@@ -18,7 +18,12 @@
 //   END                            and {CD} give an expression the text or the
 //                                  code comparison, [x y] is a quoted name,
 //                                  {K x} the text x as a code (so that an index
-//                                  on a code column serves a comparison with it)
+//                                  on a code column serves a comparison with it),
+//                                  {JN x} text written for the engines that
+//                                  join grouped sets well (PostgreSQL, SQL
+//                                  Server) and {SL x} text written for SQLite,
+//                                  whose per-row lookups through an index
+//                                  cost less than joining a grouped set
 //   STATS                          what follows belongs to KV_ESTADISTICAS
 //
 // Codes in literals are written fitted ('  OT'), the form the columns hold.
@@ -1231,13 +1236,19 @@ TABLE AUX_MV_CPTEQR
 
 # ---------------------------------------------------------------- work-order analysis
 # One row per work order with what the cross-tab search shows of it: its
-# customer, its invoice and the total of each kind of amount.
+# customer, its invoice and the total of each kind of amount. The line
+# indexes keep only their key: an index holding more columns would change the
+# order in which the voucher pages list a voucher's lines.
 VIEW VT_KV_OT
   SELECT o.TC, o.IDCOMPROBANTE, o.FECHA, o.FECHAESTINICIO, o.FECHAESTFIN AS Vencimiento,
          o.FECHAFINALIZACION, o.CUENTA, o.IDTECNICO, o.IDMOTIVOCPRAVTA, o.FINALIZADO AS Finalizado,
          cl.RAZON_SOCIAL, te.NOMBRE AS NOMBRETECNICO, o.NROFACTURA,
          fc.IMPORTE_S_IVA AS FACTURADO, fc.FECHA AS FECHAFACTURA,
-         ROUND(COALESCE((SELECT SUM(i.TOTAL) FROM MV_CPTEINSUMOS i
+  {JN    ROUND(COALESCE(i.SUMA, 0), 4) AS IMPORTEINSUMOS,
+         ROUND(COALESCE(t.SUMA, 0), 4) AS IMPORTESERVICIOS,
+         ROUND(COALESCE(b.SUMA, 0), 4) AS IMPORTEOTROSCONCEPTOS,
+         ROUND(COALESCE(s.SUMA, 0), 4) AS INSUMOSPANOL}
+  {SL    ROUND(COALESCE((SELECT SUM(i.TOTAL) FROM MV_CPTEINSUMOS i
                           WHERE i.TC = o.TC AND i.IDCOMPROBANTE = o.IDCOMPROBANTE), 0), 4) AS IMPORTEINSUMOS,
          ROUND(COALESCE((SELECT SUM(t.TOTAL) FROM MV_CPTETAREAS t
                           WHERE t.TC = o.TC AND t.IDCOMPROBANTE = o.IDCOMPROBANTE), 0), 4) AS IMPORTESERVICIOS,
@@ -1246,11 +1257,24 @@ VIEW VT_KV_OT
          ROUND(COALESCE((SELECT SUM(s.CANTIDAD * s.COSTO) FROM MV_STOCK s
                           WHERE s.TC_ORIGEN = o.TC
                             AND s.IDCOMPROBANTE_ORIGEN = o.IDCOMPROBANTE
-                            AND s.ANULADO = 0), 0), 4) AS INSUMOSPANOL
+                            AND s.ANULADO = 0), 0), 4) AS INSUMOSPANOL}
     FROM MV_CPTE o
     LEFT JOIN MA_CLIENTES cl ON cl.CODIGO = o.CUENTA
     LEFT JOIN TA_TECNICOS te ON te.IDTECNICO = o.IDTECNICO
     LEFT JOIN MV_CPTE fc ON fc.TC = '  FC' AND fc.IDCOMPROBANTE = o.NROFACTURA AND fc.IDCOMPLEMENTO = 0
+  {JN
+    LEFT JOIN (SELECT TC, IDCOMPROBANTE, SUM(TOTAL) AS SUMA FROM MV_CPTEINSUMOS
+                WHERE TC = '  OT' GROUP BY TC, IDCOMPROBANTE) i
+           ON i.TC = o.TC AND i.IDCOMPROBANTE = o.IDCOMPROBANTE
+    LEFT JOIN (SELECT TC, IDCOMPROBANTE, SUM(TOTAL) AS SUMA FROM MV_CPTETAREAS
+                WHERE TC = '  OT' GROUP BY TC, IDCOMPROBANTE) t
+           ON t.TC = o.TC AND t.IDCOMPROBANTE = o.IDCOMPROBANTE
+    LEFT JOIN (SELECT TC, IDCOMPROBANTE, SUM(IMPORTE) AS SUMA FROM MV_CPTE_OBSERV
+                WHERE TC = '  OT' AND TIPO_OBS = 'OC' GROUP BY TC, IDCOMPROBANTE) b
+           ON b.TC = o.TC AND b.IDCOMPROBANTE = o.IDCOMPROBANTE
+    LEFT JOIN (SELECT TC_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(CANTIDAD * COSTO) AS SUMA FROM MV_STOCK
+                WHERE TC_ORIGEN = '  OT' AND ANULADO = 0 GROUP BY TC_ORIGEN, IDCOMPROBANTE_ORIGEN) s
+           ON s.TC_ORIGEN = o.TC AND s.IDCOMPROBANTE_ORIGEN = o.IDCOMPROBANTE}
    WHERE o.TC = '  OT' AND o.IDCOMPLEMENTO = 0
 END
 
@@ -1273,8 +1297,9 @@ VIEW VT_TIEMPORESPUESTAZEL
          o.FECHAESTINICIO AS FechaInicioTarea,
          cl.RAZON_SOCIAL AS razon_social, cf.Descripcion AS descclasificacion,
          o.OBJETIVO AS Objetivo, o.CODIGOMANT AS codigomant,
-         (SELECT MIN(d.FechaInicio) FROM MV_DIARIOS d
-           WHERE d.TC = o.TC AND d.IDCOMPROBANTE = o.IDCOMPROBANTE) AS FechaEjecucionReal,
+  {JN   d.PRIMERA AS FechaEjecucionReal,}
+  {SL   (SELECT MIN(d.FechaInicio) FROM MV_DIARIOS d
+           WHERE d.TC = o.TC AND d.IDCOMPROBANTE = o.IDCOMPROBANTE) AS FechaEjecucionReal,}
          o.PRCOSTO AS PrCosto_Nro, pc.FECHA AS prcosto_fecha,
          o.PRVENTA AS PrVenta_Nro, pv.FECHA AS prventa_fecha,
          pv.FECHAAPROBACION AS prventa_fechaAprobacion,
@@ -1286,6 +1311,10 @@ VIEW VT_TIEMPORESPUESTAZEL
     FROM MV_CPTE o
     LEFT JOIN MA_CLIENTES cl ON cl.CODIGO = o.CUENTA
     LEFT JOIN TA_CLASIFICACIONES cf ON cf.Codigo = o.IDCLASIFICACION
+  {JN
+    LEFT JOIN (SELECT TC, IDCOMPROBANTE, MIN(FechaInicio) AS PRIMERA FROM MV_DIARIOS
+                WHERE TC = '  OT' GROUP BY TC, IDCOMPROBANTE) d
+           ON d.TC = o.TC AND d.IDCOMPROBANTE = o.IDCOMPROBANTE}
     LEFT JOIN MV_CPTE pc ON pc.TC = '  PR' AND pc.IDCOMPROBANTE = o.PRCOSTO AND pc.IDCOMPLEMENTO = 0
     LEFT JOIN MV_CPTE pv ON pv.TC = '  PR' AND pv.IDCOMPROBANTE = o.PRVENTA AND pv.IDCOMPLEMENTO = 0
     LEFT JOIN MV_CPTE fc ON fc.TC IN ('  FC', '  FP') AND fc.TCORIGEN = '  PR'

@@ -5,6 +5,7 @@
 #include "db/Modelo.h"
 #include "db/Nombres.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMap>
 #include <QSqlDatabase>
@@ -194,6 +195,7 @@ private:
 
     // ---- masters
     void Maestros();
+    void Formularios();
     void Configuracion();
     void PlanDeCuentas();
     void Talonarios();
@@ -262,6 +264,14 @@ private:
     // ---- work orders
     void OrdenDeTrabajo(long n);
     void Compra(const QDateTime& fecha);
+    // Pending purchase differences in each of the five states, with their
+    // purchase invoices, entries and applications.
+    void Diferencias();
+    Insercion& InsComo(const char* clave, const char* tabla, const QStringList& columnas) {
+        auto& p = inserciones_[clave];
+        if (!p) p = Nueva(tabla, columnas);
+        return *p;
+    }
     void Cobranza(const Cabecera& factura, const QDateTime& fecha, bool parcial);
     std::vector<Linea> LineasInsumos(int cuantas, bool aCosto, const QString& deposito);
     Linea LineaTarea(const Tarea& t, qint64 minutos, bool aCosto);
@@ -575,11 +585,7 @@ void Generador::Maestros() {
         m << "ENVIO_FACTURA" << "FC,FP,NC,ND" << false << true << "administracion@stlitoral.com.ar" << QString()
           << "Factura electrónica" << "Adjuntamos su comprobante. Ante cualquier consulta, comuníquese con nosotros.";
         m.Fin();
-        auto& r = Ins("TA_REPORTES", {"NOMBRE", "Archivo", "Archivo2", "Archivo3", "Archivo4"});
-        for (const char* clave : {"FC-A", "FC-B", "FP-X", "OT-X", "PR-X", "RM-R", "CB-X", "OPG-X", "PG-X"}) {
-            r << Utf(clave) << Utf(clave) + QStringLiteral(".rpt") << QString() << QString() << QString();
-            r.Fin();
-        }
+        Formularios();
         auto& imp = Ins("TA_CONFIG_IMP_CPTE", {"TC", "LETRA", "USUARIO", "impresora", "CantCopias", "CantLineas", "DestinoDefault"});
         imp << Cod(QStringLiteral("FC")) << QStringLiteral("A") << QString() << "Impresora de oficina|LPT1" << 2 << "30"
             << "Selectivo";
@@ -603,7 +609,8 @@ void Generador::Maestros() {
         sub << Cod(QStringLiteral("CO")) << "Compras";
         sub.Fin();
         auto& subc = Ins("MA_SUBDIARIOSCOMPROBANTES", {"TC", "Subdiario"});
-        for (const auto& x : {std::pair{"FC", "VT"}, {"NC", "VT"}, {"ND", "VT"}, {"CB", "CJ"}, {"CBCT", "CJ"}}) {
+        for (const auto& x : {std::pair{"FC", "VT"}, {"NC", "VT"}, {"ND", "VT"}, {"CB", "CJ"}, {"CBCT", "CJ"},
+                              {"FCC", "CO"}, {"NCPE", "CO"}}) {
             subc << Cod(Utf(x.first)) << Cod(Utf(x.second));
             subc.Fin();
         }
@@ -680,6 +687,22 @@ void Generador::PlanDeCuentas() {
         << "52010103" << "52010102" << kCtaRetIva << "11030202" << "11030203" << "52010101" << kCtaRetIva << "11030202"
         << "11030203" << "52010102" << kCtaRetIva << "11030202" << "11030203";
     iva.Fin();
+}
+
+// The report rows and the electronic-forms folder: the standard forms of
+// the program's reports/ folder, so that the demo prints from its first start.
+// A file named without ".rpt" is looked for in that folder.
+void Generador::Formularios() {
+    auto& r = Ins("TA_REPORTES", {"NOMBRE", "Archivo", "Archivo2", "Archivo3", "Archivo4"});
+    for (const char* clave : {"FC-A", "FC-B", "FP-X", "OT-X", "PR-X", "RM-R", "CB-X", "OPG-X", "PG-X"}) {
+        r << Utf(clave) << Utf(clave) << QString() << QString() << QString();
+        r.Fin();
+    }
+    const QString carpeta =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + QStringLiteral("/reports/") : QString();
+    auto& t = Ins("TA_CONFIGURACION", {"CLAVE", "VALOR", "ValorAux", "Grupo", "PoliticaNegocio"});
+    t << "RUTA_FORMULARIOS_EFACTURA" << carpeta << QString() << "DATOS" << false;
+    t.Fin();
 }
 
 void Generador::Configuracion() {
@@ -1072,6 +1095,111 @@ void Generador::Compra(const QDateTime& fecha) {
              {QString::fromLatin1(kCtaProveedores), QLatin1Char('H'), fc.Total(), {}, {}, 0, {}, {}}});
 }
 
+// -------------------------------------------------------------------- purchase differences
+
+// Ten differences, two in each state, on purchase invoices (type FCC) of the
+// last weeks of the period: each invoice with its entry, each difference an
+// entry of type NCPE (supplier on the debit side, the goods difference and its
+// VAT on the credit side) carrying its origin voucher and state; the open ones
+// (states 0 to 2) apply the pending credit note to the invoice, and the
+// invoice's supplier line carries the origin flag (1 while pending review).
+// Drawn without the random generator, so the rest of the data stays the same.
+void Generador::Diferencias() {
+    if (proveedores_.empty() || articulos_.empty()) return;
+    const QStringList columnas = {"TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "[DEBE-HABER]", "IMPORTE",
+                                  "CabImporte", "FECHA", "FechaSubDiario", "MES_OPERATIVO", "[NUMERO ASIENTO]", "PERIODO",
+                                  "TIPO_REG", "Detalle", "UNegocio", "Moneda", "Cotizacion", "IdCajas", "NroCAI",
+                                  "Tc_Origen", "Cpte_Origen", "USUARIO_LOGEADO", "Fechahora_Grabacion", "CabCuenta",
+                                  "CabNombre", "Estado", "LIVA_ALICIVA", "IdMotivo", "conciliado"};
+    auto& t = InsComo("MV_ASIENTOS diferencias", "MV_ASIENTOS", columnas);
+    struct L {
+        QString cuenta;
+        QChar dh;
+        qint64 importe;
+        bool iva = false;
+    };
+    // One entry: its lines, the header columns on the first one.
+    auto asiento = [&](const Cabecera& c, const QString& detalle, const std::vector<L>& lineas, const QString& tcOrigen,
+                       const QString& cpteOrigen, const QVariant& estado, const QString& motivo, bool flagProveedor) {
+        const int periodo = c.fecha.date().year();
+        const int numero = ++asientos_[periodo];
+        qint64 debe = 0;
+        for (const auto& l : lineas)
+            if (l.dh == QLatin1Char('D')) debe += l.importe;
+        int secuencia = 0;
+        for (const auto& l : lineas) {
+            ++secuencia;
+            const bool cabecera = secuencia == 1;
+            t << Cod(c.tc) << c.suc << c.num << Cod(c.letra) << secuencia << l.cuenta << QString(l.dh) << Cent(l.importe)
+              << Cent(debe) << c.fecha << c.fecha << c.fecha.date().month() << numero << periodo << Cod(QStringLiteral("CO"))
+              << detalle << c.unegocio << Cod(1) << Importe{10000} << Cod(1)
+              << (l.iva ? QStringLiteral("ESIVA") : QString()) << (tcOrigen.isEmpty() ? QString() : Cod(tcOrigen))
+              << cpteOrigen << c.usuario << c.fecha
+              << (cabecera || tcOrigen.isEmpty() ? c.proveedor->codigo : QString())
+              << (cabecera || tcOrigen.isEmpty() ? c.proveedor->razon : QString());
+            if (flagProveedor && l.cuenta == c.proveedor->codigo) t << 1;
+            else if (estado.isValid()) t << estado.toInt();
+            else t << Nulo{};
+            t << Importe{tcOrigen.isEmpty() ? 0 : 210000} << (motivo.isEmpty() ? QString() : Cod(motivo)) << 0;
+            t.Fin();
+        }
+    };
+    const QDate inicio(op_.hasta.year(), 1, 1);
+    for (int k = 0; k < 10; ++k) {
+        const int estado = k % 5;
+        const Proveedor& p = proveedores_[size_t(k) % proveedores_.size()];
+        const Articulo& a = articulos_[size_t(k * 7) % articulos_.size()];
+        QDate dia = op_.hasta.addDays(-3 * k - 1);
+        if (dia < inicio) dia = inicio;
+        const QDateTime fecha = Momento(dia, 10 + k % 6, 15);
+
+        // The purchase invoice and its entry.
+        Cabecera fc;
+        fc.tc = QStringLiteral("FCC");
+        fc.suc = QStringLiteral("0003");
+        fc.letra = QStringLiteral("A");
+        fc.num = Numerar(fc.tc, fc.suc, fc.letra);
+        fc.fecha = fecha;
+        fc.proveedor = &p;
+        fc.usuario = QStringLiteral("ADMIN");
+        Linea l;
+        l.clase = Linea::Insumo;
+        l.codigo = a.id;
+        l.descripcion = a.descripcion;
+        l.unidad = a.unidad;
+        l.cantidad = 2 + k % 3;
+        l.unitario = a.costo + 500 * (k + 1);
+        l.total = l.cantidad * l.unitario;
+        l.alicuota = 210;
+        Totales(fc, {l});
+        GrabarCabeceraCompra(fc, {l}, Cod(2));
+        asiento(fc, Utf("Comprobante FCC ") + fc.Id(),
+                {{p.codigo, QLatin1Char('H'), fc.Total()},
+                 {QString::fromLatin1(kCtaRepuestos), QLatin1Char('D'), fc.neto},
+                 {QString::fromLatin1(kCtaIvaCredito), QLatin1Char('D'), fc.iva21}},
+                QString(), QString(), QVariant(0), QString(), estado == 0);
+
+        // The difference: what the invoice charged above its order.
+        Cabecera nc;
+        nc.tc = QStringLiteral("NCPE");
+        nc.suc = QStringLiteral("0001");
+        nc.letra = QStringLiteral("X");
+        nc.num = Numerar(nc.tc, nc.suc, nc.letra);
+        nc.fecha = fecha.addSecs(3600);
+        nc.proveedor = &p;
+        nc.usuario = QStringLiteral("ADMIN");
+        const qint64 dif = 500 * (k + 1) * l.cantidad;
+        const qint64 iva = Iva(dif, 210);
+        asiento(nc, Utf("Diferencia de precio FCC ") + fc.Id(),
+                {{p.codigo, QLatin1Char('D'), dif + iva},
+                 {QStringLiteral("51010102"), QLatin1Char('H'), dif},
+                 {QString::fromLatin1(kCtaIvaCredito), QLatin1Char('H'), iva, true}},
+                QStringLiteral("FCC"), fc.Id(), QVariant(estado), estado == 3 ? QStringLiteral("2") : QString(), false);
+        if (estado <= 2) Aplicacion(nc, fc, dif + iva, p.codigo);
+        ++resumen_.comprobantes;
+    }
+}
+
 // -------------------------------------------------------------------- work orders
 
 void Generador::OrdenDeTrabajo(long n) {
@@ -1346,6 +1474,7 @@ ResumenDemo Generador::Ejecutar() {
             OrdenDeTrabajo(n);
             if (n % 10000 == 0) Progreso(QStringLiteral("%1 órdenes de trabajo").arg(n));
         }
+        Diferencias();
         Talonarios();
         {
             auto& e = Ins("MV_EJERCICIOS", {"Periodo", "[FECHA DESDE]", "[FECHA HASTA]", "DESCRIPCION"});
@@ -1376,6 +1505,9 @@ ResumenDemo Generador::Ejecutar() {
         db_.rollback();
         throw;
     }
+    // Statistics for the planner after the load; on PostgreSQL also the
+    // visibility map, so that the covering indexes answer without the rows.
+    EjecutarDirecto(db_, motor_ == Motor::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     return resumen_;
 }
 

@@ -270,17 +270,27 @@ QString TextoVista(const QString& sql, Motor motor) {
             const int fin = sql.indexOf(QLatin1Char(']'), i);
             r += Ident(sql.mid(i, fin - i + 1), motor);
             i = fin;
-        } else if (ch == QLatin1Char('{') && sql.mid(i, 3) == QLatin1String("{K ")) {
-            // {K x}: x may hold macros of its own; find the matching brace
+        } else if (ch == QLatin1Char('{') && (sql.mid(i, 3) == QLatin1String("{K ") || sql.mid(i, 4) == QLatin1String("{JN ") ||
+                                              sql.mid(i, 4) == QLatin1String("{SL ") || sql.mid(i, 4) == QLatin1String("{JN\n") ||
+                                              sql.mid(i, 4) == QLatin1String("{SL\n"))) {
+            // {K x}, {JN x}, {SL x}: x may hold macros of its own; find the
+            // matching brace
+            const int largo = sql[i + 1] == QLatin1Char('K') ? 3 : 4;
             int fin = i + 1, nivel = 1;
             while (nivel > 0 && ++fin < sql.size()) {
                 if (sql[fin] == QLatin1Char('{')) ++nivel;
                 else if (sql[fin] == QLatin1Char('}')) --nivel;
             }
-            const QString x = TextoVista(sql.mid(i + 3, fin - i - 3), motor);
-            // PostgreSQL compares a bpchar column with a text expression as
-            // text, which no index serves; as bpchar the index is used.
-            r += motor == Motor::PostgreSQL ? QStringLiteral("CAST(%1 AS bpchar)").arg(x) : x;
+            const QString x = TextoVista(sql.mid(i + largo, fin - i - largo), motor);
+            if (largo == 3) {
+                // PostgreSQL compares a bpchar column with a text expression as
+                // text, which no index serves; as bpchar the index is used.
+                r += motor == Motor::PostgreSQL ? QStringLiteral("CAST(%1 AS bpchar)").arg(x) : x;
+            } else if ((sql[i + 1] == QLatin1Char('S')) == (motor == Motor::SQLite)) {
+                r += x.trimmed();
+            } else if (fin + 1 < sql.size() && sql[fin + 1] == QLatin1Char('\n')) {
+                ++fin;   // the text left out leaves no empty line
+            }
             i = fin;
         } else if (ch == QLatin1Char('{')) {
             const int fin = sql.indexOf(QLatin1Char('}'), i);

@@ -127,7 +127,18 @@ RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
         }
         datos.CerrarRecordset(rs);
     }
-    return datos.AbrirRecordset(SentenciaCrossTabOT(OrdenarCodigosEstado(codigos), condicion));
+    const QString sql = SentenciaCrossTabOT(OrdenarCodigosEstado(codigos), condicion);
+    if (datos.MotorActual() != Motor::PostgreSQL) return datos.AbrirRecordset(sql);
+    // The grouped sets stand on the inner side of merge joins, which every
+    // parallel worker would build again in full: one process does a third of
+    // the work. The recordset holds the whole result when it opens, so the
+    // session's setting comes back at once.
+    datos.Ejecutar(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    struct Restaurar {
+        clsDatos& d;
+        ~Restaurar() { d.Ejecutar(QStringLiteral("RESET max_parallel_workers_per_gather")); }
+    } restaurar{datos};
+    return datos.AbrirRecordset(sql);
 }
 
 void RegistrarProcedimientos() {

@@ -4,11 +4,12 @@
 #include "frame/Configuracion.h"
 #include "frame/EnlacesConsultas.h"
 #include "frame/Interno.h"
+#include "library/datos/Password.h"
 #include "frame/RegistraError.h"
 #include "library/base/Ajustes.h"
 #include "library/base/Regional.h"
 #include "library/base/clsIni.h"
-#include "library/base/clsReporte.h"
+#include "library/reporte/clsReporte.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -93,11 +94,6 @@ void LeerClaveParametro(const QString& texto, const QString& clave, QString& des
 // leaves the routine without a message.
 int ReportarConectarBase(const ErrorLibreria& e, const QString&) {
     return e.Numero == ErrArgumentoInvalido ? RespuestaIgnorar : RespuestaAbortar;
-}
-
-QString SinPassword(QString texto, const QString& password) {
-    if (!password.isEmpty()) texto.replace(password, QStringLiteral("****"));
-    return texto;
 }
 
 }  // namespace
@@ -227,7 +223,7 @@ void ConectarBase(bool usarIni, const QString& parametros, QString& cadenaConexi
             PasoSilencioso([&] { motivo = datos.UltimoErrorConexion(); });
             if (motivo.isEmpty()) motivo = ErrorLibreria(h.UltimoError()).Descripcion;
             const QString destino = datos.BaseDeDatos.isEmpty() ? QStringLiteral("(sin base de datos)") : datos.BaseDeDatos;
-            FinProceso()(SinPassword(NombreEjecutable() + QStringLiteral(": no se pudo conectar a la base de datos ") +
+            FinProceso()(OcultarPassword(NombreEjecutable() + QStringLiteral(": no se pudo conectar a la base de datos ") +
                                          destino + QStringLiteral(": ") +
                                          (motivo.isEmpty() ? QStringLiteral("conexi\u00f3n rechazada") : motivo),
                                      datos.Password));
@@ -248,7 +244,7 @@ void ConectarBase(bool usarIni, const QString& parametros, QString& cadenaConexi
             CadenaDSN = QStringLiteral("DSN=") + datos.BaseDeDatos + QStringLiteral("; UID=") + datos.Usuario +
                         QStringLiteral("; PWD=") + datos.Password;
         });
-        h([&] { Reporte().Ruta = RutaPrograma; });
+        h([&] { reporte::Reporte().Ruta = RutaPrograma + QStringLiteral("reports/"); });
         h([&] { datos.ConexionActiva().SetDefaultDatabase(datos.BaseDeDatos); });
         h([&] {
             const EnlacesConsultas& e = EnlacesConsultasActuales();

@@ -125,6 +125,9 @@ void EscritorPagina::Generar() {
                 throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo_.UltimoError(),
                                     QStringLiteral("Generar")};
         });
+        // An open passed over leaves nothing to write to: every line would
+        // fail and be reported again, so the writer ends after that one message.
+        if (!archivo_.Abierto()) return;
         Cuerpo();
     } catch (const Abandono&) {
         // The page stays as far as it was written.

@@ -283,18 +283,22 @@ private:
     }
 
     // Taxes of the totals: internal taxes plus, for a sale, the three
-    // retentions (a retention not recorded counts as none).
+    // retentions; an amount not recorded, internal taxes included, counts as
+    // none.
     QString Impuestos() const {
         const QVariant internos = C(cab_, QStringLiteral("ImporteImpuestosInternos"));
         // The shorter page shows the internal taxes alone, for sales too.
         if (!venta_ || Vinculada()) return EscaparHtml(TextoValor(internos));
-        if (EsNulo(internos)) return QString();
-        Moneda suma = ValorMoneda(internos);
+        bool alguno = !EsNulo(internos);
+        Moneda suma = alguno ? ValorMoneda(internos) : Moneda();
         for (const char* campo : {"RETIVA_IMPORTE", "RETIBR_IMPORTE", "RETGAN_IMPORTE"}) {
             const QVariant r = C(cab_, QString::fromLatin1(campo));
-            if (!EsNulo(r)) suma += ValorMoneda(r);
+            if (EsNulo(r)) continue;
+            suma += ValorMoneda(r);
+            alguno = true;
         }
-        return suma.Texto();
+        // Nothing recorded at all: the cell stays empty.
+        return alguno ? suma.Texto() : QString();
     }
 
     QString FilaTotales(int n) const {
@@ -454,7 +458,9 @@ namespace sql_detalle_cpte {
 namespace {
 // The narrowing to an account of the linked window's queries. A link that
 // carries no account (the receipt and accounting pages write none) opens the
-// voucher whole: an empty account would find no header and no lines.
+// voucher whole: an empty account would find no header and no lines. The
+// application lists keep the narrowing: with an empty account they list
+// only the applications recorded without one.
 QString FiltroCuenta(const QString& prefijo, const QString& cuenta) {
     if (cuenta.trimmed().isEmpty()) return QStringLiteral("'");
     return prefijo + S(cuenta) + QStringLiteral("'");
@@ -563,7 +569,7 @@ QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& i
                QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
                QStringLiteral("' and SUCURSAL='") + S(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
                S(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + S(Ajustado(iLetra, 4)) +
-               FiltroCuenta(QStringLiteral("' and cuenta = '"), *cuenta);
+               QStringLiteral("' and cuenta = '") + S(*cuenta) + QStringLiteral("'");
     return QStringLiteral("SELECT ") +
            QStringLiteral("TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE, TC_PRINT, "
                           "IDCOMPROBANTE_PRINT ") +
@@ -576,8 +582,8 @@ QString QueAplican(const QString& iTC, const QString& idComprobante, const std::
     if (cuenta)
         return QStringLiteral("SELECT ") + QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE") +
                QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + S(Ajustado(iTC, 4)) +
-               QStringLiteral("' and idcomprobante_origen='") + S(idComprobante) +
-               FiltroCuenta(QStringLiteral("' and cuenta = '"), *cuenta);
+               QStringLiteral("' and idcomprobante_origen='") + S(idComprobante) + QStringLiteral("' and cuenta = '") +
+               S(*cuenta) + QStringLiteral("'");
     return QStringLiteral("SELECT ") + QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT") +
            QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + S(Ajustado(iTC, 4)) +
            QStringLiteral("' and idcomprobante_origen='") + S(idComprobante) + QStringLiteral("'");

@@ -6,9 +6,10 @@ PAQUETES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   qt6-webengine-dev libqt6serialport6-dev libgl1-mesa-dev
-  libsqlite3-dev libxlsxwriter-dev libcurl4-openssl-dev libqrencode-dev unixodbc-dev
+  libsqlite3-dev libpq-dev libxlsxwriter-dev libcurl4-openssl-dev libqrencode-dev unixodbc-dev
   googletest libgtest-dev libgmock-dev
-  postgresql xvfb xauth xdg-utils fonts-dejavu-core
+  postgresql xvfb xauth xdg-utils fonts-dejavu-core poppler-utils
+  python3-aiosmtpd openssl
 )
 faltan=()
 for p in "${PAQUETES[@]}"; do

@@ -23,8 +23,7 @@ QString TextoPorcentaje(float p) { return QString::number(double(p), 'g', 7); }
 // The element of the value part at the position of a column, trimmed and
 // without apostrophes.
 QString ValorColumna(const QString& columnas, const QString& valores, const QString& nombre) {
-    return Utilidades().QuitarCaracter(
-        RecortarBlancos(ExtraerElemento(valores, PosicionColumna(columnas, nombre, Coma), Coma)), QStringLiteral("'"));
+    return ValorDeSentencia(ExtraerElemento(valores, PosicionColumna(columnas, nombre, Coma), Coma));
 }
 
 // The statements of one writer: last first, each followed by CR LF.
@@ -67,7 +66,6 @@ const LineaCCosto& ClsCCosto::Linea(int indice) const {
 
 bool ClsCCosto::HayCuentasCC(const QStringList& ListaDeSentencias) {
     NuevaLista();
-    clsUtilidades& u = Utilidades();
     for (const QString& s : ListaDeSentencias) {
         const qsizetype t = s.indexOf(QLatin1String("MV_ASIENTOS"), 0, Qt::CaseInsensitive);
         if (t < 0) continue;
@@ -84,12 +82,12 @@ bool ClsCCosto::HayCuentasCC(const QStringList& ListaDeSentencias) {
         valores = valores.mid(ap + 1);
 
         auto valor = [&](const char* nombre) { return ValorColumna(columnas, valores, QLatin1String(nombre)); };
-        const QString cuenta =
-            u.QuitarCaracter(ExtraerElemento(valores, PosicionColumna(columnas, QStringLiteral("CUENTA"), Coma), Coma),
-                             QStringLiteral("'"));
-        const Moneda importe = NumeroDeSentencia(
-            ExtraerElemento(valores, PosicionColumna(columnas, QStringLiteral("IMPORTE"), Coma), Coma));
+        const QString cuenta = valor("CUENTA");
         if (!CuentaUsaCCosto(cuenta)) continue;
+        // Read once the line is kept: a quoted amount is read as the number
+        // it holds, and one that holds none stops the scan with its message.
+        const Moneda importe = ImporteDeSentencia(
+            ExtraerElemento(valores, PosicionColumna(columnas, QStringLiteral("IMPORTE"), Coma), Coma));
 
         LineaCCosto l;
         l.Cuenta = cuenta;

@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -42,20 +43,30 @@ ErrorLibreria ErrorDePaso(std::exception_ptr e) {
 
 // Runs the steps in order; a step answers false to end the run. A failure is
 // put to the operator under `rutina`: 4 repeats the step, 5 goes on with the
-// next one, anything else leaves. Returns false when it left on a failure.
-bool CorrerPasos(const std::vector<std::function<bool()>>& pasos, const QString& rutina) {
+// next one, anything else leaves. Error numbers in `ignorados` go on with the
+// next step without asking. Returns false when a failure was not overcome by
+// a repeat (the operator went on past it, or left).
+bool CorrerPasos(const std::vector<std::function<bool()>>& pasos, const QString& rutina,
+                 std::initializer_list<long> ignorados = {}) {
+    bool limpio = true;
     for (size_t i = 0; i < pasos.size();) {
         try {
-            if (!pasos[i]()) return true;
+            if (!pasos[i]()) return limpio;
             ++i;
         } catch (...) {
-            const int r = Datos().ReportarError(ErrorDePaso(std::current_exception()), 0, rutina);
+            const ErrorLibreria e = ErrorDePaso(std::current_exception());
+            if (std::find(ignorados.begin(), ignorados.end(), e.Numero) != ignorados.end()) {
+                ++i;
+                continue;
+            }
+            const int r = Datos().ReportarError(e, 0, rutina);
             if (r == 4) continue;
+            limpio = false;
             if (r == 5) { ++i; continue; }
             return false;
         }
     }
-    return true;
+    return limpio;
 }
 
 QString TextoCampo(Recordset& rs, const char* nombre) { return Utilidades().TextoCampo(rs.Fields(nombre).Value()); }
@@ -129,6 +140,10 @@ void FrmConfirmaCCosto::MSFLEX_InicializaCC() {
     FgCCosto.SetTextMatrix(0, 2, QStringLiteral("Descripci\u00f3n"));
     FgCCosto.SetTextMatrix(0, 3, QStringLiteral("Porcentaje"));
     FgCCosto.SetTextMatrix(0, 4, QStringLiteral("Importe"));
+    AnchosColumnas();
+}
+
+void FrmConfirmaCCosto::AnchosColumnas() {
     FgCCosto.SetColWidth(0, Ancho(6));
     FgCCosto.SetColWidth(1, Ancho(8));
     FgCCosto.SetColWidth(4, Ancho(10));
@@ -146,7 +161,9 @@ void FrmConfirmaCCosto::MostrarModal() {
 }
 
 void FrmConfirmaCCosto::cmdAceptar_Click() {
-    if (!ValidarCentrosCosto()) return;
+    // A value still in the editor is checked and kept first (F2 while typing).
+    if (txtEdit2.Visible && !DarFocoGrilla()) return;
+    if (!ValidarFilas()) return;
     Moneda porc;
     Moneda importe;
     if (Validato(porc, importe)) {
@@ -198,6 +215,26 @@ bool FrmConfirmaCCosto::ValidarCentrosCosto() {
     return !errorCampo_;
 }
 
+bool FrmConfirmaCCosto::ValidarFilas() {
+    // Every edited column of every row: the code as the whole-grid check does
+    // it, the percentage and the amount checked as they stand (nothing is
+    // recomputed or reformatted).
+    errorCampo_ = false;
+    for (int r = 1; r < FgCCosto.Rows() && !errorCampo_; ++r) {
+        for (int c : {1, 3, 4}) {
+            FgCCosto.SetRow(r);
+            FgCCosto.SetCol(c);
+            txtEdit2.Text = FgCCosto.TextMatrix(r, c);
+            TextPropiedades(txtEdit2, c);
+            soloComprobar_ = c != 1;
+            CampoValida(txtEdit2);
+            soloComprobar_ = false;
+            if (errorCampo_) break;
+        }
+    }
+    return !errorCampo_;
+}
+
 void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) {
     errorCampo_ = false;
     clsUtilidades& u = Utilidades();
@@ -231,11 +268,12 @@ void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) {
                 if (p >= Moneda() && p <= Cien()) return true;
                 return falla(QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!"));
             });
-            pasos.push_back([&] {
-                const Moneda p = u.ValorMoneda(texto);
-                FgCCosto.SetTextMatrix(fila, 4, FmtMoneda((total() * p / Cien()).Texto(), -1, false));
-                return true;
-            });
+            if (!soloComprobar_)
+                pasos.push_back([&] {
+                    const Moneda p = u.ValorMoneda(texto);
+                    FgCCosto.SetTextMatrix(fila, 4, FmtMoneda((total() * p / Cien()).Texto(), -1, false));
+                    return true;
+                });
         } else {
             pasos.push_back([&] {
                 if (u.ValorMoneda(texto) >= Moneda()) return true;
@@ -245,16 +283,18 @@ void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) {
                 if (u.ValorMoneda(texto) <= total()) return true;
                 return falla(QStringLiteral("El importe no puede ser mayor al importe total!!!"));
             });
+            if (!soloComprobar_)
+                pasos.push_back([&] {
+                    const Moneda i = u.ValorMoneda(texto);
+                    FgCCosto.SetTextMatrix(fila, 3, FmtMoneda((i * Cien() / total()).Texto(), -1, false));
+                    return true;
+                });
+        }
+        if (!soloComprobar_)
             pasos.push_back([&] {
-                const Moneda i = u.ValorMoneda(texto);
-                FgCCosto.SetTextMatrix(fila, 3, FmtMoneda((i * Cien() / total()).Texto(), -1, false));
+                Texto.Text = FmtMoneda(texto, -1, false);
                 return true;
             });
-        }
-        pasos.push_back([&] {
-            Texto.Text = FmtMoneda(texto, -1, false);
-            return true;
-        });
     } else if (campo == QLatin1String("CCOSTO")) {
         pasos.push_back([&] {
             if (!texto.isEmpty() || RecortarBlancos(FgCCosto.TextMatrix(fila, 4)).isEmpty()) return true;
@@ -285,7 +325,8 @@ void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) {
             return true;
         });
     }
-    if (!CorrerPasos(pasos, QStringLiteral("CAMPO_VALIDA"))) errorCampo_ = false;
+    // A check that could not run to its end has not passed.
+    if (!CorrerPasos(pasos, QStringLiteral("CAMPO_VALIDA"))) errorCampo_ = true;
 }
 
 void FrmConfirmaCCosto::CmdConsultar_Click() {
@@ -488,7 +529,6 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
 }
 
 void FrmConfirmaCCosto::CargarDesdeScript(const QString& script, Moneda Importe) {
-    clsUtilidades& u = Utilidades();
     PonerEtiquetas(CuentaCC, Importe);
     MSFLEX_InicializaCC();
     const QStringList lineas = script.split(QLatin1Char('\r'));
@@ -501,10 +541,8 @@ void FrmConfirmaCCosto::CargarDesdeScript(const QString& script, Moneda Importe)
         const qsizetype v = columnas.indexOf(QLatin1String("VALUES"), 0, Qt::CaseInsensitive) + 1;
         const QString valores = RecortarBlancos(columnas.mid(v + 5)).mid(1);
         auto valor = [&](const QString& nombre) {
-            return u.QuitarCaracter(
-                RecortarBlancos(ExtraerElemento(valores, PosicionColumna(columnas, nombre, QStringLiteral(",")),
-                                                QStringLiteral(","))),
-                QStringLiteral("'"));
+            return ValorDeSentencia(
+                ExtraerElemento(valores, PosicionColumna(columnas, nombre, QStringLiteral(",")), QStringLiteral(",")));
         };
         const QString ccosto = valor(QStringLiteral("CCosto"));
         const QString porcentaje = valor(QStringLiteral("Porcentaje"));
@@ -559,6 +597,8 @@ bool FrmConfirmaCCosto::Pideconfirmacion() {
 }
 
 void FrmConfirmaCCosto::CargarCcostosEdit(Recordset& Rs) {
+    if (Rs.BOF() && Rs.Eof()) return;
+    Rs.MoveFirst();
     if (Rs.Eof()) return;
     clsUtilidades& u = Utilidades();
     MSFLEX_InicializaCC();
@@ -625,12 +665,22 @@ void FrmConfirmaCCosto::CambiarCelda(int fila, int columna) {
     FgCCosto_EnterCell();
 }
 
-void FrmConfirmaCCosto::DarFocoGrilla() {
-    if (txtEdit2.TieneFoco) {
-        if (txtEdit2.Visible) txtEdit2_Validate();
-        txtEdit2_LostFocus();
+bool FrmConfirmaCCosto::DarFocoGrilla() {
+    if (txtEdit2.Visible) {
+        // A refused value keeps the editor open with the focus.
+        if (txtEdit2.TieneFoco && !txtEdit2_Validate()) return false;
+        if (!txtEdit2.TieneFoco) {
+            TextPropiedades(txtEdit2, FgCCosto.Col());
+            CampoValida(txtEdit2);
+            if (errorCampo_) {
+                txtEdit2_GotFocus();
+                return false;
+            }
+        }
     }
+    if (txtEdit2.TieneFoco) txtEdit2_LostFocus();
     FgCCosto_GotFocus();
+    return true;
 }
 
 void FrmConfirmaCCosto::MsflexGridEdt(int KeyAscii) {
@@ -651,36 +701,56 @@ void FrmConfirmaCCosto::MsflexGridEdt(int KeyAscii) {
 }
 
 void FrmConfirmaCCosto::EditKeyCode(int KeyCode, int) {
-    try {
-        switch (KeyCode) {
-        case 13: {
-            DarFocoGrilla();
+    bool seguir = true;   // the grid took the editor's text
+    std::vector<std::function<bool()>> pasos;
+    switch (KeyCode) {
+    case 13:
+        pasos.push_back([&] { return seguir = DarFocoGrilla(); });
+        pasos.push_back([&] {
             const int col = FgCCosto.Col();
             if (col == 4) SiguienteFila();
             else if (col == 1) CambiarCelda(FgCCosto.Row(), 3);
             else if (col + 1 < FgCCosto.Cols()) CambiarCelda(FgCCosto.Row(), col + 1);
-            break;
-        }
-        case 27:
+            return true;
+        });
+        break;
+    case 27:
+        pasos.push_back([&] {
             txtEdit2.Visible = false;
+            return true;
+        });
+        pasos.push_back([&] {
             if (txtEdit2.TieneFoco) txtEdit2_LostFocus();
             FgCCosto_GotFocus();
-            break;
-        case 38:
-            DarFocoGrilla();
+            return true;
+        });
+        break;
+    case 38:
+        pasos.push_back([&] { return seguir = DarFocoGrilla(); });
+        pasos.push_back([&] {
             if (FgCCosto.Row() > FgCCosto.FixedRows()) CambiarCelda(FgCCosto.Row() - 1, FgCCosto.Col());
-            break;
-        case 40:
-            DarFocoGrilla();
+            return true;
+        });
+        break;
+    case 40:
+        pasos.push_back([&] { return seguir = DarFocoGrilla(); });
+        pasos.push_back([&] {
             if (FgCCosto.Row() < FgCCosto.Rows() - 1) CambiarCelda(FgCCosto.Row() + 1, 0);
-            break;
-        default:
-            break;
-        }
-    } catch (...) {
-        const ErrorLibreria e = ErrorDePaso(std::current_exception());
-        if (e.Numero != 5) Datos().ReportarError(e, 0, QStringLiteral("EditKeyCode"));
+            return true;
+        });
+        break;
+    default:
+        break;
     }
+    CorrerPasos(pasos, QStringLiteral("EditKeyCode"), {5});
+    if (!seguir) return;
+    // Every key ends by keeping the current cell in sight.
+    std::vector<std::function<bool()>> vista;
+    vista.push_back([&] {
+        if (Desplazar) Desplazar();
+        return true;
+    });
+    CorrerPasos(vista, QStringLiteral("EditKeyCode"), {5});
 }
 
 void FrmConfirmaCCosto::SiguienteFila() {
@@ -695,23 +765,29 @@ void FrmConfirmaCCosto::SiguienteFila() {
 }
 
 void FrmConfirmaCCosto::MsflexKey(int KeyCode) {
-    try {
-        if (KeyCode == 46) {
-            if (FgCCosto.Rows() < 2) return;
-            if (FgCCosto.Row() > 1) {
-                FgCCosto.RemoveItem(FgCCosto.Row());
-            } else {
-                for (int c = 0; c < FgCCosto.Cols(); ++c) FgCCosto.SetTextMatrix(1, c, QString());
-            }
-        } else if (KeyCode == 45) {
+    std::vector<std::function<bool()>> pasos;
+    if (KeyCode == 46) {
+        pasos.push_back([&] { return FgCCosto.Rows() >= 2; });
+        pasos.push_back([&] {
+            if (FgCCosto.Row() > 1) FgCCosto.RemoveItem(FgCCosto.Row());
+            else for (int c = 0; c < FgCCosto.Cols(); ++c) FgCCosto.SetTextMatrix(1, c, QString());
+            return true;
+        });
+    } else if (KeyCode == 35) {
+        // End: a Tab keystroke moves the focus to the next control.
+        pasos.push_back([&] {
+            if (EnviarTab) EnviarTab();
+            return true;
+        });
+    } else if (KeyCode == 45) {
+        pasos.push_back([&] {
             const int nueva = FgCCosto.Rows();
             FgCCosto.SetRows(nueva + 1);
             FgCCosto.SetTextMatrix(nueva, 0, QString::number(nueva));
-        }
-        // End (35) moves the focus to the next control: the window's business.
-    } catch (...) {
-        Datos().ReportarError(ErrorDePaso(std::current_exception()), 0, QStringLiteral("MSFlexGrid1_KeyDown"));
+            return true;
+        });
     }
+    CorrerPasos(pasos, QStringLiteral("MSFlexGrid1_KeyDown"));
 }
 
 void FrmConfirmaCCosto::FgCCosto_Click() { TextPropiedades(txtEdit2, FgCCosto.Col()); }
@@ -764,8 +840,11 @@ int FrmConfirmaCCosto::txtEdit2_KeyPress(int KeyAscii) {
     return KeyAscii;
 }
 
-void FrmConfirmaCCosto::txtEdit2_Validate() {
-    if (txtEdit2.CausesValidation) CampoValida(txtEdit2);
+bool FrmConfirmaCCosto::txtEdit2_Validate() {
+    if (!txtEdit2.CausesValidation) return true;
+    CampoValida(txtEdit2);
+    // A refused value does not leave the editor: it keeps the focus.
+    return !errorCampo_;
 }
 
 }  // namespace lumbra

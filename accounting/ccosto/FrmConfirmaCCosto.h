@@ -89,13 +89,18 @@ public:
     // capital X counts 120 twips.
     std::function<int(const QString&)> AnchoTexto;
     int AnchoGrilla = 7380;     // twips
+    // The window's parts of the editor's and the grid's keys: keep the
+    // current cell in sight (scrolling the grid down by one row when it lies
+    // below the grid's bottom), and send a Tab keystroke (End on the grid).
+    std::function<void()> Desplazar;
+    std::function<void()> EnviarTab;
 
     // ---- loading and the confirmation rule --------------------------------
     bool CargarCcostos(const QString& Cuenta, Moneda Importe, const QString& Dist = QString(),
                        QString CCostoActual = QString());
     bool Pideconfirmacion();
-    // Loads the rows of a recordset with CCOSTO and PORCENTAJE (read from
-    // where it stands; the recordset stays open).
+    // Loads the rows of a recordset with CCOSTO and PORCENTAJE from its first
+    // record (the recordset stays open).
     void CargarCcostosEdit(Recordset& Rs);
     // Opens the first row of a table into the dialog's recordset.
     void AbrirRecordset(const QString& lTablaActiva);
@@ -106,12 +111,17 @@ public:
     void Form_KeyDown(int KeyCode);
     void inicializa();
     void MSFLEX_InicializaCC();
+    // The column widths of the set-up, again (the window measures its font).
+    void AnchosColumnas();
     void cmdAceptar_Click();
     void CmdCancelar_Click();
     void CmdConsultar_Click();
     bool Validato(Moneda& Porc, Moneda& Importe);
     void CampoValida(EditorCelda& Texto);
     bool ValidarCentrosCosto();
+    // Accept's check: every edited cell of every row (code, percentage,
+    // amount), stopping on the first refused cell, which becomes current.
+    bool ValidarFilas();
     void CargarTablasDist();
     // Selects an entry of the template list, raising its click handling.
     void SeleccionarTablaDist(int indice);
@@ -146,13 +156,16 @@ public:
     void txtEdit2_KeyDown(int KeyCode);
     // The character to pass on (0: dropped).
     int txtEdit2_KeyPress(int KeyAscii);
-    void txtEdit2_Validate();
+    // False when the text was refused: the editor keeps it and the focus.
+    bool txtEdit2_Validate();
 
     // Moves the current cell as the grid does: leave, move, enter.
     void CambiarCelda(int fila, int columna);
     // Gives the grid the focus and lets the pending events run: the editor
     // validates (when it asks for it) and its text goes into the current cell.
-    void DarFocoGrilla();
+    // False when the text was refused: the editor stays open with the focus
+    // and the cell keeps its text.
+    bool DarFocoGrilla();
 
 private:
     void PonerEtiquetas(const QString& Cuenta, Moneda Importe);
@@ -164,6 +177,7 @@ private:
     int Ancho(int equis) const;
 
     bool errorCampo_ = false;
+    bool soloComprobar_ = false;   // CampoValida checks without writing
     RecordsetPtr rsTablaActiva_;
 };
 

@@ -73,6 +73,38 @@ int PosicionColumna(QString lista, const QString& nombre, const QString& separad
 
 Moneda NumeroDeSentencia(const QString& texto) { return Moneda::DesdeDouble(Val(texto)); }
 
+namespace {
+
+// A whole text literal: apostrophes at both ends, inner ones doubled.
+bool EsLiteralTexto(const QString& t) {
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('\'')) || !t.endsWith(QLatin1Char('\''))) return false;
+    const QString dentro = t.mid(1, t.size() - 2);
+    for (qsizetype i = 0; i < dentro.size(); ++i) {
+        if (dentro.at(i) != QLatin1Char('\'')) continue;
+        if (i + 1 >= dentro.size() || dentro.at(i + 1) != QLatin1Char('\'')) return false;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString ValorDeSentencia(const QString& elemento) {
+    const QString t = RecortarBlancos(elemento);
+    if (EsLiteralTexto(t)) return t.mid(1, t.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+    return QString(t).remove(QLatin1Char('\''));
+}
+
+Moneda ImporteDeSentencia(const QString& elemento) {
+    const QString t = RecortarBlancos(elemento);
+    if (!t.startsWith(QLatin1Char('\''))) return NumeroDeSentencia(t);
+    static const QRegularExpression numero(QStringLiteral("^ *[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+) *$"));
+    const QString dentro = EsLiteralTexto(t) ? ValorDeSentencia(t) : QString();
+    if (numero.match(dentro).hasMatch()) return NumeroDeSentencia(RecortarBlancos(dentro));
+    throw ErrorLibreria{13, QStringLiteral("El IMPORTE de la sentencia no es un n\u00famero: ") + t,
+                        QStringLiteral("HayCuentasCC")};
+}
+
 int MesDeFecha(const QString& fecha) {
     bool ok = false;
     const QDateTime f = LeerFecha(fecha, &ok);

@@ -63,6 +63,17 @@ QString TextoLiteral(const QString& texto);
 // nothing readable gives 0.
 Moneda NumeroDeSentencia(const QString& texto);
 
+// A value of a statement's value list as the statement wrote it: a text
+// literal loses its enclosing apostrophes and its doubled apostrophes become
+// single ones (so a value written by ArmaSentenciaCCosto reads back whole);
+// any other value, trimmed, loses every apostrophe.
+QString ValorDeSentencia(const QString& elemento);
+
+// The amount of a statement's value: a number literal, or a text literal
+// holding a number ("'150.5'"); an empty value is 0. Anything else raises
+// ErrorLibreria 13 with a message that names the value.
+Moneda ImporteDeSentencia(const QString& elemento);
+
 // The month (1 to 12) of a date text; raises ErrorLibreria 13 when the text
 // is not a date.
 int MesDeFecha(const QString& fecha);

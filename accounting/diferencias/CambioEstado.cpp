@@ -1,5 +1,6 @@
 #include "accounting/diferencias/CambioEstado.h"
 
+#include "accounting/diferencias/ControlDiferencias.h"
 #include "accounting/diferencias/DiferenciaPendiente.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
@@ -57,9 +58,9 @@ QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& it
     if (item.left(1) == QLatin1String("3") && !motivo.trimmed().isEmpty())
         codigoMotivo = Utilidades().FormatoCodigo(motivo, 4);
 
-    const QString claveDif = QStringLiteral(" WHERE tc='") + Literal(d.TC) + QStringLiteral("' and sucursal='") +
+    const QString claveDif = QStringLiteral(" WHERE tc='") + Literal(Codigo4(d.TC)) + QStringLiteral("' and sucursal='") +
                              Literal(d.Suc) + QStringLiteral("' and numero='") + Literal(d.Numero) +
-                             QStringLiteral("' and letra='") + Literal(d.letra) + QStringLiteral("'");
+                             QStringLiteral("' and letra='") + Literal(Codigo4(d.letra)) + QStringLiteral("'");
     QStringList s;
     if (!codigoMotivo.isEmpty())
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + n + QStringLiteral(", IDMOTIVO = '") +
@@ -71,49 +72,97 @@ QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& it
     const QString condCuenta = d.CabCuenta.isEmpty()
                                    ? QStringLiteral(" and cabcuenta is null")
                                    : QStringLiteral(" and cabcuenta='") + Literal(d.CabCuenta) + QStringLiteral("'");
-    const QString origen = QStringLiteral(" WHERE tc='") + Literal(d.Tc_Origen) + QStringLiteral("' and sucursal='") +
-                           Literal(o.Sucursal) + QStringLiteral("' and numero='") + Literal(o.Numero) +
-                           QStringLiteral("' and letra='") + Literal(o.Letra) + QStringLiteral("' ") + condCuenta;
+    const QString origen = QStringLiteral(" WHERE tc='") + Literal(Codigo4(d.Tc_Origen)) +
+                           QStringLiteral("' and sucursal='") + Literal(o.Sucursal) + QStringLiteral("' and numero='") +
+                           Literal(o.Numero) + QStringLiteral("' and letra='") + Literal(Codigo4(o.Letra)) +
+                           QStringLiteral("' ") + condCuenta;
     if (v != 0) {
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + origen;
         if (v == 3)
             s << QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '") + Literal(d.CabCuenta) +
                      QStringLiteral("' AND TC = 'NCPE' AND SUCURSAL = '") + Literal(d.Suc) +
                      QStringLiteral("' AND NUMERO = '") + Literal(d.Numero) + QStringLiteral("' AND LETRA = '") +
-                     Literal(d.letra) + QStringLiteral("'");
+                     Literal(Codigo4(d.letra)) + QStringLiteral("'");
     } else {
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=1") + origen;
     }
     return s;
 }
 
-bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& item, const QString& motivo) {
-    bool hecho = false;
+bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& item, const QString& motivo,
+                        const FuncionMensaje& mensaje) {
+    auto avisar = [&](const QString& texto) {
+        const QString titulo = QStringLiteral("KV - Aviso al Usuario");
+        if (mensaje) mensaje(texto, EstiloCritico, titulo);
+        else MostrarMensaje(texto, EstiloCritico, titulo);
+    };
     const QStringList sentencias = SentenciasCambioEstado(d, item, motivo);
+    const QString claveDif = QStringLiteral(" WHERE tc='") + Literal(Codigo4(d.TC)) + QStringLiteral("' and sucursal='") +
+                             Literal(d.Suc) + QStringLiteral("' and numero='") + Literal(d.Numero) +
+                             QStringLiteral("' and letra='") + Literal(Codigo4(d.letra)) + QStringLiteral("'");
     Conexion& cn = datos.ConexionActiva();
-    try {
-        cn.BeginTrans();
-        bool bien = true;
-        for (const QString& s : sentencias) {
-            if (!datos.Ejecutar(s)) {
-                bien = false;
-                break;
-            }
-        }
-        if (bien) {
-            cn.CommitTrans();
-            hecho = true;
-        } else {
-            cn.RollbackTrans();
-        }
-    } catch (...) {
+    auto error = [&] {
+        const auto& e = cn.Errors();
+        return e.isEmpty() ? QString() : e.first().Descripcion;
+    };
+    auto deshacer = [&] {
         try {
             cn.RollbackTrans();
         } catch (...) {
         }
+    };
+    d.OK = true;   // the caller reloads its list and shows what is stored
+    QString falla;
+    bool fallo = false;
+    try {
+        cn.BeginTrans();
+        // Locks the difference's rows for the rest of the transaction, then
+        // checks that nobody changed its state since the list was read: a
+        // second user changing the same difference waits here and then gets
+        // the message instead of writing over the first one's change.
+        if (!datos.Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=ESTADO") + claveDif)) {
+            fallo = true;
+            falla = error();
+        } else {
+            RecordsetPtr rs = datos.AbrirRecordset(
+                QStringLiteral("SELECT ISNULL(Estado,0) AS ESTADO FROM MV_ASIENTOS") + claveDif +
+                    QStringLiteral(" AND SECUENCIA=1"),
+                0, 1);
+            const bool hay = rs && !rs->Eof();
+            const int actual = hay ? EstadoDeValor((*rs)["ESTADO"]) : -1;
+            if (rs) datos.CerrarRecordset(rs);
+            if (!hay || actual != EstadoDeValor(d.EstadoAnterior)) {
+                deshacer();
+                avisar(QStringLiteral("Otro usuario cambió esta diferencia mientras usted la tenía abierta; "
+                                      "no se grabó nada. Vuelva a cargar la lista y repita el cambio."));
+                return false;
+            }
+            for (const QString& s : sentencias) {
+                if (!datos.Ejecutar(s)) {
+                    fallo = true;
+                    falla = error();
+                    break;
+                }
+            }
+        }
+        if (!fallo) {
+            cn.CommitTrans();
+            if (!cn.Errors().isEmpty()) {
+                fallo = true;
+                falla = error();
+            }
+        }
+    } catch (const ErrorLibreria& e) {
+        fallo = true;
+        falla = e.Descripcion;
+    } catch (...) {
+        fallo = true;
+        falla = QStringLiteral("Error inesperado");
     }
-    d.OK = true;
-    return hecho;
+    if (!fallo) return true;
+    deshacer();
+    avisar(falla + QStringLiteral("\r\n") + QStringLiteral("No se pudo cambiar el estado de la diferencia"));
+    return false;
 }
 
 }  // namespace lumbra::diferencias

@@ -9,6 +9,7 @@
 // and applies through GrabarCambioEstado.
 #pragma once
 
+#include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
 
 #include <QString>
@@ -61,10 +62,14 @@ std::optional<QString> ValidarMotivo(clsDatos& datos, const QString& textoCaja, 
 // state 3). Values go in with their apostrophes doubled.
 QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& item, const QString& motivo);
 
-// "Aceptar": runs the statements in one transaction on the connection; a
-// failing statement rolls the whole change back, silently. OK becomes true in
-// either case (the caller reloads its list and shows what is stored).
-// Returns whether the change was committed.
-bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& item, const QString& motivo);
+// "Aceptar": runs the statements in one transaction on the connection, after
+// locking the difference's rows and checking that its state is still
+// EstadoAnterior. A failing statement rolls the whole change back and the
+// operator is told (critical box, "KV - Aviso al Usuario"), as when another
+// user changed the difference first. OK becomes true in every case (the
+// caller reloads its list and shows what is stored). Returns whether the
+// change was committed.
+bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& item, const QString& motivo,
+                        const FuncionMensaje& mensaje = {});
 
 }  // namespace lumbra::diferencias

@@ -177,4 +177,15 @@ void clsCtrlDiff_HTM::EscribirLista(const QString& archivo, const QString& titul
     p.Generar();
 }
 
+// The same rule as the voucher view's page class: one implementation.
+QString clsCtrlDiff_HTM::ObtenerColorNivel(const QString& Cuenta) const {
+    return clsConsCptesVtas().ObtenerColorNivel(Cuenta);
+}
+qint16 clsCtrlDiff_HTM::ObtenerProximaCuenta(const QString& Cuenta) const {
+    return clsConsCptesVtas().ObtenerProximaCuenta(Cuenta);
+}
+qint16 clsCtrlDiff_HTM::ObtenerAnteriorCuenta(const QString& Cuenta) const {
+    return clsConsCptesVtas().ObtenerAnteriorCuenta(Cuenta);
+}
+
 }  // namespace lumbra::diferencias

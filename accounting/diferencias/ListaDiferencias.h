@@ -53,6 +53,13 @@ public:
     void EscribirLista(const QString& archivo, const QString& titulo, const FiltroDiferencias& filtro,
                        const QDate& hoy, FuncionReportar reportar = {}) const;
 
+    // The level of an account code judged by its length against the level
+    // ends of the chart of accounts (read afresh on every call): the level's
+    // background colour, and the code lengths of the next narrower and the
+    // next wider level.
+    QString ObtenerColorNivel(const QString& Cuenta) const;
+    qint16 ObtenerProximaCuenta(const QString& Cuenta) const;
+    qint16 ObtenerAnteriorCuenta(const QString& Cuenta) const;
 };
 
 }  // namespace lumbra::diferencias

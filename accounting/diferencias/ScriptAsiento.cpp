@@ -24,6 +24,9 @@ namespace {
 
 const QString kRutina = QStringLiteral("ACTUALIZAR DATOS");
 
+// Codes as the key columns store them: trimmed, right-aligned to four.
+QString C4(const QString& codigo) { return Utilidades().FormatoCodigo(codigo.trimmed(), 4); }
+
 // "1234" -> " 1234": the sign position of a number's printed form.
 QString ConSigno(double n) {
     const QString t = QString::number(n, 'g', 15);
@@ -49,6 +52,28 @@ void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
     const QDateTime ahora = s.ahora.isValid() ? s.ahora : QDateTime::currentDateTime();
     clsUtilidades& u = Utilidades();
     ControlErrores h(kRutina, reportar);
+
+    // An entry without a single line with account and amount would still
+    // flag the origin voucher and apply an amount of 0: refused before any
+    // statement or setting is written.
+    {
+        int lineas = 0;
+        const bool debe1 = f.Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0;
+        if (!f.Campo(QStringLiteral("1")).trimmed().isEmpty() &&
+            u.ValorMoneda(f.Campo(debe1 ? QStringLiteral("1D") : QStringLiteral("1H"))) != Moneda(0))
+            ++lineas;
+        for (int n = 2; n <= 12; ++n) {
+            const QString k = QString::number(n);
+            if (f.Campo(k).trimmed().isEmpty()) continue;
+            const Moneda d = u.ValorMoneda(f.Campo(k + QStringLiteral("D")).trimmed());
+            if (d != Moneda(0) || u.ValorMoneda(f.Campo(k + QStringLiteral("H"))) != Moneda(0)) ++lineas;
+        }
+        if (lineas == 0) {
+            mensaje(kMensajeSinLineas, EstiloCritico, QStringLiteral("Aviso al operador..."));
+            f.HuboError = true;
+            return;
+        }
+    }
 
     QStringList lista{QString()};
     const bool modificacion = f.ModoModificacion;
@@ -123,17 +148,17 @@ void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
         AgregaCampoValor(QStringLiteral("[DEBE-HABER]"), lado, QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Importe"), importe.TextoSQL(), QStringLiteral("@"), false);
         AgregaCampoValor(QStringLiteral("Periodo"), f.Periodo, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("TC"), f.TC, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("TC"), C4(f.TC), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Sucursal"), f.Campo(QStringLiteral("SUCURSAL")).trimmed(), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Numero"), f.Campo(QStringLiteral("NUMERO")).trimmed(), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Letra"), f.Campo(QStringLiteral("LETRA")).trimmed(), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Letra"), C4(f.Campo(QStringLiteral("LETRA"))), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Tipo_Reg"), tipoReg, QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Detalle"), f.Campo(QStringLiteral("CONCEPTO")).trimmed(), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Moneda"), u.FormatoCodigo(QStringLiteral("1"), 4), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Cotizacion"), QStringLiteral("1"), QStringLiteral("@"), false);
         AgregaCampoValor(QStringLiteral("IdCajas"), u.FormatoCodigo(Caja.trimmed(), 4), QStringLiteral("'"), false);
         if (esIVA) AgregaCampoValor(QStringLiteral("NroCAI"), kMarcaIVA, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Tc_Origen"), f.Tc_O, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Tc_Origen"), C4(f.Tc_O), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Cpte_Origen"), f.Cpte_O, QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("USUARIO_LOGEADO"), UsuarioLogeado, QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Fechahora_Grabacion"), TextoFechaGeneral(ahora), QStringLiteral("'"), false);
@@ -150,7 +175,18 @@ void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
         ArmaSQLActualizacion(ParesCampoValor, lista, QStringLiteral("MV_ASIENTOS"), false);
     };
 
-    if (sigue) sigue = h([&] {
+    // A line or application step whose failure the operator ignores would
+    // leave the entry without that row (a gap in the sequence, an unbalanced
+    // entry, or no header line at all): the script stops instead.
+    auto entero = [&](auto&& paso) {
+        bool hecho = false;
+        const bool sigueH = h([&] {
+            paso();
+            hecho = true;
+        });
+        return sigueH && hecho;
+    };
+    if (sigue) sigue = entero([&] {
         const bool debe = f.Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0;
         const Moneda importe = u.ValorMoneda(f.Campo(debe ? QStringLiteral("1D") : QStringLiteral("1H")));
         importeAplicacion = importe;
@@ -162,7 +198,7 @@ void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
         sigue = h([&] {
             GrabaCfg(QStringLiteral("NCPE_") + k, cuenta, QString(), false, QStringLiteral("DATOS"), true);
         });
-        if (sigue) sigue = h([&] {
+        if (sigue) sigue = entero([&] {
             QString lado = QStringLiteral("H");
             Moneda importe;
             if (u.ValorMoneda(f.Campo(k + QStringLiteral("D")).trimmed()) != Moneda(0)) {
@@ -178,33 +214,33 @@ void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
     const ClaveOrigen o = ClaveOrigen::De(f.Cpte_O);
     if (sigue && estado != 4 && f.Lado.compare(QStringLiteral("H"), Qt::CaseInsensitive) != 0) {
         if (!modificacion)
-            lista << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = '") + Literal(f.Tc_O) +
+            lista << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = '") + Literal(C4(f.Tc_O)) +
                          QStringLiteral("' AND ") + QStringLiteral(" Sucursal = '") + Literal(o.Sucursal) +
                          QStringLiteral("' AND Numero = '") + Literal(o.Numero) + QStringLiteral("' AND Letra = '") +
-                         Literal(o.Letra.toUpper()) + QStringLiteral("' AND CUENTA = '") +
+                         Literal(C4(o.Letra.toUpper())) + QStringLiteral("' AND CUENTA = '") +
                          Literal(f.CuentaProveedor) + QStringLiteral("'");
         lista << QString();
-        sigue = h([&] {
+        sigue = entero([&] {
             AgregaCampoValor(QStringLiteral("Cuenta"), f.CuentaProveedor, QStringLiteral("'"), true);
-            AgregaCampoValor(QStringLiteral("TC"), f.TC, QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("TC"), C4(f.TC), QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Sucursal"),
                              QStringLiteral("%1").arg(u.ValorEntero(f.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0')),
                              QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Numero"), f.Campo(QStringLiteral("NUMERO")), QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Letra"), f.Campo(QStringLiteral("LETRA")).trimmed().toUpper(), QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Tco_Origen"), f.Tc_O, QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("Letra"), C4(f.Campo(QStringLiteral("LETRA")).toUpper()), QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("Tco_Origen"), C4(f.Tc_O), QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Sucursal_Origen"), o.Sucursal, QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("numero_Origen"), o.Numero, QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Letra_Origen"), o.Letra.toUpper(), QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("Letra_Origen"), C4(o.Letra.toUpper()), QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Importe"), importeAplicacion.TextoSQL(), QStringLiteral("@"), false);
             ArmaSQLActualizacion(ParesCampoValor, lista, QStringLiteral("MV_APLICACION"), false);
         });
     }
     if (sigue && modificacion) {
         lista << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + (estado != 0 ? QStringLiteral("0") : QStringLiteral("1")) +
-                     QStringLiteral(" WHERE tc='") + Literal(f.Tc_O) + QStringLiteral("' and sucursal='") +
+                     QStringLiteral(" WHERE tc='") + Literal(C4(f.Tc_O)) + QStringLiteral("' and sucursal='") +
                      Literal(f.Cpte_O.left(4)) + QStringLiteral("' and numero='") + Literal(f.Cpte_O.mid(4, 8)) +
-                     QStringLiteral("' and letra='") + Literal(f.Cpte_O.right(1)) + QStringLiteral("' ") +
+                     QStringLiteral("' and letra='") + Literal(C4(f.Cpte_O.right(1))) + QStringLiteral("' ") +
                      QStringLiteral(" and CabCuenta = '") + Literal(f.CuentaProveedor) + QStringLiteral("'");
     }
     if (!sigue) {

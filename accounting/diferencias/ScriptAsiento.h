@@ -59,13 +59,21 @@ struct ServiciosAsiento {
     QDateTime ahora;
 };
 
+// The message of an entry without a single line with account and amount.
+inline const QString kMensajeSinLineas =
+    QStringLiteral("El asiento no tiene líneas: informe al menos una cuenta con su importe.");
+
 // The state code of the selected item: its first two characters read as a
 // number; 0 with no item selected.
 int CodigoEstadoFormulario(const FormularioAsiento& f);
 
 // Builds the script and appends it to f.SqlTemp (see the file comment).
 // Saves the accounts of lines 2 to 12 as NCPE_2..NCPE_12 (group "DATOS").
-// On failure f.HuboError is true and SqlTemp is left as it was.
+// Code columns (types, letters) are written right-aligned to four, the form
+// every reader compares them in. An entry without lines is refused with a
+// message before anything is written; a failing line step stops the script
+// whatever the operator answers. On failure f.HuboError is true and SqlTemp
+// is left as it was.
 void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s = {});
 
 }  // namespace lumbra::diferencias

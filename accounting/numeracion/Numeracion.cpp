@@ -48,7 +48,8 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
     ControlErrores h(QStringLiteral("Obtener_Nro_Comprobante_Contable"), ReportadorLibreria());
     const clsUtilidades& u = Utilidades();
     const QString tc = TC.trimmed();
-    const QString tc4 = Codigo4(TC);
+    // The type goes between apostrophes in every book query.
+    const QString tc4 = Comillas(Codigo4(TC));
     bool agotado = false;
     QString condicionLibro;
     RecordsetPtr rs;
@@ -441,7 +442,14 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
     const double numero = Val(Numero);
     bool valido = numero > 0;
 
-    if (!letras.contains(Letra.trimmed(), Qt::CaseInsensitive)) {
+    // One letter of the list, or none: the letter becomes part of column
+    // names below, so "," or "A,B" (found inside the list's text) must not
+    // pass.
+    const QString letraDada = Letra.trimmed();
+    const bool letraValida =
+        letraDada.isEmpty() || (letraDada.size() == 1 && letraDada.at(0).isLetter() &&
+                                letras.split(QLatin1Char(',')).contains(letraDada, Qt::CaseInsensitive));
+    if (!letraValida) {
         Mensaje = QStringLiteral(" La letra Informada no es Valida, la misma debe ser ") + letras;
         return false;
     }

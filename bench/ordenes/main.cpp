@@ -8,8 +8,12 @@
 //   - the response-time search filling its nineteen columns against the bare
 //     SELECT of the view.
 // Each pair is timed in the same run, alternating, and the medians are
-// compared. Standard output gets one line per measure:
-//   ratio NAME VALUE        (program time over bare-query time)
+// compared. Besides, each bare query is timed against reading the same rows
+// and fields from a table that holds its result (made in the run, with the
+// same column types): what the query costs over reading its answer.
+// Standard output gets one line per measure:
+//   ratio NAME VALUE            (program time over bare-query time)
+//   ratio consulta-NAME VALUE   (bare-query time over reading its result)
 // and standard error the times.
 //
 //   bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite]
@@ -34,8 +38,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +88,52 @@ double MedirConsulta(clsDatos& datos, const QString& sql, long& filas) {
     return t;
 }
 
+// A table that holds the result of `sql` (SQL Server text; an EXEC of
+// KV_CrossTabOT stands for the statement the procedure opens), with the same
+// column names and types, so that reading it converts the same values.
+QString CrearTablaResultado(clsDatos& datos, const QString& sql, const QString& tabla) {
+    QString select = sql;
+    if (sql.trimmed().startsWith(QLatin1String("EXEC KV_CrossTabOT"), Qt::CaseInsensitive)) {
+        QStringList codigos;
+        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT CODIGOESTADO FROM TA_STATUS"));
+        for (; !rs->Eof(); rs->MoveNext()) codigos << rs->ValorCampo(0).toString();
+        datos.CerrarRecordset(rs);
+        select = db::SentenciaCrossTabOT(db::OrdenarCodigosEstado(codigos), QString());
+    }
+    select = datos.AdaptarSQL(select);
+    QSqlDatabase db = datos.BaseQt();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tabla);
+    if (datos.MotorActual() == Motor::PostgreSQL) {
+        if (!q.exec(QStringLiteral("CREATE TABLE %1 AS %2").arg(tabla, select))) Aviso(q.lastError().text());
+        q.exec(QStringLiteral("VACUUM ANALYZE ") + tabla);
+        return tabla;
+    }
+    // SQLite gives a table made from a SELECT no declared types, and the
+    // data layer reads dates by them: the columns are declared as the
+    // statement's own.
+    QStringList columnas;
+    {
+        QSqlQuery c(db);
+        c.setForwardOnly(true);
+        if (!c.exec(select)) Aviso(c.lastError().text());
+        sqlite3_stmt* stmt = nullptr;
+        const QVariant h = c.result() ? c.result()->handle() : QVariant();
+        if (h.isValid() && h.constData()) stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+        const QSqlRecord rec = c.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const char* tipo = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
+            QString nombre = rec.fieldName(i);
+            nombre.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            columnas << QLatin1Char('"') + nombre + QLatin1Char('"') + (tipo ? QLatin1Char(' ') + QString::fromUtf8(tipo) : QString());
+        }
+    }
+    if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla, columnas.join(QStringLiteral(", ")))) ||
+        !q.exec(QStringLiteral("INSERT INTO %1 %2").arg(tabla, select)))
+        Aviso(q.lastError().text());
+    return tabla;
+}
+
 // The search as the window runs it, on a grid model, serving the event loop.
 double MedirPrograma(clsDatos& datos, bool tiempoRespuesta, long& filas) {
     GrillaFlex grilla;
@@ -112,25 +166,35 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
         {"tiemporespuesta", true, QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' ")},
     };
     for (const Par& p : pares) {
-        std::vector<double> programa, consulta;
-        long filasConsulta = 0, filasPrograma = 0;
+        const QString tabla = CrearTablaResultado(datos, p.sql, QStringLiteral("bench_resultado_") + QLatin1String(p.nombre));
+        const QString leerTabla = QStringLiteral("SELECT * FROM ") + tabla;
+        std::vector<double> programa, consulta, lectura;
+        long filasConsulta = 0, filasPrograma = 0, filasTabla = 0;
         // One round to warm the caches, then the measured rounds.
         for (int ronda = 0; ronda <= op.rondas; ++ronda) {
             const double c = MedirConsulta(datos, p.sql, filasConsulta);
+            const double l = MedirConsulta(datos, leerTabla, filasTabla);
             const double g = MedirPrograma(datos, p.tiempoRespuesta, filasPrograma);
             if (ronda == 0) continue;
             consulta.push_back(c);
+            lectura.push_back(l);
             programa.push_back(g);
         }
-        const double tc = Mediana(consulta), tp = Mediana(programa);
+        datos.Ejecutar(QStringLiteral("DROP TABLE ") + tabla);
+        const double tc = Mediana(consulta), tp = Mediana(programa), tl = Mediana(lectura);
         const QString nombre = QString::fromLatin1(p.nombre) + QLatin1Char('-') + motor;
-        Aviso(QStringLiteral("%1: %2 records, bare query %3 s, search and fill %4 s (%5 rows)")
+        Aviso(QStringLiteral("%1: %2 records, bare query %3 s, search and fill %4 s (%5 rows), "
+                             "reading the result from a table %6 s (%7 rows)")
                   .arg(nombre)
                   .arg(filasConsulta)
                   .arg(tc, 0, 'f', 3)
                   .arg(tp, 0, 'f', 3)
-                  .arg(filasPrograma));
+                  .arg(filasPrograma)
+                  .arg(tl, 0, 'f', 3)
+                  .arg(filasTabla));
+        if (filasTabla != filasConsulta) Aviso(QStringLiteral("%1: the result table does not hold the query's rows").arg(nombre));
         std::printf("ratio %s %.3f\n", qPrintable(nombre), tp / tc);
+        std::printf("ratio consulta-%s %.3f\n", qPrintable(nombre), tc / tl);
         std::fflush(stdout);
     }
 }

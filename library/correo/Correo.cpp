@@ -54,6 +54,12 @@ QByteArray ParametroNombre(const QString& nombre) {
     return '"' + CodificarEncabezado(limpio) + '"';
 }
 
+QString SinControles(QString t) {
+    for (QChar& c : t)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char('_');
+    return t;
+}
+
 struct Parte {
     QByteArray encabezados;   // each line ended by CR LF
     QByteArray cuerpo;        // ends with CR LF
@@ -118,6 +124,12 @@ QStringList DireccionesDe(const QString& texto) {
     return r;
 }
 
+void ValidarDirecciones(const QString& texto) {
+    for (QChar c : texto)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            throw ErrorCorreo{ErrorDireccion, QStringLiteral("La direcci\u00f3n de correo no es v\u00e1lida: contiene un salto de l\u00ednea o un car\u00e1cter de control")};
+}
+
 QByteArray EncabezadoDirecciones(const QString& texto) {
     QList<QByteArray> piezas;
     static const QRegularExpression separador(QStringLiteral("[;,]"));
@@ -143,6 +155,10 @@ QByteArray EncabezadoDirecciones(const QString& texto) {
 }
 
 QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones) {
+    ValidarDirecciones(m.De);
+    ValidarDirecciones(m.Para);
+    static const QRegularExpression saltos(QStringLiteral("[\\r\\n]+"));
+    const QString asunto = QString(m.Asunto).replace(saltos, QStringLiteral(" "));
     QString semilla = opciones.SemillaLimites;
     if (semilla.isEmpty()) semilla = QString::number(QRandomGenerator::global()->generate64(), 16);
     int numeroLimite = 0;
@@ -164,7 +180,7 @@ QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones) {
             Parte p;
             p.encabezados = "Content-Type: " + TipoMime(r.Nombre) + "; name=" + ParametroNombre(r.Nombre) + CRLF +
                             "Content-Transfer-Encoding: base64" + CRLF + "Content-ID: <" +
-                            CodificarEncabezado(r.ContentId) + ">" + CRLF +
+                            CodificarEncabezado(SinControles(r.ContentId)) + ">" + CRLF +
                             "Content-Location: " + CodificarEncabezado(r.Nombre) + CRLF;
             p.cuerpo = Base64EnLineas(LeerArchivo(r.Ruta));
             partes.append(p);
@@ -190,7 +206,7 @@ QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones) {
     QByteArray r;
     r += "From: " + EncabezadoDirecciones(m.De) + CRLF;
     r += "To: " + EncabezadoDirecciones(m.Para) + CRLF;
-    r += "Subject: " + CodificarEncabezado(m.Asunto) + CRLF;
+    r += "Subject: " + CodificarEncabezado(asunto) + CRLF;
     r += "Date: " + fecha.toString(Qt::RFC2822Date).toLatin1() + CRLF;
     r += QByteArray("MIME-Version: 1.0") + CRLF;
     r += cuerpo.Texto();
@@ -233,6 +249,8 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
     static std::once_flag inicio;
     std::call_once(inicio, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
+    ValidarDirecciones(m.De);
+    ValidarDirecciones(m.Para);
     const QStringList remitente = DireccionesDe(m.De);
     if (remitente.isEmpty()) throw ErrorCorreo{ErrorFaltaRemitente, QStringLiteral("Falta el remitente del mensaje")};
     const QStringList destinatarios = DireccionesDe(m.Para);
@@ -275,11 +293,15 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
     curl_easy_setopt(c.h, CURLOPT_READDATA, &lectura);
     curl_easy_setopt(c.h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mime.size()));
-    // Implicit TLS on 465; STARTTLS demanded when the account asks for SSL on
-    // another port, and taken whenever the server offers it otherwise, so
-    // the login does not cross the network in the clear when it can be
-    // avoided.
-    if (!tlsDirecto) curl_easy_setopt(c.h, CURLOPT_USE_SSL, static_cast<long>(cfg.SSL ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // Implicit TLS on 465. Otherwise STARTTLS, required whenever the account
+    // logs in or asks for SSL (a server without it gets no password), and
+    // taken when offered for a mail without login.
+    const bool exigeTLS = cfg.SSL || !usuario.isEmpty();
+    if (!tlsDirecto) curl_easy_setopt(c.h, CURLOPT_USE_SSL, static_cast<long>(exigeTLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray archivoCA = QFile::encodeName(cfg.ArchivoCA.trimmed());
+    if (!archivoCA.isEmpty()) curl_easy_setopt(c.h, CURLOPT_CAINFO, archivoCA.constData());
     if (!usuario.isEmpty()) {
         curl_easy_setopt(c.h, CURLOPT_USERNAME, usuario.constData());
         curl_easy_setopt(c.h, CURLOPT_PASSWORD, clave.constData());
@@ -297,6 +319,13 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_URL_MALFORMAT:
         throw ErrorCorreo{ErrorSinConexion, QStringLiteral("No se pudo conectar con el servidor SMTP: ") + texto};
+    case CURLE_USE_SSL_FAILED:
+        throw ErrorCorreo{ErrorSinTLS, QStringLiteral("El servidor SMTP no ofrece una conexi\u00f3n segura (TLS): ") + texto};
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        throw ErrorCorreo{ErrorCertificado, QStringLiteral("El certificado del servidor SMTP no es de confianza: ") + texto};
     default:
         throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("El servidor SMTP rechazó el envío: ") + texto};
     }

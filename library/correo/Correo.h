@@ -19,6 +19,12 @@ inline constexpr long ErrorSinConexion = -2147220973;   // no connection to the 
 inline constexpr long ErrorFaltaRemitente = -2147220979; // no sender (0x8004020D)
 inline constexpr long ErrorEnvioSMTP = -2147220975;     // the server refused the mail (0x80040211)
 inline constexpr long ErrorArchivo = 53;                // a part's file cannot be read
+// The server offers no TLS while the account logs in: the password is not sent.
+inline constexpr long ErrorSinTLS = -2147220960;
+// The server's certificate is not trusted (or does not name the server).
+inline constexpr long ErrorCertificado = -2147220959;
+// An address holds a line break or another control character.
+inline constexpr long ErrorDireccion = -2147220958;
 
 // Raised by the members below. The description never holds the password.
 struct ErrorCorreo {
@@ -50,7 +56,9 @@ struct OpcionesMIME {
 };
 
 // The message as MIME text (CR LF line ends). Reads every related part and
-// attachment; raises ErrorCorreo (ErrorArchivo) when one cannot be read.
+// attachment; raises ErrorCorreo (ErrorArchivo) when one cannot be read, and
+// ErrorDireccion when the From or To text holds a line break (no header can be
+// smuggled in). Line breaks of the subject become blanks.
 QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones = {});
 
 // Header helpers, public for their tests.
@@ -59,6 +67,9 @@ QByteArray EncabezadoDirecciones(const QString& texto);      // one address list
 QByteArray Base64EnLineas(const QByteArray& datos);          // 76-character lines, each ended by CR LF
 // The bare addresses of an address list ("Name<a@b>; c@d" gives a@b and c@d).
 QStringList DireccionesDe(const QString& texto);
+// Raises ErrorDireccion when an address text holds CR, LF or another control
+// character.
+void ValidarDirecciones(const QString& texto);
 
 // Where and how the mail goes.
 struct ConfiguracionSMTP {
@@ -68,12 +79,21 @@ struct ConfiguracionSMTP {
     QString Usuario;         // login; empty: no authentication
     QString Clave;           // password (a secret: never logged nor shown)
     int SegundosConexion = 30;
+    QString ArchivoCA;       // certificates to trust (PEM); empty: the system's
 };
 
+// The setting naming a PEM file of trusted certificates for the SMTP server
+// (an installation with its own certificate authority).
+inline constexpr const char* AjusteArchivoCA = "Correo/ArchivoCA";
+
 // Sends the MIME text: envelope sender from m.De, one recipient per address
-// of m.Para. Without SSL, STARTTLS is still used when the server offers it.
+// of m.Para. A login never crosses the network in the clear: with a user the
+// session is TLS from the start (SSL on port 465) or STARTTLS, required;
+// without a user and without SSL, STARTTLS is used when the server offers it.
 // Raises ErrorCorreo: ErrorFaltaRemitente without a sender address,
-// ErrorSinConexion when the server cannot be reached, ErrorEnvioSMTP when it
+// ErrorDireccion for an address with a line break, ErrorSinConexion when the
+// server cannot be reached, ErrorSinTLS when it offers no TLS for a login,
+// ErrorCertificado when its certificate is not trusted, ErrorEnvioSMTP when it
 // refuses the login or the mail.
 void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMTP& cfg);
 

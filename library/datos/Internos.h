@@ -46,12 +46,15 @@ struct RegistroRecordsets {
 // Forward-only recordset over a running query.
 class RecordsetQt : public Recordset {
 public:
+    // `sqlEscrito` is the statement as the caller wrote it (field names keep
+    // its spelling); empty takes the one run.
     RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QString nombreConexion,
-                std::shared_ptr<RegistroRecordsets> registro);
+                std::shared_ptr<RegistroRecordsets> registro, const QString& sqlEscrito = QString());
     ~RecordsetQt() override;
     bool BOF() const override { return bof_; }
     bool Eof() const override { return eof_; }
     void MoveNext() override;
+    void MoveFirst() override;
     long RecordCount() override;
     int FieldCount() const override { return int(nombres_.size()); }
     int IndiceCampo(const QString& nombre) const override;
@@ -86,6 +89,7 @@ public:
     bool BOF() const override { return filas_.empty(); }
     bool Eof() const override { return !abierto_ || pos_ >= long(filas_.size()); }
     void MoveNext() override;
+    void MoveFirst() override;
     long RecordCount() override { return long(filas_.size()); }
     int FieldCount() const override { return int(columnas_.size()); }
     int IndiceCampo(const QString& nombre) const override;

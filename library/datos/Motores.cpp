@@ -58,29 +58,38 @@ int ColacionCodigo(void*, int na, const void* a, int nb, const void* b) {
 
 // SQL Server's LIKE: % any run, _ one character, letter case ignored, the
 // value's trailing blanks ignored; an optional escape character.
+// Greedy with one remembered "%": when a later piece fails, only the last
+// "%" seen takes one more character. An earlier "%" never needs to, since
+// the last one can take anything the earlier could, so a pattern of many
+// words costs at most the pattern's length times the value's, never one
+// retry per combination.
 bool Coincide(const QChar* p, const QChar* pf, const QChar* s, const QChar* sf, QChar escape, bool hayEscape) {
-    while (p < pf) {
-        QChar c = *p;
-        if (hayEscape && c == escape && p + 1 < pf) {
-            ++p;
-            if (s >= sf || p->toCaseFolded() != s->toCaseFolded()) return false;
-            ++p;
-            ++s;
-            continue;
+    const QChar* ultimoP = nullptr;   // the pattern just after the last "%"
+    const QChar* ultimoS = nullptr;   // where that "%" starts taking characters
+    while (s < sf) {
+        if (p < pf) {
+            const QChar c = *p;
+            if (c == u'%' && !(hayEscape && c == escape && p + 1 < pf)) {
+                while (p < pf && *p == u'%') ++p;
+                if (p == pf) return true;
+                ultimoP = p;
+                ultimoS = s;
+                continue;
+            }
+            const bool escapado = hayEscape && c == escape && p + 1 < pf;
+            const QChar literal = escapado ? p[1] : c;
+            if ((!escapado && c == u'_') || literal.toCaseFolded() == s->toCaseFolded()) {
+                p += escapado ? 2 : 1;
+                ++s;
+                continue;
+            }
         }
-        if (c == u'%') {
-            while (p < pf && *p == u'%') ++p;
-            if (p == pf) return true;
-            for (const QChar* t = s; t <= sf; ++t)
-                if (Coincide(p, pf, t, sf, escape, hayEscape)) return true;
-            return false;
-        }
-        if (s >= sf) return false;
-        if (c != u'_' && c.toCaseFolded() != s->toCaseFolded()) return false;
-        ++p;
-        ++s;
+        if (!ultimoP) return false;
+        p = ultimoP;
+        s = ++ultimoS;
     }
-    return s == sf;
+    while (p < pf && *p == u'%' && !(hayEscape && escape == u'%' && p + 1 < pf)) ++p;
+    return p == pf;
 }
 
 void FuncionLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

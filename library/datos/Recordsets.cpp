@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include "library/datos/Lexico.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
 
@@ -75,6 +76,12 @@ Campo Recordset::Fields(const char* nombre) {
     return Campo(this, i);
 }
 
+void Recordset::MoveFirst() {
+    if (BOF()) return;
+    throw ErrorLibreria{3219, QStringLiteral("La operaci\u00f3n no est\u00e1 permitida en este contexto."),
+                        QStringLiteral("Recordset.MoveFirst")};
+}
+
 namespace interno {
 
 namespace {
@@ -126,7 +133,7 @@ int TipoADO(const QMetaType& t) {
 
 // ---- RecordsetQt ------------------------------------------------------------
 RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QString nombreConexion,
-                         std::shared_ptr<RegistroRecordsets> registro)
+                         std::shared_ptr<RegistroRecordsets> registro, const QString& sqlEscrito)
     : q_(std::move(q)), motor_(motor), sql_(std::move(sqlEjecutado)), conexion_(std::move(nombreConexion)),
       registro_(std::move(registro)) {
     const QSqlRecord rec = q_.record();
@@ -140,12 +147,27 @@ RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QStri
         const QVariant h = q_.result() ? q_.result()->handle() : QVariant();
         if (h.isValid() && h.constData()) stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
     }
-    // PostgreSQL folds unquoted names to lower case; callers show field names
-    // (grid headers), so give each the spelling the statement used for it.
+    // PostgreSQL folds names to lower case; callers show field names (grid
+    // headers), so give each the spelling the statement as written used for
+    // it: the spelling of an alias ("AS Name", "AS [Name]", "AS \"Name\"")
+    // first, as the engine that keeps the case names the column after it,
+    // then that of any other word.
     QHash<QString, QString> grafias;
     if (motor_ == Motor::PostgreSQL && n > 0) {
+        const QString& texto = sqlEscrito.isEmpty() ? sql_ : sqlEscrito;
+        static const QRegularExpression alias(
+            QStringLiteral("\\bAS\\s+(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|([A-Za-z_][A-Za-z0-9_]*))"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto it = alias.globalMatch(texto); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QString w = m.captured(1);
+            if (w.isEmpty()) w = m.captured(2);
+            if (w.isEmpty()) w = m.captured(3);
+            const QString minus = w.toLower();
+            if (!grafias.contains(minus)) grafias.insert(minus, w);
+        }
         static const QRegularExpression palabra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
-        for (auto it = palabra.globalMatch(sql_); it.hasNext();) {
+        for (auto it = palabra.globalMatch(texto); it.hasNext();) {
             const QString w = it.next().captured(0);
             const QString minus = w.toLower();
             if (w != minus && !grafias.contains(minus)) grafias.insert(minus, w);
@@ -179,6 +201,19 @@ void RecordsetQt::MoveNext() {
     eof_ = !q_.next();
     if (!eof_) ++leidos_;
     else if (cuenta_ < 0) cuenta_ = leidos_;
+}
+
+void RecordsetQt::MoveFirst() {
+    if (!abierto_) SinRegistroActual();
+    if (bof_ || (!eof_ && leidos_ == 1)) return;   // empty, or already on the first record
+    if (q_.isForwardOnly()) {
+        if (!q_.exec(sql_)) throw ErrorLibreria{q_.lastError().nativeErrorCode().toLong(), q_.lastError().text(),
+                                                QStringLiteral("Recordset.MoveFirst")};
+        eof_ = !q_.next();
+    } else {
+        eof_ = !q_.first();
+    }
+    leidos_ = eof_ ? 0 : 1;
 }
 
 long RecordsetQt::RecordCount() {
@@ -265,6 +300,12 @@ RecordsetMemoria::RecordsetMemoria(QStringList columnas, std::vector<QVector<QVa
             for (const auto& f : filas_)
                 if (int(c) < f.size() && f[int(c)].isValid()) { tipos_[c] = TipoADO(f[int(c)].metaType()); break; }
     }
+}
+
+void RecordsetMemoria::MoveFirst() {
+    if (!abierto_) SinRegistroActual();
+    if (editando_) Update();
+    pos_ = 0;
 }
 
 void RecordsetMemoria::MoveNext() {

@@ -279,7 +279,25 @@ struct clsDatos::Impl : public Conexion {
 };
 
 // ---------------------------------------------------------------------------
+namespace {
+// Every date read from a database becomes a local date and time, and the C
+// library looks at /etc/localtime again on each conversion while TZ is not
+// set: a file system call per date field, which costs more than reading the
+// row. Naming the same file in TZ once makes it read the zone a single time;
+// the dates stay the same. Done on the first data object, which the program
+// makes before it starts any thread.
+void FijarZonaHoraria() {
+    static const bool hecho = [] {
+        if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime"))) return false;
+        qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    (void)hecho;
+}
+}  // namespace
+
 clsDatos::clsDatos() : d(std::make_unique<Impl>()) {
+    FijarZonaHoraria();
     static QAtomicInt contador;
     d->q = this;
     d->nombreQt = QStringLiteral("lumbra_datos_%1").arg(contador.fetchAndAddRelaxed(1) + 1);
@@ -391,6 +409,9 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
             c.exec(QStringLiteral("SET client_min_messages = error"));
             // day-first date literals as SQL Server reads them with a Spanish login
             c.exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+            // The system's statements are reads of a few joins: compiling
+            // them to machine code takes seconds and saves less than that.
+            c.exec(QStringLiteral("SET jit = off"));
             // @@IDENTITY: the last identity value of the session, NULL when none
             c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.lumbra_identidad() RETURNS bigint LANGUAGE plpgsql AS "
                                   "$$ BEGIN RETURN lastval(); EXCEPTION WHEN others THEN RETURN NULL; END $$"));
@@ -592,7 +613,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
         throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
     }
     if (!editable) {
-        auto rs = std::make_unique<RecordsetQt>(std::move(q), d->motor, ejecutar, d->nombreQt, d->registro);
+        auto rs = std::make_unique<RecordsetQt>(std::move(q), d->motor, ejecutar, d->nombreQt, d->registro, sentencia);
         return rs;
     }
     // updatable: rows in memory, changes written back to the table

@@ -77,6 +77,10 @@ public:
     virtual bool BOF() const = 0;
     virtual bool Eof() const = 0;
     virtual void MoveNext() = 0;
+    // Back to the first record. A forward-only recordset runs its query
+    // again, as a forward-only cursor does; one that cannot raises
+    // ErrorLibreria 3219.
+    virtual void MoveFirst();
     // Number of records; counted when the engine does not know it up front.
     virtual long RecordCount() = 0;
     virtual int FieldCount() const = 0;

@@ -1,35 +1,53 @@
 #include "library/reporte/clsReporte.h"
 
+#include "library/datos/clsDatos.h"
+#include "library/reporte/Expresiones.h"
+#include "library/reporte/Motor.h"
+
 namespace lumbra::reporte {
 
 void clsReporte::AsignarFormulas(const QStringList& formulas, int desde) {
     formulas_ = formulas.mid(desde < 0 ? 0 : desde);
-    Llamadas.append(QStringLiteral("AsignarFormulas"));
+    Avisar(QStringLiteral("AsignarFormulas"));
 }
 
 void clsReporte::DriverImpresora(const QString& driver) {
     driver_ = driver;
-    Llamadas.append(QStringLiteral("DriverImpresora(%1)").arg(driver));
+    Avisar(QStringLiteral("DriverImpresora(%1)").arg(driver));
 }
 
 void clsReporte::NombreImpresora(const QString& nombre) {
     impresora_ = nombre;
-    Llamadas.append(QStringLiteral("NombreImpresora(%1)").arg(nombre));
+    Avisar(QStringLiteral("NombreImpresora(%1)").arg(nombre));
 }
 
 void clsReporte::PuertoImpresora(const QString& puerto) {
     puerto_ = puerto;
-    Llamadas.append(QStringLiteral("PuertoImpresora(%1)").arg(puerto));
+    Avisar(QStringLiteral("PuertoImpresora(%1)").arg(puerto));
 }
 
-void clsReporte::Imprimir(const QString& archivo, const QStringList& orden, const QString& seleccion,
-                          const QString& conexion, const std::array<std::optional<QString>, 5>& formulas,
-                          const std::array<QString, 3>& subreportes) {
+void clsReporte::AsignarPropiedad(const QString& nombre, const QString& valor) {
+    if (nombre.compare(QLatin1String("PrintFileName"), Qt::CaseInsensitive) == 0) {
+        archivoSalida_ = valor;
+    } else if (nombre.compare(QLatin1String("PrintFileType"), Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const int t = valor.trimmed().toInt(&ok);
+        if (!ok)
+            throw ErrorLibreria{ErrorReporte, QStringLiteral("Tipo de archivo no válido: %1").arg(valor), QStringLiteral("Reporte")};
+        tipoArchivo_ = t;
+    } else {
+        throw ErrorLibreria{ErrorReporte, QStringLiteral("Propiedad desconocida del reporte: %1").arg(nombre),
+                            QStringLiteral("Reporte")};
+    }
+    Avisar(QStringLiteral("AsignarPropiedad(%1)").arg(nombre));
+}
+
+void clsReporte::Imprimir(const QString& archivo, const QStringList& orden, const QString& seleccion, const QString& conexion,
+                          const std::array<std::optional<QString>, 5>& formulas, const std::array<QString, 3>& subreportes) {
     Impresion i;
     i.Archivo = archivo;
     i.Orden = orden;
     i.Seleccion = seleccion;
-    i.Conexion = conexion;
     i.Formulas = formulas;
     i.Subreportes = subreportes;
     i.FormulasAsignadas = formulas_;
@@ -38,25 +56,34 @@ void clsReporte::Imprimir(const QString& archivo, const QStringList& orden, cons
     i.Impresora = impresora_;
     i.Puerto = puerto_;
     i.OpcionImpresion = OpcionImpresion;
-    Llamadas.append(QStringLiteral("Imprimir(%1)").arg(archivo));
-    // The engine first: a print that fails is not recorded as done.
-    if (motor_) motor_(i);
-    Impresiones.push_back(std::move(i));
+    i.ArchivoSalida = archivoSalida_;
+    i.TipoArchivo = tipoArchivo_;
+    i.Copias = Copias;
+    Avisar(QStringLiteral("Imprimir(%1)").arg(archivo));
+    if (motor_) motor_(i, conexion);
+    else MotorReporte::Instancia().Imprimir(i, *this);
 }
 
 void clsReporte::Finalizar(int espera) {
-    Llamadas.append(QStringLiteral("Finalizar(%1)").arg(espera));
+    Avisar(QStringLiteral("Finalizar(%1)").arg(espera));
 }
 
 void clsReporte::Reiniciar() {
-    Impresiones.clear();
-    Llamadas.clear();
     formulas_.clear();
     driver_.clear();
     impresora_.clear();
     puerto_.clear();
+    archivoSalida_.clear();
+    tipoArchivo_ = 0;
     Destino = 0;
+    Copias = 1;
     OpcionImpresion = false;
+}
+
+QVariant clsReporte::Propiedad(const QString& nombre) const {
+    if (nombre.compare(QStringLiteral("PrintFileName"), Qt::CaseInsensitive) == 0) return archivoSalida_;
+    if (nombre.compare(QStringLiteral("PrintFileType"), Qt::CaseInsensitive) == 0) return tipoArchivo_;
+    return {};
 }
 
 clsReporte& Reporte() {

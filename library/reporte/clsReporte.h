@@ -1,41 +1,54 @@
 // The report object as the printing routines drive it: report file, sort
-// items, record selection, formulas, subreports, destination and printer.
+// items, record selection, formulas, subreports, destination, printer and
+// export file. One object for the process (Reporte()): the destination,
+// printer and file properties stay as the last caller left them, so every
+// routine sets what it needs before it prints.
 //
-// No report engine runs on this platform yet. The object keeps everything it
-// is asked in order (Impresiones, Llamadas) and hands each print to the engine
-// installed with EstablecerMotor; without one a print is only recorded. The
-// destination, printer and option properties stay as the last caller left
-// them, so every routine sets what it needs before it prints.
+// Each print runs the report engine of this folder (Motor.h): the report
+// definition is read from the report folders, its rows from the process's
+// database connection, and the pages go to the preview, the printer or a
+// file. The object keeps no record of past prints; tests install an engine
+// of their own with EstablecerMotor.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace lumbra::reporte {
 
-// One print as it was asked for.
+// One print as it was asked for. The connection text the callers hand over
+// is not kept: it holds the password, and the engine reads through the
+// process's own connection.
 struct Impresion {
     QString Archivo;
     QStringList Orden;
     QString Seleccion;
-    QString Conexion;                                   // connection text (holds the password: never log it)
     std::array<std::optional<QString>, 5> Formulas;     // an omitted formula is std::nullopt
     std::array<QString, 3> Subreportes;
     QStringList FormulasAsignadas;                      // the list of the last AsignarFormulas
     int Destino = 0;
     QString Driver, Impresora, Puerto;
     bool OpcionImpresion = false;
+    QString ArchivoSalida;                              // "PrintFileName"
+    int TipoArchivo = 0;                                // "PrintFileType"
+    int Copias = 1;
 };
+
+// Export file types ("PrintFileType").
+constexpr int TipoReporteGuardado = 7;
+constexpr int TipoRtf = 15;
+constexpr int TipoHtml = 22;
+constexpr int TipoXls = 25;
+constexpr int TipoPdf = 31;
 
 class clsReporte {
 public:
-    // Destination codes. 0 is "no destination given": the engine shows it on
-    // the screen, as the preview is the harmless choice.
+    // Destination codes. 0 is "no destination given": the preview shows it.
     int DestinoPantalla = 1;
     int DestinoImpresora = 2;
     int DestinoMail = 3;
@@ -43,6 +56,12 @@ public:
 
     int Destino = 0;
     bool OpcionImpresion = false;
+    // Copies of each print on a printer.
+    int Copias = 1;
+    // The program's report folder, ending in "/" (set at start-up: the
+    // folder reports/ beside the executable). Bare report names are looked
+    // for here first.
+    QString Ruta;
 
     void AsignarFormulas(const QStringList& formulas, int desde = 0);
     void DriverImpresora(const QString& driver);
@@ -51,33 +70,46 @@ public:
     QString Driver() const { return driver_; }
     QString Impresora() const { return impresora_; }
     QString Puerto() const { return puerto_; }
+    // "PrintFileName" (path of the export file) and "PrintFileType" (7, 15,
+    // 22, 25, 31); other names raise ErrorLibreria.
+    void AsignarPropiedad(const QString& nombre, const QString& valor);
+    void AsignarPropiedad(const QString& nombre, qlonglong valor) { AsignarPropiedad(nombre, QString::number(valor)); }
+    // The value a property holds now ("PrintFileName", "PrintFileType"); an
+    // unknown name reads as empty.
+    QVariant Propiedad(const QString& nombre) const;
+    QString ArchivoSalida() const { return archivoSalida_; }
+    int TipoArchivo() const { return tipoArchivo_; }
 
-    // Prints the report file once to the current destination and printer.
-    // A failure of the engine raises ErrorLibreria.
+    // Prints the report once to the current destination and printer. The
+    // connection text is used for nothing and kept nowhere (only handed to
+    // an installed test engine). A failure
+    // raises ErrorLibreria and prints nothing.
     void Imprimir(const QString& archivo, const QStringList& orden, const QString& seleccion,
                   const QString& conexion, const std::array<std::optional<QString>, 5>& formulas = {},
                   const std::array<QString, 3>& subreportes = {});
     // Ends the print job; `espera` is the seconds the engine may wait.
     void Finalizar(int espera);
 
-    // The engine: receives each print; may raise ErrorLibreria.
-    using Motor = std::function<void(const Impresion&)>;
+    // Who runs the prints: empty means the report engine; tests install a
+    // recording one. The observer, when set, hears every member called
+    // ("AsignarFormulas", "DriverImpresora(x)", "NombreImpresora(x)",
+    // "PuertoImpresora(x)", "Imprimir(file)", "Finalizar(n)").
+    using Motor = std::function<void(const Impresion&, const QString& conexion)>;
     void EstablecerMotor(Motor m) { motor_ = std::move(m); }
-    bool TieneMotor() const { return static_cast<bool>(motor_); }
+    void EstablecerObservador(std::function<void(const QString&)> o) { observador_ = std::move(o); }
 
-    // What was asked, in order (tests and diagnostics).
-    std::vector<Impresion> Impresiones;
-    // Every member called, one text each: "AsignarFormulas",
-    // "DriverImpresora(x)", "NombreImpresora(x)", "PuertoImpresora(x)",
-    // "Imprimir(file)", "Finalizar(n)".
-    QStringList Llamadas;
-    // Forgets the record and puts every property back to its start value.
+    // Every property back to its start value (the engine and observer stay).
     void Reiniciar();
 
 private:
+    void Avisar(const QString& llamada) {
+        if (observador_) observador_(llamada);
+    }
     QStringList formulas_;
-    QString driver_, impresora_, puerto_;
+    QString driver_, impresora_, puerto_, archivoSalida_;
+    int tipoArchivo_ = 0;
     Motor motor_;
+    std::function<void(const QString&)> observador_;
 };
 
 // The process's one instance.

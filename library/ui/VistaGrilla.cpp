@@ -98,7 +98,11 @@ int AltoTextoTwips(const QFont& fuente, const QString& texto, double dpi) {
     return RedondeoPar(m.height() * lineas * 1440.0 / dpi);
 }
 
-VistaGrilla::VistaGrilla(QWidget* parent) : QTableView(parent), grilla_(new GrillaFlex(this)) {
+VistaGrilla::VistaGrilla(QWidget* parent) : QTableView(parent), grilla_(new GrillaFlex(this)) { Iniciar(); }
+
+VistaGrilla::VistaGrilla(GrillaFlex* grilla, QWidget* parent) : QTableView(parent), grilla_(grilla) { Iniciar(); }
+
+void VistaGrilla::Iniciar() {
     grilla_->SetFuenteBase(font());
     setModel(grilla_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

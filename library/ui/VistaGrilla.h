@@ -38,6 +38,9 @@ class VistaGrilla : public QTableView {
     Q_OBJECT
 public:
     explicit VistaGrilla(QWidget* parent = nullptr);
+    // A view of a grid that another object owns; the grid must outlive the
+    // view.
+    explicit VistaGrilla(GrillaFlex* grilla, QWidget* parent = nullptr);
     ~VistaGrilla() override;
 
     GrillaFlex* Grilla() const { return grilla_; }
@@ -101,6 +104,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void Iniciar();
     void CeldaActualDelModelo();
     void SincronizarSeleccion();
     void EncabezadoPulsado(int columna);

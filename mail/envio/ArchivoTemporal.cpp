@@ -2,7 +2,9 @@
 
 #include "frame/RegistraError.h"
 #include "frame/Utilidades.h"
+#include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
+#include "mail/envio/PaginasCorreo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,16 +64,19 @@ void ArchivoTemporal(int Modo, const QString& Texto, QString Extension, QString&
         QString ruta = Ruta;
         if (ruta.isEmpty()) {
             const QTime t = reloj ? reloj() : QTime::currentTime();
-            ruta = CarpetaTrabajoTemp() + t.toString(QStringLiteral("HHmmss")) + Extension;
+            // The private work folder: the page holds the message text.
+            if (!h([&] { ruta = CarpetaPrivadaCorreo() + t.toString(QStringLiteral("HHmmss")) + Extension; })) return;
         }
         if (abiertos.count(Clave(ruta))) return;   // already open: three tries fail alike; Ruta unchanged
-        auto archivo = std::make_unique<QFile>(ruta);
+        std::unique_ptr<QFile> archivo;
         const bool ok = h([&] {
-            if (!archivo->isOpen() && !archivo->open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta, QStringLiteral("Lumbra")};
+            QString error;
+            // Never through a link planted at that name.
+            if (!archivo && !(archivo = AbrirArchivoPrivado(ruta, &error)))
+                throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + error, QStringLiteral("Lumbra")};
         });
         if (!ok) return;
-        if (archivo->isOpen()) {
+        if (archivo && archivo->isOpen()) {
             abiertos[Clave(ruta)] = std::move(archivo);
             RutaTemporal = ruta;
         }

@@ -3,12 +3,16 @@
 #include "frame/ConectarBase.h"
 #include "frame/RegistraError.h"
 #include "frame/Utilidades.h"
+#include "library/base/Ajustes.h"
 #include "library/base/clsSistema.h"
 #include "library/datos/clsDatos.h"
 #include "mail/envio/ArchivoTemporal.h"
 #include "mail/envio/PaginasCorreo.h"
 
+#include "library/base/ArchivoTexto.h"
+
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace lumbra {
@@ -39,6 +43,16 @@ void AvisarErrorEnvio(const ErrorLibreria& e) {
     case correo::ErrorFaltaRemitente:
         MostrarMensaje(QStringLiteral("Faltan Datos. Verifique su Configuracion"), estilo, QStringLiteral("Error al enviar correo"));
         break;
+    case correo::ErrorSinTLS:
+        MostrarMensaje(QStringLiteral("El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la contrase\u00f1a no se envi\u00f3.") + CRLF +
+                           QStringLiteral("Verifique la configuraci\u00f3n del servidor de su Cuenta."),
+                       estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+        break;
+    case correo::ErrorCertificado:
+        MostrarMensaje(QStringLiteral("El certificado del servidor de correo no es de confianza: la conexi\u00f3n se cancel\u00f3 sin enviar la contrase\u00f1a.") +
+                           CRLF + QStringLiteral("Verifique el nombre del servidor o los certificados instalados."),
+                       estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+        break;
     case correo::ErrorEnvioSMTP:
         MostrarMensaje(QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a") + CRLF + QStringLiteral("no son correctas."),
                        estilo, QStringLiteral(" No se envi\u00f3 el correo "));
@@ -60,6 +74,24 @@ void TransportePorDefecto(const correo::Mensaje& m, const correo::ConfiguracionS
 QString EnvolverHTML(QString& Texto) {
     Texto.replace(QLatin1Char('\r'), QLatin1String("<BR>"));
     return QStringLiteral("<HTML>") + QStringLiteral("<BODY>") + Texto + QStringLiteral("</BODY>") + QStringLiteral("</HTML>");
+}
+
+QStringList ImagenesDePagina(const QString& archivo) {
+    if (archivo.isEmpty()) return {};
+    bool ok = false;
+    const QString html = LeerArchivoTexto(archivo, &ok);
+    if (!ok) return {};
+    static const QRegularExpression img(QStringLiteral("<img\\b[^>]*?\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QUrl base = QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath());
+    QStringList r;
+    for (auto it = img.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString src = m.captured(1) + m.captured(2) + m.captured(3);
+        const QUrl u(src.trimmed());
+        r.append(u.isRelative() ? base.resolved(u).toString(QUrl::FullyEncoded) : src.trimmed());
+    }
+    return r;
 }
 
 QString PieMensaje() {
@@ -94,12 +126,14 @@ void EnvioCorreo::Salir() {
 }
 
 QString EnvioCorreo::CuerpoHTML(const QString& M) const {
-    QString comentario = Comentario;
+    // What the operator typed is text, not markup: escaped before it joins
+    // the page.
+    QString comentario = Comentario.toHtmlEscaped();
     comentario.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
     comentario.replace(CRLF, QLatin1String("<br />"));
     QString cuerpo;
     if (EnvioManual) {
-        QString copia = M;
+        QString copia = M.toHtmlEscaped();
         const QString pagina = EnvolverHTML(copia);
         cuerpo = ComentarioArriba ? comentario + CRLF + pagina : pagina + CRLF + comentario;
     } else {
@@ -142,30 +176,56 @@ bool EnvioCorreo::UnEnvio() {
     const QString paraRecortado = Para.trimmed();
     if (paraRecortado.endsWith(QLatin1Char(';'))) Para = paraRecortado.left(paraRecortado.size() - 1);
 
-    ControlErrores h(QString(), [](const ErrorLibreria& e, const QString&) {
-        AvisarErrorEnvio(e);
-        return RegistraError(e);
-    });
+    // Each step's failure is told by its number and put to the operator:
+    // retry repeats the step; ignore ends this message as failed (logged
+    // with its error text, never sent half-made nor counted as sent); any
+    // other answer stops the send.
+    std::optional<ErrorLibreria> fallo;
+    bool abandonar = false;
+    auto paso = [&](const std::function<void()>& f) {
+        for (;;) {
+            try {
+                f();
+                return true;
+            } catch (...) {
+                const ErrorLibreria e = ErrorDeExcepcion(std::current_exception());
+                Cursor(false);
+                AvisarErrorEnvio(e);
+                const int r = RegistraError(e);
+                if (r == RespuestaReintentar) {
+                    Cursor(true);
+                    continue;
+                }
+                if (r == RespuestaIgnorar)
+                    fallo = e;
+                else
+                    abandonar = true;
+                return false;
+            }
+        }
+    };
     correo::Mensaje m;
     correo::ConfiguracionSMTP cfg;
-    std::optional<correo::ErrorCorreo> fallo;
-    bool sigue = h([&] {
+    bool sigue = paso([&] {
         const ServidorEnvio s = ServidorDeEnvio(cuenta_);
         cfg.Servidor = s.Servidor;
         cfg.Puerto = s.Puerto;
         cfg.SSL = s.SSL;
         cfg.Usuario = cuenta_.UsuarioCorreo;
         cfg.Clave = cuenta_.ClaveCorreo;
+        cfg.ArchivoCA = Ajustes::Valor(QLatin1String(correo::AjusteArchivoCA));
         m.Para = Para;
         m.De = !cuenta_.UsuarioCorreo.isEmpty()
                    ? cuenta_.NombreRemitente + QLatin1Char('<') + cuenta_.UsuarioCorreo + QLatin1Char('>')
                    : De;
         m.Asunto = Asunto;
+        correo::ValidarDirecciones(m.Para);
+        correo::ValidarDirecciones(m.De);
     });
     if (sigue) {
         const QStringList imagenes = ventana_.ImagenesPagina ? ventana_.ImagenesPagina() : QStringList();
         for (qsizetype i = 0; sigue && i < imagenes.size(); ++i) {
-            sigue = h([&] {
+            sigue = paso([&] {
                 const QString& src = imagenes.at(i);
                 if (src.left(8).compare(QLatin1String("file:///"), Qt::CaseInsensitive) != 0) return;
                 const QString nombre = NombreArchivoDesdeURL(src);
@@ -177,10 +237,11 @@ bool EnvioCorreo::UnEnvio() {
             });
         }
     }
-    if (sigue) sigue = h([&] { m.CuerpoHTML = CuerpoHTML(Mensaje); });
+    if (sigue) sigue = paso([&] { m.CuerpoHTML = CuerpoHTML(Mensaje); });
     if (sigue && !Adjunto.isEmpty()) {
         for (const QString& pieza : Adjunto.split(QLatin1Char(';'))) {
-            sigue = h([&] {
+            // Only existing regular files that can be read go out.
+            sigue = paso([&] {
                 const QFileInfo fi(pieza);
                 if (pieza.isEmpty() || !fi.isFile() || !fi.isReadable())
                     throw ErrorDeCorreo({correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo adjunto: ") + pieza});
@@ -189,23 +250,19 @@ bool EnvioCorreo::UnEnvio() {
             if (!sigue) break;
         }
     }
-    if (sigue) Mensaje = Comentario + CRLF + CRLF + CRLF + Mensaje;
+    if (sigue || fallo) Mensaje = Comentario + CRLF + CRLF + CRLF + Mensaje;
     if (sigue) {
-        sigue = h([&] {
-            fallo.reset();
+        sigue = paso([&] {
             try {
                 transporte_(m, cfg);
             } catch (const correo::ErrorCorreo& e) {
-                fallo = e;
                 throw ErrorDeCorreo(e);
             }
         });
     }
     Cursor(false);
-    if (!sigue) return false;
+    if (abandonar) return false;
     if (fallo) {
-        // The operator chose to go on after a failed send: it is logged as
-        // failed, never as sent.
         seEnvio = false;
         EnvioFallido(fallo->Descripcion);
         return true;

@@ -41,6 +41,11 @@ using TransporteCorreo = std::function<void(const correo::Mensaje&, const correo
 // "<BR>" (line feeds stay); the argument receives the converted text.
 QString EnvolverHTML(QString& Texto);
 
+// The src of every image (<img src=...>) of an HTML page file, in document
+// order; a relative source is resolved against the page's folder and given
+// as a percent-encoded file:/// URL. Empty when the file cannot be read.
+QStringList ImagenesDePagina(const QString& archivo);
+
 // The closing footer appended to every message.
 QString PieMensaje();
 

@@ -1,20 +1,56 @@
 #include "mail/envio/ExportarArchivo.h"
 
 #include "frame/RegistraError.h"
+#include "library/reporte/Motor.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace lumbra {
 
 namespace {
 
-FabricaMotorExportacion fabrica;
+class MotorExportacionReporte : public MotorExportacion {
+public:
+    void AbrirReporte(const QString& archivo, int modo) override {
+        QFile f(archivo);
+        if (!f.open(QIODevice::ReadOnly))
+            throw ErrorLibreria{20520, QStringLiteral("No se puede abrir el reporte ") + archivo, QStringLiteral("Reporte")};
+        QXmlStreamReader x(&f);
+        if (!x.readNextStartElement() || x.name() != QLatin1String("reporte-guardado"))
+            throw ErrorLibreria{20520, QStringLiteral("El archivo %1 no es un reporte guardado de Lumbra").arg(archivo),
+                                QStringLiteral("Reporte")};
+        archivo_ = archivo;
+        modo_ = modo;
+    }
+    void FormatoExportacion(long tipo) override { tipo_ = tipo; }
+    void ArchivoDestino(const QString& ruta) override { destino_ = ruta; }
+    void TipoDestino(int tipo) override {
+        if (tipo != 1) throw ErrorLibreria{20521, QStringLiteral("Destino de exportación no admitido"), QStringLiteral("Reporte")};
+    }
+    void Exportar(bool) override {
+        if (archivo_.isEmpty())
+            throw ErrorLibreria{91, QStringLiteral("Variable de objeto o bloque With no establecido"), QString()};
+        reporte::MotorReporte::Instancia().ExportarGuardado(archivo_, destino_, int(tipo_));
+    }
+
+private:
+    QString archivo_, destino_;
+    int modo_ = 0;
+    long tipo_ = 0;
+};
+
+FabricaMotorExportacion fabrica = FabricaMotorReporte();
 
 constexpr int EstiloInformacion = 64;
 constexpr int EstiloPregunta = 32;
 
 }  // namespace
+
+FabricaMotorExportacion FabricaMotorReporte() {
+    return [] { return std::make_unique<MotorExportacionReporte>(); };
+}
 
 FabricaMotorExportacion EstablecerFabricaMotorExportacion(FabricaMotorExportacion f) {
     std::swap(fabrica, f);

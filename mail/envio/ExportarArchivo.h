@@ -21,11 +21,15 @@ public:
     virtual void Exportar(bool preguntar) = 0;
 };
 
-// How the engine is created, once per export; the printing layer installs
-// it. Without one (or when it returns null) the creation fails like a
-// missing engine. Returns the previous factory.
+// How the engine is created, once per export. The process starts with the
+// report engine's (FabricaMotorReporte); without one (or when it returns
+// null) the creation fails like a missing engine. Returns the previous
+// factory.
 using FabricaMotorExportacion = std::function<std::unique_ptr<MotorExportacion>()>;
 FabricaMotorExportacion EstablecerFabricaMotorExportacion(FabricaMotorExportacion fabrica);
+// The report engine of library/reporte: opens a saved report (file type 7)
+// and writes it as PDF (31), HTML (22), xlsx (25) or RTF (15) to a disk file.
+FabricaMotorExportacion FabricaMotorReporte();
 
 // Exports ArchivoReporte to ArchivoDestino in TipoFormato. A missing report
 // file is told to the user; every failure asks Abort/Retry/Ignore; the caller

@@ -2,7 +2,9 @@
 
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
 
@@ -58,17 +60,30 @@ void Escribir(const QString& ruta, const QStringList& lineas) {
 
 }  // namespace
 
+QString CarpetaPrivadaCorreo() {
+    const QString c = Sistema().CarpetaTemporal();
+    if (c.isEmpty()) throw ErrorLibreria{75, UltimoErrorCarpetaTrabajo(), QStringLiteral("Lumbra")};
+    return c;
+}
+
 void GeneraPiePagina(QString& Ruta) {
     ControlErrores h(QString(), [](const ErrorLibreria& e, const QString&) { return RegistraError(e); });
     QString ruta;
-    if (!h([&] { ruta = CarpetaTrabajoTemp() + QStringLiteral("PiePag.htm"); })) return;
+    // The private work folder, never the shared temporary folder that TEMP or
+    // TMP may name: another user could read or replace the page there.
+    if (!h([&] { ruta = CarpetaPrivadaCorreo() + QStringLiteral("PiePag.htm"); })) return;
     QStringList lineas{QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"), QStringLiteral("</HEAD>"),
                        QStringLiteral("<BODY>"), QStringLiteral("<BR>")};
     QString nombre;
     if (!h([&] { nombre = Cfg(QStringLiteral("NOMBRE")); })) return;
     lineas << QStringLiteral("<B>") + nombre + QStringLiteral("</B><BR>") << QStringLiteral("<BR>")
            << QStringLiteral("<BR>") << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
-    if (!h([&] { Escribir(ruta, lineas); })) return;
+    if (!h([&] {
+            QString error;
+            if (!EscribirArchivoPrivado(ruta, CodificarWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), &error))
+                throw ErrorLibreria{75, error, QStringLiteral("Lumbra")};
+        }))
+        return;
     Ruta = ruta;
 }
 

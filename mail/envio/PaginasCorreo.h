@@ -7,6 +7,10 @@
 
 namespace lumbra {
 
+// The private work folder of the mail files (footer page, temporary pages,
+// send folders), ending in "/"; raises ErrorLibreria when it cannot be made.
+QString CarpetaPrivadaCorreo();
+
 // Writes PiePag.htm (the company name) into the work folder and puts its
 // path into `Ruta`. Errors go to RegistraError (4 retry, 5 go on, else
 // return leaving `Ruta` as it was).

@@ -5,6 +5,7 @@
 #include "library/base/clsUtilidades.h"
 #include "pages/MarcoPagina.h"
 #include "pages/PaginaDetalleCpte.h"
+#include "pages/listas/PaginasListas.h"
 
 namespace lumbra {
 
@@ -67,10 +68,10 @@ void FrmConsCpteVtasDetalle::GenerarDetalleCpte(const QString& archivo, const QS
     lumbra::GenerarDetalleCpte(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, *paginas_);
 }
 
-void FrmConsCpteVtasDetalle::GenerarDetalleSolicitud(const QString&, const QString&, const QString&, const QString&,
-                                                     const QString&, bool) {
-    // The purchase-request page has no caller in this program (nothing sets
-    // EsSPNL); it is not written.
+void FrmConsCpteVtasDetalle::GenerarDetalleSolicitud(const QString& archivo, const QString& iTC, const QString& iSucursal,
+                                                     const QString& iNumero, const QString& iLetra, bool EsVenta) {
+    // The request's own page, into the same page file.
+    lumbra::GenerarDetalleSolicitud(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, *paginas_);
 }
 
 void FrmConsCpteVtasDetalle::EjecutarRuta(const DestinoVinculo& ruta, const QString& url) {

@@ -43,7 +43,8 @@ public:
     static FuncionEscritor Escritor;
 
     // The mail window's EnviarMail_Especial (account, page file): prepares a
-    // mail with the page as message and attachment. Empty: "MAIL" does nothing.
+    // mail with the page as message and attachment (by default the shared
+    // mail window, AbrirCorreoPagina). Empty: "MAIL" does nothing.
     using FuncionEnviarMail = std::function<void(const QString& cuenta, const QString& archivo)>;
     static FuncionEnviarMail EnviarMailEspecial;
 

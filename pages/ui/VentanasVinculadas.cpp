@@ -4,6 +4,7 @@
 #include "frame/MenuExes.h"
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
+#include "mail/ui/FrmEnviar.h"
 #include "pages/detalles/PaginaDetalleContable.h"
 #include "pages/detalles/PaginaDetalleRecibo.h"
 #include "pages/vinculadas/PaginaCbteDetalle.h"
@@ -169,7 +170,7 @@ void FrmControlDiferenciasTCSTOCK::Mostrar(const QString& iTC, const QString& iS
 // ---------------------------------------------------------------- account detail
 
 FrmControlDiferenciasPopUp::FuncionEscritor FrmControlDiferenciasPopUp::Escritor;
-FrmControlDiferenciasPopUp::FuncionEnviarMail FrmControlDiferenciasPopUp::EnviarMailEspecial;
+FrmControlDiferenciasPopUp::FuncionEnviarMail FrmControlDiferenciasPopUp::EnviarMailEspecial = AbrirCorreoPagina;
 
 FrmControlDiferenciasPopUp::FrmControlDiferenciasPopUp(QWidget* padre)
     : MarcoDetalle(QStringLiteral("FrmControlDiferenciasPopUp"), QStringLiteral("Detalle de cuenta"), 7770, 6405, padre) {}

@@ -82,7 +82,11 @@ void Generador::CalcularImporteEnLetras() {
 
 void Generador::InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto) {
     Paso p;
-    datos.Ejecutar(insercion);
+    // A refused insert has no identity of its own: the identity read after it
+    // would name an earlier row, whose cell would be overwritten.
+    bool hecho = false;
+    p([&] { hecho = datos.Ejecutar(insercion) && datos.ConexionActiva().Errors().isEmpty(); });
+    if (!hecho) return;
     long long id = -1;
     p([&] {
         RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE"), 0, 1);
@@ -277,6 +281,7 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     // they are plain lists of values; anything else selects no voucher.
     QString condicion;
     bool seleccionValida = true;
+    bool todos = false;   // "Todo": vouchers of any type
     if (!ListaComprobantes.isEmpty()) {
         seleccionValida = EsListaLiterales(ListaComprobantes);
         condicion = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("'") + QStringLiteral(" AND IdComprobante IN ( ") +
@@ -284,8 +289,14 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     } else if (!Recortar(ListaID).isEmpty() && TC.compare(QStringLiteral("Todo"), Qt::CaseInsensitive) == 0) {
         seleccionValida = EsListaNumeros(ListaID);
         condicion = QStringLiteral(" WHERE ID IN(") + ListaID + QStringLiteral(")");
+        todos = true;
         if (seleccionValida)
-            p([&] { TC = datos.BuscarValor(QStringLiteral("v_mv_cpte"), ListaID, QStringLiteral("tc"), QStringLiteral("id"), 8, QString()); });
+            p([&] {
+                // One ID: its type. Several: each voucher is taken with its
+                // own type below; the caller gets the first one's.
+                TC = datos.BuscarValor(QStringLiteral("v_mv_cpte"), Recortar(ListaID).section(QLatin1Char(','), 0, 0).trimmed(),
+                                       QStringLiteral("tc"), QStringLiteral("id"), 8, QString());
+            });
     } else if (!Recortar(ListaID).isEmpty()) {
         seleccionValida = EsListaNumeros(ListaID);
         condicion = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("'") + QStringLiteral(" AND ID IN(") + ListaID +
@@ -334,6 +345,7 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
             g.letra = id.mid(12, 1);
         });
         p([&] { g.complemento = u.TextoCampo(g.rsCpte->Fields("IdComplemento")); });
+        if (todos) p([&] { g.tc = u.TextoCampo(g.rsCpte->Fields("TC")); });
         g.CalcularDatosQR();
         g.CalcularImporteEnLetras();
         g.whereComprobante = QStringLiteral(" WHERE TC = '") + Q(g.TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE = '") +

@@ -48,7 +48,7 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
 // The tax agency's invoice QR builder, one object per voucher: CrearArchivo
 // first (its text is stored with the voucher), then GenerarImagen with the
 // thirteen QR values, which leaves the voucher's QR image in the file
-// "AFIP.PNG" of the program folder.
+// ArchivoImagenQR().
 class GeneradorQR {
 public:
     virtual ~GeneradorQR() = default;
@@ -69,8 +69,9 @@ FabricaGeneradorQR EstablecerFabricaGeneradorQR(FabricaGeneradorQR fabrica);
 qint32 ObtenerCodCpteAfip(const QString& tipo, const QString& letra, bool esFCE);
 qint32 ObtenerCodDocAfip(const QString& tipoDocumento);
 
-// The file where the QR builder leaves the image: "AFIP.PNG" in the program
-// folder (RutaPrograma, else the folder of the executable).
+// The file where the QR builder leaves the image: "AFIP-<process id>.PNG" in
+// the private work folder (CarpetaTrabajo); "" when that folder cannot be
+// made.
 QString ArchivoImagenQR();
 
 }  // namespace lumbra

@@ -2,6 +2,7 @@
 // and its steps (not part of the module's interface).
 #pragma once
 
+#include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
 
 #include <QString>
@@ -9,9 +10,10 @@
 
 namespace lumbra::impresion {
 
-// Runs the statements of one step. An ErrorLibreria is passed over and the
-// next statement runs; the general failure (E_FAIL) ends the step: every
-// later statement of the same Paso is skipped.
+// Runs the statements of one step. A failure of any kind (read as the frame
+// reads every error) is passed over and the next statement runs; the general
+// failure (E_FAIL) ends the step: every later statement of the same Paso is
+// skipped.
 class Paso {
 public:
     template <class F>
@@ -20,8 +22,8 @@ public:
         try {
             f();
             return true;
-        } catch (const ErrorLibreria& e) {
-            if (EsFallaGeneral(e)) abandonado_ = true;
+        } catch (...) {
+            if (EsFallaGeneral(ErrorDeExcepcion(std::current_exception()))) abandonado_ = true;
             return false;
         }
     }

@@ -7,7 +7,7 @@
 #include "frame/SentenciasSQL.h"
 #include "library/base/clsUtilidades.h"
 #include "printing/datos/Generador.h"
-#include "printing/datos/SeriesLotes.h"
+#include "printing/impresion/SeriesLotes.h"
 
 #include <QCoreApplication>
 
@@ -63,6 +63,9 @@ void Generador::GeneraInsumos() {
             Par(QStringLiteral("IdComplemento"), complemento);
             Par(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
             Par(QStringLiteral("Columna1"), Lit(Recortar(idArticulo)));
+            // The order split per kitchen printer selects the rows of its
+            // articles by this column.
+            Par(QStringLiteral("IDARTICULO"), Lit(Recortar(idArticulo)));
             Par(QStringLiteral("Columna2"), Lit(descripcion));
             Par(QStringLiteral("Columna3"), Lit(T("IdUnidad")));
             Par(QStringLiteral("Columna4"), Lit(T("Cantidad")));
@@ -92,7 +95,7 @@ void Generador::GeneraInsumos() {
             const QString nroLote = T("Nro_Lote");
             const QString nroSerie = T("Nro_Serie");
             QString numeros = nroLote;
-            lotesLinea = lotes::Cuenta_Series_Lotes(numeros, nroSerie);
+            lotesLinea = impresion::Cuenta_Series_Lotes(numeros, nroSerie);
             textoLoteCelda = lotesLinea;
             if (TipoEs(tc, {"nc"})) lotesLinea = QString(nroLote).replace(QChar(0xFF), QLatin1Char('|'));
             if (Recortar(lotesLinea).size() > 50) lotesLinea = Recortar(lotesLinea).left(50);

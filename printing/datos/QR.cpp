@@ -4,6 +4,7 @@
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
 #include "library/base/Regional.h"
+#include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsCampoBinario.h"
 #include "printing/datos/FmtNroAS400.h"
@@ -30,10 +31,6 @@ QString SinSeparadores(QString t) {
     return t;
 }
 
-QString CarpetaPrograma() {
-    const QString r = RutaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : RutaPrograma;
-    return Utilidades().ConBarra(r);
-}
 }  // namespace
 
 FabricaGeneradorQR EstablecerFabricaGeneradorQR(FabricaGeneradorQR fabrica) {
@@ -45,7 +42,14 @@ FabricaGeneradorQR EstablecerFabricaGeneradorQR(FabricaGeneradorQR fabrica) {
 qint32 ObtenerCodCpteAfip(const QString&, const QString&, bool) { return 0; }
 qint32 ObtenerCodDocAfip(const QString&) { return 0; }
 
-QString ArchivoImagenQR() { return CarpetaPrograma() + QStringLiteral("AFIP.PNG"); }
+QString ArchivoImagenQR() {
+    // One file per process in the user's private work folder: the program
+    // folder may be read-only, and two programs printing at once must not
+    // take each other's image.
+    const QString carpeta = CarpetaTrabajo();
+    if (carpeta.isEmpty()) return QString();
+    return carpeta + QStringLiteral("AFIP-") + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".PNG");
+}
 
 namespace impresion {
 
@@ -134,7 +138,8 @@ void Generador::GeneraQR() {
                     QStringLiteral("' AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") + fecha +
                     QStringLiteral("' )"),
                 0, 1);
-            if (!rs->Eof())
+            // A rate left Null counts as none found: 1.
+            if (!rs->Eof() && !rs->Fields(QStringLiteral("MONEDA") + moneda).EsNulo())
                 v[8] = FormatearNumeroAS400(u.TextoCampo(rs->Fields(QStringLiteral("MONEDA") + moneda)), 13, 6);
             datos.CerrarRecordset(rs);
         });

@@ -13,6 +13,18 @@ const QString kFinLinea = QStringLiteral("\r\n");
 
 void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
 QString Lit(const QString& t) { return QLatin1Char('\'') + Q(t) + QLatin1Char('\''); }
+
+// A text as plain characters of a rich text: "\", "{" and "}" are the
+// format's own and go escaped.
+QString TextoRTF(const QString& t) {
+    QString r;
+    r.reserve(t.size());
+    for (QChar c : t) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
 }  // namespace
 
 void Generador::GeneraTareasDiarios() {
@@ -82,13 +94,13 @@ void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p) {
     // additional text on a second line. An additional text with an
     // apostrophe is set afterwards through a recordset.
     const bool hayAdicional = !u.TextoSQL(Recortar(a)).isEmpty();
-    const QString rtf = kCabezaRTF + d + kFinLinea + QLatin1Char(' ') + a + QLatin1Char('}');
+    const QString rtf = kCabezaRTF + TextoRTF(d) + kFinLinea + QLatin1Char(' ') + TextoRTF(a) + QLatin1Char('}');
     bool segundaEscritura = false;
     QString celda;
     if (!hayAdicional) {
         celda = Lit(d);
     } else if (ContieneApostrofe(a)) {
-        celda = Lit(kCabezaRTF + d + kFinLinea + QStringLiteral(" }"));
+        celda = Lit(kCabezaRTF + TextoRTF(d) + kFinLinea + QStringLiteral(" }"));
         segundaEscritura = true;
     } else {
         celda = Lit(rtf);

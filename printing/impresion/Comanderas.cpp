@@ -71,9 +71,14 @@ QString RutaComanderas() {
 
 void ExisteComanderaEquipo(bool& existe, const QString& nombreBuscado) {
     QFile f(RutaComanderas());
-    // A missing file is created empty; a file that cannot be opened gives
-    // no records.
-    if (!f.open(QIODevice::ReadWrite)) return;
+    // A missing file is created empty where the folder allows it. The file
+    // is only read: a read-only program folder or file still gives its
+    // records. A file that cannot be opened gives no records.
+    if (!f.exists()) {
+        if (f.open(QIODevice::WriteOnly)) f.close();
+        return;
+    }
+    if (!f.open(QIODevice::ReadOnly)) return;
     const qint64 registros = f.size() / LargoRegistroComandera;
     const QString clave = ClaveEquipo().trimmed();
     for (qint64 n = 0; n < registros; ++n) {
@@ -95,8 +100,9 @@ void ExisteComanderaEquipo(bool& existe, const QString& nombreBuscado) {
 QString FormatearLineaComandera(const QString& descripcion, const Moneda& importe, double ancho) {
     const clsUtilidades& u = Utilidades();
     const int w = static_cast<int>(ancho) - 9;
+    // An amount wider than its 7 columns widens the line: a digit is never cut.
     return u.AlinearIzquierda(descripcion.left(qMax(0, w)), qMax(0, w)) + QStringLiteral("$ ") +
-           u.AlinearDerecha(FormatearNumero(importe, QStringLiteral("###0.00")), 7);
+           FormatearNumero(importe, QStringLiteral("###0.00")).rightJustified(7, QLatin1Char(' '));
 }
 
 namespace {
@@ -275,7 +281,8 @@ void ImprimeEnComandera(const QString& tc, const QString& idComprobante, const Q
     }
     if (!enviar(lf + lf)) return;
     const QString lineaTotal =
-        conPrecios ? QStringLiteral("TOTAL $") + u.AlinearDerecha(FormatearNumero(total, QStringLiteral("#######0.00")), 9) : QString();
+        conPrecios ? QStringLiteral("TOTAL $") + FormatearNumero(total, QStringLiteral("#######0.00")).rightJustified(9, QLatin1Char(' '))
+                   : QString();
     if (!enviar(kGrandeDerecha) || !enviar(texto(lineaTotal)) || !enviar(lf)) return;
     if (cocina && !enviar(texto(QStringLiteral("** COCINA **")))) return;
     if (barra && !enviar(texto(QStringLiteral("** BARRA **")))) return;

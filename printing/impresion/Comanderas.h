@@ -35,11 +35,12 @@ QString RutaComanderas();
 // Finds the first record of this workstation (machine|user, case ignored)
 // with a printer name, and with that printer name (case ignored) when
 // `nombreBuscado` is not "". Found: existe = true and the record left in
-// RegComandera. A missing file is created empty. Never reports errors.
+// RegComandera. The file is only read; a missing file is created empty (when
+// the folder allows it). Never reports errors.
 void ExisteComanderaEquipo(bool& existe, const QString& nombreBuscado);
 
 // One priced line: the description cut or padded to ancho - 9, then "$ " and
-// the amount "###0.00" right-aligned in 7.
+// the amount "###0.00" right-aligned in 7 (a wider amount is written whole).
 QString FormatearLineaComandera(const QString& descripcion, const Moneda& importe, double ancho);
 
 // Prints the order ticket of the voucher on the kitchen or bar printer that

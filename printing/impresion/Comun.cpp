@@ -1,7 +1,7 @@
 #include "printing/impresion/Comun.h"
 
 #include "frame/ConectarBase.h"
-#include "library/base/clsReporte.h"
+#include "library/reporte/clsReporte.h"
 #include "library/base/clsUtilidades.h"
 
 #include <QCoreApplication>
@@ -12,9 +12,14 @@ namespace lumbra::impresion {
 
 QString CarpetaPrograma() {
     QString c = RutaPrograma;
-    if (c.isEmpty()) c = lumbra::Reporte().Ruta;
     if (c.isEmpty()) c = QCoreApplication::applicationDirPath();
     return Utilidades().ConBarra(c);
+}
+
+QString CarpetaReportes() {
+    const QString r = reporte::Reporte().Ruta;
+    if (!r.isEmpty()) return Utilidades().ConBarra(r);
+    return CarpetaPrograma() + QStringLiteral("reports/");
 }
 
 qint16 EnteroVB(double valor) {

@@ -21,8 +21,13 @@ inline QString Lit(const QString& texto) {
 qint16 EnteroVB(double valor);
 
 // The program folder, ending in "/": the start-up's RutaPrograma, else the
-// report object's folder, else the executable's folder.
+// executable's folder.
 QString CarpetaPrograma();
+
+// The program's report folder, ending in "/": the report object's folder,
+// else reports/ in the program folder. Report files named without a folder
+// live here.
+QString CarpetaReportes();
 
 // Comparison of two texts ignoring letter case.
 inline bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

@@ -146,6 +146,14 @@ void MediosPagoRecibo(const QString& tc, const QString& idComprobante, Moneda& t
     if (rs) d.CerrarRecordset(rs);
 }
 
+QString ClaveReporteCertificado(const QString& tc) {
+    const QString t = tc.trimmed().toUpper();
+    if (t == QLatin1String("IBR")) return QStringLiteral("RETIBR");
+    if (t == QLatin1String("IVA")) return QStringLiteral("RETIVA");
+    if (t == QLatin1String("GAN")) return QStringLiteral("RETIGAN");
+    return QString();
+}
+
 void ImprimirComprobante(const QString& tc, const QString& idComprobante, const QString& idComplemento,
                          const QString& tcFormulario, QStringList& orden, QString& seleccion,
                          const QStringList& formulasExtra, int& destino, bool sinFiltro, const QString& fecha,
@@ -326,7 +334,16 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                                            : QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = '") +
                                                  Lit(SeccionEquipo) + QLatin1Char('\''));
                 if (!ret) nombre(tcLetra);
-            } else if (u.EnLista(tcT, {"PG", "PGFP"})) {
+                // The certificate itself stays the report, but its copies
+                // need their files too: left empty, every copy ended in
+                // "No se encuentra el Formulario ".
+                else NombreReporte(claveActual, QString(), &archivos, QString());
+            } else if (u.EnLista(tcT, {"PG", "PGFP", "IBR", "IVA", "GAN"})) {
+                // A retention certificate prints with the report of its kind
+                // even when the caller named none.
+                QString clave = claveActual;
+                if (!u.EnLista(clave, retenciones) && !ClaveReporteCertificado(tcT).isEmpty()) clave = ClaveReporteCertificado(tcT);
+                const QString claveActual = clave;
                 const bool ret = u.EnLista(claveActual, retenciones);
                 if (!ret) {
                     seleccion = QStringLiteral("{AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');

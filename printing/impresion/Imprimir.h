@@ -21,6 +21,12 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                          const QStringList& formulasExtra, int& destino, bool sinFiltro, const QString& fecha,
                          const QString& modoImpresion, bool& esContable, bool unaCopia);
 
+// The report key of a retention certificate type: "IBR" gives "RETIBR",
+// "IVA" "RETIVA", "GAN" "RETIGAN" (any letter case, blanks around ignored);
+// "" for any other type. A certificate prints with the payment family's
+// retention road under that key.
+QString ClaveReporteCertificado(const QString& tc);
+
 // Company name and tax number of a business unit; the company's own when the
 // unit is empty, missing or has no tax number.
 void ObtenerDatosUnidadNegocio(const QString& unidad, QString& nombre, QString& cuit);

@@ -7,6 +7,7 @@
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
+#include "library/reporte/Motor.h"
 #include "printing/impresion/Comun.h"
 
 #include <QFileInfo>
@@ -32,6 +33,13 @@ bool EsCompras(const QString& tipo) {
 
 QString Campo(RecordsetPtr& rs, const char* nombre) { return Utilidades().TextoCampo(rs->Fields(nombre)); }
 
+// The report engine reads definitions from these folders too: the business
+// units' form folders and the electronic-forms folder.
+const bool carpetasRegistradas = [] {
+    reporte::MotorReporte::Instancia().CarpetasConfiguradas = &CarpetasReportesConfiguradas;
+    return true;
+}();
+
 bool EsFechaAnterior(const QString& fechaCpte, const QString& inicio) {
     bool ok1 = false, ok2 = false;
     const QDateTime a = LeerFecha(fechaCpte, &ok1);
@@ -42,8 +50,27 @@ bool EsFechaAnterior(const QString& fechaCpte, const QString& inicio) {
 
 }  // namespace
 
+QStringList CarpetasReportesConfiguradas() {
+    QStringList r;
+    clsDatos& d = Datos();
+    if (!d.Conectado()) return r;
+    PasoSilencioso([&] {
+        RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT ruta_reporte FROM V_TA_UNIDADNEGOCIO"));
+        while (rs && !rs->Eof()) {
+            const QString c = Campo(rs, "ruta_reporte").trimmed();
+            if (!c.isEmpty() && !r.contains(c)) r.append(c);
+            rs->MoveNext();
+        }
+    });
+    PasoSilencioso([&] {
+        const QString e = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")).trimmed();
+        if (!e.isEmpty()) r.append(e);
+    });
+    return r;
+}
+
 QString ResolverArchivoReporte(QString& archivo, const QString& claveReporte) {
-    const QString prog = CarpetaPrograma();
+    const QString prog = CarpetaReportes();
     if (archivo.isEmpty()) {
         archivo = prog + claveReporte + QStringLiteral(".rpt");
         if (!Listado(archivo)) {
@@ -175,7 +202,7 @@ QString NombreReporte(const QString& claveReporte, const QString& variante, Arch
     }
 
     // Delivery notes of letter R: the business unit's own form.
-    if (tcBase.trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 && idComprobante.endsWith(QLatin1Char('R'))) {
+    if (tcBase.trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 && idComprobante.endsWith(QLatin1Char('R'), Qt::CaseInsensitive)) {
         if (!h([&] {
                 const QString unidad = d.BuscarValor(QStringLiteral("V_MV_CPTE"), idComprobante, QStringLiteral("UNEGOCIO"),
                                                      QStringLiteral("IDCOMPROBANTE"), 8,

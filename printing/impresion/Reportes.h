@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -18,6 +19,11 @@ using ArchivosCopia = std::array<QString, 5>;
 // characters) turns on the delivery-note and electronic forms.
 QString NombreReporte(const QString& claveReporte, const QString& variante, ArchivosCopia* archivos,
                       const QString& idComprobante);
+
+// The report folders the configuration names: every business unit's
+// ruta_reporte and RUTA_FORMULARIOS_EFACTURA (the report engine reads
+// definitions from them besides the program's reports/ folder).
+QStringList CarpetasReportesConfiguradas();
 
 // A usable path for a file value of TA_REPORTES: "" is the key's default
 // file (with its fall-backs), a name without ".rpt" lives in the program

@@ -177,10 +177,32 @@ TEST_P(Demo, EveryWorkOrderHasItsDetailPageData) {
     }
 }
 
+TEST_P(Demo, PendingDifferencesInEveryState) {
+    // the difference list shows rows of each of the five states on first start
+    for (int estado = 0; estado <= 4; ++estado)
+        EXPECT_GT(Filas(datos, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = 'NCPE' AND SECUENCIA = 1 AND conciliado = 0 "
+                                              "AND ESTADO = %1 AND CabCuenta IS NOT NULL").arg(estado)),
+                  0)
+            << estado;
+    // each names its purchase invoice, which has its entry
+    EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_ASIENTOS a WHERE a.TC = 'NCPE' AND NOT EXISTS (SELECT 1 FROM "
+                                          "C_MV_CPTE c WHERE c.TC = a.Tc_Origen AND c.IDCOMPROBANTE = a.Cpte_Origen)")),
+              0);
+    EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_ASIENTOS a WHERE a.TC = 'NCPE' AND a.SECUENCIA = 1 AND NOT EXISTS "
+                                          "(SELECT 1 FROM MV_ASIENTOS o WHERE o.TC = a.Tc_Origen AND o.SUCURSAL = "
+                                          "SUBSTRING(a.Cpte_Origen,1,4) AND o.NUMERO = SUBSTRING(a.Cpte_Origen,5,8))")),
+              0);
+}
+
 TEST_P(Demo, VouchersAndEntriesAreLinked) {
-    // every application names a voucher that exists
-    EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_APLICACION a WHERE NOT EXISTS (SELECT 1 FROM V_MV_CPTE c "
-                                          "WHERE c.TC = a.TCO_ORIGEN AND c.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN)")),
+    // every application names a voucher that exists: a sale, or for the
+    // pending purchase differences (NCPE) a purchase
+    EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_APLICACION a WHERE NOT a.TC = 'NCPE' AND NOT EXISTS (SELECT 1 "
+                                          "FROM V_MV_CPTE c WHERE c.TC = a.TCO_ORIGEN AND c.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN)")),
+              0);
+    EXPECT_GT(Filas(datos, QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC = 'NCPE'")), 0);
+    EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_APLICACION a WHERE a.TC = 'NCPE' AND NOT EXISTS (SELECT 1 "
+                                          "FROM C_MV_CPTE c WHERE c.TC = a.TCO_ORIGEN AND c.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN)")),
               0);
     // receipts apply invoices, and their payment means are listed by the receipt page
     RecordsetPtr cb = datos.AbrirRecordset(QStringLiteral("SELECT SUCURSAL, NUMERO, LETRA FROM V_MV_CPTE WHERE TC = 'CB'"));

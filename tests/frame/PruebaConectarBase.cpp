@@ -5,7 +5,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/EnlacesConsultas.h"
-#include "library/base/clsReporte.h"
+#include "library/reporte/clsReporte.h"
 #include "library/base/clsSistema.h"
 #include "tests/frame/ApoyoFrame.h"
 
@@ -84,7 +84,7 @@ TEST_P(Arranque, ConectaYDejaLosValoresDelProceso) {
     EXPECT_EQ(EstiloBarras, 1.0);
     EXPECT_EQ(ColorFondo, 16776960);       // read by LeerConfiguracion
     EXPECT_TRUE(RutaPrograma.endsWith(QLatin1Char('/')));
-    EXPECT_EQ(Reporte().Ruta, RutaPrograma);
+    EXPECT_EQ(reporte::Reporte().Ruta, RutaPrograma + QStringLiteral("reports/"));
     EXPECT_EQ(TablaConfiguracion, QStringLiteral("ta_configuracion"));
     EXPECT_EQ(archivoConsultas, RutaPrograma + QStringLiteral("consultas.kvd"));
     EXPECT_EQ(preparada, Datos().CadenaConexion());

@@ -162,6 +162,29 @@ TEST(ConectarBase, SinConexionTerminaDiciendoPorQue) {
     EXPECT_FALSE(QFile::exists(noExiste));
 }
 
+// A one-letter password is masked only as a value: the path of the missing
+// database keeps its letters.
+TEST(ConectarBase, PasswordCortoNoBorraLetrasDelMotivo) {
+    prueba::CarpetaLog carpeta;
+    if (Datos().Conectado()) Datos().Desconectar();
+    QString motivo;
+    struct Fin {};
+    FuncionFinProceso anterior = EstablecerFinProceso([&](const QString& m) {
+        motivo = m;
+        throw Fin{};
+    });
+    QString cadena;
+    const QString noExiste = prueba::CarpetaTemporalPrueba() + QStringLiteral("/nonexistent/folder/none.db");
+    EXPECT_THROW(ConectarBase(false,
+                              QStringLiteral(" ; @server=; @dbname=") + noExiste +
+                                  QStringLiteral("; @usuario=U; @Password=x; @Caja=1;"),
+                              cadena, 3),
+                 Fin);
+    EstablecerFinProceso(anterior);
+    EXPECT_TRUE(motivo.contains(noExiste)) << motivo.toStdString();
+    EXPECT_FALSE(motivo.contains(QStringLiteral("****"))) << motivo.toStdString();
+}
+
 // The real end: the process stops at once with one line on standard error.
 TEST(ConectarBaseMuerte, SinConexionElProcesoTermina) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -14,6 +14,7 @@
 #include "db/Demo.h"
 #include "db/Esquema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -146,12 +147,27 @@ TEST_P(PaginaDetalle, AFileThatCannotBeOpenedIsReported) {
                        op.Funcion());
     ASSERT_EQ(op.errores.size(), 1);
     EXPECT_EQ(op.errores[0].Numero, 75);
-    // ignored, every line that cannot be written is reported, and the writer ends
-    Operador op2;
-    op2.respuestas = {RespuestaIgnorar};
+}
+
+// An open passed over leaves the writer after its one message, instead of one
+// message per line that has no file to go to.
+TEST_P(PaginaDetalle, AnIgnoredOpenLeavesTheWriterAfterOneMessage) {
+    Operador op;
+    op.respuestas = {RespuestaIgnorar};
     GenerarDetalleCpte(dir.path() + "/no/such/folder/p.htm", "FC", "0001", "00001234", "A", true, paginas, kHoy,
-                       op2.Funcion());
-    EXPECT_GT(op2.errores.size(), 10);
+                       op.Funcion());
+    ASSERT_EQ(op.errores.size(), 1);
+    EXPECT_EQ(op.errores[0].Numero, 75);
+    // a retried open that then works writes the whole page
+    const QString ruta = dir.path() + "/tarde/p.htm";
+    Operador op2;
+    op2.respuestas = {RespuestaReintentar};
+    op2.antesDeResponder = [&] { QDir().mkpath(dir.path() + "/tarde"); };
+    GenerarDetalleCpte(ruta, "FC", "0001", "00001234", "A", true, paginas, kHoy, op2.Funcion());
+    EXPECT_EQ(op2.errores.size(), 1);
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Esperada("FC"));
 }
 
 TEST_P(PaginaDetalle, AFailedWriteIsReportedNotPassedOver) {

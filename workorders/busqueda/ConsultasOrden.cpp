@@ -6,10 +6,12 @@
 #include "library/base/clsUtilidades.h"
 #include "workorders/busqueda/Busqueda.h"
 #include "workorders/busqueda/TextoFechas.h"
+#include "library/datos/Interrupcion.h"
 
 #include <QDateTime>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include <limits>
@@ -261,6 +263,16 @@ struct LecturaAnticipada::Impl {
     QString error;
     std::unique_ptr<clsDatos> conexion;
     std::unique_ptr<ConsultasOrden> consultas;
+    // Stops the statement the thread is running; set while its connection
+    // is open, under `mutex`.
+    std::mutex mutex;
+    std::function<void()> interrumpir;
+
+    void Cancelar() {
+        cancelar.store(true);
+        std::lock_guard<std::mutex> l(mutex);
+        if (interrumpir) interrumpir();
+    }
 };
 
 LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEstados)
@@ -287,8 +299,27 @@ LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEst
             if (!c.Conectado()) {
                 impl->error = c.UltimoErrorConexion();
             } else {
-                impl->consultas = std::make_unique<ConsultasOrden>(c);
-                impl->bien = impl->consultas->LeerEnBloque(tc, [impl] { return !impl->cancelar.load(); });
+                {
+                    std::lock_guard<std::mutex> l(impl->mutex);
+                    impl->interrumpir = ManejadorInterrupcion(c);
+                }
+                if (!impl->cancelar.load()) {
+                    impl->consultas = std::make_unique<ConsultasOrden>(c);
+                    try {
+                        impl->bien = impl->consultas->LeerEnBloque(tc, [impl] { return !impl->cancelar.load(); });
+                    } catch (...) {
+                        std::lock_guard<std::mutex> l(impl->mutex);
+                        impl->interrumpir = nullptr;
+                        throw;
+                    }
+                }
+                // An interrupted statement can look like the end of its rows:
+                // nothing read after a cancel is kept.
+                if (impl->cancelar.load()) impl->bien = false;
+                {
+                    std::lock_guard<std::mutex> l(impl->mutex);
+                    impl->interrumpir = nullptr;
+                }
                 c.Desconectar();
             }
         } catch (const ErrorLibreria& e) {
@@ -306,12 +337,15 @@ LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEst
 }
 
 LecturaAnticipada::~LecturaAnticipada() {
-    d->cancelar.store(true);
+    // The statement running is stopped, so the thread ends at once.
+    d->Cancelar();
     if (d->hilo.joinable()) d->hilo.join();
     d->consultas.reset();
 }
 
 bool LecturaAnticipada::Terminada() const { return d->terminada.load(); }
+
+void LecturaAnticipada::Cancelar() { d->Cancelar(); }
 
 bool LecturaAnticipada::Tomar(ConsultasOrden& destino) {
     if (d->tomada || !d->terminada.load()) return false;

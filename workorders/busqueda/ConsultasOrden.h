@@ -48,6 +48,9 @@ public:
 
     // The read has ended (well or not).
     bool Terminada() const;
+    // Stops the read: the statement it runs ends at once and nothing read is
+    // taken. Safe from the search's thread at any time.
+    void Cancelar();
     // When the read has ended well, hands its data to `destino` and answers
     // true (once); false while it runs, or when it failed (the search then
     // goes on row by row).

@@ -120,6 +120,12 @@ Moneda ImporteCelda(const QString& t) {
 // ---------------------------------------------------------------------------
 
 void EncabezadoOrdenes(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
+    EncabezadoCampos(rs, g, ui);
+    EncabezadoFechaFactura(g, ui);
+    EncabezadoUltimoEstado(g, ui);
+}
+
+void EncabezadoCampos(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
     const int campos = rs.FieldCount();
     g.Clear();
     g.SetRows(2);
@@ -156,8 +162,14 @@ void EncabezadoOrdenes(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
         columna += saltar ? 2 : 1;
         saltar = false;
     }
+}
+
+void EncabezadoFechaFactura(GrillaFlex& g, const InterfazCarga& ui) {
     g.SetColWidth(13, ui.X(18));
     g.SetTextMatrix(0, 13, QString::fromLatin1(encabezados::FechaFactura));
+}
+
+void EncabezadoUltimoEstado(GrillaFlex& g, const InterfazCarga& ui) {
     g.SetColWidth(g.Cols() - 1, 2 * ui.X(18));
     g.SetTextMatrix(0, g.Cols() - 1, QString::fromLatin1(encabezados::UltimoEstado));
 }
@@ -195,9 +207,11 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
     // A search without condition lists every work order.
     const bool todas = consulta.Condicion.trimmed().isEmpty();
 
-    // The count is not asked of the result: a forward-only result only knows
-    // it by running the query again. The bar shows the records read.
-    const long total = -1;
+    // The number of records, for the bar's "n de N": PostgreSQL has read the
+    // whole result already, other engines count it. A count that cannot be
+    // had leaves the caption with the records read.
+    long total = -1;
+    PasoSilencioso([&] { total = rs.RecordCount(); });
 
     const int campos = rs.FieldCount();
     QStringList nombres;
@@ -218,6 +232,7 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
     std::vector<Columna> plan;
     QString ultimoCampo;
     bool abortoVisible = false;
+    bool bloqueFallido = false;
 
     // What a row shows of its lookups.
     struct Busquedas {
@@ -291,6 +306,14 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
             if (!esperar) return true;
             while (!anticipada->Terminada()) {
                 if (turno.Toca()) ui.LlamarBombear();
+                // An abort does not wait for the read: the rows waiting for it
+                // stay without their lookups.
+                if (ui.EstaCancelado()) {
+                    anticipada->Cancelar();
+                    anticipada = nullptr;
+                    pendientes.clear();
+                    return true;
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         }
@@ -332,14 +355,21 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
 
         // The bulk read made beside the query: taken when it is ready; rows
         // that cannot wait for it wait here (serving the window).
+        const bool habiaLectura = anticipada != nullptr;
         if (anticipada && !completar(!diferir)) {
             r.Abandonada = true;
             return r;
         }
+        // An abort while waiting for the read ends the load here.
+        if (habiaLectura && !anticipada && ui.EstaCancelado()) {
+            r.Abortada = true;
+            break;
+        }
         const bool sinBusquedas = anticipada != nullptr;
         // Past the first rows, or at once for a search of every work order,
         // the rest of the lookups come from bulk reads.
-        if (!anticipada && !consultas.EnBloque() && (todas || r.Leidos > ConsultasOrden::UmbralBloque)) {
+        if (!anticipada && !consultas.EnBloque() && !bloqueFallido &&
+            (todas || r.Leidos > ConsultasOrden::UmbralBloque)) {
             QString tc = QStringLiteral("OT");
             PasoSilencioso([&] {
                 const QString t = TextoDato(valor(iTC, "TC")).trimmed();
@@ -356,8 +386,13 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
                 return r;
             }
             if (!leido) {
-                r.Abortada = true;
-                break;
+                if (ui.EstaCancelado()) {
+                    r.Abortada = true;
+                    break;
+                }
+                // The failure was passed over: the rows go on asking one by
+                // one, and the bulk read is not tried again.
+                bloqueFallido = true;
             }
         }
 
@@ -390,7 +425,12 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
 
         if (!saltar) {
             if (contadorFilas == 1) {
-                if (!PasoBusqueda(h, [&] { EncabezadoOrdenes(rs, g, ui); })) {
+                // Three steps: with fewer than twelve fields, the invoice date's
+                // column 13 does not exist, and ignoring that still titles the
+                // last state's column.
+                if (!PasoBusqueda(h, [&] { EncabezadoCampos(rs, g, ui); }) ||
+                    !PasoBusqueda(h, [&] { EncabezadoFechaFactura(g, ui); }) ||
+                    !PasoBusqueda(h, [&] { EncabezadoUltimoEstado(g, ui); })) {
                     r.Abandonada = true;
                     return r;
                 }
@@ -443,7 +483,13 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
         }
     }
 
-    // Rows written before the bulk read was ready get their lookups now.
+    // Rows written before the bulk read was ready get their lookups now; after
+    // an abort the read is stopped instead of waited for.
+    if (r.Abortada && anticipada) {
+        anticipada->Cancelar();
+        anticipada = nullptr;
+        pendientes.clear();
+    }
     if (!completar(true)) {
         r.Abandonada = true;
         return r;

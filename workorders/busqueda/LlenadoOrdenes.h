@@ -33,6 +33,11 @@ inline constexpr const char* UltimoEstado = "Ultimo Estado";
 // The columns of the grid from the fields of the result, standing on the
 // first kept record (widths of plain fields follow that record's sizes).
 void EncabezadoOrdenes(Recordset& rs, GrillaFlex& grilla, const InterfazCarga& ui);
+// Its three steps: the result's fields; column 13 titled "FH_Factura"; the
+// last column titled "Ultimo Estado".
+void EncabezadoCampos(Recordset& rs, GrillaFlex& grilla, const InterfazCarga& ui);
+void EncabezadoFechaFactura(GrillaFlex& grilla, const InterfazCarga& ui);
+void EncabezadoUltimoEstado(GrillaFlex& grilla, const InterfazCarga& ui);
 
 // Shades every second data row (2, 4, ...) up to `ultimaFila` (Rows - 1 when
 // not given) in the columns 1 to Cols - 2 with the button-face colour; makes

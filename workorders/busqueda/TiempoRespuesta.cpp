@@ -115,8 +115,18 @@ QString Dias(const Paso& a, const Paso& b) { return QString::number(a.Dia().days
 
 }  // namespace
 
-std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const RegistroTiempoRespuesta& r) {
+std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const RegistroTiempoRespuesta& r,
+                                                                  const PasoCelda& paso) {
     std::array<QString, ColumnasTiempoRespuesta> c;
+    // Each count and mark is a step of its own: one that fails and is passed
+    // over leaves its cell empty, the rest of the row is written.
+    auto hacer = [&](const std::function<void()>& f) {
+        if (!paso) {
+            f();
+            return;
+        }
+        if (!paso(f)) throw AbandonoCeldas{};
+    };
     // Working values of the record.
     const Paso creacion = Leer(r.ot_Fecha);
     const Paso inicio = Leer(r.FechaInicioTarea, true);
@@ -128,8 +138,12 @@ std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const Registr
     const Paso fechaVenta = hayVenta ? Leer(r.prventa_fecha) : Paso();
     Paso aprobacion, factura;
     if (hayVenta) {
-        if (ValorLogico(TextoDato(r.prventa_aprobado), false)) aprobacion = Leer(r.prventa_fechaAprobacion);
-        if (!ValorLogico(TextoDato(r.FacturaAnulada), false)) factura = Leer(r.factura_fecha);
+        hacer([&] {
+            if (ValorLogico(TextoDato(r.prventa_aprobado), false)) aprobacion = Leer(r.prventa_fechaAprobacion);
+        });
+        hacer([&] {
+            if (!ValorLogico(TextoDato(r.FacturaAnulada), false)) factura = Leer(r.factura_fecha);
+        });
     }
 
     c[0] = creacion.texto;
@@ -137,25 +151,39 @@ std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const Registr
     c[2] = TextoDato(r.OT_NRO);
     c[3] = TextoDato(r.razon_social).trimmed();
     c[4] = TextoDato(r.descclasificacion).trimmed();
-    c[5] = Logico(r.Objetivo) ? QStringLiteral("Objetivo") : QStringLiteral("No Objetivo");
+    hacer([&] { c[5] = Logico(r.Objetivo) ? QStringLiteral("Objetivo") : QStringLiteral("No Objetivo"); });
     c[6] = TextoDato(r.codigomant).trimmed();
     // A work order without its creation date has no count from it.
-    if (!inicio.Vacio() && !creacion.Vacio()) c[7] = Dias(creacion, inicio);
+    hacer([&] {
+        if (!inicio.Vacio() && !creacion.Vacio()) c[7] = Dias(creacion, inicio);
+    });
     c[8] = ejecucion.texto;
-    if (!inicio.Vacio() && !ejecucion.Vacio()) c[9] = Dias(inicio, ejecucion);
+    hacer([&] {
+        if (!inicio.Vacio() && !ejecucion.Vacio()) c[9] = Dias(inicio, ejecucion);
+    });
     if (!nroCosto.isEmpty()) c[10] = fechaCosto.texto;
-    if (!ejecucion.Vacio() && !fechaCosto.Vacio()) c[11] = Dias(ejecucion, fechaCosto);
+    hacer([&] {
+        if (!ejecucion.Vacio() && !fechaCosto.Vacio()) c[11] = Dias(ejecucion, fechaCosto);
+    });
     if (hayVenta) c[12] = fechaVenta.texto;
-    if (!fechaCosto.Vacio() && !fechaVenta.Vacio()) c[13] = Dias(fechaCosto, fechaVenta);
+    hacer([&] {
+        if (!fechaCosto.Vacio() && !fechaVenta.Vacio()) c[13] = Dias(fechaCosto, fechaVenta);
+    });
     if (hayVenta) {
         c[14] = aprobacion.texto;
-        if (!fechaVenta.Vacio() && !aprobacion.Vacio()) c[15] = Dias(fechaVenta, aprobacion);
+        hacer([&] {
+            if (!fechaVenta.Vacio() && !aprobacion.Vacio()) c[15] = Dias(fechaVenta, aprobacion);
+        });
         if (!factura.Vacio()) {
             c[16] = factura.texto;
-            if (!aprobacion.texto.isEmpty()) c[17] = Dias(aprobacion, factura);
+            hacer([&] {
+                if (!aprobacion.texto.isEmpty()) c[17] = Dias(aprobacion, factura);
+            });
         }
     }
-    if (!fechaVenta.Vacio() && !creacion.Vacio()) c[18] = Dias(creacion, fechaVenta);
+    hacer([&] {
+        if (!fechaVenta.Vacio() && !creacion.Vacio()) c[18] = Dias(creacion, fechaVenta);
+    });
     return c;
 }
 
@@ -187,9 +215,10 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
         r.Abandonada = true;
         return r;
     }
-    // The count is not asked of the result: a forward-only result only knows
-    // it by running the query again. The bar shows the records read.
-    const long total = -1;
+    // The number of records, for the bar's "n de N" (counted by the engine
+    // when it has not read the whole result); without it, the records read.
+    long total = -1;
+    PasoSilencioso([&] { total = rs.RecordCount(); });
 
     // Column positions, found once; a column the view lacks fails when read.
     static const char* const nombres[] = {"OT_NRO", "ot_Fecha", "FechaInicioTarea", "razon_social",
@@ -227,16 +256,40 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
             r.Abortada = true;
             break;
         }
+        // The record, read field by field, and its cells, step by step, when
+        // anything in it fails: a failure passed over leaves only what depends
+        // on it empty. The usual record takes the quick road.
+        RegistroTiempoRespuesta reg;
+        QVariant* destinos[] = {&reg.OT_NRO, &reg.ot_Fecha, &reg.FechaInicioTarea, &reg.razon_social,
+                                &reg.descclasificacion, &reg.Objetivo, &reg.codigomant,
+                                &reg.FechaEjecucionReal, &reg.PrCosto_Nro, &reg.prcosto_fecha,
+                                &reg.PrVenta_Nro, &reg.prventa_fecha, &reg.prventa_fechaAprobacion,
+                                &reg.prventa_aprobado, &reg.FacturaAnulada, &reg.factura_fecha};
+        std::array<QString, ColumnasTiempoRespuesta> celdas;
+        bool rapido = true;
+        try {
+            for (int i = 0; i < 16; ++i) *destinos[i] = leer(i);
+            celdas = CeldasTiempoRespuesta(reg);
+        } catch (...) {
+            rapido = false;
+        }
+        if (!rapido) {
+            for (int i = 0; i < 16; ++i) {
+                *destinos[i] = QVariant();
+                if (!PasoBusqueda(h, [&] { *destinos[i] = leer(i); })) {
+                    r.Abandonada = true;
+                    return r;
+                }
+            }
+            try {
+                celdas = CeldasTiempoRespuesta(reg, [&](const std::function<void()>& f) { return PasoBusqueda(h, f); });
+            } catch (const AbandonoCeldas&) {
+                r.Abandonada = true;
+                return r;
+            }
+        }
         if (!PasoBusqueda(h, [&] {
-                RegistroTiempoRespuesta reg;
-                QVariant* destinos[] = {&reg.OT_NRO, &reg.ot_Fecha, &reg.FechaInicioTarea, &reg.razon_social,
-                                        &reg.descclasificacion, &reg.Objetivo, &reg.codigomant,
-                                        &reg.FechaEjecucionReal, &reg.PrCosto_Nro, &reg.prcosto_fecha,
-                                        &reg.PrVenta_Nro, &reg.prventa_fecha, &reg.prventa_fechaAprobacion,
-                                        &reg.prventa_aprobado, &reg.FacturaAnulada, &reg.factura_fecha};
-                for (int i = 0; i < 16; ++i) *destinos[i] = leer(i);
                 if (toca) ui.LlamarEstado(QStringLiteral("Cargando ") + TextoDato(reg.OT_NRO));
-                const auto celdas = CeldasTiempoRespuesta(reg);
                 for (int c = 0; c < ColumnasTiempoRespuesta; ++c) g.SetTextMatrix(fila, c, celdas[size_t(c)]);
                 ++r.Filas;
             })) {

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 
 namespace lumbra {
 
@@ -34,9 +35,17 @@ struct RegistroTiempoRespuesta {
         prventa_aprobado, FacturaAnulada, factura_fecha;
 };
 
+// Runs one step of a row under the search's error handling; false leaves.
+using PasoCelda = std::function<bool(const std::function<void()>&)>;
+// Thrown by CeldasTiempoRespuesta when its step function answers "leave".
+struct AbandonoCeldas {};
+
 // The nineteen cells of a record. A date that cannot be read, or an objective
-// mark that is neither true nor false, raises ErrorLibreria 13.
-std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const RegistroTiempoRespuesta& r);
+// mark that is neither true nor false, raises ErrorLibreria 13; with `paso`,
+// each count and mark runs as a step of its own instead, and one passed over
+// leaves its own cell empty.
+std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const RegistroTiempoRespuesta& r,
+                                                                  const PasoCelda& paso = {});
 
 // Days from one date text to another (the date parts only); raises 13 when
 // either is not a date.

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
 
 #include <xlsxwriter.h>
 
@@ -349,13 +351,28 @@ OpcionesExportacion OpcionesGrillaLumbra(const FuenteExportacion& grilla) {
     return o;
 }
 
+bool HayProgramaPara(const QString& archivo) {
+    const QString tipo = QMimeDatabase().mimeTypeForFile(archivo).name();
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), tipo});
+    if (!p.waitForStarted(2000)) return false;
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return !QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().isEmpty();
+}
+
 void AbrirExportacion(const ResultadoExportacion& r) {
     if (!r.Ok) {
         MostrarMensaje(QStringLiteral("No se pudo exportar la grilla a Excel.\n") + r.Error, EstiloCritico | EstiloAceptar,
                        TituloExportar);
         return;
     }
-    if (!Sistema().EjecutarArchivo(r.Archivo))
+    // The desktop's opener starts even when no program takes the file, and
+    // then fails unseen: the program is asked for first.
+    if (!HayProgramaPara(r.Archivo) || !Sistema().EjecutarArchivo(r.Archivo))
         MostrarMensaje(QStringLiteral("No hay un programa para abrir la planilla. El archivo se grab\u00f3 en:\n") +
                            QDir::toNativeSeparators(r.Archivo),
                        64 | EstiloAceptar, TituloExportar);

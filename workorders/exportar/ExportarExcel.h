@@ -93,6 +93,8 @@ int IndiceEncabezadoExportacion(const FuenteExportacion& grilla, const QString& 
 // (the workbook opened, or the message of its failure or of where it is).
 OpcionesExportacion OpcionesGrillaLumbra(const FuenteExportacion& grilla);
 void AbrirExportacion(const ResultadoExportacion& resultado);
+// Whether the desktop names a program for the type of `archivo`.
+bool HayProgramaPara(const QString& archivo);
 ResultadoExportacion ExportarGrillaLumbra(const GrillaFlex& grilla,
                                           std::function<void(int fila, int total)> progreso = {});
 ResultadoExportacion ExportarGrillaLumbra(const FuenteExportacion& grilla,

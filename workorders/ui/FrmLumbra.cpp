@@ -8,6 +8,7 @@
 #include "library/ui/clsEspera.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
+#include "workorders/busqueda/FuncionesFila.h"
 #include "workorders/exportar/ui/ExportarConEspera.h"
 #include "workorders/filtros/ui/VentanaFiltrosCajas.h"
 #include "library/ui/clsFormulario.h"
@@ -563,6 +564,16 @@ qint16 FrmLumbra::ObtieneIndex(const QString& Cual) const {
     return IndiceColumnaEncabezado(*MSFlexGrid1->Grilla(), Cual);
 }
 
+QString FrmLumbra::ObtieneFechaFac(const QString& TC, const QString& IdCpte) {
+    return lumbra::ObtieneFechaFac(Datos(), TC, IdCpte);
+}
+
+QString FrmLumbra::FechaInicioTarea(const QString& TC, const QString& IdCpte) {
+    return lumbra::FechaInicioTarea(Datos(), TC, IdCpte);
+}
+
+QString FrmLumbra::ObtenerColor(const QString& TC, const QString& Nro) { return lumbra::ObtenerColor(TC, Nro); }
+
 bool FrmLumbra::eventFilter(QObject* o, QEvent* e) {
     const int i = IndiceDeCaja(o);
     if (i < 0)
@@ -608,7 +619,7 @@ bool FrmLumbra::eventFilter(QObject* o, QEvent* e) {
 }
 
 // ---------------------------------------------------------------------------
-// Steps of other parts of the system: empty until those parts are built.
+// Steps of other parts of the system.
 
 void FrmLumbra::PasoConfigurarBarraEstado() {
     AgregarPanelesBarraEstado(sbStatusBar);

@@ -53,6 +53,11 @@ public:
     // The grid column (from 1) whose header reads `Cual` (trimmed, any case);
     // Cols when none does.
     qint16 ObtieneIndex(const QString& Cual) const;
+    // Row functions for the suite's other programs (nothing here calls them):
+    // the invoice date and first task start of a voucher, and an empty colour.
+    QString ObtieneFechaFac(const QString& TC, const QString& IdCpte);
+    QString FechaInicioTarea(const QString& TC, const QString& IdCpte);
+    QString ObtenerColor(const QString& TC, const QString& Nro);
 
     // Width in twips of a run of `letras` capital "X" in the window's font
     // (rounded half to even), and the height of the letter "M": the units

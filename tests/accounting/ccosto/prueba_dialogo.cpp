@@ -158,6 +158,26 @@ TEST_P(Dialogo, CargaDesdeElScriptActual) {
     EXPECT_EQ(g.FgCCosto.TextMatrix(1, 0), QStringLiteral("1"));
 }
 
+TEST_P(Dialogo, ScriptConApostrofesIdaYVuelta) {
+    // A code with an apostrophe written into the statements by the dialog
+    // loads back from that script as the same code.
+    Ejecutar(QStringLiteral("INSERT INTO TA_CCOSTO (CODIGO,DESCRIPCION,Titulo) VALUES ('O''1','Oficina',0)"));
+    f->CuentaCC = QStringLiteral("5101");
+    f->lblImporte = QStringLiteral("100");
+    PonerFilas(*f, {{"1", "O'1", "", "100", "100"}});
+    const QString script = f->SCriptCCosto(QStringLiteral("2024"), QStringLiteral("57"), QStringLiteral("D"),
+                                           QStringLiteral("  VT"), QStringLiteral("   1"), QStringLiteral("01/03/2024"),
+                                           QStringLiteral("1"));
+    ASSERT_TRUE(script.contains(QStringLiteral("'O''1'")));
+    FrmConfirmaCCosto g;
+    g.Form_Load();
+    ASSERT_TRUE(g.CargarCcostos(QStringLiteral("5101"), M("100"), QString(), script));
+    EXPECT_EQ(Filas(g), QStringList{QStringLiteral("0|O'1|Oficina|100,00|100,00")});
+    // And the statement stores the code as typed.
+    Ejecutar(prueba::Sentencias(script).at(0));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CCosto FROM MV_ASIENTOSCCOSTO")), QStringLiteral("O'1"));
+}
+
 TEST_P(Dialogo, CadaFilaRedondeaSola) {
     Ejecutar(QStringLiteral("DELETE FROM MA_CUENTASCCOSTO"));
     for (const char* cc : {"  A1", "  B2", "  C3"})
@@ -257,21 +277,24 @@ TEST_P(Dialogo, ChequeoDePorcentajeEImporte) {
     }
 }
 
-TEST_P(Dialogo, ImporteSobreTotalCeroSeInformaYNoCuelga) {
+TEST_P(Dialogo, FallaDentroDelChequeoRechazaLaCelda) {
     // The percentage of an amount cannot be computed on a zero total: the
-    // failure goes to the library's reporter and the cell counts as passed.
-    int reportes = 0;
-    clsDatos::SetManejadorError([&](const ErrorLibreria&, int, const QString& rutina) {
-        EXPECT_EQ(rutina, QStringLiteral("CAMPO_VALIDA"));
-        ++reportes;
-        return 3;
-    });
-    f->lblImporte = QStringLiteral("0");
-    PonerFilas(*f, {{QStringLiteral("1"), QStringLiteral("A1"), QString(), QString(), QString()}});
-    Validar(1, 4, QStringLiteral("0"));
-    clsDatos::SetManejadorError(nullptr);
-    EXPECT_EQ(reportes, 1);
-    EXPECT_FALSE(f->ErrorCampo());
+    // failure goes to the library's reporter, and a check that did not run to
+    // its end refuses the cell whether the operator leaves or goes on past it.
+    for (int respuesta : {3, 5}) {
+        int reportes = 0;
+        clsDatos::SetManejadorError([&](const ErrorLibreria&, int, const QString& rutina) {
+            EXPECT_EQ(rutina, QStringLiteral("CAMPO_VALIDA"));
+            ++reportes;
+            return respuesta;
+        });
+        f->lblImporte = QStringLiteral("0");
+        PonerFilas(*f, {{QStringLiteral("1"), QStringLiteral("A1"), QString(), QString(), QString()}});
+        Validar(1, 4, QStringLiteral("0"));
+        clsDatos::SetManejadorError(nullptr);
+        EXPECT_EQ(reportes, 1) << respuesta;
+        EXPECT_TRUE(f->ErrorCampo()) << respuesta;
+    }
 }
 
 TEST_P(Dialogo, ChequeoDeCentroDeCosto) {
@@ -343,6 +366,43 @@ TEST_P(Dialogo, AceptarConLosTotales) {
     EXPECT_TRUE(oculto);
 }
 
+TEST_P(Dialogo, AceptarCompruebaTodasLasColumnas) {
+    // A percentage or an amount that the cell check refuses cannot reach the
+    // statements through accept; nothing is recomputed by the check.
+    bool oculto = false;
+    f->AlOcultar = [&] { oculto = true; };
+    f->lblImporte = QStringLiteral("100");
+    struct Caso {
+        QList<QStringList> filas;
+        const char* mensaje;
+        int fila, columna;
+    } casos[] = {
+        {{{"1", "A1", "", "150", "100"}}, "El porcentaje debe ser un valor entre 0 y 100!!!", 1, 3},
+        {{{"1", "A1", "", "60", "60"}, {"2", "B2", "", "x", "40"}}, "Debe ingresar un valor num\u00e9rico!!!", 2, 3},
+        {{{"1", "A1", "", "60", "60"}, {"2", "B2", "", "40", "-40"}}, "Debe ingresar un valor positivo!!!", 2, 4},
+        {{{"1", "A1", "", "100", ""}}, "Debe ingresar un importe!!!", 1, 4},
+    };
+    for (const Caso& c : casos) {
+        PonerFilas(*f, c.filas);
+        entorno->mensajes.clear();
+        f->gCancelar = true;
+        f->cmdAceptar_Click();
+        EXPECT_FALSE(oculto) << c.mensaje;
+        EXPECT_TRUE(f->gCancelar) << c.mensaje;
+        EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_EQ(f->FgCCosto.Row(), c.fila) << c.mensaje;
+        EXPECT_EQ(f->FgCCosto.Col(), c.columna) << c.mensaje;
+    }
+    // Valid cells stay as typed: 33,333 % with 33,33 keeps both texts.
+    PonerFilas(*f, {{"1", "A1", "", "33,333", "33,33"}, {"2", "B2", "", "66,667", "66,67"}});
+    entorno->mensajes.clear();
+    f->cmdAceptar_Click();
+    EXPECT_TRUE(oculto);
+    EXPECT_TRUE(entorno->mensajes.isEmpty());
+    EXPECT_EQ(f->FgCCosto.TextMatrix(1, 3), QStringLiteral("33,333"));
+    EXPECT_EQ(f->FgCCosto.TextMatrix(1, 4), QStringLiteral("33,33"));
+}
+
 TEST_P(Dialogo, ListaDePlantillas) {
     f->lblImporte = QStringLiteral("300");
     f->SeleccionarTablaDist(1);
@@ -363,6 +423,27 @@ TEST_P(Dialogo, CargaDesdeUnRecordset) {
     f->CargarCcostosEdit(*rs);
     EXPECT_EQ(Filas(*f), (QStringList{QStringLiteral("1|B2|Ventas|20,00|10,00"),
                                       QStringLiteral("2|A1|Administracion|80,00|40,00")}));
+}
+
+TEST_P(Dialogo, CargaDesdeUnRecordsetEmpiezaPorElPrimero) {
+    // A recordset handed over past its first record (in memory, and a
+    // forward-only query of the database) is loaded from its first record.
+    f->lblImporte = QStringLiteral("50");
+    RecordsetPtr memoria = CrearRecordset({QStringLiteral("CCOSTO"), QStringLiteral("PORCENTAJE")},
+                                          {{QStringLiteral("B2"), 20}, {QStringLiteral("A1"), 80}});
+    memoria->MoveNext();
+    f->CargarCcostosEdit(*memoria);
+    EXPECT_EQ(Filas(*f), (QStringList{QStringLiteral("1|B2|Ventas|20,00|10,00"),
+                                      QStringLiteral("2|A1|Administracion|80,00|40,00")}));
+
+    RecordsetPtr consulta = Datos().AbrirRecordset(
+        QStringLiteral("SELECT CCOSTO, PORCENTAJE FROM MA_CUENTASCCOSTO WHERE CODIGO = '5101' ORDER BY CCOSTO"), 0, 1);
+    consulta->MoveNext();
+    ASSERT_FALSE(consulta->Eof());
+    f->CargarCcostosEdit(*consulta);
+    EXPECT_EQ(Filas(*f), (QStringList{QStringLiteral("1|A1|Administracion|60,00|30,00"),
+                                      QStringLiteral("2|B2|Ventas|40,00|20,00")}));
+    Datos().CerrarRecordset(consulta);
 }
 
 TEST_P(Dialogo, ParametroAdicionalVacioLeeCero) {
@@ -484,6 +565,78 @@ TEST_P(Editor, UnTextoQueFallaSeQuedaEnElEditor) {
     EXPECT_EQ(f->FgCCosto.Row(), 1);
     EXPECT_EQ(f->FgCCosto.Col(), 3);
     EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!")});
+}
+
+TEST_P(Editor, UnTextoRechazadoNoLlegaALaCeldaAlSalirConElRaton) {
+    // Typed and then the grid clicked (the editor validates as it loses the
+    // focus): the message shows, the editor keeps the text and the focus,
+    // and the cell keeps its old value. F2 then refuses it as well.
+    f->FgCCosto_KeyPress('1');
+    Teclear(QStringLiteral("50"));
+    EXPECT_FALSE(f->DarFocoGrilla());
+    EXPECT_TRUE(f->txtEdit2.Visible);
+    EXPECT_TRUE(f->txtEdit2.TieneFoco);
+    EXPECT_EQ(f->txtEdit2.Text, QStringLiteral("150"));
+    EXPECT_EQ(f->FgCCosto.TextMatrix(1, 3), QStringLiteral("50,00"));
+    EXPECT_EQ(f->FgCCosto.TextMatrix(1, 4), QStringLiteral("150,00"));
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!")});
+
+    bool oculto = false;
+    f->AlOcultar = [&] { oculto = true; };
+    f->Form_KeyDown(113);
+    EXPECT_FALSE(oculto);
+    EXPECT_EQ(f->FgCCosto.TextMatrix(1, 3), QStringLiteral("50,00"));
+    EXPECT_TRUE(f->txtEdit2.Visible);
+
+    // A good value typed then: F2 keeps it and accepts.
+    f->txtEdit2.Text = QStringLiteral("50");
+    f->Form_KeyDown(113);
+    EXPECT_TRUE(oculto);
+    EXPECT_FALSE(f->txtEdit2.Visible);
+    EXPECT_EQ(f->FgCCosto.TextMatrix(1, 3), QStringLiteral("50,00"));
+}
+
+TEST_P(Editor, RespuestasDeLasTeclas) {
+    // A failure in a key's step is put to the operator: 4 repeats the step,
+    // 5 goes on, anything else leaves. Both the editor's keys (the step that
+    // keeps the cell in sight) and the grid's End (the Tab keystroke).
+    struct Caso {
+        int respuesta;
+        int llamadas;
+    } casos[] = {{4, 2}, {5, 1}, {3, 1}};
+    for (const Caso& c : casos) {
+        int reportes = 0;
+        QStringList rutinas;
+        clsDatos::SetManejadorError([&](const ErrorLibreria&, int, const QString& rutina) {
+            rutinas << rutina;
+            ++reportes;
+            return c.respuesta;
+        });
+        int desplazar = 0, tab = 0;
+        f->Desplazar = [&] {
+            if (++desplazar == 1) throw ErrorLibreria{30009, QStringLiteral("Invalid Row value"), QString()};
+        };
+        f->EnviarTab = [&] {
+            if (++tab == 1) throw ErrorLibreria{30010, QStringLiteral("Invalid Col value"), QString()};
+        };
+        f->CambiarCelda(1, 3);
+        f->FgCCosto_DblClick();
+        f->txtEdit2_KeyDown(13);
+        EXPECT_EQ(f->FgCCosto.Col(), 4);
+        EXPECT_EQ(desplazar, c.llamadas) << c.respuesta;
+        f->MsflexKey(35);
+        EXPECT_EQ(tab, c.llamadas) << c.respuesta;
+        EXPECT_EQ(rutinas, (QStringList{QStringLiteral("EditKeyCode"), QStringLiteral("MSFlexGrid1_KeyDown")}));
+        clsDatos::SetManejadorError(nullptr);
+    }
+    // Error 5 inside the editor's keys goes on without asking.
+    int reportes = 0;
+    clsDatos::SetManejadorError([&](const ErrorLibreria&, int, const QString&) { return ++reportes, 3; });
+    f->Desplazar = [] { throw ErrorLibreria{5, QStringLiteral("Argumento no v\u00e1lido"), QString()}; };
+    f->FgCCosto_DblClick();
+    f->txtEdit2_KeyDown(27);
+    EXPECT_EQ(reportes, 0);
+    clsDatos::SetManejadorError(nullptr);
 }
 
 TEST_P(Editor, ArribaYAbajo) {

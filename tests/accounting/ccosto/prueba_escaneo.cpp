@@ -105,6 +105,48 @@ TEST_P(Escaneo, LasSentenciasDeCentrosDeCostoTambienSeLeen) {
     EXPECT_EQ(c.Linea(2).Importe, Moneda());
 }
 
+TEST_P(Escaneo, ImporteEntreApostrofes) {
+    // A quoted amount reads as the number it holds; one that holds no number
+    // stops the scan with a message naming it, only for a line that is kept.
+    struct Caso {
+        const char* importe;
+        bool leido;
+        qint64 diezmilesimos;
+    } casos[] = {{"'150.5'", true, 1505000}, {"' 7 '", true, 70000}, {"'-2.25'", true, -22500},
+                 {"150.5", true, 1505000}, {"''", false, 0}, {"'abc'", false, 0}};
+    for (const Caso& k : casos) {
+        const QString s = Sentencia(QStringLiteral("5101")).replace(QStringLiteral(",150.5,"),
+                                                                    QLatin1Char(',') + QLatin1String(k.importe) + QLatin1Char(','));
+        ClsCCosto c;
+        if (!k.leido) {
+            try {
+                c.HayCuentasCC({s});
+                ADD_FAILURE() << k.importe;
+            } catch (const ErrorLibreria& e) {
+                EXPECT_EQ(e.Numero, 13);
+                EXPECT_TRUE(e.Descripcion.contains(QLatin1String(k.importe))) << e.Descripcion.toStdString();
+            }
+            // An account that needs no cost centres is passed over as before.
+            const QString otra = QString(s).replace(QStringLiteral("'5101'"), QStringLiteral("'5103'"));
+            EXPECT_FALSE(c.HayCuentasCC({otra}));
+        } else {
+            ASSERT_TRUE(c.HayCuentasCC({s})) << k.importe;
+            EXPECT_EQ(c.Linea(1).Importe, Moneda::DesdeDiezmilesimos(k.diezmilesimos)) << k.importe;
+        }
+    }
+}
+
+TEST_P(Escaneo, ApostrofesDeLosValoresSobreviven) {
+    // Values written with doubled apostrophes read back whole.
+    Ejecutar(QStringLiteral("INSERT INTO MA_CUENTASCCOSTO (CODIGO,CCOSTO,PORCENTAJE) VALUES ('51''1','  A1',100)"));
+    ClsCCosto c;
+    const QString s = Sentencia(QStringLiteral("51''1")).replace(QStringLiteral("'00000123'"), QStringLiteral("'O''Neil'"));
+    ASSERT_TRUE(c.HayCuentasCC({s}));
+    EXPECT_EQ(c.Linea(1).Cuenta, QStringLiteral("51'1"));
+    EXPECT_EQ(c.Linea(1).Numero, QStringLiteral("O'Neil"));
+    EXPECT_EQ(c.Linea(1).Sucursal, QStringLiteral("   1"));
+}
+
 TEST_P(Escaneo, CadaEscaneoEmpiezaUnaListaNueva) {
     ClsCCosto c;
     ASSERT_TRUE(c.HayCuentasCC({Sentencia(QStringLiteral("5101")), Sentencia(QStringLiteral("5102"))}));

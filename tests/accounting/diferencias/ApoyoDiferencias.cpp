@@ -53,4 +53,61 @@ void BaseDiferencias::InsertarAplicacion(const QString& cuenta, const QString& s
              T(letra) + QStringLiteral(",'FCC','0002','00001234','A',100)"));
 }
 
+void BaseDiferencias::SembrarEscenario(const QString& estado) {
+    Ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (Periodo,[FECHA DESDE],[FECHA HASTA]) VALUES (2026,'2026-01-01','2026-12-31')"));
+    Ejecutar(QStringLiteral("INSERT INTO MA_PROVEEDORES (CODIGO,RAZON_SOCIAL) VALUES ('2110','Acme SA')"));
+    Ejecutar(QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC,Subdiario) VALUES ('NCPE','  CO')"));
+    const char* cuentas[][5] = {{"2110", "", "Acme SA proveedor", "0", ""}, {"5110", "DIF", "Diferencias de mercaderia", "0", ""},
+                                {"1140", "", "IVA credito fiscal", "0", ""}, {"9000", "", "ACTIVO", "1", ""},
+                                {"1110", "", "Caja", "0", "  EF"},        {"7777", "", "Reservada", "0", ""}};
+    for (const auto& c : cuentas)
+        Ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo,CodigoOpcional,Descripcion,TITULO,MedioDePago) VALUES (") +
+                 T(QString::fromLatin1(c[0])) + QLatin1Char(',') + TN(QString::fromLatin1(c[1])) + QLatin1Char(',') +
+                 T(QString::fromLatin1(c[2])) + QLatin1Char(',') + QString::fromLatin1(c[3]) + QLatin1Char(',') +
+                 TN(QString::fromLatin1(c[4])) + QLatin1Char(')'));
+    Ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS_USUARIOS (CUENTA,GRUPOUSER) VALUES ('7777','B')"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre,GRUPO) VALUES ('ana','A')"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   5','Precio','NCPE')"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   6','Otro','FCC')"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_CPTE (CODIGO,Talonario,Letras,Modificanumeracion,X_SUC_DEFAULT,X_ULTIMO_NRO,"
+                            "X_NRO_DESDE,X_NRO_HASTA) VALUES ('NCPE',1,'X',0,1,20,1,99999)"));
+    FilaAsiento a;
+    a.letra = QStringLiteral("   X");
+    a.tcOrigen = QStringLiteral(" FCC");
+    a.cuenta = QStringLiteral("2110");
+    a.importe = QStringLiteral("121");
+    a.cabCuenta = QStringLiteral("2110");
+    a.cabNombre = QStringLiteral("Acme SA");
+    a.estado = estado;
+    InsertarAsiento(a);
+    FilaAsiento b = a;
+    b.secuencia = 2;
+    b.cuenta = QStringLiteral("5110");
+    b.lado = QStringLiteral("H");
+    b.importe = QStringLiteral("100");
+    b.cabCuenta.clear();
+    b.cabNombre.clear();
+    InsertarAsiento(b);
+    FilaAsiento c = b;
+    c.secuencia = 3;
+    c.cuenta = QStringLiteral("1140");
+    c.importe = QStringLiteral("21");
+    c.nroCai = QStringLiteral("ESIVA");
+    InsertarAsiento(c);
+    FilaAsiento o;   // the invoice's own supplier line
+    o.tc = QStringLiteral(" FCC");
+    o.sucursal = QStringLiteral("0002");
+    o.numero = QStringLiteral("00001234");
+    o.letra = QStringLiteral("   A");
+    o.lado = QStringLiteral("H");
+    o.importe = QStringLiteral("1210");
+    o.cabCuenta = QStringLiteral("2110");
+    o.estado = QStringLiteral("1");
+    o.asiento = 6;
+    o.tcOrigen.clear();
+    o.cpteOrigen.clear();
+    InsertarAsiento(o);
+    InsertarAplicacion(QStringLiteral("2110"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("   X"));
+}
+
 }  // namespace apoyo

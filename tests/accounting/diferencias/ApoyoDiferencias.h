@@ -55,6 +55,18 @@ protected:
     static void InsertarAplicacion(const QString& cuenta, const QString& sucursal, const QString& numero,
                                    const QString& letra);
     static QString T(const QString& texto);
+
+    // A small company with one pending difference, codes stored fitted as
+    // the schema keeps them: NCPE 0001-00000010 X of supplier 2110 ("Acme
+    // SA") on the invoice FCC 0002-00001234 A; entry 7 of March 2026 with the
+    // supplier 121 D, the goods difference 100 H (5110) and its VAT 21 H
+    // (1140, the VAT line); the invoice's own entry with the supplier line;
+    // the application of the difference. Accounts: 2110, 5110 (optional code
+    // "DIF"), 1140, 9000 (title), 1110 (payment means), 7777 (reserved to
+    // group B while "ana" is in group A and blocking is on). Reasons 5
+    // (enabled for NCPE) and 6 (not). The NCPE book: branch 1, letter X,
+    // last number 20.
+    static void SembrarEscenario(const QString& estado = QStringLiteral("0"));
     static QString TN(const QString& texto);   // Null when empty
 
     QList<ReporteDif> reportes_;

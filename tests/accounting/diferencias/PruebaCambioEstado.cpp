@@ -20,8 +20,9 @@ DatosCambioEstado Datos1() {
     return d;
 }
 
-const QString kDif = QStringLiteral(" WHERE tc='NCPE' and sucursal='0001' and numero='00000010' and letra='X'");
-const QString kOri = QStringLiteral(" WHERE tc='FCC' and sucursal='0002' and numero='00001234' and letra='A'  and cabcuenta='2110'");
+// Codes go in as the key columns store them: right-aligned to four.
+const QString kDif = QStringLiteral(" WHERE tc='NCPE' and sucursal='0001' and numero='00000010' and letra='   X'");
+const QString kOri = QStringLiteral(" WHERE tc=' FCC' and sucursal='0002' and numero='00001234' and letra='   A'  and cabcuenta='2110'");
 
 }  // namespace
 
@@ -51,14 +52,14 @@ TEST(CambioEstadoSentencias, CadaEstado) {
               (QStringList{QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=3, IDMOTIVO = '   5'") + kDif,
                            QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + kOri,
                            QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '2110' AND TC = 'NCPE' AND SUCURSAL = '0001' "
-                                          "AND NUMERO = '00000010' AND LETRA = 'X'")}));
+                                          "AND NUMERO = '00000010' AND LETRA = '   X'")}));
     // Without a reason, and without a supplier account.
     DatosCambioEstado sin = d;
     sin.CabCuenta.clear();
     const QStringList s = SentenciasCambioEstado(sin, it[3], QStringLiteral("  "));
     ASSERT_EQ(s.size(), 3);
     EXPECT_EQ(s[0], QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=3") + kDif);
-    EXPECT_TRUE(s[1].endsWith(QStringLiteral("letra='A'  and cabcuenta is null")));
+    EXPECT_TRUE(s[1].endsWith(QStringLiteral("letra='   A'  and cabcuenta is null")));
     EXPECT_TRUE(s[2].startsWith(QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '' AND")));
     // Apostrophes are doubled.
     DatosCambioEstado ap = d;

@@ -61,8 +61,8 @@ protected:
                asiento + QStringLiteral(",'") + cuenta + QStringLiteral("',") + QString::number(sec) +
                QStringLiteral(",121,'") + lado + QStringLiteral("',") + importe +
                QStringLiteral(",'2026','NCPE','0001','") + numero +
-               QStringLiteral("','X','    ','Dif dprecio','   1',1,'   1',") + vExtra.left(vExtra.indexOf(QLatin1Char('|'))) +
-               QStringLiteral("'FCC','000200001234a','ana','06/03/2026 10:30:00'") + vExtra.mid(vExtra.indexOf(QLatin1Char('|')) + 1) +
+               QStringLiteral("','   X','    ','Dif dprecio','   1',1,'   1',") + vExtra.left(vExtra.indexOf(QLatin1Char('|'))) +
+               QStringLiteral("' FCC','000200001234a','ana','06/03/2026 10:30:00'") + vExtra.mid(vExtra.indexOf(QLatin1Char('|')) + 1) +
                QStringLiteral(")");
     }
     QStringList mensajes_;
@@ -88,11 +88,11 @@ TEST_P(ScriptBase, NuevaLadoDebeTextoExacto) {
     const QString l3 = Linea(3, QStringLiteral("'@AAAAAA@'"), QStringLiteral("@NNNNNN@"), QStringLiteral("1140"),
                              QStringLiteral("H"), QStringLiteral("21"), QStringLiteral("NroCAI,|,LIVA_ALICIVA"),
                              QStringLiteral("'ESIVA',|,21"));
-    const QString upd = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = 'FCC' AND  Sucursal = '0002' AND Numero = "
-                                       "'00001234' AND Letra = 'A' AND CUENTA = '2110'");
+    const QString upd = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = ' FCC' AND  Sucursal = '0002' AND Numero = "
+                                       "'00001234' AND Letra = '   A' AND CUENTA = '2110'");
     const QString apl = QStringLiteral("INSERT INTO MV_APLICACION (Cuenta,TC,Sucursal,Numero,Letra,Tco_Origen,Sucursal_Origen,"
-                                       "numero_Origen,Letra_Origen,Importe) VALUES ('2110','NCPE','0001','@NNNNNN@','X','FCC',"
-                                       "'0002','00001234','A',121)");
+                                       "numero_Origen,Letra_Origen,Importe) VALUES ('2110','NCPE','0001','@NNNNNN@','   X',' FCC',"
+                                       "'0002','00001234','   A',121)");
     EXPECT_EQ(f.SqlTemp, QStringLiteral("previo\r\r") + cab + QStringLiteral("\r\r") + l2 + QStringLiteral("\r\r") + l3 +
                              QStringLiteral("\r\r") + upd + QStringLiteral("\r\r") + apl + QStringLiteral("\r"));
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE='NCPE_2'")), QStringLiteral("5110"));
@@ -118,8 +118,8 @@ TEST_P(ScriptBase, ModificacionSeEjecutaYMarcaOrigen) {
     EXPECT_TRUE(partes[2].endsWith(QStringLiteral(",'2110','Acme SA',1,21,'   5')")));
     EXPECT_TRUE(partes[5].isEmpty() && partes[6].isEmpty());
     EXPECT_TRUE(partes[7].startsWith(QStringLiteral("INSERT INTO MV_APLICACION")));
-    EXPECT_EQ(partes[9], QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE tc='FCC' and sucursal='0002' and numero='00001234' "
-                                         "and letra='a'  and CabCuenta = '2110'"));
+    EXPECT_EQ(partes[9], QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE tc=' FCC' and sucursal='0002' and numero='00001234' "
+                                         "and letra='   a'  and CabCuenta = '2110'"));
     // The script runs on the engine.
     ASSERT_TRUE(Datos().Ejecutar(f.SqlTemp));
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND [NUMERO ASIENTO]=57 AND ESTADO=1")),

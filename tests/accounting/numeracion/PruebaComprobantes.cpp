@@ -240,6 +240,37 @@ TEST_P(Comprobantes, ValidacionDeUnNumero) {
     }
 }
 
+// A letter is one letter of the list: "," and "A,B" lie inside the list's
+// text but would end up in column names ("A,B_SUC_DEFAULT").
+TEST_P(Comprobantes, LetraQueNoEsUnaLetraDeLaListaSeRechazaSinConsultar) {
+    Libro(QStringLiteral("NCPE"), 120, 100, 500, 3);
+    for (const char* l : {",", "A,B", "A,", "AB", "C,E"}) {
+        QString letra = QString::fromLatin1(l), mensaje;
+        Sentencias();
+        EXPECT_FALSE(ValidaNumeroComprobante(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("120"), letra,
+                                             mensaje, QString()))
+            << l;
+        EXPECT_EQ(mensaje, QStringLiteral(" La letra Informada no es Valida, la misma debe ser A,B,C,E,R,X,M")) << l;
+        EXPECT_TRUE(Sentencias().isEmpty()) << l;
+    }
+    EXPECT_TRUE(reportes_.isEmpty());
+}
+
+// The voucher type goes between apostrophes in the book queries: a type
+// holding one is looked for as it is and finds no book.
+TEST_P(Comprobantes, TipoConApostrofeNoRompeLasConsultasDeLibros) {
+    Libro(QStringLiteral("OC"), 5);
+    QString suc, num, letra = QStringLiteral("A");
+    bool modifica = false;
+    QString hasta;
+    Obtener_Nro_Comprobante_Contable(QStringLiteral("O'C"), suc, num, letra, modifica, QString(), QStringLiteral("1"), hasta);
+    EXPECT_TRUE(reportes_.isEmpty());
+    EXPECT_EQ(num, QStringLiteral("1"));   // no book of that type
+    suc = QStringLiteral("*0001");
+    Obtener_Nro_Comprobante_Contable(QStringLiteral("O'C"), suc, num, letra, modifica, QString(), QString(), hasta);
+    EXPECT_TRUE(reportes_.isEmpty());
+}
+
 TEST_P(Comprobantes, LetraVaciaEsX) {
     Insertar(QStringLiteral("TA_CPTE"), {{"CODIGO", T(QStringLiteral("NCPE"))}, {"Talonario", QStringLiteral("2")},
                                          {"X_SUC_DEFAULT", QStringLiteral("1")}, {"X_NRO_DESDE", QStringLiteral("1")},

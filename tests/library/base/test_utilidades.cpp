@@ -1,4 +1,3 @@
-#include "library/base/clsReporte.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsCampoBinario.h"
 
@@ -14,8 +13,6 @@ namespace {
 TEST(Utilidades, UnaInstanciaPorProceso) {
     EXPECT_EQ(&Utilidades(), &Utilidades());
     EXPECT_EQ(&CampoBinario(), &CampoBinario());
-    Reporte().Ruta = QStringLiteral("/opt/lumbra/");
-    EXPECT_EQ(Reporte().Ruta, "/opt/lumbra/");
 }
 
 TEST(Utilidades, ValorCampoNuloEsTextoVacio) {

@@ -1,5 +1,6 @@
 #include "library/correo/Correo.h"
 #include "PeerSMTP.h"
+#include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -151,23 +152,25 @@ ConfiguracionSMTP Config(quint16 puerto) {
 }
 }  // namespace
 
-TEST(CorreoSMTP, EnviaConAutenticacionAlServidor) {
-    PeerSMTP peer;
-    const Mensaje m = MensajeSimple();
-    const QByteArray mime = ArmarMIME(m, Fijas());
-    EXPECT_NO_THROW(EnviarSMTP(m, mime, Config(peer.Puerto())));
-    peer.Esperar();
-    EXPECT_EQ(peer.datos, mime);
-    QList<QByteArray> sinEhlo;
-    for (const QByteArray& c : peer.comandos)
-        if (!c.startsWith("EHLO")) sinEhlo.append(c);
-    const QByteArray credencial = QByteArray("\0u@x.com\0secreto", 16).toBase64();
-    const bool conRespuestaInicial = sinEhlo.value(0) == "AUTH PLAIN " + credencial;
-    const QList<QByteArray> esperado =
-        conRespuestaInicial
-            ? QList<QByteArray>{"AUTH PLAIN " + credencial, "MAIL FROM:<u@x.com>", "RCPT TO:<a@b.com>", "RCPT TO:<c@d.com>", "DATA", "QUIT"}
-            : QList<QByteArray>{"AUTH PLAIN", credencial, "MAIL FROM:<u@x.com>", "RCPT TO:<a@b.com>", "RCPT TO:<c@d.com>", "DATA", "QUIT"};
-    EXPECT_EQ(sinEhlo, esperado);
+TEST(CorreoSMTP, ServidorSinTLSNoRecibeLaClave) {
+    // The peer offers AUTH in the clear and no STARTTLS: the login is never
+    // sent, and the failure says why.
+    for (bool ssl : {false, true}) {
+        PeerSMTP peer;
+        const Mensaje m = MensajeSimple();
+        ConfiguracionSMTP c = Config(peer.Puerto());
+        c.SSL = ssl;
+        try {
+            EnviarSMTP(m, ArmarMIME(m, Fijas()), c);
+            ADD_FAILURE() << "sent";
+        } catch (const ErrorCorreo& e) {
+            EXPECT_EQ(e.Numero, ErrorSinTLS) << e.Descripcion.toStdString();
+            EXPECT_FALSE(e.Descripcion.contains(QStringLiteral("secreto")));
+        }
+        peer.Esperar();
+        for (const QByteArray& k : peer.comandos) EXPECT_FALSE(k.startsWith("AUTH")) << k.toStdString();
+        EXPECT_TRUE(peer.datos.isEmpty());
+    }
 }
 
 TEST(CorreoSMTP, SinUsuarioNoAutentica) {
@@ -181,42 +184,13 @@ TEST(CorreoSMTP, SinUsuarioNoAutentica) {
     for (const QByteArray& k : peer.comandos) EXPECT_FALSE(k.startsWith("AUTH")) << k.toStdString();
 }
 
-TEST(CorreoSMTP, DestinatarioRechazadoNoMuestraLaClave) {
+TEST(CorreoSMTP, DestinatarioRechazado) {
     GuionSMTP g;
     g.respuestaRcpt = "550 5.1.1 No such user";
     PeerSMTP peer(g);
     const Mensaje m = MensajeSimple();
-    try {
-        EnviarSMTP(m, ArmarMIME(m, Fijas()), Config(peer.Puerto()));
-        ADD_FAILURE() << "sent";
-    } catch (const ErrorCorreo& e) {
-        EXPECT_EQ(e.Numero, ErrorEnvioSMTP);
-        EXPECT_FALSE(e.Descripcion.contains(QStringLiteral("secreto")));
-    }
-    peer.Esperar();
-    EXPECT_TRUE(peer.datos.isEmpty());
-}
-
-TEST(CorreoSMTP, LoginRechazado) {
-    GuionSMTP g;
-    g.respuestaAuth = "535 5.7.8 Authentication credentials invalid";
-    PeerSMTP peer(g);
-    const Mensaje m = MensajeSimple();
-    try {
-        EnviarSMTP(m, ArmarMIME(m, Fijas()), Config(peer.Puerto()));
-        ADD_FAILURE() << "sent";
-    } catch (const ErrorCorreo& e) {
-        EXPECT_EQ(e.Numero, ErrorEnvioSMTP);
-        EXPECT_FALSE(e.Descripcion.contains(QStringLiteral("secreto")));
-    }
-}
-
-TEST(CorreoSMTP, SSLPedidoSinSTARTTLSNoEntregaLaClave) {
-    GuionSMTP g;
-    PeerSMTP peer(g);
-    const Mensaje m = MensajeSimple();
     ConfiguracionSMTP c = Config(peer.Puerto());
-    c.SSL = true;
+    c.Usuario.clear();
     try {
         EnviarSMTP(m, ArmarMIME(m, Fijas()), c);
         ADD_FAILURE() << "sent";
@@ -224,7 +198,87 @@ TEST(CorreoSMTP, SSLPedidoSinSTARTTLSNoEntregaLaClave) {
         EXPECT_EQ(e.Numero, ErrorEnvioSMTP);
     }
     peer.Esperar();
-    for (const QByteArray& k : peer.comandos) EXPECT_FALSE(k.startsWith("AUTH")) << k.toStdString();
+    EXPECT_TRUE(peer.datos.isEmpty());
+}
+
+// Against a real server on loopback: STARTTLS on a certificate of the test
+// and AUTH.
+TEST(CorreoSMTP, ConTLSYAutenticacion) {
+    prueba::OpcionesServidorSMTP o;
+    o.Usuario = QStringLiteral("u@x.com");
+    o.Clave = QStringLiteral("secreto");
+    o.RechazarDestinatarios = {QStringLiteral("nadie@b.com")};
+    prueba::ServidorSMTP srv(o);
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    ConfiguracionSMTP c = Config(srv.Puerto());
+    c.ArchivoCA = prueba::ServidorSMTP::ArchivoCertificado();
+
+    // The message arrives byte for byte, to each recipient.
+    const Mensaje m = MensajeSimple();
+    const QByteArray mime = ArmarMIME(m, Fijas());
+    EXPECT_NO_THROW(EnviarSMTP(m, mime, c));
+
+    struct Caso {
+        const char* nombre;
+        QString clave, para;
+        bool confiarCertificado;
+        long numero;
+    } casos[] = {
+        {"login refused", QStringLiteral("malo"), QStringLiteral("a@b.com"), true, ErrorEnvioSMTP},
+        {"recipient refused", QStringLiteral("secreto"), QStringLiteral("nadie@b.com"), true, ErrorEnvioSMTP},
+        {"certificate not trusted", QStringLiteral("secreto"), QStringLiteral("a@b.com"), false, ErrorCertificado},
+    };
+    for (const Caso& k : casos) {
+        ConfiguracionSMTP x = c;
+        x.Clave = k.clave;
+        if (!k.confiarCertificado) x.ArchivoCA.clear();
+        Mensaje y = m;
+        y.Para = k.para;
+        try {
+            EnviarSMTP(y, ArmarMIME(y, Fijas()), x);
+            ADD_FAILURE() << k.nombre << ": sent";
+        } catch (const ErrorCorreo& e) {
+            EXPECT_EQ(e.Numero, k.numero) << k.nombre << ": " << e.Descripcion.toStdString();
+            EXPECT_FALSE(e.Descripcion.contains(k.clave)) << k.nombre;
+        }
+    }
+    srv.Detener();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(recibidos[0].Datos, mime);
+    EXPECT_EQ(recibidos[0].De, QStringLiteral("u@x.com"));
+    EXPECT_EQ(recibidos[0].Para, (QStringList{QStringLiteral("a@b.com"), QStringLiteral("c@d.com")}));
+    // The untrusted certificate got no login at all.
+    EXPECT_EQ(srv.Autenticaciones(),
+              (QStringList{QStringLiteral("OK PLAIN u@x.com"), QStringLiteral("FALLO PLAIN u@x.com"), QStringLiteral("OK PLAIN u@x.com")}));
+}
+
+TEST(CorreoMIME, SaltosDeLineaNoLleganAUnEncabezado) {
+    Mensaje m = MensajeSimple();
+    m.Asunto = QStringLiteral("Factura\r\nBcc: espia@x.com");
+    const QByteArray mime = ArmarMIME(m, Fijas());
+    EXPECT_TRUE(mime.contains("Subject: Factura Bcc: espia@x.com\r\n"));
+    EXPECT_FALSE(mime.contains("\r\nBcc:"));
+    for (QString Mensaje::*campo : {&Mensaje::De, &Mensaje::Para}) {
+        Mensaje x = MensajeSimple();
+        x.*campo += QStringLiteral("\r\nBcc: espia@x.com");
+        try {
+            ArmarMIME(x, Fijas());
+            ADD_FAILURE() << "built";
+        } catch (const ErrorCorreo& e) {
+            EXPECT_EQ(e.Numero, ErrorDireccion);
+        }
+        try {
+            EnviarSMTP(x, QByteArray("x"), Config(1));
+            ADD_FAILURE() << "sent";
+        } catch (const ErrorCorreo& e) {
+            EXPECT_EQ(e.Numero, ErrorDireccion);
+        }
+    }
+    // A display name with a line break is refused alike.
+    Mensaje n = MensajeSimple();
+    n.De = QStringLiteral("Envio\nBcc: x@y.com<u@x.com>");
+    EXPECT_THROW(ArmarMIME(n, Fijas()), ErrorCorreo);
 }
 
 TEST(CorreoSMTP, ErroresAntesDelServidor) {

@@ -58,6 +58,11 @@ const std::vector<Sentencia> kSentencias = {
     {"LikeSobreFuncionCorcheteYCalificado", nullptr,
      "SELECT c.ID FROM CONF c WHERE LTRIM(c.TC) LIKE 'o%' OR [NOMBRE] LIKE 'BRUNO%' OR c.OBS LIKE 'URG' + '%' ORDER BY c.ID",
      {{"1"}, {"2"}, {"4"}, {"6"}}},
+    // several "%": a piece that matches early must give way to a later match
+    {"LikeVariosPorcentajesRetrocede", nullptr,
+     "SELECT ID FROM CONF WHERE NOMBRE LIKE '%a%e%z' OR NOMBRE LIKE 'j%n%r%z' ORDER BY ID", {{"1"}, {"2"}, {"3"}}},
+    {"LikeGuionBajoTrasPorcentaje", nullptr, "SELECT ID FROM CONF WHERE NOMBRE LIKE '%_n_' ORDER BY ID", {{"4"}, {"5"}}},
+    {"LikeEscapeEntrePorcentajes", nullptr, "SELECT ID FROM CONF WHERE OBS LIKE '%!_%' ESCAPE '!' OR OBS LIKE '%0!%' ESCAPE '!' ORDER BY ID", {{"5"}, {"6"}}},
     {"LikeSobreNumero", nullptr, "SELECT ID FROM CONF WHERE ID LIKE '3%' ORDER BY ID", {{"3"}}},
     {"OrderBySinCaso", nullptr, "SELECT ID FROM CONF ORDER BY NOMBRE, ID", {{"4"}, {"5"}, {"6"}, {"1"}, {"2"}, {"3"}}},
     {"OrderByDescSinCaso", nullptr, "SELECT ID FROM CONF WHERE ID IN (1, 4, 6) ORDER BY NOMBRE DESC", {{"1"}, {"6"}, {"4"}}},

@@ -1,6 +1,7 @@
 // The data-access object on every test engine: connection, recordsets,
 // statements and scripts, transactions, errors, lookups and literals.
 #include "library/datos/clsDatos.h"
+#include "library/datos/Password.h"
 #include "tests/library/datos/ayuda.h"
 #include "tests/support/soporte.h"
 
@@ -418,6 +419,36 @@ TEST(Conexion, PostgresInalcanzable) {
     EXPECT_FALSE(d.Conectado());
     EXPECT_TRUE(d.UltimoErrorConexion().contains("PostgreSQL"));
     EXPECT_FALSE(d.UltimoErrorConexion().contains("otra-clave-secreta"));
+}
+
+// ---- password masking ----------------------------------------------------------
+// Only where the password stands as a value: a short password must not blank
+// the letters of ordinary words or paths.
+TEST(OcultarPassword, SoloDondeEsUnValor) {
+    struct Caso {
+        const char* texto;
+        const char* password;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"lumbra: no se pudo conectar a la base de datos /nonexistent/folder/none.db", "x",
+         "lumbra: no se pudo conectar a la base de datos /nonexistent/folder/none.db"},
+        {"the other thing went wrong", "the", "the other thing went wrong"},
+        {"DRIVER={X};SERVER=s;UID={ana};PWD={se;cr}}et};Encrypt=yes;", "se;cr}et",
+         "DRIVER={X};SERVER=s;UID={ana};PWD=****;Encrypt=yes;"},
+        {" ; @usuario=ana; @Password=secreto; @Caja=1;", "", " ; @usuario=ana; @Password=****; @Caja=1;"},
+        {"DSN=base; UID=ana; PWD=clave", "clave", "DSN=base; UID=ana; PWD=****"},
+        {"password = abc;x=1", "", "password = ****;x=1"},
+        {"@Password=; @ParametroAdicional=", "", "@Password=; @ParametroAdicional="},
+        {"INSERT INTO T (A) VALUES ('ab')", "ab", "INSERT INTO T (A) VALUES ('****')"},
+        {"INSERT INTO T (A) VALUES ('abc')", "ab", "INSERT INTO T (A) VALUES ('abc')"},
+        {"clave=ab; otra=abab", "ab", "clave=****; otra=abab"},
+        {"password authentication failed for user ana", "ana", "password authentication failed for user ana"},
+        {"MyPwd=1", "", "MyPwd=1"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(OcultarPassword(QString::fromUtf8(c.texto), QString::fromUtf8(c.password)), QString::fromUtf8(c.esperado))
+            << c.texto;
 }
 
 // ---- statement trace ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "mail/envio/CuentaCorreo.h"
 #include "mail/envio/EnvioCorreo.h"
 #include "mail/envio/PaginasCorreo.h"
+#include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -49,6 +50,10 @@ protected:
         tmp = qgetenv("TMP");
         qputenv("TEMP", "x");
         qputenv("TMP", carpeta.toLocal8Bit());
+        // The mail's own files go to the private work folder of the test.
+        trabajo = qgetenv("LUMBRA_CARPETA_TRABAJO");
+        privada = carpeta + QStringLiteral("privada/");
+        qputenv("LUMBRA_CARPETA_TRABAJO", privada.toLocal8Bit());
         // The automatic sender's settings come from a file of the test.
         conf = carpeta + QStringLiteral("lumbra.conf");
         EscribirArchivoTexto(conf, {QStringLiteral("[CorreoAutomatico]"), QStringLiteral("Password=clave12345")});
@@ -66,6 +71,7 @@ protected:
         Ajustes::Recargar();
         qputenv("TEMP", temp);
         qputenv("TMP", tmp);
+        if (trabajo.isNull()) qunsetenv("LUMBRA_CARPETA_TRABAJO"); else qputenv("LUMBRA_CARPETA_TRABAJO", trabajo);
         if (Datos().Conectado()) Datos().Desconectar();
     }
     void Ejecutar(const QString& sql) {
@@ -107,8 +113,8 @@ protected:
     }
     QList<Aviso> avisos;
     int respuesta = RespuestaAbortar;
-    QString carpeta, conf;
-    QByteArray temp, tmp;
+    QString carpeta, conf, privada;
+    QByteArray temp, tmp, trabajo;
 };
 
 struct Envio {
@@ -254,6 +260,7 @@ TEST_P(Correo, VariosDestinatariosSinConfirmacion) {
     EXPECT_TRUE(descargada);
     EXPECT_TRUE(e.BotonEnviarHabilitado);
     EXPECT_TRUE(QDir(carpeta).entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty()) << "the temporary pages are deleted";
+    EXPECT_TRUE(QDir(privada).entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty()) << "the temporary pages are deleted";
 }
 
 TEST_P(Correo, IdEventoOcultaYDestinatarioVacio) {
@@ -358,6 +365,110 @@ TEST_P(Correo, FalloDeEnvio) {
     }
 }
 
+// Every way a send can fail against a real server on loopback, answered
+// "ignore": its own message, a mail-log row with the error text, never the
+// success steps, and the password nowhere.
+TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
+    prueba::OpcionesServidorSMTP o;
+    o.Usuario = QStringLiteral("u@x.com");
+    o.Clave = QStringLiteral("secreto");
+    prueba::ServidorSMTP conTLS(o);
+    o.TLS = false;
+    prueba::ServidorSMTP sinTLS(o);
+    ASSERT_TRUE(conTLS.Error().isEmpty() && sinTLS.Error().isEmpty()) << conTLS.Error().toStdString() << sinTLS.Error().toStdString();
+    const QString pdf = Archivo(QStringLiteral("factura.pdf"), "%PDF-1.4");
+    struct Caso {
+        const char* nombre;
+        quint16 puerto;
+        QString clave;
+        bool confiarCertificado;
+        QString adjunto;
+        QString aviso, titulo;
+        bool enviado;
+    } casos[] = {
+        {"server down", prueba::PuertoLibre(), QStringLiteral("secreto"), true, pdf,
+         QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."), QStringLiteral("Error al enviar correo"), false},
+        {"login refused", conTLS.Puerto(), QStringLiteral("malo123"), true, pdf,
+         QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a\r\nno son correctas."), QStringLiteral(" No se envi\u00f3 el correo "), false},
+        {"TLS refused", sinTLS.Puerto(), QStringLiteral("secreto"), true, pdf,
+         QStringLiteral("El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la contrase\u00f1a no se envi\u00f3."),
+         QStringLiteral(" No se envi\u00f3 el correo "), false},
+        {"certificate not trusted", conTLS.Puerto(), QStringLiteral("secreto"), false, pdf,
+         QStringLiteral("El certificado del servidor de correo no es de confianza"), QStringLiteral(" No se envi\u00f3 el correo "), false},
+        {"attachment missing", conTLS.Puerto(), QStringLiteral("secreto"), true, carpeta + QStringLiteral("no-existe.pdf"),
+         QStringLiteral("No se puede leer el archivo adjunto: ") + carpeta + QStringLiteral("no-existe.pdf"), QStringLiteral(" No se envi\u00f3 el correo. "),
+         false},
+        {"all in order", conTLS.Puerto(), QStringLiteral("secreto"), true, pdf, QStringLiteral("Mensaje enviado correctamente"),
+         QStringLiteral("Estado de env\u00edo"), true},
+    };
+    int filasAntes = 0;
+    for (const Caso& k : casos) {
+        QStringList ajustes{QStringLiteral("[Correo]")};
+        if (k.confiarCertificado) ajustes << QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado();
+        EscribirArchivoTexto(conf, ajustes);
+        Ajustes::Recargar();
+        avisos.clear();
+        respuesta = RespuestaIgnorar;
+        EnvioCorreo e;
+        e.Cargar();
+        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), k.clave, QStringLiteral("Lumbra"),
+                                        QStringLiteral("127.0.0.1"), QString::number(k.puerto)});
+        e.MostrarAntes = true;
+        e.Para = QStringLiteral("a@b.com");
+        e.Asunto = QStringLiteral("Factura");
+        e.Mensaje = QStringLiteral("<p>M</p>");
+        e.Adjunto = k.adjunto;
+        e.cmdSend_Click();
+
+        ASSERT_FALSE(avisos.isEmpty()) << k.nombre;
+        EXPECT_TRUE(avisos[0].texto.startsWith(k.aviso)) << k.nombre << ": " << avisos[0].texto.toStdString();
+        EXPECT_EQ(avisos[0].titulo, k.titulo) << k.nombre;
+        EXPECT_EQ(e.seEnvio, k.enviado) << k.nombre;
+        EXPECT_EQ(e.Estado.contains(QStringLiteral("Mensaje enviado!")), k.enviado) << k.nombre;
+        bool confirmado = false;
+        for (const Aviso& a : avisos) {
+            confirmado = confirmado || a.texto == QStringLiteral("Mensaje enviado correctamente");
+            EXPECT_FALSE(a.texto.contains(k.clave)) << k.nombre;
+        }
+        EXPECT_EQ(confirmado, k.enviado) << k.nombre;
+        const auto filas = FilasLog();
+        ASSERT_EQ(filas.size(), filasAntes + 1) << k.nombre;
+        const auto& f = filas.last();
+        filasAntes = filas.size();
+        if (k.enviado) {
+            EXPECT_EQ(f["STATUS"], QStringLiteral("OK"));
+        } else {
+            EXPECT_NE(f["STATUS"], QStringLiteral("OK")) << k.nombre;
+            EXPECT_FALSE(f["STATUS"].trimmed().isEmpty()) << k.nombre;
+        }
+        for (const QString& v : f) EXPECT_FALSE(v.contains(k.clave)) << k.nombre;
+    }
+    conTLS.Detener();
+    sinTLS.Detener();
+    EXPECT_EQ(conTLS.Mensajes().size(), 1) << "only the send in order reached the server";
+    EXPECT_TRUE(sinTLS.Autenticaciones().isEmpty()) << "the server without TLS never got the password";
+    EXPECT_FALSE(LeerArchivoTexto(carpeta + QStringLiteral("KVERR.LOG")).contains(QStringLiteral("secreto")));
+}
+
+TEST_P(Correo, TextoEscritoSeEscapaEnElCuerpo) {
+    QList<Envio> enviados;
+    EnvioCorreo e({}, [&](const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) { enviados.append({m, c}); });
+    e.Cargar();
+    e.Para = QStringLiteral("a@b.com");
+    e.Comentario = QStringLiteral("<script>x</script> & \"y\"");
+    e.Mensaje = QStringLiteral("<p>pagina</p>");
+    e.cmdSend_Click();
+    e.EnvioManual = true;
+    e.Mensaje = QStringLiteral("1 < 2\r\n<b>no</b>");
+    e.Para = QStringLiteral("a@b.com");
+    e.cmdSend_Click();
+    ASSERT_EQ(enviados.size(), 2);
+    // The page stays a page; what the operator typed is text.
+    EXPECT_TRUE(enviados[0].m.CuerpoHTML.startsWith(
+        QStringLiteral("&lt;script&gt;x&lt;/script&gt;&nbsp;&amp;&nbsp;&quot;y&quot;<br /><br /><p>pagina</p>")));
+    EXPECT_TRUE(enviados[1].m.CuerpoHTML.contains(QStringLiteral("<HTML><BODY>1 &lt; 2<BR>\n&lt;b&gt;no&lt;/b&gt;</BODY></HTML>")));
+}
+
 TEST_P(Correo, ActualizaContestado) {
     Ejecutar(QStringLiteral("INSERT INTO V_MA_EMAILMOV (Para, Status, uidl) VALUES ('x', 'NUEVO', 'u''1')"));
     Ejecutar(QStringLiteral("INSERT INTO V_MA_EMAILMOV (Para, Status) VALUES ('y', 'OK')"));
@@ -374,7 +485,9 @@ TEST_P(Correo, ActualizaContestado) {
 TEST_P(Correo, PaginaPieYEstilo) {
     QString ruta = QStringLiteral("antes");
     GeneraPiePagina(ruta);
-    EXPECT_EQ(ruta, carpeta + QStringLiteral("PiePag.htm"));
+    // In the private work folder, not in the shared one that TMP names.
+    EXPECT_EQ(ruta, privada + QStringLiteral("PiePag.htm"));
+    EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("PiePag.htm")));
     EXPECT_EQ(LeerArchivoTexto(ruta), QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<BR>\r\n<B> </B><BR>\r\n<BR>\r\n<BR>\r\n</BODY>\r\n</HTML>\r\n"));
     Config(QStringLiteral("NOMBRE"), QStringLiteral("Pe\u00f1a SA"));
     GeneraPiePagina(ruta);

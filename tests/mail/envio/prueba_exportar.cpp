@@ -3,6 +3,7 @@
 #include "tests/support/soporte.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -87,4 +88,51 @@ TEST_F(Exportacion, FallosConIgnorarYAbortar) {
     respuesta = RespuestaIgnorar;
     ExportarArchivo(rpt, QStringLiteral("/x/a1.PDF"), 31);
     EXPECT_EQ(avisos.size(), 6);
+}
+
+// The report engine behind the export: a saved report (file type 7) becomes
+// a PDF without any dialog and without the database.
+TEST_F(Exportacion, ReporteGuardadoSeVuelvePdfConElMotorDeReportes) {
+    EstablecerFabricaMotorExportacion(FabricaMotorReporte());
+    const QString dir = prueba::CarpetaTemporalPrueba() + QLatin1Char('/');
+    const QString guardado = dir + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral("1.RPT");
+    QFile f(guardado);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<reporte-guardado formato="lumbra" version="1" nombre="CB-X">
+  <definicion nombre="" archivo="CB-X.rpt"><![CDATA[<reporte formato="lumbra" version="1" titulo="Recibo">
+    <datos><vista nombre="AUX_MV_CPTE"/></datos>
+    <banda tipo="encabezado-reporte" alto="8"><texto x="0" y="0" ancho="150" alto="6">{@Prm_Concepto}</texto></banda>
+    <banda tipo="detalle" alto="5"><texto x="0" y="0" ancho="80" alto="5">{AUX_MV_CPTE.COLUMNA1}</texto>
+      <texto x="80" y="0" ancho="30" alto="5" alineacion="derecha" formato="numero:#,##0.00">{AUX_MV_CPTE.COLUMNA2}</texto></banda>
+  </reporte>]]></definicion>
+  <formulas><formula nombre="prm_concepto">Cobro de facturas</formula></formulas>
+  <fecha>2026-12-14T10:30:00.000</fecha>
+  <filas consulta="" clave="">
+    <fila><v t="s">Efectivo</v><v t="s">1500,5</v></fila>
+    <fila><v t="s">Cheque 123</v><v t="m">25000000</v></fila>
+  </filas>
+</reporte-guardado>
+)");
+    f.close();
+    const QString pdf = dir + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral("1.PDF");
+    ExportarArchivo(guardado, pdf, 31);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join('\n').toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cobro de facturas"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.500,50")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cheque 123")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("2.500,00")));
+
+    // A file that is not a saved report is an export error, and nothing is written.
+    avisos.clear();
+    const QString otro = dir + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".PDF");
+    ExportarArchivo(rpt, otro, 31);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("no es un reporte guardado"))) << avisos[0].toStdString();
+    EXPECT_FALSE(QFile::exists(otro));
 }

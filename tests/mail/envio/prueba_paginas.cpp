@@ -107,26 +107,37 @@ TEST(EnvioCorreoTexto, ArchivosElegidosYDirecciones) {
 class ArchivoTemporalPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
-        carpeta = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+        // The private work folder holds the files; TEMP and TMP name a
+        // shared folder that must stay untouched.
+        const QString base = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+        carpeta = base + QStringLiteral("/privada/");
+        compartida = base + QStringLiteral("/compartida/");
+        QDir().mkpath(compartida);
         QDir().mkpath(carpeta);
         temp = qgetenv("TEMP");
         tmp = qgetenv("TMP");
+        trabajo = qgetenv("LUMBRA_CARPETA_TRABAJO");
         qputenv("TEMP", "x");
-        qputenv("TMP", carpeta.toLocal8Bit());
+        qputenv("TMP", compartida.toLocal8Bit());
+        qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.toLocal8Bit());
         EstablecerRelojTemporal([] { return QTime(14, 35, 7); });
     }
     void TearDown() override {
         EstablecerRelojTemporal(nullptr);
+        // (The error reporter's own log is not a file of the mail.)
+        EXPECT_EQ(QDir(compartida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter(QStringLiteral(".htm")),
+                  QStringList()) << "no page goes to the shared temporary folder";
         qputenv("TEMP", temp);
         qputenv("TMP", tmp);
+        if (trabajo.isNull()) qunsetenv("LUMBRA_CARPETA_TRABAJO"); else qputenv("LUMBRA_CARPETA_TRABAJO", trabajo);
     }
     static QByteArray Contenido(const QString& ruta) {
         QFile f(ruta);
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }
-    QString carpeta;
-    QByteArray temp, tmp;
+    QString carpeta, compartida;
+    QByteArray temp, tmp, trabajo;
 };
 
 TEST_F(ArchivoTemporalPrueba, AbrirEscribirBorrar) {
@@ -172,4 +183,22 @@ TEST_F(ArchivoTemporalPrueba, LineasYRutaDada) {
     ArchivoTemporal(4, QString(), QString(), ruta2);
     EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("pagina.htm")));
     ArchivoTemporal(7, QStringLiteral("nada"), QString(), ruta2);   // any other mode does nothing
+}
+
+TEST_F(ArchivoTemporalPrueba, EnlacePlantadoNoSeSigue) {
+    // A link planted at the name the next page gets: the open fails and the
+    // file it points to keeps its content.
+    QDir().mkpath(carpeta);
+    const QString victima = compartida + QStringLiteral("../victima.txt");
+    {
+        QFile f(victima);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("intacto");
+    }
+    ASSERT_TRUE(QFile::link(victima, carpeta + QStringLiteral("143507.htm")));
+    QString ruta;
+    ArchivoTemporal(1, QStringLiteral("<p>secreto</p>"), QStringLiteral("htm"), ruta);
+    EXPECT_TRUE(ruta.isEmpty());
+    EXPECT_EQ(Contenido(victima), QByteArray("intacto"));
+    EXPECT_EQ(QFileInfo(carpeta).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }

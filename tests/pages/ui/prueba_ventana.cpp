@@ -126,6 +126,26 @@ TEST_P(VentanaDetalle, ShowsTheVoucherPageFromTheWorkFolder) {
     EXPECT_FALSE(t2.contains("Pérez"));
 }
 
+// A purchase request opens its own page, not the page of the voucher shown
+// before it under the request's caption.
+TEST_P(VentanaDetalle, PurchaseRequestOpensItsOwnPage) {
+    prueba_paginas::Insertar(Datos(), "SOLICITUDPNL",
+                             {{"NroSolicitud", "000100000005A"}, {"Usuario", "ana"}, {"Comentario", "Pedido de taller"},
+                              {"ProveedorSug", "P001"}, {"Finalizada", 0}});
+    prueba_paginas::Insertar(Datos(), "SOLICITUDPNLDET", {{"NroSolicitud", "000100000005A"}, {"IDARTICULO", "A1"},
+                                                          {"DESCRIPCION", "Arandela partida"}, {"UNIMED", "  UN"},
+                                                          {"CANTIDAD", 3}, {"PRECIO", 2}});
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    ASSERT_TRUE(TextoPagina(w).contains("Pérez"));
+    w.SetEsSPNL(true);
+    Abrir("SC", "0001", "00000005", "A", false);
+    EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante SC 000100000005A");
+    const QString t = TextoPagina(w);
+    EXPECT_TRUE(t.contains("Pedido de taller")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Arandela partida")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Pérez")) << t.toStdString();
+}
+
 TEST_P(VentanaDetalle, ToolbarKeysIgnoreCaseAndMailAndConsultDoNothing) {
     FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
     const QString titulo = w.windowTitle();

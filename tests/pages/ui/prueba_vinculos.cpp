@@ -463,6 +463,7 @@ TEST_P(Vinculos, AccountDetailWindowRoutesToSharedWindowsAndMailsItsPage) {
     EXPECT_EQ(escrituras.size(), escritas);
 
     // MAIL without a mail window does nothing; with one it gets the page
+    FrmControlDiferenciasPopUp::EnviarMailEspecial = {};
     w.Toolbar1_ButtonClick("MAIL");
     QStringList correo;
     FrmControlDiferenciasPopUp::EnviarMailEspecial = [&](const QString& cuenta, const QString& archivo) {

@@ -161,6 +161,12 @@ TEST_P(PaginasVinculadas, SaleWithAnEmptyAccountListsTheApplicationsWithoutOne) 
                            "<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>500</TD>")));
     EXPECT_FALSE(p.contains("_CUENTA_C001"));
     EXPECT_FALSE(p.contains(" -- "));
+    // the applications recorded under an account stay out of both lists
+    EXPECT_FALSE(p.contains("NUMERO_00000056")) << "applied delivery note of account C001";
+    EXPECT_FALSE(p.contains("NUMERO_00000078")) << "receipt of account C001";
+    EXPECT_FALSE(p.contains("NUMERO_00000079")) << "receipt of account C999";
+    EXPECT_TRUE(sql_detalle_cpte::QueAplican("FC", "000100001234A", QString("")).endsWith("' and cuenta = ''"));
+    EXPECT_TRUE(sql_detalle_cpte::Aplicados("FC", "0001", "00001234", "A", QString("")).endsWith("' and cuenta = ''"));
 }
 
 TEST_P(PaginasVinculadas, NoPaymentMeansNoWorkOrderNoReceptionsOfADeliveryNote) {

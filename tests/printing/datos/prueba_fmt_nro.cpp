@@ -2,7 +2,7 @@
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 #include "printing/datos/FmtNroAS400.h"
-#include "printing/datos/SeriesLotes.h"
+#include "printing/impresion/SeriesLotes.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(SeriesLotes, SeleccionPorCantidad) {
     };
     for (const auto& c : casos) {
         QString numeros = c.numeros;
-        EXPECT_EQ(lotes::Cuenta_Series_Lotes(numeros, c.cantidades), c.esperado) << c.numeros.toStdString();
+        EXPECT_EQ(impresion::Cuenta_Series_Lotes(numeros, c.cantidades), c.esperado) << c.numeros.toStdString();
         EXPECT_FALSE(numeros.contains(QChar(0xFF)));
     }
 }

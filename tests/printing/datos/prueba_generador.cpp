@@ -4,6 +4,9 @@
 #include "printing/datos/GeneraAuxiliar.h"
 #include "tests/printing/datos/ApoyoImpresion.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 using namespace lumbra;
 using namespace prueba_impresion;
 
@@ -82,6 +85,27 @@ TEST_P(Generacion, EncabezadoYPieConYSinApostrofe) {
         EXPECT_EQ(r["ENCABEZADO"], QStringLiteral("Obra de O'Brien"));
         EXPECT_EQ(r["IMPORTEENLETRAS"], QStringLiteral(" un mil doscientos treinta y cuatro Pesos con 56/100"));
     }
+}
+
+TEST_P(Generacion, PieRechazadoNoPisaOtraFila) {
+    // The database refuses the footer row: the identity read after it would
+    // name the header row, whose footer cell must stay empty.
+    QSqlQuery q(Datos().BaseQt());
+    const QStringList ddl =
+        GetParam() == Motor::SQLite
+            ? QStringList{QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.PieDePagina = '' "
+                                         "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END")}
+            : QStringList{QStringLiteral("CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                         "IF NEW.piedepagina = '' THEN RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$"),
+                          QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE FUNCTION rechazo()")};
+    for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    Comprobante(QStringLiteral("  FC"), kId);
+    Observacion(QStringLiteral("  FC"), kId, QStringLiteral("PP"), QStringLiteral("Pie de O'Brien"));
+    Generar(QStringLiteral("FC"), kId);
+    const QList<Fila> f = Filas();
+    ASSERT_EQ(f.size(), 1);   // the header row; the footer is missing
+    EXPECT_EQ(f[0]["PIEDEPAGINA"], QString());
+    EXPECT_EQ(f[0]["ENCABEZADO"], QStringLiteral("."));
 }
 
 TEST_P(Generacion, EncabezadoSinApostrofeNoBuscaIdentidad) {
@@ -177,6 +201,17 @@ TEST_P(Generacion, RangosYListas) {
     EXPECT_EQ(tc.trimmed(), QStringLiteral("FC"));
     EXPECT_EQ(Ids(), (QStringList{"000100000002A"}));
     EXPECT_EQ(Filas().at(0)["TC"].trimmed(), QStringLiteral("FC"));
+    // "Todo" with several IDs: each voucher with its own type; the caller
+    // receives the first listed one's.
+    tc = QStringLiteral("Todo");
+    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(), QString(),
+                               QString(), idOt + QStringLiteral(",") + idFc);
+    EXPECT_EQ(tc, kOT);
+    QStringList tipos;
+    for (const Fila& r : Filas()) tipos.append(r["TC"] + QLatin1Char('/') + r["IDCOMPROBANTE"]);
+    tipos.removeDuplicates();
+    EXPECT_EQ(tipos, (QStringList{QStringLiteral("  OT/000100000001A"), QStringLiteral("  FC/000100000002A")}));
+    for (const Fila& r : Filas()) EXPECT_EQ(r["IMPORTEENLETRAS"], QStringLiteral(" cien Pesos con 00/100")) << r["TC"].toStdString();
 }
 
 TEST_P(Generacion, ListasQueNoSonListasNoSeleccionanNada) {

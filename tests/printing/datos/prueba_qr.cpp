@@ -1,12 +1,17 @@
 // Electronic-invoice QR data: the thirteen values handed to the QR builder
 // and the voucher's AUX_MV_CPTEQR row.
 #include "frame/ConectarBase.h"
+#include "library/base/clsSistema.h"
 #include "library/qr/ImagenQR.h"
 #include "printing/datos/GeneraAuxiliar.h"
 #include "printing/datos/QRAfip.h"
 #include "tests/printing/datos/ApoyoImpresion.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -155,13 +160,12 @@ TEST_P(DatosQR, MonedaYCotizacion) {
 }
 
 TEST_P(DatosQR, CotizacionDelDia) {
-    // The rate query relies on the engine's DBO.FN_SOLO_FECHA.
-    try {
+    // The rate query relies on the engine's DBO.FN_SOLO_FECHA, which every
+    // test engine has: its absence is a failure, not a reason to skip.
+    ASSERT_NO_THROW({
         RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT DBO.FN_SOLO_FECHA(FECHA_HORA) FROM TA_COTIZACION"), 0, 1);
         Datos().CerrarRecordset(rs);
-    } catch (const ErrorLibreria& e) {
-        GTEST_SKIP() << "this engine has no DBO.FN_SOLO_FECHA: " << e.Descripcion.toStdString();
-    }
+    });
     Ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('20/03/2026 09:00:00', 340)"));
     Ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('20/03/2026 12:30:00', 350.5)"));
     Ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('21/03/2026 08:00:00', 999)"));
@@ -170,7 +174,7 @@ TEST_P(DatosQR, CotizacionDelDia) {
         const char* cotizacion;
     } casos[] = {
         {"   2", "0000000000350500000"},   // the last row of the voucher's day
-        {"   3", "0000000000000000000"},   // a row, but no rate of that currency in it
+        {"   3", "1"},   // a row, but its rate of that currency is Null: as no rate found
     };
     for (const auto& c : casos) {
         Ejecutar(QStringLiteral("DELETE FROM MV_CPTE"));
@@ -181,6 +185,7 @@ TEST_P(DatosQR, CotizacionDelDia) {
         EXPECT_EQ(llamadas.valores[0][7].toString(), QStringLiteral("DOL"));
         EXPECT_EQ(llamadas.valores[0][8].toString(), QString::fromLatin1(c.cotizacion)) << c.moneda;
     }
+    EXPECT_EQ(llamadas.valores[0][8].typeId(), QMetaType::Int);
 }
 
 TEST_P(DatosQR, Logo) {
@@ -260,6 +265,39 @@ TEST_P(DatosQR, SinGeneradorNoHayImagenAjena) {
     EXPECT_TRUE(f[0].qr.isEmpty());
     EXPECT_FALSE(f[0].hayImagen);
     EXPECT_EQ(f[0].usuario, SeccionEquipo);
+}
+
+TEST_P(DatosQR, ImagenEnLaCarpetaPrivadaDelProceso) {
+    // The image is this process's file in the private work folder, never a
+    // shared file of the program folder.
+    const QString imagen = ArchivoImagenQR();
+    EXPECT_TRUE(imagen.startsWith(CarpetaTrabajo())) << imagen.toStdString();
+    EXPECT_TRUE(QFileInfo(imagen).fileName().contains(QString::number(QCoreApplication::applicationPid())))
+        << imagen.toStdString();
+    EstablecerFabricaGeneradorQR(fabricaPropia_);
+    Comprobante(QStringLiteral("  FC"), kId, QStringLiteral("1210.5"));
+    Generar(QStringLiteral("FC"));
+    const auto f = FilasQR();
+    ASSERT_EQ(f.size(), 1);
+    EXPECT_FALSE(QImage::fromData(f[0].imagen, "PNG").isNull());
+    EXPECT_FALSE(QFile::exists(carpeta_ + QStringLiteral("AFIP.PNG")));
+}
+
+TEST_P(DatosQR, CualquierFallaSePasaPorAlto) {
+    // A failure that is not the data library's own (here from the builder)
+    // is passed over like any other: the generation goes on.
+    struct QRQueFalla : GeneradorQR {
+        QString CrearArchivo() override { return QStringLiteral("qr"); }
+        QString GenerarImagen(const QVariantList&) override { throw std::runtime_error("sin memoria de imagen"); }
+    };
+    EstablecerFabricaGeneradorQR([] { return std::make_unique<QRQueFalla>(); });
+    Comprobante(QStringLiteral("  OT"), kId);
+    Tarea(QStringLiteral("  OT"), kId, QStringLiteral("T1"), QStringLiteral("Cambio"));
+    EXPECT_NO_THROW(Generar(QStringLiteral("OT")));
+    const auto f = FilasQR();
+    ASSERT_EQ(f.size(), 1);
+    EXPECT_EQ(f[0].qr, QByteArray("qr"));
+    EXPECT_TRUE(Tipos().contains(QStringLiteral("TA")));
 }
 
 TEST_P(DatosQR, ImagenDelGeneradorPropio) {

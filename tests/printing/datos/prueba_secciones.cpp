@@ -154,6 +154,19 @@ TEST_P(Secciones, TextoAdicionalComoTextoEnriquecido) {
         << s.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(Secciones, TextoEnriquecidoConCaracteresDelFormato) {
+    // Braces and backslashes of the texts are escaped: the cell stays one
+    // well-formed rich text, with and without the second write.
+    Comprobante(kOT, kId);
+    Tarea(kOT, kId, QStringLiteral("T1"), QStringLiteral("Junta {A}"), QStringLiteral("ver C:\\filtros}"));
+    Tarea(kOT, kId, QStringLiteral("T2"), QStringLiteral("Motor\\2"), QStringLiteral("l'aceite {5W30}"));
+    Generar(QStringLiteral("OT"));
+    const QList<Fila> f = Cuerpo();
+    ASSERT_EQ(f.size(), 5);
+    EXPECT_EQ(f[3]["COLUMNA2"], kRtf + QStringLiteral("Junta \\{A\\}\r\n ver C:\\\\filtros\\}}"));
+    EXPECT_EQ(f[4]["COLUMNA2"], kRtf + QStringLiteral("Motor\\\\2\r\n l'aceite \\{5W30\\}}"));
+}
+
 TEST_P(Secciones, UnaSolaTarea) {
     Comprobante(kOT, kId);
     Observacion(kOT, kId, QStringLiteral("EN"), QStringLiteral("Cabecera"));
@@ -256,6 +269,30 @@ TEST_P(Secciones, FilasDeInsumos) {
     EXPECT_EQ(f[4]["COLUMNA3"].trimmed(), QStringLiteral("U'1"));
     EXPECT_EQ(f[4]["PIEDEPAGINA"], QString());   // article not found
     EXPECT_EQ(f[4]["COLUMNA16"], QStringLiteral("Filtro") + QString(44, QLatin1Char(' ')));
+}
+
+// The order split prints, on each kitchen printer, the rows whose IDARTICULO
+// is one of its articles: every supply row carries its article there.
+TEST_P(Secciones, FilasDeInsumosConSuArticuloParaElRepartoDeLaOrden) {
+    Comprobante(QStringLiteral("  NP"), kId);
+    Linea(QStringLiteral("  NP"), {{"IDARTICULO", "' A1 '"}});
+    Linea(QStringLiteral("  NP"), {{"IDARTICULO", "'B2'"}, {"DESCRIPCION", "'Cerveza'"}});
+    Linea(QStringLiteral("  NP"), {{"DESCRIPCION", "'Flan'"}});
+    Generar(QStringLiteral("NP"));
+    const struct { const char* articulo; QStringList descripciones; } casos[] = {
+        {"A1", {"Filtro", "Flan"}},
+        {"B2", {"Cerveza"}},
+        {"C3", {}},
+    };
+    for (const auto& c : casos) {
+        QStringList obtenidas;
+        for (const Fila& f : Filas())
+            if (Valor(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE ID = %1 AND IDARTICULO = '%2'")
+                          .arg(f.Id())
+                          .arg(QString::fromLatin1(c.articulo))) == QLatin1String("1"))
+                obtenidas << f["COLUMNA2"];
+        EXPECT_EQ(obtenidas, c.descripciones) << c.articulo;
+    }
 }
 
 TEST_P(Secciones, InsumosDeOrdenYMaderera) {

@@ -14,6 +14,11 @@ using namespace lumbra;
 
 namespace prueba_imprimir {
 
+prueba::GrabadorReporte& G() {
+    static prueba::GrabadorReporte g;
+    return g;
+}
+
 QString L(const QString& t) {
     QString r = t;
     r.replace(QLatin1Char('\''), QLatin1String("''"));
@@ -27,7 +32,9 @@ void BaseImprimir::SetUp() {
     SeccionEquipo = ArmarSeccionEquipo();
     CadenaDSN = QStringLiteral("DSN=prueba; UID=u; PWD=p");
     reporte::Reporte().Reiniciar();
-    reporte::Reporte().EstablecerMotor({});
+    G().Limpiar();
+    G().AlImprimir = nullptr;
+    G().Instalar();
     clsDatos& d = Datos();
     if (d.Conectado()) d.Desconectar();
     prueba::ConectarBaseVacia(d, GetParam());
@@ -52,6 +59,8 @@ void BaseImprimir::TearDown() {
     if (Datos().Conectado()) Datos().Desconectar();
     ConfiguracionGlobal = TipoConfiguracionGlobal{};
     reporte::Reporte().Reiniciar();
+    prueba::GrabadorReporte::Quitar();
+    G().Limpiar();
     RestablecerRegional();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "library/datos/clsDatos.h"
+#include "tests/support/GrabadorReporte.h"
 #include "tests/support/soporte.h"
 
 #include <QString>
@@ -25,6 +26,9 @@ protected:
     int respuestaError = 3;     // answer of the error reporter
     QString traza_;
 };
+
+// The recording engine the fixture installs on the report object.
+prueba::GrabadorReporte& G();
 
 // Text between apostrophes for the fixtures' own statements.
 QString L(const QString& t);

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace lumbra;
@@ -95,6 +97,50 @@ TEST_F(ArchivoComanderas, ColaCortaIgnoradaYArchivoCreado) {
     EXPECT_FALSE(existe);
     EXPECT_TRUE(QFile::exists(RutaComanderas()));
     EXPECT_EQ(QFileInfo(RutaComanderas()).size(), 0);
+}
+
+// A settings file that cannot be written (as on a read-only program folder)
+// still gives its records. Read-only permissions do not stop root, so as root
+// the file is also made immutable while the lookup runs.
+TEST_F(ArchivoComanderas, ArchivoDeSoloLectura) {
+    Escribir({Registro(ClaveEquipo(), "Cocina", "COM4")});
+    const QByteArray ruta = QFile::encodeName(RutaComanderas());
+    auto inmutable = [&](bool si) {
+        const int fd = ::open(ruta.constData(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = si ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    };
+    ASSERT_TRUE(QFile::setPermissions(RutaComanderas(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    if (::geteuid() == 0) ASSERT_TRUE(inmutable(true)) << "the file system cannot make the file immutable";
+    const bool escribible = QFile(RutaComanderas()).open(QIODevice::ReadWrite);
+    bool existe = false;
+    ExisteComanderaEquipo(existe, QStringLiteral("cocina"));
+    if (::geteuid() == 0) inmutable(false);
+    QFile::setPermissions(RutaComanderas(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_FALSE(escribible) << "the file could still be written: the test proves nothing";
+    EXPECT_TRUE(existe);
+    EXPECT_EQ(RegComandera.Puerto.left(4), QStringLiteral("COM4"));
+}
+
+TEST(FormatoComandera, UnImporteAnchoSeEscribeEntero) {
+    RestablecerRegional();
+    const struct { const char* importe; const char* linea; } casos[] = {
+        {"1234,5", "Milanesa                $ 1234,50"},
+        {"12345,67", "Milanesa                $ 12345,67"},
+        {"-1234,5", "Milanesa                $ -1234,50"},
+        {"1234567,89", "Milanesa                $ 1234567,89"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatearLineaComandera("Milanesa", Moneda::DesdeTexto(QString::fromLatin1(c.importe)), 33),
+                  QString::fromLatin1(c.linea))
+            << c.importe;
 }
 
 TEST(FormatoComandera, LineaConPrecio) {
@@ -258,6 +304,20 @@ TEST_P(Ticket, ConPreciosUnaLineaYDosLineas) {
     ImprimeEnComandera("PE", "000100000077X", "Comandera :", false, false);
     const QByteArray dos = pty.Leer();
     EXPECT_TRUE(dos.contains(NI + T("[3,00 X $ 500,00]") + T("Milanesa                $ 1500,00")));
+}
+
+// Amounts wider than their columns, in the lines and in the total, are
+// written whole.
+TEST_P(Ticket, ImportesAnchosSinCifrasCortadas) {
+    Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, transporte, IDVENDEDOR, NOMBRE, IMPORTE) "
+             "VALUES ('  PE', '000100000078X', 0, 3, '   3', 'Ana', 1234567.89)");
+    Ejecutar("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, CANTIDAD, IMPORTE) "
+             "VALUES ('  PE', '000100000078X', 0, 'A1', 'Banquete', 1, 12345.67)");
+    Escribir({Registro(ClaveEquipo(), "Salon")});
+    ImprimeEnComandera("PE", "000100000078X", "Comandera :", false, false);
+    const QByteArray b = pty.Leer();
+    EXPECT_TRUE(b.contains(T("[1,00 X $ 12345,67] Banq$ 12345,67"))) << Legible(b);
+    EXPECT_TRUE(b.contains(GD + T("TOTAL $1234567,89"))) << Legible(b);
 }
 
 TEST_P(Ticket, BarraYFaltas) {

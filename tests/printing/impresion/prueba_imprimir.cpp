@@ -5,6 +5,7 @@
 #include "tests/printing/impresion/Apoyo.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QUuid>
 
@@ -21,9 +22,11 @@ protected:
         prog = prueba::CarpetaTemporalPrueba() + "/imp_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
         QDir().mkpath(prog);
         RutaPrograma = prog;
+        lumbra::reporte::Reporte().Ruta = prog;
     }
     void TearDown() override {
         RutaPrograma = anterior_;
+        lumbra::reporte::Reporte().Ruta.clear();
         BaseImprimir::TearDown();
     }
     QString Archivo(const QString& nombre) {
@@ -73,15 +76,15 @@ TEST_P(Imprimir, OrdenDeTrabajoFormulasYSeleccion) {
                            "{Aux_MV_CPte.USUARIO} = '" + ClaveEquipo() + "'");
     EXPECT_FALSE(c.contable);
     EXPECT_EQ(c.destino, 0);   // no settings
-    ASSERT_EQ(R().Impresiones.size(), 1u);
-    const auto& i = R().Impresiones[0];
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    const auto& i = G().Impresiones[0];
     EXPECT_EQ(i.Archivo, f);
     EXPECT_EQ(i.Formulas[3], QString("Encabezado = 'ORIGINAL'"));
     EXPECT_FALSE(i.Formulas[0].has_value());
     EXPECT_EQ(i.FormulasAsignadas,
               (QStringList{"NombreEmpresa = 'Lumbra SA'", "Direccion = 'Mitre 10     '", "Localidad= ' '", "CodigoPostal= ' '",
                            "Telefono= 'Telefono:555'", "Condicion IVA= 'IVA:Responsable Inscripto'", "CUIT= 'CUIT:30-1'", "X = '1'", "", ""}));
-    EXPECT_EQ(R().Llamadas.last(), "Finalizar(30)");
+    EXPECT_EQ(G().Llamadas.last(), "Finalizar(30)");
 
     // Without filter only the type term is added.
     Llamada s;
@@ -96,9 +99,9 @@ TEST_P(Imprimir, ContableImprimeAsientos) {
     Llamada c;
     Pedir(c, "AS", "000100000001A", "AS", {""}, false, "Asientos con Centro de Costo");
     EXPECT_TRUE(c.contable);
-    ASSERT_EQ(R().Impresiones.size(), 1u);
-    EXPECT_EQ(R().Impresiones[0].Archivo, "AsientoCCosto");
-    EXPECT_FALSE(R().Llamadas.contains("AsignarFormulas"));
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_EQ(G().Impresiones[0].Archivo, "AsientoCCosto");
+    EXPECT_FALSE(G().Llamadas.contains("AsignarFormulas"));
 }
 
 TEST_P(Imprimir, CopiasArchivosYLeyendas) {
@@ -109,7 +112,7 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
     Pedir(c, "NC", "000100000001B", "NC");
     EXPECT_EQ(c.destino, R().DestinoImpresora);
     QStringList archivos, leyendas;
-    for (const auto& i : R().Impresiones) {
+    for (const auto& i : G().Impresiones) {
         archivos.append(QFileInfo(i.Archivo).fileName());
         leyendas.append(i.Formulas[3].value_or("-"));
         EXPECT_EQ(i.Impresora, "Laser");
@@ -126,26 +129,27 @@ TEST_P(Imprimir, PantallaNoRepiteElMismoArchivo) {
     Ajustes("ND", "C", "", 4, "Pantalla");
     Llamada c;
     Pedir(c, "ND", "000100000001C", "ND");
-    ASSERT_EQ(R().Impresiones.size(), 2u);
-    EXPECT_EQ(R().Impresiones[0].Formulas[3], QString("Encabezado = 'ORIGINAL'"));
-    EXPECT_EQ(R().Impresiones[1].Archivo, b);
-    EXPECT_EQ(R().Impresiones[1].Formulas[3], QString("Encabezado = 'TRIPLICADO'"));
+    ASSERT_EQ(G().Impresiones.size(), 2u);
+    EXPECT_EQ(G().Impresiones[0].Formulas[3], QString("Encabezado = 'ORIGINAL'"));
+    EXPECT_EQ(G().Impresiones[1].Archivo, b);
+    EXPECT_EQ(G().Impresiones[1].Formulas[3], QString("Encabezado = 'TRIPLICADO'"));
 }
 
 TEST_P(Imprimir, SelectivoYFaltantes) {
     Ajustes("GF", "A", "", 1, "SELECTIVO");
     Llamada c;
     Pedir(c, "GF", "000100000001A", "GF");
-    EXPECT_TRUE(R().Impresiones.empty());
-    EXPECT_EQ(R().Llamadas.last(), "Finalizar(30)");
+    EXPECT_TRUE(G().Impresiones.empty());
+    EXPECT_EQ(G().Llamadas.last(), "Finalizar(30)");
     EXPECT_EQ(c.destino, 0);
 
     // A missing report file: its message, no print.
     R().Reiniciar();
+    G().Limpiar();
     mensajes.clear();
     Llamada m;
     Pedir(m, "TK", "000100000001A", "TK");
-    EXPECT_TRUE(R().Impresiones.empty());
+    EXPECT_TRUE(G().Impresiones.empty());
     ASSERT_FALSE(mensajes.isEmpty());
     EXPECT_EQ(mensajes.last(), "No se encuentra el Formulario " + prog + "TK-A.rpt");
 }
@@ -157,16 +161,16 @@ TEST_P(Imprimir, ImpresoraSinBarraEsError) {
     Pedir(c, "FCE", "000100000001A", "FCE");
     ASSERT_EQ(errores.size(), 1);
     EXPECT_TRUE(errores[0].contains("(5)"));
-    EXPECT_TRUE(R().Impresiones.empty());
-    EXPECT_FALSE(R().Llamadas.contains("Finalizar(30)"));
+    EXPECT_TRUE(G().Impresiones.empty());
+    EXPECT_FALSE(G().Llamadas.contains("Finalizar(30)"));
 }
 
 TEST_P(Imprimir, FacturaPieSinRecibo) {
     Archivo("FC-A.rpt");
     Llamada c;
     Pedir(c, "FC", "000100000001A", "FC");
-    ASSERT_EQ(R().Impresiones.size(), 1u);
-    const QStringList f = R().Impresiones[0].FormulasAsignadas;
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    const QStringList f = G().Impresiones[0].FormulasAsignadas;
     ASSERT_GE(f.size(), 2);
     EXPECT_EQ(f[f.size() - 2], "PieDePagina = 'Su pago:  0  '");
     EXPECT_EQ(f.last(), "");
@@ -186,17 +190,17 @@ TEST_P(Imprimir, PedidoSeDivideEntreImpresoras) {
     Llamada c;
     Pedir(c, "NP", "000100000005X", "NP");
     QStringList impresoras;
-    for (const auto& i : R().Impresiones) impresoras.append(i.Impresora);
+    for (const auto& i : G().Impresiones) impresoras.append(i.Impresora);
     impresoras.sort();   // the rules come in the order the engine returns them
     EXPECT_EQ(impresoras, (QStringList{"Barra", "Barra", "Caja", "Caja", "Cocina", "Cocina"}));
-    ASSERT_EQ(R().Impresiones.size(), 6u);
-    EXPECT_EQ(R().Impresiones[0].Impresora, "Caja");
-    EXPECT_EQ(R().Impresiones[3].Impresora, "Caja");
-    for (const auto& i : R().Impresiones) {
+    ASSERT_EQ(G().Impresiones.size(), 6u);
+    EXPECT_EQ(G().Impresiones[0].Impresora, "Caja");
+    EXPECT_EQ(G().Impresiones[3].Impresora, "Caja");
+    for (const auto& i : G().Impresiones) {
         if (i.Impresora == "Cocina") EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A1')"));
         if (i.Impresora == "Barra") EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A3')"));
     }
-    EXPECT_EQ(R().Impresiones[4].Formulas[3], QString("Encabezado = 'DUPLICADO'"));
+    EXPECT_EQ(G().Impresiones[4].Formulas[3], QString("Encabezado = 'DUPLICADO'"));
 }
 
 TEST_P(Imprimir, RetencionDeOrdenDePago) {
@@ -205,6 +209,88 @@ TEST_P(Imprimir, RetencionDeOrdenDePago) {
     c.seleccion = "x";
     Pedir(c, "OPG", "000100000007A", "RETIGAN");
     EXPECT_EQ(c.seleccion, "{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '000100000007A'");
+}
+
+TEST_P(Imprimir, RetencionDeOrdenDePagoImprimeSuCertificadoEnCadaCopia) {
+    const QString f = Archivo("RETIGAN.rpt");
+    Ajustes("OPG", "A", "", 2, "Impresora");
+    for (const char* clave : {"RETIGAN", "RETIBR"}) {
+        G().Limpiar();
+        mensajes.clear();
+        if (QString(clave) == "RETIBR") Archivo("RETIBR.rpt");
+        Llamada c;
+        Pedir(c, "OPG", "000100000007A", clave);
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+        ASSERT_EQ(G().Impresiones.size(), 2u) << clave;
+        for (const auto& i : G().Impresiones) EXPECT_EQ(i.Archivo, clave);
+    }
+    // PG with a certificate key resolved its files already; it still prints.
+    G().Limpiar();
+    Llamada p;
+    Pedir(p, "PG", "000100000008A", "RETIGAN");
+    EXPECT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_TRUE(mensajes.isEmpty());
+}
+
+// The certificate of a payment order, printed by the report engine on a
+// printer that writes PDF files: one file per copy, with the voucher's data.
+TEST_P(Imprimir, CertificadoDeRetencionImpresoPorElMotorDeReportes) {
+    Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, NOMBRE, RETGAN_IMPORTE) "
+             "VALUES (' OPG', '000100000007A', 0, 'Proveedor O''Neill SRL', 1234.56)");
+    Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, NOMBRE, RETGAN_IMPORTE) "
+             "VALUES (' OPG', '000100000008A', 0, 'Otro', 1)");
+    QFile f(prog + "RETIGAN.rpt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<reporte formato="lumbra" version="1" titulo="Certificado de retención">
+      <datos><vista nombre="V_MV_CPTE"/></datos>
+      <banda tipo="detalle" alto="20">
+        <texto x="0" y="0" ancho="180" alto="6" negrita="si">Certificado de retención de Ganancias</texto>
+        <texto x="0" y="7" ancho="120" alto="5">Sujeto retenido: {V_MV_CPTE.NOMBRE}</texto>
+        <texto x="120" y="7" ancho="60" alto="5" alineacion="derecha" formato="numero:#,##0.00">{V_MV_CPTE.RETGAN_IMPORTE}</texto>
+      </banda>
+    </reporte>)");
+    f.close();
+    const QString carpeta = prog + "impresos/";
+    QDir().mkpath(carpeta);
+    Ajustes("OPG", "A", "PDF:" + carpeta + "|", 2, "Impresora");
+    prueba::GrabadorReporte::Quitar();   // the real engine
+    Llamada c;
+    Pedir(c, "OPG", "000100000007A", "RETIGAN");
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+    EXPECT_TRUE(errores.isEmpty()) << errores.join('\n').toStdString();
+    const QStringList pdfs = QDir(carpeta).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 2);
+    for (const QString& pdf : pdfs) {
+        QProcess p;
+        p.start("pdftotext", {carpeta + pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        // the font's ligatures come back as one character each
+        const QString t = QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl");
+        EXPECT_TRUE(t.contains("Certificado de retención de Ganancias")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Proveedor O'Neill SRL"));
+        EXPECT_TRUE(t.contains("1.234,56"));
+        EXPECT_FALSE(t.contains("Otro"));
+    }
+}
+
+TEST_P(Imprimir, CertificadosDeRetencionTomanSuReporte) {
+    // A retention certificate printed under its own type reaches the report
+    // of its kind through TA_REPORTES, whatever report key the caller gave.
+    struct Caso {
+        const char* tc;
+        const char* clave;
+    } casos[] = {{"IBR", "RETIBR"}, {"iva", "RETIVA"}, {"GAN", "RETIGAN"}};
+    for (const Caso& k : casos) {
+        G().Limpiar();
+        const QString f = Archivo(QString::fromLatin1(k.clave) + ".rpt");
+        Reporte(k.clave, f);
+        Llamada c;
+        Pedir(c, k.tc, "000100000007A", k.tc);
+        ASSERT_EQ(G().Impresiones.size(), 1u) << k.tc;
+        EXPECT_EQ(G().Impresiones[0].Archivo, f) << k.tc;
+        EXPECT_EQ(c.seleccion, "{V_MV_CPTE.TC} = '" + QString::fromLatin1(k.tc).rightJustified(4) +
+                                   "' AND  {V_MV_CPTE.IDCOMPROBANTE} = '000100000007A'") << k.tc;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Imprimir, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -2,9 +2,12 @@
 
 #include "frame/ConectarBase.h"
 #include "tests/printing/impresion/Apoyo.h"
+#include "library/reporte/Motor.h"
+#include "library/reporte/clsReporte.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 using namespace lumbra;
@@ -20,9 +23,11 @@ protected:
         prog = prueba::CarpetaTemporalPrueba() + "/rep_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
         QDir().mkpath(prog);
         RutaPrograma = prog;
+        lumbra::reporte::Reporte().Ruta = prog;
     }
     void TearDown() override {
         RutaPrograma = anterior_;
+        lumbra::reporte::Reporte().Ruta.clear();
         BaseImprimir::TearDown();
     }
     QString Archivo(const QString& nombre) {
@@ -97,11 +102,39 @@ TEST_P(Reportes, LiqOpgYElectronico) {
     EXPECT_EQ(a[1], conqr);
 }
 
+TEST_P(Reportes, RemitoDeLetraREnCualquierCaso) {
+    // The business unit's delivery-note form, for the letter R written in
+    // upper or lower case.
+    const QString carpeta = prueba::CarpetaTemporalPrueba() + "/forms_" + QUuid::createUuid().toString(QUuid::Id128);
+    const QString rmr = Archivo(carpeta + "/RM-R.rpt");
+    Config("RUTA_FORMULARIOS_EFACTURA", carpeta);
+    Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION) VALUES ('   2', 'Sucursal norte')");
+    for (const char* id : {"000100000001R", "000100000002r"}) {
+        Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, UNEGOCIO) VALUES ('RM', '%1', 0, '   2')")
+                     .arg(QLatin1String(id)));
+        EXPECT_EQ(NombreReporte("RM-R", "", nullptr, QLatin1String(id)), rmr) << id;
+    }
+}
+
 TEST_P(Reportes, ApostrofeEnLaClave) {
     const QString f = Archivo("X.rpt");
     Fila("O'X-A", f);
     EXPECT_EQ(NombreReporte("O'X-A", "v", nullptr, ""), f);
     EXPECT_TRUE(errores.isEmpty());
+}
+
+TEST_P(Reportes, CarpetasDeUnidadesYFormulariosElectronicosSonCarpetasDeReportes) {
+    const QString unidad = prog + "unidad1/", efac = prog + "efac/";
+    QDir().mkpath(unidad);
+    QDir().mkpath(efac);
+    Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, ruta_reporte) VALUES ('   1', 'Centro', " + L(unidad) + ")");
+    Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, ruta_reporte) VALUES ('   2', 'Sur', '  ')");
+    Config("RUTA_FORMULARIOS_EFACTURA", efac);
+    EXPECT_EQ(CarpetasReportesConfiguradas(), (QStringList{unidad, efac}));
+    const QStringList carpetas = reporte::MotorReporte::Instancia().Carpetas();
+    EXPECT_EQ(carpetas.size(), 3) << carpetas.join(';').toStdString();
+    EXPECT_TRUE(carpetas.contains(QFileInfo(unidad).canonicalFilePath() + "/"));
+    EXPECT_TRUE(carpetas.contains(QFileInfo(efac).canonicalFilePath() + "/"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Reportes, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -289,7 +289,7 @@ TEST(TiempoRespuesta, EncabezadoYCarga) {
     for (int c = 0; c < 19; ++c) EXPECT_EQ(g.TextMatrix(2, c), QString()) << c;
     // The bar and the label while loading and at the end.
     ASSERT_FALSE(progreso.isEmpty());
-    EXPECT_EQ(progreso.first(), QStringLiteral("-1|1"));
+    EXPECT_EQ(progreso.first(), QStringLiteral("100|1 de 1"));
     EXPECT_EQ(progreso.last(), QStringLiteral("100|"));
     EXPECT_EQ(estados.last(), QString());
     EXPECT_TRUE(estados.contains(QStringLiteral("Cargando 000100000001A")));
@@ -316,6 +316,40 @@ TEST(TiempoRespuesta, EncabezadoYCarga) {
     EXPECT_TRUE(a.Abortada);
     EXPECT_EQ(t.Rows(), 3);
     EXPECT_EQ(progreso.last(), QStringLiteral("100|"));
+}
+
+// "Ignorar" on a date that cannot be read blanks only the counts that need
+// it: the work order, its other dates and counts stay in the row.
+TEST(TiempoRespuesta, IgnorarUnaFechaIlegibleSoloVaciaSusCuentas) {
+    RestablecerRegional();
+    const QStringList campos{"OT_TC", "OT_NRO", "OT_Fecha", "FechaInicioTarea", "razon_social", "descclasificacion",
+                             "Objetivo", "codigomant", "FechaEjecucionReal", "PrCosto_Nro", "prcosto_fecha",
+                             "PrVenta_Nro", "prventa_fecha", "prventa_fechaAprobacion", "prventa_aprobado",
+                             "FacturaAnulada", "factura_fecha"};
+    auto dia = [](int d) { return QDateTime(QDate(2026, 3, d), QTime(0, 0)); };
+    const QVariantList mala{"  OT", "000100000025A", dia(1), dia(5), "Cliente Uno", "Preventivo", 1, "EQ1", dia(7),
+                            "000100000030A", "xx", "000100000031A", dia(12), dia(15), "SI", "NO", dia(20)};
+    const QVariantList buena{"  OT", "000100000026A", dia(1), dia(5), "Cliente Dos", "Preventivo", 1, "EQ2", dia(7),
+                             "000100000032A", dia(10), "", QVariant(), QVariant(), "NO", "NO", QVariant()};
+    InterfazCarga ui = Ventana();
+    QList<long> reportados;
+    ControlErrores h(QString(), [&](const ErrorLibreria& e, const QString&) {
+        reportados << e.Numero;
+        return RespuestaIgnorar;
+    });
+    RecordsetMemoria rs(campos, {mala, buena});
+    GrillaFlex g;
+    const ResultadoCarga r = CargarTiempoRespuesta(rs, g, ui, h);
+    EXPECT_FALSE(r.Abandonada);
+    EXPECT_EQ(r.Filas, 2);
+    EXPECT_EQ(reportados, (QList<long>{13, 13}));   // the two counts from the cost budget's date
+    const QStringList esperada{"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo",
+                               "EQ1",        "4",          "07/03/2026",    "2",           "xx",         "",
+                               "12/03/2026", "",           "15/03/2026",    "3",           "20/03/2026", "5",
+                               "11"};
+    for (int c = 0; c < 19; ++c) EXPECT_EQ(g.TextMatrix(1, c), esperada[c]) << c;
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("000100000026A"));
+    EXPECT_EQ(g.TextMatrix(2, 11), QStringLiteral("3"));
 }
 
 // ---------------------------------------------------------------------------

@@ -4,10 +4,12 @@
 // times of the view.
 #include "tests/support/soporte.h"
 #include "workorders/busqueda/ConsultasOrden.h"
+#include "workorders/busqueda/FuncionesFila.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
 #include "workorders/busqueda/TiempoRespuesta.h"
 #include "workorders/busqueda/VistaPrevia.h"
 
+#include "db/Demo.h"
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
 #include "frame/RegistraError.h"
@@ -331,6 +333,105 @@ TEST_P(PruebaLlenado, FechaDeFacturaPorSuEncabezado) {
     }
 }
 
+// Ignoring the column-13 error of a result with fewer than twelve fields does
+// not skip the last column: "Ultimo Estado" is titled and written.
+TEST_P(PruebaLlenado, PocosCamposConservanElUltimoEstado) {
+    DatosOrdenes();
+    InterfazCarga ui;
+    int errores = 0;
+    ControlErrores h(QString(), [&](const ErrorLibreria&, const QString&) {
+        ++errores;
+        return RespuestaIgnorar;
+    });
+    ConsultaBusqueda consulta;
+    consulta.Condicion = QStringLiteral(" x");
+    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(
+        "SELECT TC, IDCOMPROBANTE AS IdComprobante, NROFACTURA AS NroFactura FROM MV_CPTE WHERE TC = '  OT' "
+        "ORDER BY IDCOMPROBANTE"));
+    GrillaFlex g;
+    LlenarOrdenes(datos, *rs, g, consulta, 2, ui, h);
+    EXPECT_EQ(errores, 1);
+    ASSERT_EQ(g.Cols(), 5);
+    EXPECT_EQ(g.TextMatrix(0, 4), QStringLiteral("Ultimo Estado"));
+    EXPECT_EQ(g.ColWidth(4), 2 * AnchoXPorDefecto(18));
+    EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("En curso-03/01/2026 12:30:00"));
+    EXPECT_EQ(g.TextMatrix(4, 4), QStringLiteral("Cerrada-04/01/2026 08:00:00"));
+}
+
+// "Ignorar" on a bulk read that fails goes on with the next step: the rows
+// keep asking one by one, the load is not cut short, and the failure is put
+// to the operator once.
+TEST_P(PruebaLlenado, IgnorarLaLecturaEnBloqueSigueConLasFilas) {
+    DatosOrdenes();
+    const int extra = int(ConsultasOrden::UmbralBloque) + 10;
+    for (int i = 0; i < extra; ++i)
+        Cpte("  OT", QStringLiteral("0002%1B").arg(i, 8, 10, QLatin1Char('0')).toLatin1().constData(),
+             "2026-02-01 00:00:00");
+    // The bulk read joins this view; the rows of these work orders never
+    // need it (none has a delivery note).
+    Sql(QStringLiteral("DROP VIEW V_REMITOSFACTURADOS"));
+    GrillaFlex g;
+    Registro reg;
+    InterfazBusqueda ui = Ventana(reg);
+    int preguntas = 0;
+    ui.Reportar = [&](const ErrorLibreria&, const QString&) {
+        ++preguntas;
+        return RespuestaIgnorar;
+    };
+    FiltrosBusqueda f;
+    f.Asignar(QStringLiteral("Fecha_desde"), QStringLiteral("01/02/2026"));
+    const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
+    ASSERT_TRUE(r.Ejecutada);
+    EXPECT_FALSE(r.Carga.Abortada);
+    EXPECT_FALSE(r.Carga.Abandonada);
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(r.Carga.Filas, extra);
+    EXPECT_EQ(g.Rows(), extra + 2);   // header, rows, totals
+    EXPECT_EQ(g.TextMatrix(extra, 1).trimmed(), QStringLiteral("0002%1B").arg(extra - 1, 8, 10, QLatin1Char('0')));
+}
+
+// The bar fills with "n de N": the number of records is known before the
+// rows are read, on every engine.
+TEST_P(PruebaLlenado, LaBarraMuestraLeidosDeTotal) {
+    DatosOrdenes();
+    for (bool tiempoRespuesta : {false, true}) {
+        SCOPED_TRACE(tiempoRespuesta);
+        GrillaFlex g;
+        Registro reg;
+        InterfazBusqueda ui = Ventana(reg);
+        ui.IntervaloMs = 0;   // every record is a turn of the window
+        FiltrosBusqueda f;
+        f.TiempoRespuesta = tiempoRespuesta;
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
+        ASSERT_TRUE(r.Ejecutada);
+        const long n = r.Carga.Leidos;
+        ASSERT_GT(n, 1);
+        ASSERT_GE(reg.progresos.size(), 2);
+        EXPECT_EQ(reg.progresos.first(), QString::number(100.0 / double(n)) + QStringLiteral("|1 de ") + QString::number(n));
+        EXPECT_TRUE(reg.progresos.contains(QStringLiteral("100|%1 de %1").arg(n))) << reg.progresos.join(" / ").toStdString();
+    }
+}
+
+// The row functions without a caller: the invoice date of a voucher (FC or
+// FP issued from it), the start of its first task, and the empty colour.
+TEST_P(PruebaLlenado, FechaDeFacturaInicioDeTareaYColor) {
+    Cpte("  OT", "000100000001A", "2026-03-01 00:00:00");
+    Cpte("  FP", "000300000007B", "2026-03-20 00:00:00", QStringLiteral("TCORIGEN, COMPROBANTEORIGEN"),
+         QStringLiteral("'  OT', '000100000001A'"));
+    Cpte("  NC", "000300000008B", "2026-03-21 00:00:00", QStringLiteral("TCORIGEN, COMPROBANTEORIGEN"),
+         QStringLiteral("'  OT', '000100000002A'"));
+    Sql(QStringLiteral("INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, FechaInicio) VALUES ('  OT', '000100000001A', '2026-03-07 08:00:00')"));
+    Sql(QStringLiteral("INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, FechaInicio) VALUES ('  OT', '000100000001A', '2026-03-02 09:00:00')"));
+    EXPECT_EQ(ObtieneFechaFac(datos, QStringLiteral("OT"), QStringLiteral("000100000001A")), QStringLiteral("20/03/2026"));
+    EXPECT_EQ(ObtieneFechaFac(datos, QStringLiteral("OT"), QStringLiteral("000100000002A")), QString());   // a credit note
+    EXPECT_EQ(ObtieneFechaFac(datos, QStringLiteral("OT"), QStringLiteral("0001'0001A")), QString());
+    // the first task by its ID, not by its date
+    EXPECT_EQ(FechaInicioTarea(datos, QStringLiteral("OT"), QStringLiteral("000100000001A")),
+              QStringLiteral("07/03/2026 08:00:00"));
+    EXPECT_EQ(FechaInicioTarea(datos, QStringLiteral("OT"), QStringLiteral("000100000009A")), QString());
+    EXPECT_EQ(ObtenerColor(QStringLiteral("OT"), QStringLiteral("000100000001A")), QString());
+}
+
 TEST_P(PruebaLlenado, LecturaEnBloqueIgualALaDeCadaFila) {
     DatosOrdenes();
     // A change without time: where it sorts depends on the engine, and the
@@ -505,6 +606,46 @@ TEST_P(PruebaLlenado, AbortoYErrorDeLaConsulta) {
         EXPECT_EQ(reg.aborto.last(), true);
         EXPECT_EQ(reg.estados.last(), QStringLiteral("Realizando consulta... Espere porfavor..."));
     }
+}
+
+// The same demo data gives the same grid on every engine: headers as the
+// procedure names its fields, the same hidden columns, the same cells.
+TEST(GrillaEntreMotores, IgualEnCadaMotor) {
+    const std::vector<Motor> motores = prueba::Motores();
+    if (motores.size() < 2) GTEST_SKIP() << "one engine only";
+    RestablecerRegional();
+    db::RegistrarProcedimientos();
+    std::vector<GrillaFlex> grillas(motores.size());
+    for (size_t i = 0; i < motores.size(); ++i) {
+        SCOPED_TRACE(prueba::NombreMotor(motores[i]));
+        clsDatos d;
+        prueba::ConectarBaseVacia(d, motores[i]);
+        ASSERT_NO_THROW(db::CrearEsquema(d));
+        db::OpcionesDemo o;
+        o.ordenes = 40;
+        db::GenerarDemo(d, o);
+        InterfazBusqueda ui;
+        ui.Reportar = [](const ErrorLibreria& e, const QString&) {
+            ADD_FAILURE() << e.Descripcion.toStdString();
+            return 0;
+        };
+        ASSERT_TRUE(EjecutarBusqueda(d, grillas[i], FiltrosBusqueda(), ui).Ejecutada);
+        d.Desconectar();
+    }
+    const GrillaFlex& a = grillas[0];
+    for (size_t i = 1; i < grillas.size(); ++i) {
+        const GrillaFlex& b = grillas[i];
+        ASSERT_EQ(a.Cols(), b.Cols());
+        ASSERT_EQ(a.Rows(), b.Rows());
+        for (int c = 0; c < a.Cols(); ++c) {
+            EXPECT_EQ(a.TextMatrix(0, c), b.TextMatrix(0, c)) << c;
+            EXPECT_EQ(a.ColWidth(c) == 0, b.ColWidth(c) == 0) << a.TextMatrix(0, c).toStdString();
+        }
+        for (int f = 1; f < a.Rows(); ++f)
+            for (int c = 0; c < a.Cols(); ++c)
+                EXPECT_EQ(a.TextMatrix(f, c), b.TextMatrix(f, c)) << f << "," << c;
+    }
+    EXPECT_EQ(a.TextMatrix(0, 1), QStringLiteral("IdComprobante"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, PruebaLlenado, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace lumbra;
@@ -277,6 +278,27 @@ TEST_F(Exportar, SinProgramaDiceDondeEsta) {
     qputenv("PATH", path);
     ASSERT_EQ(operador.vistos.size(), 1);
     EXPECT_TRUE(operador.vistos[0].texto.contains(r.Archivo)) << operador.vistos[0].texto.toStdString();
+}
+
+// The desktop's opener is there but no program takes a workbook: the opener
+// would start and fail unseen, so the operator is told where the file is.
+TEST_F(Exportar, SinProgramaParaLaPlanillaDiceDondeEsta) {
+    const ResultadoExportacion r = Exportar1();
+    ASSERT_TRUE(r.Ok);
+    const char* variables[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+    QList<QByteArray> antes;
+    for (const char* v : variables) {
+        antes << qgetenv(v);
+        qputenv(v, carpeta_.carpeta.toUtf8());
+    }
+    apoyo::Operador operador;
+    AbrirExportacion(r);
+    for (int i = 0; i < 4; ++i) {
+        if (antes[i].isEmpty()) qunsetenv(variables[i]);
+        else qputenv(variables[i], antes[i]);
+    }
+    ASSERT_EQ(operador.vistos.size(), 1);
+    EXPECT_TRUE(operador.vistos[0].texto.contains(QDir::toNativeSeparators(r.Archivo))) << operador.vistos[0].texto.toStdString();
 }
 
 TEST_F(Exportar, ArchivoNuevoEnLaCarpetaDeTrabajo) {

@@ -1,0 +1,554 @@
+#include "accounting/diferencias/AsientoNCPE.h"
+
+#include "accounting/diferencias/CambioEstado.h"
+#include "accounting/diferencias/ControlDiferencias.h"
+#include "accounting/diferencias/DiferenciaPendiente.h"
+#include "accounting/numeracion/CuentasContables.h"
+#include "accounting/numeracion/Numeracion.h"
+#include "lookups/PlanCuentas.h"
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/Formato.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "library/consulta/clsConsulta.h"
+
+namespace lumbra::diferencias {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Aviso al operador...");
+constexpr int kCritico = 16;
+
+bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+QString N(int n) { return QString::number(n); }
+bool EsImporte(const QString& campo) {
+    return campo.size() >= 2 && (campo.endsWith(QLatin1Char('D'), Qt::CaseInsensitive) ||
+                                 campo.endsWith(QLatin1Char('H'), Qt::CaseInsensitive)) &&
+           campo.at(0).isDigit();
+}
+bool EsCuentaLinea(const QString& campo, int* linea = nullptr) {
+    bool ok = false;
+    const int n = campo.toInt(&ok);
+    if (linea) *linea = n;
+    return ok && n >= 1 && n <= 12;
+}
+
+}  // namespace
+
+const QStringList& CamposAsiento() {
+    static const QStringList c = {
+        "LETRA", "NUMERO", "SUCURSAL", "12H", "FECHA", "CONCEPTO", "1",  "2",   "3",  "4",   "2D",  "1H",  "3H", "4H",
+        "5H",    "6H",     "7H",       "3D",  "4D",    "5D",       "6D", "7D",  "5",  "6",   "7",   "8",   "9",  "10",
+        "8D",    "8H",     "11",       "9D",  "9H",    "12",       "10D", "10H", "1D", "11D", "11H", "2H",  "12D", "Motivo"};
+    return c;
+}
+
+const QStringList& ItemsEstadoAsiento() {
+    static const QStringList i = {
+        QStringLiteral("0 - Pendiente de revision "),
+        QStringLiteral("1 - En espera de Nota de Credito del Proveedor"),
+        QStringLiteral("2 - Generar Nota de Debito al Proveedor"),
+        QStringLiteral("3 - Liberar el pago total - En espera de Nota de Credito del Proveedor"),
+        QStringLiteral("4 - Regularizado. "),
+    };
+    return i;
+}
+
+AsientoNCPE::AsientoNCPE(ServiciosFormulario s) : s_(std::move(s)) {
+    F.TC = QStringLiteral("NCPE");
+    F.Lado.clear();
+    for (const QString& c : CamposAsiento()) F.SetCampo(c, QString());
+    for (int n = 1; n <= 12; ++n) Etiqueta.insert(N(n), QStringLiteral("..."));
+    // Line 1's amounts are disabled at design.
+    SetHabilitado(QStringLiteral("1D"), false);
+    SetHabilitado(QStringLiteral("1H"), false);
+}
+
+int AsientoNCPE::Mensaje(const QString& texto, int estilo, const QString& titulo) const {
+    return s_.mensaje ? s_.mensaje(texto, estilo, titulo) : MostrarMensaje(texto, estilo, titulo);
+}
+
+FuncionReportar AsientoNCPE::Reportar() const {
+    if (s_.reportar) return s_.reportar;
+    return [](const ErrorLibreria& e, const QString& r) { return Datos().ReportarError(e, EstiloErrorPorDefecto, r); };
+}
+
+void AsientoNCPE::Fallo(const QString& mensaje) {
+    F.HuboError = true;
+    Mensaje(mensaje, kCritico, kTitulo);
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+void AsientoNCPE::Form_Load() {
+    if (cargado_) return;
+    cargado_ = true;
+    inicializa();
+    for (int b : {8, 7, 4, 3, 2}) EstadoBoton[b] = false;
+}
+
+void AsientoNCPE::inicializa() {
+    ControlErrores h(QStringLiteral("Inicializa"), Reportar());
+    for (const QString& c : CamposAsiento()) SetTexto(c, QString());
+    DetalleOn(false);
+    h([&] {
+        QString suc, num, letra;
+        bool modifica = false;
+        Obtener_Nro_Comprobante(QStringLiteral("NCPE"), suc, num, letra, modifica, true, QString(),
+                                ConfiguracionGlobal.UnidadNegocioUsuario, false);
+    });
+    if (h.Abandonado()) return;
+    if (Es(F.Lado, "D")) {
+        h([&] { SetTexto(QStringLiteral("2"), Cfg(QStringLiteral("CuentaDifMercaderia"))); });
+        for (int n = 3; n <= 12 && !h.Abandonado(); ++n)
+            h([&] { SetTexto(N(n), Cfg(QStringLiteral("NCPE_") + N(n))); });
+    } else {
+        for (int n = 1; n <= 12 && !h.Abandonado(); ++n) {
+            h([&] { SetTexto(N(n), Cfg(QStringLiteral("NCPE_H") + N(n))); });
+            SetHabilitado(N(n) + QStringLiteral("D"), true);
+            SetHabilitado(N(n) + QStringLiteral("H"), true);
+        }
+    }
+    if (h.Abandonado()) return;
+    for (int n = 1; n <= 12; ++n) CampoValida(N(n));
+}
+
+void AsientoNCPE::DetalleOn(bool) {
+    for (int b : {8, 7, 2, 3}) EstadoBoton[b] = false;
+    EstadoBoton[1] = true;
+    EstadoBoton[7] = false;
+    EstadoBoton[6] = false;
+    SetHabilitado(QStringLiteral("FECHA"), false);
+}
+
+// ---------------------------------------------------------------------------
+// Totals, keys, focus
+
+void AsientoNCPE::SetTexto(const QString& campo, const QString& texto) {
+    F.SetCampo(campo, texto);
+    TxtFields_Change();
+}
+
+void AsientoNCPE::TxtFields_Change() {
+    Moneda debe, haber;
+    for (int n = 1; n <= 12; ++n) {
+        if (F.Campo(N(n)).trimmed().isEmpty()) continue;
+        debe += ValorMoneda(F.Campo(N(n) + QStringLiteral("D")));
+        haber += ValorMoneda(F.Campo(N(n) + QStringLiteral("H")));
+    }
+    LblTotalDebe = FmtMoneda(debe.Texto(), -1, false);
+    LblTotalHaber = FmtMoneda(haber.Texto(), -1, false);
+    EstadoBoton[2] = LblTotalDebe == LblTotalHaber;
+    const Moneda dif = ValorMoneda(LblTotalDebe) - ValorMoneda(LblTotalHaber);
+    lblDif = FmtMoneda(dif.Texto(), -1, false);
+    const Moneda d = ValorMoneda(lblDif);
+    ColorDif = d < Moneda(0) ? 1 : d > Moneda(0) ? 2 : 0;
+}
+
+void AsientoNCPE::TxtFields_LostFocus(const QString&) {
+    const Moneda d = ValorMoneda(LblTotalDebe) - ValorMoneda(LblTotalHaber);
+    if (!(ValorMoneda(FmtMoneda(d.Texto(), -1, false)) > Moneda(0))) return;
+    if (F.Campo(QStringLiteral("12")).trimmed().isEmpty()) {
+        if (CondIVA.isEmpty()) CondIVA = QStringLiteral("   1");
+        QString iva, iva2, interno, descuento, percIva, percIb, percGan, itc;
+        CuentaIVACF(qint16(ValorEnteroTexto(CondIVA)), iva, iva2, interno, descuento, percIva, percIb, percGan,
+                    QString(), itc);
+        SetTexto(QStringLiteral("12"), iva.trimmed());
+    }
+    // Line 12's credit takes what is missing for the entry to balance: its
+    // own amount plus the difference of the totals as they now stand.
+    const Moneda resto = ValorMoneda(LblTotalDebe) - ValorMoneda(LblTotalHaber);
+    const Moneda actual = F.Campo(QStringLiteral("12")).trimmed().isEmpty()
+                              ? Moneda(0)
+                              : ValorMoneda(F.Campo(QStringLiteral("12H")));
+    SetTexto(QStringLiteral("12H"), FmtMoneda((actual + resto).Texto(), -1, false));
+}
+
+bool AsientoNCPE::FiltrarCaracter(const QString& campo, QChar c) const {
+    if (c.unicode() == 13) return false;
+    if (EsImporte(campo)) {
+        const QString linea = campo.left(campo.size() - 1);
+        const bool debe = campo.endsWith(QLatin1Char('D'), Qt::CaseInsensitive);
+        const QString otra = linea + (debe ? QStringLiteral("H") : QStringLiteral("D"));
+        if (F.Campo(linea).trimmed().isEmpty() || !F.Campo(otra).trimmed().isEmpty()) return false;
+    }
+    return true;
+}
+
+bool AsientoNCPE::TeclaAvance(const QString& campo) {
+    PasoSilencioso([&] { CampoValida(campo); });
+    return !F.HuboError;
+}
+
+// ---------------------------------------------------------------------------
+// Field checks
+
+void AsientoNCPE::CampoValida(const QString& campoDado) {
+    Form_Load();
+    F.HuboError = false;
+    const QString campo = campoDado.trimmed();
+    const QString valor = F.Campo(campo).trimmed();
+    ControlErrores h(QStringLiteral("CAMPO_VALIDA"), Reportar());
+    clsUtilidades& u = Utilidades();
+
+    if (Es(campo, "FECHA")) {
+        if (valor.isEmpty()) {
+            SetTexto(campo, FechaFac);
+            Fallo(QStringLiteral("Debe informar la fecha del Asiento Contable!!!"));
+            return;
+        }
+        if (!EsFecha(valor)) Fallo(QStringLiteral("La Fecha Ingresada no es válida!!!"));
+        return;
+    }
+    if (Es(campo, "SUCURSAL")) {
+        if (valor.isEmpty()) {
+            Fallo(QStringLiteral("Se requiere un valor numerico"));
+            return;
+        }
+        if (EsNumerico(valor)) SetTexto(campo, QStringLiteral("%1").arg(u.ValorEntero(valor), 4, 10, QLatin1Char('0')));
+        if (!Grabando)
+            h([&] {
+                QString suc = F.Campo(campo), num, letra;
+                bool modifica = false;
+                Obtener_Nro_Comprobante(QStringLiteral("NCPE"), suc, num, letra, modifica, true, QString(), QString(),
+                                        false);
+                SetTexto(QStringLiteral("NUMERO"), num);
+            });
+        return;
+    }
+    if (Es(campo, "NUMERO")) {
+        if (valor.isEmpty()) {
+            Fallo(QStringLiteral("Se requiere un valor numerico"));
+            return;
+        }
+        if (EsNumerico(valor)) SetTexto(campo, QStringLiteral("%1").arg(u.ValorEntero(valor), 8, 10, QLatin1Char('0')));
+        return;
+    }
+    if (Es(campo, "LETRA")) {
+        const QString suc = QStringLiteral("%1").arg(u.ValorEntero(F.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0'));
+        const QString num = QStringLiteral("%1").arg(u.ValorEntero(F.Campo(QStringLiteral("NUMERO"))), 8, 10, QLatin1Char('0'));
+        QString letra = valor;
+        bool valida = true;
+        QString mensaje;
+        if (!h([&] { valida = ValidaNumeroComprobante(F.TC, suc, num, letra, mensaje, F.Campo(QStringLiteral("FECHA"))); }))
+            return;
+        if (!valida) {
+            Fallo(mensaje);
+            return;
+        }
+        if (!F.ModoModificacion) {
+            bool existe = false;
+            if (!h([&] {
+                    RecordsetPtr rs = Datos().AbrirRecordset(
+                        QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = '") +
+                            Literal(Codigo4(F.TC)) + QStringLiteral("' AND SUCURSAL = '") + Literal(suc) +
+                            QStringLiteral("' AND NUMERO = '") + Literal(num) + QStringLiteral("' AND LETRA ='") +
+                            Literal(Codigo4(valor)) + QStringLiteral("'"),
+                        0, 1);
+                    existe = rs && !rs->Eof();
+                    if (rs) Datos().CerrarRecordset(rs);
+                }))
+                return;
+            if (existe) {
+                Fallo(QStringLiteral("El Comprobante ya fue cargado."));
+                return;
+            }
+        }
+        DetalleOn(true);
+        return;
+    }
+    if (Es(campo, "MOTIVO")) {
+        if (valor.isEmpty()) return;
+        bool avisado = false;
+        std::optional<QString> d;
+        if (!h([&] { d = ValidarMotivo(Datos(), valor, [&](const QString&, const QString&) { avisado = true; }); }))
+            return;
+        if (d) {
+            lblMot = *d;
+        } else {
+            lblMot = QStringLiteral("...");
+            Fallo(QStringLiteral("El motivo ingresado es inexistente"));
+        }
+        return;
+    }
+    int linea = 0;
+    if (EsCuentaLinea(campo, &linea)) {
+        if (valor.isEmpty()) {
+            Etiqueta.insert(N(linea), QStringLiteral("..."));
+            TxtFields_Change();
+            return;
+        }
+        h([&] { ValidaCuenta(campo, valor); });
+        TxtFields_Change();
+        return;
+    }
+    if (EsImporte(campo)) {
+        if (valor.isEmpty()) return;
+        h([&] { ValidaImporte(campo, valor); });
+    }
+}
+
+void AsientoNCPE::ValidaCuenta(const QString& campo, QString valor) {
+    clsDatos& d = Datos();
+    RecordsetPtr rs = d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = ?"), {valor});
+    if (rs->Eof()) {
+        d.CerrarRecordset(rs);
+        rs = d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGOOPCIONAL = ?"), {valor});
+        if (rs->Eof()) {
+            d.CerrarRecordset(rs);
+            Fallo(QStringLiteral("Cuenta Inexistente..."));
+            return;
+        }
+        valor = Utilidades().TextoCampo(rs->Fields(QStringLiteral("Codigo")));
+        F.SetCampo(campo, valor);
+    }
+    const QString descripcion = Utilidades().TextoCampo(rs->Fields(QStringLiteral("Descripcion")));
+    const QString medio = Utilidades().TextoCampo(rs->Fields(QStringLiteral("MEDIODEPAGO"))).trimmed();
+    d.CerrarRecordset(rs);
+    const QString titulo = d.BuscarValor(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("TITULO"),
+                                         QStringLiteral("CODIGO"), 8, QString(), true, false);
+    if (ValorLogico(titulo, false) || (EsNumerico(titulo) && ValorEnteroTexto(titulo) != 0)) {
+        Fallo(QStringLiteral("La cuenta ingresada no es imputable."));
+        return;
+    }
+    if (!medio.isEmpty()) {
+        Fallo(QStringLiteral("La cuenta ingresada no puede ser un Medio de Pago."));
+        return;
+    }
+    if (!CuentaHabilitadaUsuario(UsuarioLogeado, valor)) {
+        Fallo(QStringLiteral("La Cuenta: ") + valor + QStringLiteral(" está reservada."));
+        return;
+    }
+    if (!Es(campo, "1") && valor.compare(F.Campo(QStringLiteral("1")), Qt::CaseInsensitive) == 0) {
+        Fallo(QStringLiteral("La Cuenta: ") + valor + QStringLiteral(" ya esta informada en la linea 1."));
+        return;
+    }
+    Etiqueta.insert(campo, descripcion);
+}
+
+void AsientoNCPE::ValidaImporte(const QString& campo, const QString& valor) {
+    SetTexto(campo, FmtMoneda(valor, -1, false));
+    if (Tope != Moneda(0) && (ValorMoneda(LblTotalDebe) > Tope || ValorMoneda(LblTotalHaber) > Tope)) {
+        Fallo(QStringLiteral("El importe no puede superar el valor del comprobante origen: ") + Tope.Texto());
+        return;
+    }
+    if (ValorMoneda(valor) < Moneda(0)) Fallo(QStringLiteral("El importe no puede estar en negativo "));
+}
+
+bool AsientoNCPE::DatosValidos() {
+    F.HuboError = false;
+    for (const QString& c : CamposAsiento()) {
+        CampoValida(c);
+        if (F.HuboError) return false;
+    }
+    return true;
+}
+
+QString AsientoNCPE::DescripcionCuenta(const QString& codigo) const {
+    const QString d = Datos().BuscarValor(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"),
+                                          QStringLiteral("CODIGO"), 8,
+                                          QStringLiteral("CODIGO = '") + Literal(codigo) + QStringLiteral("' AND TITULO = 0 "),
+                                          true, false);
+    return d.trimmed().isEmpty() ? QStringLiteral("...") : d;
+}
+
+// ---------------------------------------------------------------------------
+// Lookup and toolbar
+
+void AsientoNCPE::CmdConsultar() {
+    const QString campo = CampoActual;
+    if (campo.isEmpty()) return;
+    QString tag;
+    if (Es(campo, "FECHA")) tag = QStringLiteral("FECHA");
+    else if (Es(campo, "Motivo")) tag = QStringLiteral("V_TA_MOTIVOCPRA");
+    else if (EsCuentaLinea(campo)) tag = campo.toInt() <= 2 ? QStringLiteral("MA_CUENTAS") : QStringLiteral("MA_CUENTAS1");
+    if (tag.isEmpty()) return;
+    if (Es(tag, "FECHA")) {
+        QString fecha;
+        if (s_.elegirFecha && s_.elegirFecha(fecha)) SetTexto(campo, fecha);
+    } else if (Es(tag, "V_TA_MOTIVOCPRA")) {
+        clsConsulta& c = Consulta();
+        c.CampoClave = QStringLiteral("IdMotivoCpra");
+        c.Mostrar(QStringLiteral("V_TA_MOTIVOCPRA"), nullptr, QString(), QString(), kFiltroMotivoNCPE);
+        SetTexto(QStringLiteral("Motivo"), c.Resultado.trimmed());
+    } else {
+        clsConsulta& c = Consulta();
+        c.CampoClave = QStringLiteral("CODIGO");
+        c.Mostrar(QStringLiteral("ma_cuentas"), &c.Columnas, QString(), QString(),
+                  QStringLiteral("(( tipovista = '' or tipovista  is null) and titulo = 0) "));
+        SetTexto(campo, c.Resultado.trimmed());
+    }
+    if (TeclaAvance(campo)) Foco = QStringLiteral("+") + campo;   // the focus moves on
+}
+
+void AsientoNCPE::UtilKor1_click(const QString& Button) {
+    const QString b = Button.toUpper();
+    if (b == QLatin1String("GRABAR")) {
+        if (cargaIncompleta_) {
+            Fallo(QStringLiteral("El asiento no se cargó completo: no puede grabarse."));
+            return;
+        }
+        Grabando = true;
+        if (!DatosValidos()) {
+            Grabando = false;
+            return;
+        }
+        Grabando = false;
+        ServiciosAsiento sa;
+        sa.mensaje = s_.mensaje;
+        sa.reportar = s_.reportar;
+        ActualizarDatos(F, sa);
+        if (F.HuboError) return;
+        Oculto = true;
+    } else if (b == QLatin1String("CONSULTAR")) {
+        CmdConsultar();
+    } else if (b == QLatin1String("CERRAR")) {
+        F.SqlTemp.clear();
+        Oculto = true;
+    } else if (b == QLatin1String("CANCELAR")) {
+        inicializa();
+        Foco = QStringLiteral("LETRA");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Proposal and loading
+
+void AsientoNCPE::GenerarNDPRoNCPE(bool NDPR, const Moneda& ImporteFCC, const Moneda& ImporteOC,
+                                   const QString& Proveedor, const QString& Concepto) {
+    F.CuentaProveedor = Proveedor;
+    F.Lado = NDPR ? QStringLiteral("H") : QStringLiteral("D");
+    Form_Load();
+    Caption = QStringLiteral("Diferencias Pendientes");
+    F.TC = QStringLiteral("NCPE");
+    ItemsTC = {QStringLiteral("NC Pendiente")};
+    CmbTCHabilitado = false;
+    QString suc, num, letra;
+    bool modifica = false;
+    Obtener_Nro_Comprobante(F.TC, suc, num, letra, modifica, true, QString(), ConfiguracionGlobal.UnidadNegocioUsuario,
+                            false);
+    SetTexto(QStringLiteral("CONCEPTO"), Concepto);
+    SetTexto(QStringLiteral("SUCURSAL"), suc);
+    SetTexto(QStringLiteral("NUMERO"), num);
+    SetTexto(QStringLiteral("LETRA"), letra);
+    for (const char* c : {"SUCURSAL", "NUMERO", "LETRA"}) SetHabilitado(QString::fromLatin1(c), modifica);
+    if (F.Lado == QLatin1String("D")) {
+        SetTexto(QStringLiteral("1"), Proveedor);
+        SetHabilitado(QStringLiteral("1"), false);
+        Etiqueta.insert(QStringLiteral("1"), Datos().BuscarValor(QStringLiteral("VT_PROVEEDORES"), Proveedor,
+                                                                 QStringLiteral("RAZON_SOCIAL"), QStringLiteral("CODIGO"),
+                                                                 8, QString(), true, false));
+    } else {
+        SetTexto(QStringLiteral("1"), QString());
+        SetHabilitado(QStringLiteral("1"), true);
+        Etiqueta.insert(QStringLiteral("1"), QString());
+    }
+    SetTexto(QStringLiteral("FECHA"), FechaFac);
+    const Moneda d = ImporteFCC - ImporteOC;
+    if (F.Lado == QLatin1String("D")) {
+        const double r = ValorMoneda(F.TasaIVA).ToDouble();
+        const double conIva = d.ToDouble() * (1 + r / 100);
+        SetTexto(QStringLiteral("1D"), FmtMoneda(Moneda::DesdeDouble(conIva).Texto(), -1, false));
+        SetTexto(QStringLiteral("2H"), FmtMoneda(d.Texto(), -1, false));
+    } else {
+        SetTexto(QStringLiteral("1H"), FmtMoneda(d.Texto(), -1, false));
+        SetTexto(QStringLiteral("2D"), FmtMoneda(d.Texto(), -1, false));
+    }
+    SetHabilitado(QStringLiteral("LETRA"), modifica);
+    const QString cuentaIva = Cfg(QStringLiteral("CuentaDifMercaderiaIVA"));
+    SetTexto(QStringLiteral("12"), cuentaIva);
+    Etiqueta.insert(QStringLiteral("12"), Datos().BuscarValor(QStringLiteral("MA_CUENTAS"), cuentaIva,
+                                                              QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), 8,
+                                                              QString(), true, false));
+}
+
+void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpte) {
+    F.TC = QStringLiteral("NCPE");
+    ItemsTC = {QStringLiteral("NC Pendiente")};
+    F.ModoModificacion = true;
+    Form_Load();
+    CmbTCHabilitado = false;
+    SetHabilitado(QStringLiteral("1H"), true);
+    ControlErrores h(QString(), Reportar());
+    const ClaveOrigen id = ClaveOrigen::De(IdCpte);
+    RecordsetPtr rs;
+    if (!h([&] {
+            rs = Datos().AbrirRecordset(QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = '") +
+                                            Literal(Codigo4(TComp)) + QStringLiteral("' AND SUCURSAL ='") +
+                                            Literal(id.Sucursal) + QStringLiteral("' AND NUMERO ='") + Literal(id.Numero) +
+                                            QStringLiteral("' AND LETRA='") + Literal(Codigo4(id.Letra)) +
+                                            QStringLiteral("' ORDER BY SECUENCIA"),
+                                        0, 1);
+        }))
+        return;
+    clsUtilidades& u = Utilidades();
+    bool primera = true;
+    int k = 0;
+    while (rs && !rs->Eof()) {
+        Recordset& r = *rs;
+        if (primera) {
+            const bool sigue = h([&] {
+                FechaFac = u.TextoCampo(r.Fields(QStringLiteral("fecha")));
+                bool ok = false;
+                const QDateTime f = ValorFecha(u.ValorCampo(r.Fields(QStringLiteral("fecha"))), &ok);
+                if (ok) FechaFac = TextoFechaCorta(f.date());
+                F.UnegFac = u.TextoCampo(r.Fields(QStringLiteral("UNegocio")));
+                F.AstNumero = u.TextoCampo(r.Fields(QStringLiteral("numero asiento")));
+                F.Lado = u.TextoCampo(r.Fields(QStringLiteral("DEBE-HABER")));
+                F.CuentaProveedor = u.TextoCampo(r.Fields(QStringLiteral("CabCuenta")));
+                SetTexto(QStringLiteral("SUCURSAL"), id.Sucursal);
+                SetTexto(QStringLiteral("NUMERO"), id.Numero);
+                SetTexto(QStringLiteral("LETRA"), id.Letra);
+                SetTexto(QStringLiteral("FECHA"), FechaFac);
+                SetTexto(QStringLiteral("CONCEPTO"), u.TextoCampo(r.Fields(QStringLiteral("Detalle"))));
+                SetTexto(QStringLiteral("Motivo"), u.TextoCampo(r.Fields(QStringLiteral("idmotivo"))).trimmed());
+                for (const char* c : {"SUCURSAL", "NUMERO", "LETRA", "FECHA"}) SetHabilitado(QString::fromLatin1(c), false);
+                SetHabilitado(QStringLiteral("CONCEPTO"), true);
+                const int e = EstadoDeValor(u.ValorCampo(r.Fields(QStringLiteral("Estado"))));
+                F.IndiceEstado = e >= 0 && e < ItemsEstadoAsiento().size() ? e : 0;
+                F.ItemEstado = ItemsEstadoAsiento().at(F.IndiceEstado);
+            });
+            if (!sigue) return;
+            primera = false;
+        }
+        ++k;
+        const bool sigue = h([&] {
+            const bool iva = u.TextoCampo(r.Fields(QStringLiteral("NroCai"))).trimmed().compare(kMarcaIVA, Qt::CaseInsensitive) == 0;
+            const int linea = iva ? 12 : k;
+            if (linea > 12)
+                throw ErrorLibreria{9, QStringLiteral("El asiento tiene más de doce líneas: no puede modificarse aquí"),
+                                    QStringLiteral("CargarParaModificar")};
+            SetTexto(N(linea), u.TextoCampo(r.Fields(QStringLiteral("Cuenta"))));
+            TeclaAvance(N(linea));
+            const QString lado = u.TextoCampo(r.Fields(QStringLiteral("DEBE-HABER"))).trimmed().toUpper();
+            SetTexto(N(linea) + lado, ValorMoneda(u.ValorCampo(r.Fields(QStringLiteral("Importe")))).Texto());
+        });
+        if (!sigue) {
+            // An entry that cannot be loaded whole must not be saved over
+            // the stored one.
+            cargaIncompleta_ = true;
+            return;
+        }
+        r.MoveNext();
+    }
+    if (rs) Datos().CerrarRecordset(rs);
+    HabilitarImportes();
+}
+
+void AsientoNCPE::HabilitarImportes() {
+    if (Es(F.Lado, "H")) {
+        SetHabilitado(QStringLiteral("1"), true);
+        SetHabilitado(QStringLiteral("1D"), true);
+        SetHabilitado(QStringLiteral("1H"), true);
+    } else if (Es(F.Lado, "D")) {
+        SetHabilitado(QStringLiteral("1D"), true);
+        SetHabilitado(QStringLiteral("1H"), false);
+    } else {
+        SetHabilitado(QStringLiteral("1D"), true);
+        SetHabilitado(QStringLiteral("1H"), false);
+    }
+}
+
+}  // namespace lumbra::diferencias

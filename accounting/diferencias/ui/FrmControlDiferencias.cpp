@@ -1,0 +1,472 @@
+#include "accounting/diferencias/ui/FrmControlDiferencias.h"
+
+#include "accounting/diferencias/ControlDiferencias.h"
+#include "accounting/diferencias/DiferenciaPendiente.h"
+#include "accounting/diferencias/ui/FrmAsientoNDPRoNCPE.h"
+#include "accounting/diferencias/ui/FrmCambioEstado.h"
+#include "frame/AccesoLog.h"
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/RegistraError.h"
+#include "frame/ui/MarcoVentana.h"
+#include "library/base/clsUtilidades.h"
+#include "library/ui/UtilidadesVentana.h"
+#include "library/consulta/clsConsulta.h"
+#include "library/navegador/Navegador.h"
+#include "library/ui/clsFormulario.h"
+#include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
+#include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
+#include "pages/ui/FrmControlDiferenciasPopUp.h"
+#include "pages/ui/FrmControlDiferenciasRECIBODetalle.h"
+#include "workorders/ui/ConexionVentana.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace lumbra {
+
+using namespace diferencias;
+
+namespace {
+
+QPointer<frmControlDiferencias>& Instancia() {
+    static QPointer<frmControlDiferencias> p;
+    return p;
+}
+
+constexpr int kInformacion = 64;
+
+}  // namespace
+
+std::function<void()> frmControlDiferencias::FinPrograma = [] { QCoreApplication::quit(); };
+std::function<bool(QWidget*)> frmControlDiferencias::DialogoImpresion = [](QWidget* padre) {
+    QPrinter impresora;
+    QPrintDialog d(&impresora, padre);
+    return d.exec() == QDialog::Accepted;
+};
+
+frmControlDiferencias::frmControlDiferencias(QWidget* padre) : QMainWindow(padre) {
+    setObjectName(QStringLiteral("frmControlDiferencias"));
+    setWindowTitle(ObtenerTitulo());
+    CrearControles();
+}
+
+frmControlDiferencias::~frmControlDiferencias() = default;
+
+frmControlDiferencias& frmControlDiferencias::Predeterminada() {
+    if (!Instancia()) Instancia() = new frmControlDiferencias;
+    return *Instancia();
+}
+bool frmControlDiferencias::HayPredeterminada() { return !Instancia().isNull(); }
+
+void frmControlDiferencias::CrearControles() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(2, 2, 2, 2);
+    frmEncabezado = new QGroupBox(QStringLiteral("Filtros"), central);
+    frmEncabezado->setObjectName(QStringLiteral("frmEncabezado"));
+    auto* g = new QGridLayout(frmEncabezado);
+    const auto& cajas = CajasFiltro();
+    for (int i = 0; i < int(cajas.size()); ++i) {
+        auto* c = new QLineEdit(frmEncabezado);
+        c->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+        c->setProperty("DataField", QString::fromLatin1(cajas[i].Campo));
+        c->setProperty("Tag", QString::fromLatin1(cajas[i].Tag));
+        c->setMaxLength(cajas[i].Largo);
+        c->installEventFilter(this);
+        txtFields.push_back(c);
+    }
+    auto etiqueta = [&](const char* t) { return new QLabel(QString::fromLatin1(t), frmEncabezado); };
+    // Dates and accounts in two rows, name and origin voucher in a third.
+    g->addWidget(etiqueta("Fecha"), 0, 0);
+    g->addWidget(txtFields[0], 0, 1);
+    g->addWidget(etiqueta("Hasta:"), 0, 2);
+    g->addWidget(txtFields[1], 0, 3);
+    g->addWidget(etiqueta("Cuenta:"), 1, 0);
+    g->addWidget(txtFields[2], 1, 1);
+    g->addWidget(etiqueta("Hasta:"), 1, 2);
+    g->addWidget(txtFields[3], 1, 3);
+    g->addWidget(etiqueta("Nombre:"), 2, 0);
+    g->addWidget(txtFields[4], 2, 1, 1, 3);
+    g->addWidget(etiqueta("TC Origen"), 3, 0);
+    g->addWidget(txtFields[5], 3, 1);
+    g->addWidget(etiqueta("Cpte"), 3, 2);
+    auto* cpte = new QHBoxLayout;
+    cpte->addWidget(txtFields[6]);
+    cpte->addWidget(txtFields[7]);
+    cpte->addWidget(txtFields[8]);
+    txtFields[6]->setMaximumWidth(60);
+    txtFields[8]->setMaximumWidth(40);
+    g->addLayout(cpte, 3, 3);
+    g->addWidget(etiqueta("Estados:"), 0, 4);
+    lstEstados = new QListWidget(frmEncabezado);
+    lstEstados->setObjectName(QStringLiteral("lstEstados"));
+    for (const QString& item : ItemsListaEstados()) {
+        auto* it = new QListWidgetItem(item, lstEstados);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    lstEstados->setMaximumHeight(100);
+    g->addWidget(lstEstados, 0, 5, 4, 1);
+    g->setColumnStretch(5, 1);
+    CmdActualizar = new QPushButton(QStringLiteral("[F9] Cargar"), frmEncabezado);
+    CmdActualizar->setObjectName(QStringLiteral("CmdActualizar"));
+    CmdActualizar->setToolTip(QStringLiteral("[F9] Cargar"));
+    CmdActualizar->setProperty("Tag", QStringLiteral("1088"));
+    cmdClose = new QPushButton(QStringLiteral("[Esc] Salir"), frmEncabezado);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setToolTip(QStringLiteral("[Esc] Cerrar"));
+    cmdClose->setProperty("Tag", QStringLiteral("1088"));
+    g->addWidget(CmdActualizar, 0, 6);
+    g->addWidget(cmdClose, 0, 7);
+    v->addWidget(frmEncabezado);
+
+    wbExplorer = new Navegador(central);
+    wbExplorer->setObjectName(QStringLiteral("wbExplorer"));
+    wbExplorer->EstablecerAntesDeNavegar([this](const Navegador::Navegacion& n, bool& cancelar) {
+        // Only a click on a link of our own list page may make the window act.
+        if (!n.ClicEnPaginaPropia) {
+            const VinculoLista l = LeerVinculoLista(n.Url);
+            if (l.Accion != AccionLista::Seguir) cancelar = true;
+            return;
+        }
+        cancelar = wbExplorer_BeforeNavigate2(n.Url);
+    });
+    v->addWidget(wbExplorer, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(StatusBar1);
+    lstEstados->installEventFilter(this);
+
+    connect(CmdActualizar, &QPushButton::clicked, this, [this] { CmdActualizar_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+QLineEdit* frmControlDiferencias::Caja(const QString& campo) const {
+    const int i = Formulario().IndiceCampo(campo, txtFields);
+    return i >= 0 ? txtFields[i] : nullptr;
+}
+
+diferencias::clsCtrlDiff_HTM* frmControlDiferencias::Pagina() {
+    if (!pagina_) pagina_ = std::make_unique<diferencias::clsCtrlDiff_HTM>();
+    return pagina_.get();
+}
+
+// ---------------------------------------------------------------------------
+// Load, keys, layout, unload
+
+void frmControlDiferencias::Cargar() {
+    if (cargada_) return;
+    cargada_ = true;
+    Form_Load();
+}
+
+void frmControlDiferencias::Form_Load() {
+    ConectarVentana();
+    PasoSilencioso([&] {
+        AgregarPanelesBarraEstado(StatusBar1);
+        ConfigurarBarraEstado(StatusBar1, QString());
+    });
+    PasoSilencioso([&] { AplicarSkin(this); });
+    PasoSilencioso([&] { FormatearFormulario(this); });
+    PasoSilencioso([&] { AsignarIcono(this); });
+    AsignarDatos();
+    try {
+        CarpetaTrabajo = CarpetaTrabajoDiferencias();
+        ArchivoPagina = ArchivoPaginaLista(CarpetaTrabajo);
+        Pagina()->writeStyleCSS(CarpetaTrabajo);
+    } catch (const ErrorLibreria& e) {
+        RegistraError(e, 0, QStringLiteral("Form_Load"));
+    }
+    PasoSilencioso([&] { wbExplorer->Navigate(QStringLiteral("about:blank")); });
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmControlDiferencias::AsignarDatos() {
+    QString desde, hasta;
+    LeerFechasPeriodo(ConfiguracionGlobal.PERIODO, desde, hasta);
+    if (QLineEdit* c = Caja(QStringLiteral("Fecha_DESDE"))) c->setText(desde);
+    if (QLineEdit* c = Caja(QStringLiteral("Fecha_HASTA"))) c->setText(hasta);
+}
+
+void frmControlDiferencias::Form_KeyDown(int KeyCode, int) {
+    if (KeyCode == 116) ConsultarCampo();
+    else if (KeyCode == 120) CmdActualizar_Click();
+    else if (KeyCode == 27) cmdClose_Click();
+}
+
+void frmControlDiferencias::Form_Resize() {
+    // The layouts keep the browser under the filters and the buttons at the
+    // right; the state list takes the width left.
+}
+
+void frmControlDiferencias::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmControlDiferencias::cmdClose_Click() { close(); }
+
+void frmControlDiferencias::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+}
+
+void frmControlDiferencias::Form_Unload() {
+    if (descargada_) return;
+    descargada_ = true;
+    PasoSilencioso([] { FinalizaAplicacion(); });
+    PasoSilencioso([&] { hide(); });
+    PasoSilencioso([] {
+        if (FrmControlDiferenciasCBTECTABLE::HayPredeterminada())
+            FrmControlDiferenciasCBTECTABLE::Predeterminada().close();
+        if (FrmControlDiferenciasCBTEDetalle::HayPredeterminada())
+            FrmControlDiferenciasCBTEDetalle::Predeterminada().close();
+        if (FrmControlDiferenciasRECIBODetalle::HayPredeterminada())
+            FrmControlDiferenciasRECIBODetalle::Predeterminada().close();
+        if (FrmControlDiferenciasPopUp::HayPredeterminada()) FrmControlDiferenciasPopUp::Predeterminada().close();
+    });
+    if (Instancia() == this) Instancia() = nullptr;
+    deleteLater();
+    if (FinPrograma) FinPrograma();
+}
+
+bool frmControlDiferencias::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // The window sees the keys before its controls.
+        const int codigo = k->key() == Qt::Key_F5 ? 116 : k->key() == Qt::Key_F9 ? 120 : k->key() == Qt::Key_Escape ? 27 : 0;
+        if (codigo) {
+            Form_KeyDown(codigo, 0);
+            return true;
+        }
+        auto* caja = qobject_cast<QLineEdit*>(o);
+        const int i = caja ? int(std::find(txtFields.begin(), txtFields.end(), caja) - txtFields.begin()) : -1;
+        if (i >= 0 && i < int(txtFields.size())) {
+            const int tecla = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? 13 : k->key();
+            if (Formulario().EsTeclaAvance(tecla)) {
+                TxtFields_KeyDown(i, tecla, 0);
+                return true;
+            }
+            const QString t = k->text();
+            if (t.size() == 1 && t.at(0).isPrint()) {
+                QChar c = t.at(0);
+                if (!Formulario().FiltrarTecla(caja, c)) return true;
+            }
+        }
+    } else if (e->type() == QEvent::FocusIn) {
+        auto* caja = qobject_cast<QLineEdit*>(o);
+        const auto it = std::find(txtFields.begin(), txtFields.end(), caja);
+        if (caja && it != txtFields.end()) {
+            IndiceCampoActual = int(it - txtFields.begin());
+            QPalette p = caja->palette();
+            p.setColor(QPalette::Base, QColor::fromRgb(ColorFondo & 0xFF, (ColorFondo >> 8) & 0xFF, (ColorFondo >> 16) & 0xFF));
+            p.setColor(QPalette::Text, QColor::fromRgb(ColorLetra & 0xFF, (ColorLetra >> 8) & 0xFF, (ColorLetra >> 16) & 0xFF));
+            caja->setPalette(p);
+            caja->setSelection(0, int(caja->text().trimmed().size()));
+        }
+    } else if (e->type() == QEvent::FocusOut) {
+        if (auto* caja = qobject_cast<QLineEdit*>(o); caja && std::find(txtFields.begin(), txtFields.end(), caja) != txtFields.end()) {
+            QPalette p = caja->palette();
+            p.setColor(QPalette::Base, Qt::white);
+            p.setColor(QPalette::Text, Qt::black);
+            caja->setPalette(p);
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------------------
+// Fields and lookups
+
+void frmControlDiferencias::TxtFields_KeyDown(int Index, int KeyCode, int) {
+    if (!Formulario().EsTeclaAvance(KeyCode)) return;
+    CampoValida(txtFields[Index]);
+    if (!ErrorCampo) Formulario().PasarFoco(KeyCode, txtFields[Index]);
+}
+
+void frmControlDiferencias::CampoValida(QLineEdit* Texto) {
+    ErrorCampo = false;
+    const QString campo = Texto->property("DataField").toString();
+    if (!EsCajaCuenta(campo)) return;
+    QString t = Texto->text().trimmed();
+    if (ValidarCuentaFiltro(t)) Texto->setText(t);
+    else ErrorCampo = true;
+}
+
+void frmControlDiferencias::ConsultarCampo() {
+    QLineEdit* caja = txtFields[IndiceCampoActual];
+    const QString tag = caja->property("Tag").toString().trimmed();
+    if (tag.isEmpty()) return;
+    QString resultado;
+    try {
+        if (tag.compare(QLatin1String("ma_cuentas"), Qt::CaseInsensitive) == 0) {
+            clsConsulta& c = Consulta();
+            c.CampoClave = QStringLiteral("codigo");
+            c.Mostrar(QStringLiteral("MA_CUENTAS"));
+            resultado = c.Resultado.isEmpty() ? caja->text().trimmed() : c.Resultado;
+        } else if (tag == QLatin1String("FECHA")) {
+            QString fecha;
+            ElegirFecha(fecha, this);
+            resultado = fecha;
+        } else {
+            clsConsulta& c = Consulta();
+            c.Mostrar(tag);
+            resultado = c.Resultado;
+        }
+    } catch (const ErrorLibreria& e) {
+        RegistraError(e, std::nullopt, QStringLiteral("ConsultarCampo"));
+        return;
+    }
+    caja->setText(resultado.trimmed());
+    TxtFields_KeyDown(IndiceCampoActual, 13, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The list
+
+void frmControlDiferencias::CmdActualizar_Click() {
+    QList<bool> tildados;
+    for (int i = 0; i < lstEstados->count(); ++i) tildados << (lstEstados->item(i)->checkState() == Qt::Checked);
+    QStringList codigos = CodigosTildados(ItemsListaEstados(), tildados);
+    if (codigos.isEmpty()) {
+        for (int i = 0; i < lstEstados->count(); ++i) {
+            lstEstados->item(i)->setCheckState(Qt::Checked);
+            tildados[i] = true;
+        }
+        codigos = CodigosTildados(ItemsListaEstados(), tildados);
+    }
+    const FiltroDiferencias f = FiltroDeCajas(
+        [this](const QString& campo) {
+            QLineEdit* c = Caja(campo);
+            return c ? c->text() : QString();
+        },
+        codigos);
+    if (ArchivoPagina.isEmpty()) return;
+    Pagina()->writeHTML(ArchivoPagina, ObtenerTitulo(), QStringLiteral(" encabezado generico "), f.Fecha_Desde,
+                        f.Fecha_Hasta, f.Cuenta_Desde, f.Cuenta_Hasta, f.NombreLike, f.Tc_Origen, f.Suc_Origen,
+                        f.Numero_Origen, f.Letra_Origen, f.Estados);
+    NavegarArchivo();
+}
+
+void frmControlDiferencias::NavegarArchivo() {
+    PasoSilencioso([&] { wbExplorer->SetFullScreen(true); });
+    PasoSilencioso([&] { wbExplorer->Navigate(QStringLiteral("file://") + ArchivoPagina); });
+    PasoSilencioso([&] { wbExplorer->SetTheaterMode(false); });
+}
+
+void frmControlDiferencias::ImprimirAsientos(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                             const QString& letra, const QString& Mes_Operativo,
+                                             const QString& AsientoActual, const QString& Periodo) {
+    try {
+        diferencias::ImprimirAsientos(TC, Sucursal, Numero, letra, Mes_Operativo, AsientoActual, Periodo,
+                                      [this] { return !DialogoImpresion || DialogoImpresion(this); });
+    } catch (const ErrorLibreria& e) {
+        RegistraError(e, 0, QStringLiteral("ImprimirAsientos"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Links
+
+bool frmControlDiferencias::wbExplorer_BeforeNavigate2(const QString& url) {
+    const VinculoLista l = LeerVinculoLista(url);
+    switch (l.Accion) {
+    case AccionLista::Seguir: return false;
+    case AccionLista::CambioEstado: CambioEstado(l); return true;
+    case AccionLista::Origen:
+    case AccionLista::Asiento:
+        if (l.Destino.Accion == AccionDestino::AbrirVentana) EjecutarRutaVinculo(l.Destino, false);
+        return true;
+    case AccionLista::Modificar: Modificar(l); return true;
+    }
+    return true;
+}
+
+void frmControlDiferencias::CambioEstado(const VinculoLista& l) {
+    const VinculoPagina& v = l.Vinculo;
+    if (v.Estado == QLatin1String("3")) {
+        MostrarMensaje(QStringLiteral("No se puede cambiar el estado 3"), kInformacion, QStringLiteral("Atención"));
+        return;
+    }
+    frmCambioEstado d(this);
+    d.Datos.TC = v.TC;
+    d.Datos.Suc = v.Sucursal;
+    d.Datos.Numero = v.Numero;
+    d.Datos.letra = v.Letra;
+    d.Datos.Tc_Origen = v.TipoOrigen;
+    d.Datos.Cpte_Origen = v.CpteOrigen;
+    d.Datos.CabCuenta = v.Cuenta;
+    d.Datos.CabNombre = v.CabNombre;
+    d.Datos.EstadoAnterior = v.Estado;
+    d.Cargar();
+    d.exec();
+    if (d.Datos.OK) CmdActualizar_Click();
+}
+
+void frmControlDiferencias::Modificar(const VinculoLista& l) {
+    const VinculoPagina& v = l.Vinculo;
+    FilaTope tope;
+    try {
+        tope = BuscarFilaTope(Datos(), v);
+    } catch (const ErrorLibreria& e) {
+        RegistraError(e, std::nullopt, QStringLiteral("wbExplorer_BeforeNavigate2"));
+        return;
+    }
+    if (!tope.Hallada) {
+        MostrarMensaje(QStringLiteral("Este comprobante fue cargado originariamente desde Registraciones Directas, por lo "
+                                      "tanto para su modificación debe dirigirse al menú: ") +
+                           QStringLiteral("\r\n") + QStringLiteral("Gestión Contable - Registraciones Directas"),
+                       kInformacion, QStringLiteral("Aviso al Usuario"));
+        return;
+    }
+    // What the stored rows look like now: the save checks nobody changed
+    // them in between.
+    QString huella;
+    try {
+        huella = HuellaDiferencia(Datos(), v.TC, v.Sucursal, v.Numero, v.Letra);
+    } catch (const ErrorLibreria& e) {
+        RegistraError(e, std::nullopt, QStringLiteral("wbExplorer_BeforeNavigate2"));
+        return;
+    }
+    FrmAsientoNDPRoNCPE f(this);
+    AsientoNCPE& a = f.Asiento;
+    a.CargarParaModificar(v.TC, v.Sucursal + v.Numero + v.Letra);
+    a.Tope = tope.CabImporte;
+    a.F.Tc_O = v.TipoOrigen;
+    a.F.Cpte_O = v.CpteOrigen;
+    if (!tope.CaminoOrigen) a.F.AstNumero = tope.NumeroAsiento;
+    a.frmMotivoVisible = true;
+    f.setFixedHeight(6340 / 15);
+    f.Refrescar();
+    f.exec();
+    const bool imprimir = f.chkImprimir->isChecked();
+    const FormularioAsiento r = a.F;
+    if (r.SqlTemp.trimmed().isEmpty()) return;
+    const ResultadoModificacion m = EjecutarModificacion(Datos(), v, tope.CaminoOrigen, r.SqlTemp, huella);
+    if (m.Hecha) {
+        if (imprimir) ImprimirAsientos(r.TC, r.Suc, r.Nro, r.letra, r.Mes, r.Asiento, r.Periodo);
+    } else {
+        MostrarMensaje(m.Error + QStringLiteral("\r\n") + QStringLiteral("No se pudo realizar la modificacion"),
+                       EstiloCritico, QStringLiteral("KV - Aviso al Usuario"));
+    }
+    CmdActualizar_Click();
+}
+
+}  // namespace lumbra

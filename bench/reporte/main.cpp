@@ -1,0 +1,243 @@
+// bench-reporte: what the report engine costs over reading the rows and
+// painting their texts. On 1,000 vouchers of 12 print rows each (the print
+// table AUX_MV_CPTE), it times, alternating in the same run,
+//   - the bare work: the rows read (every field of every record) and the
+//     same texts painted with QPainter on a QPdfWriter, one page per
+//     voucher with its header, and
+//   - the engine: a voucher form (group per voucher on its own page, page
+//     number and count per voucher, formats, totals) printed to a PDF file,
+// and prints the median times' ratio on standard output, one line:
+//   ratio report-pdf VALUE
+// Standard error gets the times and the memory the print took: the peak
+// resident size above the one before, for all the vouchers and for a tenth
+// of them (pages are streamed to the file, so the two stay close).
+//
+//   bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT]
+#include "db/Esquema.h"
+#include "library/base/Regional.h"
+#include "library/datos/clsDatos.h"
+#include "library/reporte/Motor.h"
+#include "library/reporte/clsReporte.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+using namespace lumbra;
+
+namespace {
+
+void Aviso(const QString& t) { std::fprintf(stderr, "bench-reporte: %s\n", qPrintable(t)); }
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+long Residente() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+const char* Formulario = R"(<reporte formato="lumbra" version="1" titulo="Comprobante">
+  <pagina tamano="A4"/>
+  <datos><vista nombre="AUX_MV_CPTE"/><orden campo="AUX_MV_CPTE.ID"/></datos>
+  <formulas><formula nombre="NombreEmpresa"/></formulas>
+  <totales><total nombre="TOTAL" campo="AUX_MV_CPTE.COLUMNA5" grupo="AUX_MV_CPTE.IDCOMPROBANTE"/></totales>
+  <banda tipo="encabezado-pagina" alto="20">
+    <texto x="0" y="0" ancho="120" alto="7" negrita="si" tamano="13">{@NombreEmpresa}</texto>
+    <texto x="130" y="0" ancho="60" alto="5" alineacion="derecha">Hoja {#pagina} de {#paginas}</texto>
+    <texto x="0" y="8" ancho="120" alto="5">Comprobante {AUX_MV_CPTE.TC} {AUX_MV_CPTE.IDCOMPROBANTE}</texto>
+    <linea x1="0" y1="17" x2="190" y2="17"/>
+  </banda>
+  <grupo campo="AUX_MV_CPTE.IDCOMPROBANTE" reinicia-paginas="si">
+    <banda tipo="encabezado-grupo" alto="7">
+      <texto x="0" y="0" ancho="30" alto="5" negrita="si">Código</texto>
+      <texto x="30" y="0" ancho="90" alto="5" negrita="si">Descripción</texto>
+      <texto x="120" y="0" ancho="20" alto="5" negrita="si" alineacion="derecha">Cant.</texto>
+      <texto x="140" y="0" ancho="25" alto="5" negrita="si" alineacion="derecha">Precio</texto>
+      <texto x="165" y="0" ancho="25" alto="5" negrita="si" alineacion="derecha">Importe</texto>
+    </banda>
+    <banda tipo="pie-grupo" alto="8">
+      <linea x1="140" y1="1" x2="190" y2="1"/>
+      <texto x="140" y="2" ancho="25" alto="5" negrita="si" alineacion="derecha">Total</texto>
+      <texto x="165" y="2" ancho="25" alto="5" negrita="si" alineacion="derecha" formato="numero:#,##0.00">{=TOTAL}</texto>
+    </banda>
+  </grupo>
+  <banda tipo="detalle" alto="5">
+    <texto x="0" y="0" ancho="30" alto="5">{AUX_MV_CPTE.COLUMNA1}</texto>
+    <texto x="30" y="0" ancho="90" alto="5">{AUX_MV_CPTE.COLUMNA2}</texto>
+    <texto x="120" y="0" ancho="20" alto="5" alineacion="derecha">{AUX_MV_CPTE.COLUMNA3}</texto>
+    <texto x="140" y="0" ancho="25" alto="5" alineacion="derecha" formato="numero:#,##0.00">{AUX_MV_CPTE.COLUMNA4}</texto>
+    <texto x="165" y="0" ancho="25" alto="5" alineacion="derecha" formato="numero:#,##0.00">{AUX_MV_CPTE.COLUMNA5}</texto>
+  </banda>
+</reporte>)";
+
+const QString Consulta = QStringLiteral(
+    "SELECT TC, IDCOMPROBANTE, COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5 FROM AUX_MV_CPTE ORDER BY IDCOMPROBANTE, ID");
+
+// The rows read and the same texts painted: a page per voucher with its header.
+double Desnudo(clsDatos& datos, const QString& pdf) {
+    QElapsedTimer reloj;
+    reloj.start();
+    RecordsetPtr rs = datos.AbrirRecordset(Consulta, 0, 1);
+    QPdfWriter w(pdf);
+    w.setResolution(720);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    const double k = 720 / 25.4;
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(9);
+    p.setFont(f);
+    QString anterior;
+    double y = 0;
+    bool primera = true;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString id = TextoValor(rs->ValorCampo(1));
+        if (id != anterior) {
+            if (!primera) w.newPage();
+            primera = false;
+            anterior = id;
+            p.drawText(QPointF(10 * k, 14 * k), QStringLiteral("Mi Empresa SA"));
+            p.drawText(QPointF(150 * k, 14 * k), QStringLiteral("Hoja 1 de 1"));
+            p.drawText(QPointF(10 * k, 22 * k), QStringLiteral("Comprobante ") + TextoValor(rs->ValorCampo(0)) + QLatin1Char(' ') + id);
+            for (int c = 0; c < 5; ++c) p.drawText(QPointF((10 + 30 * c) * k, 36 * k), QStringLiteral("Columna"));
+            y = 42;
+        }
+        for (int c = 2; c < 7; ++c) p.drawText(QPointF((10 + 30 * (c - 2)) * k, y * k), TextoValor(rs->ValorCampo(c)));
+        y += 5;
+    }
+    p.end();
+    datos.CerrarRecordset(rs);
+    return double(reloj.nsecsElapsed()) / 1e9;
+}
+
+double ConMotor(const QString& pdf, const QString& seleccion, long& memoria) {
+    reporte::clsReporte& r = reporte::Reporte();
+    r.Destino = r.DestinoArchivo;
+    r.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+    r.AsignarPropiedad(QStringLiteral("PrintFileType"), QStringLiteral("31"));
+    const long antes = Residente();
+    long pico = antes;
+    bool fin = false;
+    std::thread vigia([&] {
+        while (!fin) {
+            pico = std::max(pico, Residente());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    try {
+        r.Imprimir(QStringLiteral("Comprobante"), {QString()}, seleccion, QString(),
+                   {QStringLiteral("NombreEmpresa = 'Mi Empresa SA'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    } catch (const ErrorLibreria& e) {
+        Aviso(QStringLiteral("print failed: ") + e.Descripcion);
+    }
+    const double t = double(reloj.nsecsElapsed()) / 1e9;
+    fin = true;
+    vigia.join();
+    memoria = std::max(pico, Residente()) - antes;
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int comprobantes = 1000, rondas = 3;
+    QString pg = qEnvironmentVariable("LUMBRA_BENCH_PG");
+    bool sqlite = true;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--comprobantes") && i + 1 < args.size()) comprobantes = args[++i].toInt();
+        else if (a == QLatin1String("--rondas") && i + 1 < args.size()) rondas = std::max(1, args[++i].toInt());
+        else if (a == QLatin1String("--pg") && i + 1 < args.size()) pg = args[++i];
+        else if (a == QLatin1String("--sin-pg")) pg.clear();
+        else if (a == QLatin1String("--sin-sqlite")) sqlite = false;
+        else if (a == QLatin1String("--ordenes") && i + 1 < args.size()) ++i;   // the other benchmarks' option
+        else {
+            std::fprintf(stderr, "usage: bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--sin-sqlite]\n");
+            return 2;
+        }
+    }
+    unsetenv("LUMBRA_SQL_TRACE");
+    QTemporaryDir dir;
+    {
+        QFile f(dir.path() + QStringLiteral("/Comprobante.rpt"));
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+        f.write(Formulario);
+    }
+    reporte::Reporte().Ruta = dir.path() + QLatin1Char('/');
+
+    // SQLite only: one engine is enough to weigh the engine's own work.
+    (void)pg;
+    if (!sqlite) return 0;
+    const QString base = dir.path() + QStringLiteral("/bench.db");
+    {
+        QFile f(base);
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+    }
+    clsDatos& datos = Datos();
+    datos.BaseDeDatos = base;
+    datos.Usuario = QStringLiteral("bench");
+    QString cadena;
+    datos.Conectar(false, 3, cadena, true, true);
+    if (!datos.Conectado()) {
+        Aviso(QStringLiteral("cannot open %1: %2").arg(base, datos.UltimoErrorConexion()));
+        return 1;
+    }
+    db::CrearEsquema(datos);
+    datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"));
+    for (int c = 0; c < comprobantes; ++c) {
+        const QString tc = c < comprobantes / 10 ? QStringLiteral(" FCX") : QStringLiteral("  FC");
+        const QString id = QStringLiteral("0001%1A").arg(c + 1, 8, 10, QLatin1Char('0'));
+        for (int l = 1; l <= 12; ++l)
+            datos.EjecutarParametros(
+                QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, IDCOMPROBANTE, IDCOMPLEMENTO, COLUMNA1, COLUMNA2, COLUMNA3, "
+                               "COLUMNA4, COLUMNA5) VALUES (?, 'BENCH', ?, 0, ?, ?, ?, ?, ?)"),
+                {tc, id, QStringLiteral("ART%1").arg(l * 7, 5, 10, QLatin1Char('0')),
+                 QStringLiteral("Artículo de prueba número %1 con descripción").arg(l), QString::number(l),
+                 QStringLiteral("%1,50").arg(100 + l), QStringLiteral("%1,00").arg((100 + l) * l)});
+    }
+    datos.Ejecutar(QStringLiteral("COMMIT TRANSACTION"));
+
+    const QString pdf = dir.path() + QStringLiteral("/r.pdf"), pdf0 = dir.path() + QStringLiteral("/d.pdf");
+    std::vector<double> desnudo, motor;
+    long memoria = 0, memoriaDecimo = 0;
+    for (int ronda = 0; ronda <= rondas; ++ronda) {
+        const double d = Desnudo(datos, pdf0);
+        long m = 0;
+        const double e = ConMotor(pdf, QString(), m);
+        if (ronda == 0) continue;
+        desnudo.push_back(d);
+        motor.push_back(e);
+        memoria = std::max(memoria, m);
+    }
+    ConMotor(pdf, QStringLiteral("{AUX_MV_CPTE.TC} = ' FCX'"), memoriaDecimo);
+    const double td = Mediana(desnudo), tm = Mediana(motor);
+    Aviso(QStringLiteral("%1 vouchers (%2 rows): bare read and paint %3 s; report engine to PDF %4 s")
+              .arg(comprobantes)
+              .arg(comprobantes * 12)
+              .arg(td, 0, 'f', 3)
+              .arg(tm, 0, 'f', 3));
+    Aviso(QStringLiteral("print memory: +%1 KiB for all the vouchers, +%2 KiB for a tenth of them").arg(memoria).arg(memoriaDecimo));
+    std::printf("ratio report-pdf %.3f\n", tm / td);
+    std::fflush(stdout);
+    datos.Desconectar();
+    return 0;
+}

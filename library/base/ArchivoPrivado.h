@@ -1,0 +1,32 @@
+// Folders and files of the private work folder, made without following a
+// link that someone else planted: a folder level is created with mode 0700
+// (or, when it exists, must be a real folder of this user, and is narrowed to
+// 0700); a file is opened with O_NOFOLLOW and must be a regular file.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace lumbra {
+
+// Creates one folder level (its parent must exist). False, with the reason
+// in `error`, when it cannot be made or what stands there is a link, not a
+// folder, or belongs to another user.
+bool CrearCarpetaPrivada(const QString& ruta, QString* error = nullptr);
+
+// `base` followed by each level, every level created as above; returns the
+// full path ending in "/", or "" (reason in `error`) when a level fails.
+QString CrearCarpetasPrivadas(const QString& base, const QStringList& niveles, QString* error = nullptr);
+
+// Opens a file for writing, created with mode 0600 or emptied, never through
+// a link. Null (reason in `error`) when it cannot.
+std::unique_ptr<QFile> AbrirArchivoPrivado(const QString& ruta, QString* error = nullptr);
+
+// Writes the whole file through AbrirArchivoPrivado.
+bool EscribirArchivoPrivado(const QString& ruta, const QByteArray& datos, QString* error = nullptr);
+
+}  // namespace lumbra

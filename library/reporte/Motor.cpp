@@ -1,0 +1,415 @@
+#include "library/reporte/Motor.h"
+
+#include "library/base/Moneda.h"
+#include "library/base/Regional.h"
+#include "library/datos/clsDatos.h"
+#include "library/reporte/Consulta.h"
+#include "library/reporte/Salidas.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <map>
+
+namespace lumbra::reporte {
+
+namespace {
+
+[[noreturn]] void Falla(const QString& texto) { throw ErrorLibreria{ErrorReporte, texto, QStringLiteral("Reporte")}; }
+
+QString ConBarra(QString c) {
+    c.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!c.isEmpty() && !c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
+    return c;
+}
+
+// A folder as a canonical path ending in "/", or "" when it does not exist.
+QString Canonica(const QString& carpeta) {
+    if (carpeta.trimmed().isEmpty()) return QString();
+    const QString c = QFileInfo(carpeta.trimmed()).canonicalFilePath();
+    return c.isEmpty() ? QString() : ConBarra(c);
+}
+
+QString ClaveFiltros(const QString& nombre, const Filtros& f) {
+    QString k = nombre.toLower();
+    for (const auto& x : f)
+        k += QChar(0x1f) + ((x.second.isValid() && !x.second.isNull()) ? TextoValor(x.second).trimmed() : QString());
+    return k;
+}
+
+// ---- values of the saved report ----
+
+void EscribirValor(QXmlStreamWriter& w, const QVariant& v) {
+    w.writeStartElement(QStringLiteral("v"));
+    if (!v.isValid() || v.isNull()) {
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("n"));
+    } else if (v.userType() == qMetaTypeId<Moneda>()) {
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("m"));
+        w.writeCharacters(QString::number(v.value<Moneda>().Diezmilesimos()));
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short: case QMetaType::Long:
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("i"));
+            w.writeCharacters(QString::number(v.toLongLong()));
+            break;
+        case QMetaType::ULongLong:
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("i"));
+            w.writeCharacters(QString::number(v.toULongLong()));
+            break;
+        case QMetaType::Double: case QMetaType::Float:
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("d"));
+            w.writeCharacters(QString::number(v.toDouble(), 'g', 17));
+            break;
+        case QMetaType::Bool:
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("l"));
+            w.writeCharacters(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
+        case QMetaType::QDate: case QMetaType::QDateTime:
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("f"));
+            w.writeCharacters(v.toDateTime().toString(Qt::ISODateWithMs));
+            break;
+        case QMetaType::QByteArray:
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+            w.writeCharacters(QString::fromLatin1(v.toByteArray().toBase64()));
+            break;
+        default:
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+            w.writeCharacters(v.toString());
+        }
+    }
+    w.writeEndElement();
+}
+
+QVariant LeerValor(const QString& t, const QString& s) {
+    if (t == QLatin1String("n")) return QVariant();
+    if (t == QLatin1String("m")) return QVariant::fromValue(Moneda::DesdeDiezmilesimos(s.toLongLong()));
+    if (t == QLatin1String("i")) return s.toLongLong();
+    if (t == QLatin1String("d")) return s.toDouble();
+    if (t == QLatin1String("l")) return s == QLatin1String("1");
+    if (t == QLatin1String("f")) return QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (t == QLatin1String("b")) return QByteArray::fromBase64(s.toLatin1());
+    return s;
+}
+
+// The rows and formulas of one print, however they were obtained.
+struct DatosImpresion {
+    Definicion def;
+    std::map<QString, Definicion> subreportes;          // by lower-case name
+    QHash<QString, QString> formulas;
+    QDateTime fecha;
+};
+
+// Writes the saved report: definitions, formulas, the main rows and every
+// subreport result the layout asked for.
+void GuardarReporte(const QString& destino, DatosImpresion& d, OrigenDatos& origen) {
+    // The main rows, read once; the subreports as the layout opens them.
+    std::vector<std::vector<QVariant>> principal;
+    {
+        auto f = origen.Abrir(d.def, QString(), {});
+        std::vector<QVariant> fila;
+        while (f->Siguiente(fila)) principal.push_back(fila);
+    }
+    std::map<QString, std::pair<QString, std::vector<std::vector<QVariant>>>> subs;
+    OrigenDatos grabar;
+    grabar.Subreporte = origen.Subreporte;
+    grabar.Abrir = [&](const Definicion& def, const QString& sub, const Filtros& filtros) -> std::unique_ptr<Filas> {
+        if (sub.isEmpty()) return std::make_unique<FilasMemoria>(principal);
+        const QString k = ClaveFiltros(sub, filtros);
+        auto it = subs.find(k);
+        if (it == subs.end()) {
+            std::vector<std::vector<QVariant>> filas;
+            auto f = origen.Abrir(def, sub, filtros);
+            std::vector<QVariant> fila;
+            while (f->Siguiente(fila)) filas.push_back(fila);
+            it = subs.emplace(k, std::make_pair(sub, std::move(filas))).first;
+        }
+        return std::make_unique<FilasMemoria>(it->second.second);
+    };
+    Trabajo t{&d.def, d.formulas, d.fecha};
+    Maquetar(t, grabar, nullptr);
+
+    QSaveFile f(destino);
+    if (!f.open(QIODevice::WriteOnly)) Falla(QStringLiteral("No se puede escribir el archivo %1 (%2)").arg(destino, f.errorString()));
+    QXmlStreamWriter w(&f);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("reporte-guardado"));
+    w.writeAttribute(QStringLiteral("formato"), QStringLiteral("lumbra"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    w.writeAttribute(QStringLiteral("nombre"), QFileInfo(d.def.archivo).completeBaseName());
+    auto definicion = [&](const QString& nombre, const Definicion& def) {
+        w.writeStartElement(QStringLiteral("definicion"));
+        w.writeAttribute(QStringLiteral("nombre"), nombre);
+        w.writeAttribute(QStringLiteral("archivo"), QFileInfo(def.archivo).fileName());
+        w.writeCDATA(QString::fromUtf8(def.fuenteXml));
+        w.writeEndElement();
+    };
+    definicion(QString(), d.def);
+    for (const auto& [k, s] : d.subreportes) definicion(k, s);
+    w.writeStartElement(QStringLiteral("formulas"));
+    for (auto it = d.formulas.begin(); it != d.formulas.end(); ++it) {
+        w.writeStartElement(QStringLiteral("formula"));
+        w.writeAttribute(QStringLiteral("nombre"), it.key());
+        w.writeCharacters(it.value());
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeTextElement(QStringLiteral("fecha"), d.fecha.toString(Qt::ISODateWithMs));
+    auto filas = [&](const QString& consulta, const QString& clave, const std::vector<std::vector<QVariant>>& v) {
+        w.writeStartElement(QStringLiteral("filas"));
+        w.writeAttribute(QStringLiteral("consulta"), consulta);
+        w.writeAttribute(QStringLiteral("clave"), clave);
+        for (const auto& fila : v) {
+            w.writeStartElement(QStringLiteral("fila"));
+            for (const QVariant& x : fila) EscribirValor(w, x);
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    };
+    filas(QString(), QString(), principal);
+    for (const auto& [k, s] : subs) filas(s.first, k, s.second);
+    w.writeEndElement();
+    w.writeEndDocument();
+    if (w.hasError() || !f.commit()) Falla(QStringLiteral("No se puede escribir el archivo %1").arg(destino));
+}
+
+// Sends a laid-out print to a file of the type.
+void EscribirArchivo(const QString& destino, int tipo, const QString& titulo, const Productor& producir) {
+    if (destino.trimmed().isEmpty()) Falla(QStringLiteral("No se indicó el archivo de salida del reporte"));
+    // The file appears only when the whole print went well.
+    const QString temporal = destino + QStringLiteral(".tmp");
+    try {
+        std::unique_ptr<Sumidero> s;
+        switch (tipo) {
+        case TipoPdf: s = std::make_unique<SumideroPdf>(temporal, titulo); break;
+        case TipoHtml: s = std::make_unique<SumideroHtml>(temporal, titulo); break;
+        case TipoXls: s = std::make_unique<SumideroXlsx>(temporal); break;
+        case TipoRtf: s = std::make_unique<SumideroRtf>(temporal); break;
+        default: Falla(QStringLiteral("Tipo de archivo de salida no admitido: %1").arg(tipo));
+        }
+        producir(*s);
+        s.reset();
+    } catch (...) {
+        QFile::remove(temporal);
+        throw;
+    }
+    QFile::remove(destino);
+    if (!QFile::rename(temporal, destino)) {
+        QFile::remove(temporal);
+        Falla(QStringLiteral("No se puede escribir el archivo %1").arg(destino));
+    }
+}
+
+}  // namespace
+
+MotorReporte& MotorReporte::Instancia() {
+    static MotorReporte m;
+    return m;
+}
+
+QStringList MotorReporte::Carpetas() const {
+    QStringList r;
+    auto agregar = [&](const QString& c) {
+        const QString k = Canonica(c);
+        if (!k.isEmpty() && !r.contains(k)) r.append(k);
+    };
+    const QString ruta = Reporte().Ruta;
+    agregar(ruta.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/reports") : ruta);
+    if (CarpetasConfiguradas)
+        for (const QString& c : CarpetasConfiguradas()) agregar(c);
+    return r;
+}
+
+QString MotorReporte::ResolverDefinicion(const QString& archivo) const {
+    const QStringList carpetas = Carpetas();
+    QString a = archivo.trimmed();
+    a.remove(QLatin1Char('"'));
+    a.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (a.isEmpty()) Falla(QStringLiteral("No se indicó el reporte a imprimir"));
+    // A bare name: <name>.rpt in the folders.
+    if (!a.contains(QLatin1Char('/'))) {
+        const QString nombre = a.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive) ? a : a + QStringLiteral(".rpt");
+        for (const QString& c : carpetas) {
+            if (QFileInfo(c + nombre).isFile()) return c + nombre;
+            const QStringList hay = QDir(c).entryList({nombre}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+            for (const QString& h : hay)
+                if (h.compare(nombre, Qt::CaseInsensitive) == 0) return c + h;
+        }
+        Falla(QStringLiteral("No se encuentra el reporte %1 en las carpetas de reportes").arg(nombre));
+    }
+    const QFileInfo fi(a);
+    const QString carpeta = Canonica(fi.absolutePath());
+    if (carpeta.isEmpty() || !carpetas.contains(carpeta))
+        Falla(QStringLiteral("El reporte %1 está fuera de las carpetas de reportes").arg(archivo));
+    if (fi.isFile()) return carpeta + fi.fileName();
+    // The same name in another letter case.
+    const QStringList hay = QDir(carpeta).entryList(QDir::Files);
+    for (const QString& h : hay)
+        if (h.compare(fi.fileName(), Qt::CaseInsensitive) == 0) return carpeta + h;
+    Falla(QStringLiteral("No se encuentra el reporte %1").arg(archivo));
+}
+
+Definicion MotorReporte::Cargar(const QString& archivo) const {
+    const QString ruta = ResolverDefinicion(archivo);
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) Falla(QStringLiteral("No se puede leer el reporte %1 (%2)").arg(ruta, f.errorString()));
+    if (f.size() > 8 * 1024 * 1024)
+        Falla(QStringLiteral("El archivo %1 no es una definición de reporte de Lumbra (demasiado grande)").arg(ruta));
+    return LeerDefinicion(f.readAll(), ruta);
+}
+
+void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        Falla(QStringLiteral("El motor de reportes necesita la aplicación gráfica (QGuiApplication)"));
+    auto d = std::make_shared<DatosImpresion>();
+    d->def = Cargar(i.Archivo);
+    for (const QString& s : d->def.Subreportes()) d->subreportes.emplace(s.toLower(), Cargar(s));
+    // Formulas: the assigned list, then those of this print.
+    QString nombre, valor;
+    for (const QString& f : i.FormulasAsignadas)
+        if (LeerFormula(f, nombre, valor)) d->formulas.insert(nombre.toLower(), valor);
+    for (const auto& f : i.Formulas)
+        if (f && LeerFormula(*f, nombre, valor)) d->formulas.insert(nombre.toLower(), valor);
+    d->fecha = QDateTime::currentDateTime();
+    std::shared_ptr<NodoSeleccion> seleccion(LeerSeleccion(i.Seleccion));
+    std::vector<ItemOrden> orden;
+    for (const QString& o : i.Orden) {
+        ItemOrden item;
+        if (LeerItemOrden(o, item)) orden.push_back(item);
+    }
+    // Every name is checked before anything is printed.
+    ArmarConsulta(d->def, seleccion.get(), orden, {});
+
+    auto origen = std::make_shared<OrigenDatos>();
+    origen->Subreporte = [d](const QString& nombre) -> Definicion& {
+        auto it = d->subreportes.find(nombre.toLower());
+        if (it == d->subreportes.end()) Falla(QStringLiteral("No se encuentra el subreporte %1").arg(nombre));
+        return it->second;
+    };
+    origen->Abrir = [seleccion, orden](const Definicion& def, const QString& sub, const Filtros& filtros) {
+        const ConsultaSQL q = sub.isEmpty() ? ArmarConsulta(def, seleccion.get(), orden, {}) : ArmarConsulta(def, nullptr, {}, filtros);
+        return AbrirFilas(lumbra::Datos(), q, def.campos.size());
+    };
+    const QString titulo = d->def.titulo;
+    Productor producir = [d, origen](Sumidero& s) {
+        Trabajo t{&d->def, d->formulas, d->fecha};
+        Maquetar(t, *origen, &s);
+    };
+
+    if (i.Destino == r.DestinoArchivo) {
+        if (i.TipoArchivo == TipoReporteGuardado) {
+            if (i.ArchivoSalida.trimmed().isEmpty()) Falla(QStringLiteral("No se indicó el archivo de salida del reporte"));
+            GuardarReporte(i.ArchivoSalida, *d, *origen);
+            return;
+        }
+        EscribirArchivo(i.ArchivoSalida, i.TipoArchivo, titulo, producir);
+        return;
+    }
+    if (i.Destino == r.DestinoImpresora) {
+        const QString imp = i.Impresora.trimmed();
+        if (imp.startsWith(QLatin1String("PDF:"), Qt::CaseInsensitive)) {
+            const QString carpeta = Canonica(imp.mid(4));
+            if (carpeta.isEmpty()) Falla(QStringLiteral("No existe la carpeta de la impresora %1").arg(imp));
+            static int secuencia = 0;
+            const QString base = QFileInfo(d->def.archivo).completeBaseName();
+            QString archivo;
+            do {
+                archivo = carpeta + base + QLatin1Char('_') +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")) + QLatin1Char('_') +
+                          QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_') + QString::number(++secuencia) +
+                          QStringLiteral(".pdf");
+            } while (QFileInfo::exists(archivo));
+            EscribirArchivo(archivo, TipoPdf, titulo, producir);
+            return;
+        }
+        if (!Impresora) Falla(QStringLiteral("No se puede imprimir en la impresora %1: la impresión no está disponible en este equipo").arg(imp));
+        Impresora(imp, std::max(1, i.Copias), titulo, producir);
+        return;
+    }
+    if (i.Destino == r.DestinoMail) Falla(QStringLiteral("El reporte no se envía por correo: use el envío de comprobantes"));
+    if (!Pantalla) Falla(QStringLiteral("No se puede mostrar el reporte %1: la vista previa no está disponible").arg(titulo));
+    Pantalla(titulo, producir);
+}
+
+void MotorReporte::ExportarGuardado(const QString& guardado, const QString& destino, int tipo) const {
+    QFile f(guardado);
+    if (!f.open(QIODevice::ReadOnly)) Falla(QStringLiteral("No se puede leer el reporte %1 (%2)").arg(guardado, f.errorString()));
+    QXmlStreamReader x(&f);
+    auto d = std::make_shared<DatosImpresion>();
+    bool hayDef = false;
+    std::vector<std::vector<QVariant>> principal;
+    auto subs = std::make_shared<std::map<QString, std::vector<std::vector<QVariant>>>>();
+    auto noEs = [&](const QString& porque) {
+        Falla(QStringLiteral("El archivo %1 no es un reporte guardado de Lumbra (%2)").arg(guardado, porque));
+    };
+    if (!x.readNextStartElement() || x.name() != QLatin1String("reporte-guardado") ||
+        x.attributes().value(QLatin1String("formato")) != QLatin1String("lumbra"))
+        noEs(QStringLiteral("no empieza con <reporte-guardado formato=\"lumbra\">"));
+    while (x.readNextStartElement()) {
+        if (x.name() == QLatin1String("definicion")) {
+            const QString nombre = x.attributes().value(QLatin1String("nombre")).toString();
+            const QString archivo = x.attributes().value(QLatin1String("archivo")).toString();
+            // Images of the definition are looked for beside the saved file.
+            const QString ruta = QFileInfo(guardado).absolutePath() + QLatin1Char('/') + QFileInfo(archivo).fileName();
+            Definicion def = LeerDefinicion(x.readElementText().toUtf8(), ruta);
+            if (nombre.isEmpty()) {
+                d->def = std::move(def);
+                hayDef = true;
+            } else {
+                d->subreportes.emplace(nombre.toLower(), std::move(def));
+            }
+        } else if (x.name() == QLatin1String("formulas")) {
+            while (x.readNextStartElement()) {
+                const QString n = x.attributes().value(QLatin1String("nombre")).toString();
+                d->formulas.insert(n.toLower(), x.readElementText());
+            }
+        } else if (x.name() == QLatin1String("fecha")) {
+            d->fecha = QDateTime::fromString(x.readElementText(), Qt::ISODateWithMs);
+        } else if (x.name() == QLatin1String("filas")) {
+            const QString consulta = x.attributes().value(QLatin1String("consulta")).toString();
+            const QString clave = x.attributes().value(QLatin1String("clave")).toString();
+            std::vector<std::vector<QVariant>> filas;
+            while (x.readNextStartElement()) {
+                std::vector<QVariant> fila;
+                while (x.readNextStartElement()) {
+                    const QString t = x.attributes().value(QLatin1String("t")).toString();
+                    fila.push_back(LeerValor(t, x.readElementText()));
+                }
+                filas.push_back(std::move(fila));
+            }
+            if (consulta.isEmpty()) principal = std::move(filas);
+            else (*subs)[clave] = std::move(filas);
+        } else {
+            x.skipCurrentElement();
+        }
+    }
+    if (x.hasError()) noEs(x.errorString());
+    if (!hayDef) noEs(QStringLiteral("no lleva la definición"));
+    if (!d->fecha.isValid()) d->fecha = QDateTime::currentDateTime();
+    auto filasPrincipales = std::make_shared<std::vector<std::vector<QVariant>>>(std::move(principal));
+    auto origen = std::make_shared<OrigenDatos>();
+    origen->Subreporte = [d](const QString& nombre) -> Definicion& {
+        auto it = d->subreportes.find(nombre.toLower());
+        if (it == d->subreportes.end()) Falla(QStringLiteral("No se encuentra el subreporte %1").arg(nombre));
+        return it->second;
+    };
+    origen->Abrir = [filasPrincipales, subs](const Definicion&, const QString& sub, const Filtros& filtros) -> std::unique_ptr<Filas> {
+        if (sub.isEmpty()) return std::make_unique<FilasMemoria>(*filasPrincipales);
+        auto it = subs->find(ClaveFiltros(sub, filtros));
+        if (it == subs->end()) return std::make_unique<FilasMemoria>(std::vector<std::vector<QVariant>>{});
+        return std::make_unique<FilasMemoria>(it->second);
+    };
+    const QString titulo = d->def.titulo;
+    EscribirArchivo(destino, tipo, titulo, [d, origen](Sumidero& s) {
+        Trabajo t{&d->def, d->formulas, d->fecha};
+        Maquetar(t, *origen, &s);
+    });
+}
+
+}  // namespace lumbra::reporte

@@ -1,0 +1,48 @@
+// The report engine behind clsReporte: finds the definition in the report
+// folders, builds its query from the selection and sort items, lays it out
+// and sends the pages to the destination: the preview, a printer (a name
+// "PDF:<folder>" writes each print as a PDF file in that folder), or a file
+// (PDF, HTML, xlsx, RTF, or the saved report: definition and rows).
+#pragma once
+
+#include "library/reporte/Maquetador.h"
+#include "library/reporte/clsReporte.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace lumbra::reporte {
+
+// Lays out a print into a sink (the preview and the printer call it again
+// for each run).
+using Productor = std::function<void(Sumidero&)>;
+
+class MotorReporte {
+public:
+    static MotorReporte& Instancia();
+
+    void Imprimir(const Impresion& i, const clsReporte& r);
+
+    // Folders, besides clsReporte::Ruta (or reports/ beside the executable),
+    // that definitions may be read from: the business units' report folders
+    // and the electronic-forms folder. The printing layer installs it.
+    std::function<QStringList()> CarpetasConfiguradas;
+    QStringList Carpetas() const;
+
+    // The definition file of a report name or path, within the folders.
+    // Raises ErrorLibreria when it is outside them or missing.
+    QString ResolverDefinicion(const QString& archivo) const;
+    Definicion Cargar(const QString& archivo) const;
+
+    // Destinations with windows, installed by the window layer. Without them
+    // a print to the screen or to a named printer raises an error.
+    std::function<void(const QString& titulo, const Productor& producir)> Pantalla;
+    std::function<void(const QString& impresora, int copias, const QString& titulo, const Productor& producir)> Impresora;
+
+    // A saved report (type 7) written again in another format (31 PDF, 22
+    // HTML, 25 xlsx, 15 RTF), without the database and without any dialog.
+    void ExportarGuardado(const QString& guardado, const QString& destino, int tipo) const;
+};
+
+}  // namespace lumbra::reporte

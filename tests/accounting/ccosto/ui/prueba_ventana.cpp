@@ -1,0 +1,250 @@
+// The distribution dialog on screen, used as a person would: the cost-centre
+// script of an entry line that asks for confirmation shows it; keys and
+// clicks go through the grid, the floating editor, the template list and the
+// buttons; what the user accepted is what the statements store.
+#include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
+#include "library/ui/VistaGrilla.h"
+#include "tests/accounting/ccosto/ApoyoCCosto.h"
+#include "tests/support/esperar.h"
+
+#include "frame/Configuracion.h"
+#include "library/base/clsUtilidades.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace lumbra;
+
+namespace {
+
+// The entry line of the tests: account 5101 (own split A1 60 % / B2 40 %,
+// which asks for confirmation) for 1000.
+QString Linea() { return QStringLiteral("5101|1000|D||01/03/2024|FC|0001|00000123|A|"); }
+
+QPoint CentroCelda(FrmConfirmaCCostoVentana& v, int fila, int columna) {
+    GrillaFlex& g = v.Dialogo().FgCCosto;
+    g.Publicar();
+    const QModelIndex i = v.FgCCosto->model()->index(g.FilaModelo(fila), columna);
+    return v.FgCCosto->visualRect(i).center();
+}
+
+void ClicCelda(FrmConfirmaCCostoVentana& v, int fila, int columna) {
+    QTest::mouseClick(v.FgCCosto->viewport(), Qt::LeftButton, Qt::NoModifier, CentroCelda(v, fila, columna));
+    QApplication::processEvents();
+}
+
+// Types into the grid: the first key opens the editor, the rest go to it.
+void Teclear(FrmConfirmaCCostoVentana& v, const QString& texto) {
+    QTest::keyClicks(v.FgCCosto, texto.left(1));
+    QApplication::processEvents();
+    QTest::keyClicks(v.txtEdit2, texto.mid(1));
+}
+
+void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); QApplication::processEvents(); }
+
+// Saves a picture of the window when LUMBRA_CAPTURAS names a folder.
+void Capturar(QWidget* w, const char* nombre) {
+    const QString carpeta = qEnvironmentVariable("LUMBRA_CAPTURAS");
+    if (!carpeta.isEmpty()) w->grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+class VentanaCCosto : public prueba::BaseCCosto {
+protected:
+    void SetUp() override {
+        BaseCCosto::SetUp();
+        if (HasFatalFailure()) return;
+        CargarMaestros();
+        if (HasFatalFailure()) return;
+        ConfiguracionGlobal.PERIODO = 2025;
+        InstalarDialogoConfirmaCCosto();
+    }
+    void TearDown() override {
+        ConfiguracionGlobal.PERIODO = 0;
+        BaseCCosto::TearDown();
+    }
+
+    // Runs the cost-centre script of one entry line; `usar` works the window
+    // while it is shown. Returns the script (or "CANCELADO").
+    QString Distribuir(const std::function<void(FrmConfirmaCCostoVentana&)>& usar) {
+        mostrada = false;
+        // Polled without blocking: the loading before the window may serve
+        // events too, and must not wait for a window that is not there yet.
+        QTimer espera;
+        espera.setInterval(50);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto* v = qobject_cast<FrmConfirmaCCostoVentana*>(QApplication::activeModalWidget());
+            if (!v || !v->isVisible()) return;
+            espera.stop();
+            mostrada = true;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+            usar(*v);
+            // A test that left it open: closed so the run ends.
+            if (QApplication::activeModalWidget() == v) {
+                ADD_FAILURE() << "la ventana sigue abierta";
+                v->reject();
+            }
+        });
+        espera.start();
+        ClsCCosto c;
+        QString linea = Linea();
+        if (!c.HayCuentasCC2(linea)) return QStringLiteral("sin lineas");
+        QString script = c.SCriptCCosto();
+        if (script != QLatin1String("CANCELADO")) {
+            c.ActualizaHayCuentasCC2(script, QStringLiteral("57"));
+            for (const QString& s : prueba::Sentencias(script)) Ejecutar(s);
+        }
+        return script;
+    }
+    QStringList Mensajes() const {
+        QStringList r;
+        for (const auto& m : entorno->mensajes) r << m.texto;
+        return r;
+    }
+    QString Guardado() {
+        QStringList r;
+        lumbra::RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT CCosto, Porcentaje, Importe FROM MV_ASIENTOSCCOSTO ORDER BY CCosto"), 0, 1);
+        for (; !rs->Eof(); rs->MoveNext())
+            r << Utilidades().TextoCampo(rs->Fields(0).Value()).trimmed() + QLatin1Char(' ') +
+                     QString::number(rs->Fields(1).Value().toDouble()) + QLatin1Char(' ') +
+                     QString::number(rs->Fields(2).Value().toDouble());
+        Datos().CerrarRecordset(rs);
+        return r.join(QStringLiteral(", "));
+    }
+    bool mostrada = false;
+};
+
+TEST_P(VentanaCCosto, ElRepartoTecleadoEsElQueSeGuarda) {
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("Confirmaci\u00f3n de Centros de Costo"));
+        EXPECT_EQ(v.LblTitulo->text(), QStringLiteral("FC 0001-00000123 A"));
+        EXPECT_EQ(v.lblCuenta->text(), QStringLiteral("5101 Gastos generales"));
+        EXPECT_EQ(v.lblImporte->text(), QStringLiteral("1000"));
+        EXPECT_EQ(v.CmdAceptar->text(), QStringLiteral("[F2]  Aceptar"));
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        ASSERT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("60,00"));
+        Capturar(&v, "ccosto-cargado");
+
+        // A percentage typed in row 1: the amount follows.
+        ClicCelda(v, 1, 3);
+        Teclear(v, QStringLiteral("25"));
+        EXPECT_TRUE(v.txtEdit2->isVisible());
+        Capturar(&v, "ccosto-editor");
+        Enter(v.txtEdit2);
+        EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("25,00"));
+        EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("250,00"));
+        EXPECT_EQ(g.Col(), 4);
+        EXPECT_FALSE(v.txtEdit2->isVisible());
+
+        // An amount typed in row 2: the percentage follows.
+        ClicCelda(v, 2, 4);
+        Teclear(v, QStringLiteral("750"));
+        Enter(v.txtEdit2);
+        EXPECT_EQ(g.TextMatrix(2, 4), QStringLiteral("750,00"));
+        EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("75,00"));
+
+        // A wrong value keeps the editor with its message, by Enter and by
+        // a click elsewhere; the cells keep what they had.
+        ClicCelda(v, 1, 3);
+        Teclear(v, QStringLiteral("150"));
+        Enter(v.txtEdit2);
+        EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!")});
+        EXPECT_TRUE(v.txtEdit2->isVisible());
+        EXPECT_EQ(v.txtEdit2->text(), QStringLiteral("150"));
+        ClicCelda(v, 2, 1);
+        prueba::Esperar([&] { return v.txtEdit2->hasFocus(); }, 5000);
+        EXPECT_EQ(Mensajes().size(), 2);
+        EXPECT_TRUE(v.txtEdit2->isVisible());
+        EXPECT_TRUE(v.txtEdit2->hasFocus());
+        EXPECT_EQ(v.txtEdit2->text(), QStringLiteral("150"));
+        EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("25,00"));
+        EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("250,00"));
+        EXPECT_EQ(g.Row(), 1);
+        Capturar(&v, "ccosto-rechazado");
+
+        // Corrected in the editor; F2 accepts with the editor still open.
+        v.txtEdit2->selectAll();
+        QTest::keyClicks(v.txtEdit2, QStringLiteral("25"));
+        QTest::keyClick(v.txtEdit2, Qt::Key_F2);
+    });
+    EXPECT_TRUE(mostrada);
+    EXPECT_NE(script, QStringLiteral("CANCELADO"));
+    EXPECT_EQ(Guardado(), QStringLiteral("A1 25 250, B2 75 750"));
+}
+
+TEST_P(VentanaCCosto, EscCancelaYNadaSeGuarda) {
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        ClicCelda(v, 1, 3);
+        Teclear(v, QStringLiteral("10"));
+        Enter(v.txtEdit2);
+        EXPECT_EQ(v.Dialogo().FgCCosto.TextMatrix(1, 4), QStringLiteral("100,00"));
+        QTest::keyClick(v.FgCCosto, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(mostrada);
+    EXPECT_EQ(script, QStringLiteral("CANCELADO"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO")), QStringLiteral("0"));
+}
+
+TEST_P(VentanaCCosto, UnaPlantillaDeLaListaRecargaLaGrilla) {
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        ASSERT_EQ(v.cboTablasDist->count(), 2);
+        EXPECT_EQ(v.cboTablasDist->itemText(1), QStringLiteral("   7    - Reparto - Fijo"));
+        v.cboTablasDist->setFocus();
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        // The empty entry first: only the header row remains.
+        QTest::keyClick(v.cboTablasDist, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(v.cboTablasDist->currentIndex(), 0);
+        EXPECT_EQ(g.Rows(), 1);
+        QTest::keyClick(v.cboTablasDist, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(v.cboTablasDist->currentIndex(), 1);
+        ASSERT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("A1"));
+        EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("50"));
+        EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("500,00"));
+        EXPECT_EQ(g.TextMatrix(2, 4), QStringLiteral("500,00"));
+        EXPECT_EQ(v.FgCCosto->model()->rowCount(), 2);
+        Capturar(&v, "ccosto-plantilla");
+        QTest::mouseClick(v.CmdAceptar, Qt::LeftButton);
+    });
+    EXPECT_TRUE(mostrada);
+    EXPECT_EQ(Guardado(), QStringLiteral("A1 50 500, B2 50 500"));
+}
+
+TEST_P(VentanaCCosto, TeclasDeLaGrilla) {
+    // Insert adds a numbered row, Delete empties row 1, Enter walks a new
+    // row's code, percentage and amount.
+    Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        ClicCelda(v, 2, 1);
+        QTest::keyClick(v.FgCCosto, Qt::Key_Insert);
+        ASSERT_EQ(g.Rows(), 4);
+        EXPECT_EQ(g.TextMatrix(3, 0), QStringLiteral("3"));
+        ClicCelda(v, 3, 1);
+        Teclear(v, QStringLiteral("c3"));
+        Enter(v.txtEdit2);
+        EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("c3"));
+        EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("Planta"));
+        EXPECT_EQ(g.Col(), 3);
+        Teclear(v, QStringLiteral("10"));
+        Enter(v.txtEdit2);
+        EXPECT_EQ(g.TextMatrix(3, 4), QStringLiteral("100,00"));
+        ClicCelda(v, 1, 1);
+        QTest::keyClick(v.FgCCosto, Qt::Key_Delete);
+        EXPECT_EQ(g.TextMatrix(1, 1), QString());
+        EXPECT_EQ(g.Rows(), 4);
+        QTest::keyClick(v.FgCCosto, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(mostrada);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, VentanaCCosto, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -1,0 +1,195 @@
+// Layout rules on small fixtures: groups with page numbers per group,
+// suppressed bands, subreports linked by fields, images from a file and from
+// a field, a roll as long as its content, a band taller than a page.
+#include "library/reporte/Motor.h"
+#include "library/reporte/clsReporte.h"
+
+#include "library/base/Regional.h"
+#include "library/datos/clsDatos.h"
+#include "tests/support/soporte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+using namespace lumbra::reporte;
+
+namespace {
+
+QString Ejecutar(const QString& programa, const QStringList& args) {
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class Bandas : public ::testing::TestWithParam<lumbra::Motor> {
+protected:
+    void SetUp() override {
+        RestablecerRegional();
+        dir = prueba::CarpetaTemporalPrueba() + "/bandas_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
+        QDir().mkpath(dir);
+        clsDatos& d = Datos();
+        if (d.Conectado()) d.Desconectar();
+        prueba::ConectarBaseVacia(d, GetParam());
+        if (HasFatalFailure()) return;
+        PrepararMotor(d);
+        const QString fecha = GetParam() == lumbra::Motor::PostgreSQL ? "TIMESTAMP" : "DATETIME";
+        Sql("CREATE TABLE PEDIDOS (ID INT, CLIENTE VARCHAR(20), ESTADO VARCHAR(4), FOTO VARCHAR(200), FECHA " + fecha + ")");
+        Sql("CREATE TABLE LINEAS (PEDIDO INT, [TEXTO LINEA] VARCHAR(50), IMPORTE DECIMAL(19,4))");
+        QImage rojo(40, 40, QImage::Format_RGB32);
+        rojo.fill(Qt::red);
+        ASSERT_TRUE(rojo.save(dir + "foto.png"));
+        ASSERT_TRUE(rojo.save(dir + "logo.png"));
+        Reporte().Reiniciar();
+        Reporte().Ruta = dir;
+        MotorReporte::Instancia().CarpetasConfiguradas = nullptr;
+    }
+    void TearDown() override {
+        const QString conservar = qEnvironmentVariable("LUMBRA_PRUEBA_CONSERVAR");
+        if (!conservar.isEmpty())
+            for (const QString& f : QDir(dir).entryList({"*.pdf"}, QDir::Files)) QFile::copy(dir + f, conservar + "/" + f);
+        Reporte().Reiniciar();
+        Reporte().Ruta.clear();
+        if (Datos().Conectado()) Datos().Desconectar();
+    }
+    void Sql(const QString& s) { ASSERT_TRUE(Datos().Ejecutar(s)) << s.toStdString(); }
+    void Definicion(const QString& nombre, const QByteArray& xml) {
+        QFile f(dir + nombre + ".rpt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+    }
+    QString Pdf(const QString& reporte, const QString& seleccion = QString()) {
+        Reporte().Destino = Reporte().DestinoArchivo;
+        Reporte().AsignarPropiedad("PrintFileName", dir + reporte + ".pdf");
+        Reporte().AsignarPropiedad("PrintFileType", "31");
+        Reporte().Imprimir(reporte, {""}, seleccion, "");
+        return dir + reporte + ".pdf";
+    }
+    static QString Pagina(const QString& pdf, int n) {
+        return Ejecutar("pdftotext", {"-layout", "-f", QString::number(n), "-l", QString::number(n), pdf, "-"});
+    }
+    static int Paginas(const QString& pdf) {
+        for (const QString& l : Ejecutar("pdfinfo", {pdf}).split('\n'))
+            if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
+        return -1;
+    }
+    QString dir;
+};
+
+}  // namespace
+
+TEST_P(Bandas, GruposSubreportesSupresionEImagenes) {
+    Sql("INSERT INTO PEDIDOS VALUES (1, 'Ana', 'OK', '" + dir + "foto.png', '2026-03-05 00:00:00')");
+    Sql("INSERT INTO PEDIDOS VALUES (2, 'Ana', 'X', '', '2026-03-06 00:00:00')");
+    Sql("INSERT INTO PEDIDOS VALUES (3, 'Beto', 'OK', NULL, '2026-03-07 00:00:00')");
+    for (int i = 1; i <= 14; ++i)
+        Sql(QString("INSERT INTO LINEAS VALUES (1, 'Uno %1', %2)").arg(i).arg(i));
+    Sql("INSERT INTO LINEAS VALUES (2, 'Anulado', 5)");
+    Sql("INSERT INTO LINEAS VALUES (3, 'Tres a', 1.5)");
+    Sql("INSERT INTO LINEAS VALUES (3, 'Tres b', 2.25)");
+    Definicion("Lineas", R"(<reporte formato="lumbra" version="1">
+      <datos><vista nombre="LINEAS"/><orden campo="LINEAS.IMPORTE"/></datos>
+      <totales><total nombre="T" campo="LINEAS.IMPORTE"/><total nombre="N" funcion="cuenta"/></totales>
+      <banda tipo="detalle" alto="5"><texto x="0" y="0" ancho="40" alto="5">{LINEAS.TEXTO LINEA} {@MARCA}</texto>
+        <texto x="40" y="0" ancho="20" alto="5" alineacion="derecha" formato="numero:0.00">{LINEAS.IMPORTE}</texto></banda>
+      <banda tipo="pie-reporte" alto="5"><texto x="0" y="0" ancho="60" alto="5">{=N} líneas, total {=T}</texto></banda>
+    </reporte>)");
+    Definicion("Pedidos", R"(<reporte formato="lumbra" version="1">
+      <pagina ancho="100" alto="80" margen-superior="5" margen-inferior="5" margen-izquierdo="5" margen-derecho="5"/>
+      <datos><vista nombre="PEDIDOS"/><orden campo="PEDIDOS.ID"/></datos>
+      <banda tipo="encabezado-pagina" alto="8">
+        <texto x="0" y="0" ancho="60" alto="5">Cliente {PEDIDOS.CLIENTE}</texto>
+        <texto x="60" y="0" ancho="30" alto="5" alineacion="derecha">Hoja {#pagina} de {#paginas}</texto>
+        <imagen x="80" y="0" ancho="8" alto="8" archivo="logo.png"/>
+      </banda>
+      <grupo campo="PEDIDOS.CLIENTE" reinicia-paginas="si">
+        <banda tipo="pie-grupo" alto="6"><texto x="0" y="0" ancho="90" alto="5">Fin de {PEDIDOS.CLIENTE}</texto></banda>
+      </grupo>
+      <banda tipo="detalle" alto="10" suprimir-si="{PEDIDOS.ESTADO} = 'x'">
+        <texto x="0" y="0" ancho="20" alto="5">Pedido {PEDIDOS.ID}</texto>
+        <texto x="20" y="0" ancho="40" alto="5" formato="fecha:dd/mm/yyyy">del {PEDIDOS.FECHA}</texto>
+        <imagen x="70" y="0" ancho="8" alto="8" campo="PEDIDOS.FOTO"/>
+        <subreporte x="10" y="5" ancho="70" nombre="Lineas">
+          <enlace campo="LINEAS.PEDIDO" con="PEDIDOS.ID"/>
+        </subreporte>
+      </banda>
+    </reporte>)");
+    Reporte().AsignarFormulas({"MARCA = '*'"});
+    const QString pdf = Pdf("Pedidos");
+    const int n = Paginas(pdf);
+    ASSERT_GE(n, 3) << Ejecutar("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    // Ana's pages count among themselves, then Beto starts at page 1 of 1.
+    const QString primera = Pagina(pdf, 1), ultima = Pagina(pdf, n);
+    EXPECT_TRUE(primera.contains("Cliente Ana"));
+    EXPECT_TRUE(primera.contains(QString("Hoja 1 de %1").arg(n - 1))) << primera.toStdString();
+    EXPECT_TRUE(primera.contains("Pedido 1"));
+    EXPECT_TRUE(primera.contains("del 05/03/2026"));
+    EXPECT_TRUE(primera.contains("Uno 1 *"));
+    EXPECT_TRUE(ultima.contains("Cliente Beto"));
+    EXPECT_TRUE(ultima.contains("Hoja 1 de 1"));
+    EXPECT_TRUE(ultima.contains("Tres a *"));
+    EXPECT_TRUE(ultima.contains("2 líneas, total 3,75"));
+    EXPECT_TRUE(ultima.contains("Fin de Beto"));
+    const QString todo = Ejecutar("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(todo.contains("Uno 14 *"));
+    EXPECT_TRUE(todo.contains("14 líneas, total 105"));
+    EXPECT_TRUE(todo.contains("Fin de Ana"));
+    EXPECT_FALSE(todo.contains("Anulado"));     // the suppressed order, with its subreport
+    EXPECT_FALSE(todo.contains("Pedido 2"));
+    // The logo on every page and the order's own picture once.
+    const QString imagenes = Ejecutar("pdfimages", {"-list", pdf});
+    EXPECT_EQ(imagenes.split('\n', Qt::SkipEmptyParts).size() - 2, n + 1) << imagenes.toStdString();
+}
+
+TEST_P(Bandas, RolloTanLargoComoSuContenidoYBandaMasAltaQueLaHoja) {
+    for (int i = 1; i <= 30; ++i) Sql(QString("INSERT INTO LINEAS VALUES (%1, 'Item %1', %1)").arg(i));
+    Definicion("Ticket", R"(<reporte formato="lumbra" version="1">
+      <pagina tamano="Rollo80"/>
+      <datos><vista nombre="LINEAS"/><orden campo="LINEAS.PEDIDO"/></datos>
+      <banda tipo="encabezado-reporte" alto="8"><texto x="0" y="0" ancho="74" alto="6" alineacion="centro" negrita="si">TICKET</texto></banda>
+      <banda tipo="detalle" alto="4"><texto x="0" y="0" ancho="50" alto="4">{LINEAS.TEXTO LINEA}</texto>
+        <texto x="50" y="0" ancho="24" alto="4" alineacion="derecha" formato="numero:#,##0.00">{LINEAS.IMPORTE}</texto></banda>
+    </reporte>)");
+    const QString corto = Pdf("Ticket", "{LINEAS.PEDIDO} = 1");
+    QFile::rename(corto, dir + "corto.pdf");
+    const QString largo = Pdf("Ticket");
+    auto tamano = [](const QString& pdf) {
+        for (const QString& l : Ejecutar("pdfinfo", {pdf}).split('\n'))
+            if (l.startsWith("Page size:")) return l.mid(10).trimmed();
+        return QString();
+    };
+    const QString tc = tamano(dir + "corto.pdf"), tl = tamano(largo);
+    EXPECT_NEAR(tc.section(' ', 0, 0).toDouble(), 226.77, 1.0) << tc.toStdString();    // 80 mm wide
+    const double altoCorto = tc.section(' ', 2, 2).toDouble(), altoLargo = tl.section(' ', 2, 2).toDouble();
+    EXPECT_NEAR(altoCorto, 20 / 25.4 * 72, 1.0);                     // one row: the shortest roll page, 20 mm
+    EXPECT_NEAR(altoLargo, (3 + 8 + 30 * 4 + 3) / 25.4 * 72, 1.0);   // margins, header and 30 rows of 4 mm
+    EXPECT_EQ(Paginas(largo), 1);
+    EXPECT_TRUE(Pagina(largo, 1).contains("Item 30"));
+
+    // A text that grows beyond the page goes on at the next page.
+    QString largoTexto;
+    for (int i = 1; i <= 120; ++i) largoTexto += QString("palabra%1 ").arg(i);
+    Sql("INSERT INTO PEDIDOS VALUES (1, 'largo', 'OK', '', NULL)");
+    Sql("ALTER TABLE PEDIDOS ADD NOTA VARCHAR(2000)");
+    Sql("UPDATE PEDIDOS SET NOTA = '" + largoTexto + "'");
+    Definicion("Nota", R"(<reporte formato="lumbra" version="1">
+      <pagina ancho="60" alto="50" margen-superior="5" margen-inferior="5"/>
+      <datos><vista nombre="PEDIDOS"/></datos>
+      <banda tipo="detalle" alto="5"><texto x="0" y="0" ancho="40" alto="5" ajustar="si">{PEDIDOS.NOTA}</texto></banda>
+      <banda tipo="pie-reporte" alto="5"><texto x="0" y="0" ancho="40" alto="5">FIN</texto></banda>
+    </reporte>)");
+    const QString nota = Pdf("Nota");
+    EXPECT_GE(Paginas(nota), 3);
+    const QString t = Ejecutar("pdftotext", {nota, "-"});
+    for (int i = 1; i <= 120; ++i) EXPECT_TRUE(t.contains(QString("palabra%1").arg(i))) << i;
+    EXPECT_TRUE(t.contains("FIN"));
+    EXPECT_LT(t.indexOf("palabra120"), t.indexOf("FIN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Bandas, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -1,0 +1,273 @@
+// The report engine end to end: real definitions rendered from a database on
+// every engine, the PDF read back with pdftotext/pdfinfo/pdffonts.
+#include "library/reporte/Motor.h"
+#include "library/reporte/clsReporte.h"
+
+#include "db/Esquema.h"
+#include "library/base/Regional.h"
+#include "library/datos/clsDatos.h"
+#include "tests/support/soporte.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+using namespace lumbra::reporte;
+
+namespace {
+
+QString Salida(const QString& programa, const QStringList& args) {
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForFinished(60000)) return QStringLiteral("<no terminó>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString TextoPdf(const QString& pdf) { return Salida("pdftotext", {"-layout", pdf, "-"}); }
+
+int PaginasPdf(const QString& pdf) {
+    const QString info = Salida("pdfinfo", {pdf});
+    for (const QString& l : info.split('\n'))
+        if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class MotorPdf : public ::testing::TestWithParam<lumbra::Motor> {
+protected:
+    void SetUp() override {
+        RestablecerRegional();
+        Reporte().Reiniciar();
+        Reporte().Ruta.clear();     // the installed reports/ beside the executable
+        MotorReporte::Instancia().CarpetasConfiguradas = nullptr;
+        clsDatos& d = Datos();
+        if (d.Conectado()) d.Desconectar();
+        prueba::ConectarBaseVacia(d, GetParam());
+        if (HasFatalFailure()) return;
+        db::CrearEsquema(d);
+        dir = prueba::CarpetaTemporalPrueba() + "/motor_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
+        QDir().mkpath(dir);
+    }
+    void TearDown() override {
+        // LUMBRA_PRUEBA_CONSERVAR=folder keeps what the test wrote, to look at it.
+        const QString conservar = qEnvironmentVariable("LUMBRA_PRUEBA_CONSERVAR");
+        if (!conservar.isEmpty() && !dir.isEmpty())
+            for (const QString& f : QDir(dir).entryList(QDir::Files)) QFile::copy(dir + f, conservar + "/" + f);
+        Reporte().Reiniciar();
+        Reporte().Ruta.clear();
+        MotorReporte::Instancia().CarpetasConfiguradas = nullptr;
+        if (Datos().Conectado()) Datos().Desconectar();
+    }
+    void Sql(const QString& s) { ASSERT_TRUE(Datos().Ejecutar(s)) << s.toStdString(); }
+    void Cuenta(const QString& codigo, const QString& desc) {
+        Sql(QString("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('%1','%2')").arg(codigo, desc));
+    }
+    void Linea(int asiento, int secuencia, const QString& cuenta, const QString& dh, const QString& importe,
+               const QString& detalle = "") {
+        Sql(QString("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, FECHA, "
+                    "MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, Detalle) VALUES ('NCPE','0001','00000123','X',%1,'%2','%3',%4,"
+                    "'15/03/2021',3,%5,2021,'%6')")
+                .arg(secuencia)
+                .arg(cuenta, dh, importe)
+                .arg(asiento)
+                .arg(QString(detalle).replace("'", "''")));
+    }
+    // Prints to a file of the type; returns the file.
+    QString AArchivo(const QString& reporte, const QString& seleccion, int tipo, const QString& nombre,
+                     const std::array<std::optional<QString>, 5>& formulas = {}) {
+        clsReporte& r = Reporte();
+        r.Destino = r.DestinoArchivo;
+        r.AsignarPropiedad("PrintFileName", dir + nombre);
+        r.AsignarPropiedad("PrintFileType", QString::number(tipo));
+        r.Imprimir(reporte, {""}, seleccion, "DSN=x; UID=u; PWD=secreto", formulas);
+        return dir + nombre;
+    }
+    QString dir;
+};
+
+const QString SeleccionEntrada =
+    "{MV_ASIENTOS.PERIODO} = '2021' AND {MV_ASIENTOS.TC} = 'NCPE' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND "
+    "{MV_ASIENTOS.NUMERO} = '00000123' AND {MV_ASIENTOS.LETRA} = 'X' AND {MV_ASIENTOS.MES_OPERATIVO} = 3 AND "
+    "{MV_ASIENTOS.NUMERO ASIENTO} = 45";
+
+}  // namespace
+
+TEST_P(MotorPdf, AsientoEnPdfConTotalesFormulasYTextoSeleccionable) {
+    Cuenta("1.1.01", "Caja");
+    Cuenta("4.1.01", "Ventas");
+    Linea(45, 1, "1.1.01", "D", "1234.5", "Cobro de O'Brien");
+    Linea(45, 2, "4.1.01", "H", "1234.5");
+    Linea(46, 1, "1.1.01", "D", "99");   // another entry: not selected
+    Reporte().AsignarFormulas({"EMPRESA = 'Casa Vieja'", ""});
+    const QString pdf = AArchivo("Asientos", SeleccionEntrada, TipoPdf, "asiento.pdf",
+                                 {QString("EMPRESA = 'O'Brien & Cía {MV_ASIENTOS.CUENTA}'"), QString("ENQUEMONEDA = '1'"),
+                                  std::nullopt, std::nullopt, std::nullopt});
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString t = TextoPdf(pdf);
+    // the formula of the print wins over the assigned one and prints as text
+    EXPECT_TRUE(t.contains("O'Brien & Cía {MV_ASIENTOS.CUENTA}")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Casa Vieja"));
+    EXPECT_TRUE(t.contains("Asiento N° 45"));
+    EXPECT_TRUE(t.contains("Caja"));
+    EXPECT_TRUE(t.contains("Ventas"));
+    EXPECT_TRUE(t.contains("Cobro de O'Brien"));
+    EXPECT_TRUE(t.contains("1.234,50"));
+    EXPECT_TRUE(t.contains("15/03/2021"));
+    EXPECT_TRUE(t.contains("Hoja 1 de 1"));
+    EXPECT_FALSE(t.contains("99,00"));
+    EXPECT_EQ(t.count("1.234,50"), 4);    // debit, credit, two totals
+    EXPECT_EQ(PaginasPdf(pdf), 1);
+    // fonts embedded
+    const QString fuentes = Salida("pdffonts", {pdf});
+    EXPECT_TRUE(fuentes.contains("DejaVu")) << fuentes.toStdString();
+    for (const QString& l : fuentes.split('\n').mid(2))
+        if (!l.trimmed().isEmpty()) EXPECT_TRUE(l.contains(" yes ")) << l.toStdString();
+    // the connection text is in no file
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("secreto"));
+}
+
+TEST_P(MotorPdf, MuchasLineasDanVariasHojasConSuCuenta) {
+    Cuenta("1.1.01", "Caja");
+    for (int i = 1; i <= 130; ++i) Linea(45, i, "1.1.01", i % 2 ? "D" : "H", "10", QString("Linea %1").arg(i));
+    const QString pdf = AArchivo("Asientos", SeleccionEntrada, TipoPdf, "largo.pdf");
+    const int paginas = PaginasPdf(pdf);
+    EXPECT_GE(paginas, 3);
+    const QString t = TextoPdf(pdf);
+    EXPECT_TRUE(t.contains(QString("Hoja %1 de %1").arg(paginas))) << t.toStdString();
+    EXPECT_TRUE(t.contains("Hoja 1 de " + QString::number(paginas)));
+    EXPECT_TRUE(t.contains("Linea 1 "));
+    EXPECT_TRUE(t.contains("Linea 130"));
+    EXPECT_TRUE(t.contains("650,00"));    // 65 debit lines of 10
+}
+
+TEST_P(MotorPdf, SinFilasUnaHojaConEncabezadoYPie) {
+    const QString pdf = AArchivo("Asientos", SeleccionEntrada, TipoPdf, "vacio.pdf",
+                                 {QString("EMPRESA = 'Casa Vieja'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_EQ(PaginasPdf(pdf), 1);
+    const QString t = TextoPdf(pdf);
+    EXPECT_TRUE(t.contains("Casa Vieja"));
+    EXPECT_TRUE(t.contains("Hoja 1 de 1"));
+    EXPECT_FALSE(t.contains("Asiento N°"));
+}
+
+TEST_P(MotorPdf, SeleccionFueraDeLaGramaticaNoImprimeNada) {
+    Linea(45, 1, "1.1.01", "D", "1");
+    try {
+        AArchivo("Asientos", "{MV_ASIENTOS.TC} = 'NCPE' OR 1=1", TipoPdf, "nada.pdf");
+        ADD_FAILURE();
+    } catch (const ErrorLibreria& e) {
+        EXPECT_TRUE(e.Descripcion.contains("1=1")) << e.Descripcion.toStdString();
+    }
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+}
+
+TEST_P(MotorPdf, DefinicionFueraDeLasCarpetasSeRechaza) {
+    // A copy of a good form, outside the report folders.
+    const QString fuera = dir + "Asientos.rpt";
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/reports/Asientos.rpt", fuera));
+    Linea(45, 1, "1.1.01", "D", "1");
+    for (const QString& nombre : {fuera, dir + "sub/../Asientos.rpt", QString("../../../etc/passwd")}) {
+        try {
+            AArchivo(nombre, SeleccionEntrada, TipoPdf, "fuera.pdf");
+            ADD_FAILURE() << nombre.toStdString();
+        } catch (const ErrorLibreria& e) {
+            EXPECT_TRUE(e.Descripcion.contains("fuera de las carpetas de reportes")) << e.Descripcion.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir + "fuera.pdf"));
+    // Once its folder is a configured report folder, the same file prints.
+    MotorReporte::Instancia().CarpetasConfiguradas = [this] { return QStringList{dir}; };
+    AArchivo(fuera, SeleccionEntrada, TipoPdf, "dentro.pdf");
+    EXPECT_TRUE(QFile::exists(dir + "dentro.pdf"));
+    // A file of another format in a report folder is refused as such.
+    QFile otro(dir + "FC-A.rpt");
+    ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+    otro.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 binary form", 20));
+    otro.close();
+    try {
+        AArchivo(dir + "FC-A.RPT", "", TipoPdf, "otro.pdf");   // letter case of the name differs
+        ADD_FAILURE();
+    } catch (const ErrorLibreria& e) {
+        EXPECT_TRUE(e.Descripcion.contains("no es una definición de reporte de Lumbra")) << e.Descripcion.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir + "otro.pdf"));
+}
+
+TEST_P(MotorPdf, CadaTipoDeArchivoLlevaLosTextos) {
+    Cuenta("1.1.01", "Caja");
+    Linea(45, 1, "1.1.01", "D", "1234.5", "Cobro");
+    const QString html = AArchivo("Asientos", SeleccionEntrada, TipoHtml, "a.htm");
+    QFile h(html);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    const QString th = QString::fromUtf8(h.readAll());
+    EXPECT_TRUE(th.contains("Asiento N° 45"));
+    EXPECT_TRUE(th.contains("1.234,50"));
+    const QString rtf = AArchivo("Asientos", SeleccionEntrada, TipoRtf, "a.rtf");
+    QFile r(rtf);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QByteArray tr = r.readAll();
+    EXPECT_TRUE(tr.startsWith("{\\rtf1"));
+    EXPECT_TRUE(tr.contains("Cobro"));
+    EXPECT_TRUE(tr.contains("1.234,50"));
+    const QString xlsx = AArchivo("Asientos", SeleccionEntrada, TipoXls, "a.xlsx");
+    const QString hoja = Salida("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+    EXPECT_TRUE(hoja.contains("Cobro")) << hoja.toStdString();
+    EXPECT_TRUE(hoja.contains("1.234,50"));
+    try {
+        AArchivo("Asientos", SeleccionEntrada, 99, "a.x");
+        ADD_FAILURE();
+    } catch (const ErrorLibreria& e) {
+        EXPECT_TRUE(e.Descripcion.contains("99"));
+    }
+}
+
+TEST_P(MotorPdf, ReporteGuardadoSeVuelvePdfSinBaseNiDialogo) {
+    Cuenta("1.1.01", "Caja");
+    Linea(45, 1, "1.1.01", "D", "1234.5", "Guardado");
+    const QString rpt = AArchivo("Asientos", SeleccionEntrada, TipoReporteGuardado, "a.rpt",
+                                 {QString("EMPRESA = 'Casa Vieja'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    QFile f(rpt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray guardado = f.readAll();
+    EXPECT_TRUE(guardado.contains("reporte-guardado"));
+    EXPECT_FALSE(guardado.contains("secreto"));
+    Datos().Desconectar();   // the saved report needs no database
+    MotorReporte::Instancia().ExportarGuardado(rpt, dir + "a.pdf", TipoPdf);
+    const QString t = TextoPdf(dir + "a.pdf");
+    EXPECT_TRUE(t.contains("Casa Vieja"));
+    EXPECT_TRUE(t.contains("Guardado"));
+    EXPECT_TRUE(t.contains("1.234,50"));
+    EXPECT_TRUE(t.contains("Hoja 1 de 1"));
+    EXPECT_THROW(MotorReporte::Instancia().ExportarGuardado(QCoreApplication::applicationDirPath() + "/reports/Asientos.rpt",
+                                                            dir + "b.pdf", TipoPdf),
+                 ErrorLibreria);
+    EXPECT_FALSE(QFile::exists(dir + "b.pdf"));
+}
+
+TEST_P(MotorPdf, ImpresoraPdfEscribeUnArchivoPorImpresionYSinVentanasNoHayPantalla) {
+    Cuenta("1.1.01", "Caja");
+    Linea(45, 1, "1.1.01", "D", "5");
+    clsReporte& r = Reporte();
+    r.Destino = r.DestinoImpresora;
+    r.NombreImpresora("PDF:" + dir);
+    r.Imprimir("Asientos", {""}, SeleccionEntrada, "");
+    r.Imprimir("Asientos", {""}, SeleccionEntrada, "");
+    const QStringList hechos = QDir(dir).entryList({"Asientos_*.pdf"}, QDir::Files);
+    EXPECT_EQ(hechos.size(), 2);
+    // without the window layer the screen and a named printer are errors, and nothing is printed
+    MotorReporte::Instancia().Pantalla = nullptr;
+    MotorReporte::Instancia().Impresora = nullptr;
+    r.NombreImpresora("HP LaserJet");
+    EXPECT_THROW(r.Imprimir("Asientos", {""}, SeleccionEntrada, ""), ErrorLibreria);
+    r.Destino = 0;
+    EXPECT_THROW(r.Imprimir("Asientos", {""}, SeleccionEntrada, ""), ErrorLibreria);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, MotorPdf, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -1,0 +1,221 @@
+// The mail window as a person uses it: the account-detail window's mail
+// button opens it with the page, the recipient is typed, F2 sends it to an
+// SMTP server on loopback (STARTTLS and a login); F5 opens the address list.
+#include "db/Esquema.h"
+#include "frame/ConectarBase.h"
+#include "frame/RegistraError.h"
+#include "library/base/Ajustes.h"
+#include "library/base/ArchivoTexto.h"
+#include "library/consulta/clsConsulta.h"
+#include "library/datos/clsDatos.h"
+#include "library/navegador/Navegador.h"
+#include "mail/ui/FrmEnviar.h"
+#include "pages/ui/FrmControlDiferenciasPopUp.h"
+#include "tests/support/ServidorSMTP.h"
+#include "tests/support/esperar.h"
+#include "tests/support/soporte.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+struct Aviso {
+    QString texto, titulo;
+};
+
+class FormularioCorreo : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        clsDatos& d = Datos();
+        if (d.Conectado()) d.Desconectar();
+        prueba::ConectarBaseVacia(d, GetParam());
+        if (HasFatalFailure()) return;
+        db::CrearEsquema(d);
+        UsuarioLogeado = QStringLiteral("juan");
+        const QString base = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+        privada = base + QStringLiteral("/privada/");
+        trabajo_ = qgetenv("LUMBRA_CARPETA_TRABAJO");
+        qputenv("LUMBRA_CARPETA_TRABAJO", privada.toLocal8Bit());
+        QDir().mkpath(privada);
+        const QString conf = base + QStringLiteral("/lumbra.conf");
+        EscribirArchivoTexto(conf, {QStringLiteral("[Correo]"), QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado()});
+        qputenv("LUMBRA_CONFIG", conf.toLocal8Bit());
+        Ajustes::Recargar();
+        anterior_ = EstablecerFuncionMensaje([this](const QString& t, int, const QString& titulo) {
+            avisos.append({t, titulo});
+            return RespuestaAceptar;
+        });
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+        QTest::qWait(50);
+        EstablecerFuncionMensaje(anterior_);
+        qunsetenv("LUMBRA_CONFIG");
+        Ajustes::Recargar();
+        if (trabajo_.isNull()) qunsetenv("LUMBRA_CARPETA_TRABAJO"); else qputenv("LUMBRA_CARPETA_TRABAJO", trabajo_);
+        if (Datos().Conectado()) Datos().Desconectar();
+    }
+    void Ejecutar(const QString& sql) { ASSERT_TRUE(Datos().Ejecutar(sql)) << sql.toStdString(); }
+    // The company's sender account: the loopback server on its port.
+    void CuentaEmpresa(quint16 puerto) {
+        const QStringList claves{"email_server", "email_usuario", "email_password", "email_nombre", "eMail_OtroServer", "email_puerto"};
+        const QStringList valores{"Otro", "u@x.com", "secreto", "Lumbra", "127.0.0.1", QString::number(puerto)};
+        for (int i = 0; i < claves.size(); ++i)
+            Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('%1', '%2')").arg(claves[i], valores[i]));
+    }
+
+    // The account-detail page with the company logo beside it.
+    QString PaginaCuenta() {
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        EXPECT_TRUE(logo.save(privada + QStringLiteral("logo.png")));
+        const QString pagina = privada + FrmControlDiferenciasPopUp::NombrePagina();
+        EscribirArchivoTexto(pagina, {QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"Style_CtrlDIFF.css\"></head>"),
+                                      QStringLiteral("<body><img src=\"logo.png\"><h3>Cuenta 1.1.01 Caja</h3>"),
+                                      QStringLiteral("<table><tr><td>Saldo</td><td>1.234,56</td></tr></table></body></html>")});
+        return pagina;
+    }
+
+    QList<Aviso> avisos;
+    QString privada;
+
+private:
+    QByteArray trabajo_;
+    FuncionMensaje anterior_;
+};
+
+}  // namespace
+
+TEST_P(FormularioCorreo, BotonMailDeLaCuentaYEnvioConF2) {
+    prueba::OpcionesServidorSMTP o;
+    o.Usuario = QStringLiteral("u@x.com");
+    o.Clave = QStringLiteral("secreto");
+    prueba::ServidorSMTP srv(o);
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    CuentaEmpresa(srv.Puerto());
+    const QString pagina = PaginaCuenta();
+
+    auto* cuenta = new FrmControlDiferenciasPopUp();
+    cuenta->Mostrar(QString(), QStringLiteral("Cuenta"), QStringLiteral("1.1.01"), false, QString(), QString(), 0, {}, {}, true, 1);
+    cuenta->Show();
+    ASSERT_TRUE(prueba::Esperar([&] { return cuenta->isVisible(); }));
+
+    // The mail button, as clicked.
+    cuenta->Boton(QStringLiteral("MAIL"))->trigger();
+    ASSERT_TRUE(FrmEnviar::HayPredeterminada());
+    FrmEnviar& f = FrmEnviar::Predeterminada();
+    ASSERT_TRUE(prueba::Esperar([&] { return f.isVisible(); }));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario Envio de eMail"));
+    EXPECT_EQ(f.WebBrowser1()->ArchivoActual(), pagina);
+    EXPECT_TRUE(f.txtAttach()->text() == pagina);
+    EXPECT_TRUE(f.Mensaje()->toPlainText().contains(QStringLiteral("<td>Saldo</td>")));
+    EXPECT_TRUE(f.TxtComen()->isVisible());
+    EXPECT_FALSE(f.Mensaje()->isVisible());
+    EXPECT_EQ(f.cmdSend()->text(), QStringLiteral("[F2] Enviar Email"));
+
+    // The operator types the recipient and a comment, looks, and presses F2.
+    QTest::keyClicks(f.Campo(QStringLiteral("Para")), QStringLiteral("cliente@x.com"));
+    QTest::keyClicks(f.Campo(QStringLiteral("Asunto")), QStringLiteral("Estado de cuenta"));
+    QTest::keyClicks(f.TxtComen(), QStringLiteral("Le enviamos su saldo <al dia>"));
+    QSignalSpy carga(f.WebBrowser1(), &Navegador::CargaTerminada);
+    prueba::Esperar([&] { return carga.count() > 0; }, 5000);
+    QTest::qWait(300);
+    const QString captura = qEnvironmentVariable("LUMBRA_CAPTURA_CORREO");
+    if (!captura.isEmpty()) f.grab().save(captura);
+
+    QPointer<FrmEnviar> ventana(&f);
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    QTest::qWaitForWindowActive(&f, 3000);
+    QTest::keyClick(&f, Qt::Key_F2);
+    srv.Detener();
+
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(recibidos[0].Para, QStringList{QStringLiteral("cliente@x.com")});
+    const QByteArray& m = recibidos[0].Datos;
+    EXPECT_TRUE(m.contains("multipart/related"));
+    EXPECT_TRUE(m.contains("Content-ID: <logo.png0>"));
+    EXPECT_TRUE(m.contains("filename=\"FrmControlDiferenciasPopUp.htm\""));
+    EXPECT_TRUE(m.contains("Subject: Estado de cuenta"));
+    // The HTML body: the escaped comment above the page.
+    const qsizetype ini = m.indexOf("Content-Type: text/html");
+    ASSERT_GE(ini, 0);
+    const qsizetype cuerpo = m.indexOf("\r\n\r\n", ini) + 4;
+    const QByteArray html = QByteArray::fromBase64(m.mid(cuerpo, m.indexOf("\r\n--", cuerpo) - cuerpo));
+    EXPECT_TRUE(html.startsWith("Le&nbsp;enviamos&nbsp;su&nbsp;saldo&nbsp;&lt;al&nbsp;dia&gt;<br /><br /><html>"));
+    EXPECT_TRUE(html.contains("<td>Saldo</td>"));
+
+    // Confirmed, logged, and the previewing window closes.
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_EQ(avisos.last().texto, QStringLiteral("Mensaje enviado correctamente"));
+    RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV"));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields("Status").Value().toString(), QStringLiteral("OK"));
+    EXPECT_EQ(rs->Fields("Para").Value().toString(), QStringLiteral("cliente@x.com"));
+    EXPECT_EQ(rs->Fields("adjunto").Value().toString(), pagina);
+    EXPECT_TRUE(prueba::Esperar([&] { return ventana.isNull(); }, 5000));
+    EXPECT_FALSE(FrmEnviar::HayPredeterminada());
+}
+
+TEST_P(FormularioCorreo, ListaDeDireccionesConF5UnMensajePorDireccion) {
+    prueba::OpcionesServidorSMTP o;
+    o.Usuario = QStringLiteral("u@x.com");
+    o.Clave = QStringLiteral("secreto");
+    prueba::ServidorSMTP srv(o);
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    CuentaEmpresa(srv.Puerto());
+    Ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, email) VALUES ('C1', 'Alfa', 'a@x.com')"));
+    Ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, email) VALUES ('C2', 'Beta', 'b@x.com')"));
+    Ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, email) VALUES ('C3', 'Gama', 'c@x.com')"));
+    QString sentencia;
+    const PresentadorConsulta anterior = clsConsulta::EstablecerPresentador([&](const PeticionConsulta& p, ModeloConsulta&) {
+        sentencia = p.Sentencia;
+        RespuestaConsulta r;
+        r.Aceptada = true;
+        r.Filas = {0, 2};
+        return r;
+    });
+    FrmEnviar& f = FrmEnviar::Predeterminada();
+    f.Mostrar();
+    ASSERT_TRUE(prueba::Esperar([&] { return f.isVisible(); }));
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    QTest::qWaitForWindowActive(&f, 3000);
+    QTest::keyClick(&f, Qt::Key_F5);
+    clsConsulta::EstablecerPresentador(anterior);
+    EXPECT_EQ(sentencia, QStringLiteral("Select * from vt_e_mail order by razonsocial"));
+    EXPECT_EQ(f.Campo(QStringLiteral("Para"))->text(), QStringLiteral("Seleccion Multiple"));
+    EXPECT_EQ(f.Envio().Destinatarios, (QStringList{QString(), QStringLiteral("a@x.com"), QStringLiteral("c@x.com")}));
+
+    QTest::keyClicks(f.Campo(QStringLiteral("Asunto")), QStringLiteral("Aviso"));
+    QTest::keyClicks(f.TxtComen(), QStringLiteral("Hola"));
+    QTest::keyClick(&f, Qt::Key_F2);
+    srv.Detener();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 2);
+    EXPECT_EQ(recibidos[0].Para, QStringList{QStringLiteral("a@x.com")});
+    EXPECT_EQ(recibidos[1].Para, QStringList{QStringLiteral("c@x.com")});
+    RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV order by ID"));
+    QStringList filas;
+    for (; !rs->Eof(); rs->MoveNext()) filas << rs->Fields("Para").Value().toString() + QLatin1Char(' ') + rs->Fields("Status").Value().toString();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("a@x.com OK"), QStringLiteral("c@x.com OK")}));
+    EXPECT_EQ(f.lstStatus()->count(), 1);
+    EXPECT_EQ(f.lstStatus()->item(0)->text(), QStringLiteral("Mensaje enviado!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, FormularioCorreo, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

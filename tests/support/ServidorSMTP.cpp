@@ -1,0 +1,132 @@
+#include "tests/support/ServidorSMTP.h"
+
+#include "tests/support/soporte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUuid>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace prueba {
+
+namespace {
+
+QString Python() { return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"); }
+
+// One certificate for the process, for the name 127.0.0.1 and localhost.
+struct Certificado {
+    QString cert, clave, error;
+    Certificado() {
+        const QString c = CarpetaTemporalPrueba() + QStringLiteral("/smtp-cert");
+        QDir().mkpath(c);
+        cert = c + QStringLiteral("/servidor.pem");
+        clave = c + QStringLiteral("/servidor.key");
+        QProcess p;
+        p.start(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                 QStringLiteral("-nodes"), QStringLiteral("-keyout"), clave, QStringLiteral("-out"), cert, QStringLiteral("-days"),
+                 QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                 QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0 || !QFileInfo::exists(cert))
+            error = QStringLiteral("openssl: ") + QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString();
+    }
+};
+
+const Certificado& Cert() {
+    static Certificado c;
+    return c;
+}
+
+}  // namespace
+
+QString ServidorSMTP::ArchivoCertificado() { return Cert().cert; }
+
+ServidorSMTP::ServidorSMTP(OpcionesServidorSMTP o) {
+    carpeta_ = CarpetaTemporalPrueba() + QStringLiteral("/smtp-") + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(carpeta_);
+    QStringList args{CarpetaFuentes() + QStringLiteral("/tests/support/servidor_smtp.py"), QStringLiteral("--carpeta"), carpeta_};
+    if (o.TLS) {
+        if (!Cert().error.isEmpty()) {
+            error_ = Cert().error;
+            return;
+        }
+        args << QStringLiteral("--cert") << Cert().cert << QStringLiteral("--clave-privada") << Cert().clave;
+    }
+    if (!o.Usuario.isEmpty()) args << QStringLiteral("--usuario") << o.Usuario << QStringLiteral("--password") << o.Clave;
+    for (const QString& r : o.RechazarDestinatarios) args << QStringLiteral("--rechazar") << r;
+    proceso_ = std::make_unique<QProcess>();
+    proceso_->setProcessChannelMode(QProcess::SeparateChannels);
+    proceso_->start(Python(), args);
+    if (!proceso_->waitForStarted(20000)) {
+        error_ = QStringLiteral("python3: ") + proceso_->errorString();
+        return;
+    }
+    QByteArray salida;
+    while (!salida.contains('\n')) {
+        if (!proceso_->waitForReadyRead(20000)) break;
+        salida += proceso_->readAllStandardOutput();
+    }
+    if (salida.startsWith("PUERTO ")) puerto_ = static_cast<quint16>(salida.mid(7).trimmed().toUInt());
+    if (puerto_ == 0) {
+        error_ = QStringLiteral("the SMTP server did not start: ") + QString::fromLocal8Bit(proceso_->readAllStandardError());
+        Detener();
+    }
+}
+
+ServidorSMTP::~ServidorSMTP() { Detener(); }
+
+void ServidorSMTP::Detener() {
+    if (!proceso_) return;
+    if (proceso_->state() != QProcess::NotRunning) {
+        proceso_->closeWriteChannel();   // the server stops at the end of its input
+        if (!proceso_->waitForFinished(10000)) {
+            proceso_->kill();
+            proceso_->waitForFinished(5000);
+        }
+    }
+    proceso_.reset();
+}
+
+QList<MensajeRecibido> ServidorSMTP::Mensajes() const {
+    QList<MensajeRecibido> r;
+    for (int n = 1;; ++n) {
+        QFile eml(carpeta_ + QStringLiteral("/msg-%1.eml").arg(n));
+        QFile env(carpeta_ + QStringLiteral("/msg-%1.env").arg(n));
+        if (!eml.open(QIODevice::ReadOnly) || !env.open(QIODevice::ReadOnly)) break;
+        MensajeRecibido m;
+        m.Datos = eml.readAll();
+        QStringList lineas = QString::fromUtf8(env.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        m.De = lineas.value(0);
+        m.Para = lineas.mid(1);
+        r.append(m);
+    }
+    return r;
+}
+
+QStringList ServidorSMTP::Autenticaciones() const {
+    QFile f(carpeta_ + QStringLiteral("/auth.log"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+quint16 PuertoLibre() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t n = sizeof a;
+    quint16 p = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        p = ntohs(a.sin_port);
+    ::close(s);
+    return p;
+}
+
+}  // namespace prueba
