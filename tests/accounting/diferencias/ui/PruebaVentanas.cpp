@@ -289,6 +289,9 @@ TEST_P(Ventanas, EntradaSeTecleaComoUnaPersona) {
     f.Refrescar();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // Typing moves the focus between boxes: the window must be the active one.
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QLineEdit* sinCuenta = f.Caja(QStringLiteral("5D"));
     sinCuenta->setFocus();
     QTest::keyClicks(sinCuenta, QStringLiteral("77"));
