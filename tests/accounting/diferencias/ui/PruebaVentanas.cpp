@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +56,11 @@ QString Texto(const QString& archivo) {
     return QString::fromLatin1(f.readAll());
 }
 
-// The text of a PDF, blanks collapsed.
+// The text of a PDF, blanks collapsed. LUMBRA_DIFERENCIAS_PDF=<folder> keeps
+// a copy of every PDF read, to look at.
 QString TextoPdf(const QString& pdf) {
+    const QString copia = qEnvironmentVariable("LUMBRA_DIFERENCIAS_PDF");
+    if (!copia.isEmpty()) QFile::copy(pdf, copia + QLatin1Char('/') + QFileInfo(pdf).fileName());
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(60000)) return QString();
@@ -405,7 +409,7 @@ TEST_P(Ventanas, RegularizacionRechazadaDejaTodoComoEstaba) {
     EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
     AlAbrirse<FrmAsientoNDPRoNCPE>([](FrmAsientoNDPRoNCPE* f) {
         f->activateWindow();
-        QTest::qWaitForWindowActive(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         QLineEdit* cuenta = f->Caja(QStringLiteral("2"));
         cuenta->setFocus();
         QTest::keyClicks(cuenta, QStringLiteral("51010102"));
