@@ -78,7 +78,10 @@ void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
     QStringList lista{QString()};
     const bool modificacion = f.ModoModificacion;
     const int estado = CodigoEstadoFormulario(f);
-    if (!modificacion) f.SetCampo(QStringLiteral("NUMERO"), kMarcaNumero);
+    if (!modificacion) {
+        f.NumeroPropuesto = f.Campo(QStringLiteral("NUMERO")).trimmed();
+        f.SetCampo(QStringLiteral("NUMERO"), kMarcaNumero);
+    }
 
     QString fecha, suc, num, letra, nombreProveedor, tipoReg;
     int mes = 0;

@@ -1,5 +1,6 @@
 #include "accounting/diferencias/ui/FrmControlDiferencias.h"
 
+#include "accounting/diferencias/AsientoNuevo.h"
 #include "accounting/diferencias/ControlDiferencias.h"
 #include "accounting/diferencias/DiferenciaPendiente.h"
 #include "accounting/diferencias/ui/FrmAsientoNDPRoNCPE.h"
@@ -132,8 +133,13 @@ void frmControlDiferencias::CrearControles() {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setToolTip(QStringLiteral("[Esc] Cerrar"));
     cmdClose->setProperty("Tag", QStringLiteral("1088"));
+    CmdRegularizar = new QPushButton(QStringLiteral("[F6] Regularizar"), frmEncabezado);
+    CmdRegularizar->setObjectName(QStringLiteral("CmdRegularizar"));
+    CmdRegularizar->setToolTip(QStringLiteral("[F6] Regularizar la diferencia abierta con un asiento nuevo"));
+    CmdRegularizar->setEnabled(false);
     g->addWidget(CmdActualizar, 0, 6);
     g->addWidget(cmdClose, 0, 7);
+    g->addWidget(CmdRegularizar, 1, 6, 1, 2);
     v->addWidget(frmEncabezado);
 
     wbExplorer = new Navegador(central);
@@ -156,6 +162,7 @@ void frmControlDiferencias::CrearControles() {
 
     connect(CmdActualizar, &QPushButton::clicked, this, [this] { CmdActualizar_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(CmdRegularizar, &QPushButton::clicked, this, [this] { CmdRegularizar_Click(); });
 }
 
 QLineEdit* frmControlDiferencias::Caja(const QString& campo) const {
@@ -208,6 +215,7 @@ void frmControlDiferencias::AsignarDatos() {
 void frmControlDiferencias::Form_KeyDown(int KeyCode, int) {
     if (KeyCode == 116) ConsultarCampo();
     else if (KeyCode == 120) CmdActualizar_Click();
+    else if (KeyCode == 117) CmdRegularizar_Click();
     else if (KeyCode == 27) cmdClose_Click();
 }
 
@@ -251,7 +259,7 @@ bool frmControlDiferencias::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // The window sees the keys before its controls.
-        const int codigo = k->key() == Qt::Key_F5 ? 116 : k->key() == Qt::Key_F9 ? 120 : k->key() == Qt::Key_Escape ? 27 : 0;
+        const int codigo = k->key() == Qt::Key_F5 ? 116 : k->key() == Qt::Key_F9 ? 120 : k->key() == Qt::Key_F6 ? 117 : k->key() == Qt::Key_Escape ? 27 : 0;
         if (codigo) {
             Form_KeyDown(codigo, 0);
             return true;
@@ -389,12 +397,20 @@ bool frmControlDiferencias::wbExplorer_BeforeNavigate2(const QString& url) {
     const VinculoLista l = LeerVinculoLista(url);
     switch (l.Accion) {
     case AccionLista::Seguir: return false;
-    case AccionLista::CambioEstado: CambioEstado(l); return true;
-    case AccionLista::Origen:
+    case AccionLista::CambioEstado:
+        AbrirDiferencia(l.Vinculo);
+        CambioEstado(l);
+        return true;
     case AccionLista::Asiento:
+        AbrirDiferencia(l.Vinculo);
+        [[fallthrough]];
+    case AccionLista::Origen:
         if (l.Destino.Accion == AccionDestino::AbrirVentana) EjecutarRutaVinculo(l.Destino, false);
         return true;
-    case AccionLista::Modificar: Modificar(l); return true;
+    case AccionLista::Modificar:
+        AbrirDiferencia(l.Vinculo);
+        Modificar(l);
+        return true;
     }
     return true;
 }
@@ -465,6 +481,64 @@ void frmControlDiferencias::Modificar(const VinculoLista& l) {
     } else {
         MostrarMensaje(m.Error + QStringLiteral("\r\n") + QStringLiteral("No se pudo realizar la modificacion"),
                        EstiloCritico, QStringLiteral("KV - Aviso al Usuario"));
+    }
+    CmdActualizar_Click();
+}
+
+// ---------------------------------------------------------------------------
+// Settling a difference with a new entry
+
+void frmControlDiferencias::AbrirDiferencia(const VinculoPagina& v) {
+    if (v.TC.trimmed().isEmpty() || v.Numero.trimmed().isEmpty()) return;
+    abierta_ = v;
+    hayAbierta_ = true;
+    CmdRegularizar->setEnabled(true);
+    CmdRegularizar->setToolTip(QStringLiteral("[F6] Regularizar ") + v.TC.trimmed() + QLatin1Char(' ') + v.Sucursal.trimmed() +
+                               QLatin1Char('-') + v.Numero.trimmed() + QLatin1Char(' ') + v.Letra.trimmed());
+}
+
+void frmControlDiferencias::CmdRegularizar_Click() {
+    if (!hayAbierta_) {
+        MostrarMensaje(QStringLiteral("Abra primero una diferencia de la lista."), kInformacion, QStringLiteral("Aviso al Usuario"));
+        return;
+    }
+    PropuestaAsiento p;
+    QString huella;
+    try {
+        p = PropuestaDeDiferencia(Datos(), abierta_);
+        if (p.Hallada) huella = HuellaDiferencia(Datos(), abierta_.TC, abierta_.Sucursal, abierta_.Numero, abierta_.Letra);
+    } catch (const ErrorLibreria& e) {
+        RegistraError(e, std::nullopt, QStringLiteral("CmdRegularizar_Click"));
+        return;
+    }
+    if (!p.Hallada) {
+        MostrarMensaje(QStringLiteral("La diferencia ya no existe: vuelva a cargar la lista."), kInformacion,
+                       QStringLiteral("Aviso al Usuario"));
+        return;
+    }
+    if (p.Diferencia.Estado == QLatin1String("4")) {
+        MostrarMensaje(QStringLiteral("La diferencia ya está regularizada."), kInformacion, QStringLiteral("Aviso al Usuario"));
+        return;
+    }
+    FrmAsientoNDPRoNCPE f(this);
+    AsientoNCPE& a = f.Asiento;
+    try {
+        ProponerAsiento(a, p);
+    } catch (const ErrorLibreria& e) {
+        RegistraError(e, std::nullopt, QStringLiteral("CmdRegularizar_Click"));
+        return;
+    }
+    f.Refrescar();
+    f.exec();
+    const bool imprimir = f.chkImprimir->isChecked();
+    FormularioAsiento r = a.F;
+    if (r.SqlTemp.trimmed().isEmpty()) return;
+    const ResultadoAsientoNuevo g = GrabarAsientoNuevo(Datos(), r, p.Diferencia, huella);
+    if (g.Hecho) {
+        if (imprimir) ImprimirAsientos(r.TC, r.Suc, r.Nro, r.letra, r.Mes, r.Asiento, r.Periodo);
+    } else {
+        MostrarMensaje(g.Error + QStringLiteral("\r\n") + QStringLiteral("No se pudo grabar el asiento"), EstiloCritico,
+                       QStringLiteral("KV - Aviso al Usuario"));
     }
     CmdActualizar_Click();
 }

@@ -22,7 +22,56 @@ void BaseDiferencias::SetUp() {
     });
 }
 
-void BaseDiferencias::TearDown() { lumbra::clsDatos::SetManejadorError(nullptr); }
+void BaseDiferencias::TearDown() {
+    if (capturando_) lumbra::EstablecerFuncionMensaje(mensajeAnterior_);
+    capturando_ = false;
+    lumbra::clsDatos::SetManejadorError(nullptr);
+}
+
+void BaseDiferencias::CapturarMensajes() {
+    auto f = [this](const QString& t, int, const QString& titulo) {
+        mensajes_ << titulo + QStringLiteral("|") + t;
+        return 1;
+    };
+    if (capturando_) {
+        lumbra::EstablecerFuncionMensaje(f);
+        return;
+    }
+    mensajeAnterior_ = lumbra::EstablecerFuncionMensaje(f);
+    capturando_ = true;
+}
+
+lumbra::diferencias::FormularioAsiento BaseDiferencias::FormularioSembrado(const QString& numero, const QString& concepto) {
+    lumbra::diferencias::FormularioAsiento f;
+    const std::pair<const char*, QString> campos[] = {
+        {"FECHA", QStringLiteral("05/03/2026")}, {"SUCURSAL", QStringLiteral("0001")}, {"NUMERO", numero},
+        {"LETRA", QStringLiteral("X")},          {"CONCEPTO", concepto},             {"1", QStringLiteral("2110")},
+        {"1D", QStringLiteral("121")},           {"2", QStringLiteral("5110")},      {"2H", QStringLiteral("100")},
+        {"12", QStringLiteral("1140")},          {"12H", QStringLiteral("21")}};
+    for (const auto& [campo, valor] : campos) f.SetCampo(QString::fromLatin1(campo), valor);
+    f.LblTotalDebe = QStringLiteral("121,00");
+    f.Tc_O = QStringLiteral("FCC");
+    f.Cpte_O = QStringLiteral("000200001234a");
+    f.TasaIVA = QStringLiteral("21");
+    f.UnegFac = QStringLiteral("1");
+    f.Lado = QStringLiteral("D");
+    f.CuentaProveedor = QStringLiteral("2110");
+    return f;
+}
+
+lumbra::diferencias::ServiciosAsiento BaseDiferencias::Servicios(int respuesta) {
+    lumbra::diferencias::ServiciosAsiento s;
+    s.ahora = QDateTime(QDate(2026, 3, 6), QTime(10, 30, 0));
+    s.mensaje = [this](const QString& t, int, const QString& titulo) {
+        mensajes_ << titulo + QStringLiteral("|") + t;
+        return 1;
+    };
+    s.reportar = [this, respuesta](const lumbra::ErrorLibreria& e, const QString& r) {
+        reportes_.append(ReporteDif{e.Numero, r});
+        return respuesta;
+    };
+    return s;
+}
 
 QString BaseDiferencias::T(const QString& texto) {
     QString t = texto;

@@ -3,6 +3,8 @@
 // helpers that store difference rows.
 #pragma once
 
+#include "accounting/diferencias/ScriptAsiento.h"
+#include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/soporte.h"
@@ -68,9 +70,27 @@ protected:
     // last number 20.
     static void SembrarEscenario(const QString& estado = QStringLiteral("0"));
     static QString TN(const QString& texto);   // Null when empty
+    static QString V(const QString& sql) { return Valor(sql); }
 
+    // The entry form of a difference of the seeded supplier on the invoice
+    // FCC 0002-00001234 A, dated 05/03/2026 (NCPE 0001-`numero` X): the
+    // supplier 121 D, the goods difference 100 H (5110) and its VAT 21 H
+    // (1140) on line 12; VAT rate 21, business unit 1, a new entry.
+    static lumbra::diferencias::FormularioAsiento FormularioSembrado(const QString& numero, const QString& concepto);
+    // The entry script's message boxes and library reporter: kept in
+    // mensajes_ ("title|text") and reportes_; the reporter answers
+    // `respuesta`. Fechahora_Grabacion is 06/03/2026 10:30.
+    lumbra::diferencias::ServiciosAsiento Servicios(int respuesta = 3);
+    // The frame's message boxes kept in mensajes_ (answered 1) until TearDown.
+    void CapturarMensajes();
+
+    QStringList mensajes_;
     QList<ReporteDif> reportes_;
     std::deque<int> respuestasReporte_;   // then 3 (leave)
+
+private:
+    lumbra::FuncionMensaje mensajeAnterior_;
+    bool capturando_ = false;
 };
 
 }  // namespace apoyo

@@ -39,7 +39,6 @@ protected:
         };
         return s;
     }
-    QStringList mensajes_;
     QList<int> estilos_;
 };
 

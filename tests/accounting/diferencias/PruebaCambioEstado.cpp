@@ -89,7 +89,6 @@ protected:
         InsertarAplicacion(QStringLiteral("2110"), QStringLiteral("0001"), QStringLiteral("00000010"),
                            QStringLiteral("X"));
     }
-    static QString V(const QString& sql) { return apoyo::Valor(sql); }
 };
 
 TEST_P(CambioEstadoBase, Estado3ConMotivoBorraAplicacion) {

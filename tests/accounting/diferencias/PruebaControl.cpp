@@ -113,20 +113,15 @@ protected:
         apoyo::BaseDiferencias::SetUp();
         if (HasFatalFailure()) return;
         SembrarEscenario();
-        anterior_ = EstablecerFuncionMensaje([this](const QString& t, int, const QString& titulo) {
-            mensajes_ << titulo + QStringLiteral("|") + t;
-            return 1;
-        });
+        CapturarMensajes();
         reporte::Reporte().Reiniciar();
         grabador.Limpiar();
         grabador.Instalar();
     }
     void TearDown() override {
         prueba::GrabadorReporte::Quitar();
-        EstablecerFuncionMensaje(anterior_);
         apoyo::BaseDiferencias::TearDown();
     }
-    static QString V(const QString& sql) { return apoyo::Valor(sql); }
     static VinculoPagina Vinculo(const QString& tipoOrigen = QStringLiteral("FCC")) {
         return LeerVinculoLista(QStringLiteral("file:///t/") +
                                 DireccionModificar("0", "NCPE", "0001", "00000010", "X", tipoOrigen, "000200001234A",
@@ -135,23 +130,14 @@ protected:
     }
     // The script of the stored entry saved again with the state given.
     static QString Script(int estado, const QString& extra = QString()) {
-        FormularioAsiento f;
-        f.SetCampo(QStringLiteral("FECHA"), QStringLiteral("05/03/2026"));
-        f.SetCampo(QStringLiteral("SUCURSAL"), QStringLiteral("0001"));
-        f.SetCampo(QStringLiteral("NUMERO"), QStringLiteral("00000010"));
-        f.SetCampo(QStringLiteral("LETRA"), QStringLiteral("X"));
-        f.SetCampo(QStringLiteral("CONCEPTO"), QStringLiteral("Ajustada"));
-        f.SetCampo(QStringLiteral("1"), QStringLiteral("2110"));
+        FormularioAsiento f = FormularioSembrado(QStringLiteral("00000010"), QStringLiteral("Ajustada"));
         f.SetCampo(QStringLiteral("1D"), QStringLiteral("242"));
-        f.SetCampo(QStringLiteral("2"), QStringLiteral("5110"));
         f.SetCampo(QStringLiteral("2H"), QStringLiteral("200"));
-        f.SetCampo(QStringLiteral("12"), QStringLiteral("1140"));
         f.SetCampo(QStringLiteral("12H"), QStringLiteral("42"));
         f.LblTotalDebe = QStringLiteral("242,00");
-        f.Tc_O = QStringLiteral("FCC");
         f.Cpte_O = QStringLiteral("000200001234A");
-        f.Lado = QStringLiteral("D");
-        f.CuentaProveedor = QStringLiteral("2110");
+        f.TasaIVA.clear();
+        f.UnegFac.clear();
         f.AstNumero = QStringLiteral("7");
         f.ModoModificacion = true;
         f.IndiceEstado = estado;
@@ -160,8 +146,6 @@ protected:
         EXPECT_FALSE(f.HuboError);
         return f.SqlTemp + extra;
     }
-    FuncionMensaje anterior_;
-    QStringList mensajes_;
 };
 
 TEST_P(Control, FechasDelPeriodo) {

@@ -25,45 +25,13 @@ protected:
         SembrarEscenario();
     }
     FormularioAsiento Formulario() {
-        FormularioAsiento f;
-        f.SetCampo(QStringLiteral("FECHA"), QStringLiteral("05/03/2026"));
-        f.SetCampo(QStringLiteral("SUCURSAL"), QStringLiteral("0001"));
-        f.SetCampo(QStringLiteral("NUMERO"), QStringLiteral("00000011"));
-        f.SetCampo(QStringLiteral("LETRA"), QStringLiteral("X"));
-        f.SetCampo(QStringLiteral("CONCEPTO"), QStringLiteral("Dif"));
-        f.SetCampo(QStringLiteral("1"), QStringLiteral("2110"));
-        f.SetCampo(QStringLiteral("1D"), QStringLiteral("121"));
-        f.SetCampo(QStringLiteral("2"), QStringLiteral("5110"));
-        f.SetCampo(QStringLiteral("2H"), QStringLiteral("100"));
-        f.SetCampo(QStringLiteral("12"), QStringLiteral("1140"));
-        f.SetCampo(QStringLiteral("12H"), QStringLiteral("21"));
-        f.LblTotalDebe = QStringLiteral("121,00");
-        f.Tc_O = QStringLiteral("FCC");
-        f.Cpte_O = QStringLiteral("000200001234a");
-        f.TasaIVA = QStringLiteral("21");
-        f.UnegFac = QStringLiteral("1");
-        f.Lado = QStringLiteral("D");
-        f.CuentaProveedor = QStringLiteral("2110");
+        FormularioAsiento f = FormularioSembrado(QStringLiteral("00000011"), QStringLiteral("Dif"));
         f.AstNumero = QStringLiteral("8");
         f.ModoModificacion = true;
         f.IndiceEstado = 1;
         f.ItemEstado = QStringLiteral("1 - En espera de Nota de Credito del Proveedor");
         return f;
     }
-    ServiciosAsiento Servicios(int respuesta = 3) {
-        ServiciosAsiento s;
-        s.mensaje = [this](const QString& t, int, const QString& titulo) {
-            mensajes_ << titulo + QStringLiteral("|") + t;
-            return 1;
-        };
-        s.reportar = [this, respuesta](const ErrorLibreria& e, const QString& r) {
-            reportes_.append(apoyo::ReporteDif{e.Numero, r});
-            return respuesta;
-        };
-        return s;
-    }
-    static QString V(const QString& sql) { return apoyo::Valor(sql); }
-    QStringList mensajes_;
 };
 
 // The entry and receipt pages compare letters and types right-aligned to

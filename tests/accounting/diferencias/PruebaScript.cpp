@@ -17,39 +17,9 @@ protected:
         apoyo::Ejecutar(QStringLiteral("INSERT INTO MA_PROVEEDORES (CODIGO,RAZON_SOCIAL) VALUES ('2110','Acme SA')"));
     }
     FormularioAsiento Formulario() {
-        FormularioAsiento f;
-        f.SetCampo(QStringLiteral("FECHA"), QStringLiteral("05/03/2026"));
-        f.SetCampo(QStringLiteral("SUCURSAL"), QStringLiteral("0001"));
-        f.SetCampo(QStringLiteral("NUMERO"), QStringLiteral("00000010"));
-        f.SetCampo(QStringLiteral("LETRA"), QStringLiteral("X"));
-        f.SetCampo(QStringLiteral("CONCEPTO"), QStringLiteral("Dif d'precio"));
-        f.SetCampo(QStringLiteral("1"), QStringLiteral("2110"));
-        f.SetCampo(QStringLiteral("1D"), QStringLiteral("121"));
-        f.SetCampo(QStringLiteral("2"), QStringLiteral("5110"));
-        f.SetCampo(QStringLiteral("2H"), QStringLiteral("100"));
-        f.SetCampo(QStringLiteral("12"), QStringLiteral("1140"));
-        f.SetCampo(QStringLiteral("12H"), QStringLiteral("21"));
-        f.LblTotalDebe = QStringLiteral("121,00");
-        f.Tc_O = QStringLiteral("FCC");
-        f.Cpte_O = QStringLiteral("000200001234a");
-        f.TasaIVA = QStringLiteral("21");
-        f.UnegFac = QStringLiteral("1");
-        f.CuentaProveedor = QStringLiteral("2110");
+        FormularioAsiento f = FormularioSembrado(QStringLiteral("00000010"), QStringLiteral("Dif d'precio"));
         f.AstNumero = QStringLiteral("57");
         return f;
-    }
-    ServiciosAsiento Servicios() {
-        ServiciosAsiento s;
-        s.ahora = QDateTime(QDate(2026, 3, 6), QTime(10, 30, 0));
-        s.mensaje = [this](const QString& t, int, const QString& titulo) {
-            mensajes_ << titulo + QStringLiteral("|") + t;
-            return 1;
-        };
-        s.reportar = [this](const ErrorLibreria& e, const QString& r) {
-            reportes_.append(apoyo::ReporteDif{e.Numero, r});
-            return 3;
-        };
-        return s;
     }
     static QString Linea(int sec, const QString& asiento, const QString& numero, const QString& cuenta,
                          const QString& lado, const QString& importe, const QString& extra, const QString& vExtra) {
@@ -65,7 +35,6 @@ protected:
                QStringLiteral("' FCC','000200001234a','ana','06/03/2026 10:30:00'") + vExtra.mid(vExtra.indexOf(QLatin1Char('|')) + 1) +
                QStringLiteral(")");
     }
-    QStringList mensajes_;
 };
 
 }  // namespace

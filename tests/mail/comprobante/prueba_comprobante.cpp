@@ -1,27 +1,27 @@
 // The voucher mail, the page mail and the contact addresses, on each database
-// engine, through a mail window without a screen; the full road to an SMTP
-// server on loopback with STARTTLS and a login.
-#include "db/Esquema.h"
+// engine, through a mail window without a screen; the voucher rendered by the
+// report engine with the standard forms; the full road to an SMTP server on
+// loopback with STARTTLS and a login.
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
-#include "library/base/Ajustes.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/datos/clsDatos.h"
 #include "library/reporte/clsReporte.h"
 #include "mail/comprobante/CorreoComprobante.h"
-#include "mail/envio/ExportarArchivo.h"
 #include "mail/envio/PaginasCorreo.h"
 #include "printing/impresion/Comun.h"
+#include "tests/mail/apoyo/ApoyoCorreo.h"
 #include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QImage>
+#include <QProcess>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -32,12 +32,8 @@ using namespace lumbra;
 
 namespace {
 
-QString Lit(const QString& t) {
-    if (t.isNull()) return QStringLiteral("NULL");
-    QString r = t;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + r + QLatin1Char('\'');
-}
+using apoyo::Aviso;
+using apoyo::Lit;
 
 const QString kId = QStringLiteral("000100000012A");
 
@@ -66,138 +62,52 @@ private:
     EnvioCorreo envio_;
 };
 
-// A small PDF whose page shows the text given (uncompressed, so the text can
-// be found in the file). Stands in for the report engine's export.
-QByteArray PDFConTexto(const QString& texto) {
-    const QByteArray contenido = "BT /F1 12 Tf 72 720 Td (" + texto.toLatin1() + ") Tj ET";
-    QList<QByteArray> objetos{
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(contenido.size()) + " >>\nstream\n" + contenido + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> pos;
-    for (int i = 0; i < objetos.size(); ++i) {
-        pos.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objetos.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype p : pos) pdf += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objetos.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) +
-           "\n%%EOF\n";
-    return pdf;
+// The text of a PDF, blanks collapsed.
+QString TextoPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return QString();
+    // Ligatures the text extraction makes ("ﬁ") written as their letters.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
 }
 
-// The export engine of the test: the saved report holds the voucher's text;
-// the PDF carries it.
-class ExportadorPrueba : public MotorExportacion {
-public:
-    void AbrirReporte(const QString& archivo, int) override {
-        QFile f(archivo);
-        if (!f.open(QIODevice::ReadOnly)) throw ErrorLibreria{20545, QStringLiteral("No se puede abrir el reporte"), QString()};
-        texto_ = QString::fromLatin1(f.readAll());
-    }
-    void FormatoExportacion(long t) override { formato_ = t; }
-    void ArchivoDestino(const QString& r) override { destino_ = r; }
-    void TipoDestino(int) override {}
-    void Exportar(bool) override {
-        if (formato_ != 31) throw ErrorLibreria{20500, QStringLiteral("Formato no soportado"), QString()};
-        QFile f(destino_);
-        if (!f.open(QIODevice::WriteOnly)) throw ErrorLibreria{20500, QStringLiteral("No se puede escribir"), QString()};
-        f.write(PDFConTexto(texto_));
-    }
-
-private:
-    QString texto_, destino_;
-    long formato_ = 0;
-};
-
-struct Aviso {
-    QString texto, titulo;
-};
-
-class CorreoComprobante : public ::testing::TestWithParam<Motor> {
+class CorreoComprobante : public apoyo::PruebaCorreo {
 protected:
     void SetUp() override {
-        RestablecerRegional();
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseVacia(d, GetParam());
+        apoyo::PruebaCorreo::SetUp();
         if (HasFatalFailure()) return;
-        db::CrearEsquema(d);
-        UsuarioLogeado = QStringLiteral("juan");
+        RestablecerRegional();
         SeccionEquipo = ArmarSeccionEquipo();
         CadenaDSN = QStringLiteral("DSN=prueba; UID=u; PWD=p");
-        const QString base = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-        privada = base + QStringLiteral("/privada/");
-        compartida = base + QStringLiteral("/compartida/");
-        prog = base + QStringLiteral("/prog/");
-        QDir().mkpath(compartida);
+        compartida = carpeta;
+        prog = carpeta + QStringLiteral("prog/");
         QDir().mkpath(prog);
-        guardado_[0] = qgetenv("TEMP");
-        guardado_[1] = qgetenv("TMP");
-        guardado_[2] = qgetenv("LUMBRA_CARPETA_TRABAJO");
-        qputenv("TEMP", "x");
-        qputenv("TMP", compartida.toLocal8Bit());
-        qputenv("LUMBRA_CARPETA_TRABAJO", privada.toLocal8Bit());
-        conf = base + QStringLiteral("/lumbra.conf");
-        EscribirArchivoTexto(conf, {QStringLiteral("[Correo]"), QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado()});
-        qputenv("LUMBRA_CONFIG", conf.toLocal8Bit());
-        Ajustes::Recargar();
         anteriorPrograma_ = RutaPrograma;
         RutaPrograma = prog;
-        EstablecerFuncionMensaje([this](const QString& t, int estilo, const QString& titulo) {
-            avisos.append({t, titulo});
-            if ((estilo & 0xF) == EstiloAbortarReintentarIgnorar) return respuesta;
-            return RespuestaAceptar;
+        // The report engine prints with the standard forms of the program's
+        // report folder; each print is noted with the file it was asked to write.
+        reporte::clsReporte& r = reporte::Reporte();
+        r.Reiniciar();
+        r.EstablecerMotor(nullptr);
+        r.Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
+        r.EstablecerObservador([this](const QString& llamada) {
+            if (!llamada.startsWith(QStringLiteral("Imprimir("))) return;
+            const reporte::clsReporte& rep = reporte::Reporte();
+            formularios.append(llamada.mid(9, llamada.size() - 10));
+            archivosImpresos.append(QFileInfo(rep.ArchivoSalida()).fileName() + QLatin1Char(':') + QString::number(rep.TipoArchivo()));
         });
-        reporte::Reporte().Reiniciar();
-        // The report engine of the test: a print to a file writes the voucher
-        // as text (the saved report) or as a page.
-        impresiones.clear();
-        reporte::Reporte().EstablecerMotor([this](const reporte::Impresion& i, const QString&) {
-            impresiones.push_back(i);
-            reporte::clsReporte& r = reporte::Reporte();
-            if (i.Destino != r.DestinoArchivo || !escribeArchivos) return;
-            const QString destino = r.Propiedad(QStringLiteral("PrintFileName")).toString();
-            const QRegularExpression idRe(QStringLiteral("IDCOMPROBANTE\\} = '([^']*)'"));
-            const QString id = idRe.match(i.Seleccion).captured(1);
-            RecordsetPtr rs = Datos().AbrirRecordsetParametros(QStringLiteral("SELECT IMPORTE FROM V_MV_CPTE WHERE IDCOMPROBANTE = ?"), {id});
-            const double total = rs->Eof() ? 0 : rs->Fields("IMPORTE").Value().toDouble();
-            QFile f(destino);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << destino.toStdString();
-            f.write(QStringLiteral("Comprobante %1 Total %2").arg(id, QString::number(total)).toLatin1());
-            archivosImpresos.append(QFileInfo(destino).fileName() + QLatin1Char(':') +
-                                    r.Propiedad(QStringLiteral("PrintFileType")).toString());
-        });
-        fabricaAnterior_ = EstablecerFabricaMotorExportacion([] { return std::make_unique<ExportadorPrueba>(); });
+        // The report rows of the demo: the invoice form of its letter.
+        Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FC-A', 'FC-A')"));
         EstablecerRelojCorreo([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
     }
     void TearDown() override {
         EstablecerRelojCorreo(nullptr);
-        EstablecerFabricaMotorExportacion(fabricaAnterior_);
-        reporte::Reporte().EstablecerMotor({});
-        reporte::Reporte().Reiniciar();
-        EstablecerFuncionMensaje(nullptr);
+        reporte::clsReporte& r = reporte::Reporte();
+        r.EstablecerObservador({});
+        r.Reiniciar();
+        r.Ruta.clear();
         RutaPrograma = anteriorPrograma_;
-        qunsetenv("LUMBRA_CONFIG");
-        Ajustes::Recargar();
-        const char* vars[] = {"TEMP", "TMP", "LUMBRA_CARPETA_TRABAJO"};
-        for (int i = 0; i < 3; ++i)
-            if (guardado_[i].isNull()) qunsetenv(vars[i]); else qputenv(vars[i], guardado_[i]);
-        if (Datos().Conectado()) Datos().Desconectar();
-    }
-    void Ejecutar(const QString& sql) {
-        clsDatos& d = Datos();
-        const bool ok = d.Ejecutar(sql);
-        QString error;
-        if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
-        ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
-    }
-    void Config(const QString& clave, const QString& valor) {
-        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') + Lit(valor) +
-                 QLatin1Char(')'));
+        apoyo::PruebaCorreo::TearDown();
     }
     void Plantilla(const QString& activador, bool sinConfirmacion, const QString& mensaje = QStringLiteral("<p>Adjuntamos su comprobante</p>")) {
         Ejecutar(QStringLiteral("INSERT INTO MA_EMAIL (EVENTO, codigoactivador, baja, SinConfirmacion, De, Para, Asunto, Mensaje) VALUES (") +
@@ -209,52 +119,26 @@ protected:
         Ejecutar(QStringLiteral("INSERT INTO MA_CONTACTOS (CuentaRel, email, MAILPGCB, MAILOT, MAILOC) VALUES (") + Lit(cuenta) + QLatin1Char(',') +
                  Lit(email) + QLatin1Char(',') + b(pgcb) + QLatin1Char(',') + b(ot) + QLatin1Char(',') + b(oc) + QLatin1Char(')'));
     }
+    // An invoice A of customer C1 with one line; the mail prints it with the
+    // standard form FC-A.
     void Factura(const QString& importe = QStringLiteral("1234.56")) {
-        Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, CUENTA) "
+        Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, CUENTA, NOMBRE) "
                                 "VALUES ('  FC',") +
-                 Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',") + importe + QStringLiteral(",'1','C1')"));
-        // The mail prints the type as the print data leave it, right-aligned:
-        // the report key is "  FC-A", whose default form is in the program's
-        // reports folder.
-        QDir().mkpath(prog + QStringLiteral("reports"));
-        QFile f(prog + QStringLiteral("reports/  FC-A.rpt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                 Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',") + importe + QStringLiteral(",'   1','C1','Alfa SA')"));
+        Ejecutar(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
+                                "IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES ('  FC',") +
+                 Lit(kId) + QStringLiteral(",0,'R-100','Rodamiento 6205','  UN',1,") + importe + QLatin1Char(',') + importe +
+                 QLatin1Char(',') + importe + QStringLiteral(",21)"));
     }
-    // The company's sender account: the loopback server on its port, with a
-    // login (a user row of the kind "Otro" would fix the port to 25).
-    void Cuenta(quint16 puerto, const QString& clave = QStringLiteral("secreto")) {
-        Config(QStringLiteral("email_server"), QStringLiteral("Otro"));
-        Config(QStringLiteral("email_usuario"), QStringLiteral("u@x.com"));
-        Config(QStringLiteral("email_password"), clave);
-        Config(QStringLiteral("email_nombre"), QStringLiteral("Lumbra"));
-        Config(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
-        Config(QStringLiteral("email_puerto"), QString::number(puerto));
-    }
-    QList<QMap<QString, QString>> FilasLog() {
-        QList<QMap<QString, QString>> r;
-        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV order by ID"));
-        while (!rs->Eof()) {
-            QMap<QString, QString> f;
-            for (int i = 0; i < rs->FieldCount(); ++i)
-                f[rs->NombreCampo(i).toUpper()] = rs->ValorCampo(i).isNull() ? QStringLiteral("<null>") : rs->ValorCampo(i).toString();
-            r.append(f);
-            rs->MoveNext();
-        }
-        return r;
-    }
+    void Cuenta(quint16 puerto, const QString& clave = QStringLiteral("secreto")) { CuentaEmpresa(puerto, clave); }
     QString CarpetaEsperada() const { return privada + QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30/"); }
 
-    QList<Aviso> avisos;
-    QStringList archivosImpresos;
-    std::vector<reporte::Impresion> impresiones;   // every print the engine was handed
-    bool escribeArchivos = true;
-    int respuesta = RespuestaAbortar;
-    QString privada, compartida, prog, conf;
+    QStringList archivosImpresos;   // file name ":" file type of every print
+    QStringList formularios;        // the form of every print
+    QString compartida, prog;
 
 private:
-    QByteArray guardado_[3];
     QString anteriorPrograma_;
-    FabricaMotorExportacion fabricaAnterior_;
 };
 
 // The parts of a received message, decoded: content type and body.
@@ -339,13 +223,12 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
     VerificaeMail(v, cuenta, tc, kId);
     srv.Detener();
 
-    // The voucher went to the HTML copy (deleted afterwards), to the saved
-    // report and through the export to the PDF, in the send folder.
+    // The voucher went through its form to the HTML copy (deleted afterwards),
+    // to the saved report and through the export to the PDF, in the send folder.
     EXPECT_EQ(UltimaCarpetaEnvio(), CarpetaEsperada());
     for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
-    ASSERT_GE(archivosImpresos.size(), 2);
-    EXPECT_EQ(archivosImpresos.first(), QStringLiteral("C1.htm:22"));
-    EXPECT_EQ(archivosImpresos.last(), QStringLiteral("C11.RPT:7"));
+    EXPECT_EQ(archivosImpresos, (QStringList{QStringLiteral("C1.htm:22"), QStringLiteral("C11.RPT:7")}));
+    for (const QString& f : formularios) EXPECT_EQ(f, prueba::CarpetaFuentes() + QStringLiteral("/reports/FC-A.rpt"));
     EXPECT_FALSE(QFile::exists(CarpetaEsperada() + QStringLiteral("C1.htm")));
     const QString pdf = CarpetaEsperada() + QStringLiteral("C11.PDF");
     EXPECT_TRUE(QFile::exists(pdf));
@@ -356,7 +239,7 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
     EXPECT_EQ(v.mostrada, 0);
 
     // One message per recipient of the contacts' list; each holds the HTML
-    // body and the PDF with the voucher's number and total.
+    // body and the PDF, whose text shows the voucher's number and total.
     const auto recibidos = srv.Mensajes();
     ASSERT_EQ(recibidos.size(), 1);
     EXPECT_EQ(recibidos[0].Para, (QStringList{QStringLiteral("cliente@x.com"), QStringLiteral("admin@x.com")}));
@@ -372,8 +255,15 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
         }
         if (p.first.startsWith("application/pdf")) {
             adjunto = true;
-            EXPECT_TRUE(p.second.startsWith("%PDF-"));
-            EXPECT_TRUE(p.second.contains("Comprobante 000100000012A Total 1234.56"));
+            const QString recibido = carpeta + QStringLiteral("recibido.pdf");
+            QFile f(recibido);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(p.second);
+            f.close();
+            const QString texto = TextoPdf(recibido);
+            EXPECT_TRUE(texto.contains(QStringLiteral("N\u00b0 0001-00000012"))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL 1.234,56"))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("Rodamiento 6205"))) << texto.toStdString();
         }
     }
     EXPECT_TRUE(html);
@@ -404,10 +294,11 @@ TEST_P(CorreoComprobante, SinArchivoAdjuntoNoSeEnvia) {
              Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) "
                                      "VALUES ('FC','A',NULL,'',1,'Selectivo')"));
          }},
-        // No report engine wrote the saved report: the export has nothing.
-        {"no file written", [&] {
+        // The form the report row names is not in the report folders: the
+        // print road writes nothing.
+        {"missing form", [&] {
              Ejecutar(QStringLiteral("DELETE FROM TA_CONFIG_IMP_CPTE"));
-             escribeArchivos = false;
+             Ejecutar(QStringLiteral("UPDATE TA_REPORTES SET Archivo = 'NO-EXISTE' WHERE NOMBRE = 'FC-A'"));
          }},
     };
     for (const Caso& k : casos) {
@@ -430,28 +321,41 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
     Factura();
     Plantilla(QStringLiteral("FCC;FC"), false, QString());
     Ejecutar(QStringLiteral("UPDATE MA_EMAIL SET Mensaje = NULL"));
+    // A format the report engine cannot write leaves no attachment: nothing
+    // is filled or shown.
     struct Caso {
         const char* formato;
         const char* impreso;
-        const char* adjunto;
+        const char* adjunto;   // "" none
     } casos[] = {
         {"", "C11.RPT:7", "C11.PDF"},
         {"pdf", "C11.RPT:7", "C11.pdf"},
         {"XLS", "C11.XLS:25", "C11.XLS"},
-        {"doc", "C11.doc:0", "C11.doc"},
+        {"doc", "C11.doc:0", ""},
     };
     for (const Caso& k : casos) {
         Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'eMail_formatoadjunto'"));
         if (*k.formato) Config(QStringLiteral("eMail_formatoadjunto"), QString::fromLatin1(k.formato));
         archivosImpresos.clear();
+        avisos.clear();
         VentanaSinPantalla v;
         QString cuenta = QStringLiteral("  "), tc = QStringLiteral("FC");
         VerificaeMail(v, cuenta, tc, kId);
         // A blank account names the files after the voucher number.
         EXPECT_EQ(cuenta, kId);
         const QString s = kId;
-        EXPECT_EQ(archivosImpresos.last(), QString(k.impreso).replace(QStringLiteral("C1"), s)) << k.formato;
-        EXPECT_EQ(v.Envio().Adjunto, CarpetaEsperada() + QString(k.adjunto).replace(QStringLiteral("C1"), s)) << k.formato;
+        EXPECT_EQ(archivosImpresos.value(1), QString(k.impreso).replace(QStringLiteral("C1"), s)) << k.formato;
+        if (!*k.adjunto) {
+            EXPECT_EQ(v.mostrada, 0) << k.formato;
+            EXPECT_TRUE(v.Envio().Adjunto.isEmpty()) << k.formato;
+            ASSERT_FALSE(avisos.isEmpty()) << k.formato;
+            EXPECT_TRUE(avisos.last().texto.startsWith(QStringLiteral("No se gener\u00f3 el archivo del comprobante"))) << k.formato;
+            continue;
+        }
+        for (const Aviso& a : avisos) ADD_FAILURE() << k.formato << ": " << a.texto.toStdString();
+        const QString adjunto = CarpetaEsperada() + QString(k.adjunto).replace(QStringLiteral("C1"), s);
+        EXPECT_EQ(v.Envio().Adjunto, adjunto) << k.formato;
+        EXPECT_GT(QFileInfo(adjunto).size(), 0) << k.formato;
         EXPECT_EQ(v.mostrada, 1) << k.formato;
         EXPECT_TRUE(v.Envio().MostrarAntes);
         EXPECT_EQ(v.Envio().De, QStringLiteral("ventas"));
@@ -489,23 +393,80 @@ TEST_P(CorreoComprobante, CarpetaDeEnvioNoSigueEnlaces) {
 }
 
 TEST_P(CorreoComprobante, CertificadoDeRetencionConSuReporte) {
-    QFile f(prog + QStringLiteral("RETIBR.rpt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('RETIBR', ") + Lit(prog + QStringLiteral("RETIBR.rpt")) +
-             QLatin1Char(')'));
-    Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, CUENTA) "
+    Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('RETIBR', 'RETIBR')"));
+    Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, CUENTA, NOMBRE) "
                             "VALUES (' IBR',") +
-             Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',50,'P1')"));
+             Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',50,'P1','Proveedor Uno')"));
     Plantilla(QStringLiteral("IBR"), false);
     VentanaSinPantalla v;
     QString cuenta = QStringLiteral("P1"), tc = QStringLiteral("IBR");
     VerificaeMail(v, cuenta, tc, kId);
-    const auto& imp = impresiones;
-    ASSERT_FALSE(imp.empty());
-    for (const auto& i : imp) EXPECT_EQ(i.Archivo, prog + QStringLiteral("RETIBR.rpt"));
+    ASSERT_FALSE(formularios.isEmpty());
+    for (const QString& f : formularios) EXPECT_EQ(f, prueba::CarpetaFuentes() + QStringLiteral("/reports/RETIBR.rpt"));
     EXPECT_EQ(v.Envio().Adjunto, CarpetaEsperada() + QStringLiteral("P11.PDF"));
-    EXPECT_TRUE(QFile::exists(v.Envio().Adjunto));
+    const QString texto = TextoPdf(v.Envio().Adjunto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("CERTIFICADO DE RETENCI\u00d3N"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Certificado N\u00b0 0001-00000012"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Proveedor Uno"))) << texto.toStdString();
+}
+
+// A person adds the voucher's PDF to a page with its images and sends it:
+// one message carries the HTML body, its related image and the PDF.
+TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
+    prueba::OpcionesServidorSMTP o;
+    o.Usuario = QStringLiteral("u@x.com");
+    o.Clave = QStringLiteral("secreto");
+    prueba::ServidorSMTP srv(o);
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Cuenta(srv.Puerto());
+    Factura(QStringLiteral("987.65"));
+    Plantilla(QStringLiteral("FC"), false);
+    VentanaSinPantalla comprobante;
+    QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
+    VerificaeMail(comprobante, cuenta, tc, kId);
+    const QString pdf = comprobante.Envio().Adjunto;
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString();
+
+    QDir().mkpath(privada);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(privada + QStringLiteral("logo.png")));
+    const QString pagina = privada + QStringLiteral("FrmControlDiferenciasPopUp.htm");
+    EscribirArchivoTexto(pagina, {QStringLiteral("<html><body><img src=\"logo.png\"><h3>Cuenta C1</h3></body></html>")});
+    VentanaSinPantalla v;
+    EnviarMail_Especial(v, QStringLiteral("C1"), pagina);
+    v.Envio().AgregarArchivosElegidos(pdf);
+    v.Envio().Para = QStringLiteral("cliente@x.com");
+    v.Envio().cmdSend_Click();
+    srv.Detener();
+
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    const QByteArray& mime = recibidos[0].Datos;
+    // The image is a related part the page's <img> finds by its location.
+    EXPECT_TRUE(mime.contains("Content-ID: <logo.png0>"));
+    EXPECT_TRUE(mime.contains("Content-Location: logo.png"));
+    const auto partes = Partes(mime);
+    bool html = false, imagen = false, enPdf = false;
+    for (const auto& p : partes) {
+        if (p.first.startsWith("text/html")) html = p.second.contains("<img src=\"logo.png\">");
+        if (p.first.startsWith("image/png")) imagen = QImage::fromData(p.second).size() == QSize(40, 20);
+        if (p.first.startsWith("application/pdf")) {
+            const QString recibido = carpeta + QStringLiteral("recibido.pdf");
+            QFile f(recibido);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(p.second);
+            f.close();
+            const QString texto = TextoPdf(recibido);
+            enPdf = texto.contains(QStringLiteral("N\u00b0 0001-00000012")) && texto.contains(QStringLiteral("TOTAL 987,65"));
+            EXPECT_TRUE(enPdf) << texto.toStdString();
+        }
+    }
+    EXPECT_TRUE(html);
+    EXPECT_TRUE(imagen);
+    EXPECT_TRUE(enPdf);
+    ASSERT_EQ(FilasLog().size(), 1);
+    EXPECT_EQ(FilasLog()[0]["STATUS"], QStringLiteral("OK"));
 }
 
 TEST_P(CorreoComprobante, PaginaDeCuentaAlCorreo) {

@@ -1,21 +1,17 @@
 // The sender account, the send of the mail window and the mail log, on each
 // database engine.
-#include "db/Esquema.h"
-#include "frame/ConectarBase.h"
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoTexto.h"
-#include "library/base/Ajustes.h"
-#include "library/datos/clsDatos.h"
 #include "mail/envio/CuentaCorreo.h"
 #include "mail/envio/EnvioCorreo.h"
 #include "mail/envio/PaginasCorreo.h"
+#include "tests/mail/apoyo/ApoyoCorreo.h"
 #include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
 #include <QFile>
 #include <QUrl>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -23,68 +19,11 @@ using namespace lumbra;
 
 namespace {
 
-QString Lit(const QString& t) {
-    if (t.isNull()) return QStringLiteral("NULL");
-    QString r = t;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + r + QLatin1Char('\'');
-}
+using Aviso = apoyo::Aviso;
+using apoyo::Lit;
 
-struct Aviso {
-    QString texto, titulo;
-    int estilo;
-};
-
-class Correo : public ::testing::TestWithParam<Motor> {
+class Correo : public apoyo::PruebaCorreo {
 protected:
-    void SetUp() override {
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseVacia(d, GetParam());
-        if (HasFatalFailure()) return;
-        db::CrearEsquema(d);
-        UsuarioLogeado = QStringLiteral("juan");
-        carpeta = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
-        QDir().mkpath(carpeta);
-        temp = qgetenv("TEMP");
-        tmp = qgetenv("TMP");
-        qputenv("TEMP", "x");
-        qputenv("TMP", carpeta.toLocal8Bit());
-        // The mail's own files go to the private work folder of the test.
-        trabajo = qgetenv("LUMBRA_CARPETA_TRABAJO");
-        privada = carpeta + QStringLiteral("privada/");
-        qputenv("LUMBRA_CARPETA_TRABAJO", privada.toLocal8Bit());
-        // The automatic sender's settings come from a file of the test.
-        conf = carpeta + QStringLiteral("lumbra.conf");
-        EscribirArchivoTexto(conf, {QStringLiteral("[CorreoAutomatico]"), QStringLiteral("Password=clave12345")});
-        qputenv("LUMBRA_CONFIG", conf.toLocal8Bit());
-        Ajustes::Recargar();
-        EstablecerFuncionMensaje([this](const QString& t, int estilo, const QString& titulo) {
-            avisos.append({t, titulo, estilo});
-            if ((estilo & 0xF) == EstiloAbortarReintentarIgnorar) return respuesta;
-            return RespuestaAceptar;
-        });
-    }
-    void TearDown() override {
-        EstablecerFuncionMensaje(nullptr);
-        qunsetenv("LUMBRA_CONFIG");
-        Ajustes::Recargar();
-        qputenv("TEMP", temp);
-        qputenv("TMP", tmp);
-        if (trabajo.isNull()) qunsetenv("LUMBRA_CARPETA_TRABAJO"); else qputenv("LUMBRA_CARPETA_TRABAJO", trabajo);
-        if (Datos().Conectado()) Datos().Desconectar();
-    }
-    void Ejecutar(const QString& sql) {
-        clsDatos& d = Datos();
-        const bool ok = d.Ejecutar(sql);
-        QString error;
-        if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
-        ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
-    }
-    void Config(const QString& clave, const QString& valor) {
-        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') + Lit(valor) +
-                 QLatin1Char(')'));
-    }
     void Usuario(const QString& servidor, const QString& usuario, const QString& clave, const QString& nombre,
                  const QString& otro) {
         Ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, eMail_Server, email_usuario, email_Password, Email_Nombre, "
@@ -92,29 +31,6 @@ protected:
                  Lit(servidor) + QLatin1Char(',') + Lit(usuario) + QLatin1Char(',') + Lit(clave) + QLatin1Char(',') + Lit(nombre) +
                  QLatin1Char(',') + Lit(otro) + QLatin1Char(')'));
     }
-    QList<QMap<QString, QString>> FilasLog() {
-        QList<QMap<QString, QString>> r;
-        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV order by ID"));
-        while (!rs->Eof()) {
-            QMap<QString, QString> f;
-            for (int i = 0; i < rs->FieldCount(); ++i)
-                f[rs->NombreCampo(i).toUpper()] = rs->ValorCampo(i).isNull() ? QStringLiteral("<null>") : rs->ValorCampo(i).toString();
-            r.append(f);
-            rs->MoveNext();
-        }
-        return r;
-    }
-    QString Archivo(const QString& nombre, const QByteArray& contenido) {
-        QDir().mkpath(QFileInfo(carpeta + nombre).absolutePath());
-        QFile f(carpeta + nombre);
-        f.open(QIODevice::WriteOnly);
-        f.write(contenido);
-        return carpeta + nombre;
-    }
-    QList<Aviso> avisos;
-    int respuesta = RespuestaAbortar;
-    QString carpeta, conf, privada;
-    QByteArray temp, tmp, trabajo;
 };
 
 struct Envio {
@@ -405,8 +321,7 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
     for (const Caso& k : casos) {
         QStringList ajustes{QStringLiteral("[Correo]")};
         if (k.confiarCertificado) ajustes << QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado();
-        EscribirArchivoTexto(conf, ajustes);
-        Ajustes::Recargar();
+        EscribirAjustes(ajustes);
         avisos.clear();
         respuesta = RespuestaIgnorar;
         EnvioCorreo e;

@@ -4,13 +4,13 @@
 #include "db/Esquema.h"
 #include "frame/ConectarBase.h"
 #include "frame/RegistraError.h"
-#include "library/base/Ajustes.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
 #include "library/navegador/Navegador.h"
 #include "mail/ui/FrmEnviar.h"
 #include "pages/ui/FrmControlDiferenciasPopUp.h"
+#include "tests/mail/apoyo/ApoyoCorreo.h"
 #include "tests/support/ServidorSMTP.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -33,49 +32,18 @@ using namespace lumbra;
 
 namespace {
 
-struct Aviso {
-    QString texto, titulo;
-};
+using apoyo::Aviso;
 
-class FormularioCorreo : public ::testing::TestWithParam<Motor> {
+class FormularioCorreo : public apoyo::PruebaCorreo {
 protected:
     void SetUp() override {
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseVacia(d, GetParam());
-        if (HasFatalFailure()) return;
-        db::CrearEsquema(d);
-        UsuarioLogeado = QStringLiteral("juan");
-        const QString base = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-        privada = base + QStringLiteral("/privada/");
-        trabajo_ = qgetenv("LUMBRA_CARPETA_TRABAJO");
-        qputenv("LUMBRA_CARPETA_TRABAJO", privada.toLocal8Bit());
+        apoyo::PruebaCorreo::SetUp();
         QDir().mkpath(privada);
-        const QString conf = base + QStringLiteral("/lumbra.conf");
-        EscribirArchivoTexto(conf, {QStringLiteral("[Correo]"), QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado()});
-        qputenv("LUMBRA_CONFIG", conf.toLocal8Bit());
-        Ajustes::Recargar();
-        anterior_ = EstablecerFuncionMensaje([this](const QString& t, int, const QString& titulo) {
-            avisos.append({t, titulo});
-            return RespuestaAceptar;
-        });
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
         QTest::qWait(50);
-        EstablecerFuncionMensaje(anterior_);
-        qunsetenv("LUMBRA_CONFIG");
-        Ajustes::Recargar();
-        if (trabajo_.isNull()) qunsetenv("LUMBRA_CARPETA_TRABAJO"); else qputenv("LUMBRA_CARPETA_TRABAJO", trabajo_);
-        if (Datos().Conectado()) Datos().Desconectar();
-    }
-    void Ejecutar(const QString& sql) { ASSERT_TRUE(Datos().Ejecutar(sql)) << sql.toStdString(); }
-    // The company's sender account: the loopback server on its port.
-    void CuentaEmpresa(quint16 puerto) {
-        const QStringList claves{"email_server", "email_usuario", "email_password", "email_nombre", "eMail_OtroServer", "email_puerto"};
-        const QStringList valores{"Otro", "u@x.com", "secreto", "Lumbra", "127.0.0.1", QString::number(puerto)};
-        for (int i = 0; i < claves.size(); ++i)
-            Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('%1', '%2')").arg(claves[i], valores[i]));
+        apoyo::PruebaCorreo::TearDown();
     }
 
     // The account-detail page with the company logo beside it.
@@ -89,13 +57,6 @@ protected:
                                       QStringLiteral("<table><tr><td>Saldo</td><td>1.234,56</td></tr></table></body></html>")});
         return pagina;
     }
-
-    QList<Aviso> avisos;
-    QString privada;
-
-private:
-    QByteArray trabajo_;
-    FuncionMensaje anterior_;
 };
 
 }  // namespace

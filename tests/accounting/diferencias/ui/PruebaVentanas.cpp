@@ -1,8 +1,9 @@
 // The difference-control program's windows under Xvfb, on the demo data of
 // each engine, used as a person would: F9 lists the differences, a change of
 // state through its dialog, the origin voucher and the entry opened from the
-// list, an entry modified and settled through the entry window and printed,
-// and a modification whose statement is refused.
+// list, an entry modified and settled through the entry window and printed
+// to a PDF by the report engine, a modification whose statement is refused,
+// and a difference settled with a new entry proposed from it.
 #include "accounting/diferencias/ControlDiferencias.h"
 #include "accounting/diferencias/ui/FrmAsientoNDPRoNCPE.h"
 #include "accounting/diferencias/ui/FrmCambioEstado.h"
@@ -29,14 +30,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 using namespace lumbra;
@@ -50,6 +54,18 @@ QString Texto(const QString& archivo) {
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) return QString();
     return QString::fromLatin1(f.readAll());
+}
+
+// The text of a PDF, blanks collapsed. LUMBRA_DIFERENCIAS_PDF=<folder> keeps
+// a copy of every PDF read, to look at.
+QString TextoPdf(const QString& pdf) {
+    const QString copia = qEnvironmentVariable("LUMBRA_DIFERENCIAS_PDF");
+    if (!copia.isEmpty()) QFile::copy(pdf, copia + QLatin1Char('/') + QFileInfo(pdf).fileName());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return QString();
+    // Ligatures the text extraction makes ("ﬁ") written as their letters.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
 }
 
 void Tecla(QWidget* w, int tecla) {
@@ -107,6 +123,8 @@ protected:
     }
     void TearDown() override {
         prueba::GrabadorReporte::Quitar();
+        reporte::Reporte().Ruta.clear();
+        reporte::Reporte().NombreImpresora(QString());
         if (v_) v_->close();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<MarcoDetalle*>(w)) w->close();
@@ -122,6 +140,20 @@ protected:
         prueba::Pausa(200);
     }
     static QString V(const QString& sql) { return apoyo::Valor(sql); }
+    // The printouts go through the report engine with the standard forms to
+    // the PDF printer the operator picks in the print dialog: a folder.
+    QString ImpresoraPDF() {
+        static QTemporaryDir pdfs;
+        const QString carpeta = pdfs.path() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+        QDir().mkpath(carpeta);
+        prueba::GrabadorReporte::Quitar();
+        reporte::Reporte().Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
+        frmControlDiferencias::DialogoImpresion = [carpeta](QWidget*) {
+            reporte::Reporte().NombreImpresora(QStringLiteral("PDF:") + carpeta);
+            return true;
+        };
+        return carpeta;
+    }
     // A difference of the demo in the state given: its list links.
     static VinculoPagina Diferencia(int estado) {
         VinculoPagina v;
@@ -232,14 +264,17 @@ TEST_P(Ventanas, OrigenYAsientoSeAbrenDesdeLaLista) {
 }
 
 TEST_P(Ventanas, EntradaModificadaSeRegularizaYSeImprime) {
+    const QString pdfs = ImpresoraPDF();
     Cargar();
     const VinculoPagina d = Diferencia(0);
-    AlAbrirse<FrmAsientoNDPRoNCPE>([](FrmAsientoNDPRoNCPE* f) {
+    QString asiento;
+    AlAbrirse<FrmAsientoNDPRoNCPE>([&asiento](FrmAsientoNDPRoNCPE* f) {
         EXPECT_TRUE(f->frmMotivo->isVisible());
         EXPECT_EQ(f->Caja(QStringLiteral("1"))->text(), f->Asiento.F.CuentaProveedor);
         EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
         f->dpdEstadoNuevo->setCurrentIndex(4);
         EXPECT_TRUE(f->chkImprimir->isChecked());
+        asiento = f->Asiento.F.AstNumero.trimmed();
         f->Boton(QStringLiteral("GRABAR"))->trigger();
     });
     EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionModificar(d.Estado, d.TC, d.Sucursal, d.Numero, d.Letra,
@@ -249,13 +284,23 @@ TEST_P(Ventanas, EntradaModificadaSeRegularizaYSeImprime) {
               QStringLiteral("3"));
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE ") + Clave(d)), QStringLiteral("0"));
     EXPECT_TRUE(Texto(v_->ArchivoPagina).count(QStringLiteral("<TD CLASS=TableRow> 4</TD>")) == 3);
-    // The printout reached the report object, after the commit.
-    ASSERT_EQ(grabador.Impresiones.size(), 1u);
-    const prueba::ImpresionGrabada& i = grabador.Impresiones[0];
-    EXPECT_EQ(i.Archivo, QStringLiteral("Asientos"));
-    EXPECT_TRUE(i.Seleccion.contains(QStringLiteral("{MV_ASIENTOS.TC} = 'NCPE'")));
-    EXPECT_TRUE(i.Seleccion.contains(QStringLiteral("{MV_ASIENTOS.NUMERO} = '") + d.Numero + QStringLiteral("'")));
-    EXPECT_EQ(i.Destino, reporte::Reporte().DestinoImpresora);
+    // The printout, after the commit: a PDF of the form "Asientos" with the
+    // entry's number, its accounts and its amounts.
+    const QStringList archivos = QDir(pdfs).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(archivos.size(), 1) << archivos.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(archivos[0].startsWith(QStringLiteral("Asientos")));
+    const QString texto = TextoPdf(pdfs + archivos[0]);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Asiento N\u00b0 ") + asiento)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Comprobante: NCPE ") + d.Sucursal + QLatin1Char('-') + d.Numero)) << texto.toStdString();
+    RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_ASIENTOS WHERE ") + Clave(d));
+    int lineas = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++lineas) {
+        const QString cuenta = rs->ValorCampo(0).toString().trimmed();
+        const QString importe = QLocale(QLocale::Spanish, QLocale::Argentina).toString(rs->ValorCampo(1).toDouble(), 'f', 2);
+        EXPECT_TRUE(texto.contains(cuenta)) << cuenta.toStdString();
+        EXPECT_TRUE(texto.contains(importe)) << importe.toStdString() << "\n" << texto.toStdString();
+    }
+    EXPECT_EQ(lineas, 3);
 }
 
 TEST_P(Ventanas, ModificacionRechazadaDejaTodoComoEstaba) {
@@ -277,6 +322,115 @@ TEST_P(Ventanas, ModificacionRechazadaDejaTodoComoEstaba) {
     EXPECT_EQ(HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra), antes);
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")), aplicaciones);
     EXPECT_TRUE(grabador.Impresiones.empty());
+}
+
+// A person opens a difference's entry from the list and settles it with a new
+// entry: F6 proposes it, the goods account is typed, leaving the box balances
+// the VAT on line 12, the toolbar saves it; the voucher number is taken, the
+// difference becomes "4 - Regularizado", the new one is listed with its
+// lines and application row, and its printout is a PDF.
+TEST_P(Ventanas, DiferenciaSeRegularizaConAsientoNuevo) {
+    const QString pdfs = ImpresoraPDF();
+    Cargar();
+    const VinculoPagina d = Diferencia(2);
+    EXPECT_FALSE(v_->CmdRegularizar->isEnabled());
+    Tecla(v_->txtFields[0], Qt::Key_F6);
+    EXPECT_EQ(mensajes_.value(0), QStringLiteral("Aviso al Usuario|Abra primero una diferencia de la lista."));
+    mensajes_.clear();
+    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
+    EXPECT_TRUE(v_->CmdRegularizar->isEnabled());
+    const QString ultimo = V(QStringLiteral("SELECT MAX(NUMERO) FROM MV_ASIENTOS WHERE TC='NCPE'"));
+    const Moneda cabecera = ValorMoneda(V(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE ") + Clave(d) + QStringLiteral(" AND SECUENCIA=1")));
+    QString asiento;
+    AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+        EXPECT_FALSE(f->frmMotivo->isVisible());
+        EXPECT_EQ(f->Caja(QStringLiteral("1"))->text(), d.Cuenta);
+        EXPECT_FALSE(f->Caja(QStringLiteral("1"))->isEnabled());
+        EXPECT_EQ(ValorMoneda(f->Caja(QStringLiteral("1D"))->text()), cabecera);
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        QLineEdit* cuenta = f->Caja(QStringLiteral("2"));
+        cuenta->setFocus();
+        QTest::keyClicks(cuenta, QStringLiteral("51010102"));
+        QTest::keyClick(cuenta, Qt::Key_Return);
+        QLineEdit* haber = f->Caja(QStringLiteral("2H"));
+        haber->setFocus();
+        f->Caja(QStringLiteral("CONCEPTO"))->setFocus();
+        EXPECT_TRUE(Esperar([f] { return f->LblTotalDebe->text() == f->LblTotalHaber->text(); }))
+            << f->LblTotalDebe->text().toStdString() << " " << f->LblTotalHaber->text().toStdString();
+        EXPECT_FALSE(f->Caja(QStringLiteral("12"))->text().trimmed().isEmpty());
+        EXPECT_TRUE(f->chkImprimir->isChecked());
+        f->Boton(QStringLiteral("GRABAR"))->trigger();
+        if (f->isVisible()) {   // refused: its message is in mensajes_
+            ADD_FAILURE() << "the entry was not saved";
+            f->Boton(QStringLiteral("CERRAR"))->trigger();
+        }
+        asiento = f->Asiento.F.Asiento.trimmed();
+    });
+    Tecla(v_->txtFields[0], Qt::Key_F6);
+    EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+    const QString numero = V(QStringLiteral("SELECT MAX(NUMERO) FROM MV_ASIENTOS WHERE TC='NCPE'"));
+    ASSERT_GT(numero, ultimo);
+    // The settled difference and the new one.
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d) + QStringLiteral(" AND ESTADO=4")),
+              QStringLiteral("3"));
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE ") + Clave(d)), QStringLiteral("0"));
+    const QString nuevo = QStringLiteral("TC='NCPE' AND NUMERO='") + numero + QStringLiteral("'");
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + nuevo), QStringLiteral("3"));
+    EXPECT_EQ(V(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE ") + nuevo), asiento);
+    EXPECT_EQ(ValorMoneda(V(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION WHERE ") + nuevo)), cabecera);
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO LIKE '%@%'")), QStringLiteral("0"));
+    // The list was loaded again: the settled row in state 4, the new one listed.
+    const QString pagina = Texto(v_->ArchivoPagina);
+    EXPECT_EQ(pagina.count(QStringLiteral("_Modificar_")), 11);
+    EXPECT_EQ(pagina.count(QStringLiteral("<TD CLASS=TableRow> 4</TD>")), 3);
+    EXPECT_TRUE(pagina.contains(numero));
+    // Its printout.
+    const QStringList archivos = QDir(pdfs).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(archivos.size(), 1);
+    const QString texto = TextoPdf(pdfs + archivos[0]);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Asiento N\u00b0 ") + asiento)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("NCPE ") + d.Sucursal + QLatin1Char('-') + numero)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("51010102"))) << texto.toStdString();
+    if (GetParam() == Motor::SQLite) {
+        const QString png = QDir::tempPath() + QStringLiteral("/lumbra-regularizada.png");
+        v_->grab().save(png);
+    }
+}
+
+// The new entry's save refused by the database: the operator is told and
+// nothing is written, the difference keeps its state and application row.
+TEST_P(Ventanas, RegularizacionRechazadaDejaTodoComoEstaba) {
+    Cargar();
+    const VinculoPagina d = Diferencia(1);
+    const QString antes = HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra);
+    const QString filas = V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
+    const QString aplicaciones = V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION"));
+    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
+    AlAbrirse<FrmAsientoNDPRoNCPE>([](FrmAsientoNDPRoNCPE* f) {
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        QLineEdit* cuenta = f->Caja(QStringLiteral("2"));
+        cuenta->setFocus();
+        QTest::keyClicks(cuenta, QStringLiteral("51010102"));
+        QTest::keyClick(cuenta, Qt::Key_Return);
+        f->Caja(QStringLiteral("2H"))->setFocus();
+        f->Caja(QStringLiteral("CONCEPTO"))->setFocus();
+        Esperar([f] { return f->LblTotalDebe->text() == f->LblTotalHaber->text(); });
+        // The application table is gone by the time the script runs.
+        apoyo::Ejecutar(QStringLiteral("ALTER TABLE MV_APLICACION RENAME TO MV_APLICACION_X"));
+        f->Boton(QStringLiteral("GRABAR"))->trigger();
+        if (f->isVisible()) f->Boton(QStringLiteral("CERRAR"))->trigger();
+    });
+    mensajes_.clear();
+    Tecla(v_->txtFields[0], Qt::Key_F6);
+    apoyo::Ejecutar(QStringLiteral("ALTER TABLE MV_APLICACION_X RENAME TO MV_APLICACION"));
+    ASSERT_EQ(mensajes_.size(), 1) << mensajes_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mensajes_[0].startsWith(QStringLiteral("KV - Aviso al Usuario|")));
+    EXPECT_TRUE(mensajes_[0].endsWith(QStringLiteral("\r\nNo se pudo grabar el asiento")));
+    EXPECT_EQ(HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra), antes);
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS")), filas);
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")), aplicaciones);
 }
 
 // The entry window typed into: amounts only on lines with an account and on

@@ -1,0 +1,112 @@
+#include "tests/mail/apoyo/ApoyoCorreo.h"
+
+#include "db/Esquema.h"
+#include "frame/ConectarBase.h"
+#include "library/base/Ajustes.h"
+#include "library/base/ArchivoTexto.h"
+#include "tests/support/ServidorSMTP.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+using namespace lumbra;
+
+namespace apoyo {
+
+namespace {
+const char* const kVariables[] = {"TEMP", "TMP", "LUMBRA_CARPETA_TRABAJO", "LUMBRA_CONFIG"};
+}
+
+QString Lit(const QString& t) {
+    if (t.isNull()) return QStringLiteral("NULL");
+    QString r = t;
+    r.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
+void PruebaCorreo::SetUp() {
+    clsDatos& d = Datos();
+    if (d.Conectado()) d.Desconectar();
+    prueba::ConectarBaseVacia(d, GetParam());
+    if (HasFatalFailure()) return;
+    db::CrearEsquema(d);
+    UsuarioLogeado = QStringLiteral("juan");
+    carpeta = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+    privada = carpeta + QStringLiteral("privada/");
+    QDir().mkpath(carpeta);
+    for (int i = 0; i < 4; ++i) guardado_[i] = qgetenv(kVariables[i]);
+    qputenv("TEMP", "x");
+    qputenv("TMP", carpeta.toLocal8Bit());
+    qputenv("LUMBRA_CARPETA_TRABAJO", privada.toLocal8Bit());
+    conf = carpeta + QStringLiteral("lumbra.conf");
+    qputenv("LUMBRA_CONFIG", conf.toLocal8Bit());
+    // The automatic sender's password, and the loopback server's certificate
+    // trusted.
+    EscribirAjustes({QStringLiteral("[CorreoAutomatico]"), QStringLiteral("Password=clave12345"), QStringLiteral("[Correo]"),
+             QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado()});
+    mensajeAnterior_ = EstablecerFuncionMensaje([this](const QString& t, int estilo, const QString& titulo) {
+        avisos.append({t, titulo, estilo});
+        if ((estilo & 0xF) == EstiloAbortarReintentarIgnorar) return respuesta;
+        return RespuestaAceptar;
+    });
+}
+
+void PruebaCorreo::TearDown() {
+    EstablecerFuncionMensaje(mensajeAnterior_);
+    for (int i = 0; i < 4; ++i)
+        if (guardado_[i].isNull()) qunsetenv(kVariables[i]); else qputenv(kVariables[i], guardado_[i]);
+    lumbra::Ajustes::Recargar();
+    if (Datos().Conectado()) Datos().Desconectar();
+}
+
+void PruebaCorreo::EscribirAjustes(const QStringList& lineas) {
+    EscribirArchivoTexto(conf, lineas);
+    lumbra::Ajustes::Recargar();
+}
+
+void PruebaCorreo::Ejecutar(const QString& sql) {
+    clsDatos& d = Datos();
+    const bool ok = d.Ejecutar(sql);
+    QString error;
+    if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
+    ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
+}
+
+void PruebaCorreo::Config(const QString& clave, const QString& valor) {
+    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') + Lit(valor) +
+             QLatin1Char(')'));
+}
+
+void PruebaCorreo::CuentaEmpresa(quint16 puerto, const QString& clave) {
+    Config(QStringLiteral("email_server"), QStringLiteral("Otro"));
+    Config(QStringLiteral("email_usuario"), QStringLiteral("u@x.com"));
+    Config(QStringLiteral("email_password"), clave);
+    Config(QStringLiteral("email_nombre"), QStringLiteral("Lumbra"));
+    Config(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
+    Config(QStringLiteral("email_puerto"), QString::number(puerto));
+}
+
+QList<QMap<QString, QString>> PruebaCorreo::FilasLog() {
+    QList<QMap<QString, QString>> r;
+    RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV order by ID"));
+    while (!rs->Eof()) {
+        QMap<QString, QString> f;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            f[rs->NombreCampo(i).toUpper()] = rs->ValorCampo(i).isNull() ? QStringLiteral("<null>") : rs->ValorCampo(i).toString();
+        r.append(f);
+        rs->MoveNext();
+    }
+    return r;
+}
+
+QString PruebaCorreo::Archivo(const QString& nombre, const QByteArray& contenido) {
+    QDir().mkpath(QFileInfo(carpeta + nombre).absolutePath());
+    QFile f(carpeta + nombre);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << nombre.toStdString();
+    f.write(contenido);
+    return carpeta + nombre;
+}
+
+}  // namespace apoyo

@@ -1,0 +1,56 @@
+// The fixture of the mail tests, on each database engine: a company database
+// with the schema, the logged-in user, a shared temporary folder (TMP) with
+// the private work folder inside it, a settings file that trusts the loopback
+// server's certificate, the operator's answers, and the mail log read back.
+#pragma once
+
+#include "frame/RegistraError.h"
+#include "library/datos/clsDatos.h"
+#include "tests/support/soporte.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace apoyo {
+
+// A text literal with its apostrophes doubled; a null text is NULL.
+QString Lit(const QString& t);
+
+struct Aviso {
+    QString texto, titulo;
+    int estilo = 0;
+};
+
+class PruebaCorreo : public ::testing::TestWithParam<lumbra::Motor> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Rewrites the settings file (lumbra.conf) with these lines.
+    void EscribirAjustes(const QStringList& lineas);
+    void Ejecutar(const QString& sql);
+    void Config(const QString& clave, const QString& valor);
+    // The company's sender account: the loopback server on its port, with a
+    // login.
+    void CuentaEmpresa(quint16 puerto, const QString& clave = QStringLiteral("secreto"));
+    // The rows of the mail log, column names upper-cased, Null as "<null>".
+    QList<QMap<QString, QString>> FilasLog();
+    // A file of the shared temporary folder (folders made as needed).
+    QString Archivo(const QString& nombre, const QByteArray& contenido);
+
+    QList<Aviso> avisos;
+    int respuesta = lumbra::RespuestaAbortar;   // the answer to Abort/Retry/Ignore
+    QString carpeta;   // the shared temporary folder (TMP), ends in "/"
+    QString privada;   // the private work folder, carpeta + "privada/"
+    QString conf;      // the settings file
+
+private:
+    QByteArray guardado_[4];
+    lumbra::FuncionMensaje mensajeAnterior_;
+};
+
+}  // namespace apoyo
