@@ -11,7 +11,9 @@
 //                                  m (amount, 4 decimals), r (double),
 //                                  f (date and time), bin (bytes)
 //     PK col[,col]                 primary key (when there is no id column)
-//     IX col[,col]                 index
+//     IX col[,col] [+ col[,col]]   index: its key, and after "+" columns it
+//                                  carries without changing the order of
+//                                  rows of equal key (needs an id column)
 //   VIEW name = table              a view repeating every column of table
 //   VIEW name                      a view whose SELECT follows, ended by END;
 //     ...                          inside it {+} is text concatenation, {TX}
@@ -492,8 +494,9 @@ TABLE MV_CPTE
   FECHAFINALIZACION f
   APROBADO b
   FECHAAPROBACION f
-  IX TC,IDCOMPROBANTE
-  IX TCORIGEN,COMPROBANTEORIGEN
+  # the searches' joins to invoices and budgets read these indexes alone
+  IX TC,IDCOMPROBANTE + IDCOMPLEMENTO,FECHA,IMPORTE_S_IVA,FECHAAPROBACION,APROBADO
+  IX TCORIGEN,COMPROBANTEORIGEN + TC,IDCOMPLEMENTO,ANULADA,FECHA
   IX CUENTA
 VIEW V_MV_CPTE = MV_CPTE
 
@@ -525,7 +528,7 @@ TABLE MV_CPTEINSUMOS
   Cantidadpreparada m
   CANTIDADAFACTURAR m
   IDDEPOSITO c4
-  IX TC,IDCOMPROBANTE
+  IX TC,IDCOMPROBANTE + TOTAL
 VIEW V_MV_CPTEINSUMOS = MV_CPTEINSUMOS
 
 TABLE MV_CPTETAREAS
@@ -540,7 +543,7 @@ TABLE MV_CPTETAREAS
   VALORHORA m
   valorHora_S_Iva m
   TOTAL m
-  IX TC,IDCOMPROBANTE
+  IX TC,IDCOMPROBANTE + TOTAL
 VIEW V_MV_CPTETareas = MV_CPTETAREAS
 
 TABLE MV_CPTE_OBSERV
@@ -554,7 +557,7 @@ TABLE MV_CPTE_OBSERV
   Importe_S_IVA m
   fechavj f
   NroViaje t20
-  IX TC,IDCOMPROBANTE
+  IX TC,IDCOMPROBANTE + TIPO_OBS,IMPORTE
 VIEW V_MV_CPTE_Observ = MV_CPTE_OBSERV
 
 VIEW V_MV_CPTE_detalle
@@ -733,7 +736,7 @@ TABLE MV_STOCK
   IDCOMPROBANTE_ORIGEN c13
   SECUENCIA i
   IX TC,IDCOMPROBANTE
-  IX TC_ORIGEN,IDCOMPROBANTE_ORIGEN
+  IX TC_ORIGEN,IDCOMPROBANTE_ORIGEN + ANULADO,CANTIDAD,COSTO
 VIEW V_MV_STOCK = MV_STOCK
 
 # deleted from under a view's name, so a table
@@ -753,7 +756,7 @@ TABLE MV_STATUS
   idestado c4
   FechaHora f
   Usuario t50
-  IX tc,idcomprobante
+  IX tc,idcomprobante + idestado,FechaHora
 VIEW V_MV_STATUS = MV_STATUS
 
 TABLE MV_DIARIOS
@@ -767,7 +770,7 @@ TABLE MV_DIARIOS
   Observaciones tx
   Minutos i
   idtecnico c4
-  IX TC,IDCOMPROBANTE
+  IX TC,IDCOMPROBANTE + FechaInicio
 VIEW V_MV_DIARIOS = MV_DIARIOS
 
 TABLE MV_VIAJES
@@ -1237,8 +1240,8 @@ TABLE AUX_MV_CPTEQR
 # ---------------------------------------------------------------- work-order analysis
 # One row per work order with what the cross-tab search shows of it: its
 # customer, its invoice and the total of each kind of amount. The line
-# indexes keep only their key: an index holding more columns would change the
-# order in which the voucher pages list a voucher's lines.
+# indexes carry the summed columns, so no line row is read; they carry them
+# after the key and the row's identity, so a voucher's lines keep their order.
 VIEW VT_KV_OT
   SELECT o.TC, o.IDCOMPROBANTE, o.FECHA, o.FECHAESTINICIO, o.FECHAESTFIN AS Vencimiento,
          o.FECHAFINALIZACION, o.CUENTA, o.IDTECNICO, o.IDMOTIVOCPRAVTA, o.FINALIZADO AS Finalizado,

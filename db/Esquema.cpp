@@ -22,6 +22,12 @@ const Columna* Tabla::BuscarColumna(const QString& nombre) const {
     return nullptr;
 }
 
+const Columna* Tabla::ColumnaIdentidad() const {
+    for (const Columna& c : columnas)
+        if (c.tipo == TipoColumna::Identidad) return &c;
+    return nullptr;
+}
+
 const Tabla* Modelo::BuscarTabla(const QString& nombre) const {
     for (const Tabla& t : tablas)
         if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return &t;
@@ -126,7 +132,15 @@ Modelo Analizar(const char* texto) {
         } else if (tabla && linea.startsWith(QLatin1String("PK "))) {
             tabla->clave = ListaColumnas(linea.mid(3));
         } else if (tabla && linea.startsWith(QLatin1String("IX "))) {
-            tabla->indices.append(ListaColumnas(linea.mid(3)));
+            // "IX key[,key] + carried[,carried]"
+            const QString resto = linea.mid(3);
+            const int mas = resto.indexOf(QLatin1Char('+'));
+            Indice ix{ListaColumnas(mas < 0 ? resto : resto.left(mas)), mas < 0 ? QStringList() : ListaColumnas(resto.mid(mas + 1))};
+            // SQLite writes the identity column between key and carried
+            // columns: a table without one cannot keep its order.
+            if (ix.clave.isEmpty() || (mas >= 0 && (ix.llevadas.isEmpty() || !tabla->ColumnaIdentidad())))
+                DefinicionMala(n, linea);
+            tabla->indices.append(ix);
         } else if (tabla) {
             Columna c;
             QStringList resto;
@@ -146,7 +160,8 @@ Modelo Analizar(const char* texto) {
     // Keys and indexes name existing columns.
     for (const QList<Tabla>* lista : {&m.tablas, &m.tablasEstadisticas})
         for (const Tabla& t : *lista) {
-            QList<QStringList> todas = t.indices;
+            QList<QStringList> todas;
+            for (const Indice& ix : t.indices) todas << ix.clave << ix.llevadas;
             if (!t.clave.isEmpty()) todas.append(t.clave);
             for (const QStringList& cols : todas)
                 for (const QString& c : cols)
@@ -245,9 +260,22 @@ QString NombreIndice(const Tabla& t, int n) {
     return QStringLiteral("IX_%1_%2").arg(t.nombre).arg(n + 1);
 }
 
+// Rows of equal key come out of an index in the order the table keeps them
+// (heap order on PostgreSQL, clustered key on SQL Server, rowid on SQLite),
+// and statements without ORDER BY show that order. Carried columns must not
+// change it: PostgreSQL and SQL Server carry them outside the key (INCLUDE);
+// SQLite has no such clause, so its index puts the identity column (the
+// rowid) right after the key and the carried columns after it.
 QString CrearIndice(const Tabla& t, int n, Motor motor) {
     const QString nombre = NombreIndice(t, n);
-    const QString cols = ListaIdent(t.indices[n], motor);
+    const Indice& ix = t.indices[n];
+    QString cols = ListaIdent(ix.clave, motor);
+    if (!ix.llevadas.isEmpty()) {
+        if (motor == Motor::SQLite)
+            cols += QStringLiteral(", ") + ListaIdent(QStringList{t.ColumnaIdentidad()->nombre} + ix.llevadas, motor);
+        else
+            cols += QStringLiteral(") INCLUDE (") + ListaIdent(ix.llevadas, motor);
+    }
     if (motor == Motor::SQLServer)
         return QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = OBJECT_ID(N'dbo.%2'))\n"
                               "CREATE INDEX %3 ON dbo.%4 (%5)")

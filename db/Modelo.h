@@ -21,12 +21,20 @@ struct Columna {
     QString defecto;         // literal, empty when none
 };
 
+// An index: its key, and columns it carries besides so that a query reading
+// only those columns needs no row of the table.
+struct Indice {
+    QStringList clave;
+    QStringList llevadas;
+};
+
 struct Tabla {
     QString nombre;
     QList<Columna> columnas;
     QStringList clave;           // primary key columns (besides an identity column)
-    QList<QStringList> indices;
+    QList<Indice> indices;
     const Columna* BuscarColumna(const QString& nombre) const;
+    const Columna* ColumnaIdentidad() const;
 };
 
 struct Vista {

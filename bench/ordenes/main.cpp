@@ -16,12 +16,14 @@
 //   ratio consulta-NAME VALUE   (bare-query time over reading its result)
 // and standard error the times.
 //
-//   bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite]
+//   bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite] [--sin-programa]
 //
 // --archivo keeps the SQLite data set in FILE and --base-pg NAME the
-// PostgreSQL one in database NAME (made when missing, reused when present),
-// to repeat a measure without generating the data again; --sin-sqlite
-// measures PostgreSQL only.
+// PostgreSQL one in database NAME (made when missing, reused when present:
+// the schema's missing objects are made there first), to repeat a measure
+// without generating the data again; --sin-sqlite measures PostgreSQL only;
+// --sin-programa leaves out the search and fill (only the consulta- ratios,
+// for a large data set).
 // PostgreSQL is measured when --pg, LUMBRA_BENCH_PG or LUMBRA_TEST_PG names
 // a server (user postgres, no password); a database is created there for
 // the run and dropped at its end.
@@ -60,6 +62,7 @@ struct Opciones {
     QString archivo;   // a SQLite data set kept between runs
     QString basePg;    // a PostgreSQL data set kept between runs
     bool sinSqlite = false;
+    bool sinPrograma = false;  // only the bare queries against reading their result
 };
 
 void Aviso(const QString& t) { std::fprintf(stderr, "bench-ordenes: %s\n", qPrintable(t)); }
@@ -174,7 +177,7 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
         for (int ronda = 0; ronda <= op.rondas; ++ronda) {
             const double c = MedirConsulta(datos, p.sql, filasConsulta);
             const double l = MedirConsulta(datos, leerTabla, filasTabla);
-            const double g = MedirPrograma(datos, p.tiempoRespuesta, filasPrograma);
+            const double g = op.sinPrograma ? 0 : MedirPrograma(datos, p.tiempoRespuesta, filasPrograma);
             if (ronda == 0) continue;
             consulta.push_back(c);
             lectura.push_back(l);
@@ -193,7 +196,7 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
                   .arg(tl, 0, 'f', 3)
                   .arg(filasTabla));
         if (filasTabla != filasConsulta) Aviso(QStringLiteral("%1: the result table does not hold the query's rows").arg(nombre));
-        std::printf("ratio %s %.3f\n", qPrintable(nombre), tp / tc);
+        if (!op.sinPrograma) std::printf("ratio %s %.3f\n", qPrintable(nombre), tp / tc);
         std::printf("ratio consulta-%s %.3f\n", qPrintable(nombre), tc / tl);
         std::fflush(stdout);
     }
@@ -220,6 +223,15 @@ void Generar(clsDatos& datos, const QString& motor, const Opciones& op) {
               .arg(double(reloj.elapsed()) / 1000.0, 0, 'f', 1));
 }
 
+// A kept data set gets the objects of the schema it lacks (an index or view
+// dropped to be made again after the definition changed), and fresh
+// statistics for them.
+void Actualizar(clsDatos& datos) {
+    db::CrearEsquema(datos);
+    QSqlQuery q(datos.BaseQt());
+    if (!q.exec(QStringLiteral("ANALYZE"))) Aviso(q.lastError().text());
+}
+
 int Sqlite(const Opciones& op) {
     QTemporaryDir dir;
     const QString archivo = op.archivo.isEmpty() ? dir.path() + QStringLiteral("/bench.db") : op.archivo;
@@ -231,6 +243,7 @@ int Sqlite(const Opciones& op) {
     clsDatos datos;
     if (!Conectar(datos, QString(), archivo)) return 1;
     if (!existe) Generar(datos, QStringLiteral("sqlite"), op);
+    else Actualizar(datos);
     Medir(datos, QStringLiteral("sqlite"), op);
     datos.Desconectar();
     return 0;
@@ -276,6 +289,7 @@ int Postgres(const Opciones& op) {
         clsDatos datos;
         if (Conectar(datos, QStringLiteral("postgres+") + op.pg, base)) {
             if (generar) Generar(datos, QStringLiteral("postgresql"), op);
+            else Actualizar(datos);
             Medir(datos, QStringLiteral("postgresql"), op);
             datos.Desconectar();
             r = 0;
@@ -301,8 +315,9 @@ int main(int argc, char** argv) {
         else if (a == QLatin1String("--archivo") && i + 1 < args.size()) op.archivo = args[++i];
         else if (a == QLatin1String("--base-pg") && i + 1 < args.size()) op.basePg = args[++i];
         else if (a == QLatin1String("--sin-sqlite")) op.sinSqlite = true;
+        else if (a == QLatin1String("--sin-programa")) op.sinPrograma = true;
         else {
-            std::fprintf(stderr, "usage: bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite]\n");
+            std::fprintf(stderr, "usage: bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite] [--sin-programa]\n");
             return 2;
         }
     }

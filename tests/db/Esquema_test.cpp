@@ -151,6 +151,60 @@ TEST_P(Esquema, WhatTheDataLayerPassesIntoTheSchemaIsTyped) {
     EXPECT_GT(datos.UltimoIdentity(), 0);
 }
 
+// A voucher's lines, states and diary rows come back in the order they were
+// written when a statement without ORDER BY reads them through the index of
+// their voucher (the voucher pages list them so), also from the indexes that
+// carry more columns than their key. Each table gets one voucher's rows whose
+// carried values sort against the order of writing, with another voucher's
+// row between them.
+TEST_P(Esquema, RowsOfEqualKeyComeInTheOrderTheyWereWritten) {
+    struct Caso {
+        const char* tabla;
+        const char* clave;     // the index's key columns
+        const char* llevadas;  // the columns it carries
+        const char* valores[3];
+    };
+    const Caso casos[] = {
+        {"MV_CPTEINSUMOS", "TC, IDCOMPROBANTE", "TOTAL", {"30", "10", "20"}},
+        {"MV_CPTETAREAS", "TC, IDCOMPROBANTE", "TOTAL", {"30", "10", "20"}},
+        {"MV_CPTE_OBSERV", "TC, IDCOMPROBANTE", "TIPO_OBS, IMPORTE", {"'OC', 30", "'AA', 10", "'OC', 20"}},
+        {"MV_STOCK", "TC_ORIGEN, IDCOMPROBANTE_ORIGEN", "ANULADO, CANTIDAD, COSTO", {"1, 3, 5", "0, 1, 5", "0, 2, 5"}},
+        {"MV_STATUS", "tc, idcomprobante", "idestado, FechaHora",
+         {"'   3', '2026-01-03 10:00:00'", "'   1', '2026-01-01 10:00:00'", "'   2', '2026-01-02 10:00:00'"}},
+        {"MV_DIARIOS", "TC, IDCOMPROBANTE", "FechaInicio",
+         {"'2026-01-03 10:00:00'", "'2026-01-01 10:00:00'", "'2026-01-02 10:00:00'"}},
+    };
+    // PostgreSQL reads a table this small whole; it is made to go through
+    // the index as it does on a full company's tables.
+    if (GetParam() == Motor::PostgreSQL) {
+        Ejecutar(datos, QStringLiteral("SET enable_seqscan = off"));
+        Ejecutar(datos, QStringLiteral("SET enable_bitmapscan = off"));
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const QString tabla = QString::fromLatin1(c.tabla), clave = QString::fromLatin1(c.clave),
+                      llevadas = QString::fromLatin1(c.llevadas);
+        const QString insertar = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('  OT', '%4', %5)");
+        QStringList escritos;
+        for (int i = 0; i < 3; ++i) {
+            Ejecutar(datos, insertar.arg(tabla, clave, llevadas, QStringLiteral("000100000001A"), QString::fromLatin1(c.valores[i])));
+            escritos << QString::number(datos.UltimoIdentity());
+            if (i == 0)
+                Ejecutar(datos, insertar.arg(tabla, clave, llevadas, QStringLiteral("000100000000A"), QString::fromLatin1(c.valores[0])));
+        }
+        if (HasFatalFailure()) return;
+        const QStringList k = clave.split(QStringLiteral(", "));
+        const QString donde = QStringLiteral(" FROM %1 WHERE %2 = '  OT' AND %3 = '000100000001A'").arg(tabla, k[0], k[1]);
+        for (const QString& sql : {QStringLiteral("SELECT *") + donde, QStringLiteral("SELECT ID, ") + llevadas + donde}) {
+            SCOPED_TRACE(sql.toStdString());
+            QStringList leidos;
+            RecordsetPtr rs = datos.AbrirRecordset(sql);
+            for (; !rs->Eof(); rs->MoveNext()) leidos << rs->Fields(QStringLiteral("ID")).Value().toString();
+            EXPECT_EQ(leidos, escritos);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Esquema, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
 
 // The SQL Server script: one batch per object, the procedure and function,

@@ -119,21 +119,22 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         // database one by one: where such a change sorts depends on the engine.
         tcBloque_ = ClaveCodigo(tcEstados);
         const QString tc = Lit(tcEstados);
-        // SQLite takes the other columns of a MAX() group from the row that
-        // holds the maximum, which spares the join back to the changes.
+        // Each change is read once. SQLite takes the other columns of a MAX()
+        // group from the row that holds the maximum; the other engines number
+        // the changes of each voucher from the latest (a window over the
+        // index, instead of grouping and joining back to the changes).
         const QString sql =
             datos_.MotorActual() == Motor::SQLite
                 ? QStringLiteral("select idcomprobante, idestado, CONVERT(VARCHAR(8), max(FechaHora), 112) as dia, "
                                  "CONVERT(VARCHAR(8), max(FechaHora), 108) as hora, "
                                  "sum(case when FechaHora is null then 1 else 0 end) as sinhora "
                                  "from v_mv_status where tc = '%1' group by idcomprobante")
-                : QStringLiteral("select u.idcomprobante, s.idestado, CONVERT(VARCHAR(8), s.FechaHora, 112) as dia, "
-                                 "CONVERT(VARCHAR(8), s.FechaHora, 108) as hora, u.sinhora from "
-                                 "(select idcomprobante, max(FechaHora) as ultima, "
-                                 "sum(case when FechaHora is null then 1 else 0 end) as sinhora "
-                                 "from v_mv_status where tc = '%1' group by idcomprobante) u "
-                                 "left join v_mv_status s on s.tc = '%1' and s.idcomprobante = u.idcomprobante "
-                                 "and s.FechaHora = u.ultima");
+                : QStringLiteral("select idcomprobante, idestado, CONVERT(VARCHAR(8), FechaHora, 112) as dia, "
+                                 "CONVERT(VARCHAR(8), FechaHora, 108) as hora, sinhora from "
+                                 "(select idcomprobante, idestado, FechaHora, "
+                                 "row_number() over (partition by idcomprobante order by FechaHora desc) as orden, "
+                                 "sum(case when FechaHora is null then 1 else 0 end) over (partition by idcomprobante) as sinhora "
+                                 "from v_mv_status where tc = '%1') u where orden = 1");
         RecordsetPtr rs = Abrir(sql.arg(tc));
         ultimos_.reserve(1 << 17);
         for (; !rs->Eof(); rs->MoveNext()) {

@@ -437,6 +437,9 @@ TEST_P(PruebaLlenado, LecturaEnBloqueIgualALaDeCadaFila) {
     // A change without time: where it sorts depends on the engine, and the
     // bulk read leaves that work order to the lookup of its own.
     Sql(QStringLiteral("INSERT INTO MV_STATUS (tc, idcomprobante, idestado, FechaHora) VALUES ('  OT', '000100000004A', '   1', NULL)"));
+    // A change recorded after a later one: the latest by time counts, not
+    // the last one written.
+    Estado("000100000003A", "   1", "2026-01-02 08:00:00");
     ConsultasOrden fila(datos), bloque(datos);
     bloque.LeerEnBloque(QStringLiteral("OT"));
     const long antes = bloque.Consultas();
@@ -461,6 +464,8 @@ TEST_P(PruebaLlenado, LecturaEnBloqueIgualALaDeCadaFila) {
     EXPECT_EQ(fila.UltEstado(QStringLiteral("OT"), QStringLiteral("000100000001A")).Texto,
               QStringLiteral("En curso-03/01/2026 12:30:00"));
     EXPECT_EQ(fila.FacturaPorRemito(QStringLiteral("000100000002A")), QStringLiteral("000100000102A"));
+    EXPECT_EQ(bloque.UltEstado(QStringLiteral("OT"), QStringLiteral("000100000003A")).Texto,
+              QStringLiteral("Cerrada-04/01/2026 08:00:00"));
 }
 
 TEST_P(PruebaLlenado, TiempoDeRespuesta) {
