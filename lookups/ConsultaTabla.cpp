@@ -135,7 +135,7 @@ bool ReglasConsultaTabla(QString& tabla, QString& columnas, QString& campoClave,
     return true;
 }
 
-void ConsultaTabla(QString& tabla, QString& columnas, QString& campoClave, QString& campoDescripcion,
+bool ConsultaTabla(QString& tabla, QString& columnas, QString& campoClave, QString& campoDescripcion,
                    bool mostrarSinDefiniciones, const QString& filtro) {
     ReglasConsultaTabla(tabla, columnas, campoClave, campoDescripcion);
     clsConsulta& consulta = Consulta();
@@ -148,15 +148,16 @@ void ConsultaTabla(QString& tabla, QString& columnas, QString& campoClave, QStri
         consulta.CampoClave = campoClave;
         consulta.Mostrar(tabla, nullptr, QString(), QString(), filtro, sentencia, 0, QString());
         campoClave = consulta.Resultado;
-        return;
+        return true;
     }
-    if (!mostrarSinDefiniciones) return;
+    if (!mostrarSinDefiniciones) return false;
     if (columnas.trimmed().isEmpty()) columnas = QStringLiteral(" * ");
     const QString sentencia = QStringLiteral("select ") + columnas + QLatin1Char(',') + campoClave +
                               QStringLiteral(" from ") + tabla + QLatin1Char(' ') + filtro;
     consulta.CampoClave = campoClave;
     consulta.Mostrar(sentencia, nullptr, QString(), QString(), QString(), QString(), 0, QString());
     campoClave = consulta.Resultado;
+    return true;
 }
 
 }  // namespace lumbra

@@ -14,9 +14,9 @@ bool ReglasConsultaTabla(QString& tabla, QString& columnas, QString& campoClave,
 // Applies the rules and, when the definitions file exists (or when
 // `mostrarSinDefiniciones`), shows the lookup list; `campoClave` then holds
 // the chosen key ("" when cancelled). `filtro` is a tail appended to the
-// statement after the table name (a WHERE clause, or ""). A failing lookup
-// raises ErrorLibreria to the caller.
-void ConsultaTabla(QString& tabla, QString& columnas, QString& campoClave, QString& campoDescripcion,
+// statement after the table name (a WHERE clause, or ""). Returns whether
+// the list was shown. A failing lookup raises ErrorLibreria to the caller.
+bool ConsultaTabla(QString& tabla, QString& columnas, QString& campoClave, QString& campoDescripcion,
                    bool mostrarSinDefiniciones = false, const QString& filtro = QString());
 
 }  // namespace lumbra

@@ -226,6 +226,41 @@ void clsConsulta::Mostrar(const QString& origen, const QStringList* columnas, co
     Seleccionados = valores;
 }
 
+void InstalarMostrarConsulta() {
+    clsDatos::SetManejadorConsulta([](clsDatos& datos, const QString& tabla, const QString& filtro,
+                                      QString& campoClave, QString& campoDescripcion, const QString& columnas) {
+        QStringList cols;
+        for (const QString& c : columnas.split(QLatin1Char(',')))
+            if (!c.trimmed().isEmpty()) cols << c.trimmed();
+        // The description is read from the chosen row: it is one of the
+        // columns shown.
+        int descripcion = -1;
+        const QString columnaDescripcion = campoDescripcion.trimmed();
+        if (!columnaDescripcion.isEmpty()) {
+            for (int i = 0; i < cols.size() && descripcion < 0; ++i)
+                if (MismaColumna(cols[i], columnaDescripcion)) descripcion = int(i);
+            if (descripcion < 0) {
+                cols << columnaDescripcion;
+                descripcion = int(cols.size()) - 1;
+            }
+        }
+        clsConsulta& c = Consulta();
+        struct Conexion {
+            clsConsulta& c;
+            clsDatos* previa;
+            ~Conexion() { c.BaseDatos = previa; }
+        } conexion{c, c.BaseDatos};
+        c.BaseDatos = &datos;
+        c.CampoClave = campoClave.trimmed();
+        c.MultiSeleccion = false;
+        c.Mostrar(tabla, cols.isEmpty() ? nullptr : &cols, QString(), QString(), filtro, QString(), 0, QString());
+        campoClave = c.Resultado;
+        campoDescripcion = (!c.Resultado.isEmpty() && descripcion >= 0 && c.Seleccionados)
+                               ? c.Seleccionados->value(descripcion)
+                               : QString();
+    });
+}
+
 clsConsulta& Consulta() {
     static clsConsulta propia;
     clsConsulta* c = ConsultaActual();

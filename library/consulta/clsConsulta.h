@@ -118,6 +118,10 @@ clsConsulta& Consulta();
 // Returns the previous.
 clsConsulta* EstablecerConsulta(clsConsulta* c);
 
+// Makes clsDatos::MostrarConsulta show its list through the process's
+// lookup object (and so through its presenter). Call once at start-up.
+void InstalarMostrarConsulta();
+
 // Whether a source text is a statement rather than a table name.
 bool EsSentenciaConsulta(const QString& origen);
 // The columns named between SELECT and FROM of a statement, empty items and

@@ -866,6 +866,30 @@ int clsDatos::ReportarError(const ErrorLibreria& error, int botones, const QStri
 
 void clsDatos::SetManejadorError(ManejadorError manejador) { Manejador() = std::move(manejador); }
 
+namespace {
+clsDatos::ManejadorConsulta& ManejadorLista() {
+    static clsDatos::ManejadorConsulta m;
+    return m;
+}
+}  // namespace
+
+void clsDatos::MostrarConsulta(const QString& tabla, const QString& filtro, QString& campoClave,
+                               QString& campoDescripcion, const QString& columnas) {
+    const ManejadorConsulta m = ManejadorLista();
+    if (!m) {
+        campoClave.clear();
+        campoDescripcion.clear();
+        return;
+    }
+    m(*this, tabla, filtro, campoClave, campoDescripcion, columnas);
+}
+
+clsDatos::ManejadorConsulta clsDatos::SetManejadorConsulta(ManejadorConsulta manejador) {
+    ManejadorConsulta previo = std::move(ManejadorLista());
+    ManejadorLista() = std::move(manejador);
+    return previo;
+}
+
 long long clsDatos::UltimoIdentity() {
     RecordsetPtr rs = AbrirRecordset(QStringLiteral("SELECT @@IDENTITY AS ID"));
     if (rs->Eof()) return 0;

@@ -216,6 +216,24 @@ public:
     int ReportarError(const ErrorLibreria& error, int botones, const QString& rutina);
     static void SetManejadorError(ManejadorError manejador);
 
+    // The lookup list of a table on this connection, and the choice made in
+    // it: the columns `columnas` (comma-separated; the lookup definition's,
+    // or every column, when blank), the description column and the key
+    // column `campoClave` of `tabla`, the rows narrowed by `filtro` (a
+    // condition, with or without WHERE; "" for none). A chosen row gives back
+    // its key in `campoClave` and its value of the description column in
+    // `campoDescripcion` ("" when none is named); a cancelled list gives back
+    // "" in both. The list is shown by the handler the program installs (the
+    // lookup list of the component library); without one the lookup counts
+    // as cancelled. A failing query raises ErrorLibreria.
+    void MostrarConsulta(const QString& tabla, const QString& filtro, QString& campoClave,
+                         QString& campoDescripcion, const QString& columnas);
+    using ManejadorConsulta = std::function<void(clsDatos& datos, const QString& tabla, const QString& filtro,
+                                                 QString& campoClave, QString& campoDescripcion,
+                                                 const QString& columnas)>;
+    // Installs the handler of MostrarConsulta; returns the previous one.
+    static ManejadorConsulta SetManejadorConsulta(ManejadorConsulta manejador);
+
     // The underlying Qt connection (for tests and the database tools).
     QSqlDatabase BaseQt() const;
 

@@ -3,6 +3,7 @@
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "library/consulta/clsConsulta.h"
+#include "library/datos/clsDatos.h"
 #include "lookups/ConsultaLike.h"
 #include "lookups/ConsultaTabla.h"
 
@@ -83,10 +84,13 @@ Valor Buscar(VentanaFiltros& v, int caja, const QString& tag) {
         }
         return {true, c.Resultado};
     }
-    // Any other table: the generic lookup of its tag. It shows one list, also
-    // when the definitions file is missing.
+    // Any other table: the columns of its tag by the table rules, and its
+    // list. With the definitions file the rules' lookup shows the list and
+    // hands back the choice; without it the data layer's lookup shows it.
+    // The choice is never taken for a column name in a second list.
     QString tabla = tag, columnas, clave, descripcion;
-    ConsultaTabla(tabla, columnas, clave, descripcion, true, QString());
+    if (!ConsultaTabla(tabla, columnas, clave, descripcion, false, QString()))
+        Datos().MostrarConsulta(tag, QString(), clave, descripcion, columnas);
     return {true, clave};
 }
 

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -367,9 +368,7 @@ void FrmLumbra::CrearControles() {
     PicRegla->setPalette(azul);
     PicRegla->setGeometry(0, 0, PxX(g::MSFlexGrid1.ancho), std::max(PxY(g::AltoRegla), 1));
     PicRegla->hide();
-    FrmConfiguracion = new QGroupBox(QStringLiteral("Configuracion"), FrmDetalle);
-    FrmConfiguracion->setObjectName(QStringLiteral("FrmConfiguracion"));
-    FrmConfiguracion->hide();
+    CrearPanelConfiguracion();
 
     sbStatusBar = statusBar();
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
@@ -379,6 +378,7 @@ void FrmLumbra::CrearControles() {
     connect(CmdExpExcel, &QAbstractButton::clicked, this, [this] { CmdExpExcel_Click(); });
     connect(CmdCancelar, &QAbstractButton::clicked, this, [this] { CmdCancelar_Click(); });
     connect(CmdAbort, &QAbstractButton::clicked, this, [this] { CmdAbort_Click(); });
+    connect(CmdConfigurar, &QAbstractButton::clicked, this, [this] { CmdConfigurar_Click(); });
 
     connect(MSFlexGrid1, &VistaGrilla::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &VistaGrilla::DblClick, this, [this] { MSFlexGrid1_DblClick(); });
@@ -387,6 +387,115 @@ void FrmLumbra::CrearControles() {
     });
     connect(MSFlexGrid1, &VistaGrilla::EnterCell, this, [this] { MSFlexGrid1_EnterCell(); });
     connect(MSFlexGrid1, &VistaGrilla::RowColChange, this, [this] { MSFlexGrid1_RowColChange(); });
+}
+
+namespace {
+
+// The column-configuration panel, in twips inside FrmDetalle (over the grid)
+// and inside the panel.
+namespace panel {
+constexpr Rect Marco{120, 120, 10800, 3735};
+constexpr Rect LblTodos{120, 240, 2775, 255};
+constexpr Rect LstTodos{120, 495, 2775, 3060};
+constexpr Rect Agregar{3015, 840, 615, 375};
+constexpr Rect AgregarTodos{3015, 1320, 615, 375};
+constexpr Rect Quitar{3015, 1800, 615, 375};
+constexpr Rect QuitarTodos{3015, 2280, 615, 375};
+constexpr Rect LblSeleccionado{3750, 240, 2775, 255};
+constexpr Rect LstSeleccionado{3750, 495, 2775, 3060};
+constexpr Rect Subir{6645, 1320, 495, 495};
+constexpr Rect Bajar{6645, 1920, 495, 495};
+constexpr Rect LblNombre{7320, 240, 3360, 255};
+constexpr Rect TxtConfig{7320, 495, 3360, 315};
+constexpr Rect Guardar{7320, 900, 1635, 375};
+constexpr Rect Vaciar{9045, 900, 1635, 375};
+constexpr Rect LblGuardadas{7320, 1380, 3360, 255};
+constexpr Rect LstConfig{7320, 1635, 3360, 1920};
+}  // namespace panel
+
+constexpr const char* kOcultarConfiguracion = "Ocultar Configuracion";
+
+// A list box shows a list of the rules: its items and its current item.
+void MostrarLista(QListWidget* w, const ListaCampos& l) {
+    const QSignalBlocker bloqueo(w);
+    QStringList actuales;
+    for (int i = 0; i < w->count(); ++i)
+        actuales << w->item(i)->text();
+    if (actuales != l.Items) {
+        w->clear();
+        w->addItems(l.Items);
+    }
+    w->setCurrentRow(l.Actual >= 0 && l.Actual < l.Items.size() ? l.Actual : -1);
+}
+
+}  // namespace
+
+void FrmLumbra::CrearPanelConfiguracion() {
+    FrmConfiguracion = new QGroupBox(QStringLiteral("Configuracion"), FrmDetalle);
+    FrmConfiguracion->setObjectName(QStringLiteral("FrmConfiguracion"));
+    Colocar(FrmConfiguracion, panel::Marco);
+    FrmConfiguracion->setAutoFillBackground(true);
+    QWidget* p = FrmConfiguracion;
+    auto etiqueta = [&](const char* texto, const Rect& r, const char* nombre) {
+        auto* l = new QLabel(Texto(texto), p);
+        l->setObjectName(QString::fromLatin1(nombre));
+        Colocar(l, r);
+        return l;
+    };
+    auto lista = [&](const Rect& r, const char* nombre) {
+        auto* l = new QListWidget(p);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setSortingEnabled(false);
+        Colocar(l, r);
+        return l;
+    };
+    auto boton = [&](const char* texto, const Rect& r, const char* nombre) {
+        auto* b = new QPushButton(Texto(texto), p);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setAutoDefault(false);
+        Colocar(b, r);
+        return b;
+    };
+    auto flecha = [&](QStyle::StandardPixmap icono, const Rect& r, const char* nombre) {
+        auto* b = new QToolButton(p);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setIcon(style()->standardIcon(icono));
+        Colocar(b, r);
+        return b;
+    };
+    lblAll = etiqueta("Todos los campos", panel::LblTodos, "lblAll");
+    lstTodos = lista(panel::LstTodos, "lstTodos");
+    cmdAgregar = boton(">", panel::Agregar, "cmdAgregar");
+    cmdAgregarTodos = boton(">>", panel::AgregarTodos, "cmdAgregarTodos");
+    cmdQuitar = boton("<", panel::Quitar, "cmdQuitar");
+    cmdQuitartodos = boton("<<", panel::QuitarTodos, "cmdQuitartodos");
+    lblSelected = etiqueta("Campos Seleccionados", panel::LblSeleccionado, "lblSelected");
+    lstSeleccionado = lista(panel::LstSeleccionado, "lstSeleccionado");
+    cmdSubir = flecha(QStyle::SP_ArrowUp, panel::Subir, "cmdSubir");
+    cmdBajar = flecha(QStyle::SP_ArrowDown, panel::Bajar, "cmdBajar");
+    lblNombreConfig = etiqueta("Asignar un nombre a la configuracion Actual", panel::LblNombre, "lblNombreConfig");
+    TxtConfig = new QLineEdit(p);
+    TxtConfig->setObjectName(QStringLiteral("TxtConfig"));
+    TxtConfig->setMaxLength(30);
+    TxtConfig->setToolTip(QStringLiteral("Para guardar un borrador debe asignarle un nombre"));
+    Colocar(TxtConfig, panel::TxtConfig);
+    CmdGuardaBorrador = boton("Guardar Configuracion", panel::Guardar, "CmdGuardaBorrador");
+    CmdGuardaBorrador->setToolTip(QStringLiteral("Guarda Borrador"));
+    CmdVaciar = boton("Borrar Configuracion", panel::Vaciar, "CmdVaciar");
+    CmdVaciar->setToolTip(QStringLiteral("Borra todos los Items ingresados"));
+    lblGuardadas = etiqueta("Configuraciones Guardadas", panel::LblGuardadas, "lblGuardadas");
+    LstConfig = lista(panel::LstConfig, "LstConfig");
+    FrmConfiguracion->hide();
+
+    connect(cmdAgregar, &QAbstractButton::clicked, this, [this] { cmdAgregar_Click(); });
+    connect(cmdAgregarTodos, &QAbstractButton::clicked, this, [this] { cmdAgregarTodos_Click(); });
+    connect(cmdQuitar, &QAbstractButton::clicked, this, [this] { cmdQuitar_Click(); });
+    connect(cmdQuitartodos, &QAbstractButton::clicked, this, [this] { cmdQuitartodos_Click(); });
+    connect(cmdSubir, &QAbstractButton::clicked, this, [this] { cmdSubir_Click(); });
+    connect(cmdBajar, &QAbstractButton::clicked, this, [this] { cmdBajar_Click(); });
+    connect(CmdGuardaBorrador, &QAbstractButton::clicked, this, [this] { CmdGuardaBorrador_Click(); });
+    connect(CmdVaciar, &QAbstractButton::clicked, this, [this] { CmdVaciar_Click(); });
+    connect(LstConfig, &QListWidget::itemDoubleClicked, this, [this] { LstConfig_DblClick(); });
 }
 
 QLabel* FrmLumbra::Etiqueta(bool esLabel1, int indice) const {
@@ -619,6 +728,63 @@ bool FrmLumbra::eventFilter(QObject* o, QEvent* e) {
 }
 
 // ---------------------------------------------------------------------------
+// Column-configuration panel
+
+void FrmLumbra::TomarPanel() {
+    ConfigColumnas.Todos.Actual = lstTodos->currentRow();
+    ConfigColumnas.Seleccionado.Actual = lstSeleccionado->currentRow();
+    ConfigColumnas.Guardadas.Actual = LstConfig->currentRow();
+    ConfigColumnas.NombreConfig = TxtConfig->text();
+}
+
+void FrmLumbra::MostrarPanel() {
+    MostrarLista(lstTodos, ConfigColumnas.Todos);
+    MostrarLista(lstSeleccionado, ConfigColumnas.Seleccionado);
+    MostrarLista(LstConfig, ConfigColumnas.Guardadas);
+    if (TxtConfig->text() != ConfigColumnas.NombreConfig)
+        TxtConfig->setText(ConfigColumnas.NombreConfig);
+}
+
+// A rule of the panel on what the controls show; the lists are shown again
+// also when the rule fails (its own handler has reported the failure).
+template <class F>
+void FrmLumbra::EnPanel(F&& regla) {
+    TomarPanel();
+    try {
+        regla();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lumbra: %s\n", e.what());
+    } catch (...) {
+    }
+    MostrarPanel();
+}
+
+void FrmLumbra::CmdConfigurar_Click() {
+    if (CmdConfigurar->text().compare(QLatin1String(textos_lumbra::CmdConfigurar), Qt::CaseInsensitive) == 0) {
+        FrmConfiguracion->raise();
+        FrmConfiguracion->show();
+        CargarLstConfig();
+        CmdConfigurar->setText(QLatin1String(kOcultarConfiguracion));
+    } else {
+        FrmConfiguracion->hide();
+        CmdConfigurar->setText(QLatin1String(textos_lumbra::CmdConfigurar));
+    }
+}
+
+void FrmLumbra::CargarLstConfig() { EnPanel([&] { ConfigColumnas.CargarLstConfig(); }); }
+void FrmLumbra::CmdGuardaBorrador_Click() { EnPanel([&] { ConfigColumnas.GuardaBorrador(); }); }
+void FrmLumbra::LstConfig_DblClick() { EnPanel([&] { ConfigColumnas.ElegirGuardada(); }); }
+void FrmLumbra::LeerCampos() { EnPanel([&] { ConfigColumnas.LeerCampos(); }); }
+void FrmLumbra::CmdVaciar_Click() { EnPanel([&] { ConfigColumnas.Vaciar(); }); }
+void FrmLumbra::CargarTodos() { EnPanel([&] { ConfigColumnas.CargarTodos(); }); }
+void FrmLumbra::cmdAgregar_Click() { EnPanel([&] { ConfigColumnas.Agregar(); }); }
+void FrmLumbra::cmdAgregarTodos_Click() { EnPanel([&] { ConfigColumnas.AgregarTodos(); }); }
+void FrmLumbra::cmdQuitar_Click() { EnPanel([&] { ConfigColumnas.Quitar(); }); }
+void FrmLumbra::cmdQuitartodos_Click() { EnPanel([&] { ConfigColumnas.QuitarTodos(); }); }
+void FrmLumbra::cmdSubir_Click() { EnPanel([&] { ConfigColumnas.Subir(); }); }
+void FrmLumbra::cmdBajar_Click() { EnPanel([&] { ConfigColumnas.Bajar(); }); }
+
+// ---------------------------------------------------------------------------
 // Steps of other parts of the system.
 
 void FrmLumbra::PasoConfigurarBarraEstado() {
@@ -630,6 +796,7 @@ void FrmLumbra::PasoAsignarIcono() { AsignarIcono(this); }
 void FrmLumbra::CargarCampos() {
     ConfigColumnas.CamposDefault = CamposDefault;
     ConfigColumnas.CargarCampos();
+    MostrarPanel();
 }
 void FrmLumbra::ConsultarCampo() {
     VentanaFiltrosCajas v(
@@ -656,6 +823,9 @@ void FrmLumbra::PasoBusqueda() {
     ui.ReiniciarCancelado = [this] { CancelarLectura = false; };
     ui.Bombear = [] { QCoreApplication::processEvents(); };
     ui.Progreso = [this](double porcentaje, const QString& texto) {
+        // The caption is painted into the bar: assistive technology reads it
+        // from the description.
+        Picture1->setAccessibleDescription(texto);
         if (porcentaje < 0) {
             // A count without a known total: the caption alone.
             Picture1->setPixmap(QPixmap());

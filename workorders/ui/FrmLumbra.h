@@ -26,6 +26,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -99,6 +100,26 @@ public:
     QGroupBox* FrmConfiguracion = nullptr;
     QStatusBar* sbStatusBar = nullptr;
 
+    // The column-configuration panel (inside FrmConfiguracion). The lists
+    // show ConfigColumnas; each handler takes the current items and the name
+    // from the controls, runs the rule and shows the lists again.
+    QLabel* lblAll = nullptr;
+    QListWidget* lstTodos = nullptr;
+    QLabel* lblSelected = nullptr;
+    QListWidget* lstSeleccionado = nullptr;
+    QPushButton* cmdAgregar = nullptr;
+    QPushButton* cmdAgregarTodos = nullptr;
+    QPushButton* cmdQuitar = nullptr;
+    QPushButton* cmdQuitartodos = nullptr;
+    QToolButton* cmdSubir = nullptr;
+    QToolButton* cmdBajar = nullptr;
+    QLabel* lblNombreConfig = nullptr;
+    QLineEdit* TxtConfig = nullptr;
+    QPushButton* CmdGuardaBorrador = nullptr;
+    QPushButton* CmdVaciar = nullptr;
+    QLabel* lblGuardadas = nullptr;
+    QListWidget* LstConfig = nullptr;
+
     // The layout last applied, in twips.
     const Disposicion& DisposicionActual() const { return disposicion_; }
 
@@ -131,6 +152,23 @@ public:
     void CmdGrid_Click();
     void CmdExpExcel_Click();
 
+    // ---- Column-configuration panel ----------------------------------------
+    // Shows the panel (and reads the saved names) or hides it, by the
+    // button's caption.
+    void CmdConfigurar_Click();
+    void CargarLstConfig();
+    void CmdGuardaBorrador_Click();
+    void LstConfig_DblClick();
+    void LeerCampos();
+    void CmdVaciar_Click();
+    void CargarTodos();
+    void cmdAgregar_Click();
+    void cmdAgregarTodos_Click();
+    void cmdQuitar_Click();
+    void cmdQuitartodos_Click();
+    void cmdSubir_Click();
+    void cmdBajar_Click();
+
 protected:
     // ---- Steps of other parts of the system --------------------------------
     // Step of the frame: the status bar with an empty message.
@@ -162,6 +200,13 @@ protected:
 
 private:
     void CrearControles();
+    void CrearPanelConfiguracion();
+    // The panel's controls into ConfigColumnas (current items, name), and
+    // ConfigColumnas back into the controls.
+    void TomarPanel();
+    void MostrarPanel();
+    template <class F>
+    void EnPanel(F&& regla);
     void Colocar(QWidget* w, const Rect& r);
     void ColocarRect(QWidget* w, const Rect& r);
     void Escalar();

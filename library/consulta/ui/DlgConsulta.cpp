@@ -215,6 +215,7 @@ void InstalarDialogoConsulta() {
         if (dlg.exec() != QDialog::Accepted) return RespuestaConsulta{};
         return dlg.Respuesta();
     });
+    InstalarMostrarConsulta();
 }
 
 }  // namespace lumbra

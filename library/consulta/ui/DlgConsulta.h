@@ -48,8 +48,9 @@ private:
     RespuestaConsulta respuesta_;
 };
 
-// Installs the dialog as the presenter of every lookup list (call once from
-// main(), after the QApplication exists).
+// Installs the dialog as the presenter of every lookup list, those of
+// clsDatos::MostrarConsulta included (call once from main(), after the
+// QApplication exists).
 void InstalarDialogoConsulta();
 
 }  // namespace lumbra

@@ -216,6 +216,71 @@ TEST_P(Mostrar, ConsultaQueFallaLlegaAlLlamador) {
     EXPECT_TRUE(p.peticiones.isEmpty());
 }
 
+// The data layer's lookup of a table, shown through the lookup object: the
+// key and the description of the chosen row come back; a cancelled list, or
+// no list at all, gives back nothing.
+TEST_P(Mostrar, ListaDeLaCapaDeDatos) {
+    const clsDatos::ManejadorConsulta previo = clsDatos::SetManejadorConsulta({});
+    struct Restaurar {
+        clsDatos::ManejadorConsulta m;
+        ~Restaurar() { clsDatos::SetManejadorConsulta(m); }
+    } restaurar{previo};
+    struct Caso {
+        const char* nombre;
+        QString columnas, descripcion, filtro;
+        apoyo::Presentador::Eleccion elegir;
+        QString clave, textoDescripcion;
+        int filas;                 // rows listed (-1: no list shown)
+        QStringList encabezados;   // columns listed
+    };
+    const Caso casos[] = {
+        {"descripcion aparte", QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("DADA_DE_BAJA = 0"),
+         apoyo::Presentador::Primera(), QStringLiteral("S1"), QStringLiteral("Casa central"), 1,
+         {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("SUCURSAL")}},
+        {"descripcion entre las columnas", QStringLiteral(" NOMBRE , CODIGO"), QStringLiteral("nombre"),
+         QStringLiteral("WHERE DADA_DE_BAJA = 1"), apoyo::Presentador::Primera(), QStringLiteral("S2"),
+         QStringLiteral("Sucursal baja"), 1, {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO"), QStringLiteral("SUCURSAL")}},
+        {"sin descripcion", QStringLiteral("NOMBRE"), QString(), QString(), apoyo::Presentador::PorClave(QStringLiteral("S2")),
+         QStringLiteral("S2"), QString(), 2, {QStringLiteral("NOMBRE"), QStringLiteral("SUCURSAL")}},
+        {"cancelada", QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QString(), apoyo::Presentador::Cancelar(),
+         QString(), QString(), 2, {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("SUCURSAL")}},
+    };
+    for (int instalada = 0; instalada < 2; ++instalada) {
+        if (instalada) InstalarMostrarConsulta();
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (instalada ? "" : ", sin manejador"));
+            apoyo::Presentador p(c.elegir);
+            QString clave = QStringLiteral("SUCURSAL"), descripcion = c.descripcion;
+            Datos().MostrarConsulta(QStringLiteral("MA_CUENTASSUC"), c.filtro, clave, descripcion, c.columnas);
+            if (!instalada) {
+                // Nothing shown: a cancelled lookup.
+                EXPECT_TRUE(p.peticiones.isEmpty());
+                EXPECT_EQ(clave, QString());
+                EXPECT_EQ(descripcion, QString());
+                continue;
+            }
+            ASSERT_EQ(p.peticiones.size(), 1);
+            EXPECT_EQ(p.peticiones[0].Tabla, QStringLiteral("MA_CUENTASSUC"));
+            EXPECT_EQ(p.peticiones[0].CampoClave, QStringLiteral("SUCURSAL"));
+            QStringList encabezados;
+            for (const QString& e : p.encabezados[0]) encabezados << e.toUpper();
+            QStringList esperados;
+            for (const QString& e : c.encabezados) esperados << e.toUpper();
+            EXPECT_EQ(encabezados, esperados);
+            EXPECT_EQ(p.filas[0].size(), c.filas);
+            EXPECT_EQ(clave.trimmed(), c.clave);
+            EXPECT_EQ(descripcion.trimmed(), c.textoDescripcion);
+        }
+    }
+    // A table name that is not one never reaches the SQL.
+    apoyo::Presentador p(apoyo::Presentador::Primera());
+    QString clave = QStringLiteral("SUCURSAL"), descripcion;
+    EXPECT_THROW(Datos().MostrarConsulta(QStringLiteral("MA_CUENTASSUC; DELETE FROM MA_CUENTASSUC"), QString(), clave,
+                                         descripcion, QStringLiteral("CODIGO")),
+                 ErrorLibreria);
+    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTASSUC")).trimmed(), QStringLiteral("2"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Mostrar, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace lumbra;
@@ -144,6 +146,8 @@ TEST_P(VentanaDetalle, PurchaseRequestOpensItsOwnPage) {
     EXPECT_TRUE(t.contains("Pedido de taller")) << t.toStdString();
     EXPECT_TRUE(t.contains("Arandela partida")) << t.toStdString();
     EXPECT_FALSE(t.contains("Pérez")) << t.toStdString();
+    const QString capturas = qEnvironmentVariable("LUMBRA_CAPTURAS");
+    if (!capturas.isEmpty()) w.grab().save(QDir(capturas).filePath(QStringLiteral("solicitud-compra.png")));
 }
 
 TEST_P(VentanaDetalle, ToolbarKeysIgnoreCaseAndMailAndConsultDoNothing) {

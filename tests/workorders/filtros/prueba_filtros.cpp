@@ -69,7 +69,12 @@ protected:
     void SetUp() override {
         apoyo::ConectarConEsquema(GetParam());
         FechaElegida().clear();
+        // The data layer's lookup shows its list as the program has it.
+        manejadorAnterior_ = clsDatos::SetManejadorConsulta({});
+        InstalarMostrarConsulta();
     }
+    void TearDown() override { clsDatos::SetManejadorConsulta(manejadorAnterior_); }
+    clsDatos::ManejadorConsulta manejadorAnterior_;
     void Config(const QString& clave, const QString& valor) {
         Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VALUES ('") +
                  clave + QStringLiteral("', '") + valor + QStringLiteral("', '', 'DATOS', 0)"));
@@ -225,15 +230,39 @@ TEST_P(Filtros, SucursalesDeCuentas) {
     EXPECT_EQ(v.Texto(32), QString());
 }
 
+// Any other tag: without the definitions file the table rules give the
+// columns and the data layer's lookup shows the list; with it the rules'
+// lookup shows the list and no second one follows (the chosen key is never
+// taken for a column name).
 TEST_P(Filtros, OtraTablaPorSuTag) {
-    apoyo::ConsultaSimulada c;
-    c.respuestas.push_back({QStringLiteral(" R1 ")});
-    VentanaSimulada v = Ventana();
-    v.actual = 36;   // "TA_Rubros", no definitions file: one list all the same
-    ConsultarCampo(v);
-    ASSERT_EQ(c.llamadas.size(), 1);
-    EXPECT_EQ(c.llamadas[0].origen, QStringLiteral("select DESCRIPCION,IDRubro from TA_Rubros "));
-    EXPECT_EQ(v.Texto(36), QStringLiteral("R1"));
+    {
+        apoyo::ConsultaSimulada c;
+        c.respuestas.push_back({QStringLiteral(" R1 ")});
+        VentanaSimulada v = Ventana();
+        v.actual = 36;   // "TA_Rubros"
+        ConsultarCampo(v);
+        ASSERT_EQ(c.llamadas.size(), 1);
+        EXPECT_EQ(c.llamadas[0].origen, QStringLiteral("TA_Rubros"));
+        EXPECT_EQ(c.llamadas[0].campoClave, QStringLiteral("IDRubro"));
+        EXPECT_EQ(c.llamadas[0].columnas, QStringList{QStringLiteral("DESCRIPCION")});
+        EXPECT_EQ(c.llamadas[0].filtro, QString());
+        EXPECT_EQ(v.Texto(36), QStringLiteral("R1"));
+        EXPECT_EQ(v.enters, QList<int>{36});
+    }
+    apoyo::EscribirDefiniciones(carpeta_.Definiciones(),
+                                {{QStringLiteral("RUBROS"), QStringLiteral("TA_Rubros"), QStringLiteral("DESCRIPCION|"), QString()}});
+    {
+        apoyo::ConsultaSimulada c;
+        c.respuestas.push_back({QStringLiteral(" R2 ")});
+        c.respuestas.push_back({QStringLiteral("segunda")});
+        VentanaSimulada v = Ventana();
+        v.actual = 36;
+        ConsultarCampo(v);
+        ASSERT_EQ(c.llamadas.size(), 1);
+        EXPECT_EQ(c.llamadas[0].origen, QStringLiteral("TA_Rubros"));
+        EXPECT_EQ(c.llamadas[0].sentencia, QStringLiteral("select DESCRIPCION,IDRubro from TA_Rubros "));
+        EXPECT_EQ(v.Texto(36), QStringLiteral("R2"));
+    }
 }
 
 TEST_P(Filtros, UnaFallaSeInforma) {
