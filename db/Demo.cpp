@@ -161,6 +161,24 @@ const char* const kCtaVentasRepuestos = "41010102";
 const char* const kUsuarios[] = {"ADMIN", "JPEREZ", "MGOMEZ", "SUPERVISOR"};
 const char* const kPCs[] = {"PC-TALLER-01", "PC-ADMIN-02", "PC-VENTAS-03"};
 
+// A work order while it is made up: its equipment and customer, its lines,
+// the road it takes and the vouchers made from it.
+struct OrdenEnCurso {
+    const Equipo* eq = nullptr;
+    const Cliente* cli = nullptr;
+    QDateTime creacion;
+    QString suc;
+    Cabecera ot;
+    std::vector<Linea> lineas;
+    std::vector<std::pair<const Tarea*, qint64>> trabajo;
+    std::vector<Linea> vendible;   // what a sales budget or an invoice charges
+    bool presupuesto = false, remito = false, cancelada = false;
+    std::vector<std::pair<int, QDateTime>> estados;
+    QDateTime diag, ejecucion, fin;
+    Cabecera prCosto, prVenta, factura, rm;
+    bool hayCosto = false, hayVenta = false, hayFactura = false, hayRemito = false;
+};
+
 class Generador {
 public:
     Generador(clsDatos& datos, const OpcionesDemo& op)
@@ -195,6 +213,13 @@ private:
 
     // ---- masters
     void Maestros();
+    void TablasDeCodigos();
+    void Articulos();
+    void Clientes();
+    void Proveedores();
+    void Equipos();
+    void Usuarios();
+    void ContactosYVarios();
     void Formularios();
     void Configuracion();
     void PlanDeCuentas();
@@ -263,6 +288,13 @@ private:
 
     // ---- work orders
     void OrdenDeTrabajo(long n);
+    void OrdenNueva(OrdenEnCurso& o);
+    void TrabajoDeLaOrden(OrdenEnCurso& o);
+    void CaminoDeLaOrden(OrdenEnCurso& o);
+    void PresupuestosDeLaOrden(OrdenEnCurso& o);
+    void GrabarOrden(OrdenEnCurso& o);
+    void GrabarPresupuestosYRemito(OrdenEnCurso& o);
+    void GrabarFacturaDeLaOrden(OrdenEnCurso& o);
     void Compra(const QDateTime& fecha);
     // Pending purchase differences in each of the five states, with their
     // purchase invoices, entries and applications.
@@ -296,7 +328,17 @@ private:
 // -------------------------------------------------------------------- masters
 
 void Generador::Maestros() {
-    // Code tables.
+    TablasDeCodigos();
+    Articulos();
+    Clientes();
+    Proveedores();
+    Equipos();
+    Usuarios();
+    ContactosYVarios();
+}
+
+// Code tables.
+void Generador::TablasDeCodigos() {
     {
         auto& t = Ins("TA_STATUS", {"CODIGOESTADO", "DESCRIPCION", "Color"});
         const struct { int codigo; const char* nombre; int color; } estados[] = {
@@ -410,7 +452,10 @@ void Generador::Maestros() {
             t.Fin();
         }
     }
-    // Articles with prices, stock and the store's list.
+}
+
+// Articles with prices, stock and the store's list.
+void Generador::Articulos() {
     {
         auto& t = Ins("MA_ARTICULOS", {"IDARTICULO", "DESCRIPCION", "SUSPENDIDO", "RutaImagen", "PRECIO", "COSTO", "ALICIVA",
                                        "IDUNIDAD", "CodigoArtProveedor", "idrubro", "Pesable", "talledefault"});
@@ -442,7 +487,10 @@ void Generador::Maestros() {
             pre.Fin();
         }
     }
-    // Customers: the first ones fixed, with apostrophes and accents, the rest made up.
+}
+
+// Customers: the first ones fixed, with apostrophes and accents, the rest made up.
+void Generador::Clientes() {
     const long nClientes = std::max(40L, op_.ordenes / 25);
     {
         const char* fijos[] = {"O'Brien, Patricio", "Metalúrgica D'Alessandro S.R.L.", "Peña, María Inés",
@@ -489,7 +537,10 @@ void Generador::Maestros() {
             cta.Fin();
         }
     }
-    // Suppliers.
+}
+
+// Suppliers.
+void Generador::Proveedores() {
     {
         const long nProv = std::max<long>(long(nb::kProveedores.size()), op_.ordenes / 200);
         auto& t = Ins("MA_PROVEEDORES", {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "Dada_De_Baja", "DOMICILIO",
@@ -521,7 +572,10 @@ void Generador::Maestros() {
             adic.Fin();
         }
     }
-    // Equipment, each of one customer.
+}
+
+// Equipment, each of one customer.
+void Generador::Equipos() {
     {
         const long nEquipos = std::max(30L, op_.ordenes / 4);
         auto& t = Ins("MA_MANTENIMIENTOS", {"CODIGO", "DESCRIPCION", "Modelo", "Serie", "Cuenta"});
@@ -539,7 +593,10 @@ void Generador::Maestros() {
             t.Fin();
         }
     }
-    // Users, their tasks and the menu entry of this program.
+}
+
+// Users, their tasks and the menu entry of this program.
+void Generador::Usuarios() {
     {
         auto& t = Ins("TA_USUARIOS", {"Nombre", "UNegocio", "verproforma", "GRUPO", "sucot", "letot", "eMail_Server",
                                       "email_usuario", "email_Password", "Email_Nombre", "email_ServerOtro"});
@@ -568,7 +625,10 @@ void Generador::Maestros() {
         cu << kCtaBanco << "ADMINISTRACION";
         cu.Fin();
     }
-    // Contacts, mail templates, report files, print settings, places.
+}
+
+// Contacts, mail templates, report files, print settings, places.
+void Generador::ContactosYVarios() {
     {
         auto& t = Ins("MA_CONTACTOS", {"Nombre_y_Apellido", "Domicilio", "Localidad", "Telefono", "CuentaRel", "email",
                                        "MAILPGCB", "MAILOT", "MAILOC"});
@@ -1203,40 +1263,58 @@ void Generador::Diferencias() {
 // -------------------------------------------------------------------- work orders
 
 void Generador::OrdenDeTrabajo(long n) {
-    const Equipo& eq = equipos_[size_t(azar_.Siguiente() % equipos_.size())];
-    const Cliente* cli = &clientes_[size_t(eq.cliente)];
+    OrdenEnCurso o;
+    OrdenNueva(o);
+    TrabajoDeLaOrden(o);
+    CaminoDeLaOrden(o);
+    PresupuestosDeLaOrden(o);
+    GrabarOrden(o);
+    GrabarPresupuestosYRemito(o);
+    GrabarFacturaDeLaOrden(o);
+    if (n % 12 == 0) Compra(Despues(o.creacion, 0, 1));
+    if (azar_.Prob(0.2)) Accion(QStringLiteral("OT"), o.ot.Id(), QStringLiteral("M"), Despues(o.creacion, 0, 3), o.ot.usuario,
+                                QStringLiteral("Modificación de datos del equipo"));
+    ++resumen_.ordenes;
+}
+
+// A work order of one customer's equipment, on a working day of the period.
+void Generador::OrdenNueva(OrdenEnCurso& o) {
+    o.eq = &equipos_[size_t(azar_.Siguiente() % equipos_.size())];
+    o.cli = &clientes_[size_t(o.eq->cliente)];
     const int dias = int(op_.desde.daysTo(op_.hasta));
-    const QDateTime creacion = HoraHabil(DiaHabil(op_.desde.addDays(azar_.Entre(0, std::max(0, dias - 1)))));
-    const QString suc = azar_.Prob(0.85) ? QStringLiteral("0001") : QStringLiteral("0002");
+    o.creacion = HoraHabil(DiaHabil(op_.desde.addDays(azar_.Entre(0, std::max(0, dias - 1)))));
+    o.suc = azar_.Prob(0.85) ? QStringLiteral("0001") : QStringLiteral("0002");
 
-    Cabecera ot = NuevaCabecera(QStringLiteral("OT"), suc, QStringLiteral("X"), creacion, cli);
-    ot.tecnico = Cod(azar_.Entre(1, 8));
-    ot.motivo = Cod(azar_.Entre(1, 6));
-    ot.clasificacion = Cod(azar_.Entre(1, 5));
-    ot.objetivo = azar_.Prob(0.05) ? -1 : (azar_.Prob(0.6) ? 1 : 0);
-    ot.codigoMant = eq.codigo;
-    ot.matricula = eq.matricula;
-    ot.modelo = eq.modelo;
-    ot.serie = eq.serie;
-    ot.estInicio = Momento(DiaHabil(creacion.date().addDays(azar_.Entre(0, 10))), 0, 0);
-    ot.estFin = Momento(ot.estInicio.date().addDays(azar_.Entre(3, 30)), 0, 0);
-    ot.observaciones = Utf(azar_.De(nb::kFallas));
-    ot.comentarios = eq.descripcion + QLatin1Char(' ') + eq.modelo;
+    o.ot = NuevaCabecera(QStringLiteral("OT"), o.suc, QStringLiteral("X"), o.creacion, o.cli);
+    o.ot.tecnico = Cod(azar_.Entre(1, 8));
+    o.ot.motivo = Cod(azar_.Entre(1, 6));
+    o.ot.clasificacion = Cod(azar_.Entre(1, 5));
+    o.ot.objetivo = azar_.Prob(0.05) ? -1 : (azar_.Prob(0.6) ? 1 : 0);
+    o.ot.codigoMant = o.eq->codigo;
+    o.ot.matricula = o.eq->matricula;
+    o.ot.modelo = o.eq->modelo;
+    o.ot.serie = o.eq->serie;
+    o.ot.estInicio = Momento(DiaHabil(o.creacion.date().addDays(azar_.Entre(0, 10))), 0, 0);
+    o.ot.estFin = Momento(o.ot.estInicio.date().addDays(azar_.Entre(3, 30)), 0, 0);
+    o.ot.observaciones = Utf(azar_.De(nb::kFallas));
+    o.ot.comentarios = o.eq->descripcion + QLatin1Char(' ') + o.eq->modelo;
+}
 
-    // The work: supplies, tasks and notes of the order.
-    std::vector<Linea> lineas = LineasInsumos(azar_.Entre(1, 4), false, Cod(1));
-    std::vector<std::pair<const Tarea*, qint64>> trabajo;
+// The work: supplies, tasks and notes of the order; what a sales budget or an
+// invoice charges of it.
+void Generador::TrabajoDeLaOrden(OrdenEnCurso& o) {
+    o.lineas = LineasInsumos(azar_.Entre(1, 4), false, Cod(1));
     for (int i = azar_.Entre(1, 3); i > 0; --i) {
         const Tarea& t = azar_.De(tareas_);
-        trabajo.emplace_back(&t, 30 * azar_.Entre(1, 16));
-        lineas.push_back(LineaTarea(t, trabajo.back().second, false));
+        o.trabajo.emplace_back(&t, 30 * azar_.Entre(1, 16));
+        o.lineas.push_back(LineaTarea(t, o.trabajo.back().second, false));
     }
     {
         Linea en;
         en.clase = Linea::Observacion;
         en.tipoObs = QStringLiteral("EN");
-        en.descripcion = ot.observaciones;
-        lineas.push_back(en);
+        en.descripcion = o.ot.observaciones;
+        o.lineas.push_back(en);
     }
     if (azar_.Prob(0.3)) {
         Linea oc;
@@ -1244,135 +1322,144 @@ void Generador::OrdenDeTrabajo(long n) {
         oc.tipoObs = QStringLiteral("OC");
         oc.descripcion = Utf(azar_.De(nb::kOtrosConceptos));
         oc.total = 100 * 100 * azar_.Entre(50, 900);
-        lineas.push_back(oc);
+        o.lineas.push_back(oc);
     }
     if (azar_.Prob(0.1)) {
         Linea pp;
         pp.clase = Linea::Observacion;
         pp.tipoObs = QStringLiteral("PP");
         pp.descripcion = Utf("Garantía de 90 días sobre la mano de obra.");
-        lineas.push_back(pp);
+        o.lineas.push_back(pp);
     }
-    std::vector<Linea> vendible;   // what a sales budget or an invoice charges
-    for (const Linea& l : lineas)
-        if (l.clase != Linea::Observacion || l.tipoObs == QLatin1String("OC")) vendible.push_back(l);
-    Totales(ot, vendible);
+    for (const Linea& l : o.lineas)
+        if (l.clase != Linea::Observacion || l.tipoObs == QLatin1String("OC")) o.vendible.push_back(l);
+    Totales(o.ot, o.vendible);
+}
 
-    // The road of the order.
+// The road of the order: its diagnosis, the real start with its work diary
+// and the store's issues, the end, or its cancellation.
+void Generador::CaminoDeLaOrden(OrdenEnCurso& o) {
     const double via = azar_.Real();
-    const bool presupuesto = via < 0.70, remito = via >= 0.70 && via < 0.90, cancelada = via >= 0.96;
-    std::vector<std::pair<int, QDateTime>> estados{{1, creacion}};
-    const QDateTime diag = Despues(creacion, 0, 2);
-    if (Ocurre(diag)) estados.emplace_back(2, diag);
+    o.presupuesto = via < 0.70;
+    o.remito = via >= 0.70 && via < 0.90;
+    o.cancelada = via >= 0.96;
+    o.estados = {{1, o.creacion}};
+    o.diag = Despues(o.creacion, 0, 2);
+    if (Ocurre(o.diag)) o.estados.emplace_back(2, o.diag);
 
-    QDateTime ejecucion, fin;
-    if (!cancelada && Ocurre(diag)) {
+    if (!o.cancelada && Ocurre(o.diag)) {
         // the real start falls around the planned one, never before the diagnosis
-        ejecucion = HoraHabil(DiaHabil(ot.estInicio.date().addDays(azar_.Entre(-2, 6))));
-        if (ejecucion <= diag) ejecucion = diag.addSecs(60 * azar_.Entre(30, 240));
-        if (!Ocurre(ejecucion)) ejecucion = QDateTime();
+        o.ejecucion = HoraHabil(DiaHabil(o.ot.estInicio.date().addDays(azar_.Entre(-2, 6))));
+        if (o.ejecucion <= o.diag) o.ejecucion = o.diag.addSecs(60 * azar_.Entre(30, 240));
+        if (!Ocurre(o.ejecucion)) o.ejecucion = QDateTime();
     }
-    if (ejecucion.isValid()) {
-        estados.emplace_back(5, ejecucion);
+    if (o.ejecucion.isValid()) {
+        o.estados.emplace_back(5, o.ejecucion);
         if (azar_.Prob(0.15)) {
-            const QDateTime espera = Despues(ejecucion, 0, 2), vuelta = Despues(espera, 1, 6);
-            if (Ocurre(espera)) estados.emplace_back(6, espera);
-            if (Ocurre(vuelta)) estados.emplace_back(5, vuelta);
+            const QDateTime espera = Despues(o.ejecucion, 0, 2), vuelta = Despues(espera, 1, 6);
+            if (Ocurre(espera)) o.estados.emplace_back(6, espera);
+            if (Ocurre(vuelta)) o.estados.emplace_back(5, vuelta);
         }
         // work diary from the real start on
         auto& d = Ins("MV_DIARIOS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "FechaInicio", "IdTarea", "Descripcion",
                                      "Observaciones", "Minutos", "idtecnico"});
-        QDateTime cuando = ejecucion;
-        for (size_t i = 0; i < trabajo.size() + size_t(azar_.Entre(0, 1)); ++i) {
+        QDateTime cuando = o.ejecucion;
+        for (size_t i = 0; i < o.trabajo.size() + size_t(azar_.Entre(0, 1)); ++i) {
             if (!Ocurre(cuando)) break;
-            const Tarea& t = i < trabajo.size() ? *trabajo[i].first : azar_.De(tareas_);
-            d << Cod(QStringLiteral("OT")) << ot.Id() << 0 << cuando << t.id << t.descripcion << Utf(azar_.De(nb::kDiarios))
-              << (i < trabajo.size() ? int(trabajo[i].second) : 30 * azar_.Entre(1, 6)) << ot.tecnico;
+            const Tarea& t = i < o.trabajo.size() ? *o.trabajo[i].first : azar_.De(tareas_);
+            d << Cod(QStringLiteral("OT")) << o.ot.Id() << 0 << cuando << t.id << t.descripcion << Utf(azar_.De(nb::kDiarios))
+              << (i < o.trabajo.size() ? int(o.trabajo[i].second) : 30 * azar_.Entre(1, 6)) << o.ot.tecnico;
             d.Fin();
             cuando = Despues(cuando, 0, 2);
         }
-        fin = Despues(ejecucion, 1, 10);
-        if (!Ocurre(fin)) fin = QDateTime();
+        o.fin = Despues(o.ejecucion, 1, 10);
+        if (!Ocurre(o.fin)) o.fin = QDateTime();
         // supplies issued from the store to the order
         if (azar_.Prob(0.4)) {
-            const QString vs = suc + Numerar(QStringLiteral("VS"), suc, QStringLiteral("X")) + QStringLiteral("X");
-            Stock(QStringLiteral("VS"), vs, ejecucion, Cod(2), LineasInsumos(azar_.Entre(1, 3), true, Cod(2)),
-                  QStringLiteral("OT"), ot.Id(), QString());
+            const QString vs = o.suc + Numerar(QStringLiteral("VS"), o.suc, QStringLiteral("X")) + QStringLiteral("X");
+            Stock(QStringLiteral("VS"), vs, o.ejecucion, Cod(2), LineasInsumos(azar_.Entre(1, 3), true, Cod(2)),
+                  QStringLiteral("OT"), o.ot.Id(), QString());
         }
     }
-    if (cancelada) {
-        const QDateTime baja = Despues(creacion, 1, 10);
-        if (Ocurre(baja)) estados.emplace_back(9, baja);
+    if (o.cancelada) {
+        const QDateTime baja = Despues(o.creacion, 1, 10);
+        if (Ocurre(baja)) o.estados.emplace_back(9, baja);
     }
+}
 
-    // Budgets and the invoice made from the sales budget.
-    Cabecera prCosto, prVenta, factura;
-    bool hayCosto = false, hayVenta = false, hayFactura = false, hayRemito = false;
-    Cabecera rm;
-    if (presupuesto && ejecucion.isValid()) {
-        const QDateTime fCosto = Despues(ejecucion, 0, 5);
+// Budgets and the invoice made from the sales budget, or the delivery note
+// and its invoice.
+void Generador::PresupuestosDeLaOrden(OrdenEnCurso& o) {
+    if (o.presupuesto && o.ejecucion.isValid()) {
+        const QDateTime fCosto = Despues(o.ejecucion, 0, 5);
         if (Ocurre(fCosto)) {
-            prCosto = NuevaCabecera(QStringLiteral("PR"), suc, QStringLiteral("X"), fCosto, cli);
-            hayCosto = !azar_.Prob(0.01);   // now and then the cost budget was lost
-            ot.prCosto = prCosto.Id();
-            estados.emplace_back(3, fCosto);
+            o.prCosto = NuevaCabecera(QStringLiteral("PR"), o.suc, QStringLiteral("X"), fCosto, o.cli);
+            o.hayCosto = !azar_.Prob(0.01);   // now and then the cost budget was lost
+            o.ot.prCosto = o.prCosto.Id();
+            o.estados.emplace_back(3, fCosto);
             const QDateTime fVenta = Despues(fCosto, 0, 4);
             if (Ocurre(fVenta)) {
-                prVenta = NuevaCabecera(QStringLiteral("PR"), suc, QStringLiteral("X"), fVenta, cli);
-                hayVenta = true;
-                ot.prVenta = prVenta.Id();
+                o.prVenta = NuevaCabecera(QStringLiteral("PR"), o.suc, QStringLiteral("X"), fVenta, o.cli);
+                o.hayVenta = true;
+                o.ot.prVenta = o.prVenta.Id();
                 const bool aprobado = azar_.Prob(0.85);
                 const QDateTime fAprob = Despues(fVenta, 0, 10);
-                prVenta.aprobado = aprobado && Ocurre(fAprob) ? 1 : 0;
-                if (prVenta.aprobado == 1) {
-                    prVenta.fechaAprobacion = azar_.Prob(0.01) ? QDateTime() : fAprob;
-                    estados.emplace_back(4, fAprob);
-                    const QDateTime fFactura = Despues(std::max(fAprob, fin.isValid() ? fin : fAprob), 0, 15);
-                    if (Ocurre(fFactura) && fin.isValid()) {
+                o.prVenta.aprobado = aprobado && Ocurre(fAprob) ? 1 : 0;
+                if (o.prVenta.aprobado == 1) {
+                    o.prVenta.fechaAprobacion = azar_.Prob(0.01) ? QDateTime() : fAprob;
+                    o.estados.emplace_back(4, fAprob);
+                    const QDateTime fFactura = Despues(std::max(fAprob, o.fin.isValid() ? o.fin : fAprob), 0, 15);
+                    if (Ocurre(fFactura) && o.fin.isValid()) {
                         const bool proforma = azar_.Prob(0.05);
-                        const QString letra = proforma ? QStringLiteral("X") : cli->condiva == Cod(1) ? QStringLiteral("A")
+                        const QString letra = proforma ? QStringLiteral("X") : o.cli->condiva == Cod(1) ? QStringLiteral("A")
                                                                                                        : QStringLiteral("B");
-                        factura = NuevaCabecera(proforma ? QStringLiteral("FP") : QStringLiteral("FC"), QStringLiteral("0001"),
-                                                letra, fFactura, cli);
-                        hayFactura = true;
-                        ot.nroFactura = factura.Id();
-                        estados.emplace_back(8, fFactura);
+                        o.factura = NuevaCabecera(proforma ? QStringLiteral("FP") : QStringLiteral("FC"), QStringLiteral("0001"),
+                                                letra, fFactura, o.cli);
+                        o.hayFactura = true;
+                        o.ot.nroFactura = o.factura.Id();
+                        o.estados.emplace_back(8, fFactura);
                     }
                 } else if (azar_.Prob(0.5)) {
                     const QDateTime baja = Despues(fVenta, 5, 20);
-                    if (Ocurre(baja)) estados.emplace_back(9, baja);
+                    if (Ocurre(baja)) o.estados.emplace_back(9, baja);
                 }
             }
         }
-    } else if (remito && fin.isValid()) {
-        rm = NuevaCabecera(QStringLiteral("RM"), suc, QStringLiteral("R"), fin.addSecs(1800), cli);
-        hayRemito = true;
-        const QDateTime fFactura = Despues(rm.fecha, 0, 20);
+    } else if (o.remito && o.fin.isValid()) {
+        o.rm = NuevaCabecera(QStringLiteral("RM"), o.suc, QStringLiteral("R"), o.fin.addSecs(1800), o.cli);
+        o.hayRemito = true;
+        const QDateTime fFactura = Despues(o.rm.fecha, 0, 20);
         if (Ocurre(fFactura)) {
-            factura = NuevaCabecera(QStringLiteral("FC"), QStringLiteral("0001"),
-                                    cli->condiva == Cod(1) ? QStringLiteral("A") : QStringLiteral("B"), fFactura, cli);
-            hayFactura = true;
-            estados.emplace_back(8, fFactura);
+            o.factura = NuevaCabecera(QStringLiteral("FC"), QStringLiteral("0001"),
+                                    o.cli->condiva == Cod(1) ? QStringLiteral("A") : QStringLiteral("B"), fFactura, o.cli);
+            o.hayFactura = true;
+            o.estados.emplace_back(8, fFactura);
         }
     }
-    if (fin.isValid()) {
-        estados.emplace_back(7, fin);
-        ot.finalizado = true;
-        ot.fechaFin = fin;
+    if (o.fin.isValid()) {
+        o.estados.emplace_back(7, o.fin);
+        o.ot.finalizado = true;
+        o.ot.fechaFin = o.fin;
     }
+}
 
-    GrabarCabecera(ot);
-    GrabarLineas(ot, lineas);
-    std::stable_sort(estados.begin(), estados.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (const auto& [estado, cuando] : estados) Estado(ot.Id(), estado, cuando);
+// The order with its lines and its states in time order.
+void Generador::GrabarOrden(OrdenEnCurso& o) {
+    GrabarCabecera(o.ot);
+    GrabarLineas(o.ot, o.lineas);
+    std::stable_sort(o.estados.begin(), o.estados.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [estado, cuando] : o.estados) Estado(o.ot.Id(), estado, cuando);
+}
 
-    if (hayCosto) {
-        prCosto.tcOrigen = QStringLiteral("OT");
-        prCosto.cpteOrigen = ot.Id();
-        prCosto.nroOT = ot.Id();
-        prCosto.comentarios = Utf("Presupuesto de costo");
+// The cost budget (at cost prices), the sales budget and the delivery note.
+void Generador::GrabarPresupuestosYRemito(OrdenEnCurso& o) {
+    if (o.hayCosto) {
+        o.prCosto.tcOrigen = QStringLiteral("OT");
+        o.prCosto.cpteOrigen = o.ot.Id();
+        o.prCosto.nroOT = o.ot.Id();
+        o.prCosto.comentarios = Utf("Presupuesto de costo");
         std::vector<Linea> costo;
-        for (const Linea& l : lineas) {
+        for (const Linea& l : o.lineas) {
             if (l.clase == Linea::Insumo) {
                 Linea c = l;
                 for (const Articulo& a : articulos_)
@@ -1381,63 +1468,64 @@ void Generador::OrdenDeTrabajo(long n) {
                 costo.push_back(c);
             }
         }
-        for (const auto& [t, minutos] : trabajo) costo.push_back(LineaTarea(*t, minutos, true));
-        Totales(prCosto, costo);
-        GrabarCabecera(prCosto);
-        GrabarLineas(prCosto, costo);
+        for (const auto& [t, minutos] : o.trabajo) costo.push_back(LineaTarea(*t, minutos, true));
+        Totales(o.prCosto, costo);
+        GrabarCabecera(o.prCosto);
+        GrabarLineas(o.prCosto, costo);
     }
-    if (hayVenta) {
-        prVenta.tcOrigen = QStringLiteral("OT");
-        prVenta.cpteOrigen = ot.Id();
-        prVenta.nroOT = ot.Id();
-        prVenta.comentarios = Utf("Presupuesto de venta");
-        Totales(prVenta, vendible);
-        GrabarCabecera(prVenta);
-        GrabarLineas(prVenta, vendible);
+    if (o.hayVenta) {
+        o.prVenta.tcOrigen = QStringLiteral("OT");
+        o.prVenta.cpteOrigen = o.ot.Id();
+        o.prVenta.nroOT = o.ot.Id();
+        o.prVenta.comentarios = Utf("Presupuesto de venta");
+        Totales(o.prVenta, o.vendible);
+        GrabarCabecera(o.prVenta);
+        GrabarLineas(o.prVenta, o.vendible);
     }
-    if (hayRemito) {
-        rm.tcOrigen = QStringLiteral("OT");
-        rm.cpteOrigen = ot.Id();
-        rm.nroOT = ot.Id();
-        rm.fechaEntrega = rm.fecha;
+    if (o.hayRemito) {
+        o.rm.tcOrigen = QStringLiteral("OT");
+        o.rm.cpteOrigen = o.ot.Id();
+        o.rm.nroOT = o.ot.Id();
+        o.rm.fechaEntrega = o.rm.fecha;
         std::vector<Linea> entregado;
-        for (const Linea& l : lineas)
+        for (const Linea& l : o.lineas)
             if (l.clase == Linea::Insumo) entregado.push_back(l);
-        Totales(rm, entregado);
-        GrabarCabecera(rm);
-        GrabarLineas(rm, entregado);
+        Totales(o.rm, entregado);
+        GrabarCabecera(o.rm);
+        GrabarLineas(o.rm, entregado);
     }
-    if (hayFactura) {
-        factura.tcOrigen = hayRemito ? QStringLiteral("RM") : QStringLiteral("PR");
-        factura.cpteOrigen = hayRemito ? rm.Id() : prVenta.Id();
-        factura.nroOT = ot.Id();
-        factura.anulada = azar_.Prob(0.03);
-        factura.codAfip = factura.tc == QLatin1String("FC") ? (factura.letra == QLatin1String("A") ? 1 : 6) : 0;
-        factura.estFin = Momento(factura.fecha.date().addDays(30), 0, 0);
-        Totales(factura, vendible);
-        GrabarCabecera(factura);
-        GrabarLineas(factura, vendible);
-        if (hayRemito) Aplicacion(factura, rm, rm.Total(), cli->codigo);
-        if (factura.anulada) {
-            Accion(factura.tc, factura.Id(), QStringLiteral("B"), Despues(factura.fecha, 0, 3), factura.usuario,
+}
+
+// The invoice applied to its delivery note; voided, or electronic with its
+// entry and now and then its collection.
+void Generador::GrabarFacturaDeLaOrden(OrdenEnCurso& o) {
+    if (o.hayFactura) {
+        o.factura.tcOrigen = o.hayRemito ? QStringLiteral("RM") : QStringLiteral("PR");
+        o.factura.cpteOrigen = o.hayRemito ? o.rm.Id() : o.prVenta.Id();
+        o.factura.nroOT = o.ot.Id();
+        o.factura.anulada = azar_.Prob(0.03);
+        o.factura.codAfip = o.factura.tc == QLatin1String("FC") ? (o.factura.letra == QLatin1String("A") ? 1 : 6) : 0;
+        o.factura.estFin = Momento(o.factura.fecha.date().addDays(30), 0, 0);
+        Totales(o.factura, o.vendible);
+        GrabarCabecera(o.factura);
+        GrabarLineas(o.factura, o.vendible);
+        if (o.hayRemito) Aplicacion(o.factura, o.rm, o.rm.Total(), o.cli->codigo);
+        if (o.factura.anulada) {
+            Accion(o.factura.tc, o.factura.Id(), QStringLiteral("B"), Despues(o.factura.fecha, 0, 3), o.factura.usuario,
                    QStringLiteral("Anulación"));
-        } else if (factura.tc == QLatin1String("FC")) {
-            Electronico(factura);
+        } else if (o.factura.tc == QLatin1String("FC")) {
+            Electronico(o.factura);
             qint64 servicios = 0, repuestos = 0;
-            for (const Linea& l : vendible) (l.clase == Linea::Insumo ? repuestos : servicios) += l.total;
-            std::vector<LineaAsiento> asiento{{QString::fromLatin1(kCtaDeudores), QLatin1Char('D'), factura.Total(), {}, {}, 0, {}, {}}};
+            for (const Linea& l : o.vendible) (l.clase == Linea::Insumo ? repuestos : servicios) += l.total;
+            std::vector<LineaAsiento> asiento{{QString::fromLatin1(kCtaDeudores), QLatin1Char('D'), o.factura.Total(), {}, {}, 0, {}, {}}};
             if (servicios) asiento.push_back({QString::fromLatin1(kCtaVentasServicios), QLatin1Char('H'), servicios, {}, {}, 0, {}, {}});
             if (repuestos) asiento.push_back({QString::fromLatin1(kCtaVentasRepuestos), QLatin1Char('H'), repuestos, {}, {}, 0, {}, {}});
-            asiento.push_back({QString::fromLatin1(kCtaIvaDebito), QLatin1Char('H'), factura.iva21 + factura.iva105, {}, {}, 0, {}, {}});
-            Asiento(factura, QStringLiteral("VT"), asiento);
-            const QDateTime cobro = Despues(factura.fecha, 0, 45);
-            if (Ocurre(cobro) && azar_.Prob(0.8)) Cobranza(factura, cobro, azar_.Prob(0.1));
+            asiento.push_back({QString::fromLatin1(kCtaIvaDebito), QLatin1Char('H'), o.factura.iva21 + o.factura.iva105, {}, {}, 0, {}, {}});
+            Asiento(o.factura, QStringLiteral("VT"), asiento);
+            const QDateTime cobro = Despues(o.factura.fecha, 0, 45);
+            if (Ocurre(cobro) && azar_.Prob(0.8)) Cobranza(o.factura, cobro, azar_.Prob(0.1));
         }
     }
-    if (n % 12 == 0) Compra(Despues(creacion, 0, 1));
-    if (azar_.Prob(0.2)) Accion(QStringLiteral("OT"), ot.Id(), QStringLiteral("M"), Despues(creacion, 0, 3), ot.usuario,
-                                QStringLiteral("Modificación de datos del equipo"));
-    ++resumen_.ordenes;
 }
 
 ResumenDemo Generador::Ejecutar() {

@@ -114,258 +114,312 @@ void SubConsultaLike(QString& tabla, QString& texto, QString& resultado, bool so
     SubConsultaLike(tabla, texto, resultado, soloActivos, filtro, cliente, sucursal, otro);
 }
 
-void SubConsultaLike(QString& tabla, QString& texto, QString& resultado, bool soloActivos, const QString& filtro,
-                     QString& cliente, QString& sucursal, QString& otro) {
-    ControlErrores h(QStringLiteral("SubConsultaLike"));
-    clsConsulta& consulta = Consulta();
+namespace {
 
-    bool imagen = false;
-    h([&] { imagen = EsSi(QStringLiteral("ConsultaArticuloConImagen")); });
+// One lookup, in the order it runs: the lookup's definition of the table
+// (read again once the cattle-batch definitions were added), the columns
+// and condition of its kind, the statement with the typed text as a LIKE
+// pattern, then the lookup shown and its answer. A step whose error is not
+// ignored, or a kind that cannot be shown, ends it.
+class ConsultaLikeTabla {
+public:
+    ConsultaLikeTabla(QString& tabla, QString& texto, QString& resultado, bool soloActivos, const QString& filtro,
+                      QString& cliente, QString& sucursal, QString& otro)
+        : tabla_(tabla), texto_(texto), resultado_(resultado), soloActivos_(soloActivos), filtro_(filtro), cliente_(cliente),
+          sucursal_(sucursal), otro_(otro) {}
 
-    qint32 limite = 1000;
-    QString extra, tablaLlamador;
-    bool encontrada = false;
+    void Ejecutar();
+
+private:
+    bool Definicion();
+    bool CamposDelCaso();
+    bool CamposArticulos();
+    void ArmarSentencia();
+    void Responder();
+    bool CamposDe(const QString& t) { return h_([&] { CamposConsulta(t, campos_, busqueda_); }); }
+
+    QString& tabla_;
+    QString& texto_;
+    QString& resultado_;
+    bool soloActivos_;
+    const QString& filtro_;
+    QString& cliente_;
+    QString& sucursal_;
+    QString& otro_;
+
+    ControlErrores h_{QStringLiteral("SubConsultaLike")};
+    clsConsulta& consulta_ = Consulta();
+    bool imagen_ = false;
+    qint32 limite_ = 1000;
+    QString extra_, tablaLlamador_;
+    Caso caso_ = Caso::Otro;
+    QString campos_, busqueda_, desde_, union_;
+    bool coleccion_ = false;   // the lookup's own column collection is handed over
+    QString sentencia_;
+    QString textoEscrito_;     // the article text as typed, before its blanks became "%"
+    bool usaLike_ = false;
+};
+
+void ConsultaLikeTabla::Ejecutar() {
+    h_([&] { imagen_ = EsSi(QStringLiteral("ConsultaArticuloConImagen")); });
+    if (!Definicion()) return;
+
+    caso_ = CasoDe(tabla_);
+    const QString clave = ClaveDe(caso_);
+    consulta_.CampoClave = clave;
+    desde_ = tabla_;
+    h_([&] { usaLike_ = EsSi(QStringLiteral("UsaConsultaLIKE")); });
+
+    if (!CamposDelCaso()) return;
+    ArmarSentencia();
+    if (!h_([&] {
+            consulta_.Mostrar(sentencia_, coleccion_ ? &consulta_.Columnas : nullptr, QString(), QString(), QString(),
+                              QString(), 0, QString());
+        }))
+        return;
+    Responder();
+}
+
+// Steps 2 to 6; a second pass only after the cattle-batch definitions were
+// added.
+bool ConsultaLikeTabla::Definicion() {
     bool tropaAgregada = false;
-
     for (;;) {
-        // Steps 2 to 6; a second pass only after the cattle-batch definitions
-        // were added.
-        if (!h([&] { limite = LimiteFilas(); })) return;
-        extra = filtro;
-        tablaLlamador = tabla;
-        if (Igual(tabla, QStringLiteral("STK_MA_ARTICULOS"))) tabla = QStringLiteral("V_MA_ARTICULOS");
-        if (Igual(texto, ConfiguracionGlobal.TituloClientes.trimmed())) texto.clear();
-        if (Igual(texto, ConfiguracionGlobal.TituloProveedores.trimmed())) texto.clear();
+        if (!h_([&] { limite_ = LimiteFilas(); })) return false;
+        extra_ = filtro_;
+        tablaLlamador_ = tabla_;
+        if (Igual(tabla_, QStringLiteral("STK_MA_ARTICULOS"))) tabla_ = QStringLiteral("V_MA_ARTICULOS");
+        if (Igual(texto_, ConfiguracionGlobal.TituloClientes.trimmed())) texto_.clear();
+        if (Igual(texto_, ConfiguracionGlobal.TituloProveedores.trimmed())) texto_.clear();
 
-        encontrada = false;
+        bool encontrada = false;
         bool existe = false;
-        if (!h([&] {
+        if (!h_([&] {
                 const QString archivo = ArchivoDefinicionesActual();
                 existe = ExisteArchivoConsulta(archivo);
                 if (!existe) return;
-                const QString buscada = tabla.trimmed();
+                const QString buscada = tabla_.trimmed();
                 for (const auto& reg : LeerDefinicionesConsulta(archivo)) {
                     RegConsulta() = reg;
                     if (Igual(SinRellenoConsulta(reg.Tabla), buscada)) {
                         encontrada = true;
                         const QString f = SinRellenoConsulta(reg.Filtro);
-                        if (extra.isEmpty())
-                            extra = f;
+                        if (extra_.isEmpty())
+                            extra_ = f;
                         else if (!f.trimmed().isEmpty())
-                            extra = f + QStringLiteral(" and ") + extra;
+                            extra_ = f + QStringLiteral(" and ") + extra_;
                         break;
                     }
                 }
             }))
-            return;
+            return false;
         if (existe && !encontrada && !tropaAgregada) {
-            AgregaConsultasTropa(tabla);
+            AgregaConsultasTropa(tabla_);
             tropaAgregada = true;
             continue;
         }
-        break;
+        return true;
     }
+}
 
-    const Caso caso = CasoDe(tabla);
-    const QString clave = ClaveDe(caso);
-    consulta.CampoClave = clave;
-
-    QString campos, busqueda, desde = tabla, union_;
-    bool coleccion = false;     // the lookup's own column collection is handed over
-    QString sentencia;
-    QString textoEscrito;       // the article text as typed, before its blanks became "%"
-    const bool usaLike = [&] {
-        bool b = false;
-        h([&] { b = EsSi(QStringLiteral("UsaConsultaLIKE")); });
-        return b;
-    }();
-
-    auto camposDe = [&](const QString& t) { return h([&] { CamposConsulta(t, campos, busqueda); }); };
-
-    switch (caso) {
+// The columns, search column and condition of the lookup's kind. False when
+// the lookup ends here (an error not ignored, or a kind without columns).
+bool ConsultaLikeTabla::CamposDelCaso() {
+    switch (caso_) {
     case Caso::Clientes: {
-        if (!camposDe(QStringLiteral("VT_CLIENTES"))) return;
-        if (extra.trimmed().isEmpty())
-            extra = QStringLiteral("Dada_De_Baja = 0");
+        if (!CamposDe(QStringLiteral("VT_CLIENTES"))) return false;
+        if (extra_.trimmed().isEmpty())
+            extra_ = QStringLiteral("Dada_De_Baja = 0");
         else
-            extra += QStringLiteral(" and Dada_De_Baja = 0");
-        if (campos == QLatin1String("*")) {
+            extra_ += QStringLiteral(" and Dada_De_Baja = 0");
+        if (campos_ == QLatin1String("*")) {
             Mensaje(1);
-            const QString todo = QStringLiteral("SELECT top ") + QString::number(limite) + QLatin1Char(' ') + campos +
+            const QString todo = QStringLiteral("SELECT top ") + QString::number(limite_) + QLatin1Char(' ') + campos_ +
                                  QStringLiteral(" FROM VT_CLIENTES  with(nolock) ");
-            h([&] { consulta.Mostrar(todo, nullptr, QString(), QString(), QString(), QString(), 0, QString()); });
-            return;
+            h_([&] { consulta_.Mostrar(todo, nullptr, QString(), QString(), QString(), QString(), 0, QString()); });
+            return false;
         }
         break;
     }
     case Caso::Proveedores:
-        if (!camposDe(QStringLiteral("VT_PROVEEDORES"))) return;
-        desde = QStringLiteral("VT_PROVEEDORES");
-        if (extra.trimmed().isEmpty()) extra = QStringLiteral("Dada_De_Baja = 0");
-        if (campos == QLatin1String("*")) {
+        if (!CamposDe(QStringLiteral("VT_PROVEEDORES"))) return false;
+        desde_ = QStringLiteral("VT_PROVEEDORES");
+        if (extra_.trimmed().isEmpty()) extra_ = QStringLiteral("Dada_De_Baja = 0");
+        if (campos_ == QLatin1String("*")) {
             Mensaje(2);
-            return;
+            return false;
         }
         break;
-    case Caso::Articulos: {
-        coleccion = true;
-        desde = tablaLlamador;
-        const QString T = texto.trimmed();
-        if (ConfiguracionGlobal.EXIGECLAVECONSULTALIKEARTICULOS && T.isEmpty()) {
-            Mensaje(5);
-            return;
-        }
-        if (extra.contains(QStringLiteral("idlista"), Qt::CaseInsensitive))
-            union_ = QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + tablaLlamador +
-                     QStringLiteral(".IdArticulo = V_MA_Precios.IdArticulo ");
-        auto imagenYPrecios = [&] {
-            if (imagen)
-                campos += campos.contains(QStringLiteral("STK_MA_ARTICULOS"), Qt::CaseInsensitive)
-                              ? QStringLiteral(",STK_MA_ARTICULOS.RutaImagen ")
-                              : QStringLiteral(",RutaImagen ");
-            if (extra.contains(QStringLiteral("idlista"), Qt::CaseInsensitive)) {
-                campos = Utilidades()
-                             .ReemplazarTexto(campos, QStringLiteral("STK_MA_ARTICULOS.PRECIO"),
-                                              QStringLiteral("V_MA_PRECIOS.PRECIO"))
-                             .trimmed();
-                campos = Utilidades()
-                             .ReemplazarTexto(campos, QStringLiteral("V_MA_ARTICULOS.PRECIO"),
-                                              QStringLiteral("V_MA_PRECIOS.PRECIO"))
-                             .trimmed();
-            }
-        };
-        if (!texto.isEmpty() && soloActivos) {
-            extra = QStringLiteral("SUSPENDIDO = 0");
-            if (!camposDe(tablaLlamador)) return;
-            imagenYPrecios();
-            busqueda = QStringLiteral("IdArticulo");
-        } else if (!texto.isEmpty()) {
-            if (!camposDe(tablaLlamador)) return;
-            imagenYPrecios();
-            // The words must appear in the typed order, anything between them.
-            if (usaLike) {
-                textoEscrito = texto;
-                texto.replace(QLatin1Char(' '), QLatin1Char('%'));
-            }
-        } else {
-            if (!camposDe(tablaLlamador)) return;
-            imagenYPrecios();
-        }
+    case Caso::Articulos:
+        if (!CamposArticulos()) return false;
         break;
-    }
     case Caso::Contactos:
-        if (!camposDe(QStringLiteral("MA_CONTACTOS"))) return;
-        desde = QStringLiteral("MA_CONTACTOS");
-        if (campos == QLatin1String("*")) {
+        if (!CamposDe(QStringLiteral("MA_CONTACTOS"))) return false;
+        desde_ = QStringLiteral("MA_CONTACTOS");
+        if (campos_ == QLatin1String("*")) {
             Mensaje(3);
-            return;
+            return false;
         }
         break;
     case Caso::Cuentas:
-        if (!camposDe(tabla)) return;
-        if (campos == QLatin1String("*")) {
+        if (!CamposDe(tabla_)) return false;
+        if (campos_ == QLatin1String("*")) {
             Mensaje(2);
-            return;
+            return false;
         }
         break;
     case Caso::Calles:
-        if (!camposDe(tabla)) return;
-        if (busqueda.isEmpty()) busqueda = QStringLiteral(" STREET ");
-        if (campos == QLatin1String("*")) campos = QStringLiteral(" STREET ");
+        if (!CamposDe(tabla_)) return false;
+        if (busqueda_.isEmpty()) busqueda_ = QStringLiteral(" STREET ");
+        if (campos_ == QLatin1String("*")) campos_ = QStringLiteral(" STREET ");
         break;
     case Caso::Localidades:
-        if (!camposDe(tabla)) return;
-        if (busqueda.isEmpty()) busqueda = QStringLiteral(" LOCALIDAD ");
-        if (campos == QLatin1String("*")) campos = QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal");
+        if (!CamposDe(tabla_)) return false;
+        if (busqueda_.isEmpty()) busqueda_ = QStringLiteral(" LOCALIDAD ");
+        if (campos_ == QLatin1String("*")) campos_ = QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal");
         break;
     case Caso::Destinatarios:
-        coleccion = true;
+        coleccion_ = true;
         break;
     case Caso::Email:
-        if (!camposDe(QStringLiteral("V_MA_EMAIL"))) return;
-        desde = QStringLiteral("V_MA_EMAIL");
-        if (busqueda.isEmpty()) busqueda = QStringLiteral("Evento");
-        if (campos == QLatin1String("*")) campos = QStringLiteral("Evento");
+        if (!CamposDe(QStringLiteral("V_MA_EMAIL"))) return false;
+        desde_ = QStringLiteral("V_MA_EMAIL");
+        if (busqueda_.isEmpty()) busqueda_ = QStringLiteral("Evento");
+        if (campos_ == QLatin1String("*")) campos_ = QStringLiteral("Evento");
         break;
     case Caso::Tropa:
-        if (!camposDe(QStringLiteral("V_MV_TROPA"))) return;
-        busqueda = QStringLiteral("DTe");
-        if (campos == QLatin1String("*")) {
+        if (!CamposDe(QStringLiteral("V_MV_TROPA"))) return false;
+        busqueda_ = QStringLiteral("DTe");
+        if (campos_ == QLatin1String("*")) {
             Mensaje(4);
-            return;
+            return false;
         }
         break;
     case Caso::Otro:
-        if (!camposDe(tabla)) return;
-        if (campos == QLatin1String("*")) {
+        if (!CamposDe(tabla_)) return false;
+        if (campos_ == QLatin1String("*")) {
             Mensaje(2);
-            return;
+            return false;
         }
         // The key of the chosen row is the search column's value.
-        consulta.CampoClave = busqueda;
+        consulta_.CampoClave = busqueda_;
         break;
     }
+    return true;
+}
 
-    // The typed text only ever stands inside the pattern, its own pattern
-    // characters matching themselves; only the blanks an article search
-    // turned into "%" are pattern characters.
+// Articles read the caller's table, with the image column and the price of
+// a price list when the condition names one.
+bool ConsultaLikeTabla::CamposArticulos() {
+    coleccion_ = true;
+    desde_ = tablaLlamador_;
+    const QString T = texto_.trimmed();
+    if (ConfiguracionGlobal.EXIGECLAVECONSULTALIKEARTICULOS && T.isEmpty()) {
+        Mensaje(5);
+        return false;
+    }
+    if (extra_.contains(QStringLiteral("idlista"), Qt::CaseInsensitive))
+        union_ = QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + tablaLlamador_ +
+                 QStringLiteral(".IdArticulo = V_MA_Precios.IdArticulo ");
+    auto imagenYPrecios = [&] {
+        if (imagen_)
+            campos_ += campos_.contains(QStringLiteral("STK_MA_ARTICULOS"), Qt::CaseInsensitive)
+                           ? QStringLiteral(",STK_MA_ARTICULOS.RutaImagen ")
+                           : QStringLiteral(",RutaImagen ");
+        if (extra_.contains(QStringLiteral("idlista"), Qt::CaseInsensitive)) {
+            campos_ = Utilidades()
+                          .ReemplazarTexto(campos_, QStringLiteral("STK_MA_ARTICULOS.PRECIO"), QStringLiteral("V_MA_PRECIOS.PRECIO"))
+                          .trimmed();
+            campos_ = Utilidades()
+                          .ReemplazarTexto(campos_, QStringLiteral("V_MA_ARTICULOS.PRECIO"), QStringLiteral("V_MA_PRECIOS.PRECIO"))
+                          .trimmed();
+        }
+    };
+    if (!texto_.isEmpty() && soloActivos_) {
+        extra_ = QStringLiteral("SUSPENDIDO = 0");
+        if (!CamposDe(tablaLlamador_)) return false;
+        imagenYPrecios();
+        busqueda_ = QStringLiteral("IdArticulo");
+    } else if (!texto_.isEmpty()) {
+        if (!CamposDe(tablaLlamador_)) return false;
+        imagenYPrecios();
+        // The words must appear in the typed order, anything between them.
+        if (usaLike_) {
+            textoEscrito_ = texto_;
+            texto_.replace(QLatin1Char(' '), QLatin1Char('%'));
+        }
+    } else {
+        if (!CamposDe(tablaLlamador_)) return false;
+        imagenYPrecios();
+    }
+    return true;
+}
+
+// The typed text only ever stands inside the pattern, its own pattern
+// characters matching themselves; only the blanks an article search turned
+// into "%" are pattern characters.
+void ConsultaLikeTabla::ArmarSentencia() {
     QString patronTexto;
     bool conEscape = false;
-    if (!textoEscrito.isNull()) {
-        patronTexto = TextoPatronLike(textoEscrito, &conEscape);
+    if (!textoEscrito_.isNull()) {
+        patronTexto = TextoPatronLike(textoEscrito_, &conEscape);
         patronTexto.replace(QLatin1Char(' '), QLatin1Char('%'));
         patronTexto = patronTexto.trimmed();
     } else {
-        patronTexto = TextoPatronLike(texto.trimmed(), &conEscape);
+        patronTexto = TextoPatronLike(texto_.trimmed(), &conEscape);
     }
     const QString escape = EscapeLike(conEscape);
-    const bool hayExtra = !extra.trimmed().isEmpty();
+    const bool hayExtra = !extra_.trimmed().isEmpty();
 
-    if (caso == Caso::Destinatarios) {
-        sentencia = QStringLiteral("SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios ");
-        if (!texto.isEmpty()) {
-            sentencia += QStringLiteral("WHERE Nombre LIKE '%") + patronTexto + QStringLiteral("%'") + escape + QStringLiteral("  ");
-            if (hayExtra) sentencia += QStringLiteral(" AND ") + extra;
+    if (caso_ == Caso::Destinatarios) {
+        sentencia_ = QStringLiteral("SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios ");
+        if (!texto_.isEmpty()) {
+            sentencia_ += QStringLiteral("WHERE Nombre LIKE '%") + patronTexto + QStringLiteral("%'") + escape + QStringLiteral("  ");
+            if (hayExtra) sentencia_ += QStringLiteral(" AND ") + extra_;
         } else if (hayExtra) {
-            sentencia += QStringLiteral(" WHERE ") + extra;
+            sentencia_ += QStringLiteral(" WHERE ") + extra_;
         }
-    } else {
-        sentencia = QStringLiteral("SELECT top ") + QString::number(limite) + QLatin1Char(' ') + campos +
-                    QStringLiteral(" FROM ") + desde + QStringLiteral(" with(nolock) ") + union_;
-        if (!texto.isEmpty()) {
-            if (caso == Caso::Clientes) {
-                sentencia += QStringLiteral(" WHERE (") + busqueda + QStringLiteral(" LIKE '%") + patronTexto +
-                             QStringLiteral("%'") + escape + QStringLiteral(" OR NUMERO_DOCUMENTO LIKE '%") +
-                             patronTexto + QStringLiteral("%'") + escape + QStringLiteral(") ");
-            } else {
-                const QString patron = (caso == Caso::Articulos && !usaLike)
-                                           ? patronTexto + QLatin1Char('%')
-                                           : QLatin1Char('%') + patronTexto + QLatin1Char('%');
-                sentencia += QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE '") + patron +
-                             QLatin1Char('\'') + escape;
-            }
-            if (hayExtra) sentencia += QStringLiteral(" AND ") + extra;
-        } else if (hayExtra) {
-            sentencia += QStringLiteral(" WHERE ") + extra;
-        }
-    }
-
-    if (!h([&] {
-            consulta.Mostrar(sentencia, coleccion ? &consulta.Columnas : nullptr, QString(), QString(), QString(),
-                             QString(), 0, QString());
-        }))
         return;
-    resultado = consulta.Resultado.trimmed();
-    if (caso == Caso::Destinatarios) {
-        const QString id = consulta.Resultado;
+    }
+    sentencia_ = QStringLiteral("SELECT top ") + QString::number(limite_) + QLatin1Char(' ') + campos_ + QStringLiteral(" FROM ") +
+                 desde_ + QStringLiteral(" with(nolock) ") + union_;
+    if (!texto_.isEmpty()) {
+        if (caso_ == Caso::Clientes) {
+            sentencia_ += QStringLiteral(" WHERE (") + busqueda_ + QStringLiteral(" LIKE '%") + patronTexto + QStringLiteral("%'") +
+                          escape + QStringLiteral(" OR NUMERO_DOCUMENTO LIKE '%") + patronTexto + QStringLiteral("%'") + escape +
+                          QStringLiteral(") ");
+        } else {
+            const QString patron = (caso_ == Caso::Articulos && !usaLike_) ? patronTexto + QLatin1Char('%')
+                                                                           : QLatin1Char('%') + patronTexto + QLatin1Char('%');
+            sentencia_ += QStringLiteral(" WHERE ") + busqueda_ + QStringLiteral(" LIKE '") + patron + QLatin1Char('\'') + escape;
+        }
+        if (hayExtra) sentencia_ += QStringLiteral(" AND ") + extra_;
+    } else if (hayExtra) {
+        sentencia_ += QStringLiteral(" WHERE ") + extra_;
+    }
+}
+
+// The chosen row's key; a recipient's id splits into customer, recipient
+// and branch.
+void ConsultaLikeTabla::Responder() {
+    resultado_ = consulta_.Resultado.trimmed();
+    if (caso_ == Caso::Destinatarios) {
+        const QString id = consulta_.Resultado;
         if (!id.trimmed().isEmpty()) {
-            cliente = id.mid(0, 4).trimmed();
-            resultado = id.mid(4, 16).trimmed();
-            sucursal = id.mid(20, 6).trimmed();
-            otro.clear();
+            cliente_ = id.mid(0, 4).trimmed();
+            resultado_ = id.mid(4, 16).trimmed();
+            sucursal_ = id.mid(20, 6).trimmed();
+            otro_.clear();
         }
     }
-    tabla = tablaLlamador;
+    tabla_ = tablaLlamador_;
+}
+
+}  // namespace
+
+void SubConsultaLike(QString& tabla, QString& texto, QString& resultado, bool soloActivos, const QString& filtro,
+                     QString& cliente, QString& sucursal, QString& otro) {
+    ConsultaLikeTabla(tabla, texto, resultado, soloActivos, filtro, cliente, sucursal, otro).Ejecutar();
 }
 
 }  // namespace lumbra

@@ -15,6 +15,7 @@
 //
 // --archivo keeps the SQLite data set in FILE (made when missing, reused
 // when present).
+#include "bench/comun/Argumentos.h"
 #include "db/Demo.h"
 #include "db/Procedimientos.h"
 #include "library/base/Regional.h"
@@ -150,17 +151,12 @@ double Exportar(const FuenteExportacion& fuente, const QString& archivo, long& m
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Opciones op;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--ordenes") && i + 1 < args.size()) op.ordenes = args[++i].toLong();
-        else if (a == QLatin1String("--rondas") && i + 1 < args.size()) op.rondas = std::max(1, args[++i].toInt());
-        else if (a == QLatin1String("--archivo") && i + 1 < args.size()) op.archivo = args[++i];
-        else {
-            std::fprintf(stderr, "usage: bench-export [--ordenes N] [--rondas R] [--archivo FILE]\n");
-            return 2;
-        }
-    }
+    const bool leidos = bench::Argumentos()
+                            .Valor(QStringLiteral("--ordenes"), [&](const QString& v) { op.ordenes = v.toLong(); })
+                            .Valor(QStringLiteral("--rondas"), [&](const QString& v) { op.rondas = std::max(1, v.toInt()); })
+                            .Valor(QStringLiteral("--archivo"), [&](const QString& v) { op.archivo = v; })
+                            .Leer(app.arguments(), "usage: bench-export [--ordenes N] [--rondas R] [--archivo FILE]");
+    if (!leidos) return 2;
     unsetenv("LUMBRA_SQL_TRACE");
     db::RegistrarProcedimientos();
 

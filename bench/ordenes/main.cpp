@@ -27,6 +27,7 @@
 // PostgreSQL is measured when --pg, LUMBRA_BENCH_PG or LUMBRA_TEST_PG names
 // a server (user postgres, no password); a database is created there for
 // the run and dropped at its end.
+#include "bench/comun/Argumentos.h"
 #include "db/Demo.h"
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
@@ -305,22 +306,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Opciones op;
     op.pg = qEnvironmentVariable("LUMBRA_BENCH_PG", qEnvironmentVariable("LUMBRA_TEST_PG"));
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--ordenes") && i + 1 < args.size()) op.ordenes = args[++i].toLong();
-        else if (a == QLatin1String("--rondas") && i + 1 < args.size()) op.rondas = std::max(1, args[++i].toInt());
-        else if (a == QLatin1String("--pg") && i + 1 < args.size()) op.pg = args[++i];
-        else if (a == QLatin1String("--sin-pg")) op.pg.clear();
-        else if (a == QLatin1String("--archivo") && i + 1 < args.size()) op.archivo = args[++i];
-        else if (a == QLatin1String("--base-pg") && i + 1 < args.size()) op.basePg = args[++i];
-        else if (a == QLatin1String("--sin-sqlite")) op.sinSqlite = true;
-        else if (a == QLatin1String("--sin-programa")) op.sinPrograma = true;
-        else {
-            std::fprintf(stderr, "usage: bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite] [--sin-programa]\n");
-            return 2;
-        }
-    }
+    const bool leidos =
+        bench::Argumentos()
+            .Valor(QStringLiteral("--ordenes"), [&](const QString& v) { op.ordenes = v.toLong(); })
+            .Valor(QStringLiteral("--rondas"), [&](const QString& v) { op.rondas = std::max(1, v.toInt()); })
+            .Valor(QStringLiteral("--pg"), [&](const QString& v) { op.pg = v; })
+            .Marca(QStringLiteral("--sin-pg"), [&] { op.pg.clear(); })
+            .Valor(QStringLiteral("--archivo"), [&](const QString& v) { op.archivo = v; })
+            .Valor(QStringLiteral("--base-pg"), [&](const QString& v) { op.basePg = v; })
+            .Marca(QStringLiteral("--sin-sqlite"), [&] { op.sinSqlite = true; })
+            .Marca(QStringLiteral("--sin-programa"), [&] { op.sinPrograma = true; })
+            .Leer(app.arguments(), "usage: bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] "
+                                   "[--archivo FILE] [--base-pg NAME] [--sin-sqlite] [--sin-programa]");
+    if (!leidos) return 2;
     unsetenv("LUMBRA_SQL_TRACE");
     db::RegistrarProcedimientos();
     int r = op.sinSqlite ? 0 : Sqlite(op);

@@ -13,6 +13,7 @@
 // of them (pages are streamed to the file, so the two stay close).
 //
 //   bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT]
+#include "bench/comun/Argumentos.h"
 #include "db/Esquema.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
@@ -161,20 +162,17 @@ int main(int argc, char** argv) {
     int comprobantes = 1000, rondas = 3;
     QString pg = qEnvironmentVariable("LUMBRA_BENCH_PG");
     bool sqlite = true;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--comprobantes") && i + 1 < args.size()) comprobantes = args[++i].toInt();
-        else if (a == QLatin1String("--rondas") && i + 1 < args.size()) rondas = std::max(1, args[++i].toInt());
-        else if (a == QLatin1String("--pg") && i + 1 < args.size()) pg = args[++i];
-        else if (a == QLatin1String("--sin-pg")) pg.clear();
-        else if (a == QLatin1String("--sin-sqlite")) sqlite = false;
-        else if (a == QLatin1String("--ordenes") && i + 1 < args.size()) ++i;   // the other benchmarks' option
-        else {
-            std::fprintf(stderr, "usage: bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--sin-sqlite]\n");
-            return 2;
-        }
-    }
+    const bool leidos =
+        bench::Argumentos()
+            .Valor(QStringLiteral("--comprobantes"), [&](const QString& v) { comprobantes = v.toInt(); })
+            .Valor(QStringLiteral("--rondas"), [&](const QString& v) { rondas = std::max(1, v.toInt()); })
+            .Valor(QStringLiteral("--pg"), [&](const QString& v) { pg = v; })
+            .Marca(QStringLiteral("--sin-pg"), [&] { pg.clear(); })
+            .Marca(QStringLiteral("--sin-sqlite"), [&] { sqlite = false; })
+            .Valor(QStringLiteral("--ordenes"), [](const QString&) {})   // the other benchmarks' option
+            .Leer(app.arguments(),
+                  "usage: bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--sin-sqlite]");
+    if (!leidos) return 2;
     unsetenv("LUMBRA_SQL_TRACE");
     QTemporaryDir dir;
     {

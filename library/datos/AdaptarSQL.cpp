@@ -911,28 +911,7 @@ private:
             return true;
         }
         if (EsPalabra(t, "CHARINDEX") && (na == 2 || na == 3)) {
-            const QString buscado = Arg(args[0], true), en = Arg(args[1], true);
-            const QString desde = na == 3 ? Arg(args[2], true) : QString();
-            if (ora) {
-                r = QStringLiteral("INSTR(") + en + QStringLiteral(", ") + buscado + (na == 3 ? QStringLiteral(", ") + desde : QString()) + u')';
-                return true;
-            }
-            QString l_en, l_buscado;
-            if (lite) {
-                l_en = QStringLiteral("lower(%1)");
-                l_buscado = QStringLiteral("lower(%1)").arg(buscado);
-            } else {
-                l_en = QStringLiteral("lower(CAST(%1 AS text)) COLLATE \"C\"");
-                l_buscado = QStringLiteral("lower(CAST(%1 AS text)) COLLATE \"C\"").arg(buscado);
-            }
-            const QString funcion = lite ? QStringLiteral("instr(%1, %2)") : QStringLiteral("strpos(%1, %2)");
-            if (na == 2 || desde == u"1") {
-                r = funcion.arg(l_en.arg(en), l_buscado);
-            } else {
-                const QString parte = QStringLiteral("substr(%1, %2)").arg(en, desde);
-                const QString pos = funcion.arg(l_en.arg(parte), l_buscado);
-                r = QStringLiteral("(CASE WHEN %1 > 0 THEN %1 + (%2) - 1 ELSE 0 END)").arg(pos, desde);
-            }
+            r = BuscarTexto(args);
             return true;
         }
         if ((EsPalabra(t, "SUBSTRING") || EsPalabra(t, "SUBSTR")) && (na == 2 || na == 3)) {
@@ -991,63 +970,103 @@ private:
             }
             return true;
         }
-        if (EsPalabra(t, "DATEADD") && na == 3 && !ora) {
-            const QString parte = Fuente(args[0].first, args[0].second - 1).trimmed().toLower();
-            const QString cantidad = Arg(args[1], true), fecha = Arg(args[2], true);
-            QString unidad;
-            int factor = 1;
-            if (parte == u"day" || parte == u"dd" || parte == u"d" || parte == u"dayofyear" || parte == u"dy" || parte == u"y" ||
-                parte == u"weekday" || parte == u"dw")
-                unidad = QStringLiteral("day");
-            else if (parte == u"week" || parte == u"wk" || parte == u"ww") { unidad = QStringLiteral("day"); factor = 7; }
-            else if (parte == u"month" || parte == u"mm" || parte == u"m") unidad = QStringLiteral("month");
-            else if (parte == u"year" || parte == u"yy" || parte == u"yyyy") unidad = QStringLiteral("year");
-            else if (parte == u"hour" || parte == u"hh") unidad = QStringLiteral("hour");
-            else if (parte == u"minute" || parte == u"mi" || parte == u"n") unidad = QStringLiteral("minute");
-            else if (parte == u"second" || parte == u"ss" || parte == u"s") unidad = QStringLiteral("second");
-            else return false;
-            const QString n = factor == 1 ? u'(' + cantidad + u')' : QStringLiteral("(%1) * %2").arg(cantidad).arg(factor);
-            if (lite) r = QStringLiteral("datetime(%1, %2 || ' %3')").arg(fecha, n, unidad);
-            else r = QStringLiteral("(CAST(%1 AS timestamp) + %2 * INTERVAL '1 %3')").arg(fecha, n, unidad);
-            return true;
-        }
-        if (EsPalabra(t, "DATEDIFF") && na == 3 && !ora) {
-            const QString parte = Fuente(args[0].first, args[0].second - 1).trimmed().toLower();
-            const QString a = Arg(args[1], true), b = Arg(args[2], true);
-            if (parte == u"day" || parte == u"dd" || parte == u"d") {
-                r = lite ? QStringLiteral("CAST(round(julianday(date(%2)) - julianday(date(%1))) AS INTEGER)").arg(a, b)
-                         : QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(a, b);
-            } else if (parte == u"month" || parte == u"mm" || parte == u"m" || parte == u"year" || parte == u"yy" || parte == u"yyyy") {
-                const bool meses = parte.startsWith(u'm');
-                if (lite)
-                    r = meses ? QStringLiteral("((CAST(strftime('%Y', %2) AS INTEGER) * 12 + CAST(strftime('%m', %2) AS INTEGER)) - "
-                                               "(CAST(strftime('%Y', %1) AS INTEGER) * 12 + CAST(strftime('%m', %1) AS INTEGER)))").arg(a, b)
-                              : QStringLiteral("(CAST(strftime('%Y', %2) AS INTEGER) - CAST(strftime('%Y', %1) AS INTEGER))").arg(a, b);
-                else
-                    r = meses ? QStringLiteral("CAST((EXTRACT(YEAR FROM CAST(%2 AS timestamp)) * 12 + EXTRACT(MONTH FROM CAST(%2 AS timestamp))) - "
-                                               "(EXTRACT(YEAR FROM CAST(%1 AS timestamp)) * 12 + EXTRACT(MONTH FROM CAST(%1 AS timestamp))) AS integer)").arg(a, b)
-                              : QStringLiteral("CAST(EXTRACT(YEAR FROM CAST(%2 AS timestamp)) - EXTRACT(YEAR FROM CAST(%1 AS timestamp)) AS integer)").arg(a, b);
-            } else {
-                QString corte, formato;
-                int segundos = 1;
-                if (parte == u"hour" || parte == u"hh") { corte = QStringLiteral("hour"); formato = QStringLiteral("%Y-%m-%d %H:00:00"); segundos = 3600; }
-                else if (parte == u"minute" || parte == u"mi" || parte == u"n") { corte = QStringLiteral("minute"); formato = QStringLiteral("%Y-%m-%d %H:%M:00"); segundos = 60; }
-                else if (parte == u"second" || parte == u"ss" || parte == u"s") { corte = QStringLiteral("second"); formato = QStringLiteral("%Y-%m-%d %H:%M:%S"); }
-                else return false;
-                if (lite)
-                    r = QStringLiteral("CAST(round((julianday(strftime('%3', %2)) - julianday(strftime('%3', %1))) * 86400.0 / %4) AS INTEGER)")
-                            .arg(a, b, formato).arg(segundos);
-                else
-                    r = QStringLiteral("CAST(EXTRACT(EPOCH FROM (date_trunc('%3', CAST(%2 AS timestamp)) - date_trunc('%3', CAST(%1 AS timestamp)))) / %4 AS integer)")
-                            .arg(a, b, corte).arg(segundos);
-            }
-            return true;
-        }
+        if (EsPalabra(t, "DATEADD") && na == 3 && !ora) return SumarFecha(args, r);
+        if (EsPalabra(t, "DATEDIFF") && na == 3 && !ora) return DiferenciaFechas(args, r);
         if (pg && EsPalabra(t, "ROUND") && na == 2) {
             r = QStringLiteral("round(CAST(%1 AS numeric), %2)").arg(Arg(args[0], true), Arg(args[1], true));
             return true;
         }
         return false;
+    }
+
+    // CHARINDEX(sought, text[, from]): the position ignoring case, 0 when
+    // absent.
+    QString BuscarTexto(const std::vector<std::pair<int, int>>& args) {
+        const size_t na = args.size();
+        const bool lite = d_ == Dialecto::SQLite, ora = d_ == Dialecto::Oracle;
+        QString r;
+        const QString buscado = Arg(args[0], true), en = Arg(args[1], true);
+        const QString desde = na == 3 ? Arg(args[2], true) : QString();
+        if (ora) {
+            r = QStringLiteral("INSTR(") + en + QStringLiteral(", ") + buscado + (na == 3 ? QStringLiteral(", ") + desde : QString()) + u')';
+            return r;
+        }
+        QString l_en, l_buscado;
+        if (lite) {
+            l_en = QStringLiteral("lower(%1)");
+            l_buscado = QStringLiteral("lower(%1)").arg(buscado);
+        } else {
+            l_en = QStringLiteral("lower(CAST(%1 AS text)) COLLATE \"C\"");
+            l_buscado = QStringLiteral("lower(CAST(%1 AS text)) COLLATE \"C\"").arg(buscado);
+        }
+        const QString funcion = lite ? QStringLiteral("instr(%1, %2)") : QStringLiteral("strpos(%1, %2)");
+        if (na == 2 || desde == u"1") {
+            r = funcion.arg(l_en.arg(en), l_buscado);
+        } else {
+            const QString parte = QStringLiteral("substr(%1, %2)").arg(en, desde);
+            const QString pos = funcion.arg(l_en.arg(parte), l_buscado);
+            r = QStringLiteral("(CASE WHEN %1 > 0 THEN %1 + (%2) - 1 ELSE 0 END)").arg(pos, desde);
+        }
+        return r;
+    }
+
+    // DATEADD(part, n, date); false for a part it does not know.
+    bool SumarFecha(const std::vector<std::pair<int, int>>& args, QString& r) {
+        const bool lite = d_ == Dialecto::SQLite;
+        const QString parte = Fuente(args[0].first, args[0].second - 1).trimmed().toLower();
+        const QString cantidad = Arg(args[1], true), fecha = Arg(args[2], true);
+        QString unidad;
+        int factor = 1;
+        if (parte == u"day" || parte == u"dd" || parte == u"d" || parte == u"dayofyear" || parte == u"dy" || parte == u"y" ||
+            parte == u"weekday" || parte == u"dw")
+            unidad = QStringLiteral("day");
+        else if (parte == u"week" || parte == u"wk" || parte == u"ww") { unidad = QStringLiteral("day"); factor = 7; }
+        else if (parte == u"month" || parte == u"mm" || parte == u"m") unidad = QStringLiteral("month");
+        else if (parte == u"year" || parte == u"yy" || parte == u"yyyy") unidad = QStringLiteral("year");
+        else if (parte == u"hour" || parte == u"hh") unidad = QStringLiteral("hour");
+        else if (parte == u"minute" || parte == u"mi" || parte == u"n") unidad = QStringLiteral("minute");
+        else if (parte == u"second" || parte == u"ss" || parte == u"s") unidad = QStringLiteral("second");
+        else return false;
+        const QString n = factor == 1 ? u'(' + cantidad + u')' : QStringLiteral("(%1) * %2").arg(cantidad).arg(factor);
+        if (lite) r = QStringLiteral("datetime(%1, %2 || ' %3')").arg(fecha, n, unidad);
+        else r = QStringLiteral("(CAST(%1 AS timestamp) + %2 * INTERVAL '1 %3')").arg(fecha, n, unidad);
+        return true;
+    }
+
+    // DATEDIFF(part, from, to): boundaries crossed; false for a part it does
+    // not know.
+    bool DiferenciaFechas(const std::vector<std::pair<int, int>>& args, QString& r) {
+        const bool lite = d_ == Dialecto::SQLite;
+        const QString parte = Fuente(args[0].first, args[0].second - 1).trimmed().toLower();
+        const QString a = Arg(args[1], true), b = Arg(args[2], true);
+        if (parte == u"day" || parte == u"dd" || parte == u"d") {
+            r = lite ? QStringLiteral("CAST(round(julianday(date(%2)) - julianday(date(%1))) AS INTEGER)").arg(a, b)
+                     : QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(a, b);
+        } else if (parte == u"month" || parte == u"mm" || parte == u"m" || parte == u"year" || parte == u"yy" || parte == u"yyyy") {
+            const bool meses = parte.startsWith(u'm');
+            if (lite)
+                r = meses ? QStringLiteral("((CAST(strftime('%Y', %2) AS INTEGER) * 12 + CAST(strftime('%m', %2) AS INTEGER)) - "
+                                           "(CAST(strftime('%Y', %1) AS INTEGER) * 12 + CAST(strftime('%m', %1) AS INTEGER)))").arg(a, b)
+                          : QStringLiteral("(CAST(strftime('%Y', %2) AS INTEGER) - CAST(strftime('%Y', %1) AS INTEGER))").arg(a, b);
+            else
+                r = meses ? QStringLiteral("CAST((EXTRACT(YEAR FROM CAST(%2 AS timestamp)) * 12 + EXTRACT(MONTH FROM CAST(%2 AS timestamp))) - "
+                                           "(EXTRACT(YEAR FROM CAST(%1 AS timestamp)) * 12 + EXTRACT(MONTH FROM CAST(%1 AS timestamp))) AS integer)").arg(a, b)
+                          : QStringLiteral("CAST(EXTRACT(YEAR FROM CAST(%2 AS timestamp)) - EXTRACT(YEAR FROM CAST(%1 AS timestamp)) AS integer)").arg(a, b);
+        } else {
+            QString corte, formato;
+            int segundos = 1;
+            if (parte == u"hour" || parte == u"hh") { corte = QStringLiteral("hour"); formato = QStringLiteral("%Y-%m-%d %H:00:00"); segundos = 3600; }
+            else if (parte == u"minute" || parte == u"mi" || parte == u"n") { corte = QStringLiteral("minute"); formato = QStringLiteral("%Y-%m-%d %H:%M:00"); segundos = 60; }
+            else if (parte == u"second" || parte == u"ss" || parte == u"s") { corte = QStringLiteral("second"); formato = QStringLiteral("%Y-%m-%d %H:%M:%S"); }
+            else return false;
+            if (lite)
+                r = QStringLiteral("CAST(round((julianday(strftime('%3', %2)) - julianday(strftime('%3', %1))) * 86400.0 / %4) AS INTEGER)")
+                        .arg(a, b, formato).arg(segundos);
+            else
+                r = QStringLiteral("CAST(EXTRACT(EPOCH FROM (date_trunc('%3', CAST(%2 AS timestamp)) - date_trunc('%3', CAST(%1 AS timestamp)))) / %4 AS integer)")
+                        .arg(a, b, corte).arg(segundos);
+        }
+        return true;
     }
 
     QString Convertir(const QString& tipo, const QString& x, int estilo, bool enTexto) const {

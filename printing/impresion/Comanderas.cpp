@@ -135,13 +135,220 @@ struct Linea {
     double cantidad = 0;
 };
 
+// One ticket on the workstation's kitchen printer, in the order it runs: the
+// port set and opened, the order's header and lines read, the waiter's
+// name, then the heading, the lines, the total and the foot sent. A step
+// whose error is not ignored ends the ticket; the port is closed however
+// it ends.
+class TicketComandera {
+public:
+    TicketComandera(const QString& tc, const QString& idComprobante, bool cocina, bool barra)
+        : tc_(tc), idComprobante_(idComprobante), cocina_(cocina), barra_(barra), conPrecios_(!cocina && !barra) {}
+
+    void Imprimir();
+
+private:
+    bool AbrirPuerto();
+    bool LeerPedido();
+    bool LeerLineas();
+    bool Encabezado();
+    bool Detalle();
+    bool Pie();
+
+    bool Enviar(const QByteArray& b) { return h_([&] { puerto_.Output(b); }); }
+    // A line of text as the printer takes it.
+    static QByteArray Renglon(const QString& t) { return CodificarWindows1252(t) + '\n'; }
+
+    const QString& tc_;
+    const QString& idComprobante_;
+    bool cocina_, barra_, conPrecios_;
+
+    const clsUtilidades& u_ = Utilidades();
+    clsDatos& d_ = Datos();
+    serie::clsPuertoSerie& puerto_ = PuertoComandera();
+    ControlErrores h_{QStringLiteral("ImprimeEnComandera")};
+    // Leaving on the reporter's answer closes the port.
+    struct Cierre {
+        serie::clsPuertoSerie& p;
+        ~Cierre() { PasoSilencioso([&] { p.SetPortOpen(false); }); }
+    } cierre_{puerto_};
+
+    QString mesa_, vendedor_, cliente_;
+    Moneda total_;
+    std::vector<Linea> lineas_;
+    const QByteArray lf_{"\n"};
+};
+
+void TicketComandera::Imprimir() {
+    if (!AbrirPuerto()) return;
+    if (!LeerPedido()) return;
+    if (!LeerLineas()) return;
+    if (!h_([&] {
+            vendedor_ = d_.BuscarValor(QStringLiteral("V_TA_VENDEDORES"), vendedor_.trimmed(), QStringLiteral("NOMBRE"),
+                                       QStringLiteral("IdVendedor"), 8, QString(), true, false);
+        }))
+        return;
+    if (!Encabezado()) return;
+    if (!Detalle()) return;
+    if (!Pie()) return;
+    h_([&] { puerto_.SetPortOpen(false); });
+}
+
+// The port of the workstation's printer at 9600 baud; a port that does not
+// open is told to the operator.
+bool TicketComandera::AbrirPuerto() {
+    if (!h_([&] {
+            bool ok = false;
+            const int n = u_.ReemplazarTexto(Limpio(RegComandera.Puerto), QStringLiteral("COM"), QString()).trimmed().toInt(&ok);
+            if (!ok) throw ErrorLibreria{13, QStringLiteral("Type mismatch"), QStringLiteral("Lumbra")};
+            if (puerto_.PortOpen()) puerto_.SetPortOpen(false);
+            puerto_.CommPort = n;
+            puerto_.Settings = QStringLiteral("9600,n,8,1");
+            puerto_.Handshaking = 0;
+        }))
+        return false;
+    try {
+        puerto_.SetPortOpen(true);
+    } catch (const ErrorLibreria&) {
+        MostrarMensaje(QStringLiteral("Error de Comunicacion con el Puerto seleccionado (") + Limpio(RegComandera.Puerto) +
+                           QStringLiteral(") verifiquelo y vuelva a intentarlo. EL COMPROBANTE NO SE HA IMPRESO"),
+                       EstiloCritico, QStringLiteral("Aviso al operador!!"));
+        return false;
+    }
+    return true;
+}
+
+bool TicketComandera::LeerPedido() {
+    return h_([&] {
+        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE WITH(NOLOCK) WHERE TC = '") + Lit(tc_) +
+                                                QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(idComprobante_) + QLatin1Char('\''),
+                                            0, 1);
+        if (!rs || rs->Eof()) SinRegistro();
+        mesa_ = u_.TextoCampo(rs->Fields("transporte"));
+        vendedor_ = u_.TextoCampo(rs->Fields("IdVendedor"));
+        cliente_ = u_.TextoCampo(rs->Fields("Nombre"));
+        total_ = u_.ValorMoneda(u_.ValorCampo(rs->Fields("Importe")));
+        d_.CerrarRecordset(rs);
+    });
+}
+
+// The order's lines; the kitchen and the bar get what is still to prepare
+// of the articles marked for them.
+bool TicketComandera::LeerLineas() {
+    return h_([&] {
+        lineas_.clear();
+        RecordsetPtr rs = d_.AbrirRecordset(
+            QStringLiteral("SELECT V_MV_CpteInsumos.IDARTICULO,V_MV_CpteInsumos.DESCRIPCION,V_MV_CpteInsumos.CANTIDAD,V_MV_CpteInsumos.Cantidadpreparada,"
+                           "V_MV_CpteInsumos.CANTIDADAFACTURAR, V_MV_CpteInsumos.IMPORTE_S_IVA, V_MV_CpteInsumos.IMPORTE, v_ma_articulos.Pesable, "
+                           "v_ma_articulos.talledefault FROM V_MV_CPTEINSUMOS LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON dbo.V_MV_CpteInsumos.IDARTICULO = "
+                           "dbo.V_MA_ARTICULOS.IDARTICULO WHERE TC = '") +
+                Lit(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(idComprobante_) +
+                QStringLiteral("' ORDER BY V_MV_CpteInsumos.ID"),
+            0, 1);
+        while (rs && !rs->Eof()) {
+            Linea l;
+            l.descripcion = u_.TextoCampo(rs->Fields("Descripcion"));
+            l.precio = u_.ValorMoneda(u_.ValorCampo(rs->Fields("Importe")));
+            const QString talle = u_.TextoCampo(rs->Fields("talledefault"));
+            Moneda cant = u_.ValorMoneda(u_.ValorCampo(rs->Fields("Cantidad")));
+            bool saltar = false;
+            if (cocina_) {
+                cant = cant - u_.ValorMoneda(u_.ValorCampo(rs->Fields("Cantidadpreparada")));
+                saltar = cant == Moneda(0) || !talle.contains(QLatin1Char('C'), Qt::CaseInsensitive);
+            } else if (barra_) {
+                cant = cant - u_.ValorMoneda(u_.ValorCampo(rs->Fields("CANTIDADAFACTURAR")));
+                saltar = cant == Moneda(0) || !talle.contains(QLatin1Char('B'), Qt::CaseInsensitive);
+            }
+            // A weighed article's line already holds the weight sold as
+            // its quantity, so the quantity stays as read.
+            l.cantidad = cant.ToDouble();
+            if (!saltar) lineas_.push_back(l);
+            rs->MoveNext();
+        }
+        if (rs) d_.CerrarRecordset(rs);
+    });
+}
+
+// The printer's headings, the date and time, table and waiter, and the
+// voucher and customer when the printer's settings ask for them.
+bool TicketComandera::Encabezado() {
+    const ComanderaEquipo& r = RegComandera;
+    if (Activo(r.ImprimeEncabezado1)) {
+        QString t = Texto(r.Encabezado1);
+        if (t.isEmpty()) t = Cfg(QStringLiteral("NOMBRE"));
+        if (!Enviar(kGrandeCentro) || !Enviar(Renglon(t))) return false;
+    }
+    if (Activo(r.ImprimeEncabezado2)) {
+        QString t = Texto(r.Encabezado2);
+        if (t.isEmpty())
+            t = Cfg(QStringLiteral("CALLE")) + QLatin1Char(' ') + Cfg(QStringLiteral("NUMERO")) + QStringLiteral(" - ") +
+                Cfg(QStringLiteral("LOCALIDAD"));
+        if (!Enviar(kNormalCentro) || !Enviar(Renglon(t))) return false;
+    }
+    if (!Enviar(kNormalDerecha) || !Enviar(lf_)) return false;
+    const QDateTime ahora = RelojComandera();
+    if (!Enviar(Renglon(FormatearFecha(ahora, QStringLiteral("dd/mm/yy")) + QLatin1Char(' ') +
+                      FormatearFecha(ahora, QStringLiteral("hh:mm")))))
+        return false;
+    if (!Enviar(Renglon(QStringLiteral("MESA:") + mesa_.trimmed() + QStringLiteral("  Mozo:") + vendedor_.left(15).trimmed())))
+        return false;
+    if (Activo(r.ImprimeComprobante)) {
+        if (!Enviar(kNormalDerecha) || !Enviar(Renglon(tc_ + QLatin1Char(' ') + idComprobante_))) return false;
+    }
+    if (Activo(r.ImprimeCliente)) {
+        if (!Enviar(kNormalIzquierda) || !Enviar(Renglon(cliente_.trimmed())) || !Enviar(lf_ + lf_)) return false;
+    }
+    return true;
+}
+
+// One line an article: quantity, price and amount on a priced ticket, the
+// description in pieces of 27 on a kitchen or bar ticket.
+bool TicketComandera::Detalle() {
+    const bool dosLineas = Activo(RegComandera.DetalleDosLineas);
+    for (const Linea& l : lineas_) {
+        const QString cant = FormatearNumero(l.cantidad, QStringLiteral("###0.00"));
+        QByteArray b;
+        if (dosLineas) b += kNormalIzquierda;
+        if (conPrecios_) {
+            const Moneda importe = Moneda::DesdeDouble(l.precio.ToDouble() * l.cantidad).Redondear(2);
+            const QString corchete = QLatin1Char('[') + cant + QStringLiteral(" X $ ") +
+                                     FormatearNumero(l.precio, QStringLiteral("#####0.00")) + QLatin1Char(']');
+            if (dosLineas)
+                b += Renglon(corchete) + Renglon(FormatearLineaComandera(l.descripcion, importe, 33));
+            else
+                b += Renglon(FormatearLineaComandera(corchete + QLatin1Char(' ') + l.descripcion, importe, 33));
+        } else {
+            b += Renglon(cant + QStringLiteral("  ") + l.descripcion.mid(0, 27));
+            if (l.descripcion.size() > 27) b += Renglon(QStringLiteral("      ") + l.descripcion.mid(27, 27));
+            if (l.descripcion.size() > 54) b += Renglon(QStringLiteral("      ") + l.descripcion.mid(54, 27));
+        }
+        if (!Enviar(b)) return false;
+    }
+    return true;
+}
+
+// The total (priced tickets), the kitchen or bar mark, the foot and the cut.
+bool TicketComandera::Pie() {
+    const ComanderaEquipo& r = RegComandera;
+    if (!Enviar(lf_ + lf_)) return false;
+    const QString lineaTotal =
+        conPrecios_ ? QStringLiteral("TOTAL $") + FormatearNumero(total_, QStringLiteral("#######0.00")).rightJustified(9, QLatin1Char(' '))
+                    : QString();
+    if (!Enviar(kGrandeDerecha) || !Enviar(Renglon(lineaTotal)) || !Enviar(lf_)) return false;
+    if (cocina_ && !Enviar(Renglon(QStringLiteral("** COCINA **")))) return false;
+    if (barra_ && !Enviar(Renglon(QStringLiteral("** BARRA **")))) return false;
+    if (!Enviar(lf_ + lf_)) return false;
+    if (Activo(r.ImprimePie) && conPrecios_) {
+        if (!Enviar(kNormalCentro) || !Enviar(Renglon(Texto(r.Pie)))) return false;
+    }
+    return Enviar(lf_ + lf_ + lf_) && Enviar(kCorte);
+}
+
 }  // namespace
 
 void ImprimeEnComandera(const QString& tc, const QString& idComprobante, const QString& comanderaTexto, bool cocina,
                         bool barra) {
-    const clsUtilidades& u = Utilidades();
-    clsDatos& d = Datos();
-    const QString nombre = u.ReemplazarTexto(comanderaTexto, QStringLiteral("Comandera :"), QString()).trimmed();
+    const QString nombre = Utilidades().ReemplazarTexto(comanderaTexto, QStringLiteral("Comandera :"), QString()).trimmed();
     bool existe = false;
     ExisteComanderaEquipo(existe, nombre);
     if (!existe) {
@@ -149,149 +356,7 @@ void ImprimeEnComandera(const QString& tc, const QString& idComprobante, const Q
                        EstiloCritico, QStringLiteral("Aviso al operador!!! - 7"));
         return;
     }
-    serie::clsPuertoSerie& puerto = PuertoComandera();
-    ControlErrores h(QStringLiteral("ImprimeEnComandera"));
-    // Leaving on the reporter's answer closes the port.
-    struct Cierre {
-        serie::clsPuertoSerie& p;
-        ~Cierre() { PasoSilencioso([&] { p.SetPortOpen(false); }); }
-    } cierre{puerto};
-
-    if (!h([&] {
-            bool ok = false;
-            const int n = u.ReemplazarTexto(Limpio(RegComandera.Puerto), QStringLiteral("COM"), QString()).trimmed().toInt(&ok);
-            if (!ok) throw ErrorLibreria{13, QStringLiteral("Type mismatch"), QStringLiteral("Lumbra")};
-            if (puerto.PortOpen()) puerto.SetPortOpen(false);
-            puerto.CommPort = n;
-            puerto.Settings = QStringLiteral("9600,n,8,1");
-            puerto.Handshaking = 0;
-        }))
-        return;
-    try {
-        puerto.SetPortOpen(true);
-    } catch (const ErrorLibreria&) {
-        MostrarMensaje(QStringLiteral("Error de Comunicacion con el Puerto seleccionado (") + Limpio(RegComandera.Puerto) +
-                           QStringLiteral(") verifiquelo y vuelva a intentarlo. EL COMPROBANTE NO SE HA IMPRESO"),
-                       EstiloCritico, QStringLiteral("Aviso al operador!!"));
-        return;
-    }
-
-    QString mesa, vendedor, cliente;
-    Moneda total;
-    std::vector<Linea> lineas;
-    const bool conPrecios = !cocina && !barra;
-    if (!h([&] {
-            RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE WITH(NOLOCK) WHERE TC = '") + Lit(tc) +
-                                                   QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(idComprobante) + QLatin1Char('\''),
-                                               0, 1);
-            if (!rs || rs->Eof()) SinRegistro();
-            mesa = u.TextoCampo(rs->Fields("transporte"));
-            vendedor = u.TextoCampo(rs->Fields("IdVendedor"));
-            cliente = u.TextoCampo(rs->Fields("Nombre"));
-            total = u.ValorMoneda(u.ValorCampo(rs->Fields("Importe")));
-            d.CerrarRecordset(rs);
-        }))
-        return;
-    if (!h([&] {
-            lineas.clear();
-            RecordsetPtr rs = d.AbrirRecordset(
-                QStringLiteral("SELECT V_MV_CpteInsumos.IDARTICULO,V_MV_CpteInsumos.DESCRIPCION,V_MV_CpteInsumos.CANTIDAD,V_MV_CpteInsumos.Cantidadpreparada,"
-                               "V_MV_CpteInsumos.CANTIDADAFACTURAR, V_MV_CpteInsumos.IMPORTE_S_IVA, V_MV_CpteInsumos.IMPORTE, v_ma_articulos.Pesable, "
-                               "v_ma_articulos.talledefault FROM V_MV_CPTEINSUMOS LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON dbo.V_MV_CpteInsumos.IDARTICULO = "
-                               "dbo.V_MA_ARTICULOS.IDARTICULO WHERE TC = '") +
-                    Lit(tc) + QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(idComprobante) +
-                    QStringLiteral("' ORDER BY V_MV_CpteInsumos.ID"),
-                0, 1);
-            while (rs && !rs->Eof()) {
-                Linea l;
-                l.descripcion = u.TextoCampo(rs->Fields("Descripcion"));
-                l.precio = u.ValorMoneda(u.ValorCampo(rs->Fields("Importe")));
-                const QString talle = u.TextoCampo(rs->Fields("talledefault"));
-                Moneda cant = u.ValorMoneda(u.ValorCampo(rs->Fields("Cantidad")));
-                bool saltar = false;
-                if (cocina) {
-                    cant = cant - u.ValorMoneda(u.ValorCampo(rs->Fields("Cantidadpreparada")));
-                    saltar = cant == Moneda(0) || !talle.contains(QLatin1Char('C'), Qt::CaseInsensitive);
-                } else if (barra) {
-                    cant = cant - u.ValorMoneda(u.ValorCampo(rs->Fields("CANTIDADAFACTURAR")));
-                    saltar = cant == Moneda(0) || !talle.contains(QLatin1Char('B'), Qt::CaseInsensitive);
-                }
-                // A weighed article's line already holds the weight sold as
-                // its quantity, so the quantity stays as read.
-                l.cantidad = cant.ToDouble();
-                if (!saltar) lineas.push_back(l);
-                rs->MoveNext();
-            }
-            if (rs) d.CerrarRecordset(rs);
-        }))
-        return;
-    if (!h([&] { vendedor = d.BuscarValor(QStringLiteral("V_TA_VENDEDORES"), vendedor.trimmed(), QStringLiteral("NOMBRE"),
-                                          QStringLiteral("IdVendedor"), 8, QString(), true, false); }))
-        return;
-
-    auto enviar = [&](const QByteArray& b) { return h([&] { puerto.Output(b); }); };
-    auto texto = [&](const QString& t) { return CodificarWindows1252(t) + '\n'; };
-    const QByteArray lf("\n");
-    const ComanderaEquipo& r = RegComandera;
-
-    if (Activo(r.ImprimeEncabezado1)) {
-        QString t = Texto(r.Encabezado1);
-        if (t.isEmpty()) t = Cfg(QStringLiteral("NOMBRE"));
-        if (!enviar(kGrandeCentro) || !enviar(texto(t))) return;
-    }
-    if (Activo(r.ImprimeEncabezado2)) {
-        QString t = Texto(r.Encabezado2);
-        if (t.isEmpty())
-            t = Cfg(QStringLiteral("CALLE")) + QLatin1Char(' ') + Cfg(QStringLiteral("NUMERO")) + QStringLiteral(" - ") +
-                Cfg(QStringLiteral("LOCALIDAD"));
-        if (!enviar(kNormalCentro) || !enviar(texto(t))) return;
-    }
-    if (!enviar(kNormalDerecha) || !enviar(lf)) return;
-    const QDateTime ahora = RelojComandera();
-    if (!enviar(texto(FormatearFecha(ahora, QStringLiteral("dd/mm/yy")) + QLatin1Char(' ') +
-                      FormatearFecha(ahora, QStringLiteral("hh:mm")))))
-        return;
-    if (!enviar(texto(QStringLiteral("MESA:") + mesa.trimmed() + QStringLiteral("  Mozo:") + vendedor.left(15).trimmed()))) return;
-    if (Activo(r.ImprimeComprobante)) {
-        if (!enviar(kNormalDerecha) || !enviar(texto(tc + QLatin1Char(' ') + idComprobante))) return;
-    }
-    if (Activo(r.ImprimeCliente)) {
-        if (!enviar(kNormalIzquierda) || !enviar(texto(cliente.trimmed())) || !enviar(lf + lf)) return;
-    }
-
-    const bool dosLineas = Activo(r.DetalleDosLineas);
-    for (const Linea& l : lineas) {
-        const QString cant = FormatearNumero(l.cantidad, QStringLiteral("###0.00"));
-        QByteArray b;
-        if (dosLineas) b += kNormalIzquierda;
-        if (conPrecios) {
-            const Moneda importe = Moneda::DesdeDouble(l.precio.ToDouble() * l.cantidad).Redondear(2);
-            const QString corchete = QLatin1Char('[') + cant + QStringLiteral(" X $ ") +
-                                     FormatearNumero(l.precio, QStringLiteral("#####0.00")) + QLatin1Char(']');
-            if (dosLineas)
-                b += texto(corchete) + texto(FormatearLineaComandera(l.descripcion, importe, 33));
-            else
-                b += texto(FormatearLineaComandera(corchete + QLatin1Char(' ') + l.descripcion, importe, 33));
-        } else {
-            b += texto(cant + QStringLiteral("  ") + l.descripcion.mid(0, 27));
-            if (l.descripcion.size() > 27) b += texto(QStringLiteral("      ") + l.descripcion.mid(27, 27));
-            if (l.descripcion.size() > 54) b += texto(QStringLiteral("      ") + l.descripcion.mid(54, 27));
-        }
-        if (!enviar(b)) return;
-    }
-    if (!enviar(lf + lf)) return;
-    const QString lineaTotal =
-        conPrecios ? QStringLiteral("TOTAL $") + FormatearNumero(total, QStringLiteral("#######0.00")).rightJustified(9, QLatin1Char(' '))
-                   : QString();
-    if (!enviar(kGrandeDerecha) || !enviar(texto(lineaTotal)) || !enviar(lf)) return;
-    if (cocina && !enviar(texto(QStringLiteral("** COCINA **")))) return;
-    if (barra && !enviar(texto(QStringLiteral("** BARRA **")))) return;
-    if (!enviar(lf + lf)) return;
-    if (Activo(r.ImprimePie) && conPrecios) {
-        if (!enviar(kNormalCentro) || !enviar(texto(Texto(r.Pie)))) return;
-    }
-    if (!enviar(lf + lf + lf) || !enviar(kCorte)) return;
-    h([&] { puerto.SetPortOpen(false); });
+    TicketComandera(tc, idComprobante, cocina, barra).Imprimir();
 }
 
 }  // namespace lumbra::impresion

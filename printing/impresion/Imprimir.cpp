@@ -154,416 +154,536 @@ QString ClaveReporteCertificado(const QString& tc) {
     return QString();
 }
 
+namespace {
+
+// One print request, in the order it runs: classification (an accounting
+// voucher prints its entries and ends there), the company's formulas, the
+// printer and copies of the voucher type, the record selection and report
+// files of the voucher's family, the payment footer, the destination, then
+// the copies (or the one file of a print mode) and the report's end. A step
+// whose error the operator does not ignore ends the request, without the end.
+class ImpresionComprobante {
+public:
+    ImpresionComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino, bool& esContable)
+        : op_(op), orden_(orden), seleccion_(seleccion), destino_(destino), esContable_(esContable) {}
+
+    void Ejecutar();
+
+private:
+    bool Clasificar();
+    bool FormulasEmpresa();
+    bool ImpresoraYCopias();
+    bool SeleccionYArchivos();
+    void SeleccionPorFamilia();
+    bool PieDePago();
+    bool Destino();
+    bool ImprimirCopias();
+    bool ImprimirCopia(int copia, const QString& f, QString& leyenda);
+    bool DividirPedido(const QString& f, const QString& leyenda);
+    bool ImprimirModo();
+
+    void AgregarFormula(const QString& f) {
+        formulas_.last() = f;
+        formulas_.append(QString());
+    }
+    void Nombre(const QString& claveR, const QString& variante = QString(), const QString& idC = QString()) {
+        archivoReporte_ = NombreReporte(claveR, variante, &archivos_, idC);
+    }
+    void ImprimirT3LQ(const QString& f) {
+        rep_.Imprimir(f, orden_, seleccion_, CadenaDSN,
+                      {QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")) + QLatin1Char('\''), direccion2_, localidad2_,
+                       codigoPostal2_, telefono2_},
+                      {QString(), QString(), QString()});
+    }
+    void Finalizar() { h_([&] { rep_.Finalizar(30); }); }
+
+    const OpcionesImpresion& op_;
+    QStringList& orden_;
+    QString& seleccion_;
+    int& destino_;
+    bool& esContable_;
+
+    ControlErrores h_{QStringLiteral("ImprimirComprobante")};
+    clsDatos& d_ = Datos();
+    const clsUtilidades& u_ = Utilidades();
+    reporte::clsReporte& rep_ = reporte::Reporte();
+
+    QStringList formulas_{QString()};
+    QString tcT_, id_, tc4_;
+    bool esStock_ = false;
+    QString nombreEmpresa_, cuitEmpresa_;
+    bool esIR_ = false;
+    QString direccion2_, localidad2_, codigoPostal2_, telefono2_;
+    QString letra_, impresora_, destinoDefault_, clave_;
+    int cantCopias_ = 0, cantLineas_ = 0;
+    bool esElectronico_ = false;
+    QString archivoReporte_;
+    ArchivosCopia archivos_;
+    QString claveEquipo_, tcLetra_;
+    bool esT3LQ_ = false;
+    QString ultimo_;   // the file of the last copy printed
+};
+
+const QStringList kRetenciones{"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"};
+
+void ImpresionComprobante::Ejecutar() {
+    if (orden_.isEmpty()) orden_.append(QString());
+    tcT_ = op_.tc.trimmed();
+    id_ = op_.idComprobante.trimmed();
+    tc4_ = u_.FormatoCodigo(op_.tc, 4);
+    if (!Clasificar()) return;
+    if (!FormulasEmpresa()) return;
+    if (!ImpresoraYCopias()) return;
+    if (!SeleccionYArchivos()) return;
+    if (!PieDePago()) return;
+    if (!Destino()) return;
+    if (cantCopias_ == 0) cantCopias_ = 1;
+
+    if (Igual(destinoDefault_, QStringLiteral("Selectivo")) || Igual(destinoDefault_, QStringLiteral("Controlador Fiscal:"))) {
+        Finalizar();
+        return;
+    }
+    if (destinoDefault_.contains(QLatin1String("Comandera"), Qt::CaseInsensitive)) {
+        const QString& tc = op_.tc;
+        if (!h_([&] {
+                if (tc.left(2).compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0) {
+                    if (Igual(tc, QStringLiteral("PECO")))
+                        ImprimeEnComandera(QStringLiteral("PE"), op_.idComprobante, destinoDefault_, true, false);
+                    else if (Igual(tc, QStringLiteral("PEBA")) || Igual(tc, QStringLiteral("PEBR")))
+                        ImprimeEnComandera(QStringLiteral("PE"), op_.idComprobante, destinoDefault_, false, true);
+                    else
+                        ImprimeEnComandera(QStringLiteral("PE"), op_.idComprobante, destinoDefault_, false, false);
+                } else {
+                    ImprimeEnComandera(tc, op_.idComprobante, destinoDefault_, false, false);
+                }
+            }))
+            return;
+        Finalizar();
+        return;
+    }
+
+    esT3LQ_ = Igual(op_.tc, QStringLiteral("T3")) || Igual(op_.tc, QStringLiteral("LQ"));
+    const QString modo = op_.modoImpresion.trimmed();
+    if (Igual(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
+        if (!ImprimirCopias()) return;
+    } else {
+        if (!ImprimirModo()) return;
+    }
+    Finalizar();
+}
+
+// Accounting vouchers (and NCPE, RN) print their entries; stock vouchers
+// read the stock views.
+bool ImpresionComprobante::Clasificar() {
+    const QString& tc = op_.tc;
+    if (!h_([&] {
+            if (d_.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
+                                     QStringLiteral("CODIGO='") + Lit(tc) + QStringLiteral("' AND SISTEMA='CONTABLE'")) ||
+                Igual(tc, QStringLiteral("NCPE")) || Igual(tc, QStringLiteral("RN")))
+                esContable_ = true;
+        }))
+        return false;
+    if (!h_([&] {
+            esStock_ = d_.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
+                                            QStringLiteral("CODIGO='") + Lit(tc) + QStringLiteral("' AND SISTEMA='STOCK'"));
+        }))
+        return false;
+    if (esContable_) {
+        h_([&] {
+            ImprimeAsientosComprobante(tc, op_.idComprobante, op_.fecha,
+                                       op_.modoImpresion == QLatin1String("Asientos con Centro de Costo"));
+        });
+        return false;
+    }
+    return true;
+}
+
+// Company data of the voucher's business unit, its address and tax formulas,
+// then the caller's own formulas.
+bool ImpresionComprobante::FormulasEmpresa() {
+    const QString& tc = op_.tc;
+    if (!h_([&] {
+            QString unidad;
+            if (u_.EnLista(tc, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "CB", "CBFP",
+                                "CBCT", "OPG", "PG", "REC"})) {
+                RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = '") + Lit(tc) +
+                                                    QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(op_.idComprobante) + QLatin1Char('\''));
+                if (rs && !rs->Eof()) unidad = u_.TextoCampo(rs->Fields("UNegocio"));
+                if (rs) d_.CerrarRecordset(rs);
+            }
+            ObtenerDatosUnidadNegocio(unidad, nombreEmpresa_, cuitEmpresa_);
+            formulas_ = QStringList{QString()};
+        }))
+        return false;
+    esIR_ = Igual(tc, QStringLiteral("IR"));
+    if (!h_([&] {
+            if (esStock_) return;
+            direccion2_ = QStringLiteral("Direccion = '") + Cfg("CALLE") + QLatin1Char(' ') + Cfg("NUMERO") + QStringLiteral("  ") +
+                          Cfg("PISO") + QLatin1Char(' ') + Cfg("Departamento") + QLatin1Char('\'');
+            localidad2_ = QStringLiteral("Localidad= '") + Cfg("LOCALIDAD") + QLatin1Char('\'');
+            codigoPostal2_ = QStringLiteral("CodigoPostal= '") + Cfg("CPOSTAL") + QLatin1Char('\'');
+            telefono2_ = QStringLiteral("Telefono= 'Telefono:") + Cfg("TELEFONO").trimmed() + QLatin1Char('\'');
+            if (esIR_) return;
+            AgregarFormula(QStringLiteral("NombreEmpresa = '") + nombreEmpresa_ + QLatin1Char('\''));
+            AgregarFormula(direccion2_);
+            AgregarFormula(localidad2_);
+            AgregarFormula(codigoPostal2_);
+            AgregarFormula(telefono2_);
+        }))
+        return false;
+    if (!h_([&] {
+            if (u_.EnLista(op_.tcFormulario.trimmed(), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) || Igual(tc, QStringLiteral("T3")) ||
+                esIR_ || esStock_)
+                return;
+            const QString cond = d_.BuscarValor(QStringLiteral("TA_CONDIVA"), Cfg(QStringLiteral("CONDIVA")),
+                                                QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"), 8);
+            AgregarFormula(QStringLiteral("Condicion IVA= 'IVA:") + cond + QLatin1Char('\''));
+            AgregarFormula(QStringLiteral("CUIT= 'CUIT:") + cuitEmpresa_ + QLatin1Char('\''));
+        }))
+        return false;
+    if (!esStock_)
+        for (const QString& f : op_.formulasExtra) AgregarFormula(f);
+    return true;
+}
+
+// Printer settings of the voucher type; an electronic voucher prints the
+// configured number of copies.
+bool ImpresionComprobante::ImpresoraYCopias() {
+    const QString& tc = op_.tc;
+    letra_ = op_.idComprobante.mid(12, 1);
+    ObtieneImpresoraComprobante(Igual(tc, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra_, impresora_, cantCopias_,
+                                cantLineas_, destinoDefault_, clave_);
+    return h_([&] {
+        if (d_.LocalizarRegistro(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), tc, QStringLiteral("TC"), 8,
+                                 QStringLiteral(" TC='") + Lit(tc) + QStringLiteral("' AND IDCOMPROBANTE='") + Lit(op_.idComprobante) +
+                                     QLatin1Char('\''))) {
+            cantCopias_ = EnteroVB(u_.ValorMoneda(Cfg(QStringLiteral("copias_efactura"))).ToDouble());
+            if (cantCopias_ == 0) cantCopias_ = 1;
+            esElectronico_ = true;
+        }
+        if (op_.unaCopia) cantCopias_ = 1;
+    });
+}
+
+// Selection, sort item and report files: stock vouchers, then each family.
+bool ImpresionComprobante::SeleccionYArchivos() {
+    archivoReporte_ = op_.tcFormulario;
+    claveEquipo_ = ClaveEquipo();
+    tcLetra_ = op_.tc + QLatin1Char('-') + letra_;
+    if (!h_([&] {
+            if (!esStock_) return;
+            Agregar(seleccion_, QStringLiteral(" {V_MV_STOCK.TC} = '") + op_.tc + QLatin1Char('\''));
+            if (!op_.sinFiltro) Agregar(seleccion_, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id_ + QStringLiteral("' "));
+            orden_[0] = QString();
+            Nombre(QStringLiteral("STK5"));
+        }))
+        return false;
+    return h_([&] { SeleccionPorFamilia(); });
+}
+
+void ImpresionComprobante::SeleccionPorFamilia() {
+    const QString& tcT = tcT_;
+    const QString& id = id_;
+    const QString& tc4 = tc4_;
+    const bool sinFiltro = op_.sinFiltro;
+    const QString& idComplemento = op_.idComplemento;
+    QString& seleccion = seleccion_;
+    QStringList& orden = orden_;
+    const QString claveActual = archivoReporte_.trimmed();
+    if (u_.EnLista(tcT, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "REC"})) {
+        Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
+        if (!sinFiltro)
+            Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
+                                   idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Lit(claveEquipo_) + QLatin1Char('\''));
+        Nombre(tcLetra_, QString(), id);
+        if (Igual(claveActual, QStringLiteral("OT2"))) {
+            auto dos = [](QString& f) { f = f.left(qMax<qsizetype>(0, f.size() - 4)) + QStringLiteral("2.rpt"); };
+            dos(archivoReporte_);
+            for (int k = 1; k <= 4; ++k) dos(archivos_[k]);
+        }
+    } else if (Igual(tcT, QStringLiteral("OP"))) {
+        Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
+        if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
+        orden[0] = QStringLiteral("+{V_Mv_CpteInsumos.Id}");
+        Nombre(tcLetra_);
+    } else if (Igual(tcT, QStringLiteral("PE"))) {
+        orden[0] = QString();
+        Nombre(QStringLiteral("ParteConsumoPE"));
+    } else if (Igual(tcT, QStringLiteral("IR"))) {
+        Agregar(seleccion, QStringLiteral(" {V_MV_STOCK.TC} = 'IR'"));
+        if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
+        orden[0] = QString();
+        Nombre(QStringLiteral("IR-OC"));
+    } else if (u_.EnLista(tcT, {"PEC", "PECO", "PEBA", "PEBR"})) {
+        Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'PE'"));
+        const QString claveR = Igual(tcT, QStringLiteral("PEC"))    ? QStringLiteral("COMANDA")
+                               : Igual(tcT, QStringLiteral("PECO")) ? QStringLiteral("COMANDA_COCINA")
+                               : Igual(tcT, QStringLiteral("PEBA")) ? QStringLiteral("COMANDA_BAR")
+                                                                    : QStringLiteral("COMANDA_BAR2");
+        Nombre(claveR);
+        if (Igual(tcT, QStringLiteral("PEC"))) {
+            if (Igual(destinoDefault_, QStringLiteral("Impresora"))) {
+                destino_ = rep_.DestinoImpresora;
+                rep_.Destino = rep_.DestinoImpresora;
+            } else {
+                rep_.Destino = rep_.DestinoPantalla;
+            }
+        }
+    } else if (Igual(tcT, QStringLiteral("T3"))) {
+        if (!sinFiltro)
+            seleccion = QStringLiteral("({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' )");
+        Nombre(QStringLiteral("RP_MV_3ros"), SeccionEquipo);
+    } else if (Igual(tcT, QStringLiteral("LQ"))) {
+        seleccion = QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'OT'");
+        Nombre(QStringLiteral("RP_Liq_Com"), SeccionEquipo);
+    } else if (u_.EnLista(tcT, {"STK5", "STK7"})) {
+        if (!Igual(claveActual, QStringLiteral("STK5CLIENTE"))) Nombre(tcLetra_);
+    } else if (Igual(tcT, QStringLiteral("OPG"))) {
+        const bool ret = u_.EnLista(claveActual, kRetenciones);
+        seleccion = QStringLiteral("{V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
+        if (!sinFiltro)
+            Agregar(seleccion, ret ? QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QLatin1Char('\'')
+                                   : QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = '") +
+                                         Lit(SeccionEquipo) + QLatin1Char('\''));
+        if (!ret) Nombre(tcLetra_);
+        // The certificate itself stays the report, but its copies
+        // need their files too: left empty, every copy ended in
+        // "No se encuentra el Formulario ".
+        else NombreReporte(claveActual, QString(), &archivos_, QString());
+    } else if (u_.EnLista(tcT, {"PG", "PGFP", "IBR", "IVA", "GAN"})) {
+        // A retention certificate prints with the report of its kind
+        // even when the caller named none.
+        QString clave = claveActual;
+        if (!u_.EnLista(clave, kRetenciones) && !ClaveReporteCertificado(tcT).isEmpty()) clave = ClaveReporteCertificado(tcT);
+        const bool ret = u_.EnLista(clave, kRetenciones);
+        if (!ret) {
+            seleccion = QStringLiteral("{AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
+            Agregar(seleccion, QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + Lit(SeccionEquipo) + QLatin1Char('\''));
+            if (!sinFiltro)
+                Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
+                                       idComplemento);
+            Nombre(QStringLiteral("LiqOPG"));
+        } else {
+            seleccion = QStringLiteral("{V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
+            if (!sinFiltro) Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QLatin1Char('\''));
+            Nombre(clave);
+        }
+    } else if (u_.EnLista(tcT, {"CB", "CBCT", "CBFP"})) {
+        Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
+        Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
+                               idComplemento);
+        Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + Lit(SeccionEquipo) + QLatin1Char('\''));
+        orden = QStringList{QString()};
+        Nombre(tcLetra_);
+    } else if (Igual(tcT, QStringLiteral("AutOt"))) {
+        Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '  OT'"));
+        if (!sinFiltro)
+            Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
+                                   idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Lit(claveEquipo_) + QLatin1Char('\''));
+        orden[0] = QStringLiteral("+{Aux_Mv_Cpte.ID}");
+        Nombre(QStringLiteral("AutOT"));
+        for (int k = 1; k <= 4; ++k) archivos_[k] = archivoReporte_;
+    } else if (u_.EnLista(tcT, {"RMC", "OC", "FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "FPC", "LQCO"})) {
+        Agregar(seleccion, QStringLiteral("{C_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {C_MV_CPTE.TC} = '") + tcT +
+                               QLatin1Char('\''));
+        Nombre(tcLetra_);
+    }
+}
+
+// The payment footer of an invoice: what the receipt that paid it took in
+// cash and by card.
+bool ImpresionComprobante::PieDePago() {
+    return h_([&] {
+        if (!Igual(op_.tc, QStringLiteral("FC")) && !Igual(op_.tc, QStringLiteral("FP"))) return;
+        Moneda ef, tj;
+        QString etE, etT;
+        MediosPagoRecibo(op_.tc, op_.idComprobante, ef, tj, etE, etT);
+        AgregarFormula(QStringLiteral("PieDePagina = 'Su pago: ") + etE + QLatin1Char(' ') + NumeroPlano(ef) + QLatin1Char(' ') + etT +
+                QLatin1Char(' ') + (tj == Moneda(0) ? QString() : NumeroPlano(tj)) + QLatin1Char('\''));
+    });
+}
+
+// The formulas go to the report; the destination is the caller's or the
+// voucher type's default; a printer destination takes the type's printer.
+bool ImpresionComprobante::Destino() {
+    if (!h_([&] { rep_.AsignarFormulas(formulas_, 0); })) return false;
+    if (!h_([&] {
+            if (destino_ == -1) {
+                if (Igual(destinoDefault_, QStringLiteral("Pantalla")) || Igual(destinoDefault_, QStringLiteral("Ninguno")))
+                    destino_ = rep_.DestinoPantalla;
+                else if (Igual(destinoDefault_, QStringLiteral("Impresora")))
+                    destino_ = rep_.DestinoImpresora;
+                else if (Igual(destinoDefault_, QStringLiteral("E-M@ail")))
+                    destino_ = rep_.DestinoMail;
+                else
+                    destino_ = 0;
+            }
+            rep_.Destino = destino_;
+        }))
+        return false;
+    return h_([&] {
+        if (rep_.Destino == rep_.DestinoImpresora) AplicarImpresora(impresora_);
+    });
+}
+
+// Every copy with its file (the first four files, then the fourth again).
+bool ImpresionComprobante::ImprimirCopias() {
+    int indice = 0;
+    QString leyenda;
+    for (int copia = 1; copia <= cantCopias_; ++copia) {
+        if (!h_([&] {
+                if (rep_.Destino == rep_.DestinoImpresora) AplicarImpresora(impresora_);
+            }))
+            return false;
+        if (indice < 4) ++indice;
+        const QString f = archivos_[indice];
+        if (!ImprimirCopia(copia, f, leyenda)) return false;
+        ultimo_ = f;
+    }
+    return true;
+}
+
+// One copy, by the voucher's family. `leyenda` keeps the copy's legend from
+// one copy to the next. False when the request must end.
+bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& leyenda) {
+    const QString& tc = op_.tc;
+    bool seguir = true;
+    if (esT3LQ_) {
+        if (!Existe(f))
+            FaltaFormulario(f);
+        else
+            seguir = h_([&] { ImprimirT3LQ(f); });
+    } else if (!Existe(f)) {
+        FaltaFormulario(f);
+    } else if (rep_.Destino == rep_.DestinoPantalla && !ultimo_.isEmpty() && Igual(f, ultimo_)) {
+        // The screen would show the same file again.
+    } else if (u_.EnLista(tc, {"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"})) {
+        seguir = h_([&] { rep_.Imprimir(f, orden_, seleccion_, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); });
+    } else if (u_.EnLista(op_.tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"})) {
+        seguir = h_([&] { rep_.Imprimir(archivoReporte_, orden_, seleccion_, CadenaDSN, {}, {"", "", ""}); });
+    } else if (u_.EnLista(tcT_, {"OPG", "PG"})) {
+        seguir = h_([&] {
+            const bool sub = Igual(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
+            rep_.Imprimir(f, orden_, seleccion_, CadenaDSN, {}, {sub ? QStringLiteral("OPGSR") : QString(), "", ""});
+        });
+    } else if (Igual(tc, QStringLiteral("OP"))) {
+        seguir = h_([&] { rep_.Imprimir(f, orden_, seleccion_, CadenaDSN, {}, {"opSub", "", ""}); });
+    } else {
+        if (copia == 1) leyenda = QStringLiteral("ORIGINAL");
+        if (copia == 2) leyenda = QStringLiteral("DUPLICADO");
+        if (copia == 3) leyenda = QStringLiteral("TRIPLICADO");
+        if (esElectronico_) {
+            seguir = h_([&] {
+                auto c = [](const char* k) { return Cfg(QString::fromLatin1(k)).trimmed(); };
+                rep_.Imprimir(f, orden_, seleccion_, CadenaDSN,
+                              {QStringLiteral("NombreEmpresa='") + nombreEmpresa_ + QLatin1Char('\''),
+                               QStringLiteral("Localidad='") + QStringLiteral("Ingresos Brutos: ") + c("NROINGRESOSBRUTOS") + QLatin1Char('\''),
+                               QStringLiteral("Direccion='") + QStringLiteral("Inicio de Actividades: ") + c("INICIOACTIVIDADES") + QLatin1Char('\''),
+                               QStringLiteral("Encabezado='") + c("CALLE") + QLatin1Char(' ') + c("NUMERO") + QStringLiteral(" (") + c("CPOSTAL") +
+                                   QStringLiteral(") ") + c("Localidad") + QStringLiteral(" - ") + c("PROVINCIA") + QStringLiteral(" Tel:") +
+                                   c("TELEFONO") + QLatin1Char('\''),
+                               QStringLiteral("CodigoPostal='") + leyenda + QLatin1Char('\'')},
+                              {"", "", ""});
+            });
+        } else {
+            seguir = h_([&] {
+                rep_.Imprimir(f, orden_, seleccion_, CadenaDSN,
+                              {std::nullopt, std::nullopt, std::nullopt, QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''),
+                               std::nullopt},
+                              {"", "", ""});
+            });
+            if (seguir && Igual(tc, QStringLiteral("NP"))) seguir = DividirPedido(f, leyenda);
+        }
+    }
+    return seguir;
+}
+
+// Order split: the copy once more on the printer of every rule whose
+// categories or units match lines of the order, with those lines alone.
+bool ImpresionComprobante::DividirPedido(const QString& f, const QString& leyenda) {
+    RecordsetPtr reglas;
+    bool seguir = h_([&] {
+        reglas = d_.AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'"));
+    });
+    while (seguir && reglas && !reglas->Eof()) {
+        const QString cond = CondicionRegla(u_.TextoCampo(reglas->Fields("ValorAux")));
+        const QString valor = u_.TextoCampo(reglas->Fields("Valor"));
+        if (!cond.trimmed().isEmpty() && u_.TextoCampo(reglas->Fields("ValorAux")).contains(QLatin1Char('|'))) {
+            QStringList articulos;
+            seguir = h_([&] {
+                articulos.clear();
+                RecordsetPtr rs = d_.AbrirRecordset(
+                    QStringLiteral("SELECT a.TC,a.IDCOMPROBANTE,a.unegocio,b.IDARTICULO,b.descripcion, c.idrubro ") +
+                    QStringLiteral(" from V_MV_Cpte a LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO ") +
+                    QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC='") + Lit(op_.tc) +
+                    QStringLiteral("' and a.IDCOMPROBANTE='") + Lit(op_.idComprobante) + QStringLiteral("' ") + QStringLiteral(" and ") + cond);
+                while (rs && !rs->Eof()) {
+                    articulos.append(u_.TextoCampo(rs->Fields("IdArticulo")).trimmed());
+                    rs->MoveNext();
+                }
+                if (rs) d_.CerrarRecordset(rs);
+            });
+            if (seguir && !articulos.isEmpty()) {
+                seguir = h_([&] { AplicarImpresora(valor); });
+                QStringList terminos;
+                for (const QString& a : articulos)
+                    terminos.append(QStringLiteral("{AUX_MV_CPTE.IDARTICULO} = '") + Lit(a) + QLatin1Char('\''));
+                QString sel = seleccion_;
+                Agregar(sel, QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
+                if (seguir)
+                    seguir = h_([&] {
+                        rep_.Imprimir(f, orden_, sel, CadenaDSN,
+                                      {std::nullopt, std::nullopt, std::nullopt,
+                                       QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''), std::nullopt},
+                                      {"", "", ""});
+                    });
+            }
+        }
+        reglas->MoveNext();
+    }
+    if (reglas) d_.CerrarRecordset(reglas);
+    return seguir;
+}
+
+// A print mode that names a file prints that file once.
+bool ImpresionComprobante::ImprimirModo() {
+    const QString& tc = op_.tc;
+    const QString g = op_.modoImpresion;
+    if (!Existe(g)) {
+        FaltaFormulario(g);
+    } else if (esT3LQ_) {
+        if (!h_([&] { ImprimirT3LQ(g); })) return false;
+    } else if (u_.EnLista(tc, {"RMC", "OC", "FCC", "NCC", "LNCC", "LNDC", "NDC", "FPC"})) {
+        if (!h_([&] { rep_.Imprimir(g, orden_, seleccion_, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); })) return false;
+    } else if (u_.EnLista(op_.tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "STK5CLIENTE"})) {
+        if (!h_([&] { rep_.Imprimir(g, orden_, seleccion_, CadenaDSN, {}, {"", "", ""}); })) return false;
+    } else {
+        if (!h_([&] { rep_.Imprimir(archivoReporte_, orden_, seleccion_, CadenaDSN, {}, {"", "", ""}); })) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ImprimirComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino, bool& esContable) {
+    ImpresionComprobante(op, orden, seleccion, destino, esContable).Ejecutar();
+}
+
 void ImprimirComprobante(const QString& tc, const QString& idComprobante, const QString& idComplemento,
                          const QString& tcFormulario, QStringList& orden, QString& seleccion,
                          const QStringList& formulasExtra, int& destino, bool sinFiltro, const QString& fecha,
                          const QString& modoImpresion, bool& esContable, bool unaCopia) {
-    ControlErrores h(QStringLiteral("ImprimirComprobante"));
-    clsDatos& d = Datos();
-    const clsUtilidades& u = Utilidades();
-    reporte::clsReporte& rep = reporte::Reporte();
-    if (orden.isEmpty()) orden.append(QString());
-
-    QStringList formulas{QString()};
-    auto agregar = [&](const QString& f) {
-        formulas.last() = f;
-        formulas.append(QString());
-    };
-    const QString tcT = tc.trimmed();
-    const QString id = idComprobante.trimmed();
-    const QString tc4 = u.FormatoCodigo(tc, 4);
-    bool esStock = false;
-
-    // Classification.
-    if (!h([&] {
-            if (d.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
-                                    QStringLiteral("CODIGO='") + Lit(tc) + QStringLiteral("' AND SISTEMA='CONTABLE'")) ||
-                Igual(tc, QStringLiteral("NCPE")) || Igual(tc, QStringLiteral("RN")))
-                esContable = true;
-        }))
-        return;
-    if (!h([&] {
-            esStock = d.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
-                                          QStringLiteral("CODIGO='") + Lit(tc) + QStringLiteral("' AND SISTEMA='STOCK'"));
-        }))
-        return;
-    if (esContable) {
-        h([&] {
-            ImprimeAsientosComprobante(tc, idComprobante, fecha,
-                                       modoImpresion == QLatin1String("Asientos con Centro de Costo"));
-        });
-        return;
-    }
-
-    // Company data and formulas.
-    QString nombreEmpresa, cuitEmpresa;
-    if (!h([&] {
-            QString unidad;
-            if (u.EnLista(tc, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "CB", "CBFP",
-                               "CBCT", "OPG", "PG", "REC"})) {
-                RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = '") + Lit(tc) +
-                                                   QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(idComprobante) + QLatin1Char('\''));
-                if (rs && !rs->Eof()) unidad = u.TextoCampo(rs->Fields("UNegocio"));
-                if (rs) d.CerrarRecordset(rs);
-            }
-            ObtenerDatosUnidadNegocio(unidad, nombreEmpresa, cuitEmpresa);
-            formulas = QStringList{QString()};
-        }))
-        return;
-    const bool esIR = Igual(tc, QStringLiteral("IR"));
-    QString direccion2, localidad2, codigoPostal2, telefono2;
-    if (!h([&] {
-            if (esStock) return;
-            direccion2 = QStringLiteral("Direccion = '") + Cfg("CALLE") + QLatin1Char(' ') + Cfg("NUMERO") + QStringLiteral("  ") +
-                         Cfg("PISO") + QLatin1Char(' ') + Cfg("Departamento") + QLatin1Char('\'');
-            localidad2 = QStringLiteral("Localidad= '") + Cfg("LOCALIDAD") + QLatin1Char('\'');
-            codigoPostal2 = QStringLiteral("CodigoPostal= '") + Cfg("CPOSTAL") + QLatin1Char('\'');
-            telefono2 = QStringLiteral("Telefono= 'Telefono:") + Cfg("TELEFONO").trimmed() + QLatin1Char('\'');
-            if (esIR) return;
-            agregar(QStringLiteral("NombreEmpresa = '") + nombreEmpresa + QLatin1Char('\''));
-            agregar(direccion2);
-            agregar(localidad2);
-            agregar(codigoPostal2);
-            agregar(telefono2);
-        }))
-        return;
-    if (!h([&] {
-            if (u.EnLista(tcFormulario.trimmed(), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) || Igual(tc, QStringLiteral("T3")) || esIR ||
-                esStock)
-                return;
-            const QString cond = d.BuscarValor(QStringLiteral("TA_CONDIVA"), Cfg(QStringLiteral("CONDIVA")), QStringLiteral("DESCRIPCION"),
-                                               QStringLiteral("Codigo"), 8);
-            agregar(QStringLiteral("Condicion IVA= 'IVA:") + cond + QLatin1Char('\''));
-            agregar(QStringLiteral("CUIT= 'CUIT:") + cuitEmpresa + QLatin1Char('\''));
-        }))
-        return;
-    if (!esStock)
-        for (const QString& f : formulasExtra) agregar(f);
-
-    // Printer settings and copies.
-    const QString letra = idComprobante.mid(12, 1);
-    QString impresora, destinoDefault, clave;
-    int cantCopias = 0, cantLineas = 0;
-    ObtieneImpresoraComprobante(Igual(tc, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra, impresora, cantCopias,
-                                cantLineas, destinoDefault, clave);
-    bool esElectronico = false;
-    if (!h([&] {
-            if (d.LocalizarRegistro(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), tc, QStringLiteral("TC"), 8,
-                                    QStringLiteral(" TC='") + Lit(tc) + QStringLiteral("' AND IDCOMPROBANTE='") + Lit(idComprobante) +
-                                        QLatin1Char('\''))) {
-                cantCopias = EnteroVB(u.ValorMoneda(Cfg(QStringLiteral("copias_efactura"))).ToDouble());
-                if (cantCopias == 0) cantCopias = 1;
-                esElectronico = true;
-            }
-            if (unaCopia) cantCopias = 1;
-        }))
-        return;
-
-    // Selection, sort item and report files per family.
-    QString archivoReporte = tcFormulario;
-    ArchivosCopia archivos;
-    const QString claveEquipo = ClaveEquipo();
-    const QString tcLetra = tc + QLatin1Char('-') + letra;
-    auto nombre = [&](const QString& claveR, const QString& variante = QString(), const QString& idC = QString()) {
-        archivoReporte = NombreReporte(claveR, variante, &archivos, idC);
-    };
-    if (!h([&] {
-            if (!esStock) return;
-            Agregar(seleccion, QStringLiteral(" {V_MV_STOCK.TC} = '") + tc + QLatin1Char('\''));
-            if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
-            orden[0] = QString();
-            nombre(QStringLiteral("STK5"));
-        }))
-        return;
-    const QStringList retenciones{"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"};
-    if (!h([&] {
-            const QString claveActual = archivoReporte.trimmed();
-            if (u.EnLista(tcT, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "REC"})) {
-                Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
-                if (!sinFiltro)
-                    Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                           idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Lit(claveEquipo) + QLatin1Char('\''));
-                nombre(tcLetra, QString(), id);
-                if (Igual(claveActual, QStringLiteral("OT2"))) {
-                    auto dos = [](QString& f) { f = f.left(qMax<qsizetype>(0, f.size() - 4)) + QStringLiteral("2.rpt"); };
-                    dos(archivoReporte);
-                    for (int k = 1; k <= 4; ++k) dos(archivos[k]);
-                }
-            } else if (Igual(tcT, QStringLiteral("OP"))) {
-                Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
-                if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
-                orden[0] = QStringLiteral("+{V_Mv_CpteInsumos.Id}");
-                nombre(tcLetra);
-            } else if (Igual(tcT, QStringLiteral("PE"))) {
-                orden[0] = QString();
-                nombre(QStringLiteral("ParteConsumoPE"));
-            } else if (Igual(tcT, QStringLiteral("IR"))) {
-                Agregar(seleccion, QStringLiteral(" {V_MV_STOCK.TC} = 'IR'"));
-                if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
-                orden[0] = QString();
-                nombre(QStringLiteral("IR-OC"));
-            } else if (u.EnLista(tcT, {"PEC", "PECO", "PEBA", "PEBR"})) {
-                Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'PE'"));
-                const QString claveR = Igual(tcT, QStringLiteral("PEC"))    ? QStringLiteral("COMANDA")
-                                       : Igual(tcT, QStringLiteral("PECO")) ? QStringLiteral("COMANDA_COCINA")
-                                       : Igual(tcT, QStringLiteral("PEBA")) ? QStringLiteral("COMANDA_BAR")
-                                                                            : QStringLiteral("COMANDA_BAR2");
-                nombre(claveR);
-                if (Igual(tcT, QStringLiteral("PEC"))) {
-                    if (Igual(destinoDefault, QStringLiteral("Impresora"))) {
-                        destino = rep.DestinoImpresora;
-                        rep.Destino = rep.DestinoImpresora;
-                    } else {
-                        rep.Destino = rep.DestinoPantalla;
-                    }
-                }
-            } else if (Igual(tcT, QStringLiteral("T3"))) {
-                if (!sinFiltro)
-                    seleccion = QStringLiteral("({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' )");
-                nombre(QStringLiteral("RP_MV_3ros"), SeccionEquipo);
-            } else if (Igual(tcT, QStringLiteral("LQ"))) {
-                seleccion = QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'OT'");
-                nombre(QStringLiteral("RP_Liq_Com"), SeccionEquipo);
-            } else if (u.EnLista(tcT, {"STK5", "STK7"})) {
-                if (!Igual(claveActual, QStringLiteral("STK5CLIENTE"))) nombre(tcLetra);
-            } else if (Igual(tcT, QStringLiteral("OPG"))) {
-                const bool ret = u.EnLista(claveActual, retenciones);
-                seleccion = QStringLiteral("{V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
-                if (!sinFiltro)
-                    Agregar(seleccion, ret ? QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QLatin1Char('\'')
-                                           : QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = '") +
-                                                 Lit(SeccionEquipo) + QLatin1Char('\''));
-                if (!ret) nombre(tcLetra);
-                // The certificate itself stays the report, but its copies
-                // need their files too: left empty, every copy ended in
-                // "No se encuentra el Formulario ".
-                else NombreReporte(claveActual, QString(), &archivos, QString());
-            } else if (u.EnLista(tcT, {"PG", "PGFP", "IBR", "IVA", "GAN"})) {
-                // A retention certificate prints with the report of its kind
-                // even when the caller named none.
-                QString clave = claveActual;
-                if (!u.EnLista(clave, retenciones) && !ClaveReporteCertificado(tcT).isEmpty()) clave = ClaveReporteCertificado(tcT);
-                const QString claveActual = clave;
-                const bool ret = u.EnLista(claveActual, retenciones);
-                if (!ret) {
-                    seleccion = QStringLiteral("{AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
-                    Agregar(seleccion, QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + Lit(SeccionEquipo) + QLatin1Char('\''));
-                    if (!sinFiltro)
-                        Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                               idComplemento);
-                    nombre(QStringLiteral("LiqOPG"));
-                } else {
-                    seleccion = QStringLiteral("{V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
-                    if (!sinFiltro) Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QLatin1Char('\''));
-                    nombre(claveActual);
-                }
-            } else if (u.EnLista(tcT, {"CB", "CBCT", "CBFP"})) {
-                Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
-                Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                       idComplemento);
-                Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + Lit(SeccionEquipo) + QLatin1Char('\''));
-                orden = QStringList{QString()};
-                nombre(tcLetra);
-            } else if (Igual(tcT, QStringLiteral("AutOt"))) {
-                Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '  OT'"));
-                if (!sinFiltro)
-                    Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                           idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Lit(claveEquipo) + QLatin1Char('\''));
-                orden[0] = QStringLiteral("+{Aux_Mv_Cpte.ID}");
-                nombre(QStringLiteral("AutOT"));
-                for (int k = 1; k <= 4; ++k) archivos[k] = archivoReporte;
-            } else if (u.EnLista(tcT, {"RMC", "OC", "FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "FPC", "LQCO"})) {
-                Agregar(seleccion, QStringLiteral("{C_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {C_MV_CPTE.TC} = '") + tcT +
-                                       QLatin1Char('\''));
-                nombre(tcLetra);
-            }
-        }))
-        return;
-
-    // Payment footer of an invoice.
-    if (!h([&] {
-            if (!Igual(tc, QStringLiteral("FC")) && !Igual(tc, QStringLiteral("FP"))) return;
-            Moneda ef, tj;
-            QString etE, etT;
-            MediosPagoRecibo(tc, idComprobante, ef, tj, etE, etT);
-            agregar(QStringLiteral("PieDePagina = 'Su pago: ") + etE + QLatin1Char(' ') + NumeroPlano(ef) + QLatin1Char(' ') + etT +
-                    QLatin1Char(' ') + (tj == Moneda(0) ? QString() : NumeroPlano(tj)) + QLatin1Char('\''));
-        }))
-        return;
-
-    // ---- Destination, copies and order split.
-    if (!h([&] { rep.AsignarFormulas(formulas, 0); })) return;
-    if (!h([&] {
-            if (destino == -1) {
-                if (Igual(destinoDefault, QStringLiteral("Pantalla")) || Igual(destinoDefault, QStringLiteral("Ninguno")))
-                    destino = rep.DestinoPantalla;
-                else if (Igual(destinoDefault, QStringLiteral("Impresora")))
-                    destino = rep.DestinoImpresora;
-                else if (Igual(destinoDefault, QStringLiteral("E-M@ail")))
-                    destino = rep.DestinoMail;
-                else
-                    destino = 0;
-            }
-            rep.Destino = destino;
-        }))
-        return;
-    if (!h([&] {
-            if (rep.Destino == rep.DestinoImpresora) AplicarImpresora(impresora);
-        }))
-        return;
-    if (cantCopias == 0) cantCopias = 1;
-
-    auto finalizar = [&] { h([&] { rep.Finalizar(30); }); };
-    if (Igual(destinoDefault, QStringLiteral("Selectivo")) || Igual(destinoDefault, QStringLiteral("Controlador Fiscal:"))) {
-        finalizar();
-        return;
-    }
-    if (destinoDefault.contains(QLatin1String("Comandera"), Qt::CaseInsensitive)) {
-        if (!h([&] {
-                if (tc.left(2).compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0) {
-                    if (Igual(tc, QStringLiteral("PECO")))
-                        ImprimeEnComandera(QStringLiteral("PE"), idComprobante, destinoDefault, true, false);
-                    else if (Igual(tc, QStringLiteral("PEBA")) || Igual(tc, QStringLiteral("PEBR")))
-                        ImprimeEnComandera(QStringLiteral("PE"), idComprobante, destinoDefault, false, true);
-                    else
-                        ImprimeEnComandera(QStringLiteral("PE"), idComprobante, destinoDefault, false, false);
-                } else {
-                    ImprimeEnComandera(tc, idComprobante, destinoDefault, false, false);
-                }
-            }))
-            return;
-        finalizar();
-        return;
-    }
-
-    const bool esT3LQ = Igual(tc, QStringLiteral("T3")) || Igual(tc, QStringLiteral("LQ"));
-    auto imprimirT3LQ = [&](const QString& f) {
-        rep.Imprimir(f, orden, seleccion, CadenaDSN,
-                     {QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")) + QLatin1Char('\''), direccion2, localidad2,
-                      codigoPostal2, telefono2},
-                     {QString(), QString(), QString()});
-    };
-    const QString modo = modoImpresion.trimmed();
-    if (Igual(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
-        int indice = 0;
-        QString ultimo, leyenda;
-        for (int copia = 1; copia <= cantCopias; ++copia) {
-            if (!h([&] {
-                    if (rep.Destino == rep.DestinoImpresora) AplicarImpresora(impresora);
-                }))
-                return;
-            if (indice < 4) ++indice;
-            const QString f = archivos[indice];
-            bool seguir = true;
-            if (esT3LQ) {
-                if (!Existe(f))
-                    FaltaFormulario(f);
-                else
-                    seguir = h([&] { imprimirT3LQ(f); });
-            } else if (!Existe(f)) {
-                FaltaFormulario(f);
-            } else if (rep.Destino == rep.DestinoPantalla && !ultimo.isEmpty() && Igual(f, ultimo)) {
-                // The screen would show the same file again.
-            } else if (u.EnLista(tc, {"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"})) {
-                seguir = h([&] { rep.Imprimir(f, orden, seleccion, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); });
-            } else if (u.EnLista(tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"})) {
-                seguir = h([&] { rep.Imprimir(archivoReporte, orden, seleccion, CadenaDSN, {}, {"", "", ""}); });
-            } else if (u.EnLista(tcT, {"OPG", "PG"})) {
-                seguir = h([&] {
-                    const bool sub = Igual(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
-                    rep.Imprimir(f, orden, seleccion, CadenaDSN, {}, {sub ? QStringLiteral("OPGSR") : QString(), "", ""});
-                });
-            } else if (Igual(tc, QStringLiteral("OP"))) {
-                seguir = h([&] { rep.Imprimir(f, orden, seleccion, CadenaDSN, {}, {"opSub", "", ""}); });
-            } else {
-                if (copia == 1) leyenda = QStringLiteral("ORIGINAL");
-                if (copia == 2) leyenda = QStringLiteral("DUPLICADO");
-                if (copia == 3) leyenda = QStringLiteral("TRIPLICADO");
-                if (esElectronico) {
-                    seguir = h([&] {
-                        auto c = [](const char* k) { return Cfg(QString::fromLatin1(k)).trimmed(); };
-                        rep.Imprimir(f, orden, seleccion, CadenaDSN,
-                                     {QStringLiteral("NombreEmpresa='") + nombreEmpresa + QLatin1Char('\''),
-                                      QStringLiteral("Localidad='") + QStringLiteral("Ingresos Brutos: ") + c("NROINGRESOSBRUTOS") + QLatin1Char('\''),
-                                      QStringLiteral("Direccion='") + QStringLiteral("Inicio de Actividades: ") + c("INICIOACTIVIDADES") + QLatin1Char('\''),
-                                      QStringLiteral("Encabezado='") + c("CALLE") + QLatin1Char(' ') + c("NUMERO") + QStringLiteral(" (") + c("CPOSTAL") +
-                                          QStringLiteral(") ") + c("Localidad") + QStringLiteral(" - ") + c("PROVINCIA") + QStringLiteral(" Tel:") +
-                                          c("TELEFONO") + QLatin1Char('\''),
-                                      QStringLiteral("CodigoPostal='") + leyenda + QLatin1Char('\'')},
-                                     {"", "", ""});
-                    });
-                } else {
-                    seguir = h([&] {
-                        rep.Imprimir(f, orden, seleccion, CadenaDSN,
-                                     {std::nullopt, std::nullopt, std::nullopt, QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''),
-                                      std::nullopt},
-                                     {"", "", ""});
-                    });
-                    if (seguir && Igual(tc, QStringLiteral("NP"))) {
-                        // Order split: each copy once more on the printer of
-                        // every rule whose categories or units match.
-                        RecordsetPtr reglas;
-                        seguir = h([&] {
-                            reglas = d.AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'"));
-                        });
-                        while (seguir && reglas && !reglas->Eof()) {
-                            const QString cond = CondicionRegla(u.TextoCampo(reglas->Fields("ValorAux")));
-                            const QString valor = u.TextoCampo(reglas->Fields("Valor"));
-                            if (!cond.trimmed().isEmpty() && u.TextoCampo(reglas->Fields("ValorAux")).contains(QLatin1Char('|'))) {
-                                QStringList articulos;
-                                seguir = h([&] {
-                                    articulos.clear();
-                                    RecordsetPtr rs = d.AbrirRecordset(
-                                        QStringLiteral("SELECT a.TC,a.IDCOMPROBANTE,a.unegocio,b.IDARTICULO,b.descripcion, c.idrubro ") +
-                                        QStringLiteral(" from V_MV_Cpte a LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO ") +
-                                        QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC='") + Lit(tc) +
-                                        QStringLiteral("' and a.IDCOMPROBANTE='") + Lit(idComprobante) + QStringLiteral("' ") + QStringLiteral(" and ") + cond);
-                                    while (rs && !rs->Eof()) {
-                                        articulos.append(u.TextoCampo(rs->Fields("IdArticulo")).trimmed());
-                                        rs->MoveNext();
-                                    }
-                                    if (rs) d.CerrarRecordset(rs);
-                                });
-                                if (seguir && !articulos.isEmpty()) {
-                                    seguir = h([&] { AplicarImpresora(valor); });
-                                    QStringList terminos;
-                                    for (const QString& a : articulos)
-                                        terminos.append(QStringLiteral("{AUX_MV_CPTE.IDARTICULO} = '") + Lit(a) + QLatin1Char('\''));
-                                    QString sel = seleccion;
-                                    Agregar(sel, QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
-                                    if (seguir)
-                                        seguir = h([&] {
-                                            rep.Imprimir(f, orden, sel, CadenaDSN,
-                                                         {std::nullopt, std::nullopt, std::nullopt,
-                                                          QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''), std::nullopt},
-                                                         {"", "", ""});
-                                        });
-                                }
-                            }
-                            reglas->MoveNext();
-                        }
-                        if (reglas) d.CerrarRecordset(reglas);
-                    }
-                }
-            }
-            if (!seguir) return;
-            ultimo = f;
-        }
-    } else {
-        const QString g = modoImpresion;
-        if (!Existe(g)) {
-            FaltaFormulario(g);
-        } else if (esT3LQ) {
-            if (!h([&] { imprimirT3LQ(g); })) return;
-        } else if (u.EnLista(tc, {"RMC", "OC", "FCC", "NCC", "LNCC", "LNDC", "NDC", "FPC"})) {
-            if (!h([&] { rep.Imprimir(g, orden, seleccion, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); })) return;
-        } else if (u.EnLista(tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "STK5CLIENTE"})) {
-            if (!h([&] { rep.Imprimir(g, orden, seleccion, CadenaDSN, {}, {"", "", ""}); })) return;
-        } else {
-            if (!h([&] { rep.Imprimir(archivoReporte, orden, seleccion, CadenaDSN, {}, {"", "", ""}); })) return;
-        }
-    }
-    finalizar();
+    OpcionesImpresion op;
+    op.tc = tc;
+    op.idComprobante = idComprobante;
+    op.idComplemento = idComplemento;
+    op.tcFormulario = tcFormulario;
+    op.formulasExtra = formulasExtra;
+    op.sinFiltro = sinFiltro;
+    op.fecha = fecha;
+    op.modoImpresion = modoImpresion;
+    op.unaCopia = unaCopia;
+    ImprimirComprobante(op, orden, seleccion, destino, esContable);
 }
 
 }  // namespace lumbra::impresion

@@ -107,156 +107,190 @@ QString ResolverArchivoReporte(QString& archivo, const QString& claveReporte) {
     return archivo;
 }
 
+namespace {
+
+// One report name, in the order it is looked up: whether the voucher is
+// electronic, the row of TA_REPORTES (the workstation's, the key's, the
+// payment's fallback, or none), a delivery note's form of its business unit,
+// then the electronic form. A step whose error is not ignored ends it with
+// the name found so far.
+class NombreReporteCopias {
+public:
+    NombreReporteCopias(const QString& claveReporte, const QString& variante, ArchivosCopia* archivos,
+                        const QString& idComprobante)
+        : claveReporte_(claveReporte), variante_(variante), archivos_(archivos), idComprobante_(idComprobante) {}
+
+    QString Ejecutar();
+
+private:
+    bool Electronico();
+    bool FilaReportes();
+    bool FormularioRemito();
+    bool FormularioElectronico();
+
+    QString Resolver(const QString& valor) const {
+        QString a = valor;
+        return ResolverArchivoReporte(a, claveReporte_);
+    }
+    // Every copy from the row's own columns.
+    void CopiasDeLaFila() {
+        (*archivos_)[1] = Resolver(Campo(rs_, "Archivo"));
+        (*archivos_)[2] = Resolver(Campo(rs_, "Archivo2"));
+        (*archivos_)[3] = Resolver(Campo(rs_, "Archivo3"));
+        (*archivos_)[4] = Resolver(Campo(rs_, "Archivo4"));
+    }
+
+    const QString& claveReporte_;
+    const QString& variante_;
+    ArchivosCopia* archivos_;
+    const QString& idComprobante_;
+
+    ControlErrores h_{QStringLiteral("NombreReporte$")};
+    clsDatos& d_ = Datos();
+    const clsUtilidades& u_ = Utilidades();
+    QString resultado_;
+    QString tcBase_;
+    bool esElectronico_ = false;
+    QString fechaCpte_;
+    RecordsetPtr rs_;
+};
+
+QString NombreReporteCopias::Ejecutar() {
+    const qsizetype guion = claveReporte_.indexOf(QLatin1Char('-'));
+    tcBase_ = guion < 0 ? QString() : claveReporte_.left(guion);
+    if (!Electronico()) return resultado_;
+    if (!FilaReportes()) return resultado_;
+    if (!FormularioRemito()) return resultado_;
+    if (!FormularioElectronico()) return resultado_;
+    if (rs_) d_.CerrarRecordset(rs_);
+    return resultado_;
+}
+
+bool NombreReporteCopias::Electronico() {
+    return h_([&] {
+        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC='") + Lit(tcBase_) +
+                                            QStringLiteral("' AND IDCOMPROBANTE='") + Lit(idComprobante_.trimmed()) + QLatin1Char('\''));
+        if (rs && !rs->Eof()) {
+            esElectronico_ = true;
+            fechaCpte_ = Campo(rs, "fecha_CPTE");
+        }
+        if (rs) d_.CerrarRecordset(rs);
+    });
+}
+
+bool NombreReporteCopias::FilaReportes() {
+    const QString consulta = QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = '");
+    const QString clave1 = variante_.trimmed().isEmpty() ? ClaveEquipo() + QLatin1Char('|') + claveReporte_ : claveReporte_;
+    if (!h_([&] { rs_ = d_.AbrirRecordset(consulta + Lit(clave1.trimmed()) + QLatin1Char('\'')); })) return false;
+    if (rs_ && !rs_->Eof()) {
+        // The workstation's own row: every column on its own.
+        return h_([&] {
+            resultado_ = Resolver(Campo(rs_, "Archivo"));
+            if (archivos_) CopiasDeLaFila();
+        });
+    }
+    if (!h_([&] {
+            d_.CerrarRecordset(rs_);
+            rs_ = d_.AbrirRecordset(consulta + Lit(claveReporte_.trimmed()) + QLatin1Char('\''));
+        }))
+        return false;
+    if (rs_ && !rs_->Eof()) {
+        // The key's row: an empty copy column repeats the copy before it.
+        return h_([&] {
+            resultado_ = Resolver(Campo(rs_, "Archivo"));
+            if (archivos_) {
+                (*archivos_)[1] = Resolver(Campo(rs_, "Archivo"));
+                const char* cols[] = {"Archivo2", "Archivo3", "Archivo4"};
+                for (int k = 2; k <= 4; ++k) {
+                    const QString v = Campo(rs_, cols[k - 2]);
+                    (*archivos_)[k] = v.isEmpty() ? (*archivos_)[k - 1] : Resolver(v);
+                }
+            }
+        });
+    }
+    bool encontrado = false;
+    if (Igual(claveReporte_, QStringLiteral("LiqOpg"))) {
+        if (!h_([&] {
+                d_.CerrarRecordset(rs_);
+                rs_ = d_.AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "));
+                if (rs_ && !rs_->Eof()) {
+                    resultado_ = Resolver(Campo(rs_, "Archivo"));
+                    if (archivos_) CopiasDeLaFila();
+                    encontrado = true;
+                }
+            }))
+            return false;
+    }
+    if (!encontrado) {
+        resultado_ = Resolver(QString());
+        if (archivos_)
+            for (int k = 1; k <= 4; ++k) (*archivos_)[k] = Resolver(QString());
+    }
+    return true;
+}
+
+// Delivery notes of letter R: the business unit's own form.
+bool NombreReporteCopias::FormularioRemito() {
+    if (tcBase_.trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) != 0 ||
+        !idComprobante_.endsWith(QLatin1Char('R'), Qt::CaseInsensitive))
+        return true;
+    return h_([&] {
+        const QString unidad = d_.BuscarValor(QStringLiteral("V_MV_CPTE"), idComprobante_, QStringLiteral("UNEGOCIO"),
+                                              QStringLiteral("IDCOMPROBANTE"), 8,
+                                              QStringLiteral(" TC='RM' AND IDCOMPROBANTE='") + Lit(idComprobante_) + QLatin1Char('\''),
+                                              true, false);
+        if (unidad.trimmed().isEmpty()) return;
+        RecordsetPtr un = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO='") +
+                                            Lit(u_.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
+        const QString ruta = (un && !un->Eof()) ? Campo(un, "ruta_reporte") : QString();
+        if (un) d_.CerrarRecordset(un);
+        if (!ruta.trimmed().isEmpty()) {
+            if (ExisteRutaArchivo(u_.ConBarra(ruta.trimmed()) + QStringLiteral("RM-R.rpt")) && archivos_)
+                for (int k = 1; k <= 4; ++k) (*archivos_)[k] = u_.ConBarra(ruta) + QStringLiteral("RM-R.rpt");
+            return;
+        }
+        const QString carpeta = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+        if (!carpeta.trimmed().isEmpty() && ExisteRutaArchivo(u_.ConBarra(carpeta) + QStringLiteral("RM-R.rpt"))) {
+            resultado_ = u_.ConBarra(carpeta) + QStringLiteral("RM-R.rpt");
+            if (archivos_)
+                for (int k = 1; k <= 4; ++k) (*archivos_)[k] = resultado_;
+        }
+    });
+}
+
+// Electronic vouchers: the electronic form, without QR before its start date.
+bool NombreReporteCopias::FormularioElectronico() {
+    if (!esElectronico_) return true;
+    return h_([&] {
+        QString inicio = Cfg(QStringLiteral("FechaInicioeFacQR")).trimmed();
+        if (inicio.isEmpty()) inicio = QStringLiteral("01/03/2021");
+        QString carpeta;
+        if (!idComprobante_.trimmed().isEmpty()) {
+            RecordsetPtr un = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)='") +
+                                                Lit(idComprobante_.left(4).trimmed()) + QLatin1Char('\''));
+            if (un && !un->Eof()) {
+                const QString usa = Campo(un, "usaefc").trimmed();
+                const bool usaefc = usa == QLatin1String("1") || Igual(usa, QStringLiteral("True")) || Igual(usa, QStringLiteral("Verdadero"));
+                const QString ruta = Campo(un, "ruta_reporte").trimmed();
+                if (usaefc && !ruta.isEmpty()) carpeta = ruta;
+            }
+            if (un) d_.CerrarRecordset(un);
+        }
+        if (carpeta.isEmpty()) carpeta = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")).trimmed();
+        if (carpeta.isEmpty()) return;
+        QString r = u_.ConBarra(carpeta) + QLatin1Char('e') + claveReporte_ + QStringLiteral(".RPT");
+        if (EsFechaAnterior(fechaCpte_, inicio)) r = u_.ReemplazarTexto(r, QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"));
+        resultado_ = Resolver(r);
+        if (archivos_)
+            for (int k = 1; k <= 4; ++k) (*archivos_)[k] = resultado_;
+    });
+}
+
+}  // namespace
+
 QString NombreReporte(const QString& claveReporte, const QString& variante, ArchivosCopia* archivos,
                       const QString& idComprobante) {
-    ControlErrores h(QStringLiteral("NombreReporte$"));
-    clsDatos& d = Datos();
-    const clsUtilidades& u = Utilidades();
-    QString resultado;
-    auto resolver = [&](const QString& valor) {
-        QString a = valor;
-        return ResolverArchivoReporte(a, claveReporte);
-    };
-
-    const qsizetype guion = claveReporte.indexOf(QLatin1Char('-'));
-    const QString tcBase = guion < 0 ? QString() : claveReporte.left(guion);
-    bool esElectronico = false;
-    QString fechaCpte;
-    if (!h([&] {
-            RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC='") + Lit(tcBase) +
-                                               QStringLiteral("' AND IDCOMPROBANTE='") + Lit(idComprobante.trimmed()) + QLatin1Char('\''));
-            if (rs && !rs->Eof()) {
-                esElectronico = true;
-                fechaCpte = Campo(rs, "fecha_CPTE");
-            }
-            if (rs) d.CerrarRecordset(rs);
-        }))
-        return resultado;
-
-    const QString consulta = QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = '");
-    const QString clave1 = variante.trimmed().isEmpty() ? ClaveEquipo() + QLatin1Char('|') + claveReporte : claveReporte;
-    RecordsetPtr rs;
-    if (!h([&] { rs = d.AbrirRecordset(consulta + Lit(clave1.trimmed()) + QLatin1Char('\'')); })) return resultado;
-    bool hecho = false;
-    if (rs && !rs->Eof()) {
-        // The workstation's own row: every column on its own.
-        if (!h([&] {
-                resultado = resolver(Campo(rs, "Archivo"));
-                if (archivos) {
-                    (*archivos)[1] = resolver(Campo(rs, "Archivo"));
-                    (*archivos)[2] = resolver(Campo(rs, "Archivo2"));
-                    (*archivos)[3] = resolver(Campo(rs, "Archivo3"));
-                    (*archivos)[4] = resolver(Campo(rs, "Archivo4"));
-                }
-            }))
-            return resultado;
-        hecho = true;
-    }
-    if (!hecho) {
-        if (!h([&] {
-                d.CerrarRecordset(rs);
-                rs = d.AbrirRecordset(consulta + Lit(claveReporte.trimmed()) + QLatin1Char('\''));
-            }))
-            return resultado;
-        if (rs && !rs->Eof()) {
-            // The key's row: an empty copy column repeats the copy before it.
-            if (!h([&] {
-                    resultado = resolver(Campo(rs, "Archivo"));
-                    if (archivos) {
-                        (*archivos)[1] = resolver(Campo(rs, "Archivo"));
-                        const char* cols[] = {"Archivo2", "Archivo3", "Archivo4"};
-                        for (int k = 2; k <= 4; ++k) {
-                            const QString v = Campo(rs, cols[k - 2]);
-                            (*archivos)[k] = v.isEmpty() ? (*archivos)[k - 1] : resolver(v);
-                        }
-                    }
-                }))
-                return resultado;
-            hecho = true;
-        }
-    }
-    if (!hecho) {
-        bool encontrado = false;
-        if (Igual(claveReporte, QStringLiteral("LiqOpg"))) {
-            if (!h([&] {
-                    d.CerrarRecordset(rs);
-                    rs = d.AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "));
-                    if (rs && !rs->Eof()) {
-                        resultado = resolver(Campo(rs, "Archivo"));
-                        if (archivos) {
-                            (*archivos)[1] = resolver(Campo(rs, "Archivo"));
-                            (*archivos)[2] = resolver(Campo(rs, "Archivo2"));
-                            (*archivos)[3] = resolver(Campo(rs, "Archivo3"));
-                            (*archivos)[4] = resolver(Campo(rs, "Archivo4"));
-                        }
-                        encontrado = true;
-                    }
-                }))
-                return resultado;
-        }
-        if (!encontrado) {
-            resultado = resolver(QString());
-            if (archivos)
-                for (int k = 1; k <= 4; ++k) (*archivos)[k] = resolver(QString());
-        }
-    }
-
-    // Delivery notes of letter R: the business unit's own form.
-    if (tcBase.trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 && idComprobante.endsWith(QLatin1Char('R'), Qt::CaseInsensitive)) {
-        if (!h([&] {
-                const QString unidad = d.BuscarValor(QStringLiteral("V_MV_CPTE"), idComprobante, QStringLiteral("UNEGOCIO"),
-                                                     QStringLiteral("IDCOMPROBANTE"), 8,
-                                                     QStringLiteral(" TC='RM' AND IDCOMPROBANTE='") + Lit(idComprobante) + QLatin1Char('\''),
-                                                     true, false);
-                if (unidad.trimmed().isEmpty()) return;
-                RecordsetPtr un = d.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO='") +
-                                                   Lit(u.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
-                const QString ruta = (un && !un->Eof()) ? Campo(un, "ruta_reporte") : QString();
-                if (un) d.CerrarRecordset(un);
-                if (!ruta.trimmed().isEmpty()) {
-                    if (ExisteRutaArchivo(u.ConBarra(ruta.trimmed()) + QStringLiteral("RM-R.rpt")) && archivos)
-                        for (int k = 1; k <= 4; ++k) (*archivos)[k] = u.ConBarra(ruta) + QStringLiteral("RM-R.rpt");
-                    return;
-                }
-                const QString carpeta = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
-                if (!carpeta.trimmed().isEmpty() && ExisteRutaArchivo(u.ConBarra(carpeta) + QStringLiteral("RM-R.rpt"))) {
-                    resultado = u.ConBarra(carpeta) + QStringLiteral("RM-R.rpt");
-                    if (archivos)
-                        for (int k = 1; k <= 4; ++k) (*archivos)[k] = resultado;
-                }
-            }))
-            return resultado;
-    }
-
-    // Electronic vouchers: the electronic form, without QR before its start date.
-    if (esElectronico) {
-        if (!h([&] {
-                QString inicio = Cfg(QStringLiteral("FechaInicioeFacQR")).trimmed();
-                if (inicio.isEmpty()) inicio = QStringLiteral("01/03/2021");
-                QString carpeta;
-                if (!idComprobante.trimmed().isEmpty()) {
-                    RecordsetPtr un = d.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)='") +
-                                                       Lit(idComprobante.left(4).trimmed()) + QLatin1Char('\''));
-                    if (un && !un->Eof()) {
-                        const QString usa = Campo(un, "usaefc").trimmed();
-                        const bool usaefc = usa == QLatin1String("1") || Igual(usa, QStringLiteral("True")) || Igual(usa, QStringLiteral("Verdadero"));
-                        const QString ruta = Campo(un, "ruta_reporte").trimmed();
-                        if (usaefc && !ruta.isEmpty()) carpeta = ruta;
-                    }
-                    if (un) d.CerrarRecordset(un);
-                }
-                if (carpeta.isEmpty()) carpeta = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")).trimmed();
-                if (carpeta.isEmpty()) return;
-                QString r = u.ConBarra(carpeta) + QLatin1Char('e') + claveReporte + QStringLiteral(".RPT");
-                if (EsFechaAnterior(fechaCpte, inicio)) r = u.ReemplazarTexto(r, QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"));
-                resultado = resolver(r);
-                if (archivos)
-                    for (int k = 1; k <= 4; ++k) (*archivos)[k] = resultado;
-            }))
-            return resultado;
-    }
-    if (rs) d.CerrarRecordset(rs);
-    return resultado;
+    return NombreReporteCopias(claveReporte, variante, archivos, idComprobante).Ejecutar();
 }
 
 }  // namespace lumbra::impresion

@@ -76,204 +76,285 @@ Moneda MontoCelda(const FilaImpresion& f, const char* columna) {
 
 }  // namespace recibos
 
-using namespace recibos;
+namespace recibos {
+namespace {
 
-void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
-                                       const QString& Letra, const QString& Cuenta, QStringList& Formulas,
-                                       qint32 CopiasPorPagina, qint32 ItemsPorPagina) {
-    static const QString rutina = QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza");
-    // Errors the database reports for a statement are passed over silently.
-    ControlErrores h(rutina, [](const ErrorLibreria& e, const QString& r) {
-        if (EsErrorDeSentencia(e)) return RespuestaIgnorar;
-        return RegistraError(e, std::nullopt, r);
-    });
+// One receipt's print rows, in the order they are written: the settings and
+// accounts, the workstation's rows cleared, the applied vouchers paired with
+// the payment means, the other vouchers printed under this one, the filler
+// rows, the copies, the retentions of the header, then the formulas. A step
+// whose error is not passed over ends it where it stands.
+class AuxiliarRecibo {
+public:
+    AuxiliarRecibo(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
+                   const QString& Cuenta, QStringList& Formulas, qint32 CopiasPorPagina, qint32 ItemsPorPagina);
+    void Ejecutar();
 
-    clsDatos& datos = Datos();
-    clsUtilidades& u = Utilidades();
-    EstadoRecibo e(datos);
-    e.Cuenta = Cuenta;
-    const QString idComprobante = Sucursal + Numero + Letra;
-    const QString tipo = TC.trimmed();
-    const QString tc4 = u.FormatoCodigo(tipo, 4);
-    const bool esCobranza = u.EnLista(tipo, "CB", "CBFP", "CBCT");
-    const bool esPago = u.EnLista(tipo, "PG", "OPG", "PGFP");
-    const QString estacion = Q(SeccionEquipo);
+private:
+    bool Preparar();
+    bool LeerAplicadosYMedios();
+    bool Pares();
+    bool OtrosComprobantes();
+    bool Relleno();
+    void Copias();
+    bool RetencionesCabecera();
+    void Formulas();
 
-    if (!h([&] { e.IncluirCuitLibrador = Cfg(QStringLiteral("IncluirCuitLibrador")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }))
-        return;
-    if (!h([&] {
-            QString retIva, retIb, retGan;
-            ObtieneCuentasRetencion(retIva, retIb, retGan, e.CuentaDescuento, esCobranza);
-        }))
-        return;
-
-    datos.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTE WHERE USUARIO = '") + estacion + QLatin1Char('\''));
-
-    RecordsetPtr rsAux;
-    if (!h([&] { rsAux = datos.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE "), 2, 3); })) return;
-
-    RecordsetPtr aplicados, medios;
-    if (!h([&] {
-            aplicados = LeerResultado(
-                datos, QStringLiteral("SELECT CUENTA,TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS IMPORTE, TC_PRINT, "
-                                      "IDCOMPROBANTE_PRINT, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN From MV_APLICACION  "
-                                      "WHERE TC_PRINT = '") +
-                           Q(tc4) + QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Q(idComprobante) +
-                           QStringLiteral("' GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, "
-                                          "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN"));
-        }))
-        return;
-    if (!h([&] {
-            medios = LeerResultado(datos, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '") + Q(tc4) +
-                                              QStringLiteral("' AND SUCURSAL = '") + Q(Sucursal) +
-                                              QStringLiteral("' AND NUMERO = '") + Q(Numero) +
-                                              QStringLiteral("' AND LETRA = '") + Q(Letra) + QLatin1Char('\''));
-        }))
-        return;
-    // A result that could not be read counts as empty.
-    if (!aplicados) aplicados = CrearRecordset(QStringList(), {});
-    if (!medios) medios = CrearRecordset(QStringList(), {});
-    const long cuentaA = aplicados->RecordCount();
-    const long cuentaB = medios->RecordCount();
-
-    if (cuentaA == 0 && cuentaB == 0) return;
-
-    const bool conducenAplicados = cuentaA >= cuentaB;
-    Recordset& conductor = conducenAplicados ? *aplicados : *medios;
-    Recordset& siguiente = conducenAplicados ? *medios : *aplicados;
-
-    auto nuevaFila = [&] {
+    FilaImpresion NuevaFila() const {
         FilaImpresion f;
         f.Poner(QStringLiteral("USUARIO"), SeccionEquipo);
-        f.Poner(QStringLiteral("TC"), TC);
-        f.Poner(QStringLiteral("IDCOMPROBANTE"), idComprobante);
+        f.Poner(QStringLiteral("TC"), tc_);
+        f.Poner(QStringLiteral("IDCOMPROBANTE"), idComprobante_);
         f.Poner(QStringLiteral("IDCOMPLEMENTO"), 0);
         f.Poner(QStringLiteral("TIPO"), QStringLiteral("1"));
         return f;
-    };
-    auto guardar = [&](const FilaImpresion& f) {
-        return h([&] {
-            if (!rsAux) return;
-            rsAux->AddNew();
-            for (auto it = f.celdas.cbegin(); it != f.celdas.cend(); ++it) rsAux->Fields(it.key()).SetValue(it.value());
-            rsAux->Update();
+    }
+    bool Guardar(const FilaImpresion& f) {
+        return h_([&] {
+            if (!rsAux_) return;
+            rsAux_->AddNew();
+            for (auto it = f.celdas.cbegin(); it != f.celdas.cend(); ++it) rsAux_->Fields(it.key()).SetValue(it.value());
+            rsAux_->Update();
         });
-    };
+    }
 
+    const QString& tc_;
+    const QString& sucursal_;
+    const QString& numero_;
+    const QString& letra_;
+    QStringList& formulas_;
+    qint32 copiasPorPagina_;
+    qint32 itemsPorPagina_;
+
+    // Errors the database reports for a statement are passed over silently.
+    ControlErrores h_{QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"), [](const ErrorLibreria& e, const QString& r) {
+                          if (EsErrorDeSentencia(e)) return RespuestaIgnorar;
+                          return RegistraError(e, std::nullopt, r);
+                      }};
+    clsDatos& datos_ = Datos();
+    clsUtilidades& u_ = Utilidades();
+    EstadoRecibo e_{datos_};
+    QString idComprobante_, tc4_, estacion_, delComprobante_;
+    bool esCobranza_ = false, esPago_ = false;
+    RecordsetPtr rsAux_, aplicados_, medios_;
+    long cuentaA_ = 0, cuentaB_ = 0;
+};
+
+AuxiliarRecibo::AuxiliarRecibo(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
+                               const QString& Cuenta, QStringList& Formulas, qint32 CopiasPorPagina, qint32 ItemsPorPagina)
+    : tc_(TC),
+      sucursal_(Sucursal),
+      numero_(Numero),
+      letra_(Letra),
+      formulas_(Formulas),
+      copiasPorPagina_(CopiasPorPagina),
+      itemsPorPagina_(ItemsPorPagina) {
+    e_.Cuenta = Cuenta;
+    idComprobante_ = Sucursal + Numero + Letra;
+    const QString tipo = TC.trimmed();
+    tc4_ = u_.FormatoCodigo(tipo, 4);
+    esCobranza_ = u_.EnLista(tipo, "CB", "CBFP", "CBCT");
+    esPago_ = u_.EnLista(tipo, "PG", "OPG", "PGFP");
+    estacion_ = Q(SeccionEquipo);
+}
+
+void AuxiliarRecibo::Ejecutar() {
+    if (!Preparar()) return;
+    if (!LeerAplicadosYMedios()) return;
+    if (cuentaA_ == 0 && cuentaB_ == 0) return;
+    if (!Pares()) return;
+    if (!OtrosComprobantes()) return;
+    if (rsAux_) datos_.CerrarRecordset(rsAux_);
+    delComprobante_ = QStringLiteral(" WHERE TC = '") + Q(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") + Q(idComprobante_) +
+                      QStringLiteral("' AND USUARIO = '") + estacion_ + QLatin1Char('\'');
+    if (!Relleno()) return;
+    Copias();
+    if (!RetencionesCabecera()) return;
+    Formulas();
+}
+
+// The settings and retention accounts, the workstation's rows cleared and
+// the print table opened.
+bool AuxiliarRecibo::Preparar() {
+    if (!h_([&] {
+            e_.IncluirCuitLibrador = Cfg(QStringLiteral("IncluirCuitLibrador")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+        }))
+        return false;
+    if (!h_([&] {
+            QString retIva, retIb, retGan;
+            ObtieneCuentasRetencion(retIva, retIb, retGan, e_.CuentaDescuento, esCobranza_);
+        }))
+        return false;
+    datos_.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTE WHERE USUARIO = '") + estacion_ + QLatin1Char('\''));
+    return h_([&] { rsAux_ = datos_.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE "), 2, 3); });
+}
+
+// The vouchers the receipt applies and its entry lines; a result that could
+// not be read counts as empty.
+bool AuxiliarRecibo::LeerAplicadosYMedios() {
+    if (!h_([&] {
+            aplicados_ = LeerResultado(
+                datos_, QStringLiteral("SELECT CUENTA,TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS IMPORTE, TC_PRINT, "
+                                       "IDCOMPROBANTE_PRINT, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN From MV_APLICACION  "
+                                       "WHERE TC_PRINT = '") +
+                            Q(tc4_) + QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Q(idComprobante_) +
+                            QStringLiteral("' GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, "
+                                           "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN"));
+        }))
+        return false;
+    if (!h_([&] {
+            medios_ = LeerResultado(datos_, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '") + Q(tc4_) +
+                                                QStringLiteral("' AND SUCURSAL = '") + Q(sucursal_) +
+                                                QStringLiteral("' AND NUMERO = '") + Q(numero_) +
+                                                QStringLiteral("' AND LETRA = '") + Q(letra_) + QLatin1Char('\''));
+        }))
+        return false;
+    if (!aplicados_) aplicados_ = CrearRecordset(QStringList(), {});
+    if (!medios_) medios_ = CrearRecordset(QStringList(), {});
+    cuentaA_ = aplicados_->RecordCount();
+    cuentaB_ = medios_->RecordCount();
+    return true;
+}
+
+// One row per record of the longer result: an applied voucher beside a
+// payment means.
+bool AuxiliarRecibo::Pares() {
+    const bool conducenAplicados = cuentaA_ >= cuentaB_;
+    Recordset& conductor = conducenAplicados ? *aplicados_ : *medios_;
+    Recordset& siguiente = conducenAplicados ? *medios_ : *aplicados_;
     while (!conductor.Eof()) {
-        FilaImpresion fila = nuevaFila();
-        if (!aplicados->Eof() && !h([&] { CargarComprobanteAplicado(e, *aplicados, conducenAplicados, fila); })) return;
-        e.TotalComprobantes += MontoCelda(fila, "COLUMNA9");
-        e.TotalAplicado += MontoCelda(fila, "COLUMNA3");
-        e.TotalSaldo += MontoCelda(fila, "COLUMNA11");
-        if (!medios->Eof() && !h([&] {
-                const QString cuentaAplicado = aplicados->Eof() ? QString() : u.TextoCampo(aplicados->Fields("CUENTA"));
-                CargarMedioPago(e, *medios, cuentaAplicado, fila);
+        FilaImpresion fila = NuevaFila();
+        if (!aplicados_->Eof() && !h_([&] { CargarComprobanteAplicado(e_, *aplicados_, conducenAplicados, fila); })) return false;
+        e_.TotalComprobantes += MontoCelda(fila, "COLUMNA9");
+        e_.TotalAplicado += MontoCelda(fila, "COLUMNA3");
+        e_.TotalSaldo += MontoCelda(fila, "COLUMNA11");
+        if (!medios_->Eof() && !h_([&] {
+                const QString cuentaAplicado = aplicados_->Eof() ? QString() : u_.TextoCampo(aplicados_->Fields("CUENTA"));
+                CargarMedioPago(e_, *medios_, cuentaAplicado, fila);
             }))
-            return;
-        if (!guardar(fila)) return;
+            return false;
+        if (!Guardar(fila)) return false;
         // The means step may have run the driving result to its end.
         if (!conductor.Eof()) conductor.MoveNext();
         if (!conductor.Eof() && !siguiente.Eof()) siguiente.MoveNext();
     }
+    return true;
+}
 
-    // Other vouchers printed under this one.
-    if (esCobranza || esPago) {
-        QString sql = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '") + Q(tc4) +
-                      QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Q(idComprobante);
-        if (esCobranza)
-            sql += QStringLiteral("' AND (TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP') ");
-        else
-            sql += QStringLiteral("' AND (TC = 'NCC' OR TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' "
-                                  "OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') ");
-        sql += e.ParteCuenta();
-        sql += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Q(TC + idComprobante) + QStringLiteral("')");
-        sql += QStringLiteral(" ORDER BY IDCOMPROBANTE_PRINT");
-        RecordsetPtr otros;
-        if (!h([&] { otros = LeerResultado(datos, sql); })) return;
-        for (; otros && !otros->Eof(); otros->MoveNext()) {
-            FilaImpresion fila = nuevaFila();
-            const QString tcOtro = u.TextoCampo(otros->Fields("TC"));
-            fila.Poner(QStringLiteral("COLUMNA4"), tcOtro);
-            fila.Poner(QStringLiteral("COLUMNA6"), tcOtro + QLatin1Char(' ') + u.TextoCampo(otros->Fields("IdComprobante")));
-            const Moneda importe = u.ValorMoneda(u.ValorCampo(otros->Fields("Importe")));
-            fila.Poner(QStringLiteral("COLUMNA8"), Monto(importe));
-            e.TotalMediosPago += importe;
-            fila.Poner(QStringLiteral("COLUMNA10"), QStringLiteral("   1"));
-            if (!guardar(fila)) return;
-        }
+// Other vouchers printed under this one.
+bool AuxiliarRecibo::OtrosComprobantes() {
+    if (!esCobranza_ && !esPago_) return true;
+    QString sql = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '") + Q(tc4_) +
+                  QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Q(idComprobante_);
+    if (esCobranza_)
+        sql += QStringLiteral("' AND (TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP') ");
+    else
+        sql += QStringLiteral("' AND (TC = 'NCC' OR TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' "
+                              "OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') ");
+    sql += e_.ParteCuenta();
+    sql += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Q(tc_ + idComprobante_) + QStringLiteral("')");
+    sql += QStringLiteral(" ORDER BY IDCOMPROBANTE_PRINT");
+    RecordsetPtr otros;
+    if (!h_([&] { otros = LeerResultado(datos_, sql); })) return false;
+    for (; otros && !otros->Eof(); otros->MoveNext()) {
+        FilaImpresion fila = NuevaFila();
+        const QString tcOtro = u_.TextoCampo(otros->Fields("TC"));
+        fila.Poner(QStringLiteral("COLUMNA4"), tcOtro);
+        fila.Poner(QStringLiteral("COLUMNA6"), tcOtro + QLatin1Char(' ') + u_.TextoCampo(otros->Fields("IdComprobante")));
+        const Moneda importe = u_.ValorMoneda(u_.ValorCampo(otros->Fields("Importe")));
+        fila.Poner(QStringLiteral("COLUMNA8"), Monto(importe));
+        e_.TotalMediosPago += importe;
+        fila.Poner(QStringLiteral("COLUMNA10"), QStringLiteral("   1"));
+        if (!Guardar(fila)) return false;
     }
-    if (rsAux) datos.CerrarRecordset(rsAux);
+    return true;
+}
 
-    const QString delComprobante = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                                   Q(idComprobante) + QStringLiteral("' AND USUARIO = '") + estacion + QLatin1Char('\'');
-    if (ItemsPorPagina != -1) {
-        long long escritas = 0;
-        if (!h([&] {
-                RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE") + delComprobante, 0, 1);
-                if (!rs->Eof()) escritas = u.ValorEntero(u.TextoCampo(rs->Fields(0)));
-                datos.CerrarRecordset(rs);
-            }))
-            return;
-        if (escritas < ItemsPorPagina && escritas != 0) {
-            const QString relleno = QStringLiteral(" INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('") +
-                                    Q(TC) + QStringLiteral("','") + Q(idComprobante) + QStringLiteral("',0,'") + estacion +
-                                    QStringLiteral("','  ','1')");
-            for (long long i = escritas; i < ItemsPorPagina; ++i) datos.Ejecutar(relleno);
-        }
+// Filler rows up to the items of a page.
+bool AuxiliarRecibo::Relleno() {
+    if (itemsPorPagina_ == -1) return true;
+    long long escritas = 0;
+    if (!h_([&] {
+            RecordsetPtr rs = datos_.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE") + delComprobante_, 0, 1);
+            if (!rs->Eof()) escritas = u_.ValorEntero(u_.TextoCampo(rs->Fields(0)));
+            datos_.CerrarRecordset(rs);
+        }))
+        return false;
+    if (escritas < itemsPorPagina_ && escritas != 0) {
+        const QString relleno = QStringLiteral(" INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('") +
+                                Q(tc_) + QStringLiteral("','") + Q(idComprobante_) + QStringLiteral("',0,'") + estacion_ +
+                                QStringLiteral("','  ','1')");
+        for (long long i = escritas; i < itemsPorPagina_; ++i) datos_.Ejecutar(relleno);
     }
+    return true;
+}
 
-    // Every copy repeats the rows of copy 1, fillers included, in their order.
+// Every copy repeats the rows of copy 1, fillers included, in their order.
+void AuxiliarRecibo::Copias() {
     static const QString columnas = QStringLiteral(
         "Seccion, IDCOMPROBANTE, IDCOMPLEMENTO, COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, "
         "COLUMNA8, Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11");
-    for (qint32 k = 2; k <= CopiasPorPagina; ++k)
-        datos.Ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, ") + columnas +
-                       QStringLiteral(") SELECT TC, USUARIO, '") + QString::number(k) + QStringLiteral("', ") + columnas +
-                       QStringLiteral(" FROM AUX_MV_CPTE") + delComprobante + QStringLiteral(" AND TIPO = '1' ORDER BY ID"));
+    for (qint32 k = 2; k <= copiasPorPagina_; ++k)
+        datos_.Ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, ") + columnas +
+                        QStringLiteral(") SELECT TC, USUARIO, '") + QString::number(k) + QStringLiteral("', ") + columnas +
+                        QStringLiteral(" FROM AUX_MV_CPTE") + delComprobante_ + QStringLiteral(" AND TIPO = '1' ORDER BY ID"));
+}
 
-    // Retentions kept in the voucher's header when the entry gave none.
-    const QString cabecera = QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = '") + Q(tc4) +
-                             QStringLiteral("' AND IDCOMPROBANTE = '") + Q(idComprobante) + QLatin1Char('\'');
-    auto monto = [&](Recordset& rs, const char* campo) { return u.ValorMoneda(u.ValorCampo(rs.Fields(campo))); };
-    if (e.TotalRetGanancias + e.TotalRetIVA + e.TotalRetIIBB + e.TotalDescuentos == Moneda() && cuentaB == 0) {
-        if (!h([&] {
-                RecordsetPtr rs = LeerResultado(datos, cabecera);
+// Retentions kept in the voucher's header when the entry gave none.
+bool AuxiliarRecibo::RetencionesCabecera() {
+    const QString cabecera = QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = '") + Q(tc4_) +
+                             QStringLiteral("' AND IDCOMPROBANTE = '") + Q(idComprobante_) + QLatin1Char('\'');
+    auto monto = [&](Recordset& rs, const char* campo) { return u_.ValorMoneda(u_.ValorCampo(rs.Fields(campo))); };
+    if (e_.TotalRetGanancias + e_.TotalRetIVA + e_.TotalRetIIBB + e_.TotalDescuentos == Moneda() && cuentaB_ == 0) {
+        if (!h_([&] {
+                RecordsetPtr rs = LeerResultado(datos_, cabecera);
                 if (!rs->Eof()) {
-                    e.TotalRetGanancias = monto(*rs, "RetGan_Importe");
-                    e.TotalRetIVA = monto(*rs, "RetIVA_importe");
-                    e.TotalRetIIBB = monto(*rs, "RETIBR_Importe");
-                    e.TotalDescuentos = monto(*rs, "ImpDescuento1");
-                    e.TotalRetSUSS = monto(*rs, "retsuss_importe");
+                    e_.TotalRetGanancias = monto(*rs, "RetGan_Importe");
+                    e_.TotalRetIVA = monto(*rs, "RetIVA_importe");
+                    e_.TotalRetIIBB = monto(*rs, "RETIBR_Importe");
+                    e_.TotalDescuentos = monto(*rs, "ImpDescuento1");
+                    e_.TotalRetSUSS = monto(*rs, "retsuss_importe");
                 }
             }))
-            return;
+            return false;
     }
-    if (e.TotalRetSUSS == Moneda()) {
-        if (!h([&] {
-                RecordsetPtr rs = LeerResultado(datos, cabecera);
-                if (!rs->Eof()) e.TotalRetSUSS = monto(*rs, "retsuss_importe");
+    if (e_.TotalRetSUSS == Moneda()) {
+        if (!h_([&] {
+                RecordsetPtr rs = LeerResultado(datos_, cabecera);
+                if (!rs->Eof()) e_.TotalRetSUSS = monto(*rs, "retsuss_importe");
             }))
-            return;
+            return false;
     }
+    return true;
+}
 
-    // The formulas replace whatever followed element 0.
-    const QString primero = Formulas.isEmpty() ? QString() : Formulas.first();
-    Formulas = QStringList{primero};
+// The formulas replace whatever followed element 0.
+void AuxiliarRecibo::Formulas() {
+    const QString primero = formulas_.isEmpty() ? QString() : formulas_.first();
+    formulas_ = QStringList{primero};
     auto formula = [&](const char* nombre, const QString& valor) {
-        Formulas.append(QLatin1String(nombre) + QStringLiteral(" = '") + valor + QLatin1Char('\''));
+        formulas_.append(QLatin1String(nombre) + QStringLiteral(" = '") + valor + QLatin1Char('\''));
     };
-    formula("Prm_ImporteCpte", Monto(e.TotalComprobantes));
-    formula("Prm_ImporteAplicado", u.ReemplazarTexto(Monto(e.TotalAplicado), QStringLiteral(","), QStringLiteral(".")));
-    formula("Prm_ImporteSaldo", Monto(e.TotalSaldo));
-    formula("Prm_ImporteEnLetras", TipoTitulo(ImporteEnLetras(e.TotalMediosPago.Texto(), 0, QStringLiteral(" Pesos "))));
-    formula("Prm_ImporteMP", Monto(e.TotalMediosPago));
-    formula("Prm_RetGanancias", Monto(e.TotalRetGanancias));
-    formula("Prm_RetIVA", Monto(e.TotalRetIVA + e.TotalRetOtras));
-    formula("Prm_RetIBrtos", Monto(e.TotalRetIIBB));
-    formula("Prm_RetSUSS", Monto(e.TotalRetSUSS));
-    formula("Prm_DescuentosOtorgados", Monto(e.TotalDescuentos));
-    formula("Prm_Concepto", e.Concepto);
+    formula("Prm_ImporteCpte", Monto(e_.TotalComprobantes));
+    formula("Prm_ImporteAplicado", u_.ReemplazarTexto(Monto(e_.TotalAplicado), QStringLiteral(","), QStringLiteral(".")));
+    formula("Prm_ImporteSaldo", Monto(e_.TotalSaldo));
+    formula("Prm_ImporteEnLetras", TipoTitulo(ImporteEnLetras(e_.TotalMediosPago.Texto(), 0, QStringLiteral(" Pesos "))));
+    formula("Prm_ImporteMP", Monto(e_.TotalMediosPago));
+    formula("Prm_RetGanancias", Monto(e_.TotalRetGanancias));
+    formula("Prm_RetIVA", Monto(e_.TotalRetIVA + e_.TotalRetOtras));
+    formula("Prm_RetIBrtos", Monto(e_.TotalRetIIBB));
+    formula("Prm_RetSUSS", Monto(e_.TotalRetSUSS));
+    formula("Prm_DescuentosOtorgados", Monto(e_.TotalDescuentos));
+    formula("Prm_Concepto", e_.Concepto);
+}
+
+}  // namespace
+}  // namespace recibos
+
+void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                       const QString& Letra, const QString& Cuenta, QStringList& Formulas,
+                                       qint32 CopiasPorPagina, qint32 ItemsPorPagina) {
+    recibos::AuxiliarRecibo(TC, Sucursal, Numero, Letra, Cuenta, Formulas, CopiasPorPagina, ItemsPorPagina).Ejecutar();
 }
 
 }  // namespace lumbra

@@ -6,6 +6,7 @@
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
 #include "library/datos/clsDatos.h"
+#include "tests/support/Legible.h"
 #include "tests/support/soporte.h"
 
 #include <QDateTime>
@@ -13,9 +14,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace prueba_db {
 

@@ -49,9 +49,8 @@ TEST(Skins, NumeroDelIni) {
     qunsetenv("LUMBRA_INI_DIR");
 }
 
-class Barra : public ::testing::TestWithParam<Motor> {
+class Barra : public prueba::BaseEmpresa {
 protected:
-    void SetUp() override { prueba::ConectarBaseFrame(GetParam()); }
     prueba::CarpetaLog carpeta_;
     prueba::OperadorSimulado operador_;
 };

@@ -25,7 +25,7 @@ namespace {
 class Arranque : public ::testing::TestWithParam<Motor> {
 protected:
     void SetUp() override {
-        prueba::ConectarBaseFrame(GetParam());
+        prueba::ConectarEmpresa(GetParam());
         if (HasFatalFailure()) return;
         servidor_ = Datos().Servidor;
         base_ = Datos().BaseDeDatos;
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Motores, Arranque, ::testing::ValuesIn(prueba::Motores(
 TEST(Estadisticas, TiempoDeEsperaDeLaBaseDeEstadisticas) {
     prueba::CarpetaLog carpeta;
     prueba::OperadorSimulado operador;
-    prueba::ConectarBaseFrame(Motor::SQLite);
+    prueba::ConectarEmpresa(Motor::SQLite);
     const QString archivo = QFileInfo(Datos().BaseDeDatos).absolutePath() + QStringLiteral("/KV_ESTADISTICAS.db");
     QFile::remove(archivo);
     {

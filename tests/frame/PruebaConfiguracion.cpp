@@ -18,16 +18,11 @@ using prueba::Valor;
 
 namespace {
 
-class Configuracion : public ::testing::TestWithParam<Motor> {
+class Configuracion : public prueba::BaseEmpresa {
 protected:
     void SetUp() override {
-        RestablecerRegional();
-        prueba::ConectarBaseFrame(GetParam());
+        BaseEmpresa::SetUp();
         TablaConfiguracion.clear();
-    }
-    void TearDown() override {
-        TablaConfiguracion.clear();
-        ConfiguracionGlobal = TipoConfiguracionGlobal{};
     }
     void Fila(const QString& clave, const QString& valor, const QString& aux = QString()) {
         Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VALUES ('") +

@@ -138,9 +138,9 @@ TEST(ConexionIni, ArmaLaCadena) {
     Ajustes::Recargar();
 }
 
-// The text passed to the end of the process: why, and never the password.
-TEST(ConectarBase, SinConexionTerminaDiciendoPorQue) {
-    prueba::CarpetaLog carpeta;
+// Starts on a SQLite file that does not exist with the given password and
+// returns the text passed to the end of the process.
+QString MotivoDelFin(const QString& noExiste, const QString& password) {
     if (Datos().Conectado()) Datos().Desconectar();
     QString motivo;
     struct Fin {};
@@ -149,13 +149,20 @@ TEST(ConectarBase, SinConexionTerminaDiciendoPorQue) {
         throw Fin{};
     });
     QString cadena;
-    const QString noExiste = prueba::CarpetaTemporalPrueba() + QStringLiteral("/no_existe.db");
     EXPECT_THROW(ConectarBase(false,
-                              QStringLiteral(" ; @server=; @dbname=") + noExiste +
-                                  QStringLiteral("; @usuario=U; @Password=Secreto99; @Caja=1;"),
+                              QStringLiteral(" ; @server=; @dbname=") + noExiste + QStringLiteral("; @usuario=U; @Password=") +
+                                  password + QStringLiteral("; @Caja=1;"),
                               cadena, 3),
                  Fin);
     EstablecerFinProceso(anterior);
+    return motivo;
+}
+
+// The text passed to the end of the process: why, and never the password.
+TEST(ConectarBase, SinConexionTerminaDiciendoPorQue) {
+    prueba::CarpetaLog carpeta;
+    const QString noExiste = prueba::CarpetaTemporalPrueba() + QStringLiteral("/no_existe.db");
+    const QString motivo = MotivoDelFin(noExiste, QStringLiteral("Secreto99"));
     EXPECT_TRUE(motivo.contains(QStringLiteral("no se pudo conectar"))) << motivo.toStdString();
     EXPECT_TRUE(motivo.contains(noExiste)) << motivo.toStdString();
     EXPECT_FALSE(motivo.contains(QStringLiteral("Secreto99"))) << motivo.toStdString();
@@ -166,21 +173,8 @@ TEST(ConectarBase, SinConexionTerminaDiciendoPorQue) {
 // database keeps its letters.
 TEST(ConectarBase, PasswordCortoNoBorraLetrasDelMotivo) {
     prueba::CarpetaLog carpeta;
-    if (Datos().Conectado()) Datos().Desconectar();
-    QString motivo;
-    struct Fin {};
-    FuncionFinProceso anterior = EstablecerFinProceso([&](const QString& m) {
-        motivo = m;
-        throw Fin{};
-    });
-    QString cadena;
     const QString noExiste = prueba::CarpetaTemporalPrueba() + QStringLiteral("/nonexistent/folder/none.db");
-    EXPECT_THROW(ConectarBase(false,
-                              QStringLiteral(" ; @server=; @dbname=") + noExiste +
-                                  QStringLiteral("; @usuario=U; @Password=x; @Caja=1;"),
-                              cadena, 3),
-                 Fin);
-    EstablecerFinProceso(anterior);
+    const QString motivo = MotivoDelFin(noExiste, QStringLiteral("x"));
     EXPECT_TRUE(motivo.contains(noExiste)) << motivo.toStdString();
     EXPECT_FALSE(motivo.contains(QStringLiteral("****"))) << motivo.toStdString();
 }

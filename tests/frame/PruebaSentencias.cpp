@@ -127,10 +127,11 @@ TEST(AdaptaSQLMotor, ReescrituraOracleDaTextoValido) {
     }
 }
 
-class Script : public ::testing::TestWithParam<Motor> {
+class Script : public prueba::BaseEmpresa {
 protected:
     void SetUp() override {
-        prueba::ConectarBaseFrame(GetParam());
+        BaseEmpresa::SetUp();
+        if (HasFatalFailure()) return;
         Ejecutar(QStringLiteral("CREATE TABLE PRUEBA_SCRIPT (ID INTEGER PRIMARY KEY, NOMBRE VARCHAR(20))"));
     }
     prueba::CarpetaLog carpeta_;

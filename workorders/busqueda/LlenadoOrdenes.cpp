@@ -195,44 +195,23 @@ QString EncabezadoEstado(const QString& e, const QString& descripcion) {
 
 // ---------------------------------------------------------------------------
 
-ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta,
-                             int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h,
-                             LecturaAnticipada* anticipada) {
-    ResultadoCarga r;
-    ConsultasOrden consultas(datos);
-    Turno turno(ui.IntervaloMs);
-    const QString& desde = consulta.FacturaDesde;
-    const QString& hasta = consulta.FacturaHasta;
-    const bool hayLimites = !desde.isEmpty() || !hasta.isEmpty();
-    // A search without condition lists every work order.
-    const bool todas = consulta.Condicion.trimmed().isEmpty();
+namespace {
 
-    // The number of records, for the bar's "n de N": PostgreSQL has read the
-    // whole result already, other engines count it. A count that cannot be
-    // had leaves the caption with the records read.
-    long total = -1;
-    PasoSilencioso([&] { total = rs.RecordCount(); });
+// One load of the work-order grid, in the order it runs: for each record the
+// progress shown, the bulk reads of the lookups, the invoice (and whether
+// the work order stays), the row written; then the rows still waiting for
+// their lookups, the totals row and the finishing steps. An error whose
+// answer ends the search leaves the load as it stands (Abandonada).
+class LlenadoOrdenes {
+public:
+    LlenadoOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta, int opcionOrdenes,
+                   const InterfazCarga& ui, ControlErrores& h, LecturaAnticipada* anticipada);
 
-    const int campos = rs.FieldCount();
-    QStringList nombres;
-    for (int i = 0; i < campos; ++i) nombres << rs.NombreCampo(i);
-    auto indice = [&](const char* nombre) { return rs.IndiceCampo(QString::fromLatin1(nombre)); };
-    const int iTC = indice("TC"), iId = indice("IdComprobante"), iNroFactura = indice("NroFactura");
-    // A field the rows read and the result lacks fails like reading it by name.
-    auto valor = [&](int i, const char* nombre) -> QVariant {
-        if (i < 0)
-            throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento en la colección: ") +
-                                          QString::fromLatin1(nombre),
-                                QStringLiteral("ADODB.Recordset")};
-        return rs.ValorCampo(i);
-    };
+    ResultadoCarga Ejecutar();
 
-    int contadorFilas = 1;
-    QString claveActual, clavePrevia;
-    std::vector<Columna> plan;
-    QString ultimoCampo;
-    bool abortoVisible = false;
-    bool bloqueFallido = false;
+private:
+    // What a record's step tells the loop.
+    enum class Paso { Seguir, Abortar, Abandonar };
 
     // What a row shows of its lookups.
     struct Busquedas {
@@ -241,314 +220,401 @@ ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, cons
         ConsultasOrden::Estado estado;
         bool estadoLeido = false;
     };
-    // Writes a row from the record standing in the result (`conRegistro`)
-    // and from its lookups (`conBusquedas`); a column goes with the part its
-    // last write belongs to. The last state's colour starts afresh on every
-    // row.
-    auto escribir = [&](int fila, bool repetida, Busquedas& b, bool conRegistro, bool conBusquedas,
-                        const std::function<ConsultasOrden::Estado()>& leerEstado) {
-        QString colorEstado;
-        for (int c = 0; c < int(plan.size()); ++c) {
-            const Columna& k = plan[size_t(c)];
-            if (k.que == Escritura::Nada) continue;
-            const bool deBusqueda = k.que == Escritura::NroFactura || k.que == Escritura::Facturado ||
-                                    k.que == Escritura::FechaFactura || k.que == Escritura::UltimoEstado;
-            if (deBusqueda ? !conBusquedas : !conRegistro) continue;
-            QString texto;
-            switch (k.que) {
-            case Escritura::NroFactura: texto = b.numeroFactura; break;
-            case Escritura::IdComprobante:
-            case Escritura::Otro: texto = TextoDato(rs.ValorCampo(k.campo)).trimmed(); break;
-            case Escritura::Facturado: texto = repetida ? QString() : b.factura.Importe; break;
-            case Escritura::Importe: texto = repetida ? QString() : TextoDato(rs.ValorCampo(k.campo)).trimmed(); break;
-            case Escritura::Marca:
-                texto = TextoDato(rs.ValorCampo(k.campo)).trimmed() == QLatin1String("0") ? QStringLiteral(" ")
-                                                                                          : QStringLiteral("X");
-                break;
-            case Escritura::FechaFactura:
-                texto = b.numeroFactura.isEmpty() || !b.factura.Hallada ? QString() : b.factura.Fecha;
-                break;
-            case Escritura::UltimoEstado:
-            case Escritura::Nada: break;
-            }
-            if (k.estado) {
-                if (!b.estadoLeido) {
-                    b.estado = leerEstado ? leerEstado() : ConsultasOrden::Estado();
-                    b.estadoLeido = true;
-                }
-                colorEstado = b.estado.Hallado ? b.estado.Color : QString();
-                if (colorEstado.isEmpty()) colorEstado = QStringLiteral("0");
-            }
-            if (k.que == Escritura::UltimoEstado) texto = b.estado.Texto;
-            g.SetTextMatrix(fila, c, texto);
-            if (k.negrita) g.SetNegrita(fila, c, true);
-            if (k.estado) {
-                if (colorEstado == QLatin1String("0")) g.SetColorTexto(fila, c, colores::Blanco);
-                g.SetColorFondo(fila, c, ColorVBDesdeNumero(qint64(Val(colorEstado))));
-            }
-        }
-    };
-
-    // While a bulk read made beside the query is still running, and when no
-    // row can be left out by its lookups (no invoice filter), the rows are
-    // written without their lookups, which are added when the read is ready:
-    // the database works on both at once.
-    const bool diferir = anticipada && !hayLimites && opcionOrdenes != 3;
+    // A row written before the bulk read beside the query was ready.
     struct Pendiente {
         int fila;
         bool repetida;
         QString numeroFactura, id, tc, idCrudo;
     };
-    std::vector<Pendiente> pendientes;
-    auto completar = [&](bool esperar) {
-        if (!anticipada) return true;
-        if (!anticipada->Terminada()) {
-            if (!esperar) return true;
-            while (!anticipada->Terminada()) {
-                if (turno.Toca()) ui.LlamarBombear();
-                // An abort does not wait for the read: the rows waiting for it
-                // stay without their lookups.
-                if (ui.EstaCancelado()) {
-                    anticipada->Cancelar();
-                    anticipada = nullptr;
-                    pendientes.clear();
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-        const bool tomada = anticipada->Tomar(consultas);
-        anticipada = nullptr;
-        // When the read beside the query failed, the rows waiting for it read
-        // the tables here (or, failing that too, ask one by one).
-        if (!tomada && !pendientes.empty())
-            PasoSilencioso([&] { consultas.LeerEnBloque(QStringLiteral("OT")); });
-        for (Pendiente& p : pendientes) {
-            if (!PasoBusqueda(h, [&] {
-                    Busquedas b;
-                    b.numeroFactura = p.numeroFactura.isEmpty() ? consultas.FacturaPorRemito(p.id) : p.numeroFactura;
-                    if (!b.numeroFactura.isEmpty()) b.factura = consultas.FacturaFC(b.numeroFactura);
-                    escribir(p.fila, p.repetida, b, false, true, [&] { return consultas.UltEstado(p.tc, p.idCrudo); });
-                }))
-                return false;
-        }
-        pendientes.clear();
-        return true;
-    };
 
-    while (!rs.Eof()) {
-        ++r.Leidos;
-        if (turno.Toca()) {
-            ui.LlamarBombear();
-            const Avance a = CalcularAvance(r.Leidos, total);
-            ui.LlamarProgreso(a.Porcentaje, a.Texto);
-            if (!abortoVisible) {
-                ui.LlamarAbortar(true);
-                abortoVisible = true;
-            }
-            if (!ultimoCampo.isEmpty()) ui.LlamarEstado(QStringLiteral("Cargando ") + ultimoCampo);
-        }
-        if (ui.EstaCancelado()) {
-            r.Abortada = true;
+    Paso Registro();
+    void MostrarAvance();
+    Paso LecturaEnBloque(bool sinBusquedas);
+    bool BuscarFactura(Busquedas& b, bool& saltar, bool sinBusquedas);
+    bool EscribirFila(Busquedas& b, bool sinBusquedas);
+    bool Encabezados();
+    void Escribir(int fila, bool repetida, Busquedas& b, bool conRegistro, bool conBusquedas,
+                  const std::function<ConsultasOrden::Estado()>& leerEstado);
+    bool Completar(bool esperar);
+    bool Terminar();
+
+    // A field the rows read and the result lacks fails like reading it by name.
+    QVariant Valor(int i, const char* nombre) {
+        if (i < 0)
+            throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento en la colección: ") + QString::fromLatin1(nombre),
+                                QStringLiteral("ADODB.Recordset")};
+        return rs_.ValorCampo(i);
+    }
+
+    clsDatos& datos_;
+    Recordset& rs_;
+    GrillaFlex& g_;
+    int opcionOrdenes_;
+    const InterfazCarga& ui_;
+    ControlErrores& h_;
+    LecturaAnticipada* anticipada_;
+
+    ResultadoCarga r_;
+    ConsultasOrden consultas_;
+    Turno turno_;
+    const QString& desde_;
+    const QString& hasta_;
+    bool hayLimites_;
+    bool todas_;   // a search without condition lists every work order
+    long total_ = -1;
+    int campos_ = 0;
+    QStringList nombres_;
+    int iTC_ = -1, iId_ = -1, iNroFactura_ = -1;
+
+    int contadorFilas_ = 1;
+    QString claveActual_, clavePrevia_;
+    std::vector<Columna> plan_;
+    QString ultimoCampo_;
+    bool abortoVisible_ = false;
+    bool bloqueFallido_ = false;
+    bool diferir_ = false;
+    std::vector<Pendiente> pendientes_;
+};
+
+LlenadoOrdenes::LlenadoOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta,
+                               int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h, LecturaAnticipada* anticipada)
+    : datos_(datos),
+      rs_(rs),
+      g_(g),
+      opcionOrdenes_(opcionOrdenes),
+      ui_(ui),
+      h_(h),
+      anticipada_(anticipada),
+      consultas_(datos),
+      turno_(ui.IntervaloMs),
+      desde_(consulta.FacturaDesde),
+      hasta_(consulta.FacturaHasta),
+      hayLimites_(!consulta.FacturaDesde.isEmpty() || !consulta.FacturaHasta.isEmpty()),
+      todas_(consulta.Condicion.trimmed().isEmpty()) {
+    // The number of records, for the bar's "n de N": PostgreSQL has read the
+    // whole result already, other engines count it. A count that cannot be
+    // had leaves the caption with the records read.
+    PasoSilencioso([&] { total_ = rs_.RecordCount(); });
+
+    campos_ = rs_.FieldCount();
+    for (int i = 0; i < campos_; ++i) nombres_ << rs_.NombreCampo(i);
+    auto indice = [&](const char* nombre) { return rs_.IndiceCampo(QString::fromLatin1(nombre)); };
+    iTC_ = indice("TC");
+    iId_ = indice("IdComprobante");
+    iNroFactura_ = indice("NroFactura");
+
+    // While a bulk read made beside the query is still running, and when no
+    // row can be left out by its lookups (no invoice filter), the rows are
+    // written without their lookups, which are added when the read is ready:
+    // the database works on both at once.
+    diferir_ = anticipada_ && !hayLimites_ && opcionOrdenes_ != 3;
+}
+
+ResultadoCarga LlenadoOrdenes::Ejecutar() {
+    while (!rs_.Eof()) {
+        const Paso p = Registro();
+        if (p == Paso::Abortar) {
+            r_.Abortada = true;
             break;
         }
-
-        // The bulk read made beside the query: taken when it is ready; rows
-        // that cannot wait for it wait here (serving the window).
-        const bool habiaLectura = anticipada != nullptr;
-        if (anticipada && !completar(!diferir)) {
-            r.Abandonada = true;
-            return r;
-        }
-        // An abort while waiting for the read ends the load here.
-        if (habiaLectura && !anticipada && ui.EstaCancelado()) {
-            r.Abortada = true;
-            break;
-        }
-        const bool sinBusquedas = anticipada != nullptr;
-        // Past the first rows, or at once for a search of every work order,
-        // the rest of the lookups come from bulk reads.
-        if (!anticipada && !consultas.EnBloque() && !bloqueFallido &&
-            (todas || r.Leidos > ConsultasOrden::UmbralBloque)) {
-            QString tc = QStringLiteral("OT");
-            PasoSilencioso([&] {
-                const QString t = TextoDato(valor(iTC, "TC")).trimmed();
-                if (!t.isEmpty()) tc = t;
-            });
-            // The bulk read serves the window like the rows do.
-            auto servir = [&] {
-                if (turno.Toca()) ui.LlamarBombear();
-                return !ui.EstaCancelado();
-            };
-            bool leido = false;
-            if (!PasoBusqueda(h, [&] { leido = consultas.LeerEnBloque(tc, servir); })) {
-                r.Abandonada = true;
-                return r;
-            }
-            if (!leido) {
-                if (ui.EstaCancelado()) {
-                    r.Abortada = true;
-                    break;
-                }
-                // The failure was passed over: the rows go on asking one by
-                // one, and the bulk read is not tried again.
-                bloqueFallido = true;
-            }
-        }
-
-        // The invoice, and whether the work order stays.
-        bool saltar = false;
-        Busquedas b;
-        if (!PasoBusqueda(h, [&] {
-                b = Busquedas();
-                b.numeroFactura = TextoDato(valor(iNroFactura, "NroFactura"));
-                if (opcionOrdenes == 3 && b.numeroFactura.isEmpty()) {
-                    saltar = true;
-                    return;
-                }
-                if (sinBusquedas) return;
-                if (b.numeroFactura.isEmpty())
-                    b.numeroFactura = consultas.FacturaPorRemito(TextoDato(valor(iId, "IdComprobante")).trimmed());
-                if (b.numeroFactura.isEmpty() && hayLimites) {
-                    saltar = true;
-                    return;
-                }
-                if (!b.numeroFactura.isEmpty()) {
-                    b.factura = consultas.FacturaFC(b.numeroFactura);
-                    if (b.factura.Hallada && hayLimites && !WhereFecha(b.factura.Fecha.trimmed(), hasta, desde))
-                        saltar = true;
-                }
-            })) {
-            r.Abandonada = true;
-            return r;
-        }
-
-        if (!saltar) {
-            if (contadorFilas == 1) {
-                // Three steps: with fewer than twelve fields, the invoice date's
-                // column 13 does not exist, and ignoring that still titles the
-                // last state's column.
-                if (!PasoBusqueda(h, [&] { EncabezadoCampos(rs, g, ui); }) ||
-                    !PasoBusqueda(h, [&] { EncabezadoFechaFactura(g, ui); }) ||
-                    !PasoBusqueda(h, [&] { EncabezadoUltimoEstado(g, ui); })) {
-                    r.Abandonada = true;
-                    return r;
-                }
-                plan = PlanFila(g, nombres);
-                for (int i = campos - 1; i >= 0; --i)
-                    if (!EsSum(nombres[i])) {
-                        ultimoCampo = nombres[i];
-                        break;
-                    }
-            }
-            ++contadorFilas;
-            bool escrita = PasoBusqueda(h, [&] { g.SetRows(contadorFilas); });
-            if (!escrita) {
-                r.Abandonada = true;
-                return r;
-            }
-            bool repetida = false;
-            if (!PasoBusqueda(h, [&] {
-                    clavePrevia = claveActual;
-                    claveActual = TextoDato(valor(iTC, "TC")) + TextoDato(valor(iId, "IdComprobante"));
-                    repetida = Igual(claveActual, clavePrevia);
-                })) {
-                r.Abandonada = true;
-                return r;
-            }
-            const int fila = contadorFilas - 1;
-            if (!PasoBusqueda(h, [&] {
-                    if (sinBusquedas) {
-                        escribir(fila, repetida, b, true, false, {});
-                        pendientes.push_back(Pendiente{fila, repetida, b.numeroFactura,
-                                                       TextoDato(valor(iId, "IdComprobante")).trimmed(),
-                                                       TextoDato(valor(iTC, "TC")),
-                                                       TextoDato(valor(iId, "IdComprobante"))});
-                    } else {
-                        escribir(fila, repetida, b, true, true, [&] {
-                            return consultas.UltEstado(TextoDato(valor(iTC, "TC")),
-                                                       TextoDato(valor(iId, "IdComprobante")));
-                        });
-                    }
-                })) {
-                r.Abandonada = true;
-                return r;
-            }
-            ++r.Filas;
-        }
-
-        if (!PasoBusqueda(h, [&] { rs.MoveNext(); })) {
-            r.Abandonada = true;
-            return r;
+        if (p == Paso::Abandonar) {
+            r_.Abandonada = true;
+            return r_;
         }
     }
 
     // Rows written before the bulk read was ready get their lookups now; after
     // an abort the read is stopped instead of waited for.
-    if (r.Abortada && anticipada) {
-        anticipada->Cancelar();
-        anticipada = nullptr;
-        pendientes.clear();
+    if (r_.Abortada && anticipada_) {
+        anticipada_->Cancelar();
+        anticipada_ = nullptr;
+        pendientes_.clear();
     }
-    if (!completar(true)) {
-        r.Abandonada = true;
-        return r;
+    if (!Completar(true)) {
+        r_.Abandonada = true;
+        return r_;
     }
+    Terminar();
+    return r_;
+}
 
-    // The totals row goes below the rows written (added before the shading,
-    // which stops above it).
-    const int filasDatos = g.Rows();
-    if (!PasoBusqueda(h, [&] { g.SetRows(filasDatos + 1); })) {
-        r.Abandonada = true;
-        return r;
-    }
+LlenadoOrdenes::Paso LlenadoOrdenes::Registro() {
+    ++r_.Leidos;
+    MostrarAvance();
+    if (ui_.EstaCancelado()) return Paso::Abortar;
 
-    // Finishing steps: after the last record, after an abort, or at once for
-    // an empty result.
-    auto paso = [&](auto&& f) {
-        if (!PasoBusqueda(h, f)) r.Abandonada = true;
-        return !r.Abandonada;
+    // The bulk read made beside the query: taken when it is ready; rows
+    // that cannot wait for it wait here (serving the window).
+    const bool habiaLectura = anticipada_ != nullptr;
+    if (anticipada_ && !Completar(!diferir_)) return Paso::Abandonar;
+    // An abort while waiting for the read ends the load here.
+    if (habiaLectura && !anticipada_ && ui_.EstaCancelado()) return Paso::Abortar;
+    const bool sinBusquedas = anticipada_ != nullptr;
+    const Paso bloque = LecturaEnBloque(sinBusquedas);
+    if (bloque != Paso::Seguir) return bloque;
+
+    // The invoice, and whether the work order stays.
+    bool saltar = false;
+    Busquedas b;
+    if (!BuscarFactura(b, saltar, sinBusquedas)) return Paso::Abandonar;
+    if (!saltar) {
+        if (!EscribirFila(b, sinBusquedas)) return Paso::Abandonar;
+        ++r_.Filas;
+    }
+    if (!PasoBusqueda(h_, [&] { rs_.MoveNext(); })) return Paso::Abandonar;
+    return Paso::Seguir;
+}
+
+// Served by time: the window's events, the bar, the abort button (once) and
+// the field being loaded.
+void LlenadoOrdenes::MostrarAvance() {
+    if (!turno_.Toca()) return;
+    ui_.LlamarBombear();
+    const Avance a = CalcularAvance(r_.Leidos, total_);
+    ui_.LlamarProgreso(a.Porcentaje, a.Texto);
+    if (!abortoVisible_) {
+        ui_.LlamarAbortar(true);
+        abortoVisible_ = true;
+    }
+    if (!ultimoCampo_.isEmpty()) ui_.LlamarEstado(QStringLiteral("Cargando ") + ultimoCampo_);
+}
+
+// Past the first rows, or at once for a search of every work order, the rest
+// of the lookups come from bulk reads.
+LlenadoOrdenes::Paso LlenadoOrdenes::LecturaEnBloque(bool sinBusquedas) {
+    if (sinBusquedas || consultas_.EnBloque() || bloqueFallido_ || !(todas_ || r_.Leidos > ConsultasOrden::UmbralBloque))
+        return Paso::Seguir;
+    QString tc = QStringLiteral("OT");
+    PasoSilencioso([&] {
+        const QString t = TextoDato(Valor(iTC_, "TC")).trimmed();
+        if (!t.isEmpty()) tc = t;
+    });
+    // The bulk read serves the window like the rows do.
+    auto servir = [&] {
+        if (turno_.Toca()) ui_.LlamarBombear();
+        return !ui_.EstaCancelado();
     };
-    ui.LlamarEstado(QString());
-    ui.LlamarProgreso(100, QString());
-    ui.LlamarEspera(QStringLiteral("Cargando..."));
-    for (int c = 0; c < g.Cols(); ++c) {
+    bool leido = false;
+    if (!PasoBusqueda(h_, [&] { leido = consultas_.LeerEnBloque(tc, servir); })) return Paso::Abandonar;
+    if (!leido) {
+        if (ui_.EstaCancelado()) return Paso::Abortar;
+        // The failure was passed over: the rows go on asking one by one, and
+        // the bulk read is not tried again.
+        bloqueFallido_ = true;
+    }
+    return Paso::Seguir;
+}
+
+bool LlenadoOrdenes::BuscarFactura(Busquedas& b, bool& saltar, bool sinBusquedas) {
+    return PasoBusqueda(h_, [&] {
+        b = Busquedas();
+        b.numeroFactura = TextoDato(Valor(iNroFactura_, "NroFactura"));
+        if (opcionOrdenes_ == 3 && b.numeroFactura.isEmpty()) {
+            saltar = true;
+            return;
+        }
+        if (sinBusquedas) return;
+        if (b.numeroFactura.isEmpty())
+            b.numeroFactura = consultas_.FacturaPorRemito(TextoDato(Valor(iId_, "IdComprobante")).trimmed());
+        if (b.numeroFactura.isEmpty() && hayLimites_) {
+            saltar = true;
+            return;
+        }
+        if (!b.numeroFactura.isEmpty()) {
+            b.factura = consultas_.FacturaFC(b.numeroFactura);
+            if (b.factura.Hallada && hayLimites_ && !WhereFecha(b.factura.Fecha.trimmed(), hasta_, desde_)) saltar = true;
+        }
+    });
+}
+
+// The columns, on the first row kept, then the row: a repeated work order
+// (the same type and number as the row above) leaves its amounts blank.
+bool LlenadoOrdenes::EscribirFila(Busquedas& b, bool sinBusquedas) {
+    if (contadorFilas_ == 1 && !Encabezados()) return false;
+    ++contadorFilas_;
+    if (!PasoBusqueda(h_, [&] { g_.SetRows(contadorFilas_); })) return false;
+    bool repetida = false;
+    if (!PasoBusqueda(h_, [&] {
+            clavePrevia_ = claveActual_;
+            claveActual_ = TextoDato(Valor(iTC_, "TC")) + TextoDato(Valor(iId_, "IdComprobante"));
+            repetida = Igual(claveActual_, clavePrevia_);
+        }))
+        return false;
+    const int fila = contadorFilas_ - 1;
+    return PasoBusqueda(h_, [&] {
+        if (sinBusquedas) {
+            Escribir(fila, repetida, b, true, false, {});
+            pendientes_.push_back(Pendiente{fila, repetida, b.numeroFactura, TextoDato(Valor(iId_, "IdComprobante")).trimmed(),
+                                            TextoDato(Valor(iTC_, "TC")), TextoDato(Valor(iId_, "IdComprobante"))});
+        } else {
+            Escribir(fila, repetida, b, true, true, [&] {
+                return consultas_.UltEstado(TextoDato(Valor(iTC_, "TC")), TextoDato(Valor(iId_, "IdComprobante")));
+            });
+        }
+    });
+}
+
+// Three steps: with fewer than twelve fields, the invoice date's column 13
+// does not exist, and ignoring that still titles the last state's column.
+bool LlenadoOrdenes::Encabezados() {
+    if (!PasoBusqueda(h_, [&] { EncabezadoCampos(rs_, g_, ui_); }) ||
+        !PasoBusqueda(h_, [&] { EncabezadoFechaFactura(g_, ui_); }) ||
+        !PasoBusqueda(h_, [&] { EncabezadoUltimoEstado(g_, ui_); }))
+        return false;
+    plan_ = PlanFila(g_, nombres_);
+    for (int i = campos_ - 1; i >= 0; --i)
+        if (!EsSum(nombres_[i])) {
+            ultimoCampo_ = nombres_[i];
+            break;
+        }
+    return true;
+}
+
+// Writes a row from the record standing in the result (`conRegistro`) and
+// from its lookups (`conBusquedas`); a column goes with the part its last
+// write belongs to. The last state's colour starts afresh on every row.
+void LlenadoOrdenes::Escribir(int fila, bool repetida, Busquedas& b, bool conRegistro, bool conBusquedas,
+                              const std::function<ConsultasOrden::Estado()>& leerEstado) {
+    QString colorEstado;
+    for (int c = 0; c < int(plan_.size()); ++c) {
+        const Columna& k = plan_[size_t(c)];
+        if (k.que == Escritura::Nada) continue;
+        const bool deBusqueda = k.que == Escritura::NroFactura || k.que == Escritura::Facturado ||
+                                k.que == Escritura::FechaFactura || k.que == Escritura::UltimoEstado;
+        if (deBusqueda ? !conBusquedas : !conRegistro) continue;
+        QString texto;
+        switch (k.que) {
+        case Escritura::NroFactura: texto = b.numeroFactura; break;
+        case Escritura::IdComprobante:
+        case Escritura::Otro: texto = TextoDato(rs_.ValorCampo(k.campo)).trimmed(); break;
+        case Escritura::Facturado: texto = repetida ? QString() : b.factura.Importe; break;
+        case Escritura::Importe: texto = repetida ? QString() : TextoDato(rs_.ValorCampo(k.campo)).trimmed(); break;
+        case Escritura::Marca:
+            texto = TextoDato(rs_.ValorCampo(k.campo)).trimmed() == QLatin1String("0") ? QStringLiteral(" ") : QStringLiteral("X");
+            break;
+        case Escritura::FechaFactura:
+            texto = b.numeroFactura.isEmpty() || !b.factura.Hallada ? QString() : b.factura.Fecha;
+            break;
+        case Escritura::UltimoEstado:
+        case Escritura::Nada: break;
+        }
+        if (k.estado) {
+            if (!b.estadoLeido) {
+                b.estado = leerEstado ? leerEstado() : ConsultasOrden::Estado();
+                b.estadoLeido = true;
+            }
+            colorEstado = b.estado.Hallado ? b.estado.Color : QString();
+            if (colorEstado.isEmpty()) colorEstado = QStringLiteral("0");
+        }
+        if (k.que == Escritura::UltimoEstado) texto = b.estado.Texto;
+        g_.SetTextMatrix(fila, c, texto);
+        if (k.negrita) g_.SetNegrita(fila, c, true);
+        if (k.estado) {
+            if (colorEstado == QLatin1String("0")) g_.SetColorTexto(fila, c, colores::Blanco);
+            g_.SetColorFondo(fila, c, ColorVBDesdeNumero(qint64(Val(colorEstado))));
+        }
+    }
+}
+
+// Takes the bulk read beside the query when it is ready (waiting for it when
+// `esperar`) and gives the rows waiting for it their lookups. False when an
+// error's answer ends the search.
+bool LlenadoOrdenes::Completar(bool esperar) {
+    if (!anticipada_) return true;
+    if (!anticipada_->Terminada()) {
+        if (!esperar) return true;
+        while (!anticipada_->Terminada()) {
+            if (turno_.Toca()) ui_.LlamarBombear();
+            // An abort does not wait for the read: the rows waiting for it
+            // stay without their lookups.
+            if (ui_.EstaCancelado()) {
+                anticipada_->Cancelar();
+                anticipada_ = nullptr;
+                pendientes_.clear();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    const bool tomada = anticipada_->Tomar(consultas_);
+    anticipada_ = nullptr;
+    // When the read beside the query failed, the rows waiting for it read
+    // the tables here (or, failing that too, ask one by one).
+    if (!tomada && !pendientes_.empty()) PasoSilencioso([&] { consultas_.LeerEnBloque(QStringLiteral("OT")); });
+    for (Pendiente& p : pendientes_) {
+        if (!PasoBusqueda(h_, [&] {
+                Busquedas b;
+                b.numeroFactura = p.numeroFactura.isEmpty() ? consultas_.FacturaPorRemito(p.id) : p.numeroFactura;
+                if (!b.numeroFactura.isEmpty()) b.factura = consultas_.FacturaFC(b.numeroFactura);
+                Escribir(p.fila, p.repetida, b, false, true, [&] { return consultas_.UltEstado(p.tc, p.idCrudo); });
+            }))
+            return false;
+    }
+    pendientes_.clear();
+    return true;
+}
+
+// The totals row below the rows written (added before the shading, which
+// stops above it), then the finishing steps: after the last record, after an
+// abort, or at once for an empty result. False when one's error ended it.
+bool LlenadoOrdenes::Terminar() {
+    const int filasDatos = g_.Rows();
+    if (!PasoBusqueda(h_, [&] { g_.SetRows(filasDatos + 1); })) {
+        r_.Abandonada = true;
+        return false;
+    }
+    auto paso = [&](auto&& f) {
+        if (!PasoBusqueda(h_, f)) r_.Abandonada = true;
+        return !r_.Abandonada;
+    };
+    ui_.LlamarEstado(QString());
+    ui_.LlamarProgreso(100, QString());
+    ui_.LlamarEspera(QStringLiteral("Cargando..."));
+    for (int c = 0; c < g_.Cols(); ++c) {
         if (!paso([&] {
-                const QString e = g.TextMatrix(0, c);
+                const QString e = g_.TextMatrix(0, c);
                 if (!EsEncabezadoEstado(e)) return;
                 const QString descripcion =
-                    datos.BuscarValor(QStringLiteral("V_TA_STATUS"), e.trimmed(), QStringLiteral("DESCRIPCION"),
-                                      QStringLiteral("CodigoEstado"), 8, QString(), true, false);
-                g.SetTextMatrix(0, c, EncabezadoEstado(e, descripcion));
+                    datos_.BuscarValor(QStringLiteral("V_TA_STATUS"), e.trimmed(), QStringLiteral("DESCRIPCION"),
+                                       QStringLiteral("CodigoEstado"), 8, QString(), true, false);
+                g_.SetTextMatrix(0, c, EncabezadoEstado(e, descripcion));
             }))
-            return r;
+            return false;
     }
     if (!paso([&] {
-            g.SetBackColor(colores::Blanco);
-            AsignarOrdinal(g, filasDatos - 1);
+            g_.SetBackColor(colores::Blanco);
+            AsignarOrdinal(g_, filasDatos - 1);
         }))
-        return r;
-    ui.LlamarEspera(QStringLiteral("Valorizando..."));
-    const int filaTotales = g.Rows() - 1;
-    for (int c = 0; c < g.Cols(); ++c) {
+        return false;
+    ui_.LlamarEspera(QStringLiteral("Valorizando..."));
+    const int filaTotales = g_.Rows() - 1;
+    for (int c = 0; c < g_.Cols(); ++c) {
         if (!paso([&] {
-                const QString e = g.TextMatrix(0, c).trimmed();
-                if (e.isEmpty()) g.SetColWidth(c, 0);
+                const QString e = g_.TextMatrix(0, c).trimmed();
+                if (e.isEmpty()) g_.SetColWidth(c, 0);
                 if (Utilidades().EnLista(e, ColumnasTotales())) {
                     Moneda total;
-                    for (int fila = 1; fila <= g.Rows() - 2; ++fila) total += ImporteCelda(g.TextMatrix(fila, c));
-                    g.SetRow(filaTotales);
-                    g.SetCol(c);
-                    g.SetCellBackColor(colores::Amarillo);
-                    g.SetCellFontBold(true);
-                    g.SetText(FmtMoneda(total.Texto(), -1, false));
+                    for (int fila = 1; fila <= g_.Rows() - 2; ++fila) total += ImporteCelda(g_.TextMatrix(fila, c));
+                    g_.SetRow(filaTotales);
+                    g_.SetCol(c);
+                    g_.SetCellBackColor(colores::Amarillo);
+                    g_.SetCellFontBold(true);
+                    g_.SetText(FmtMoneda(total.Texto(), -1, false));
                 }
             }))
-            return r;
+            return false;
     }
-    ui.LlamarAbortar(false);
-    ui.LlamarEspera(QString());
-    return r;
+    ui_.LlamarAbortar(false);
+    ui_.LlamarEspera(QString());
+    return true;
+}
+
+}  // namespace
+
+ResultadoCarga LlenarOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta,
+                             int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h,
+                             LecturaAnticipada* anticipada) {
+    return LlenadoOrdenes(datos, rs, g, consulta, opcionOrdenes, ui, h, anticipada).Ejecutar();
 }
 
 }  // namespace lumbra

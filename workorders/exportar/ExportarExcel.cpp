@@ -180,131 +180,195 @@ ResultadoExportacion ExportarExcel(const GrillaFlex& grilla, const OpcionesExpor
     return ExportarExcel(FuenteGrillaFlex(grilla), opciones);
 }
 
-ResultadoExportacion ExportarExcel(const FuenteExportacion& grilla, const OpcionesExportacion& opciones) {
-    ResultadoExportacion r;
-    bool libre = false;
-    if (!exportando.compare_exchange_strong(libre, true)) {
-        r.Error = QStringLiteral("Ya hay una exportacion en curso.");
-        return r;
+namespace {
+
+// One export, in the order it runs: the exported columns (those shown), the
+// workbook and its sheets, the cell formats, the widths, the titles and
+// headers, the rows, then the file closed. A failure leaves its text in
+// the result; a half-written book is closed without its result.
+class ExportacionExcel {
+public:
+    ExportacionExcel(const FuenteExportacion& grilla, const OpcionesExportacion& opciones)
+        : grilla_(grilla), opciones_(opciones), filas_(grilla.Filas()), cols_(grilla.Columnas()) {}
+
+    ResultadoExportacion Ejecutar();
+
+private:
+    bool Columnas();
+    bool CrearLibro();
+    void Formatos();
+    void Anchos();
+    void Encabezados();
+    void Filas();
+    bool Cerrar();
+
+    void Anotar(lxw_error e) {
+        if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
     }
-    struct Liberar {
-        ~Liberar() { exportando = false; }
-    } liberar;
 
-    const int filas = grilla.Filas();
-    const int cols = grilla.Columnas();
+    const FuenteExportacion& grilla_;
+    const OpcionesExportacion& opciones_;
+    const int filas_;
+    const int cols_;
+    ResultadoExportacion r_;
 
-    // Exported columns: grid column -> sheet column.
-    std::vector<int> hoja(size_t(qMax(cols, 0)), -1);
-    std::vector<int> exportadas;
-    for (int c = 0; c < cols; ++c) {
-        if (Exportada(grilla.AnchoColumna(c))) {
-            hoja[size_t(c)] = int(exportadas.size());
-            exportadas.push_back(c);
+    std::vector<int> hoja_;          // grid column -> sheet column (-1: not exported)
+    std::vector<int> exportadas_;    // the exported grid columns, in order
+    int n_ = 0;
+    QByteArray ruta_, temporal_;
+    Libro libro_;
+    lxw_worksheet* ws_ = nullptr;
+    lxw_format* fEncabezado_ = nullptr;
+    lxw_format* fTitulo_ = nullptr;
+    lxw_format* fFecha_ = nullptr;
+    lxw_format* fFechaHora_ = nullptr;
+    lxw_format* fColumnaFecha_ = nullptr;
+    std::vector<lxw_format*> fNumero_;   // by number of decimals; 0 = General
+    lxw_error error_ = LXW_NO_ERROR;
+    lxw_row_t filaEncabezado_ = 0;
+    int total_ = 0;
+};
+
+ResultadoExportacion ExportacionExcel::Ejecutar() {
+    if (!Columnas()) return r_;
+    if (!CrearLibro()) return r_;
+    Formatos();
+    Anchos();
+    Encabezados();
+    Filas();
+    if (error_ != LXW_NO_ERROR) {
+        r_.Error = QStringLiteral("Error al escribir la hoja: ") + QString::fromUtf8(lxw_strerror(error_));
+        return r_;   // the half-written book is closed by Libro
+    }
+    if (!Cerrar()) return r_;
+    r_.Ok = true;
+    r_.FilasExportadas = qMax(total_, 0);
+    r_.ColumnasExportadas = n_;
+    return r_;
+}
+
+// Exported columns: grid column -> sheet column.
+bool ExportacionExcel::Columnas() {
+    hoja_.assign(size_t(qMax(cols_, 0)), -1);
+    for (int c = 0; c < cols_; ++c) {
+        if (Exportada(grilla_.AnchoColumna(c))) {
+            hoja_[size_t(c)] = int(exportadas_.size());
+            exportadas_.push_back(c);
         }
     }
-    const int n = int(exportadas.size());
-    if (n > LXW_COL_MAX || filas > int(LXW_ROW_MAX) - 2) {
-        r.Error = QStringLiteral("La grilla es demasiado grande para una hoja de calculo.");
-        return r;
+    n_ = int(exportadas_.size());
+    if (n_ > LXW_COL_MAX || filas_ > int(LXW_ROW_MAX) - 2) {
+        r_.Error = QStringLiteral("La grilla es demasiado grande para una hoja de calculo.");
+        return false;
     }
+    return true;
+}
 
-    r.Archivo = opciones.Archivo.isEmpty() ? ArchivoNuevo() : opciones.Archivo;
-    if (r.Archivo.isEmpty() || QFileInfo(r.Archivo).absolutePath().isEmpty()) {
-        r.Error = QStringLiteral("No hay una carpeta de trabajo donde escribir el archivo.");
-        return r;
+// The file (the caller's or a new one in the work folder) and its two sheets.
+bool ExportacionExcel::CrearLibro() {
+    r_.Archivo = opciones_.Archivo.isEmpty() ? ArchivoNuevo() : opciones_.Archivo;
+    if (r_.Archivo.isEmpty() || QFileInfo(r_.Archivo).absolutePath().isEmpty()) {
+        r_.Error = QStringLiteral("No hay una carpeta de trabajo donde escribir el archivo.");
+        return false;
     }
-    const QByteArray ruta = QFile::encodeName(r.Archivo);
-    const QByteArray temporal = QFile::encodeName(QDir::toNativeSeparators(Sistema().CarpetaTemporal()));
+    ruta_ = QFile::encodeName(r_.Archivo);
+    temporal_ = QFile::encodeName(QDir::toNativeSeparators(Sistema().CarpetaTemporal()));
 
     lxw_workbook_options o{};
     o.constant_memory = LXW_TRUE;
-    o.tmpdir = temporal.isEmpty() ? nullptr : const_cast<char*>(temporal.constData());
-    Libro libro;
-    libro.wb = workbook_new_opt(ruta.constData(), &o);
-    if (!libro.wb) {
-        r.Error = QStringLiteral("No se pudo crear el libro ") + r.Archivo;
-        return r;
+    o.tmpdir = temporal_.isEmpty() ? nullptr : const_cast<char*>(temporal_.constData());
+    libro_.wb = workbook_new_opt(ruta_.constData(), &o);
+    if (!libro_.wb) {
+        r_.Error = QStringLiteral("No se pudo crear el libro ") + r_.Archivo;
+        return false;
     }
-    lxw_workbook* wb = libro.wb;
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Hoja1");
-    workbook_add_worksheet(wb, "Hoja2");   // the new workbook's second sheet
-    if (!ws) {
-        r.Error = QStringLiteral("No se pudo crear la hoja del libro.");
-        return r;
+    ws_ = workbook_add_worksheet(libro_.wb, "Hoja1");
+    workbook_add_worksheet(libro_.wb, "Hoja2");   // the new workbook's second sheet
+    if (!ws_) {
+        r_.Error = QStringLiteral("No se pudo crear la hoja del libro.");
+        return false;
     }
+    return true;
+}
 
-    lxw_format* fEncabezado = workbook_add_format(wb);
-    format_set_bold(fEncabezado);
-    format_set_font_size(fEncabezado, 11);
-    format_set_font_color(fEncabezado, Blanco);
-    format_set_pattern(fEncabezado, LXW_PATTERN_SOLID);
-    format_set_bg_color(fEncabezado, AzulEncabezado);
-    format_set_border(fEncabezado, LXW_BORDER_THIN);
+void ExportacionExcel::Formatos() {
+    lxw_workbook* wb = libro_.wb;
+    fEncabezado_ = workbook_add_format(wb);
+    format_set_bold(fEncabezado_);
+    format_set_font_size(fEncabezado_, 11);
+    format_set_font_color(fEncabezado_, Blanco);
+    format_set_pattern(fEncabezado_, LXW_PATTERN_SOLID);
+    format_set_bg_color(fEncabezado_, AzulEncabezado);
+    format_set_border(fEncabezado_, LXW_BORDER_THIN);
 
-    lxw_format* fTitulo = workbook_add_format(wb);
-    format_set_bold(fTitulo);
-    format_set_font_size(fTitulo, 16);
-    format_set_font_color(fTitulo, Rojo);
+    fTitulo_ = workbook_add_format(wb);
+    format_set_bold(fTitulo_);
+    format_set_font_size(fTitulo_, 16);
+    format_set_font_color(fTitulo_, Rojo);
 
-    lxw_format* fFecha = workbook_add_format(wb);
-    format_set_num_format(fFecha, "dd/mm/yyyy");
-    lxw_format* fFechaHora = workbook_add_format(wb);
-    format_set_num_format(fFechaHora, "dd/mm/yyyy hh:mm");
-    lxw_format* fColumnaFecha = workbook_add_format(wb);
-    format_set_num_format(fColumnaFecha, "d/m/yyyy;@");
+    fFecha_ = workbook_add_format(wb);
+    format_set_num_format(fFecha_, "dd/mm/yyyy");
+    fFechaHora_ = workbook_add_format(wb);
+    format_set_num_format(fFechaHora_, "dd/mm/yyyy hh:mm");
+    fColumnaFecha_ = workbook_add_format(wb);
+    format_set_num_format(fColumnaFecha_, "d/m/yyyy;@");
 
-    std::vector<lxw_format*> fNumero(11, nullptr);   // by number of decimals; 0 = General
+    fNumero_.assign(11, nullptr);
     for (int d = 1; d <= 10; ++d) {
-        fNumero[size_t(d)] = workbook_add_format(wb);
-        format_set_num_format(fNumero[size_t(d)], ("0." + std::string(size_t(d), '0')).c_str());
+        fNumero_[size_t(d)] = workbook_add_format(wb);
+        format_set_num_format(fNumero_[size_t(d)], ("0." + std::string(size_t(d), '0')).c_str());
     }
+}
 
-    lxw_error error = LXW_NO_ERROR;
-    auto anotar = [&](lxw_error e) {
-        if (e != LXW_NO_ERROR && error == LXW_NO_ERROR) error = e;
-    };
-
-    // Widths and the date format of the named columns, in the sheet column
-    // each grid column lands in.
-    std::vector<char> columnaFecha(size_t(n), 0);
-    for (int cf : {opciones.ColumnaFecha1, opciones.ColumnaFecha2, opciones.ColumnaFecha3})
-        if (cf >= 0 && cf < cols && hoja[size_t(cf)] >= 0) columnaFecha[size_t(hoja[size_t(cf)])] = 1;
-    for (int i = 0; i < n; ++i) {
-        const int ancho = grilla.AnchoColumna(exportadas[size_t(i)]);
+// Widths and the date format of the named columns, in the sheet column each
+// grid column lands in.
+void ExportacionExcel::Anchos() {
+    std::vector<char> columnaFecha(size_t(n_), 0);
+    for (int cf : {opciones_.ColumnaFecha1, opciones_.ColumnaFecha2, opciones_.ColumnaFecha3})
+        if (cf >= 0 && cf < cols_ && hoja_[size_t(cf)] >= 0) columnaFecha[size_t(hoja_[size_t(cf)])] = 1;
+    for (int i = 0; i < n_; ++i) {
+        const int ancho = grilla_.AnchoColumna(exportadas_[size_t(i)]);
         const double w = ancho > 0 ? ancho / 90.0 : LXW_DEF_COL_WIDTH;
-        anotar(worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), w, columnaFecha[size_t(i)] ? fColumnaFecha : nullptr));
+        Anotar(worksheet_set_column(ws_, lxw_col_t(i), lxw_col_t(i), w, columnaFecha[size_t(i)] ? fColumnaFecha_ : nullptr));
     }
+}
 
+// The title (with its date in the last column), the subtitle, and the
+// grid's header row.
+void ExportacionExcel::Encabezados() {
     lxw_row_t fila = 0;
-    if (!opciones.Titulo.isEmpty()) {
-        anotar(worksheet_write_string(ws, fila, 1, opciones.Titulo.toUtf8().constData(), fTitulo));
-        if (n - 1 >= 0 && n - 1 != 1)
-            anotar(worksheet_write_string(ws, fila, lxw_col_t(n - 1),
-                                          FormatearFecha(opciones.FechaTitulo, QStringLiteral("dd/mm")).toUtf8().constData(),
-                                          fTitulo));
+    if (!opciones_.Titulo.isEmpty()) {
+        Anotar(worksheet_write_string(ws_, fila, 1, opciones_.Titulo.toUtf8().constData(), fTitulo_));
+        if (n_ - 1 >= 0 && n_ - 1 != 1)
+            Anotar(worksheet_write_string(ws_, fila, lxw_col_t(n_ - 1),
+                                          FormatearFecha(opciones_.FechaTitulo, QStringLiteral("dd/mm")).toUtf8().constData(),
+                                          fTitulo_));
         ++fila;
     }
-    if (!opciones.Subtitulo.isEmpty()) {
-        anotar(worksheet_write_string(ws, fila, 0, opciones.Subtitulo.toUtf8().constData(), fTitulo));
+    if (!opciones_.Subtitulo.isEmpty()) {
+        Anotar(worksheet_write_string(ws_, fila, 0, opciones_.Subtitulo.toUtf8().constData(), fTitulo_));
         ++fila;
     }
-    const lxw_row_t filaEncabezado = fila;
-    for (int i = 0; i < n; ++i) {
-        const QString t = filas > 0 ? grilla.Texto(0, exportadas[size_t(i)]) : QString();
+    filaEncabezado_ = fila;
+    for (int i = 0; i < n_; ++i) {
+        const QString t = filas_ > 0 ? grilla_.Texto(0, exportadas_[size_t(i)]) : QString();
         if (t.isEmpty())
-            anotar(worksheet_write_blank(ws, filaEncabezado, lxw_col_t(i), fEncabezado));
+            Anotar(worksheet_write_blank(ws_, filaEncabezado_, lxw_col_t(i), fEncabezado_));
         else
-            anotar(worksheet_write_string(ws, filaEncabezado, lxw_col_t(i), t.toUtf8().constData(), fEncabezado));
+            Anotar(worksheet_write_string(ws_, filaEncabezado_, lxw_col_t(i), t.toUtf8().constData(), fEncabezado_));
     }
+}
 
+// Every row: numbers and dates as such, other texts as text; the first
+// failure stops the rows.
+void ExportacionExcel::Filas() {
     const QChar separador = Regional().SeparadorDecimal;
-    const int total = filas - 1;
-    for (int f = 1; f < filas; ++f) {
-        if (opciones.Progreso) opciones.Progreso(f, total);
-        const lxw_row_t destino = lxw_row_t(filaEncabezado + f);
-        for (int i = 0; i < n; ++i) {
-            const QString t = grilla.Texto(f, exportadas[size_t(i)]).trimmed();
+    total_ = filas_ - 1;
+    for (int f = 1; f < filas_; ++f) {
+        if (opciones_.Progreso) opciones_.Progreso(f, total_);
+        const lxw_row_t destino = lxw_row_t(filaEncabezado_ + f);
+        for (int i = 0; i < n_; ++i) {
+            const QString t = grilla_.Texto(f, exportadas_[size_t(i)]).trimmed();
             if (t.isEmpty()) continue;
             const lxw_col_t c = lxw_col_t(i);
             double valor = 0;
@@ -312,31 +376,41 @@ ResultadoExportacion ExportarExcel(const FuenteExportacion& grilla, const Opcion
             lxw_datetime dt{};
             bool conHora = false;
             if (LeerNumeroCelda(t, separador, valor, decimales)) {
-                anotar(worksheet_write_number(ws, destino, c, valor, fNumero[size_t(qMin(decimales, 10))]));
+                Anotar(worksheet_write_number(ws_, destino, c, valor, fNumero_[size_t(qMin(decimales, 10))]));
             } else if (LeerFechaCelda(t, dt, conHora)) {
-                anotar(worksheet_write_datetime(ws, destino, c, &dt, conHora ? fFechaHora : fFecha));
+                Anotar(worksheet_write_datetime(ws_, destino, c, &dt, conHora ? fFechaHora_ : fFecha_));
             } else {
-                anotar(worksheet_write_string(ws, destino, c, t.toUtf8().constData(), nullptr));
+                Anotar(worksheet_write_string(ws_, destino, c, t.toUtf8().constData(), nullptr));
             }
         }
-        if (error != LXW_NO_ERROR) break;
+        if (error_ != LXW_NO_ERROR) break;
     }
+}
 
-    if (error != LXW_NO_ERROR) {
-        r.Error = QStringLiteral("Error al escribir la hoja: ") + QString::fromUtf8(lxw_strerror(error));
-        return r;   // the half-written book is closed by Libro
-    }
-    const lxw_error cierre = workbook_close(wb);
-    libro.wb = nullptr;
+bool ExportacionExcel::Cerrar() {
+    const lxw_error cierre = workbook_close(libro_.wb);
+    libro_.wb = nullptr;
     if (cierre != LXW_NO_ERROR) {
-        r.Error = QStringLiteral("No se pudo grabar el archivo ") + r.Archivo + QStringLiteral(": ") +
-                  QString::fromUtf8(lxw_strerror(cierre));
+        r_.Error = QStringLiteral("No se pudo grabar el archivo ") + r_.Archivo + QStringLiteral(": ") +
+                   QString::fromUtf8(lxw_strerror(cierre));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ResultadoExportacion ExportarExcel(const FuenteExportacion& grilla, const OpcionesExportacion& opciones) {
+    bool libre = false;
+    if (!exportando.compare_exchange_strong(libre, true)) {
+        ResultadoExportacion r;
+        r.Error = QStringLiteral("Ya hay una exportacion en curso.");
         return r;
     }
-    r.Ok = true;
-    r.FilasExportadas = qMax(total, 0);
-    r.ColumnasExportadas = n;
-    return r;
+    struct Liberar {
+        ~Liberar() { exportando = false; }
+    } liberar;
+    return ExportacionExcel(grilla, opciones).Ejecutar();
 }
 
 ResultadoExportacion ExportarGrillaLumbra(const GrillaFlex& grilla, std::function<void(int, int)> progreso) {

@@ -1,9 +1,7 @@
 #include "tests/accounting/ccosto/ApoyoCCosto.h"
 
-#include "db/Esquema.h"
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
-#include "library/base/clsUtilidades.h"
 
 namespace prueba {
 
@@ -28,34 +26,12 @@ EntornoCCosto::~EntornoCCosto() {
 
 void BaseCCosto::SetUp() {
     entorno = std::make_unique<EntornoCCosto>();
-    lumbra::clsDatos& d = lumbra::Datos();
-    if (d.Conectado()) d.Desconectar();
-    ConectarBaseVacia(d, GetParam());
-    if (HasFatalFailure()) return;
-    lumbra::db::CrearEsquema(d);
+    BaseEmpresa::SetUp();
 }
 
 void BaseCCosto::TearDown() {
+    BaseEmpresa::TearDown();
     entorno.reset();
-    lumbra::clsDatos& d = lumbra::Datos();
-    if (d.Conectado()) d.Desconectar();
-}
-
-void BaseCCosto::Ejecutar(const QString& sql) {
-    lumbra::clsDatos& d = lumbra::Datos();
-    const bool ok = d.Ejecutar(sql);
-    QString error;
-    if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
-    ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
-}
-
-QString BaseCCosto::Valor(const QString& sql) {
-    lumbra::clsDatos& d = lumbra::Datos();
-    lumbra::RecordsetPtr rs = d.AbrirRecordset(sql, 0, 1);
-    QString v;
-    if (!rs->Eof()) v = lumbra::Utilidades().TextoCampo(rs->Fields(0).Value());
-    d.CerrarRecordset(rs);
-    return v;
 }
 
 void BaseCCosto::CargarMaestros() {

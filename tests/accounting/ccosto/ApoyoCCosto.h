@@ -7,7 +7,7 @@
 #include "accounting/ccosto/FrmConfirmaCCosto.h"
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
-#include "tests/support/soporte.h"
+#include "tests/support/BaseEmpresa.h"
 
 #include <QList>
 #include <QString>
@@ -40,14 +40,10 @@ private:
 };
 
 // A test over both engines with the company schema on the main connection.
-class BaseCCosto : public ::testing::TestWithParam<lumbra::Motor> {
+class BaseCCosto : public BaseEmpresa {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Runs a statement, failing the test when it fails.
-    void Ejecutar(const QString& sql);
-    QString Valor(const QString& sql);
 
     // Master data used by most tests:
     //  TA_CCOSTO  A1 "Administracion", B2 "Ventas", C3 "Planta", T9 "Titulo" (Titulo = 1)

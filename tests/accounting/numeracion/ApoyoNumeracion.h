@@ -3,9 +3,9 @@
 // library reporter's answers, and the statements the routines ran.
 #pragma once
 
-#include "library/datos/clsDatos.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
-#include "tests/support/soporte.h"
+#include "tests/support/BaseEmpresa.h"
+#include "tests/support/Legible.h"
 
 #include <QList>
 #include <QString>
@@ -14,12 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <ostream>
 #include <initializer_list>
 #include <utility>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace apoyo {
 
@@ -29,14 +25,12 @@ struct Reporte {
     QString rutina;
 };
 
-class BaseNumeracion : public ::testing::TestWithParam<lumbra::Motor> {
+class BaseNumeracion : public prueba::BaseEmpresa {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // Statements built by the routines since the last call (as built, before
-    // the engine's translation, "@ADMIN_" names resolved), in order.
-    QStringList Sentencias();
+    // Sentencias(): statements built by the routines since the last call (as
+    // built, before the engine's translation, "@ADMIN_" names resolved).
     // Whether `sql` was among the statements since the last call.
     ::testing::AssertionResult Ejecutada(const QString& sql);
 
@@ -45,15 +39,11 @@ protected:
     // A configuration row.
     static void Configurar(const QString& clave, const QString& valor);
     // A text literal ('x', apostrophes doubled).
-    static QString T(const QString& texto);
+    static QString T(const QString& texto) { return prueba::Lit(texto); }
 
     Operador operador_;
     QList<Reporte> reportes_;
     std::deque<int> respuestasReporte_;   // answers of the library reporter (then 3, leave)
-
-private:
-    QString traza_;
-    qint64 leido_ = 0;
 };
 
 }  // namespace apoyo

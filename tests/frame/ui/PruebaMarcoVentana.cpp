@@ -35,7 +35,7 @@ QString Texto(QStatusBar& barra, const char* clave) {
 
 class Ventanas : public ::testing::TestWithParam<Motor> {
 protected:
-    void SetUp() override { prueba::ConectarBaseFrame(GetParam()); }
+    void SetUp() override { prueba::ConectarEmpresa(GetParam()); }
     prueba::CarpetaLog carpeta_;
     prueba::OperadorSimulado operador_;
 };

@@ -1,43 +1,23 @@
 // Layout rules on small fixtures: groups with page numbers per group,
 // suppressed bands, subreports linked by fields, images from a file and from
 // a field, a roll as long as its content, a band taller than a page.
-#include "library/reporte/Motor.h"
-#include "library/reporte/clsReporte.h"
+#include "tests/library/reporte/ApoyoMotor.h"
 
-#include "library/base/Regional.h"
-#include "library/datos/clsDatos.h"
-#include "tests/support/soporte.h"
-
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QUuid>
-
-#include <gtest/gtest.h>
 
 using namespace lumbra;
 using namespace lumbra::reporte;
+using namespace prueba_motor;
 
 namespace {
 
-QString Ejecutar(const QString& programa, const QStringList& args) {
-    QProcess p;
-    p.start(programa, args);
-    if (!p.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class Bandas : public ::testing::TestWithParam<lumbra::Motor> {
+class Bandas : public BaseMotor {
 protected:
     void SetUp() override {
-        RestablecerRegional();
-        dir = prueba::CarpetaTemporalPrueba() + "/bandas_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
-        QDir().mkpath(dir);
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseVacia(d, GetParam());
+        conservados = QStringList{QStringLiteral("*.pdf")};
+        Preparar(QStringLiteral("bandas"));
         if (HasFatalFailure()) return;
+        clsDatos& d = Datos();
         PrepararMotor(d);
         const QString fecha = GetParam() == lumbra::Motor::PostgreSQL ? "TIMESTAMP" : "DATETIME";
         Sql("CREATE TABLE PEDIDOS (ID INT, CLIENTE VARCHAR(20), ESTADO VARCHAR(4), FOTO VARCHAR(200), FECHA " + fecha + ")");
@@ -46,19 +26,8 @@ protected:
         rojo.fill(Qt::red);
         ASSERT_TRUE(rojo.save(dir + "foto.png"));
         ASSERT_TRUE(rojo.save(dir + "logo.png"));
-        Reporte().Reiniciar();
         Reporte().Ruta = dir;
-        MotorReporte::Instancia().CarpetasConfiguradas = nullptr;
     }
-    void TearDown() override {
-        const QString conservar = qEnvironmentVariable("LUMBRA_PRUEBA_CONSERVAR");
-        if (!conservar.isEmpty())
-            for (const QString& f : QDir(dir).entryList({"*.pdf"}, QDir::Files)) QFile::copy(dir + f, conservar + "/" + f);
-        Reporte().Reiniciar();
-        Reporte().Ruta.clear();
-        if (Datos().Conectado()) Datos().Desconectar();
-    }
-    void Sql(const QString& s) { ASSERT_TRUE(Datos().Ejecutar(s)) << s.toStdString(); }
     void Definicion(const QString& nombre, const QByteArray& xml) {
         QFile f(dir + nombre + ".rpt");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -72,14 +41,9 @@ protected:
         return dir + reporte + ".pdf";
     }
     static QString Pagina(const QString& pdf, int n) {
-        return Ejecutar("pdftotext", {"-layout", "-f", QString::number(n), "-l", QString::number(n), pdf, "-"});
+        return Salida("pdftotext", {"-layout", "-f", QString::number(n), "-l", QString::number(n), pdf, "-"});
     }
-    static int Paginas(const QString& pdf) {
-        for (const QString& l : Ejecutar("pdfinfo", {pdf}).split('\n'))
-            if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
-        return -1;
-    }
-    QString dir;
+    static int Paginas(const QString& pdf) { return PaginasPdf(pdf); }
 };
 
 }  // namespace
@@ -123,7 +87,7 @@ TEST_P(Bandas, GruposSubreportesSupresionEImagenes) {
     Reporte().AsignarFormulas({"MARCA = '*'"});
     const QString pdf = Pdf("Pedidos");
     const int n = Paginas(pdf);
-    ASSERT_GE(n, 3) << Ejecutar("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    ASSERT_GE(n, 3) << Salida("pdftotext", {"-layout", pdf, "-"}).toStdString();
     // Ana's pages count among themselves, then Beto starts at page 1 of 1.
     const QString primera = Pagina(pdf, 1), ultima = Pagina(pdf, n);
     EXPECT_TRUE(primera.contains("Cliente Ana"));
@@ -136,14 +100,14 @@ TEST_P(Bandas, GruposSubreportesSupresionEImagenes) {
     EXPECT_TRUE(ultima.contains("Tres a *"));
     EXPECT_TRUE(ultima.contains("2 líneas, total 3,75"));
     EXPECT_TRUE(ultima.contains("Fin de Beto"));
-    const QString todo = Ejecutar("pdftotext", {"-layout", pdf, "-"});
+    const QString todo = Salida("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(todo.contains("Uno 14 *"));
     EXPECT_TRUE(todo.contains("14 líneas, total 105"));
     EXPECT_TRUE(todo.contains("Fin de Ana"));
     EXPECT_FALSE(todo.contains("Anulado"));     // the suppressed order, with its subreport
     EXPECT_FALSE(todo.contains("Pedido 2"));
     // The logo on every page and the order's own picture once.
-    const QString imagenes = Ejecutar("pdfimages", {"-list", pdf});
+    const QString imagenes = Salida("pdfimages", {"-list", pdf});
     EXPECT_EQ(imagenes.split('\n', Qt::SkipEmptyParts).size() - 2, n + 1) << imagenes.toStdString();
 }
 
@@ -160,7 +124,7 @@ TEST_P(Bandas, RolloTanLargoComoSuContenidoYBandaMasAltaQueLaHoja) {
     QFile::rename(corto, dir + "corto.pdf");
     const QString largo = Pdf("Ticket");
     auto tamano = [](const QString& pdf) {
-        for (const QString& l : Ejecutar("pdfinfo", {pdf}).split('\n'))
+        for (const QString& l : Salida("pdfinfo", {pdf}).split('\n'))
             if (l.startsWith("Page size:")) return l.mid(10).trimmed();
         return QString();
     };
@@ -186,7 +150,7 @@ TEST_P(Bandas, RolloTanLargoComoSuContenidoYBandaMasAltaQueLaHoja) {
     </reporte>)");
     const QString nota = Pdf("Nota");
     EXPECT_GE(Paginas(nota), 3);
-    const QString t = Ejecutar("pdftotext", {nota, "-"});
+    const QString t = Salida("pdftotext", {nota, "-"});
     for (int i = 1; i <= 120; ++i) EXPECT_TRUE(t.contains(QString("palabra%1").arg(i))) << i;
     EXPECT_TRUE(t.contains("FIN"));
     EXPECT_LT(t.indexOf("palabra120"), t.indexOf("FIN"));

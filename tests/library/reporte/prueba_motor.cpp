@@ -1,68 +1,31 @@
 // The report engine end to end: real definitions rendered from a database on
 // every engine, the PDF read back with pdftotext/pdfinfo/pdffonts.
-#include "library/reporte/Motor.h"
-#include "library/reporte/clsReporte.h"
+#include "tests/library/reporte/ApoyoMotor.h"
 
 #include "db/Esquema.h"
-#include "library/base/Regional.h"
-#include "library/datos/clsDatos.h"
-#include "tests/support/soporte.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QUuid>
-
-#include <gtest/gtest.h>
 
 using namespace lumbra;
 using namespace lumbra::reporte;
+using prueba_motor::BaseMotor;
+using prueba_motor::PaginasPdf;
 
 namespace {
 
 QString Salida(const QString& programa, const QStringList& args) {
-    QProcess p;
-    p.start(programa, args);
-    if (!p.waitForFinished(60000)) return QStringLiteral("<no terminó>");
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return prueba_motor::Salida(programa, args, QStringLiteral("<no terminó>"));
 }
 
 QString TextoPdf(const QString& pdf) { return Salida("pdftotext", {"-layout", pdf, "-"}); }
 
-int PaginasPdf(const QString& pdf) {
-    const QString info = Salida("pdfinfo", {pdf});
-    for (const QString& l : info.split('\n'))
-        if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
-    return -1;
-}
-
-class MotorPdf : public ::testing::TestWithParam<lumbra::Motor> {
+class MotorPdf : public BaseMotor {
 protected:
     void SetUp() override {
-        RestablecerRegional();
-        Reporte().Reiniciar();
-        Reporte().Ruta.clear();     // the installed reports/ beside the executable
-        MotorReporte::Instancia().CarpetasConfiguradas = nullptr;
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseVacia(d, GetParam());
+        Preparar(QStringLiteral("motor"));
         if (HasFatalFailure()) return;
-        db::CrearEsquema(d);
-        dir = prueba::CarpetaTemporalPrueba() + "/motor_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
-        QDir().mkpath(dir);
+        db::CrearEsquema(Datos());
     }
-    void TearDown() override {
-        // LUMBRA_PRUEBA_CONSERVAR=folder keeps what the test wrote, to look at it.
-        const QString conservar = qEnvironmentVariable("LUMBRA_PRUEBA_CONSERVAR");
-        if (!conservar.isEmpty() && !dir.isEmpty())
-            for (const QString& f : QDir(dir).entryList(QDir::Files)) QFile::copy(dir + f, conservar + "/" + f);
-        Reporte().Reiniciar();
-        Reporte().Ruta.clear();
-        MotorReporte::Instancia().CarpetasConfiguradas = nullptr;
-        if (Datos().Conectado()) Datos().Desconectar();
-    }
-    void Sql(const QString& s) { ASSERT_TRUE(Datos().Ejecutar(s)) << s.toStdString(); }
     void Cuenta(const QString& codigo, const QString& desc) {
         Sql(QString("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('%1','%2')").arg(codigo, desc));
     }
@@ -86,7 +49,6 @@ protected:
         r.Imprimir(reporte, {""}, seleccion, "DSN=x; UID=u; PWD=secreto", formulas);
         return dir + nombre;
     }
-    QString dir;
 };
 
 const QString SeleccionEntrada =

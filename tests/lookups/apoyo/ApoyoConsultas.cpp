@@ -1,8 +1,6 @@
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 
-#include "db/Esquema.h"
 #include "frame/Configuracion.h"
-#include "library/base/clsUtilidades.h"
 #include "library/consulta/DefinicionConsulta.h"
 
 #include <QDir>
@@ -12,18 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace apoyo {
-
-namespace {
-// The main connection is closed when the tests end, before the process
-// tears its statics down.
-class CerrarConexion : public ::testing::Environment {
-public:
-    void TearDown() override {
-        if (lumbra::Datos().Conectado()) lumbra::Datos().Desconectar();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const cerrarConexion = ::testing::AddGlobalTestEnvironment(new CerrarConexion);
-}  // namespace
 
 CarpetaPrivada::CarpetaPrivada() {
     habia_ = qEnvironmentVariableIsSet("LUMBRA_CARPETA_TRABAJO");
@@ -43,21 +29,6 @@ CarpetaPrivada::~CarpetaPrivada() {
         qputenv("LUMBRA_CARPETA_TRABAJO", anterior_);
     else
         qunsetenv("LUMBRA_CARPETA_TRABAJO");
-}
-
-Operador::Operador(std::deque<int> respuestas, int porDefecto)
-    : respuestas_(std::move(respuestas)), porDefecto_(porDefecto) {
-    anterior_ = lumbra::EstablecerFuncionMensaje([this](const QString& t, int e, const QString& ti) {
-        vistos.append(Mensaje{t, e, ti});
-        if (respuestas_.empty()) return porDefecto_;
-        const int r = respuestas_.front();
-        respuestas_.pop_front();
-        return r;
-    });
-}
-
-Operador::~Operador() {
-    lumbra::EstablecerFuncionMensaje(anterior_);
 }
 
 ConsultaSimulada::ConsultaSimulada() {
@@ -143,30 +114,9 @@ Presentador::Eleccion Presentador::Cancelar() {
 }
 
 void ConectarConEsquema(lumbra::Motor motor) {
-    lumbra::clsDatos& d = lumbra::Datos();
-    if (d.Conectado()) d.Desconectar();
-    prueba::ConectarBaseVacia(d, motor);
+    prueba::ConectarEmpresa(motor);
     if (::testing::Test::HasFatalFailure()) return;
-    lumbra::db::CrearEsquema(d);
-    // As the start-up settings leave it.
     lumbra::TablaConfiguracion = QStringLiteral("ta_configuracion");
-}
-
-void Ejecutar(const QString& sql) {
-    lumbra::clsDatos& d = lumbra::Datos();
-    const bool ok = d.Ejecutar(sql);
-    QString error;
-    if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
-    ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
-}
-
-QString Valor(const QString& sql) {
-    lumbra::clsDatos& d = lumbra::Datos();
-    lumbra::RecordsetPtr rs = d.AbrirRecordset(sql, 0, 1);
-    QString v;
-    if (rs && !rs->Eof()) v = lumbra::Utilidades().TextoCampo(rs->Fields(0).Value());
-    d.CerrarRecordset(rs);
-    return v;
 }
 
 void EscribirDefiniciones(const QString& ruta, const QList<QStringList>& registros) {

@@ -3,10 +3,9 @@
 // chooses rows of a real lookup, and a company database with the schema.
 #pragma once
 
-#include "frame/RegistraError.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
-#include "tests/support/soporte.h"
+#include "tests/support/BaseEmpresa.h"
 
 #include <QList>
 #include <QString>
@@ -34,23 +33,13 @@ private:
     QString definicionesAnteriores_;
 };
 
-struct Mensaje {
-    QString texto;
-    int estilo = 0;
-    QString titulo;
-};
+using Mensaje = prueba::MensajeVisto;
 
 // Answers every message box (OK by default) and records it.
-class Operador {
+class Operador : public prueba::OperadorSimulado {
 public:
-    explicit Operador(std::deque<int> respuestas = {}, int porDefecto = lumbra::RespuestaAceptar);
-    ~Operador();
-    QList<Mensaje> vistos;
-
-private:
-    std::deque<int> respuestas_;
-    int porDefecto_;
-    lumbra::FuncionMensaje anterior_;
+    explicit Operador(std::deque<int> respuestas = {}, int porDefecto = lumbra::RespuestaAceptar)
+        : OperadorSimulado(std::move(respuestas), porDefecto) {}
 };
 
 // One call of Mostrar, as the lookup object received it.
@@ -112,10 +101,11 @@ private:
     lumbra::PresentadorConsulta anterior_;
 };
 
-// The main data object on a new database of the engine with the schema.
+// The main data object on a new database of the engine with the schema, the
+// configuration table named as the start-up settings leave it.
 void ConectarConEsquema(lumbra::Motor motor);
-void Ejecutar(const QString& sql);
-QString Valor(const QString& sql);
+using prueba::Ejecutar;
+using prueba::Valor;
 
 // A definitions file with the given records (written with the program's own
 // record writer) and mode 0600.

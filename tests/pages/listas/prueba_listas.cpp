@@ -10,22 +10,12 @@
 #include "pages/listas/PaginasListas.h"
 #include "tests/pages/ApoyoPaginas.h"
 #include "tests/pages/BaseDetalle.h"
+#include "tests/support/Legible.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
 #include <QFile>
-#include <ostream>
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-// Texts and lists of lines printed readably when they differ.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << "{\n";
-    for (const QString& s : l) *os << "  \"" << s.toStdString() << "\"\n";
-    *os << "}";
-}
-QT_END_NAMESPACE
 
 using namespace lumbra;
 using namespace prueba_paginas;

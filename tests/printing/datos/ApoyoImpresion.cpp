@@ -1,73 +1,27 @@
 #include "tests/printing/datos/ApoyoImpresion.h"
 
-#include "db/Esquema.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
-#include "frame/RegistraError.h"
-#include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
-
-#include <QFile>
-#include <QUuid>
 
 using namespace lumbra;
 
 namespace prueba_impresion {
 
-namespace {
-QString Lit(const QString& t) {
-    QString r = t;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + r + QLatin1Char('\'');
-}
-}  // namespace
+using prueba::Lit;
 
 void BaseImpresion::SetUp() {
-    RestablecerRegional();
+    BaseEmpresa::SetUp();
     ConfiguracionGlobal = TipoConfiguracionGlobal{};
     ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
     SeccionEquipo = ArmarSeccionEquipo();
-    clsDatos& d = Datos();
-    if (d.Conectado()) d.Desconectar();
-    prueba::ConectarBaseVacia(d, GetParam());
     if (HasFatalFailure()) return;
-    db::CrearEsquema(d);
-    EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
-        mensajes.append(t);
-        return RespuestaAceptar;
-    });
-    traza_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/traza_") + QUuid::createUuid().toString(QUuid::Id128) +
-             QStringLiteral(".log");
-    qputenv("LUMBRA_SQL_TRACE", traza_.toLocal8Bit());
-}
-
-void BaseImpresion::TearDown() {
-    qunsetenv("LUMBRA_SQL_TRACE");
-    EstablecerFuncionMensaje(nullptr);
-    if (Datos().Conectado()) Datos().Desconectar();
-    ConfiguracionGlobal = TipoConfiguracionGlobal{};
-    RestablecerRegional();
+    AtenderMensajes();
+    TrazarSentencias();
 }
 
 QString BaseImpresion::Clave() const { return ClaveEquipo(); }
-
-void BaseImpresion::Ejecutar(const QString& sql) {
-    clsDatos& d = Datos();
-    const bool ok = d.Ejecutar(sql);
-    QString error;
-    if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
-    ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
-}
-
-QString BaseImpresion::Valor(const QString& sql) {
-    clsDatos& d = Datos();
-    RecordsetPtr rs = d.AbrirRecordset(sql, 0, 1);
-    QString v;
-    if (rs && !rs->Eof()) v = Utilidades().TextoCampo(rs->Fields(0).Value());
-    d.CerrarRecordset(rs);
-    return v;
-}
 
 void BaseImpresion::Config(const QString& clave, const QString& valor) {
     Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + Lit(clave));
@@ -139,20 +93,6 @@ QList<Fila> BaseImpresion::Filas(bool todas) {
 QStringList BaseImpresion::Tipos(bool todas) {
     QStringList r;
     for (const Fila& f : Filas(todas)) r.append(f["TIPO"]);
-    return r;
-}
-
-QStringList BaseImpresion::Sentencias() {
-    QFile f(traza_);
-    QStringList r;
-    if (!f.open(QIODevice::ReadOnly)) return r;
-    const QByteArray todo = f.readAll();
-    const QString texto = QString::fromUtf8(todo.mid(leido_));
-    leido_ = todo.size();
-    for (const QString& l : texto.split(QLatin1Char('\n'))) {
-        if (!l.startsWith(QLatin1String("SQL> "))) continue;
-        r.append(l.mid(5));
-    }
     return r;
 }
 

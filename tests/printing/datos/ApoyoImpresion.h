@@ -3,8 +3,7 @@
 // statement trace, and small writers of vouchers and readers of print rows.
 #pragma once
 
-#include "library/datos/clsDatos.h"
-#include "tests/support/soporte.h"
+#include "tests/support/BaseEmpresa.h"
 
 #include <QList>
 #include <QMap>
@@ -22,15 +21,15 @@ struct Fila {
     long long Id() const { return c.value(QStringLiteral("ID")).toLongLong(); }
 };
 
-class BaseImpresion : public ::testing::TestWithParam<lumbra::Motor> {
+// Messages are answered OK (their texts in `mensajes`); Sentencias() gives
+// the statements the program built since the last call ("SQL> " lines of
+// the trace, where CR and LF stand as \r and \n).
+class BaseImpresion : public prueba::BaseEmpresa {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     QString Clave() const;   // machine|user, as the generator keys its rows
 
-    void Ejecutar(const QString& sql);
-    QString Valor(const QString& sql);
     void Config(const QString& clave, const QString& valor);
 
     // A voucher of MV_CPTE (type and codes as the tables store them: fitted).
@@ -48,15 +47,6 @@ protected:
     // The rows of the workstation (or all rows), in ID order.
     QList<Fila> Filas(bool todas = false);
     QStringList Tipos(bool todas = false);   // TIPO of each row
-
-    // Statements the program built since the last call ("SQL> " lines of
-    // the trace, where CR and LF stand as \r and \n).
-    QStringList Sentencias();
-    QList<QString> mensajes;   // texts the operator was shown
-
-private:
-    QString traza_;
-    qsizetype leido_ = 0;
 };
 
 }  // namespace prueba_impresion

@@ -2,9 +2,8 @@
 // engine, messages captured, the report object reset.
 #pragma once
 
-#include "library/datos/clsDatos.h"
+#include "tests/support/BaseEmpresa.h"
 #include "tests/support/GrabadorReporte.h"
-#include "tests/support/soporte.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,18 +12,18 @@
 
 namespace prueba_imprimir {
 
-class BaseImprimir : public ::testing::TestWithParam<lumbra::Motor> {
+// Traza(): the statements run since the fixture started. `mensajes` holds
+// the texts of the message boxes shown, `errores` the error reports, apart.
+class BaseImprimir : public prueba::BaseEmpresa {
 protected:
     void SetUp() override;
     void TearDown() override;
-    void Ejecutar(const QString& sql);
+    // Error reports go to `errores`, other texts to `mensajes`; the reports
+    // and questions get `respuestaError`, the rest OK.
+    int Responder(const prueba::MensajeVisto& m) override;
     void Config(const QString& clave, const QString& valor, const QString& valorAux = QString());
-    // SQL statements run since the fixture started (LUMBRA_SQL_TRACE).
-    QStringList Traza() const;
-    QStringList mensajes;       // texts of the message boxes shown
     QStringList errores;        // routines whose errors reached the reporter
     int respuestaError = 3;     // answer of the error reporter
-    QString traza_;
 };
 
 // The recording engine the fixture installs on the report object.

@@ -1,24 +1,12 @@
 #include "tests/printing/recibos/ApoyoRecibos.h"
 
-#include "db/Esquema.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
-#include "frame/RegistraError.h"
-#include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
-
-#include <QFile>
-#include <QUuid>
 
 using namespace lumbra;
 
 namespace prueba_recibos {
-
-QString Lit(const QString& t) {
-    QString r = t;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + r + QLatin1Char('\'');
-}
 
 namespace {
 QString Insertar(const QString& tabla, QMap<QString, QString> columnas) {
@@ -28,38 +16,14 @@ QString Insertar(const QString& tabla, QMap<QString, QString> columnas) {
 }  // namespace
 
 void BaseRecibos::SetUp() {
-    RestablecerRegional();
+    BaseEmpresa::SetUp();
     ConfiguracionGlobal = TipoConfiguracionGlobal{};
     ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
     SeccionEquipo = ArmarSeccionEquipo();
-    clsDatos& d = Datos();
-    if (d.Conectado()) d.Desconectar();
-    prueba::ConectarBaseVacia(d, GetParam());
     if (HasFatalFailure()) return;
-    db::CrearEsquema(d);
-    EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
-        mensajes.append(t);
-        return RespuestaAbortar;
-    });
-    traza_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/traza_") + QUuid::createUuid().toString(QUuid::Id128) +
-             QStringLiteral(".log");
-    qputenv("LUMBRA_SQL_TRACE", traza_.toLocal8Bit());
-}
-
-void BaseRecibos::TearDown() {
-    qunsetenv("LUMBRA_SQL_TRACE");
-    EstablecerFuncionMensaje(nullptr);
-    if (Datos().Conectado()) Datos().Desconectar();
-    ConfiguracionGlobal = TipoConfiguracionGlobal{};
-    RestablecerRegional();
-}
-
-void BaseRecibos::Ejecutar(const QString& sql) {
-    clsDatos& d = Datos();
-    const bool ok = d.Ejecutar(sql);
-    QString error;
-    if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
-    ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
+    respuestaMensaje = RespuestaAbortar;
+    AtenderMensajes();
+    TrazarSentencias();
 }
 
 void BaseRecibos::Config(const QString& clave, const QString& valor) {
@@ -145,20 +109,6 @@ QList<Fila> BaseRecibos::Filas(bool todas) {
         r.append(f);
     }
     d.CerrarRecordset(rs);
-    return r;
-}
-
-QStringList BaseRecibos::Sentencias() {
-    QFile f(traza_);
-    QStringList r;
-    if (!f.open(QIODevice::ReadOnly)) return r;
-    const QByteArray todo = f.readAll();
-    const QString texto = QString::fromUtf8(todo.mid(leido_));
-    leido_ = todo.size();
-    for (const QString& l : texto.split(QLatin1Char('\n'))) {
-        if (!l.startsWith(QLatin1String("SQL> "))) continue;
-        r.append(l.mid(5));
-    }
     return r;
 }
 

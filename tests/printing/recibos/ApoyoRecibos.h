@@ -3,8 +3,7 @@
 // and small writers of accounts, applications, entry lines and vouchers.
 #pragma once
 
-#include "library/datos/clsDatos.h"
-#include "tests/support/soporte.h"
+#include "tests/support/BaseEmpresa.h"
 
 #include <QList>
 #include <QMap>
@@ -22,15 +21,14 @@ struct Fila {
     QString operator[](const char* col) const { return c.value(QString::fromLatin1(col).toUpper()); }
 };
 
-// SQL literal of a text.
-QString Lit(const QString& t);
+using prueba::Lit;
 
-class BaseRecibos : public ::testing::TestWithParam<lumbra::Motor> {
+// Messages are answered Abort (their texts in `mensajes`); Sentencias()
+// gives the statements the program built since the last call.
+class BaseRecibos : public prueba::BaseEmpresa {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    void Ejecutar(const QString& sql);
     void Config(const QString& clave, const QString& valor);
 
     // An account of MA_CUENTAS with its payment means and view type.
@@ -52,14 +50,6 @@ protected:
 
     // The rows of the workstation (or all rows), in ID order.
     QList<Fila> Filas(bool todas = false);
-
-    // Statements the program built since the last call.
-    QStringList Sentencias();
-    QList<QString> mensajes;
-
-private:
-    QString traza_;
-    qsizetype leido_ = 0;
 };
 
 }  // namespace prueba_recibos

@@ -4,7 +4,7 @@
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 
-#include "tests/workorders/busqueda/Impresion.h"
+#include "tests/support/Legible.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "library/base/Regional.h"
 
-#include "tests/workorders/busqueda/Impresion.h"
+#include "tests/support/Legible.h"
 
 #include <gtest/gtest.h>
 

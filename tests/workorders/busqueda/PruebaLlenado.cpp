@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QUrl>
 
-#include "tests/workorders/busqueda/Impresion.h"
+#include "tests/support/Legible.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +103,16 @@ protected:
             ++r.errores;
             ADD_FAILURE() << e.Descripcion.toStdString();
             return 0;
+        };
+        return ui;
+    }
+    // A window whose operator answers every error with `respuesta`; each
+    // question counts in `preguntas`.
+    InterfazBusqueda VentanaQueResponde(Registro& r, int respuesta, int& preguntas) {
+        InterfazBusqueda ui = Ventana(r);
+        ui.Reportar = [respuesta, &preguntas](const ErrorLibreria&, const QString&) {
+            ++preguntas;
+            return respuesta;
         };
         return ui;
     }
@@ -372,12 +382,8 @@ TEST_P(PruebaLlenado, IgnorarLaLecturaEnBloqueSigueConLasFilas) {
     Sql(QStringLiteral("DROP VIEW V_REMITOSFACTURADOS"));
     GrillaFlex g;
     Registro reg;
-    InterfazBusqueda ui = Ventana(reg);
     int preguntas = 0;
-    ui.Reportar = [&](const ErrorLibreria&, const QString&) {
-        ++preguntas;
-        return RespuestaIgnorar;
-    };
+    const InterfazBusqueda ui = VentanaQueResponde(reg, RespuestaIgnorar, preguntas);
     FiltrosBusqueda f;
     f.Asignar(QStringLiteral("Fecha_desde"), QStringLiteral("01/02/2026"));
     const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
@@ -593,12 +599,8 @@ TEST_P(PruebaLlenado, AbortoYErrorDeLaConsulta) {
         // grid cleared and the abort button visible.
         GrillaFlex g;
         Registro reg;
-        InterfazBusqueda ui = Ventana(reg);
         int preguntas = 0;
-        ui.Reportar = [&](const ErrorLibreria&, const QString&) {
-            ++preguntas;
-            return RespuestaAbortar;
-        };
+        const InterfazBusqueda ui = VentanaQueResponde(reg, RespuestaAbortar, preguntas);
         FiltrosBusqueda f;
         f.Asignar(QStringLiteral("Cuenta_desde"), QStringLiteral("C1"));
         // Break the view the procedure reads.

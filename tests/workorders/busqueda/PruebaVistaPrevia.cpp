@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QUrl>
 
-#include "tests/workorders/busqueda/Impresion.h"
+#include "tests/support/Legible.h"
 
 #include <gtest/gtest.h>
 
