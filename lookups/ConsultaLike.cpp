@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
@@ -16,12 +17,8 @@ namespace {
 
 const QString TituloAviso = QStringLiteral("Aviso al Operador");
 
-bool Igual(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool EsSi(const QString& clave) {
-    return Igual(Cfg(clave), QStringLiteral("SI"));
+    return IgualTexto(Cfg(clave), QStringLiteral("SI"));
 }
 
 void Mensaje(int n) {
@@ -133,9 +130,9 @@ void SubConsultaLike(QString& tabla, QString& texto, QString& resultado, bool so
         if (!h([&] { limite = LimiteFilas(); })) return;
         extra = filtro;
         tablaLlamador = tabla;
-        if (Igual(tabla, QStringLiteral("STK_MA_ARTICULOS"))) tabla = QStringLiteral("V_MA_ARTICULOS");
-        if (Igual(texto, ConfiguracionGlobal.TituloClientes.trimmed())) texto.clear();
-        if (Igual(texto, ConfiguracionGlobal.TituloProveedores.trimmed())) texto.clear();
+        if (IgualTexto(tabla, QStringLiteral("STK_MA_ARTICULOS"))) tabla = QStringLiteral("V_MA_ARTICULOS");
+        if (IgualTexto(texto, ConfiguracionGlobal.TituloClientes.trimmed())) texto.clear();
+        if (IgualTexto(texto, ConfiguracionGlobal.TituloProveedores.trimmed())) texto.clear();
 
         encontrada = false;
         bool existe = false;
@@ -146,7 +143,7 @@ void SubConsultaLike(QString& tabla, QString& texto, QString& resultado, bool so
                 const QString buscada = tabla.trimmed();
                 for (const auto& reg : LeerDefinicionesConsulta(archivo)) {
                     RegConsulta() = reg;
-                    if (Igual(SinRellenoConsulta(reg.Tabla), buscada)) {
+                    if (IgualTexto(SinRellenoConsulta(reg.Tabla), buscada)) {
                         encontrada = true;
                         const QString f = SinRellenoConsulta(reg.Filtro);
                         if (extra.isEmpty())

@@ -848,7 +848,7 @@ QString clsDatos::ValorSQL(const QVariant& valor, const QString& tipo) const {
             throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(texto), QStringLiteral("clsDatos.ValorSQL")};
         return TextoNumero(n, entero);
     }
-    return sqltexto::LiteralTexto(TextoDeValor(valor));
+    return LiteralSQL(TextoDeValor(valor));
 }
 
 namespace {

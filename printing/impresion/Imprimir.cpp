@@ -62,7 +62,7 @@ QString CondicionRegla(const QString& valorAux) {
         QStringList t;
         for (const QString& c : lista.split(QLatin1Char(','))) {
             if (c.trimmed().isEmpty()) continue;
-            t.append(QLatin1Char(' ') + campo + QStringLiteral("='") + Lit(u.FormatoCodigo(c.trimmed(), 4)) + QLatin1Char('\''));
+            t.append(QLatin1Char(' ') + campo + QStringLiteral("='") + Apostrofes(u.FormatoCodigo(c.trimmed(), 4)) + QLatin1Char('\''));
         }
         return t.join(QStringLiteral(" or "));
     };
@@ -92,7 +92,7 @@ void ObtenerDatosUnidadNegocio(const QString& unidad, QString& nombre, QString& 
     const clsUtilidades& u = Utilidades();
     if (!unidad.isEmpty()) {
         RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT razon_social, CUIT FROM v_ta_unidadNegocio WHERE codigo = '") +
-                                           Lit(u.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
+                                           Apostrofes(u.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
         if (rs && !rs->Eof()) {
             nombre = u.TextoCampo(rs->Fields("razon_social"));
             cuit = u.TextoCampo(rs->Fields("CUIT"));
@@ -108,22 +108,22 @@ void MediosPagoRecibo(const QString& tc, const QString& idComprobante, Moneda& t
                       QString& etiquetaEfectivo, QString& etiquetaTarjeta) {
     clsDatos& d = Datos();
     const clsUtilidades& u = Utilidades();
-    const QString recibo = Igual(tc, QStringLiteral("FP")) ? QStringLiteral("CBFP") : QStringLiteral("CBCT");
+    const QString recibo = IgualTexto(tc, QStringLiteral("FP")) ? QStringLiteral("CBFP") : QStringLiteral("CBCT");
     totalEfectivo = Moneda(0);
     totalTarjeta = Moneda(0);
     etiquetaEfectivo.clear();
     etiquetaTarjeta.clear();
     RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from mv_aplicacion where (tc = '") + recibo +
-                                       QStringLiteral("' ) and sucursal_origen = '") + Lit(idComprobante.mid(0, 4)) +
-                                       QStringLiteral("' and numero_origen = '") + Lit(idComprobante.mid(4, 8)) +
-                                       QStringLiteral("' and letra_origen = '") + Lit(idComprobante.mid(12, 1)) + QLatin1Char('\''));
+                                       QStringLiteral("' ) and sucursal_origen = '") + Apostrofes(idComprobante.mid(0, 4)) +
+                                       QStringLiteral("' and numero_origen = '") + Apostrofes(idComprobante.mid(4, 8)) +
+                                       QStringLiteral("' and letra_origen = '") + Apostrofes(idComprobante.mid(12, 1)) + QLatin1Char('\''));
     if (!rs || rs->Eof()) return;
     const QString suc = u.TextoCampo(rs->Fields("Sucursal")), nro = u.TextoCampo(rs->Fields("Numero")),
                   let = u.TextoCampo(rs->Fields("letra"));
     d.CerrarRecordset(rs);
     rs = d.AbrirRecordset(QStringLiteral("Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from mv_asientos INNER JOIN ma_cuentas on cuenta = codigo where tc = '") +
-                          recibo + QStringLiteral("' and sucursal = '") + Lit(suc) + QStringLiteral("' and numero = '") + Lit(nro) +
-                          QStringLiteral("' and letra = '") + Lit(let) + QStringLiteral("'  and not MedioDePago is null"));
+                          recibo + QStringLiteral("' and sucursal = '") + Apostrofes(suc) + QStringLiteral("' and numero = '") + Apostrofes(nro) +
+                          QStringLiteral("' and letra = '") + Apostrofes(let) + QStringLiteral("'  and not MedioDePago is null"));
     QString primeraEf, primeraTj;
     bool hayEf = false, hayTj = false;
     while (rs && !rs->Eof()) {
@@ -139,8 +139,8 @@ void MediosPagoRecibo(const QString& tc, const QString& idComprobante, Moneda& t
             }
             etiqueta = desc == primera ? desc : general;
         };
-        if (Igual(medio, QStringLiteral("EF"))) sumar(totalEfectivo, etiquetaEfectivo, primeraEf, hayEf, QStringLiteral("EFECTIVO"));
-        if (Igual(medio, QStringLiteral("TJ"))) sumar(totalTarjeta, etiquetaTarjeta, primeraTj, hayTj, QStringLiteral("TARJETA"));
+        if (IgualTexto(medio, QStringLiteral("EF"))) sumar(totalEfectivo, etiquetaEfectivo, primeraEf, hayEf, QStringLiteral("EFECTIVO"));
+        if (IgualTexto(medio, QStringLiteral("TJ"))) sumar(totalTarjeta, etiquetaTarjeta, primeraTj, hayTj, QStringLiteral("TARJETA"));
         rs->MoveNext();
     }
     if (rs) d.CerrarRecordset(rs);
@@ -177,14 +177,14 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
     // Classification.
     if (!h([&] {
             if (d.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
-                                    QStringLiteral("CODIGO='") + Lit(tc) + QStringLiteral("' AND SISTEMA='CONTABLE'")) ||
-                Igual(tc, QStringLiteral("NCPE")) || Igual(tc, QStringLiteral("RN")))
+                                    QStringLiteral("CODIGO='") + Apostrofes(tc) + QStringLiteral("' AND SISTEMA='CONTABLE'")) ||
+                IgualTexto(tc, QStringLiteral("NCPE")) || IgualTexto(tc, QStringLiteral("RN")))
                 esContable = true;
         }))
         return;
     if (!h([&] {
             esStock = d.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
-                                          QStringLiteral("CODIGO='") + Lit(tc) + QStringLiteral("' AND SISTEMA='STOCK'"));
+                                          QStringLiteral("CODIGO='") + Apostrofes(tc) + QStringLiteral("' AND SISTEMA='STOCK'"));
         }))
         return;
     if (esContable) {
@@ -201,8 +201,8 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
             QString unidad;
             if (u.EnLista(tc, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "CB", "CBFP",
                                "CBCT", "OPG", "PG", "REC"})) {
-                RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = '") + Lit(tc) +
-                                                   QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(idComprobante) + QLatin1Char('\''));
+                RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = '") + Apostrofes(tc) +
+                                                   QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante) + QLatin1Char('\''));
                 if (rs && !rs->Eof()) unidad = u.TextoCampo(rs->Fields("UNegocio"));
                 if (rs) d.CerrarRecordset(rs);
             }
@@ -210,7 +210,7 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
             formulas = QStringList{QString()};
         }))
         return;
-    const bool esIR = Igual(tc, QStringLiteral("IR"));
+    const bool esIR = IgualTexto(tc, QStringLiteral("IR"));
     QString direccion2, localidad2, codigoPostal2, telefono2;
     if (!h([&] {
             if (esStock) return;
@@ -228,7 +228,7 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
         }))
         return;
     if (!h([&] {
-            if (u.EnLista(tcFormulario.trimmed(), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) || Igual(tc, QStringLiteral("T3")) || esIR ||
+            if (u.EnLista(tcFormulario.trimmed(), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) || IgualTexto(tc, QStringLiteral("T3")) || esIR ||
                 esStock)
                 return;
             const QString cond = d.BuscarValor(QStringLiteral("TA_CONDIVA"), Cfg(QStringLiteral("CONDIVA")), QStringLiteral("DESCRIPCION"),
@@ -244,14 +244,14 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
     const QString letra = idComprobante.mid(12, 1);
     QString impresora, destinoDefault, clave;
     int cantCopias = 0, cantLineas = 0;
-    ObtieneImpresoraComprobante(Igual(tc, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra, impresora, cantCopias,
+    ObtieneImpresoraComprobante(IgualTexto(tc, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra, impresora, cantCopias,
                                 cantLineas, destinoDefault, clave);
     bool esElectronico = false;
     if (!h([&] {
             if (d.LocalizarRegistro(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), tc, QStringLiteral("TC"), 8,
-                                    QStringLiteral(" TC='") + Lit(tc) + QStringLiteral("' AND IDCOMPROBANTE='") + Lit(idComprobante) +
+                                    QStringLiteral(" TC='") + Apostrofes(tc) + QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(idComprobante) +
                                         QLatin1Char('\''))) {
-                cantCopias = EnteroVB(u.ValorMoneda(Cfg(QStringLiteral("copias_efactura"))).ToDouble());
+                cantCopias = CInt(u.ValorMoneda(Cfg(QStringLiteral("copias_efactura"))).ToDouble());
                 if (cantCopias == 0) cantCopias = 1;
                 esElectronico = true;
             }
@@ -282,57 +282,57 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                 Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
                 if (!sinFiltro)
                     Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                           idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Lit(claveEquipo) + QLatin1Char('\''));
+                                           idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Apostrofes(claveEquipo) + QLatin1Char('\''));
                 nombre(tcLetra, QString(), id);
-                if (Igual(claveActual, QStringLiteral("OT2"))) {
+                if (IgualTexto(claveActual, QStringLiteral("OT2"))) {
                     auto dos = [](QString& f) { f = f.left(qMax<qsizetype>(0, f.size() - 4)) + QStringLiteral("2.rpt"); };
                     dos(archivoReporte);
                     for (int k = 1; k <= 4; ++k) dos(archivos[k]);
                 }
-            } else if (Igual(tcT, QStringLiteral("OP"))) {
+            } else if (IgualTexto(tcT, QStringLiteral("OP"))) {
                 Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
                 if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
                 orden[0] = QStringLiteral("+{V_Mv_CpteInsumos.Id}");
                 nombre(tcLetra);
-            } else if (Igual(tcT, QStringLiteral("PE"))) {
+            } else if (IgualTexto(tcT, QStringLiteral("PE"))) {
                 orden[0] = QString();
                 nombre(QStringLiteral("ParteConsumoPE"));
-            } else if (Igual(tcT, QStringLiteral("IR"))) {
+            } else if (IgualTexto(tcT, QStringLiteral("IR"))) {
                 Agregar(seleccion, QStringLiteral(" {V_MV_STOCK.TC} = 'IR'"));
                 if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
                 orden[0] = QString();
                 nombre(QStringLiteral("IR-OC"));
             } else if (u.EnLista(tcT, {"PEC", "PECO", "PEBA", "PEBR"})) {
                 Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'PE'"));
-                const QString claveR = Igual(tcT, QStringLiteral("PEC"))    ? QStringLiteral("COMANDA")
-                                       : Igual(tcT, QStringLiteral("PECO")) ? QStringLiteral("COMANDA_COCINA")
-                                       : Igual(tcT, QStringLiteral("PEBA")) ? QStringLiteral("COMANDA_BAR")
+                const QString claveR = IgualTexto(tcT, QStringLiteral("PEC"))    ? QStringLiteral("COMANDA")
+                                       : IgualTexto(tcT, QStringLiteral("PECO")) ? QStringLiteral("COMANDA_COCINA")
+                                       : IgualTexto(tcT, QStringLiteral("PEBA")) ? QStringLiteral("COMANDA_BAR")
                                                                             : QStringLiteral("COMANDA_BAR2");
                 nombre(claveR);
-                if (Igual(tcT, QStringLiteral("PEC"))) {
-                    if (Igual(destinoDefault, QStringLiteral("Impresora"))) {
+                if (IgualTexto(tcT, QStringLiteral("PEC"))) {
+                    if (IgualTexto(destinoDefault, QStringLiteral("Impresora"))) {
                         destino = rep.DestinoImpresora;
                         rep.Destino = rep.DestinoImpresora;
                     } else {
                         rep.Destino = rep.DestinoPantalla;
                     }
                 }
-            } else if (Igual(tcT, QStringLiteral("T3"))) {
+            } else if (IgualTexto(tcT, QStringLiteral("T3"))) {
                 if (!sinFiltro)
                     seleccion = QStringLiteral("({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' )");
                 nombre(QStringLiteral("RP_MV_3ros"), SeccionEquipo);
-            } else if (Igual(tcT, QStringLiteral("LQ"))) {
+            } else if (IgualTexto(tcT, QStringLiteral("LQ"))) {
                 seleccion = QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'OT'");
                 nombre(QStringLiteral("RP_Liq_Com"), SeccionEquipo);
             } else if (u.EnLista(tcT, {"STK5", "STK7"})) {
-                if (!Igual(claveActual, QStringLiteral("STK5CLIENTE"))) nombre(tcLetra);
-            } else if (Igual(tcT, QStringLiteral("OPG"))) {
+                if (!IgualTexto(claveActual, QStringLiteral("STK5CLIENTE"))) nombre(tcLetra);
+            } else if (IgualTexto(tcT, QStringLiteral("OPG"))) {
                 const bool ret = u.EnLista(claveActual, retenciones);
                 seleccion = QStringLiteral("{V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
                 if (!sinFiltro)
                     Agregar(seleccion, ret ? QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QLatin1Char('\'')
                                            : QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = '") +
-                                                 Lit(SeccionEquipo) + QLatin1Char('\''));
+                                                 Apostrofes(SeccionEquipo) + QLatin1Char('\''));
                 if (!ret) nombre(tcLetra);
                 // The certificate itself stays the report, but its copies
                 // need their files too: left empty, every copy ended in
@@ -347,7 +347,7 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                 const bool ret = u.EnLista(claveActual, retenciones);
                 if (!ret) {
                     seleccion = QStringLiteral("{AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
-                    Agregar(seleccion, QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + Lit(SeccionEquipo) + QLatin1Char('\''));
+                    Agregar(seleccion, QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + Apostrofes(SeccionEquipo) + QLatin1Char('\''));
                     if (!sinFiltro)
                         Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
                                                idComplemento);
@@ -361,14 +361,14 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                 Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
                 Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
                                        idComplemento);
-                Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + Lit(SeccionEquipo) + QLatin1Char('\''));
+                Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + Apostrofes(SeccionEquipo) + QLatin1Char('\''));
                 orden = QStringList{QString()};
                 nombre(tcLetra);
-            } else if (Igual(tcT, QStringLiteral("AutOt"))) {
+            } else if (IgualTexto(tcT, QStringLiteral("AutOt"))) {
                 Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '  OT'"));
                 if (!sinFiltro)
                     Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                           idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Lit(claveEquipo) + QLatin1Char('\''));
+                                           idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Apostrofes(claveEquipo) + QLatin1Char('\''));
                 orden[0] = QStringLiteral("+{Aux_Mv_Cpte.ID}");
                 nombre(QStringLiteral("AutOT"));
                 for (int k = 1; k <= 4; ++k) archivos[k] = archivoReporte;
@@ -382,7 +382,7 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
 
     // Payment footer of an invoice.
     if (!h([&] {
-            if (!Igual(tc, QStringLiteral("FC")) && !Igual(tc, QStringLiteral("FP"))) return;
+            if (!IgualTexto(tc, QStringLiteral("FC")) && !IgualTexto(tc, QStringLiteral("FP"))) return;
             Moneda ef, tj;
             QString etE, etT;
             MediosPagoRecibo(tc, idComprobante, ef, tj, etE, etT);
@@ -395,11 +395,11 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
     if (!h([&] { rep.AsignarFormulas(formulas, 0); })) return;
     if (!h([&] {
             if (destino == -1) {
-                if (Igual(destinoDefault, QStringLiteral("Pantalla")) || Igual(destinoDefault, QStringLiteral("Ninguno")))
+                if (IgualTexto(destinoDefault, QStringLiteral("Pantalla")) || IgualTexto(destinoDefault, QStringLiteral("Ninguno")))
                     destino = rep.DestinoPantalla;
-                else if (Igual(destinoDefault, QStringLiteral("Impresora")))
+                else if (IgualTexto(destinoDefault, QStringLiteral("Impresora")))
                     destino = rep.DestinoImpresora;
-                else if (Igual(destinoDefault, QStringLiteral("E-M@ail")))
+                else if (IgualTexto(destinoDefault, QStringLiteral("E-M@ail")))
                     destino = rep.DestinoMail;
                 else
                     destino = 0;
@@ -414,16 +414,16 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
     if (cantCopias == 0) cantCopias = 1;
 
     auto finalizar = [&] { h([&] { rep.Finalizar(30); }); };
-    if (Igual(destinoDefault, QStringLiteral("Selectivo")) || Igual(destinoDefault, QStringLiteral("Controlador Fiscal:"))) {
+    if (IgualTexto(destinoDefault, QStringLiteral("Selectivo")) || IgualTexto(destinoDefault, QStringLiteral("Controlador Fiscal:"))) {
         finalizar();
         return;
     }
     if (destinoDefault.contains(QLatin1String("Comandera"), Qt::CaseInsensitive)) {
         if (!h([&] {
                 if (tc.left(2).compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0) {
-                    if (Igual(tc, QStringLiteral("PECO")))
+                    if (IgualTexto(tc, QStringLiteral("PECO")))
                         ImprimeEnComandera(QStringLiteral("PE"), idComprobante, destinoDefault, true, false);
-                    else if (Igual(tc, QStringLiteral("PEBA")) || Igual(tc, QStringLiteral("PEBR")))
+                    else if (IgualTexto(tc, QStringLiteral("PEBA")) || IgualTexto(tc, QStringLiteral("PEBR")))
                         ImprimeEnComandera(QStringLiteral("PE"), idComprobante, destinoDefault, false, true);
                     else
                         ImprimeEnComandera(QStringLiteral("PE"), idComprobante, destinoDefault, false, false);
@@ -436,7 +436,7 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
         return;
     }
 
-    const bool esT3LQ = Igual(tc, QStringLiteral("T3")) || Igual(tc, QStringLiteral("LQ"));
+    const bool esT3LQ = IgualTexto(tc, QStringLiteral("T3")) || IgualTexto(tc, QStringLiteral("LQ"));
     auto imprimirT3LQ = [&](const QString& f) {
         rep.Imprimir(f, orden, seleccion, CadenaDSN,
                      {QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")) + QLatin1Char('\''), direccion2, localidad2,
@@ -444,7 +444,7 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                      {QString(), QString(), QString()});
     };
     const QString modo = modoImpresion.trimmed();
-    if (Igual(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
+    if (IgualTexto(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
         int indice = 0;
         QString ultimo, leyenda;
         for (int copia = 1; copia <= cantCopias; ++copia) {
@@ -462,7 +462,7 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                     seguir = h([&] { imprimirT3LQ(f); });
             } else if (!Existe(f)) {
                 FaltaFormulario(f);
-            } else if (rep.Destino == rep.DestinoPantalla && !ultimo.isEmpty() && Igual(f, ultimo)) {
+            } else if (rep.Destino == rep.DestinoPantalla && !ultimo.isEmpty() && IgualTexto(f, ultimo)) {
                 // The screen would show the same file again.
             } else if (u.EnLista(tc, {"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"})) {
                 seguir = h([&] { rep.Imprimir(f, orden, seleccion, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); });
@@ -470,10 +470,10 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                 seguir = h([&] { rep.Imprimir(archivoReporte, orden, seleccion, CadenaDSN, {}, {"", "", ""}); });
             } else if (u.EnLista(tcT, {"OPG", "PG"})) {
                 seguir = h([&] {
-                    const bool sub = Igual(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
+                    const bool sub = IgualTexto(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
                     rep.Imprimir(f, orden, seleccion, CadenaDSN, {}, {sub ? QStringLiteral("OPGSR") : QString(), "", ""});
                 });
-            } else if (Igual(tc, QStringLiteral("OP"))) {
+            } else if (IgualTexto(tc, QStringLiteral("OP"))) {
                 seguir = h([&] { rep.Imprimir(f, orden, seleccion, CadenaDSN, {}, {"opSub", "", ""}); });
             } else {
                 if (copia == 1) leyenda = QStringLiteral("ORIGINAL");
@@ -499,7 +499,7 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                                       std::nullopt},
                                      {"", "", ""});
                     });
-                    if (seguir && Igual(tc, QStringLiteral("NP"))) {
+                    if (seguir && IgualTexto(tc, QStringLiteral("NP"))) {
                         // Order split: each copy once more on the printer of
                         // every rule whose categories or units match.
                         RecordsetPtr reglas;
@@ -516,8 +516,8 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                                     RecordsetPtr rs = d.AbrirRecordset(
                                         QStringLiteral("SELECT a.TC,a.IDCOMPROBANTE,a.unegocio,b.IDARTICULO,b.descripcion, c.idrubro ") +
                                         QStringLiteral(" from V_MV_Cpte a LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO ") +
-                                        QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC='") + Lit(tc) +
-                                        QStringLiteral("' and a.IDCOMPROBANTE='") + Lit(idComprobante) + QStringLiteral("' ") + QStringLiteral(" and ") + cond);
+                                        QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC='") + Apostrofes(tc) +
+                                        QStringLiteral("' and a.IDCOMPROBANTE='") + Apostrofes(idComprobante) + QStringLiteral("' ") + QStringLiteral(" and ") + cond);
                                     while (rs && !rs->Eof()) {
                                         articulos.append(u.TextoCampo(rs->Fields("IdArticulo")).trimmed());
                                         rs->MoveNext();
@@ -528,7 +528,7 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                                     seguir = h([&] { AplicarImpresora(valor); });
                                     QStringList terminos;
                                     for (const QString& a : articulos)
-                                        terminos.append(QStringLiteral("{AUX_MV_CPTE.IDARTICULO} = '") + Lit(a) + QLatin1Char('\''));
+                                        terminos.append(QStringLiteral("{AUX_MV_CPTE.IDARTICULO} = '") + Apostrofes(a) + QLatin1Char('\''));
                                     QString sel = seleccion;
                                     Agregar(sel, QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
                                     if (seguir)

@@ -28,7 +28,7 @@ bool EsCompras(const QString& tipo) {
         sistema = Datos().BuscarValor(QStringLiteral("V_TA_CPTE"), tipo, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), 8,
                                       QString(), true, false);
     });
-    return Igual(sistema, QStringLiteral("Compras"));
+    return IgualTexto(sistema, QStringLiteral("Compras"));
 }
 
 QString Campo(RecordsetPtr& rs, const char* nombre) { return Utilidades().TextoCampo(rs->Fields(nombre)); }
@@ -123,8 +123,8 @@ QString NombreReporte(const QString& claveReporte, const QString& variante, Arch
     bool esElectronico = false;
     QString fechaCpte;
     if (!h([&] {
-            RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC='") + Lit(tcBase) +
-                                               QStringLiteral("' AND IDCOMPROBANTE='") + Lit(idComprobante.trimmed()) + QLatin1Char('\''));
+            RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC='") + Apostrofes(tcBase) +
+                                               QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(idComprobante.trimmed()) + QLatin1Char('\''));
             if (rs && !rs->Eof()) {
                 esElectronico = true;
                 fechaCpte = Campo(rs, "fecha_CPTE");
@@ -136,7 +136,7 @@ QString NombreReporte(const QString& claveReporte, const QString& variante, Arch
     const QString consulta = QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = '");
     const QString clave1 = variante.trimmed().isEmpty() ? ClaveEquipo() + QLatin1Char('|') + claveReporte : claveReporte;
     RecordsetPtr rs;
-    if (!h([&] { rs = d.AbrirRecordset(consulta + Lit(clave1.trimmed()) + QLatin1Char('\'')); })) return resultado;
+    if (!h([&] { rs = d.AbrirRecordset(consulta + Apostrofes(clave1.trimmed()) + QLatin1Char('\'')); })) return resultado;
     bool hecho = false;
     if (rs && !rs->Eof()) {
         // The workstation's own row: every column on its own.
@@ -155,7 +155,7 @@ QString NombreReporte(const QString& claveReporte, const QString& variante, Arch
     if (!hecho) {
         if (!h([&] {
                 d.CerrarRecordset(rs);
-                rs = d.AbrirRecordset(consulta + Lit(claveReporte.trimmed()) + QLatin1Char('\''));
+                rs = d.AbrirRecordset(consulta + Apostrofes(claveReporte.trimmed()) + QLatin1Char('\''));
             }))
             return resultado;
         if (rs && !rs->Eof()) {
@@ -177,7 +177,7 @@ QString NombreReporte(const QString& claveReporte, const QString& variante, Arch
     }
     if (!hecho) {
         bool encontrado = false;
-        if (Igual(claveReporte, QStringLiteral("LiqOpg"))) {
+        if (IgualTexto(claveReporte, QStringLiteral("LiqOpg"))) {
             if (!h([&] {
                     d.CerrarRecordset(rs);
                     rs = d.AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "));
@@ -206,11 +206,11 @@ QString NombreReporte(const QString& claveReporte, const QString& variante, Arch
         if (!h([&] {
                 const QString unidad = d.BuscarValor(QStringLiteral("V_MV_CPTE"), idComprobante, QStringLiteral("UNEGOCIO"),
                                                      QStringLiteral("IDCOMPROBANTE"), 8,
-                                                     QStringLiteral(" TC='RM' AND IDCOMPROBANTE='") + Lit(idComprobante) + QLatin1Char('\''),
+                                                     QStringLiteral(" TC='RM' AND IDCOMPROBANTE='") + Apostrofes(idComprobante) + QLatin1Char('\''),
                                                      true, false);
                 if (unidad.trimmed().isEmpty()) return;
                 RecordsetPtr un = d.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO='") +
-                                                   Lit(u.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
+                                                   Apostrofes(u.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
                 const QString ruta = (un && !un->Eof()) ? Campo(un, "ruta_reporte") : QString();
                 if (un) d.CerrarRecordset(un);
                 if (!ruta.trimmed().isEmpty()) {
@@ -236,10 +236,10 @@ QString NombreReporte(const QString& claveReporte, const QString& variante, Arch
                 QString carpeta;
                 if (!idComprobante.trimmed().isEmpty()) {
                     RecordsetPtr un = d.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)='") +
-                                                       Lit(idComprobante.left(4).trimmed()) + QLatin1Char('\''));
+                                                       Apostrofes(idComprobante.left(4).trimmed()) + QLatin1Char('\''));
                     if (un && !un->Eof()) {
                         const QString usa = Campo(un, "usaefc").trimmed();
-                        const bool usaefc = usa == QLatin1String("1") || Igual(usa, QStringLiteral("True")) || Igual(usa, QStringLiteral("Verdadero"));
+                        const bool usaefc = usa == QLatin1String("1") || IgualTexto(usa, QStringLiteral("True")) || IgualTexto(usa, QStringLiteral("Verdadero"));
                         const QString ruta = Campo(un, "ruta_reporte").trimmed();
                         if (usaefc && !ruta.isEmpty()) carpeta = ruta;
                     }

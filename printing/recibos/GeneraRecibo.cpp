@@ -16,14 +16,6 @@ namespace lumbra {
 
 namespace recibos {
 
-QString Q(const QString& t) {
-    QString r = t;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return r;
-}
-
-bool MismoCodigo(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 bool EsErrorDeSentencia(const ErrorLibreria& e) {
     return e.Origen == QLatin1String("clsDatos.AbrirRecordset") && e.Numero != 3704;
 }
@@ -45,7 +37,7 @@ RecordsetPtr LeerResultado(clsDatos& datos, const QString& sql) {
 QString EstadoRecibo::ParteCuenta() const {
     const QString c = Cuenta.trimmed();
     if (c.isEmpty()) return QString();
-    return QStringLiteral(" AND CUENTA = '") + Q(c) + QStringLiteral("' ");
+    return QStringLiteral(" AND CUENTA = '") + Apostrofes(c) + QStringLiteral("' ");
 }
 
 namespace {
@@ -97,7 +89,7 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
     const QString tc4 = u.FormatoCodigo(tipo, 4);
     const bool esCobranza = u.EnLista(tipo, "CB", "CBFP", "CBCT");
     const bool esPago = u.EnLista(tipo, "PG", "OPG", "PGFP");
-    const QString estacion = Q(SeccionEquipo);
+    const QString estacion = Apostrofes(SeccionEquipo);
 
     if (!h([&] { e.IncluirCuitLibrador = Cfg(QStringLiteral("IncluirCuitLibrador")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }))
         return;
@@ -118,16 +110,16 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
                 datos, QStringLiteral("SELECT CUENTA,TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS IMPORTE, TC_PRINT, "
                                       "IDCOMPROBANTE_PRINT, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN From MV_APLICACION  "
                                       "WHERE TC_PRINT = '") +
-                           Q(tc4) + QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Q(idComprobante) +
+                           Apostrofes(tc4) + QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Apostrofes(idComprobante) +
                            QStringLiteral("' GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, "
                                           "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN"));
         }))
         return;
     if (!h([&] {
-            medios = LeerResultado(datos, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '") + Q(tc4) +
-                                              QStringLiteral("' AND SUCURSAL = '") + Q(Sucursal) +
-                                              QStringLiteral("' AND NUMERO = '") + Q(Numero) +
-                                              QStringLiteral("' AND LETRA = '") + Q(Letra) + QLatin1Char('\''));
+            medios = LeerResultado(datos, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '") + Apostrofes(tc4) +
+                                              QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) +
+                                              QStringLiteral("' AND NUMERO = '") + Apostrofes(Numero) +
+                                              QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QLatin1Char('\''));
         }))
         return;
     // A result that could not be read counts as empty.
@@ -179,15 +171,15 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
 
     // Other vouchers printed under this one.
     if (esCobranza || esPago) {
-        QString sql = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '") + Q(tc4) +
-                      QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Q(idComprobante);
+        QString sql = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '") + Apostrofes(tc4) +
+                      QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Apostrofes(idComprobante);
         if (esCobranza)
             sql += QStringLiteral("' AND (TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP') ");
         else
             sql += QStringLiteral("' AND (TC = 'NCC' OR TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' "
                                   "OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') ");
         sql += e.ParteCuenta();
-        sql += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Q(TC + idComprobante) + QStringLiteral("')");
+        sql += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Apostrofes(TC + idComprobante) + QStringLiteral("')");
         sql += QStringLiteral(" ORDER BY IDCOMPROBANTE_PRINT");
         RecordsetPtr otros;
         if (!h([&] { otros = LeerResultado(datos, sql); })) return;
@@ -205,8 +197,8 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
     }
     if (rsAux) datos.CerrarRecordset(rsAux);
 
-    const QString delComprobante = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                                   Q(idComprobante) + QStringLiteral("' AND USUARIO = '") + estacion + QLatin1Char('\'');
+    const QString delComprobante = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                                   Apostrofes(idComprobante) + QStringLiteral("' AND USUARIO = '") + estacion + QLatin1Char('\'');
     if (ItemsPorPagina != -1) {
         long long escritas = 0;
         if (!h([&] {
@@ -217,7 +209,7 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
             return;
         if (escritas < ItemsPorPagina && escritas != 0) {
             const QString relleno = QStringLiteral(" INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('") +
-                                    Q(TC) + QStringLiteral("','") + Q(idComprobante) + QStringLiteral("',0,'") + estacion +
+                                    Apostrofes(TC) + QStringLiteral("','") + Apostrofes(idComprobante) + QStringLiteral("',0,'") + estacion +
                                     QStringLiteral("','  ','1')");
             for (long long i = escritas; i < ItemsPorPagina; ++i) datos.Ejecutar(relleno);
         }
@@ -233,8 +225,8 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
                        QStringLiteral(" FROM AUX_MV_CPTE") + delComprobante + QStringLiteral(" AND TIPO = '1' ORDER BY ID"));
 
     // Retentions kept in the voucher's header when the entry gave none.
-    const QString cabecera = QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = '") + Q(tc4) +
-                             QStringLiteral("' AND IDCOMPROBANTE = '") + Q(idComprobante) + QLatin1Char('\'');
+    const QString cabecera = QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = '") + Apostrofes(tc4) +
+                             QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante) + QLatin1Char('\'');
     auto monto = [&](Recordset& rs, const char* campo) { return u.ValorMoneda(u.ValorCampo(rs.Fields(campo))); };
     if (e.TotalRetGanancias + e.TotalRetIVA + e.TotalRetIIBB + e.TotalDescuentos == Moneda() && cuentaB == 0) {
         if (!h([&] {
