@@ -231,12 +231,7 @@ void Insercion::Fin() {
         case Valor::N: lote_ += QLatin1String("NULL"); break;
         case Valor::I: lote_ += QString::number(v.entero); break;
         case Valor::M: lote_ += Cantidad(v.entero); break;
-        case Valor::S: {
-            QString t = v.texto;
-            t.replace(QLatin1Char('\''), QLatin1String("''"));
-            lote_ += QLatin1Char('\'') + t + QLatin1Char('\'');
-            break;
-        }
+        case Valor::S: lote_ += LiteralSQL(v.texto); break;
         }
     }
     lote_ += QLatin1Char(')');

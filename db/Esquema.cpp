@@ -2,6 +2,7 @@
 
 #include "db/Modelo.h"
 #include "db/Procedimientos.h"
+#include "library/datos/Dialecto.h"
 #include "library/datos/clsDatos.h"
 
 #include <QSqlDatabase>
@@ -182,16 +183,7 @@ const Modelo& ModeloBase() {
 
 }  // namespace detalle
 
-QString detalle::Identificador(const QString& nombre, Motor motor) {
-    const bool citado = nombre.startsWith(QLatin1Char('['));
-    const QString plano = NombrePlano(nombre);
-    switch (motor) {
-    case Motor::SQLServer: return QLatin1Char('[') + plano + QLatin1Char(']');
-    case Motor::PostgreSQL:
-        return citado ? QLatin1Char('"') + plano.toLower() + QLatin1Char('"') : plano.toLower();
-    default: return citado ? QLatin1Char('"') + plano + QLatin1Char('"') : plano;
-    }
-}
+QString detalle::Identificador(const QString& nombre, Motor motor) { return DialectoDe(motor).Identificador(nombre); }
 
 using namespace detalle;
 
@@ -199,14 +191,7 @@ namespace {
 
 QString Ident(const QString& nombre, Motor motor) { return Identificador(nombre, motor); }
 
-QString Colacion(TipoColumna tipo, Motor motor) {
-    const bool codigo = tipo == TipoColumna::Codigo;
-    switch (motor) {
-    case Motor::SQLite: return codigo ? QStringLiteral(" COLLATE SSCODIGO") : QStringLiteral(" COLLATE SSTEXTO");
-    case Motor::PostgreSQL: return codigo ? QStringLiteral(" COLLATE sscodigo") : QStringLiteral(" COLLATE sstexto");
-    default: return QString();
-    }
-}
+QString Colacion(TipoColumna tipo, Motor motor) { return DialectoDe(motor).ClausulaColacion(tipo == TipoColumna::Codigo); }
 
 QString TipoSql(const Columna& c, Motor motor) {
     const bool lite = motor == Motor::SQLite, pg = motor == Motor::PostgreSQL;
@@ -344,12 +329,7 @@ QString SelectVista(const Vista& v, Motor motor) {
 }
 
 QString CrearVista(const Vista& v, Motor motor) {
-    const QString select = SelectVista(v, motor);
-    switch (motor) {
-    case Motor::SQLite: return QStringLiteral("CREATE VIEW IF NOT EXISTS ") + Ident(v.nombre, motor) + QStringLiteral(" AS\n") + select;
-    case Motor::PostgreSQL: return QStringLiteral("CREATE OR REPLACE VIEW ") + Ident(v.nombre, motor) + QStringLiteral(" AS\n") + select;
-    default: return QStringLiteral("CREATE OR ALTER VIEW dbo.") + Ident(v.nombre, motor) + QStringLiteral(" AS\n") + select;
-    }
+    return DialectoDe(motor).CrearVista(Ident(v.nombre, motor), SelectVista(v, motor));
 }
 
 // FN_SOLO_FECHA: the date part of a date and time.

@@ -29,12 +29,6 @@ const CampoFijo kCamposIniciales[] = {
 };
 const CampoFijo kCampoFinal = {"b.NOMBRETECNICO", "Tecnico"};
 
-QString Literal(const QString& valor) {
-    QString v = valor;
-    v.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 QString Citado(const QString& nombre) {
     QString v = nombre;
     v.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -95,7 +89,7 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
     QStringList cuentas;
     for (int i = 0; i < codigosEstado.size(); ++i) {
         const QString e = QStringLiteral("E%1").arg(i + 1);
-        cuentas << QStringLiteral("SUM(CASE WHEN s.idestado = %1 THEN 1 ELSE 0 END) AS %2").arg(Literal(codigosEstado[i]), e);
+        cuentas << QStringLiteral("SUM(CASE WHEN s.idestado = %1 THEN 1 ELSE 0 END) AS %2").arg(LiteralSQL(codigosEstado[i]), e);
         campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(codigosEstado[i]));
         campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(QStringLiteral("SUM_") + codigosEstado[i]));
     }

@@ -36,8 +36,8 @@ void RegistrarAcceso(const QString& formulario) {
         rs = datos.AbrirRecordset(
             QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
                 QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ") +
-                QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + DoblarApostrofes(UsuarioLogeado) +
-                QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + DoblarApostrofes(programa) + QStringLiteral("%')"),
+                QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + Apostrofes(UsuarioLogeado) +
+                QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + Apostrofes(programa) + QStringLiteral("%')"),
             0, 1);
         hayFila = rs && !rs->Eof();
     });
@@ -46,10 +46,10 @@ void RegistrarAcceso(const QString& formulario) {
     } else {
         PasoSilencioso([&] {
             const QString exe = NombreEjecutable();
-            if (IgualSinMayusculas(exe, QStringLiteral("QM471ZX")))
+            if (IgualTexto(exe, QStringLiteral("QM471ZX")))
                 tarea = QStringLiteral("Menu Principal");
-            else if (IgualSinMayusculas(datos.Usuario, datos.BaseDeDatos) ||
-                     IgualSinMayusculas(datos.Usuario, QStringLiteral("TMDFHAKGQK CLTYLMK NK")))
+            else if (IgualTexto(datos.Usuario, datos.BaseDeDatos) ||
+                     IgualTexto(datos.Usuario, QStringLiteral("TMDFHAKGQK CLTYLMK NK")))
                 tarea = exe;
             else
                 tarea = QString();

@@ -38,8 +38,8 @@ TextosBarraEstado ArmaTextosBarraEstado() {
                                                   QStringLiteral("IdCajas"), 8);
         if (Recortar(descripcion).isEmpty()) {
             d.Ejecutar(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('") +
-                       DoblarApostrofes(Utilidades().FormatoCodigo(Recortar(Caja), 4)) + QStringLiteral("','CAJA ") +
-                       DoblarApostrofes(Caja) + QStringLiteral("')"));
+                       Apostrofes(Utilidades().FormatoCodigo(Recortar(Caja), 4)) + QStringLiteral("','CAJA ") +
+                       Apostrofes(Caja) + QStringLiteral("')"));
         }
     });
     PasoSilencioso([&] {
@@ -58,7 +58,7 @@ int LeerNumeroSkin() {
     const QString seccion = Sistema().NombreUsuario().toUpper() + QLatin1Char('_') + Datos().BaseDeDatos.toUpper() +
                             QStringLiteral("Styles");
     const QString valor = Ini().LeerIni(QStringLiteral("qm471zx.ini"), seccion, QStringLiteral("Styles"), QStringLiteral("4"));
-    return AEntero16(Val(valor));
+    return CInt(Val(valor));
 }
 
 Skin SkinDeNumero(int numero) {

@@ -284,7 +284,7 @@ void ConectarEstadisticas() {
     PasoSilencioso([&] { conectado = kv.Conectado(); });
     if (conectado) {
         PasoSilencioso([&] { kv.ConexionActiva().SetDefaultDatabase(QStringLiteral("KV_ESTADISTICAS")); });
-        PasoSilencioso([&] { TimeOutComandos = AEntero16(Val(CfgKV(QStringLiteral("TimeOut")))); });
+        PasoSilencioso([&] { TimeOutComandos = CInt(Val(CfgKV(QStringLiteral("TimeOut")))); });
         PasoSilencioso([&] {
             if (TimeOutComandos == 0)
                 GrabaCfgKV(QStringLiteral("TimeOut"), QVariant(int(TimeOutComandos)), QString(), false,

@@ -18,7 +18,7 @@ namespace {
 
 QString SelectClave(const QString& columnas, const QString& clave) {
     return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + TablaConfiguracion +
-           QStringLiteral(" with(nolock)  WHERE CLAVE = '") + DoblarApostrofes(clave) + QLatin1Char('\'');
+           QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Apostrofes(clave) + QLatin1Char('\'');
 }
 
 QString LeerClave(clsDatos& datos, const QString& clave, QString& valorAux, const QString& rutina) {
@@ -36,7 +36,7 @@ QString LeerClave(clsDatos& datos, const QString& clave, QString& valorAux, cons
     h([&] { sql = SelectClave(QStringLiteral("VALOR, valoraux"), Recortar(clave)); });
     h([&] {
         const QString k = Recortar(clave);
-        if (IgualSinMayusculas(k, QStringLiteral("[FECHA DESDE]")) || IgualSinMayusculas(k, QStringLiteral("[FECHA HASTA]")))
+        if (IgualTexto(k, QStringLiteral("[FECHA DESDE]")) || IgualTexto(k, QStringLiteral("[FECHA HASTA]")))
             sql = sql.toUpper();
     });
     h([&] { rs = datos.AbrirRecordset(sql, 0, 1); });
@@ -52,7 +52,7 @@ QString LeerClave(clsDatos& datos, const QString& clave, QString& valorAux, cons
     });
     h([&] { datos.CerrarRecordset(rs); });
     h([&] {
-        if (IgualSinMayusculas(clave, QStringLiteral("THEME")) && Recortar(resultado).isEmpty())
+        if (IgualTexto(clave, QStringLiteral("THEME")) && Recortar(resultado).isEmpty())
             resultado = QStringLiteral("1");
     });
     if (h.Abandonado()) {

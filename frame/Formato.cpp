@@ -17,7 +17,7 @@ using namespace interno;
 QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles) {
     if (decimales == -3) return importe;
     int n = decimales;
-    if (decimales == -1) n = AEntero16(Val(ConfiguracionGlobal.CantidadDecimales));
+    if (decimales == -1) n = CInt(Val(ConfiguracionGlobal.CantidadDecimales));
     if (n == 0) n = Regional().DigitosMoneda;
     if (n == -2) n = 0;
     if (n < 0) Lanzar(ErrArgumentoInvalido, QStringLiteral("Argumento o llamada a procedimiento no v\u00e1lida"));
@@ -37,12 +37,12 @@ double Minutos(const QVariant& minutos) {
     if (!minutos.isValid() || minutos.isNull()) return 0;
     if (minutos.typeId() == QMetaType::QString) {
         const QString t = minutos.toString();
-        if (!EsNumerico(t)) Lanzar(ErrTipos, QStringLiteral("No coinciden los tipos"));
+        if (!EsNumerico(t)) ErrorTipos();
         return ValorMoneda(t).ToDouble();
     }
     bool ok = false;
     const double v = minutos.toDouble(&ok);
-    if (!ok) Lanzar(ErrTipos, QStringLiteral("No coinciden los tipos"));
+    if (!ok) ErrorTipos();
     return v;
 }
 }  // namespace
@@ -53,7 +53,7 @@ QString FmtHoras(const QVariant& minutos, qint32& horas, qint32& resto, bool for
     if (Recortar(separador).isEmpty()) separador = QStringLiteral(":");
     const double m = Minutos(minutos);
     if (separador != QLatin1String(".")) {
-        const qint32 total = AEntero32(m);
+        const qint32 total = CLng(m);
         horas = total / 60;
         resto = total % 60;
         return FormatearNumero(double(horas), QStringLiteral("#####00")) + separador +

@@ -13,16 +13,16 @@ using namespace interno;
 namespace {
 
 // The tests the settings are read with (a missing key reads " ").
-bool EsSi(const QString& clave) { return IgualSinMayusculas(Cfg(clave), QStringLiteral("SI")); }
-bool EsSiRecortado(const QString& clave) { return IgualSinMayusculas(Recortar(Cfg(clave)), QStringLiteral("SI")); }
-bool NoEsNo(const QString& clave) { return !IgualSinMayusculas(Recortar(Cfg(clave)), QStringLiteral("NO")); }
+bool EsSi(const QString& clave) { return IgualTexto(Cfg(clave), QStringLiteral("SI")); }
+bool EsSiRecortado(const QString& clave) { return IgualTexto(Recortar(Cfg(clave)), QStringLiteral("SI")); }
+bool NoEsNo(const QString& clave) { return !IgualTexto(Recortar(Cfg(clave)), QStringLiteral("NO")); }
 // False for a blank value or "NO" (untrimmed); the key is read twice.
 bool TresVias(const QString& clave) {
     if (Recortar(Cfg(clave)).isEmpty()) return false;
-    return !IgualSinMayusculas(Cfg(clave), QStringLiteral("NO"));
+    return !IgualTexto(Cfg(clave), QStringLiteral("NO"));
 }
 QString TextoRecortado(const QString& clave) { return Recortar(Cfg(clave)); }
-qint16 Numero16(const QString& clave) { return AEntero16(Val(Cfg(clave))); }
+qint16 Numero16(const QString& clave) { return CInt(Val(Cfg(clave))); }
 
 // Each setting is one step: a failing read or conversion leaves the member
 // as it was.
@@ -37,7 +37,7 @@ void LeerConfiguracion(const QString& rutaPrograma) {
     TipoConfiguracionGlobal& c = ConfiguracionGlobal;
     Paso([&] { TablaConfiguracion = QStringLiteral("ta_configuracion"); });
     Paso([&] {
-        c.MostrarStockenConsultas = IgualSinMayusculas(
+        c.MostrarStockenConsultas = IgualTexto(
             Utilidades().ValorCampo(QVariant(Cfg(QStringLiteral("MostrarStockenConsultas")))).toString(), QStringLiteral("SI"));
     });
     Paso([&] { c.TituloClientes = TextoRecortado(QStringLiteral("TituloClientes")); });
@@ -58,7 +58,7 @@ void LeerConfiguracion(const QString& rutaPrograma) {
         RecordsetPtr rs;
         Paso([&] {
             rs = datos.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = '") +
-                                          DoblarApostrofes(UsuarioLogeado) + QLatin1Char('\''),
+                                          Apostrofes(UsuarioLogeado) + QLatin1Char('\''),
                                       0, 1);
         });
         bool hayFila = false;
@@ -90,12 +90,12 @@ void LeerConfiguracion(const QString& rutaPrograma) {
     // Highlight colours: a background of 0 means cyan.
     Paso([&] {
         const long long v = ValorMoneda(Cfg(QStringLiteral("CFondo"))).Entero();
-        if (v < -2147483648LL || v > 2147483647LL) throw ErrorLibreria{ErrDesbordamiento, QStringLiteral("Desbordamiento"), QString()};
+        if (v < -2147483648LL || v > 2147483647LL) ErrorDesbordamiento();
         ColorFondo = static_cast<qint32>(v);
     });
     Paso([&] {
         const long long v = ValorMoneda(Cfg(QStringLiteral("CLetra"))).Entero();
-        if (v < -2147483648LL || v > 2147483647LL) throw ErrorLibreria{ErrDesbordamiento, QStringLiteral("Desbordamiento"), QString()};
+        if (v < -2147483648LL || v > 2147483647LL) ErrorDesbordamiento();
         ColorLetra = static_cast<qint32>(v);
     });
     Paso([&] {

@@ -27,12 +27,12 @@ Numero LeerNumero(const QString& texto, qint16 tipo) {
     const QString t = Recortar(texto);
     if (!lumbra::EsNumerico(t) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive) ||
         t.contains(QLatin1Char('d'), Qt::CaseInsensitive))
-        Lanzar(ErrTipos, QStringLiteral("No coinciden los tipos"));
+        ErrorTipos();
     Numero n{ValorMoneda(t), QString()};
     switch (tipo) {
-    case TipoRangoEntero16: AEntero16(n.valor.ToDouble()); break;
+    case TipoRangoEntero16: CInt(n.valor.ToDouble()); break;
     case TipoRangoEntero64:
-    case TipoRangoConvertirEntero: AEntero32(n.valor.ToDouble()); break;
+    case TipoRangoConvertirEntero: CLng(n.valor.ToDouble()); break;
     default: break;
     }
     n.sql = n.valor.TextoSQL();
@@ -82,8 +82,8 @@ void ArmaWhereRangos(const QList<RangoFiltro>& rangos, QString& textoWhere, QStr
             if (hayDesde) desde = u.TextoFecha(fDesde);
             if (hayHasta) hasta = u.TextoFecha(fHasta);
             if (duplicarComillas) {
-                desde = DoblarApostrofes(desde);
-                hasta = DoblarApostrofes(hasta);
+                desde = Apostrofes(desde);
+                hasta = Apostrofes(hasta);
             }
         } else if (EsNumerico(r.Tipo) || r.Tipo == TipoRangoConvertirEntero) {
             Numero nDesde, nHasta;
@@ -96,11 +96,11 @@ void ArmaWhereRangos(const QList<RangoFiltro>& rangos, QString& textoWhere, QStr
         } else {
             if (hayDesde && hayHasta && Recortar(r.Desde).compare(Recortar(r.Hasta), Qt::CaseInsensitive) > 0)
                 return fallar(QStringLiteral("Desde Mayor que Hasta, Campo : "));
-            desde = DoblarApostrofes(r.Desde);
-            hasta = DoblarApostrofes(r.Hasta);
+            desde = Apostrofes(r.Desde);
+            hasta = Apostrofes(r.Hasta);
             if (duplicarComillas) {
-                desde = DoblarApostrofes(desde);
-                hasta = DoblarApostrofes(hasta);
+                desde = Apostrofes(desde);
+                hasta = Apostrofes(hasta);
             }
         }
 

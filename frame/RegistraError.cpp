@@ -177,6 +177,7 @@ ErrorLibreria ErrorDeExcepcion(std::exception_ptr p) {
         if (p) std::rethrow_exception(p);
         e = {ErrArgumentoInvalido, QStringLiteral("Error desconocido"), QString()};
     } catch (const ErrorLibreria& x) {
+        // The grid's and the mail layer's errors too: their number and text.
         e = x;
     } catch (const std::bad_alloc&) {
         e = {7, QStringLiteral("Memoria insuficiente"), QString()};
@@ -186,6 +187,8 @@ ErrorLibreria ErrorDeExcepcion(std::exception_ptr p) {
         e = {ErrDesbordamiento, QString::fromLocal8Bit(x.what()), QString()};
     } catch (const std::range_error& x) {
         e = {ErrDesbordamiento, QString::fromLocal8Bit(x.what()), QString()};
+    } catch (const std::domain_error&) {
+        e = {ErrDivisionPorCero, QStringLiteral("Divisi\u00f3n por cero"), QString()};
     } catch (const std::exception& x) {
         e = {ErrArgumentoInvalido, QString::fromLocal8Bit(x.what()), QString()};
     } catch (...) {

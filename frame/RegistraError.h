@@ -72,7 +72,11 @@ QString NombreEjecutable();
 // name. Never throws.
 void GrabaAuxErr(const QString& sql, QString& proceso, long numeroError, const QString& descripcion);
 
-// The error being handled (inside a catch block) as an ErrorLibreria.
+// The error being handled (inside a catch block) as an ErrorLibreria: the
+// system's own errors (the grid's and the mail layer's included) keep their
+// number and text; the standard exceptions become the runtime's numbers (7
+// memory, 9 subscript, 6 overflow, 11 division by zero, 5 anything else).
+// An empty origin becomes the executable's name.
 ErrorLibreria ErrorDeExcepcion(std::exception_ptr e);
 
 // The reporter a handler asks (RegistraError, or a library reporter).

@@ -21,7 +21,7 @@ void AgregaCampoValor(const QString& campo, QString& valor, const QString& tipo,
     valor.remove(QLatin1Char('\''));
     ParCampoValor& par = ParesCampoValor.last();
     par.Campo = campo;
-    if (IgualSinMayusculas(valor, QStringLiteral("NULL"))) {
+    if (IgualTexto(valor, QStringLiteral("NULL"))) {
         par.Valor = QStringLiteral("Null");
         return;
     }
@@ -152,7 +152,7 @@ QString AdaptaSQLMotor(const QString& sql) {
         if (sql.contains(QStringLiteral("top "), Qt::CaseInsensitive)) return AdaptarSQL(sql, Motor::SQLServer, true);
         return sql;
     }
-    if (IgualSinMayusculas(Recortar(sql), QStringLiteral("LEN"))) return QStringLiteral("LENGTH");
+    if (IgualTexto(Recortar(sql), QStringLiteral("LEN"))) return QStringLiteral("LENGTH");
     return sql;
 }
 

@@ -26,10 +26,10 @@ QString ArmaCondicionLista(const QString& campo, const QString& operador, const 
         // value must be a number.
         auto valor = [&](const QString& v) {
             if (comilla.isEmpty()) {
-                if (!EsBlanco(v) && !EsNumerico(v)) Lanzar(ErrTipos, QStringLiteral("No coinciden los tipos"));
+                if (!EsBlanco(v) && !EsNumerico(v)) ErrorTipos();
                 return v;
             }
-            return comilla.contains(QLatin1Char('\'')) ? DoblarApostrofes(v) : v;
+            return comilla.contains(QLatin1Char('\'')) ? Apostrofes(v) : v;
         };
         QString texto = campo + operador + comilla + valor(valores.at(0)) + comilla;
         for (qsizetype i = 1; i < valores.size(); ++i) {

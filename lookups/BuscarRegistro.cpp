@@ -6,21 +6,9 @@
 
 #include <QRegularExpression>
 
-#include <cmath>
-
 namespace lumbra {
 
 namespace {
-
-QString Comillas(const QString& v) {
-    QString r = v;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return r;
-}
-
-QString Literal(const QString& v) {
-    return QLatin1Char('\'') + Comillas(v) + QLatin1Char('\'');
-}
 
 bool EsNumeroSimple(const QString& v) {
     static const QRegularExpression re(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
@@ -32,20 +20,6 @@ bool EsNumeroSimple(const QString& v) {
 bool EsLiteralCompleto(const QString& v) {
     static const QRegularExpression re(QStringLiteral("^'[^']*'$"));
     return re.match(v).hasMatch();
-}
-
-// The number at the start of a text ("." as decimal point), written with "."
-// and without exponent or trailing zeros.
-QString NumeroSQL(const QString& valor) {
-    const double d = Val(valor);
-    if (!std::isfinite(d)) return QStringLiteral("0");
-    QString s = QString::number(d, 'f', 15);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    }
-    if (s == QLatin1String("-0")) s = QStringLiteral("0");
-    return s;
 }
 
 }  // namespace
@@ -61,18 +35,18 @@ QString SentenciaBuscarRegistro(const QString& tabla, const QString& valor, cons
     const QString inicio = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral("  with(nolock)  WHERE ");
     switch (tipo) {
     case adTexto:
-        return inicio + QStringLiteral("LTRIM(RTRIM(") + campo + QStringLiteral(")) ='") + Comillas(valor) +
+        return inicio + QStringLiteral("LTRIM(RTRIM(") + campo + QStringLiteral(")) ='") + Apostrofes(valor) +
                QLatin1Char('\'');
     case adFecha: {
         const QString v = valor.trimmed();
-        return inicio + campo + QStringLiteral(" = ") + (EsLiteralCompleto(v) ? v : Literal(v)) + QLatin1Char(' ');
+        return inicio + campo + QStringLiteral(" = ") + (EsLiteralCompleto(v) ? v : LiteralSQL(v)) + QLatin1Char(' ');
     }
     case adEntero:
     case adDoble:
     case adSimple:
-        return inicio + campo + QStringLiteral(" = ") + NumeroSQL(valor);
+        return inicio + campo + QStringLiteral(" = ") + NumeroSQL(Val(valor));
     default:
-        return inicio + campo + QStringLiteral(" = ") + (EsNumeroSimple(valor.trimmed()) ? valor : Literal(valor));
+        return inicio + campo + QStringLiteral(" = ") + (EsNumeroSimple(valor.trimmed()) ? valor : LiteralSQL(valor));
     }
 }
 
@@ -104,12 +78,12 @@ bool BuscarRegistro(const QString& tabla, const QString& valor, const QString& c
 }
 
 QString SentenciaCuentaPorCodigo(const QString& cuenta) {
-    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  '") + Comillas(cuenta) +
+    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  '") + Apostrofes(cuenta) +
            QLatin1Char('\'');
 }
 
 QString SentenciaCuentaPorOpcional(const QString& cuenta) {
-    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  '") + Comillas(cuenta) +
+    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  '") + Apostrofes(cuenta) +
            QLatin1Char('\'');
 }
 

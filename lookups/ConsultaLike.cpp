@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
@@ -16,12 +17,8 @@ namespace {
 
 const QString TituloAviso = QStringLiteral("Aviso al Operador");
 
-bool Igual(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool EsSi(const QString& clave) {
-    return Igual(Cfg(clave), QStringLiteral("SI"));
+    return IgualTexto(Cfg(clave), QStringLiteral("SI"));
 }
 
 void Mensaje(int n) {
@@ -188,9 +185,9 @@ bool ConsultaLikeTabla::Definicion() {
         if (!h_([&] { limite_ = LimiteFilas(); })) return false;
         extra_ = filtro_;
         tablaLlamador_ = tabla_;
-        if (Igual(tabla_, QStringLiteral("STK_MA_ARTICULOS"))) tabla_ = QStringLiteral("V_MA_ARTICULOS");
-        if (Igual(texto_, ConfiguracionGlobal.TituloClientes.trimmed())) texto_.clear();
-        if (Igual(texto_, ConfiguracionGlobal.TituloProveedores.trimmed())) texto_.clear();
+        if (IgualTexto(tabla_, QStringLiteral("STK_MA_ARTICULOS"))) tabla_ = QStringLiteral("V_MA_ARTICULOS");
+        if (IgualTexto(texto_, ConfiguracionGlobal.TituloClientes.trimmed())) texto_.clear();
+        if (IgualTexto(texto_, ConfiguracionGlobal.TituloProveedores.trimmed())) texto_.clear();
 
         bool encontrada = false;
         bool existe = false;
@@ -201,7 +198,7 @@ bool ConsultaLikeTabla::Definicion() {
                 const QString buscada = tabla_.trimmed();
                 for (const auto& reg : LeerDefinicionesConsulta(archivo)) {
                     RegConsulta() = reg;
-                    if (Igual(SinRellenoConsulta(reg.Tabla), buscada)) {
+                    if (IgualTexto(SinRellenoConsulta(reg.Tabla), buscada)) {
                         encontrada = true;
                         const QString f = SinRellenoConsulta(reg.Filtro);
                         if (extra_.isEmpty())

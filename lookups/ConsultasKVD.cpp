@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/ConversionVB.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
 
@@ -35,10 +36,6 @@ constexpr Predeterminada Predeterminadas[] = {
     {"DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|IdDeposito|"},
 };
 
-bool Igual(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void Escribir(const QString& archivo, const DefinicionConsulta& d) {
     RegConsulta() = d;
     QString error;
@@ -51,8 +48,8 @@ void Escribir(const QString& archivo, const DefinicionConsulta& d) {
 // The column list out of a record's Campos (steps of "taking a record").
 void TomarRegistro(const DefinicionConsulta& reg, const QString& tabla, QString& campos, QString& columnaBusqueda) {
     const QString t = tabla.trimmed();
-    const bool stk = Igual(t, QStringLiteral("STK_MA_ARTICULOS"));
-    const bool vma = Igual(t, QStringLiteral("V_MA_ARTICULOS"));
+    const bool stk = IgualTexto(t, QStringLiteral("STK_MA_ARTICULOS"));
+    const bool vma = IgualTexto(t, QStringLiteral("V_MA_ARTICULOS"));
     QString c = reg.Campos;
     if (stk || vma) {
         // The article views: free of every fill character, blanks included,
@@ -107,11 +104,11 @@ void CamposConsulta(const QString& tabla, QString& campos, QString& columnaBusqu
         for (const auto& reg : LeerDefinicionesConsulta(archivo)) {
             RegConsulta() = reg;
             const QString nombre = SinRellenoConsulta(reg.Tabla);
-            if (Igual(nombre, buscada)) {
+            if (IgualTexto(nombre, buscada)) {
                 TomarRegistro(reg, tabla, campos, columnaBusqueda);
                 break;
             }
-            if (Igual(nombre, QStringLiteral("V_MA_ARTICULOS")) && Igual(buscada, QStringLiteral("STK_MA_ARTICULOS"))) {
+            if (IgualTexto(nombre, QStringLiteral("V_MA_ARTICULOS")) && IgualTexto(buscada, QStringLiteral("STK_MA_ARTICULOS"))) {
                 // The stock view of the articles shows the article view's definition.
                 TomarRegistro(reg, tabla, campos, columnaBusqueda);
                 campos += ConfiguracionGlobal.MostrarStockenConsultas ? QStringLiteral(",Deposito,Stock,PuntoPedido")
@@ -126,11 +123,11 @@ void CamposConsulta(const QString& tabla, QString& campos, QString& columnaBusqu
 void AgregaConsultasTropa(const QString& tabla) {
     DefinicionConsulta d;
     QString anchos;
-    if (Igual(tabla, QStringLiteral("v_mv_tropa"))) {
+    if (IgualTexto(tabla, QStringLiteral("v_mv_tropa"))) {
         d.Titulo = QStringLiteral("TROPA");
         d.Campos = QStringLiteral("|FechaDte|Dte|IdTropa|Patente|Chofer|NroGuia|CuitVendedor|");
         anchos = QStringLiteral("1529.188|1575.081|1139.384|1304.258|3058.377|2908.234|1933.724|");
-    } else if (Igual(tabla, QStringLiteral("V_MV_TROPA_STOCK"))) {
+    } else if (IgualTexto(tabla, QStringLiteral("V_MV_TROPA_STOCK"))) {
         d.Titulo = QStringLiteral("TROPA_STOCK");
         d.Campos = QStringLiteral("|idTropa|categoria|secuencia|lado|kg|comprador|fecha|idPlanilla|id|");
         anchos = QStringLiteral("1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|1679.898|419.8328|419.8328|");
@@ -157,7 +154,7 @@ bool GrabaAnchosConsulta(const QString& tabla, const QString& anchos) {
     const QString buscada = tabla.trimmed();
     for (const QString& l : lineas) {
         QString t, a;
-        if (PartirLineaAnchos(l, t, a) && Igual(t.trimmed(), buscada)) continue;
+        if (PartirLineaAnchos(l, t, a) && IgualTexto(t.trimmed(), buscada)) continue;
         ok = salida.EscribirLinea(l) && ok;
     }
     ok = salida.EscribirLinea(LineaAnchos(tabla, anchos)) && ok;

@@ -1,10 +1,9 @@
 #include "lookups/PlanCuentas.h"
 
 #include "frame/Configuracion.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
-
-#include <cmath>
 
 namespace lumbra {
 
@@ -28,19 +27,8 @@ qint16 TipoNivelesPlan::operator[](int posicion) const { return const_cast<TipoN
 
 namespace {
 
-// A value to stand between apostrophes in a statement: apostrophes doubled.
-QString Comillas(const QString& valor) {
-    QString r = valor;
-    return r.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-
 // A number as a 16-bit Integer: rounded half to even, overflow beyond the range.
-qint16 Entero16(double valor) {
-    const double r = std::nearbyint(valor);
-    if (!(r >= -32768.0 && r <= 32767.0))
-        throw ErrorLibreria{6, QStringLiteral("Desbordamiento"), QStringLiteral("CargaDigitosPlan")};
-    return qint16(r);
-}
+qint16 Entero16(double valor) { return CInt(valor, QStringLiteral("CargaDigitosPlan")); }
 
 // The leading number of a configured value (one blank for a missing key: 0).
 double ValorClave(const char* clave) { return Val(Cfg(QString::fromLatin1(clave))); }
@@ -72,8 +60,8 @@ bool CuentaHabilitadaUsuario(const QString& Usuario, const QString& Cuenta) {
                                             QStringLiteral("NOMBRE"), 8, QString(), true, false);
     if (grupo.trimmed().isEmpty()) return true;
     if (datos.LocalizarRegistro(QStringLiteral("MA_CUENTAS_USUARIOS"), Cuenta, QStringLiteral("CUENTA"), 8,
-                                QStringLiteral(" CUENTA = '") + Comillas(Cuenta) +
-                                    QStringLiteral("' AND GRUPOUSER = '") + Comillas(grupo) +
+                                QStringLiteral(" CUENTA = '") + Apostrofes(Cuenta) +
+                                    QStringLiteral("' AND GRUPOUSER = '") + Apostrofes(grupo) +
                                     QStringLiteral("'")))
         return true;
     // An account no group holds is free.

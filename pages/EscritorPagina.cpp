@@ -19,11 +19,6 @@ const QString kCeldaDerecha = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RI
 
 // ---- Values in statements -------------------------------------------------
 
-QString S(const QString& v) {
-    QString r = v;
-    return r.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 QString Ajustado(const QString& v, int ancho) { return Utilidades().FormatoCodigo(v, ancho); }
 
 bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
@@ -51,7 +46,7 @@ QString NumeroSQL(const QVariant& v) {
     }
     const QString t = TextoValor(v).trimmed();
     if (EsNumerico(t)) return ValorMoneda(v).TextoSQL();
-    return QLatin1Char('\'') + S(t) + QLatin1Char('\'');
+    return QLatin1Char('\'') + Apostrofes(t) + QLatin1Char('\'');
 }
 
 QString IgualNumero(const QString& columna, const QVariant& v) {
@@ -61,16 +56,16 @@ QString IgualNumero(const QString& columna, const QVariant& v) {
 
 QString CondicionComplemento(const QVariant& complemento) {
     if (EsNulo(complemento)) return QStringLiteral("' AND IDCOMPLEMENTO IS NULL");
-    return QStringLiteral("' AND IDCOMPLEMENTO='") + S(TextoValor(complemento)) + QStringLiteral("'");
+    return QStringLiteral("' AND IDCOMPLEMENTO='") + Apostrofes(TextoValor(complemento)) + QStringLiteral("'");
 }
 
 QString SqlTituloComprobante(const QString& iTC) {
-    return QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='") + S(iTC) + QStringLiteral("'");
+    return QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='") + Apostrofes(iTC) + QStringLiteral("'");
 }
 
 QString DesdeCabeceraCpte(bool EsVenta, const QString& iTC, const QString& idComprobante) {
-    const QString tc = S(Ajustado(iTC, 4));
-    const QString id = S(idComprobante);
+    const QString tc = Apostrofes(Ajustado(iTC, 4));
+    const QString id = Apostrofes(idComprobante);
     if (EsVenta)
         return QStringLiteral(" FROM V_MV_Cpte  with(nolock) LEFT OUTER JOIN ") +
                QStringLiteral("MA_CUENTASADIC ON V_MV_Cpte.CUENTA = MA_CUENTASADIC.CODIGO LEFT OUTER JOIN ") +

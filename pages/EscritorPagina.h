@@ -30,9 +30,6 @@ struct Abandono {};
 
 // ---- Values in statements -------------------------------------------------
 
-// A value between apostrophes of a statement: apostrophes doubled, so that an
-// ordinary value leaves the text as it was and no value can change it.
-QString S(const QString& v);
 // A code fitted to its key width, right-aligned (type, branch, letter 4;
 // number 8).
 QString Ajustado(const QString& v, int ancho);

@@ -463,14 +463,14 @@ namespace {
 // only the applications recorded without one.
 QString FiltroCuenta(const QString& prefijo, const QString& cuenta) {
     if (cuenta.trimmed().isEmpty()) return QStringLiteral("'");
-    return prefijo + S(cuenta) + QStringLiteral("'");
+    return prefijo + Apostrofes(cuenta) + QStringLiteral("'");
 }
 }  // namespace
 
 QString Titulo(const QString& iTC, bool vinculada) {
     // The shorter page reads the description from the numbering books.
     if (vinculada)
-        return QStringLiteral("SELECT DESCRIPCION FROM V_TA_CPTE  with(nolock) WHERE CODIGO='") + S(iTC) + QStringLiteral("'");
+        return QStringLiteral("SELECT DESCRIPCION FROM V_TA_CPTE  with(nolock) WHERE CODIGO='") + Apostrofes(iTC) + QStringLiteral("'");
     return SqlTituloComprobante(iTC);
 }
 
@@ -487,7 +487,7 @@ QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta,
                               "C_MV_Cpte.AlicIva,C_MV_Cpte.AlicIva2,   c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, "
                               "c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2") +
                DesdeCabeceraCpte(false, iTC, idComprobante) +
-               (cuenta->trimmed().isEmpty() ? QString() : QStringLiteral(" AND Cuenta = '") + S(*cuenta) + QStringLiteral("'"));
+               (cuenta->trimmed().isEmpty() ? QString() : QStringLiteral(" AND Cuenta = '") + Apostrofes(*cuenta) + QStringLiteral("'"));
     if (EsVenta)
         return QStringLiteral("SELECT ") +
                QStringLiteral("NOMBRE, v_mv_cpte.DOMICILIO, v_mv_cpte.LOCALIDAD,CUENTA,IDCOMPLEMENTO, CODIGOPOSTAL, FECHA, "
@@ -543,8 +543,8 @@ QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bo
                                  ? QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,IMPORTEDTO")
                                  : QString::fromLatin1(EsVenta ? kColumnasVenta[seccion] : kColumnasCompra[seccion]);
     const QString base = QStringLiteral("SELECT ") + columnas +
-                         QString::fromLatin1(EsVenta ? kDesdeVenta[seccion] : kDesdeCompra[seccion]) + S(Ajustado(iTC, 4)) +
-                         QStringLiteral("' and idcomprobante='") + S(idComprobante);
+                         QString::fromLatin1(EsVenta ? kDesdeVenta[seccion] : kDesdeCompra[seccion]) + Apostrofes(Ajustado(iTC, 4)) +
+                         QStringLiteral("' and idcomprobante='") + Apostrofes(idComprobante);
     if (!EsVenta && cuenta) return base + FiltroCuenta(QStringLiteral("' and cuenta = '"), *cuenta);
     if (!EsVenta) return base + QStringLiteral("'");
     // A voucher without a complement number has its lines under a Null one.
@@ -556,9 +556,9 @@ QString MediosPago(const QString& iTC, const QString& iSucursal, const QString& 
     return QStringLiteral("SELECT A.[DEBE-HABER] AS DH  , a.CUENTA ,b.descripcion, a.importe, case when tj_cuotas >= 1 then "
                           "'Cuotas: ' + cast (  a.TJ_Cuotas  as varchar(20)) Else a.NroComprobanteBancario end As observaciones ") +
            QStringLiteral("\r\n") +
-           QStringLiteral("from mv_asientos a inner join ma_cuentas b on a.Cuenta = b.Codigo WHERE TC='") + S(Ajustado(iTC, 4)) +
-           QStringLiteral("' and sucursal='") + S(iSucursal) + QStringLiteral("' and numero = '") + S(iNumero) +
-           QStringLiteral("' and letra = '") + S(iLetra) + QStringLiteral("' and secuencia > 1  ");
+           QStringLiteral("from mv_asientos a inner join ma_cuentas b on a.Cuenta = b.Codigo WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+           QStringLiteral("' and sucursal='") + Apostrofes(iSucursal) + QStringLiteral("' and numero = '") + Apostrofes(iNumero) +
+           QStringLiteral("' and letra = '") + Apostrofes(iLetra) + QStringLiteral("' and secuencia > 1  ");
 }
 
 QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
@@ -566,45 +566,45 @@ QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& i
     if (cuenta)
         return QStringLiteral("SELECT ") +
                QStringLiteral("TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE") +
-               QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
-               QStringLiteral("' and SUCURSAL='") + S(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
-               S(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + S(Ajustado(iLetra, 4)) +
-               QStringLiteral("' and cuenta = '") + S(*cuenta) + QStringLiteral("'");
+               QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+               QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
+               Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + Apostrofes(Ajustado(iLetra, 4)) +
+               QStringLiteral("' and cuenta = '") + Apostrofes(*cuenta) + QStringLiteral("'");
     return QStringLiteral("SELECT ") +
            QStringLiteral("TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE, TC_PRINT, "
                           "IDCOMPROBANTE_PRINT ") +
-           QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) + QStringLiteral("' and SUCURSAL='") +
-           S(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") + S(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") +
-           S(Ajustado(iLetra, 4)) + QStringLiteral("'");
+           QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and SUCURSAL='") +
+           Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") + Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") +
+           Apostrofes(Ajustado(iLetra, 4)) + QStringLiteral("'");
 }
 
 QString QueAplican(const QString& iTC, const QString& idComprobante, const std::optional<QString>& cuenta) {
     if (cuenta)
         return QStringLiteral("SELECT ") + QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE") +
-               QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + S(Ajustado(iTC, 4)) +
-               QStringLiteral("' and idcomprobante_origen='") + S(idComprobante) + QStringLiteral("' and cuenta = '") +
-               S(*cuenta) + QStringLiteral("'");
+               QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + Apostrofes(Ajustado(iTC, 4)) +
+               QStringLiteral("' and idcomprobante_origen='") + Apostrofes(idComprobante) + QStringLiteral("' and cuenta = '") +
+               Apostrofes(*cuenta) + QStringLiteral("'");
     return QStringLiteral("SELECT ") + QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT") +
-           QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + S(Ajustado(iTC, 4)) +
-           QStringLiteral("' and idcomprobante_origen='") + S(idComprobante) + QStringLiteral("'");
+           QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + Apostrofes(Ajustado(iTC, 4)) +
+           QStringLiteral("' and idcomprobante_origen='") + Apostrofes(idComprobante) + QStringLiteral("'");
 }
 
 QString Presupuesto(const QString& iTC, const QString& idComprobante) {
-    return QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = '") + S(iTC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-           S(idComprobante) + QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = '") + Apostrofes(iTC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+           Apostrofes(idComprobante) + QStringLiteral("'");
 }
 
 QString Recepciones(const QString& iTC, const QString& idComprobante) {
     // The origin id is the 13-character voucher id, as every other id.
     return QStringLiteral("SELECT ") + QStringLiteral("V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE") +
-           QStringLiteral(" from V_MV_STOCK  with(nolock) WHERE V_MV_STOCK.TC_ORIGEN='") + S(Ajustado(iTC, 4)) +
-           QStringLiteral("' and V_MV_STOCK.IDCOMPROBANTE_ORIGEN='") + S(idComprobante) + QStringLiteral("' AND SECUENCIA = 1");
+           QStringLiteral(" from V_MV_STOCK  with(nolock) WHERE V_MV_STOCK.TC_ORIGEN='") + Apostrofes(Ajustado(iTC, 4)) +
+           QStringLiteral("' and V_MV_STOCK.IDCOMPROBANTE_ORIGEN='") + Apostrofes(idComprobante) + QStringLiteral("' AND SECUENCIA = 1");
 }
 
 QString Historial(const QString& iTC, const QString& idComprobante, bool EsVenta, const QVariant& complemento) {
     const QString base = QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER") +
-                         QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
-                         QStringLiteral("' and IDCOMPROBANTE='") + S(idComprobante);
+                         QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+                         QStringLiteral("' and IDCOMPROBANTE='") + Apostrofes(idComprobante);
     if (!EsVenta) return base + QStringLiteral("'");
     return base + CondicionComplemento(complemento);
 }

@@ -43,7 +43,7 @@ bool CuentaUsaCCosto(const QString& cuenta) {
     const bool propias = d.LocalizarRegistro(QStringLiteral("MA_CUENTASCCOSTO"), cuenta, QStringLiteral("CODIGO"), 8);
     const bool plantilla =
         d.LocalizarRegistro(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("CODIGO"), 8,
-                            QStringLiteral("CODIGO='") + TextoLiteral(cuenta) +
+                            QStringLiteral("CODIGO='") + Apostrofes(cuenta) +
                                 QStringLiteral("' AND (NOT CC_DIST IS NULL OR CC_DIST<>'')"));
     return propias || plantilla;
 }
@@ -235,11 +235,11 @@ QString ClsCCosto::LeeCCosto(const QString& Periodo, const QString& Mes, const Q
     ComprobarValorDesnudo(Mes, false);
     ComprobarValorDesnudo(Asiento, false);
     const QString base = QStringLiteral("Select * from MV_ASIENTOSCCOSTO  with(nolock)  WHERE ") +
-                         QStringLiteral(" PERIODO = '") + TextoLiteral(Periodo) + QStringLiteral("' AND ") +
+                         QStringLiteral(" PERIODO = '") + Apostrofes(Periodo) + QStringLiteral("' AND ") +
                          QStringLiteral(" MES_OPERATIVO = ") + Mes + QStringLiteral(" AND ") +
                          QStringLiteral(" [NUMERO ASIENTO] = ") + Asiento + QStringLiteral(" AND ") +
-                         QStringLiteral(" CUENTA = '") + TextoLiteral(Cuenta) + QStringLiteral("' AND ") +
-                         QStringLiteral(" TIPO_REG = '") + TextoLiteral(TipoReg);
+                         QStringLiteral(" CUENTA = '") + Apostrofes(Cuenta) + QStringLiteral("' AND ") +
+                         QStringLiteral(" TIPO_REG = '") + Apostrofes(TipoReg);
 
     auto nulo = [](Recordset& rs, const char* nombre) {
         const QVariant v = rs.Fields(nombre).Value();

@@ -5,7 +5,9 @@
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
 #include "frame/RegistraError.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
+#include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
 
@@ -26,45 +28,30 @@ MostrarConfirmaCCosto& Mostrador() {
 
 const QString TituloAviso = QStringLiteral("Aviso al operador...");
 
-// A failure inside a step as the library reports it.
-ErrorLibreria ErrorDePaso(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const ErrorLibreria& x) {
-        return x;
-    } catch (const ErrorGrilla& x) {
-        return ErrorLibreria{x.Numero, x.Descripcion, QString()};
-    } catch (const std::domain_error&) {
-        return ErrorLibreria{11, QStringLiteral("Divisi\u00f3n por cero"), QString()};
-    } catch (const std::exception& x) {
-        return ErrorLibreria{5, QString::fromLocal8Bit(x.what()), QString()};
-    }
+// The dialog's failures go to the library's reporter with an OK box.
+int ReportarAlOperador(const ErrorLibreria& e, const QString& rutina) {
+    return Datos().ReportarError(e, EstiloAceptar, rutina);
 }
 
-// Runs the steps in order; a step answers false to end the run. A failure is
-// put to the operator under `rutina`: 4 repeats the step, 5 goes on with the
-// next one, anything else leaves. Error numbers in `ignorados` go on with the
-// next step without asking. Returns false when a failure was not overcome by
-// a repeat (the operator went on past it, or left).
+// Runs the steps in order under the frame's error handler; a step answers
+// false to end the run. A failure is put to the operator under `rutina`:
+// retry repeats the step, ignore goes on with the next one, anything else
+// leaves. Error numbers in `sinPreguntar` go on with the next step without
+// asking. Returns false when a failure was not overcome by a retry (the
+// operator went on past it, or left).
 bool CorrerPasos(const std::vector<std::function<bool()>>& pasos, const QString& rutina,
-                 std::initializer_list<long> ignorados = {}) {
+                 std::initializer_list<long> sinPreguntar = {}) {
     bool limpio = true;
-    for (size_t i = 0; i < pasos.size();) {
-        try {
-            if (!pasos[i]()) return limpio;
-            ++i;
-        } catch (...) {
-            const ErrorLibreria e = ErrorDePaso(std::current_exception());
-            if (std::find(ignorados.begin(), ignorados.end(), e.Numero) != ignorados.end()) {
-                ++i;
-                continue;
-            }
-            const int r = Datos().ReportarError(e, 0, rutina);
-            if (r == 4) continue;
-            limpio = false;
-            if (r == 5) { ++i; continue; }
-            return false;
-        }
+    ControlErrores h(rutina, [&](const ErrorLibreria& e, const QString& r) {
+        if (std::find(sinPreguntar.begin(), sinPreguntar.end(), e.Numero) != sinPreguntar.end()) return RespuestaIgnorar;
+        const int respuesta = ReportarAlOperador(e, r);
+        if (respuesta != RespuestaReintentar) limpio = false;
+        return respuesta;
+    });
+    for (const auto& paso : pasos) {
+        bool sigue = true;
+        if (!h([&] { sigue = paso(); })) return false;
+        if (!sigue) return limpio;
     }
     return limpio;
 }
@@ -81,7 +68,9 @@ MostrarConfirmaCCosto EstablecerMostrarConfirmaCCosto(MostrarConfirmaCCosto f) {
     return anterior;
 }
 
-bool EsTeclaAvance(int KeyCode) { return KeyCode == 13 || KeyCode == 27 || KeyCode == 38 || KeyCode == 40; }
+bool EsTeclaAvance(int KeyCode) {
+    return KeyCode == TeclaEnter || KeyCode == TeclaEscape || KeyCode == TeclaArriba || KeyCode == TeclaAbajo;
+}
 
 FrmConfirmaCCosto::FrmConfirmaCCosto() = default;
 FrmConfirmaCCosto::~FrmConfirmaCCosto() = default;
@@ -109,24 +98,19 @@ void FrmConfirmaCCosto::Form_Unload() {
 }
 
 void FrmConfirmaCCosto::Form_KeyDown(int KeyCode) {
-    if (KeyCode == 113) cmdAceptar_Click();
-    else if (KeyCode == 116) CmdConsultar_Click();
+    if (KeyCode == TeclaF2) cmdAceptar_Click();
+    else if (KeyCode == TeclaF5) CmdConsultar_Click();
 }
 
 void FrmConfirmaCCosto::inicializa() {
-    for (;;) {
-        try {
-            MSFLEX_InicializaCC();
-            errorCampo_ = false;
-            return;
-        } catch (...) {
-            const ErrorLibreria e = ErrorDePaso(std::current_exception());
-            if (e.Numero == 5) return;
-            const int r = Datos().ReportarError(e, 0, QStringLiteral("Inicializa"));
-            if (r == 4) continue;
-            return;
-        }
-    }
+    // An invalid-argument failure leaves without asking.
+    ControlErrores h(QStringLiteral("Inicializa"), [](const ErrorLibreria& e, const QString& rutina) {
+        return e.Numero == ErrArgumentoInvalido ? RespuestaCancelar : ReportarAlOperador(e, rutina);
+    });
+    h([&] {
+        MSFLEX_InicializaCC();
+        errorCampo_ = false;
+    });
 }
 
 void FrmConfirmaCCosto::MSFLEX_InicializaCC() {
@@ -373,7 +357,7 @@ void FrmConfirmaCCosto::cboTablasDist_Click() {
     MSFLEX_InicializaCC();
     clsUtilidades& u = Utilidades();
     RecordsetPtr rs = Datos().AbrirRecordset(
-        QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO='") + TextoLiteral(codigo) +
+        QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO='") + Apostrofes(codigo) +
             QStringLiteral("'"),
         0, 1);
     int i = 1;
@@ -398,7 +382,7 @@ QString FrmConfirmaCCosto::SCriptCCosto(const QString& Periodo, const QString& N
         const QString ccosto = RecortarBlancos(FgCCosto.TextMatrix(r, 1));
         if (!(u.ValorMoneda(RecortarBlancos(FgCCosto.TextMatrix(r, 3))) > lumbra::Moneda()) || ccosto.isEmpty()) continue;
         if (ContadorSecuenciaCC != -1) {
-            if (ContadorSecuenciaCC == 32767) throw ErrorLibreria{6, QStringLiteral("Desbordamiento"), QStringLiteral("SCriptCCosto")};
+            if (ContadorSecuenciaCC == 32767) ErrorDesbordamiento(QStringLiteral("SCriptCCosto"));
             ++ContadorSecuenciaCC;
         }
         ValoresSentenciaCCosto v;
@@ -461,7 +445,7 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
         plantilla = u.FormatoCodigo(Dist, 4);
     } else {
         RecordsetPtr rs = d.AbrirRecordset(
-            QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + TextoLiteral(Cuenta) + QStringLiteral("'"), 0, 1);
+            QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + Apostrofes(Cuenta) + QStringLiteral("'"), 0, 1);
         if (!rs->Eof()) {
             const QString cc = TextoCampo(*rs, "CC_DIST");
             if (!RecortarBlancos(cc).isEmpty()) plantilla = cc;
@@ -471,15 +455,15 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
 
     QString fuente;
     if (!plantilla.isEmpty()) {
-        fuente = QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO = '") + TextoLiteral(plantilla) +
+        fuente = QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO = '") + Apostrofes(plantilla) +
                  QStringLiteral("'");
     } else {
-        const QString cuenta = TextoLiteral(RecortarBlancos(Cuenta));
+        const QString cuenta = Apostrofes(RecortarBlancos(Cuenta));
         const QString propias =
             QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = '") + cuenta + QStringLiteral("'");
         const QString porUnidad = QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO_UNEG  with(nolock)  WHERE CODIGO = '") +
                                   cuenta + QStringLiteral("' AND UNEGOCIO = '") +
-                                  TextoLiteral(u.FormatoCodigo(ConfiguracionGlobal.UnidadNegocioUsuario, 4)) +
+                                  Apostrofes(u.FormatoCodigo(ConfiguracionGlobal.UnidadNegocioUsuario, 4)) +
                                   QStringLiteral("'");
         bool porUd = false;
         RecordsetPtr rs = d.AbrirRecordset(propias, 0, 1);
@@ -520,7 +504,7 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
             rs->MoveNext();
         }
     } else if (d.LocalizarRegistro(QStringLiteral("MA_CUENTAS"), Cuenta, QStringLiteral("CODIGO"), 8,
-                                   QStringLiteral("CODIGO='") + TextoLiteral(Cuenta) + QStringLiteral("' AND USACCOSTOS=1"))) {
+                                   QStringLiteral("CODIGO='") + Apostrofes(Cuenta) + QStringLiteral("' AND USACCOSTOS=1"))) {
         PonerEtiquetas(Cuenta, Importe);
         resultado = true;
     }
@@ -559,13 +543,13 @@ bool FrmConfirmaCCosto::Pideconfirmacion() {
     bool respuesta = true;
     QString plantilla;
     RecordsetPtr rs = d.AbrirRecordset(
-        QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + TextoLiteral(CuentaCC) + QStringLiteral("'"), 0, 1);
+        QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + Apostrofes(CuentaCC) + QStringLiteral("'"), 0, 1);
     if (!rs->Eof()) plantilla = TextoCampo(*rs, "CC_DIST");
     d.CerrarRecordset(rs);
 
     if (!RecortarBlancos(plantilla).isEmpty()) {
         rs = d.AbrirRecordset(QStringLiteral("SELECT PIDECONFIRMACION FROM MA_CUENTAS_CCDIST WHERE CODIGO='") +
-                                  TextoLiteral(plantilla) + QStringLiteral("'"),
+                                  Apostrofes(plantilla) + QStringLiteral("'"),
                               0, 1);
         if (!rs->Eof() && !TextoCampo(*rs, "PIDECONFIRMACION").isEmpty())
             respuesta = !ValorBandera(rs->Fields("PIDECONFIRMACION").Value());
@@ -574,7 +558,7 @@ bool FrmConfirmaCCosto::Pideconfirmacion() {
     }
 
     rs = d.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = '") +
-                              TextoLiteral(RecortarBlancos(CuentaCC)) + QStringLiteral("'"),
+                              Apostrofes(RecortarBlancos(CuentaCC)) + QStringLiteral("'"),
                           0, 1);
     if (!rs->Eof() && !rs->Fields("Pideconfirmacion").EsNulo())
         respuesta = !ValorBandera(rs->Fields("Pideconfirmacion").Value());
@@ -617,20 +601,15 @@ void FrmConfirmaCCosto::AbrirRecordset(const QString& lTablaActiva) {
     // The name goes into the statement as an identifier: only a plain table
     // name (with the "@ADMIN_" marker or an owner prefix) is let through.
     static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_@][A-Za-z0-9_@]*(\\.[A-Za-z_][A-Za-z0-9_]*)*$"));
-    for (;;) {
-        try {
-            if (!nombre.match(lTablaActiva).hasMatch())
-                throw ErrorLibreria{5, QStringLiteral("Nombre de tabla no v\u00e1lido: ") + lTablaActiva, QString()};
-            if (rsTablaActiva_) Datos().CerrarRecordset(rsTablaActiva_);
-            rsTablaActiva_ = Datos().AbrirRecordset(
-                QStringLiteral("SELECT TOP 1 * FROM ") + lTablaActiva + QStringLiteral(" with(nolock) "), 0, 1);
-            return;
-        } catch (...) {
-            const int r = Datos().ReportarError(ErrorDePaso(std::current_exception()), 0, QStringLiteral("Abrir Recordser"));
-            if (r == 4) continue;
-            return;
-        }
-    }
+    ControlErrores h(QStringLiteral("Abrir Recordser"), ReportarAlOperador);
+    h([&] {
+        if (!nombre.match(lTablaActiva).hasMatch())
+            throw ErrorLibreria{ErrArgumentoInvalido, QStringLiteral("Nombre de tabla no v\u00e1lido: ") + lTablaActiva,
+                                QString()};
+        if (rsTablaActiva_) Datos().CerrarRecordset(rsTablaActiva_);
+        rsTablaActiva_ = Datos().AbrirRecordset(
+            QStringLiteral("SELECT TOP 1 * FROM ") + lTablaActiva + QStringLiteral(" with(nolock) "), 0, 1);
+    });
 }
 
 // ---------------------------------------------------------------- cell editor
@@ -704,7 +683,7 @@ void FrmConfirmaCCosto::EditKeyCode(int KeyCode, int) {
     bool seguir = true;   // the grid took the editor's text
     std::vector<std::function<bool()>> pasos;
     switch (KeyCode) {
-    case 13:
+    case TeclaEnter:
         pasos.push_back([&] { return seguir = DarFocoGrilla(); });
         pasos.push_back([&] {
             const int col = FgCCosto.Col();
@@ -714,7 +693,7 @@ void FrmConfirmaCCosto::EditKeyCode(int KeyCode, int) {
             return true;
         });
         break;
-    case 27:
+    case TeclaEscape:
         pasos.push_back([&] {
             txtEdit2.Visible = false;
             return true;
@@ -725,14 +704,14 @@ void FrmConfirmaCCosto::EditKeyCode(int KeyCode, int) {
             return true;
         });
         break;
-    case 38:
+    case TeclaArriba:
         pasos.push_back([&] { return seguir = DarFocoGrilla(); });
         pasos.push_back([&] {
             if (FgCCosto.Row() > FgCCosto.FixedRows()) CambiarCelda(FgCCosto.Row() - 1, FgCCosto.Col());
             return true;
         });
         break;
-    case 40:
+    case TeclaAbajo:
         pasos.push_back([&] { return seguir = DarFocoGrilla(); });
         pasos.push_back([&] {
             if (FgCCosto.Row() < FgCCosto.Rows() - 1) CambiarCelda(FgCCosto.Row() + 1, 0);
@@ -742,7 +721,7 @@ void FrmConfirmaCCosto::EditKeyCode(int KeyCode, int) {
     default:
         break;
     }
-    CorrerPasos(pasos, QStringLiteral("EditKeyCode"), {5});
+    CorrerPasos(pasos, QStringLiteral("EditKeyCode"), {ErrArgumentoInvalido});
     if (!seguir) return;
     // Every key ends by keeping the current cell in sight.
     std::vector<std::function<bool()>> vista;
@@ -750,7 +729,7 @@ void FrmConfirmaCCosto::EditKeyCode(int KeyCode, int) {
         if (Desplazar) Desplazar();
         return true;
     });
-    CorrerPasos(vista, QStringLiteral("EditKeyCode"), {5});
+    CorrerPasos(vista, QStringLiteral("EditKeyCode"), {ErrArgumentoInvalido});
 }
 
 void FrmConfirmaCCosto::SiguienteFila() {
@@ -766,20 +745,20 @@ void FrmConfirmaCCosto::SiguienteFila() {
 
 void FrmConfirmaCCosto::MsflexKey(int KeyCode) {
     std::vector<std::function<bool()>> pasos;
-    if (KeyCode == 46) {
+    if (KeyCode == TeclaSuprimir) {
         pasos.push_back([&] { return FgCCosto.Rows() >= 2; });
         pasos.push_back([&] {
             if (FgCCosto.Row() > 1) FgCCosto.RemoveItem(FgCCosto.Row());
             else for (int c = 0; c < FgCCosto.Cols(); ++c) FgCCosto.SetTextMatrix(1, c, QString());
             return true;
         });
-    } else if (KeyCode == 35) {
+    } else if (KeyCode == TeclaFin) {
         // End: a Tab keystroke moves the focus to the next control.
         pasos.push_back([&] {
             if (EnviarTab) EnviarTab();
             return true;
         });
-    } else if (KeyCode == 45) {
+    } else if (KeyCode == TeclaInsertar) {
         pasos.push_back([&] {
             const int nueva = FgCCosto.Rows();
             FgCCosto.SetRows(nueva + 1);

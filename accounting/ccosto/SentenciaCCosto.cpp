@@ -1,5 +1,6 @@
 #include "accounting/ccosto/SentenciaCCosto.h"
 
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 
@@ -9,25 +10,12 @@ namespace lumbra {
 
 qint16 ContadorSecuenciaCC = 0;
 
-namespace {
-
-[[noreturn]] void ErrorTipos(const QString& origen) {
-    throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), origen};
-}
-
-}  // namespace
-
 QString RecortarBlancos(const QString& texto) {
     qsizetype i = 0;
     qsizetype f = texto.size();
     while (i < f && texto.at(i) == QLatin1Char(' ')) ++i;
     while (f > i && texto.at(f - 1) == QLatin1Char(' ')) --f;
     return texto.mid(i, f - i);
-}
-
-QString TextoLiteral(const QString& texto) {
-    QString t = texto;
-    return t.replace(QLatin1Char('\''), QLatin1String("''"));
 }
 
 void ComprobarValorDesnudo(const QString& valor, bool vacioPermitido) {
@@ -49,11 +37,11 @@ QString ArmaSentenciaCCosto(const ValoresSentenciaCCosto& v) {
     return QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (") +
            QStringLiteral("PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,") +
            QStringLiteral("MES_OPERATIVO,CUENTA,SECUENCIA,CCosto,Porcentaje,Importe)") + QStringLiteral(" VALUES (") +
-           q + TextoLiteral(v.Periodo) + QStringLiteral("',") + v.NumeroAsiento + QStringLiteral(",'") +
-           TextoLiteral(v.DebeHaber) + QStringLiteral("','") + TextoLiteral(v.TipoReg) + QStringLiteral("','") +
-           TextoLiteral(v.Moneda) + QStringLiteral("','") + TextoLiteral(v.Fecha) + QStringLiteral("',") +
-           v.MesOperativo + QStringLiteral(",'") + TextoLiteral(v.Cuenta) + QStringLiteral("',") + v.Secuencia +
-           QStringLiteral(",'") + TextoLiteral(v.CCosto) + QStringLiteral("',") + v.Porcentaje + QStringLiteral(",") +
+           q + Apostrofes(v.Periodo) + QStringLiteral("',") + v.NumeroAsiento + QStringLiteral(",'") +
+           Apostrofes(v.DebeHaber) + QStringLiteral("','") + Apostrofes(v.TipoReg) + QStringLiteral("','") +
+           Apostrofes(v.Moneda) + QStringLiteral("','") + Apostrofes(v.Fecha) + QStringLiteral("',") +
+           v.MesOperativo + QStringLiteral(",'") + Apostrofes(v.Cuenta) + QStringLiteral("',") + v.Secuencia +
+           QStringLiteral(",'") + Apostrofes(v.CCosto) + QStringLiteral("',") + v.Porcentaje + QStringLiteral(",") +
            v.Importe + QStringLiteral(")");
 }
 
@@ -112,31 +100,6 @@ int MesDeFecha(const QString& fecha) {
     return f.date().month();
 }
 
-bool ValorBandera(const QVariant& valor) {
-    if (!valor.isValid() || valor.isNull()) return false;
-    switch (valor.typeId()) {
-    case QMetaType::Bool:
-        return valor.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return valor.toDouble() != 0;
-    default:
-        break;
-    }
-    const QString t = valor.toString().trimmed();
-    if (t.isEmpty()) return false;
-    if (EsNumerico(t)) return ValorMoneda(t) != Moneda();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-        t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
-        t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
-        return false;
-    ErrorTipos(QStringLiteral("ValorBandera"));
-}
+bool ValorBandera(const QVariant& valor) { return CBool(valor, QStringLiteral("ValorBandera")); }
 
 }  // namespace lumbra

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "library/base/Moneda.h"
+#include "library/datos/TextoSQL.h"
 
 #include <QString>
 #include <QVariant>
@@ -54,8 +55,6 @@ int PosicionColumna(QString lista, const QString& nombre, const QString& separad
 // Leading and trailing blanks removed (blanks only: tabs and line breaks stay).
 QString RecortarBlancos(const QString& texto);
 
-// A value fitted between apostrophes of an SQL literal (apostrophes doubled).
-QString TextoLiteral(const QString& texto);
 
 // A number literal read from an SQL statement: "." is always the decimal
 // mark there (the regional reader would take "1.500" for fifteen hundred).

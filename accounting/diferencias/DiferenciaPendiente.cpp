@@ -23,10 +23,7 @@ ClaveOrigen ClaveOrigen::De(const QString& cpteOrigen) {
     return ClaveOrigen{cpteOrigen.mid(0, 4), cpteOrigen.mid(4, 8), cpteOrigen.mid(12, 1)};
 }
 
-QString Literal(const QString& valor) {
-    QString v = valor;
-    return v.replace(QLatin1Char('\''), QLatin1String("''"));
-}
+QString Literal(const QString& valor) { return Apostrofes(valor); }
 
 std::optional<DiferenciaPendiente> LeerDiferencia(clsDatos& datos, const QString& sucursal, const QString& numero,
                                                   const QString& letra) {

@@ -1,5 +1,6 @@
 #include "accounting/numeracion/Apoyo.h"
 
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 
 #include <cmath>
@@ -12,10 +13,6 @@ QString ConCeros(double valor, int digitos) {
     return FormatearNumero(Moneda::DesdeDouble(valor), QString(digitos, QLatin1Char('0')));
 }
 
-void ErrorTipo(const QString& origen) {
-    throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), origen};
-}
-
 bool Verdadero(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return false;
     switch (valor.metaType().id()) {
@@ -25,7 +22,7 @@ bool Verdadero(const QVariant& valor) {
         if (t.isEmpty()) return false;
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
         if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-        if (!EsNumerico(t)) ErrorTipo(QStringLiteral("CBool"));
+        if (!EsNumerico(t)) ErrorTipos(QStringLiteral("CBool"));
         return ValorMoneda(t) != Moneda(0);
     }
     default: return ValorMoneda(valor) != Moneda(0);

@@ -11,13 +11,6 @@
 
 namespace lumbra::numeracion {
 
-// A value to stand between apostrophes in a statement: apostrophes doubled,
-// so ordinary values give the same text and none can end the literal.
-inline QString Comillas(const QString& valor) {
-    QString r = valor;
-    return r.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-
 // The library's reporter, buttons argument omitted.
 inline FuncionReportar ReportadorLibreria() {
     return [](const ErrorLibreria& e, const QString& rutina) {
@@ -47,11 +40,9 @@ double ValCampo(Recordset& rs, const QString& campo);
 // A number written with leading zeros in `digitos` places (Format(n, "0000")).
 QString ConCeros(double valor, int digitos);
 
-// The error VB raises for a value of the wrong kind.
-[[noreturn]] void ErrorTipo(const QString& origen);
-
-// A field's truth value: Null false, numbers and flags non-zero, texts
-// "True"/"False" or a number.
+// A field's truth value as the numbering books read it: Null false, numbers
+// and flags non-zero (to four decimals), texts "True"/"False" or a number;
+// unlike CBool, the Spanish words raise error 13.
 bool Verdadero(const QVariant& valor);
 
 }  // namespace lumbra::numeracion

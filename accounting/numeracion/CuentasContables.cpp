@@ -11,7 +11,6 @@ namespace lumbra {
 
 using numeracion::Abrir;
 using numeracion::Cerrar;
-using numeracion::Comillas;
 using numeracion::ReportadorLibreria;
 using numeracion::TextoRecortado;
 
@@ -40,7 +39,7 @@ void CuentaIVACF(qint16 CondicionIVA, QString& CuentaIVA, QString& CuentaIVA2, Q
         h([&] {
             Cerrar(rs);
             rs = Abrir(QStringLiteral("SELECT * FROM V_TA_INPUT_COMPRAS  with(nolock)  WHERE IDMOTIVOCPRA = '") +
-                       Comillas(u.FormatoCodigo(MotivoCompra.trimmed(), 4)) + QStringLiteral("' AND CONDIVA = '") +
+                       Apostrofes(u.FormatoCodigo(MotivoCompra.trimmed(), 4)) + QStringLiteral("' AND CONDIVA = '") +
                        u.FormatoCodigo(QString::number(CondicionIVA), 4) + QStringLiteral("'"));
             hay = !rs->Eof();
         });

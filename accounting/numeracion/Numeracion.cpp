@@ -5,6 +5,7 @@
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
 #include "frame/RegistraError.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -18,7 +19,6 @@ namespace lumbra {
 
 using numeracion::Abrir;
 using numeracion::Cerrar;
-using numeracion::Comillas;
 using numeracion::ConCeros;
 using numeracion::ReportadorLibreria;
 using numeracion::Texto;
@@ -34,9 +34,6 @@ QString Codigo4(const QString& tc) { return Utilidades().FormatoCodigo(tc.trimme
 
 bool Vacio(Recordset& rs) { return rs.BOF() && rs.Eof(); }
 
-// Whole number of a field (Val), as the Integer the book number is.
-qint32 Entero(double v) { return qint32(std::nearbyint(v)); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -49,7 +46,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
     const clsUtilidades& u = Utilidades();
     const QString tc = TC.trimmed();
     // The type goes between apostrophes in every book query.
-    const QString tc4 = Comillas(Codigo4(TC));
+    const QString tc4 = Apostrofes(Codigo4(TC));
     bool agotado = false;
     QString condicionLibro;
     RecordsetPtr rs;
@@ -80,13 +77,13 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
     // "*B": only the books that serve the letter.
     if (Letra.trimmed().size() > 1 && Letra.trimmed().startsWith(QLatin1Char('*'))) {
         Letra = Letra.trimmed().mid(1);
-        condicionLibro = QStringLiteral(" AND (LETRAs LIKE('%") + Comillas(Letra) + QStringLiteral("%')) ");
+        condicionLibro = QStringLiteral(" AND (LETRAs LIKE('%") + Apostrofes(Letra) + QStringLiteral("%')) ");
     }
 
     // "*0002": only the books of that letter-A branch, when there are any.
     if (Sucursal.trimmed().size() > 1 && Sucursal.trimmed().startsWith(QLatin1Char('*'))) {
         Sucursal = Sucursal.trimmed().mid(1);
-        condicionLibro = QStringLiteral(" AND A_SUC_DEFAULT = '") + Comillas(Sucursal) + QStringLiteral("'");
+        condicionLibro = QStringLiteral(" AND A_SUC_DEFAULT = '") + Apostrofes(Sucursal) + QStringLiteral("'");
         h([&] {
             RecordsetPtr r = Abrir(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + tc4 +
                                    QStringLiteral("' ") + condicionLibro);
@@ -106,7 +103,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                        condicionLibro + QStringLiteral(" ORDER BY TALONARIO"));
         } else {
             rs = Abrir(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + tc4 +
-                       QStringLiteral("' AND (UNEGOCIO = '") + Comillas(u.FormatoCodigo(UnidadNegocio, 4)) +
+                       QStringLiteral("' AND (UNEGOCIO = '") + Apostrofes(u.FormatoCodigo(UnidadNegocio, 4)) +
                        QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + condicionLibro +
                        QStringLiteral("  ORDER BY TALONARIO"));
         }
@@ -157,7 +154,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
             Numero = ConCeros(ultimo, 8);
             NroHasta = ConCeros(hasta, 8);
             if (Val(Numero) == 0) Numero = QStringLiteral("00000001");
-            ControlTalonario = Entero(ValCampo(*rs, QStringLiteral("Talonario")));
+            ControlTalonario = CInt(ValCampo(*rs, QStringLiteral("Talonario")));
             ModificaNumeracion = ValorLogico(Texto(*rs, QStringLiteral("Modificanumeracion")), true);
             agotado = false;
             tomado = true;
@@ -187,7 +184,7 @@ QString ObtieneTipoRegCont(const QString& TC) {
     bool hay = false;
     h([&] {
         rs = Abrir(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '") +
-                   Comillas(Codigo4(TC)) + QStringLiteral("'"));
+                   Apostrofes(Codigo4(TC)) + QStringLiteral("'"));
         hay = !rs->Eof();
         if (!hay) resultado = QStringLiteral("    ");
     });
@@ -196,7 +193,7 @@ QString ObtieneTipoRegCont(const QString& TC) {
             codigo = rs->Fields(QStringLiteral("Subdiario")).Value();
             if (codigo.isNull()) throw ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("ObtieneTipoRegCont")};
             subdiario = Abrir(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '") +
-                              Comillas(TextoValor(codigo)) + QStringLiteral("'"));
+                              Apostrofes(TextoValor(codigo)) + QStringLiteral("'"));
             resultado = subdiario->Eof() ? QStringLiteral("    ") : Texto(*rs, QStringLiteral("Subdiario"));
         });
     Cerrar(subdiario);
@@ -213,11 +210,11 @@ qint32 ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Peri
         mes = TextoValor(MesOperativo);
         // The month goes into the statement as it is: only a plain number may.
         static const QRegularExpression numeroSimple(QStringLiteral("^\\s*[+-]?[0-9]+(\\.[0-9]+)?\\s*$"));
-        if (!numeroSimple.match(mes).hasMatch()) numeracion::ErrorTipo(QStringLiteral("ValidaTCRegistraciones"));
+        if (!numeroSimple.match(mes).hasMatch()) ErrorTipos(QStringLiteral("ValidaTCRegistraciones"));
         const QString periodo = Moneda::DesdeDouble(Val(TextoValor(Periodo))).TextoSQL();
         const QString tipo = TextoValor(TipoReg).trimmed();
         if (!tipo.isEmpty())
-            condicion = QStringLiteral(" AND TIPO_REG = '") + Comillas(tipo) + QStringLiteral("' AND PERIODO = ") + periodo;
+            condicion = QStringLiteral(" AND TIPO_REG = '") + Apostrofes(tipo) + QStringLiteral("' AND PERIODO = ") + periodo;
         else
             condicion = QStringLiteral(" AND (TIPO_REG = '") + QChar(0x00FF) + QStringLiteral("RS") +
                         QStringLiteral("' OR TIPO_REG = '') AND PERIODO = ") + periodo;
@@ -259,7 +256,7 @@ qint16 ObtienePeriodo(const QString& Fecha) {
     const QDateTime f = LeerFecha(Fecha, &ok);
     if (!ok) {
         if (Fecha.trimmed().isEmpty()) return 0;
-        numeracion::ErrorTipo(QStringLiteral("ObtienePeriodo"));
+        ErrorTipos(QStringLiteral("ObtienePeriodo"));
     }
     const QString texto = QString::asprintf("%02d/%02d/%04d", f.date().day(), f.date().month(), f.date().year());
     RecordsetPtr rs = Abrir(QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= '") + texto +
@@ -283,11 +280,11 @@ bool ExisteAsiento(const QString& TC, const QString& Sucursal, const QString& Nu
                    QString& Referencia, const QString& Cuenta, bool SinBloqueo) {
     if (Utilidades().EnLista(TC, "OC")) return false;
     const QString condicionCuenta =
-        Cuenta.isEmpty() ? QString() : QStringLiteral(" AND CUENTA = '") + Comillas(Cuenta) + QStringLiteral("'");
+        Cuenta.isEmpty() ? QString() : QStringLiteral(" AND CUENTA = '") + Apostrofes(Cuenta) + QStringLiteral("'");
     QString sql = SinBloqueo ? QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE TC = '")
                              : QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '");
-    sql += Comillas(Utilidades().FormatoCodigo(TC, 4)) + QStringLiteral("' AND SUCURSAL = '") + Comillas(Sucursal) +
-           QStringLiteral("' AND NUMERO = '") + Comillas(Numero) + QStringLiteral("' AND LETRA = '") + Comillas(Letra) +
+    sql += Apostrofes(Utilidades().FormatoCodigo(TC, 4)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) +
+           QStringLiteral("' AND NUMERO = '") + Apostrofes(Numero) + QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) +
            QStringLiteral("'") + condicionCuenta;
     RecordsetPtr rs = Abrir(sql);
     if (rs->Eof()) {
@@ -314,17 +311,17 @@ void MoverPorIdComprobante(ControlErrores& h, const QString& tabla, const QStrin
     bool existe = false;
     h([&] {
         RecordsetPtr rs = Abrir(QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") +
-                                Comillas(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                                Comillas(Sucursal + Numero + Letra) + QStringLiteral("'"));
+                                Apostrofes(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                                Apostrofes(Sucursal + Numero + Letra) + QStringLiteral("'"));
         existe = !Vacio(*rs);
         Cerrar(rs);
     });
     if (!existe) return;
     h([&] {
         RecordsetPtr rs = Abrir(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla +
-                                QStringLiteral(" WHERE TC = '") + Comillas(TC) +
-                                QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") + Comillas(Sucursal) +
-                                QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + Comillas(Letra) +
+                                QStringLiteral(" WHERE TC = '") + Apostrofes(TC) +
+                                QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") + Apostrofes(Sucursal) +
+                                QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + Apostrofes(Letra) +
                                 QStringLiteral("'"));
         if (!Vacio(*rs) && !rs->Fields(QStringLiteral("Ultimo")).EsNulo()) {
             const Moneda parte = ParteNumero(Texto(*rs, QStringLiteral("Ultimo")));
@@ -373,8 +370,8 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     if (hayAsiento) {
         h([&] {
             RecordsetPtr rs = Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") +
-                                    Comillas(TC) + QStringLiteral("' AND SUCURSAL= '") + Comillas(Sucursal) +
-                                    QStringLiteral("' AND LETRA = '") + Comillas(Letra) + QStringLiteral("'"));
+                                    Apostrofes(TC) + QStringLiteral("' AND SUCURSAL= '") + Apostrofes(Sucursal) +
+                                    QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("'"));
             if (Vacio(*rs) || rs->Fields(QStringLiteral("Ultimo")).EsNulo())
                 Numero = QStringLiteral("00000001");
             else
@@ -384,9 +381,9 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
         if (u.EnLista(TC, "CBFP"))
             h([&] {
                 RecordsetPtr rs = Abrir(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From V_MV_CPTE WHERE TC = '") +
-                                        Comillas(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") +
-                                        Comillas(Sucursal) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") +
-                                        Comillas(Letra) + QStringLiteral("'"));
+                                        Apostrofes(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") +
+                                        Apostrofes(Sucursal) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") +
+                                        Apostrofes(Letra) + QStringLiteral("'"));
                 if (!Vacio(*rs) && !rs->Fields(QStringLiteral("Ultimo")).EsNulo()) {
                     const Moneda parte = ParteNumero(Texto(*rs, QStringLiteral("Ultimo")));
                     if (parte > u.ValorMoneda(Numero)) Numero = Numero8(parte + Moneda(1));
@@ -406,8 +403,8 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     if (u.EnLista(TC, "OC")) {
         bool existe = false;
         h([&] {
-            RecordsetPtr rs = Abrir(QStringLiteral("SELECT * From C_MV_CPTE  with(nolock)  WHERE TC = '") + Comillas(TC) +
-                                    QStringLiteral("' AND IDCOMPROBANTE = '") + Comillas(Sucursal + Numero + Letra) +
+            RecordsetPtr rs = Abrir(QStringLiteral("SELECT * From C_MV_CPTE  with(nolock)  WHERE TC = '") + Apostrofes(TC) +
+                                    QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(Sucursal + Numero + Letra) +
                                     QStringLiteral("'"));
             existe = !Vacio(*rs);
             Cerrar(rs);
@@ -415,9 +412,9 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
         if (existe)
             h([&] {
                 RecordsetPtr rs = Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") +
-                                        Comillas(TC) + QStringLiteral("' AND SUCURSAL = '") + Comillas(Sucursal) +
+                                        Apostrofes(TC) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) +
                                         QStringLiteral("' AND NUMERO < '") + QStringLiteral("99999999") +
-                                        QStringLiteral("' AND LETRA = '") + Comillas(Letra) + QStringLiteral("' "));
+                                        QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("' "));
                 if (Vacio(*rs) || rs->Fields(QStringLiteral("Ultimo")).EsNulo())
                     Numero = QStringLiteral("00000001");
                 else
@@ -429,9 +426,9 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
 
     // Every other type: the control row of the proposed number goes.
     h([&] {
-        Datos().Ejecutar(QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Comillas(TC) +
-                         QStringLiteral("' AND SUCURSAL = '") + Comillas(Sucursal) + QStringLiteral("' AND NUMERO = '") +
-                         Comillas(Numero) + QStringLiteral("' AND LETRA = '") + Comillas(Letra) + QStringLiteral("'"));
+        Datos().Ejecutar(QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Apostrofes(TC) +
+                         QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) + QStringLiteral("' AND NUMERO = '") +
+                         Apostrofes(Numero) + QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("'"));
     });
 }
 
@@ -467,7 +464,7 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
     bool esExterno = false;
     {
         RecordsetPtr rs = Abrir(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") +
-                                Comillas(Codigo4(TC)) + QStringLiteral("' and ") + Letra +
+                                Apostrofes(Codigo4(TC)) + QStringLiteral("' and ") + Letra +
                                 QStringLiteral("_SUC_DEFAULT = ") + u.ValorMoneda(Sucursal).TextoSQL());
         while (!rs->Eof()) {
             const QVariant ext = rs->Fields(QStringLiteral("Externo")).Value();
@@ -477,14 +474,14 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
             if (esExterno || (numeracion::Verdadero(rs->Fields(QStringLiteral("Modificanumeracion")).Value()) &&
                               desde == 0 && hasta == 0))
                 break;
-            if (numero >= desde && numero <= hasta) ControlTalonario = Entero(ValCampo(*rs, QStringLiteral("Talonario")));
+            if (numero >= desde && numero <= hasta) ControlTalonario = CInt(ValCampo(*rs, QStringLiteral("Talonario")));
             rs->MoveNext();
         }
         Cerrar(rs);
     }
 
     RecordsetPtr libro = Abrir(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") +
-                               Comillas(Codigo4(TC)) + QStringLiteral("' and Talonario = ") +
+                               Apostrofes(Codigo4(TC)) + QStringLiteral("' and Talonario = ") +
                                QString::number(ControlTalonario));
     if (libro->Eof()) {
         Cerrar(libro);
@@ -506,7 +503,7 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
             bool okVence = false, okFecha = false;
             const QDateTime dVence = ValorFecha(Valor(*libro, QStringLiteral("Vence") + Letra), &okVence);
             const QDateTime dFecha = LeerFecha(Fecha, &okFecha);
-            if (!okVence || !okFecha) numeracion::ErrorTipo(QStringLiteral("ValidaNumeroComprobante"));
+            if (!okVence || !okFecha) ErrorTipos(QStringLiteral("ValidaNumeroComprobante"));
             if (dVence < dFecha) {
                 Mensaje = QStringLiteral("El rango de numeracion del comprobante ") + TC + QStringLiteral(" Control nro: ") +
                           control +

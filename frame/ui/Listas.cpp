@@ -57,7 +57,7 @@ void CargaPlantillas(const QString& nombreFormulario, QWidget* formulario) {
     RecordsetPtr rs;
     PasoSilencioso([&] {
         rs = datos.AbrirRecordset(QStringLiteral("select formulario from ta_config_form where formulario like '%@") +
-                                      DoblarApostrofes(nombreFormulario) + QStringLiteral("@%' group by formulario"),
+                                      Apostrofes(nombreFormulario) + QStringLiteral("@%' group by formulario"),
                                   0, 1);
     });
     bool hayFilas = false;

@@ -1,6 +1,7 @@
 #include "library/base/ArchivoIni.h"
 
 #include "library/base/ArchivoTexto.h"
+#include "library/base/ConversionVB.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -42,7 +43,6 @@ bool EsComentario(const QString& l) {
     return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
 }
 
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 }  // namespace
 
 QString ValorIni(const QString& texto, const QString& seccion, const QString& clave, bool* encontrado) {
@@ -50,11 +50,11 @@ QString ValorIni(const QString& texto, const QString& seccion, const QString& cl
     bool enSeccion = false;
     for (const QString& linea : Lineas(texto)) {
         const QString s = Seccion(linea);
-        if (!s.isNull()) { enSeccion = Igual(s, seccion.trimmed()); continue; }
+        if (!s.isNull()) { enSeccion = IgualTexto(s, seccion.trimmed()); continue; }
         if (!enSeccion || EsComentario(linea)) continue;
         const int igual = int(linea.indexOf(QLatin1Char('=')));
         if (igual < 0) continue;
-        if (!Igual(linea.left(igual).trimmed(), clave.trimmed())) continue;
+        if (!IgualTexto(linea.left(igual).trimmed(), clave.trimmed())) continue;
         QString v = linea.mid(igual + 1).trimmed();
         if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) v = v.mid(1, v.size() - 2);
         if (encontrado) *encontrado = true;
@@ -74,7 +74,7 @@ QString FijarValorIni(const QString& texto, const QString& seccion, const QStrin
         const QString s = Seccion(lineas[i]);
         if (!s.isNull()) {
             if (enSeccion) break;   // the section ended without the key
-            enSeccion = Igual(s, seccion.trimmed());
+            enSeccion = IgualTexto(s, seccion.trimmed());
             if (enSeccion) ultimaDeSeccion = i;
             continue;
         }
@@ -82,7 +82,7 @@ QString FijarValorIni(const QString& texto, const QString& seccion, const QStrin
         if (!lineas[i].trimmed().isEmpty()) ultimaDeSeccion = i;
         if (EsComentario(lineas[i])) continue;
         const int igual = int(lineas[i].indexOf(QLatin1Char('=')));
-        if (igual >= 0 && Igual(lineas[i].left(igual).trimmed(), clave.trimmed())) {
+        if (igual >= 0 && IgualTexto(lineas[i].left(igual).trimmed(), clave.trimmed())) {
             lineas[i] = nueva;
             hecho = true;
         }

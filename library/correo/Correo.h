@@ -6,11 +6,15 @@
 // encoded words, every body part is base64 in lines of 76 characters.
 #pragma once
 
+#include "library/base/ErrorLibreria.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace lumbra::correo {
 
@@ -27,9 +31,11 @@ inline constexpr long ErrorCertificado = -2147220959;
 inline constexpr long ErrorDireccion = -2147220958;
 
 // Raised by the members below. The description never holds the password.
-struct ErrorCorreo {
-    long Numero = 0;
-    QString Descripcion;
+// It is the system's error type, so a handler reports it with its own number
+// and text.
+struct ErrorCorreo : ErrorLibreria {
+    ErrorCorreo() = default;
+    ErrorCorreo(long numero, QString descripcion) : ErrorLibreria{numero, std::move(descripcion), QString()} {}
 };
 
 // A file shown inside the HTML body: sent as a related part with this

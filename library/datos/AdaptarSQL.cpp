@@ -7,6 +7,7 @@
 // Structural rewrites (hints, TOP, "alias = expr", DELETE without FROM,
 // concatenation, LIKE) mark tokens; function calls are rewritten while the
 // tokens are written back out.
+#include "library/datos/Internos.h"
 #include "library/datos/clsDatos.h"
 #include "library/datos/Lexico.h"
 
@@ -23,7 +24,7 @@ using namespace sqltexto;
 
 namespace {
 
-enum class Dialecto { SQLite, PostgreSQL, Oracle };
+enum class Destino { SQLite, PostgreSQL, Oracle };
 
 const char* const kSugerencias[] = {"NOLOCK", "READUNCOMMITTED", "UPDLOCK", "ROWLOCK", "HOLDLOCK", "NOWAIT",
                                     "READPAST", "TABLOCK", "TABLOCKX", "PAGLOCK", "XLOCK", "READCOMMITTED",
@@ -170,7 +171,7 @@ bool FechaISO(const QString& valor, QString& iso) {
 
 class Traductor {
 public:
-    explicit Traductor(Dialecto d) : d_(d) {}
+    explicit Traductor(Destino d) : d_(d) {}
 
     QString Traducir(const QString& sql) {
         fuente_ = sql;
@@ -187,8 +188,8 @@ public:
         DeleteSinFrom();
         Top();
         Concatenar(0, n_);
-        if (d_ == Dialecto::Oracle) SelectSinFrom();
-        if (d_ == Dialecto::PostgreSQL) Like();
+        if (d_ == Destino::Oracle) SelectSinFrom();
+        if (d_ == Destino::PostgreSQL) Like();
         Exec();
         QString salida = Emitir(0, n_, false);
         salida += cola_;
@@ -196,7 +197,7 @@ public:
     }
 
 private:
-    Dialecto d_;
+    Destino d_;
     QString fuente_;
     std::vector<Token> tk_;
     int n_ = 0;
@@ -254,8 +255,8 @@ private:
 
     QString Identificador(const QString& nombre) const {
         QString t = nombre;
-        if (d_ == Dialecto::PostgreSQL) t = t.toLower();
-        else if (d_ == Dialecto::Oracle) t = t.toUpper();
+        if (d_ == Destino::PostgreSQL) t = t.toLower();
+        else if (d_ == Destino::Oracle) t = t.toUpper();
         t.replace(u'"', QLatin1String("\"\""));
         return u'"' + t + u'"';
     }
@@ -272,7 +273,7 @@ private:
                                                "LOCK_TIMEOUT", "DATEFIRST", "ROWCOUNT", "IMPLICIT_TRANSACTIONS"};
         static const Palabras conjunto(opciones);
         if (conjunto.Tiene(tk_[b])) return true;
-        if (EsPalabra(tk_[b], "TRANSACTION")) return d_ != Dialecto::Oracle;
+        if (EsPalabra(tk_[b], "TRANSACTION")) return d_ != Destino::Oracle;
         return false;
     }
 
@@ -291,7 +292,7 @@ private:
         if (EsPalabra(tk_[a], "BEGIN") || EsPalabra(tk_[a], "COMMIT") || EsPalabra(tk_[a], "ROLLBACK")) {
             const int b = Sig(a);
             if (b < n_ && (EsPalabra(tk_[b], "TRAN") || EsPalabra(tk_[b], "TRANSACTION") || EsPalabra(tk_[b], "WORK"))) {
-                if (d_ != Dialecto::Oracle)
+                if (d_ != Destino::Oracle)
                     for (int i = b; i < n_; ++i) tk_[i].borrado = true;
             }
         }
@@ -528,7 +529,7 @@ private:
                 else if (EsSimbolo(tk_[j], ")")) { if (prof == 0) { fin = j; break; } --prof; }
             }
             QString& destino = fin == n_ ? cola_ : tk_[fin].antes;
-            if (d_ == Dialecto::Oracle) {
+            if (d_ == Destino::Oracle) {
                 tk_[s].antes = QStringLiteral("SELECT * FROM (") + tk_[s].antes;
                 destino = QStringLiteral(") WHERE ROWNUM <= ") + cantidad + destino;
             } else {
@@ -681,7 +682,7 @@ private:
             texto = texto || c == Clase::Texto;
             numero = numero || c == Clase::Numero;
         }
-        if (!texto && !numero && d_ == Dialecto::SQLite) {
+        if (!texto && !numero && d_ == Destino::SQLite) {
             // only names: the values decide at run time (texts are joined,
             // numbers added), as SQL Server decides by the column types
             const int primero = Sig(operandos.front().first - 1, operandos.front().second);
@@ -704,7 +705,7 @@ private:
         }
         if (!texto || numero) return;
         for (int m : mas) tk_[m].texto = QStringLiteral("||");
-        if (d_ == Dialecto::SQLite) {
+        if (d_ == Destino::SQLite) {
             // an explicit collation on one literal carries over the whole chain
             for (const auto& [x, y] : operandos) {
                 const int i = Sig(x - 1, y);
@@ -776,7 +777,7 @@ private:
 
     // EXEC name args on PostgreSQL: SELECT * FROM name(args).
     void Exec() {
-        if (d_ != Dialecto::PostgreSQL) return;
+        if (d_ != Destino::PostgreSQL) return;
         const int a = Primero();
         if (a >= n_ || !(EsPalabra(tk_[a], "EXEC") || EsPalabra(tk_[a], "EXECUTE"))) return;
         const int nombre = Sig(a);
@@ -812,7 +813,7 @@ private:
     }
 
     QString Colacion(const QString& expr, bool enTexto) const {
-        if (d_ != Dialecto::SQLite || enTexto) return expr;
+        if (d_ != Destino::SQLite || enTexto) return expr;
         return QStringLiteral("(") + expr + QStringLiteral(" COLLATE SSTEXTO)");
     }
 
@@ -823,28 +824,28 @@ private:
         // PostgreSQL reads day-first dates itself (the connection runs with
         // DateStyle ISO, DMY), so a text column keeps the literal as written
         QString iso;
-        if (d_ != Dialecto::PostgreSQL && t.texto.contains(u'/') && FechaISO(ValorTexto(t), iso)) {
-            if (d_ == Dialecto::Oracle)
+        if (d_ != Destino::PostgreSQL && t.texto.contains(u'/') && FechaISO(ValorTexto(t), iso)) {
+            if (d_ == Destino::Oracle)
                 return QStringLiteral("TO_DATE('") + iso + QStringLiteral("', 'YYYY-MM-DD HH24:MI:SS')");
             return u'\'' + iso + u'\'';
         }
-        if (t.nacional && d_ == Dialecto::SQLite) return t.texto;
-        return t.nacional && d_ != Dialecto::SQLite ? QStringLiteral("N") + t.texto : t.texto;
+        if (t.nacional && d_ == Destino::SQLite) return t.texto;
+        return t.nacional && d_ != Destino::SQLite ? QStringLiteral("N") + t.texto : t.texto;
     }
 
     QString Palabra(const Token& t) const {
         if (t.texto.startsWith(QLatin1String("@@"))) {
             if (EsPalabra(t, "@@IDENTITY")) {
-                if (d_ == Dialecto::SQLite) return QStringLiteral("last_insert_rowid()");
-                if (d_ == Dialecto::PostgreSQL) return QStringLiteral("pg_temp.lumbra_identidad()");
+                if (d_ == Destino::SQLite) return QStringLiteral("last_insert_rowid()");
+                if (d_ == Destino::PostgreSQL) return QStringLiteral("pg_temp.lumbra_identidad()");
             }
             return t.texto;
         }
         // Oracle: the function name alone ("LEN") is LENGTH
-        if (d_ == Dialecto::Oracle && n_ <= 2 && EsPalabra(t, "LEN")) return QStringLiteral("LENGTH");
+        if (d_ == Destino::Oracle && n_ <= 2 && EsPalabra(t, "LEN")) return QStringLiteral("LENGTH");
         if (EsPalabra(t, "CURRENT_TIMESTAMP")) {
-            if (d_ == Dialecto::SQLite) return QStringLiteral("datetime('now','localtime')");
-            if (d_ == Dialecto::PostgreSQL) return QStringLiteral("LOCALTIMESTAMP(0)");
+            if (d_ == Destino::SQLite) return QStringLiteral("datetime('now','localtime')");
+            if (d_ == Destino::PostgreSQL) return QStringLiteral("LOCALTIMESTAMP(0)");
             return QStringLiteral("SYSDATE");
         }
         return t.texto;
@@ -891,7 +892,7 @@ private:
         const Token& t = tk_[i];
         const auto args = Argumentos(p, c);
         const size_t na = args.size();
-        const bool lite = d_ == Dialecto::SQLite, pg = d_ == Dialecto::PostgreSQL, ora = d_ == Dialecto::Oracle;
+        const bool lite = d_ == Destino::SQLite, pg = d_ == Destino::PostgreSQL, ora = d_ == Destino::Oracle;
 
         if (EsPalabra(t, "GETDATE") && na == 0) {
             r = lite ? QStringLiteral("datetime('now','localtime')") : pg ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("SYSDATE");
@@ -1071,7 +1072,7 @@ private:
 
     QString Convertir(const QString& tipo, const QString& x, int estilo, bool enTexto) const {
         const ClaseTipo clase = ClaseDeTipo(tipo);
-        const bool lite = d_ == Dialecto::SQLite, pg = d_ == Dialecto::PostgreSQL;
+        const bool lite = d_ == Destino::SQLite, pg = d_ == Destino::PostgreSQL;
         QString strftime, tochar;
         if (clase == ClaseTipo::Texto && estilo >= 0 && EstiloFecha(estilo, strftime, tochar)) {
             if (lite) return Colacion(QStringLiteral("strftime('%1', %2)").arg(strftime, x), enTexto);
@@ -1156,13 +1157,16 @@ QString DistintoDeVacioPostgres(const QString& t) {
 }
 }  // namespace
 
+namespace interno {
+QString TraducirSQLite(const QString& sql) { return Traductor(Destino::SQLite).Traducir(sql); }
+QString TraducirPostgres(const QString& sql) {
+    return DistintoDeVacioPostgres(Traductor(Destino::PostgreSQL).Traducir(sql));
+}
+}  // namespace interno
+
 QString AdaptarSQL(const QString& sql, Motor motor, bool oracle) {
-    if (oracle) return Traductor(Dialecto::Oracle).Traducir(sql);
-    switch (motor) {
-    case Motor::SQLite: return Traductor(Dialecto::SQLite).Traducir(sql);
-    case Motor::PostgreSQL: return DistintoDeVacioPostgres(Traductor(Dialecto::PostgreSQL).Traducir(sql));
-    default: return sql;
-    }
+    if (oracle) return Traductor(Destino::Oracle).Traducir(sql);
+    return DialectoDe(motor).Adaptar(sql);
 }
 
 }  // namespace lumbra

@@ -1,6 +1,7 @@
 // Pieces of the data layer shared between its source files (not for callers).
 #pragma once
 
+#include "library/datos/Dialecto.h"
 #include "library/datos/clsDatos.h"
 
 #include <QDateTime>
@@ -29,9 +30,18 @@ QString SinSecreto(const QString& texto, const QString& secreto);
 // one SQLite connection.
 bool RegistrarFuncionesSQLite(sqlite3* db);
 
-// Native number and text of a failed statement, with the SQL Server number
-// where the engine's error has one (2627 duplicate key, 547 constraint...).
-ErrorDatos ErrorDe(const QSqlError& e, Motor motor);
+// The engines' dialects (callers reach them through DialectoDe).
+const Dialecto& DialectoSQLite();
+const Dialecto& DialectoPostgres();
+const Dialecto& DialectoSQLServer();
+// A name without the brackets that quote it.
+QString NombreSinCorchetes(const QString& nombre);
+// The system's SQL Server text as SQLite and PostgreSQL run it.
+QString TraducirSQLite(const QString& sql);
+QString TraducirPostgres(const QString& sql);
+// The ODBC connection string of a SQL Server connection.
+QString CadenaODBC(const QString& driver, const QString& servidor, const QString& base, const QString& usuario,
+                   const QString& password, bool seguridadIntegrada);
 
 // ISO date text as SQLite stores dates ("YYYY-MM-DD HH:MM:SS").
 QString TextoFechaSQLite(const QVariant& v);

@@ -154,12 +154,6 @@ QString ValorTexto(const Token& t) {
     return v;
 }
 
-QString LiteralTexto(const QString& valor) {
-    QString v = valor;
-    v.replace(u'\'', QLatin1String("''"));
-    return u'\'' + v + u'\'';
-}
-
 bool EsPalabra(const Token& t, const char* palabra) {
     if (t.tipo != Tipo::Ident) return false;
     const qsizetype n = t.texto.size();

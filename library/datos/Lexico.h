@@ -34,8 +34,6 @@ std::vector<Token> Tokenizar(const QString& sql);
 
 // The literal's value (apostrophes removed, doubled ones undone).
 QString ValorTexto(const Token& t);
-// A literal written back ('...' with apostrophes doubled).
-QString LiteralTexto(const QString& valor);
 
 bool EsPalabra(const Token& t, const char* palabra);   // Ident equal, ignoring case
 bool EsSimbolo(const Token& t, const char* s);

@@ -1,6 +1,6 @@
 // What each engine needs to compare text as SQL Server's default collation
 // does (letter case and trailing blanks ignored; code columns also ignore
-// leading blanks), and the engines' errors in SQL Server's numbers.
+// leading blanks).
 #include "library/datos/Internos.h"
 
 #include <QDateTime>
@@ -197,55 +197,6 @@ bool RegistrarFuncionesSQLite(sqlite3* db) {
     return ok;
 }
 
-ErrorDatos ErrorDe(const QSqlError& e, Motor motor) {
-    ErrorDatos r;
-    r.Descripcion = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    const QString nativo = e.nativeErrorCode().trimmed();
-    const QString texto = r.Descripcion.toLower();
-    switch (motor) {
-    case Motor::SQLite: {
-        const int codigo = nativo.toInt();
-        switch (codigo) {
-        case 1555: case 2067: r.Numero = 2627; break;            // primary key / unique
-        case 787: case 275: r.Numero = 547; break;              // foreign key / check
-        case 1299: r.Numero = 515; break;                        // not null
-        case 19:
-            r.Numero = texto.contains(QLatin1String("unique")) ? 2627 : texto.contains(QLatin1String("not null")) ? 515 : 547;
-            break;
-        case 1:
-            if (texto.contains(QLatin1String("no such table"))) r.Numero = 208;
-            else if (texto.contains(QLatin1String("no such column"))) r.Numero = 207;
-            else if (texto.contains(QLatin1String("syntax error"))) r.Numero = 102;
-            else if (texto.contains(QLatin1String("no such function"))) r.Numero = 195;
-            else r.Numero = 50000;
-            break;
-        case 5: case 6: case 261: case 262: case 517: r.Numero = 1222; break;   // busy / locked
-        default: r.Numero = codigo != 0 ? codigo : 50000; break;
-        }
-        break;
-    }
-    case Motor::PostgreSQL: {
-        static const QHash<QString, long> mapa = {
-            {QStringLiteral("23505"), 2627}, {QStringLiteral("23503"), 547}, {QStringLiteral("23514"), 547},
-            {QStringLiteral("23502"), 515},  {QStringLiteral("42P01"), 208}, {QStringLiteral("42703"), 207},
-            {QStringLiteral("42601"), 102},  {QStringLiteral("42883"), 195}, {QStringLiteral("22P02"), 245},
-            {QStringLiteral("22012"), 8134}, {QStringLiteral("40P01"), 1205}, {QStringLiteral("57014"), -2},
-            {QStringLiteral("22001"), 8152}, {QStringLiteral("22003"), 8115}, {QStringLiteral("22007"), 241},
-            {QStringLiteral("22008"), 242},  {QStringLiteral("25P02"), 3930}, {QStringLiteral("42804"), 206}};
-        r.Numero = mapa.value(nativo, 50000);
-        break;
-    }
-    default: {
-        // ODBC: the server's own native number
-        bool ok = false;
-        const long n = nativo.section(u';', 0, 0).trimmed().toLong(&ok);
-        r.Numero = ok ? n : 50000;
-        break;
-    }
-    }
-    return r;
-}
-
 QString TextoFechaSQLite(const QVariant& v) {
     switch (v.metaType().id()) {
     case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -320,7 +271,7 @@ void PrepararMotor(clsDatos& datos) {
         interno::Trazar("RUN> ", s, QString());
         QSqlQuery q(db);
         if (!q.exec(s)) {
-            const ErrorDatos e = interno::ErrorDe(q.lastError(), Motor::PostgreSQL);
+            const ErrorDatos e = DialectoDe(Motor::PostgreSQL).Error(q.lastError());
             throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("PrepararMotor")};
         }
     }

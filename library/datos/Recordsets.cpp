@@ -404,15 +404,7 @@ void RecordsetEditable::Grabar() {
             marcas << QStringLiteral("?");
             valores << buffer_[i];
         }
-        QString sql;
-        if (cols.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Corchete(tabla_));
-        } else if (motor == Motor::SQLServer) {
-            sql = QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.* VALUES (%3)").arg(Corchete(tabla_), cols.join(u','), marcas.join(u','));
-        } else {
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Corchete(tabla_), cols.join(u','), marcas.join(u','));
-        }
-        if (motor != Motor::SQLServer) sql += QStringLiteral(" RETURNING *");
+        const QString sql = DialectoDe(motor).InsertarDevolviendoFila(Corchete(tabla_), cols.join(u','), marcas.join(u','));
         RecordsetPtr rs = datos_.AbrirRecordsetParametros(sql, valores);
         // the row as stored (identity and defaults included)
         if (!rs->Eof()) {

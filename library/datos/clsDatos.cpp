@@ -179,10 +179,11 @@ struct clsDatos::Impl : public Conexion {
     std::shared_ptr<RegistroRecordsets> registro = std::make_shared<RegistroRecordsets>();
 
     QSqlDatabase Db() const { return QSqlDatabase::database(nombreQt, false); }
+    const Dialecto& D() const { return DialectoDe(motor); }
 
     void Error(long numero, const QString& texto) { errores.append(ErrorDatos{numero, SinSecreto(texto, q->Password)}); }
     void ErrorQt(const QSqlError& e) {
-        ErrorDatos d = ErrorDe(e, motor);
+        ErrorDatos d = D().Error(e);
         d.Descripcion = SinSecreto(d.Descripcion, q->Password);
         errores.append(d);
     }
@@ -204,7 +205,7 @@ struct clsDatos::Impl : public Conexion {
         errores.clear();
         if (!abierta) { Error(3704, QStringLiteral("La conexión está cerrada")); return; }
         if (nivel == 0) {
-            const bool ok = ExecCrudo(motor == Motor::SQLServer ? QStringLiteral("BEGIN TRANSACTION") : QStringLiteral("BEGIN"));
+            const bool ok = ExecCrudo(D().ComenzarTransaccion());
             if (!ok) return;
         }
         ++nivel;
@@ -213,9 +214,9 @@ struct clsDatos::Impl : public Conexion {
         errores.clear();
         if (nivel == 0) { Error(3902, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")); return; }
         if (--nivel == 0) {
-            if (!ExecCrudo(motor == Motor::SQLServer ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("COMMIT"))) {
+            if (!ExecCrudo(D().ConfirmarTransaccion())) {
                 // a failed commit leaves nothing open
-                ExecCrudo(motor == Motor::SQLServer ? QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION") : QStringLiteral("ROLLBACK"));
+                ExecCrudo(D().DeshacerTrasConfirmarFallido());
             }
         }
     }
@@ -223,15 +224,16 @@ struct clsDatos::Impl : public Conexion {
         errores.clear();
         if (nivel == 0) { Error(3903, QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")); return; }
         nivel = 0;
-        ExecCrudo(motor == Motor::SQLServer ? QStringLiteral("ROLLBACK TRANSACTION") : QStringLiteral("ROLLBACK"));
+        ExecCrudo(D().DeshacerTransaccion());
     }
     int CommandTimeout() const override { return timeout; }
     void SetCommandTimeout(int segundos) override {
         timeout = qMax(0, segundos);
         if (!abierta) return;
-        if (motor == Motor::PostgreSQL) {
+        const QString fijar = D().FijarTiempoEspera(timeout);
+        if (!fijar.isEmpty()) {
             QSqlQuery c(Db());
-            c.exec(QStringLiteral("SET statement_timeout = %1").arg(qlonglong(timeout) * 1000));
+            c.exec(fijar);
         } else if (motor == Motor::SQLite && lite) {
             sqlite3_busy_timeout(lite, timeout * 1000);
         }
@@ -247,20 +249,18 @@ struct clsDatos::Impl : public Conexion {
         case 1048576: nombre = QStringLiteral("SERIALIZABLE"); break;
         default: nombre = QStringLiteral("READ COMMITTED"); break;
         }
-        QSqlQuery c(Db());
-        if (motor == Motor::PostgreSQL)
-            c.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ") + nombre);
-        else if (motor == Motor::SQLServer)
-            c.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL ") + nombre);
         // SQLite: one writer, readers see committed data; nothing to set
+        const QString fijar = D().FijarAislamiento(nombre);
+        if (fijar.isEmpty()) return;
+        QSqlQuery c(Db());
+        c.exec(fijar);
     }
     QString DefaultDatabase() const override { return baseDefecto; }
     void SetDefaultDatabase(const QString& base) override {
-        if (abierta && motor == Motor::SQLServer && !base.trimmed().isEmpty()) {
-            QString b = base.trimmed();
-            b.replace(u']', QLatin1String("]]"));
+        const QString cambiar = abierta && !base.trimmed().isEmpty() ? D().CambiarBase(base) : QString();
+        if (!cambiar.isEmpty()) {
             QSqlQuery c(Db());
-            if (!c.exec(QStringLiteral("USE [") + b + u']')) return;
+            if (!c.exec(cambiar)) return;
         }
         // SQLite and PostgreSQL cannot switch databases on a connection: the
         // name is kept as the callers set it.
@@ -307,12 +307,7 @@ clsDatos::~clsDatos() { Desconectar(); }
 
 QString clsDatos::ObtenerParametros() const {
     QStringList p;
-    switch (d->motor) {
-    case Motor::SQLite: p << QStringLiteral("motor=sqlite"); break;
-    case Motor::PostgreSQL: p << QStringLiteral("motor=postgres"); break;
-    case Motor::SQLServer: p << QStringLiteral("motor=sqlserver"); break;
-    default: break;
-    }
+    if (d->motor != Motor::Ninguno) p << QStringLiteral("motor=") + d->D().NombreParametro();
     if (!d->carpeta.isEmpty()) p << QStringLiteral("carpeta=") + d->carpeta;
     if (d->prefijoFijado) p << QStringLiteral("admin=") + d->prefijoAdmin;
     return p.join(u';');
@@ -357,9 +352,10 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
             return;
         }
         archivo = QFileInfo(archivo).absoluteFilePath();
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->nombreQt);
+        const Dialecto& dialecto = DialectoDe(Motor::SQLite);
+        db = QSqlDatabase::addDatabase(dialecto.DriverQt(), d->nombreQt);
         db.setDatabaseName(archivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qlonglong(d->timeout) * 1000));
+        db.setConnectOptions(dialecto.OpcionesConexion(d->timeout));
         if (!db.open()) {
             d->ultimoError = QStringLiteral("No se pudo abrir %1: %2").arg(archivo, db.lastError().text());
             db = QSqlDatabase();
@@ -378,7 +374,7 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
                 d->lite = nullptr;
                 return;
             }
-            c.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            for (const QString& s : dialecto.SentenciasDeSesion()) c.exec(s);
         }
         RegistrarFuncionesSQLite(d->lite);
         d->motor = Motor::SQLite;
@@ -389,13 +385,14 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
         const QStringList partes = destino.split(u',');
         const QString host = partes.value(0).trimmed();
         const int puerto = partes.size() > 1 ? partes.value(1).trimmed().toInt() : 5432;
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->nombreQt);
+        const Dialecto& dialecto = DialectoDe(Motor::PostgreSQL);
+        db = QSqlDatabase::addDatabase(dialecto.DriverQt(), d->nombreQt);
         db.setHostName(host);
         db.setPort(puerto);
         db.setDatabaseName(base);
         db.setUserName(Usuario);
         db.setPassword(Password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        db.setConnectOptions(dialecto.OpcionesConexion(d->timeout));
         if (!db.open()) {
             d->ultimoError = SinSecreto(QStringLiteral("No se pudo conectar a PostgreSQL %1:%2/%3: %4")
                                             .arg(host).arg(puerto).arg(base, db.lastError().text()),
@@ -406,15 +403,7 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
         }
         {
             QSqlQuery c(db);
-            c.exec(QStringLiteral("SET client_min_messages = error"));
-            // day-first date literals as SQL Server reads them with a Spanish login
-            c.exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
-            // The system's statements are reads of a few joins: compiling
-            // them to machine code takes seconds and saves less than that.
-            c.exec(QStringLiteral("SET jit = off"));
-            // @@IDENTITY: the last identity value of the session, NULL when none
-            c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.lumbra_identidad() RETURNS bigint LANGUAGE plpgsql AS "
-                                  "$$ BEGIN RETURN lastval(); EXCEPTION WHEN others THEN RETURN NULL; END $$"));
+            for (const QString& s : dialecto.SentenciasDeSesion()) c.exec(s);
         }
         d->motor = Motor::PostgreSQL;
         d->cadena = QStringLiteral("Provider=QPSQL;Host=%1;Port=%2;Database=%3;User Id=%4").arg(host).arg(puerto).arg(base, Usuario);
@@ -422,18 +411,10 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
         // SQL Server through ODBC
         QString driver = qEnvironmentVariable("LUMBRA_ODBC_DRIVER");
         if (driver.trimmed().isEmpty()) driver = QStringLiteral("ODBC Driver 18 for SQL Server");
-        auto llaves = [](QString v) { v.replace(u'}', QLatin1String("}}")); return u'{' + v + u'}'; };
-        // several recordsets open at once need MARS
-        QString conexion = QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;MARS_Connection=yes;").arg(driver, servidor, base);
-        if (seguridadIntegrada && Usuario.trimmed().isEmpty())
-            conexion += QStringLiteral("Trusted_Connection=yes;");
-        else
-            conexion += QStringLiteral("UID=") + llaves(Usuario) + QStringLiteral(";PWD=") + llaves(Password) + u';';
-        const QString extra = qEnvironmentVariable("LUMBRA_ODBC_OPCIONES");
-        if (!extra.trimmed().isEmpty()) conexion += extra;
-        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d->nombreQt);
-        db.setDatabaseName(conexion);
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+        const Dialecto& dialecto = DialectoDe(Motor::SQLServer);
+        db = QSqlDatabase::addDatabase(dialecto.DriverQt(), d->nombreQt);
+        db.setDatabaseName(CadenaODBC(driver, servidor, base, Usuario, Password, seguridadIntegrada));
+        db.setConnectOptions(dialecto.OpcionesConexion(d->timeout));
         if (!db.open()) {
             d->ultimoError = SinSecreto(QStringLiteral("No se pudo conectar a SQL Server %1/%2 (%3): %4")
                                             .arg(servidor, base, driver, db.lastError().text()),
@@ -548,10 +529,7 @@ FilasLeidas LeerFilas(QSqlQuery& q, Motor motor) {
         for (int i = 0; i < rec.count(); ++i) {
             QVariant v = q.value(i);
             if (v.isNull()) v = QVariant();
-            else if (motor == Motor::SQLite && v.metaType().id() == QMetaType::QString) {
-                QDateTime f;
-                if (LeerFechaSQLite(v.toString(), f)) v = f;
-            }
+            else v = DialectoDe(motor).ValorLeido(v);
             fila[i] = v;
         }
         r.filas.push_back(std::move(fila));
@@ -570,7 +548,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
     Trazar("SQL> ", resuelto, Password);
 
     // a script: the statements before the last one are run first
-    std::vector<QString> sentencias = d->motor == Motor::SQLServer ? std::vector<QString>{resuelto} : sqltexto::DividirSentencias(resuelto);
+    std::vector<QString> sentencias = d->D().ScriptEnUnLote() ? std::vector<QString>{resuelto} : sqltexto::DividirSentencias(resuelto);
     if (sentencias.size() > 1) {
         for (size_t i = 0; i + 1 < sentencias.size(); ++i) {
             const QString a = AdaptarSQL(sentencias[i]);
@@ -606,7 +584,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
     // PostgreSQL streams a forward-only query row by row and cannot run
     // another statement on the connection until it ends: its recordsets take
     // the whole result at once, so that several can stay open.
-    q.setForwardOnly(!editable && d->motor != Motor::PostgreSQL);
+    q.setForwardOnly(!editable && d->D().LecturaPorFilas());
     if (!q.exec(ejecutar)) {
         d->ErrorQt(q.lastError());
         const ErrorDatos e = d->errores.value(0);
@@ -643,8 +621,8 @@ bool clsDatos::Ejecutar(const QString& sql) {
     }
     const QString resuelto = d->Preparar(sql);
     Trazar("SQL> ", resuelto, Password);
-    if (d->motor == Motor::SQLServer) {
-        // SQL Server takes the script as one batch
+    if (d->D().ScriptEnUnLote()) {
+        // the engine takes the script as one batch
         Trazar("RUN> ", resuelto, Password);
         QSqlQuery q(d->Db());
         if (!q.exec(resuelto)) {
@@ -725,7 +703,7 @@ bool clsDatos::EjecutarParametros(const QString& sql, const QVariantList& valore
         return false;
     }
     for (const QVariant& v : valores)
-        q.addBindValue(d->motor == Motor::SQLite ? QVariant(TextoFechaSQLite(v).isNull() ? v : QVariant(TextoFechaSQLite(v))) : v);
+        q.addBindValue(d->D().ValorLigado(v));
     if (!q.exec()) {
         d->ErrorQt(q.lastError());
         return false;
@@ -744,11 +722,11 @@ RecordsetPtr clsDatos::AbrirRecordsetParametros(const QString& sql, const QVaria
     const QString a = AdaptarSQL(resuelto);
     Trazar("RUN> ", a, Password);
     QSqlQuery q(d->Db());
-    q.setForwardOnly(d->motor != Motor::PostgreSQL);
+    q.setForwardOnly(d->D().LecturaPorFilas());
     bool ok = q.prepare(a);
     if (ok) {
         for (const QVariant& v : valores)
-            q.addBindValue(d->motor == Motor::SQLite ? QVariant(TextoFechaSQLite(v).isNull() ? v : QVariant(TextoFechaSQLite(v))) : v);
+            q.addBindValue(d->D().ValorLigado(v));
         ok = q.exec();
     }
     if (!ok) {
@@ -848,7 +826,7 @@ QString clsDatos::ValorSQL(const QVariant& valor, const QString& tipo) const {
             throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(texto), QStringLiteral("clsDatos.ValorSQL")};
         return TextoNumero(n, entero);
     }
-    return sqltexto::LiteralTexto(TextoDeValor(valor));
+    return LiteralSQL(TextoDeValor(valor));
 }
 
 namespace {

@@ -8,6 +8,11 @@
 // ignored; code columns also ignore leading blanks).
 #pragma once
 
+// A failing member raises ErrorLibreria in its caller; statements built by
+// hand take their values from TextoSQL.h.
+#include "library/base/ErrorLibreria.h"
+#include "library/datos/TextoSQL.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -118,14 +123,6 @@ private:
 };
 
 using RecordsetPtr = std::unique_ptr<Recordset>;
-
-// Error raised by the library's members ("a failing member raises an error in
-// its caller"). Numero follows the engine's native number where there is one.
-struct ErrorLibreria {
-    long Numero = 0;
-    QString Descripcion;
-    QString Origen;
-};
 
 class clsDatos {
 public:

@@ -16,6 +16,7 @@
 // as one reset when Redraw is turned on again.
 #pragma once
 
+#include "library/base/ErrorLibreria.h"
 #include "library/grilla/ColorVB.h"
 
 #include <QAbstractTableModel>
@@ -26,15 +27,17 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lumbra {
 
 // Raised by a member given a row or column outside the grid, as the grid
-// raises "Invalid Row value" (30009) or "Invalid Col value" (30010).
-struct ErrorGrilla {
-    long Numero = 0;
-    QString Descripcion;
+// raises "Invalid Row value" (30009) or "Invalid Col value" (30010). It is the
+// system's error type, so a handler reports it with its own number and text.
+struct ErrorGrilla : ErrorLibreria {
+    ErrorGrilla() = default;
+    ErrorGrilla(long numero, QString descripcion) : ErrorLibreria{numero, std::move(descripcion), QString()} {}
 };
 
 // Column alignment (ColAlignment), the flex grid's values.

@@ -1,6 +1,7 @@
 #include "library/ui/clsFormulario.h"
 
 #include "library/base/Regional.h"
+#include "library/base/TeclasVB.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -80,10 +81,10 @@ void clsFormulario::FiltrarTecla(QWidget* control, int& keyAscii) const {
 
 bool clsFormulario::EsTeclaAvance(int keyCode) const {
     switch (keyCode) {
-    case 13:
-    case 27:
-    case 38:
-    case 40:
+    case TeclaEnter:
+    case TeclaEscape:
+    case TeclaArriba:
+    case TeclaAbajo:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
@@ -105,14 +106,14 @@ bool Enfocable(QWidget* w, QWidget* ventana) {
 bool clsFormulario::PasarFoco(int keyCode, QWidget* desde) const {
     bool adelante;
     switch (keyCode) {
-    case 13:
-    case 40:
+    case TeclaEnter:
+    case TeclaAbajo:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down:
         adelante = true;
         break;
-    case 38:
+    case TeclaArriba:
     case Qt::Key_Up:
         adelante = false;
         break;

@@ -5,6 +5,7 @@
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -27,7 +28,6 @@ namespace {
 QString ultimaCarpeta;
 RelojCorreo reloj;
 
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 bool EnLista(const QString& t, std::initializer_list<QString> lista) { return Utilidades().EnLista(t, lista); }
 
@@ -65,11 +65,11 @@ RelojCorreo EstablecerRelojCorreo(RelojCorreo r) {
 }
 
 long TipoArchivoFormato(const QString& formato) {
-    if (Igual(formato, "HTML") || Igual(formato, "HTM")) return 22;
-    if (Igual(formato, "RTF")) return 15;
-    if (Igual(formato, "XLS")) return 25;
-    if (Igual(formato, "PDF")) return 31;
-    if (Igual(formato, "RPT")) return 7;
+    if (IgualTexto(formato, "HTML") || IgualTexto(formato, "HTM")) return 22;
+    if (IgualTexto(formato, "RTF")) return 15;
+    if (IgualTexto(formato, "XLS")) return 25;
+    if (IgualTexto(formato, "PDF")) return 31;
+    if (IgualTexto(formato, "RPT")) return 7;
     return 0;
 }
 
@@ -99,9 +99,9 @@ QString ObtieneMailsContacto(const QString& TC, const QString& Cuenta) {
         bool toma;
         if (EnLista(tipo, {"PG", "OPG", "PGFP", "CB", "CBFP", "CBCT"}))
             toma = Marca(*rs, "MAILPGCB");
-        else if (Igual(tipo, "OT"))
+        else if (IgualTexto(tipo, "OT"))
             toma = Marca(*rs, "MAILOT");
-        else if (Igual(tipo, "OC"))
+        else if (IgualTexto(tipo, "OC"))
             toma = Marca(*rs, "MAILOC");
         else
             toma = !Texto(*rs, "email").isEmpty();
@@ -191,7 +191,7 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
             }))
             return false;
         QString formato = FormatoAdjunto();
-        if (Igual(formato, "PDF")) formato = QStringLiteral("RPT");
+        if (IgualTexto(formato, "PDF")) formato = QStringLiteral("RPT");
         const long tipo = TipoArchivoFormato(formato);
         archivoAdjunto = carpeta + s + QStringLiteral("1.") + formato;
         if (!h([&] {
@@ -207,7 +207,7 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
             }))
             return false;
         const QString formatoFinal = FormatoAdjunto();
-        if (Igual(formatoFinal, "PDF")) {
+        if (IgualTexto(formatoFinal, "PDF")) {
             const QString destino = carpeta + s + QStringLiteral("1.") + formatoFinal;
             if (!h([&] { ExportarArchivo(archivoAdjunto, destino, TipoArchivoFormato(formatoFinal)); })) return false;
             archivoAdjunto = destino;
@@ -216,7 +216,7 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
     };
 
     bool conAdjunto = true;
-    if (Igual(TC, "@CJA")) {
+    if (IgualTexto(TC, "@CJA")) {
         conAdjunto = false;
         if (!h([&] {
                 // The closing number goes unquoted into the selection: digits only.

@@ -4,6 +4,7 @@
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "library/base/Ajustes.h"
+#include "library/base/ConversionVB.h"
 #include "library/datos/clsDatos.h"
 
 namespace lumbra {
@@ -12,7 +13,6 @@ namespace {
 
 bool EnBlanco(const QString& t) { return t.trimmed().isEmpty(); }
 
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 QString Texto(Recordset& rs, const char* campo) {
     const QVariant v = rs.Fields(campo).Value();
@@ -34,11 +34,11 @@ CuentaCorreo CargarCuentaCorreo() {
             c.ClaveCorreo = Texto(*rs, "email_Password");
             c.NombreRemitente = Texto(*rs, "Email_Nombre");
             c.ServidorOtro = Texto(*rs, "email_ServerOtro");
-            if (Igual(c.TipoServidor, "OTRO"))
+            if (IgualTexto(c.TipoServidor, "OTRO"))
                 c.PuertoCorreo = QStringLiteral("25");
-            else if (Igual(c.TipoServidor, "Gmail"))
+            else if (IgualTexto(c.TipoServidor, "Gmail"))
                 c.PuertoCorreo = QStringLiteral("465");
-            else if (Igual(c.TipoServidor.trimmed(), "Hotmail"))
+            else if (IgualTexto(c.TipoServidor.trimmed(), "Hotmail"))
                 c.PuertoCorreo = QStringLiteral("25");
         }
         d.CerrarRecordset(rs);
@@ -69,15 +69,15 @@ ServidorEnvio ServidorDeEnvio(const CuentaCorreo& cuenta) {
     ServidorEnvio s;
     s.Puerto = cuenta.PuertoCorreo;
     const bool sinPuerto = s.Puerto.trimmed().isEmpty();
-    if (Igual(cuenta.TipoServidor, "Hotmail")) {
+    if (IgualTexto(cuenta.TipoServidor, "Hotmail")) {
         s.Servidor = QLatin1String(ServidorHotmail);
         if (sinPuerto) s.Puerto = QStringLiteral("25");
         s.SSL = true;
-    } else if (Igual(cuenta.TipoServidor, "Gmail")) {
+    } else if (IgualTexto(cuenta.TipoServidor, "Gmail")) {
         s.Servidor = QLatin1String(ServidorGmail);
         if (sinPuerto) s.Puerto = QStringLiteral("465");
         s.SSL = true;
-    } else if (Igual(cuenta.TipoServidor, "Otro")) {
+    } else if (IgualTexto(cuenta.TipoServidor, "Otro")) {
         s.Servidor = cuenta.ServidorOtro;
         if (sinPuerto) s.Puerto = QStringLiteral("25");
     }

@@ -22,12 +22,6 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 constexpr int EstiloInformacion = 64;
 
-QString Comillas(const QString& t) {
-    QString r = t;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return r;
-}
-
 // The message the operator sees for a failed send, by error number.
 void AvisarErrorEnvio(const ErrorLibreria& e) {
     const int estilo = EstiloCritico | EstiloAceptar;
@@ -324,8 +318,8 @@ void EnvioCorreo::RegistrarEnvio(bool HayError, const QString& TextoError, const
 void EnvioCorreo::ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail) {
     // Sent mail has no uidl: without one there is no received mail to mark.
     if (UIDL.trimmed().isEmpty()) return;
-    Datos().Ejecutar(QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor='") + Comillas(Usuario.trimmed()) +
-                     QStringLiteral("' where uidl='") + Comillas(UIDL) + QStringLiteral("'"));
+    Datos().Ejecutar(QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor='") + Apostrofes(Usuario.trimmed()) +
+                     QStringLiteral("' where uidl='") + Apostrofes(UIDL) + QStringLiteral("'"));
 }
 
 void EnvioCorreo::ConsultarDirecciones() {

@@ -22,12 +22,12 @@ const QString kDesde = QStringLiteral(
 
 // The voucher condition of the entry queries: only the type is fitted.
 QString K(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra) {
-    return S(Ajustado(iTC, 4)) + QStringLiteral("' and sucursal='") + S(iSucursal) + QStringLiteral("' and numero='") +
-           S(iNumero) + QStringLiteral("' and letra='") + S(iLetra);
+    return Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and sucursal='") + Apostrofes(iSucursal) + QStringLiteral("' and numero='") +
+           Apostrofes(iNumero) + QStringLiteral("' and letra='") + Apostrofes(iLetra);
 }
 
 QString CondicionClave(const ClaveAsiento& c, const QString& columnaNumero) {
-    return QStringLiteral(" and Tipo_Reg = '") + S(TextoValor(c.TipoReg)) + QStringLiteral("' and ") +
+    return QStringLiteral(" and Tipo_Reg = '") + Apostrofes(TextoValor(c.TipoReg)) + QStringLiteral("' and ") +
            IgualNumero(QStringLiteral("Mes_Operativo"), c.Mes) + QStringLiteral(" and ") + IgualNumero(columnaNumero, c.Numero);
 }
 
@@ -39,7 +39,7 @@ QString LineaCuenta(const QString& iTC, const QString& iSucursal, const QString&
                     const QString& iCuenta) {
     return QStringLiteral("SELECT * from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on "
                           "mv_asientos.unegocio= V_TA_UnidadNegocio.codigo WHERE  TC='") +
-           K(iTC, iSucursal, iNumero, iLetra) + QStringLiteral("' and Cuenta = '") + S(iCuenta) + QStringLiteral("'");
+           K(iTC, iSucursal, iNumero, iLetra) + QStringLiteral("' and Cuenta = '") + Apostrofes(iCuenta) + QStringLiteral("'");
 }
 
 QString Asiento(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
@@ -47,7 +47,7 @@ QString Asiento(const QString& iTC, const QString& iSucursal, const QString& iNu
     const QString base = QStringLiteral("SELECT ") + kCampos + kDesde + K(iTC, iSucursal, iNumero, iLetra);
     if (iCuenta.isEmpty()) return base + QStringLiteral("'");
     if (clave.Hallada) return base + QStringLiteral("'") + CondicionClave(clave, QStringLiteral("[Numero Asiento]"));
-    return base + QStringLiteral("' and Cuenta='") + S(iCuenta) + QStringLiteral("' ");
+    return base + QStringLiteral("' and Cuenta='") + Apostrofes(iCuenta) + QStringLiteral("' ");
 }
 
 QString Lineas(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
@@ -58,9 +58,9 @@ QString Lineas(const QString& iTC, const QString& iSucursal, const QString& iNum
                        "V_TA_BANCOS.DESCRIPCION AS DESCRIPCIONBANCO,VENCIMIENTO,[DEBE-HABER],IMPORTE ") +
         QStringLiteral(" from MV_ASIENTOS  with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta "
                        "left join V_TA_BANCOS on ") +
-        QStringLiteral("V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where ") + QStringLiteral("TC='") + S(Ajustado(iTC, 4)) +
-        QStringLiteral("' and SUCURSAL='") + S(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
-        S(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + S(Ajustado(iLetra, 4));
+        QStringLiteral("V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where ") + QStringLiteral("TC='") + Apostrofes(Ajustado(iTC, 4)) +
+        QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
+        Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + Apostrofes(Ajustado(iLetra, 4));
     if (!iCuenta.isEmpty() && clave.TieneNumero())
         return base + QStringLiteral("'") + CondicionClave(clave, QStringLiteral("[Numero Asiento]"));
     return base + QStringLiteral("'");
@@ -69,8 +69,8 @@ QString Lineas(const QString& iTC, const QString& iSucursal, const QString& iNum
 QString Historial(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                   const ClaveAsiento& clave) {
     const QString base = QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER") +
-                         QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
-                         QStringLiteral("' and IDCOMPROBANTE='") + S(iSucursal + iNumero + iLetra);
+                         QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+                         QStringLiteral("' and IDCOMPROBANTE='") + Apostrofes(iSucursal + iNumero + iLetra);
     if (clave.TieneNumero()) return base + QStringLiteral("' ") + CondicionClave(clave, QStringLiteral("NumeroAsiento"));
     return base + QStringLiteral("'");
 }

@@ -26,10 +26,10 @@ namespace {
 // naming the table ("MV_APLICACION." or nothing).
 QString ClaveColumnas(const QString& prefijo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                       const QString& iLetra) {
-    return prefijo + QStringLiteral("TC='") + S(Ajustado(iTC, 4)) + QStringLiteral("' and ") + prefijo +
-           QStringLiteral("SUCURSAL='") + S(Ajustado(iSucursal, 4)) + QStringLiteral("' and ") + prefijo +
-           QStringLiteral("NUMERO='") + S(Ajustado(iNumero, 8)) + QStringLiteral("' and ") + prefijo +
-           QStringLiteral("LETRA='") + S(Ajustado(iLetra, 4)) + QStringLiteral("'");
+    return prefijo + QStringLiteral("TC='") + Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and ") + prefijo +
+           QStringLiteral("SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and ") + prefijo +
+           QStringLiteral("NUMERO='") + Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and ") + prefijo +
+           QStringLiteral("LETRA='") + Apostrofes(Ajustado(iLetra, 4)) + QStringLiteral("'");
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ QString MediosPago(const QString& iTC, const QString& iSucursal, const QString& 
            QStringLiteral(" from MV_ASIENTOS  with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta "
                           "left join V_TA_BANCOS on ") +
            QStringLiteral("V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where ") +
-           ClaveColumnas(QString(), iTC, iSucursal, iNumero, iLetra) + QStringLiteral("and cuenta <> '") + S(cuentaCabecera) +
+           ClaveColumnas(QString(), iTC, iSucursal, iNumero, iLetra) + QStringLiteral("and cuenta <> '") + Apostrofes(cuentaCabecera) +
            QStringLiteral("'");
 }
 
@@ -89,8 +89,8 @@ QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& i
 
 QString Historial(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                   bool EsVenta, const QVariant& complemento) {
-    const QString desde = QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
-                          QStringLiteral("' and IDCOMPROBANTE='") + S(iSucursal + iNumero + iLetra);
+    const QString desde = QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+                          QStringLiteral("' and IDCOMPROBANTE='") + Apostrofes(iSucursal + iNumero + iLetra);
     if (!EsVenta)
         return QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC") + desde + QStringLiteral("'");
     const QString base = QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER") + desde;

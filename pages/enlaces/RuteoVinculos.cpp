@@ -183,9 +183,7 @@ QString ComandoProgramaArticulos(const QString& articulo, const QString& carpeta
 }
 
 QString SqlCuentaPopUp(const QString& cuenta) {
-    QString c = cuenta;
-    c.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QStringLiteral("select  descripcion, titulo from MA_CUENTAS  with(nolock) where codigo='") + c +
+    return QStringLiteral("select  descripcion, titulo from MA_CUENTAS  with(nolock) where codigo='") + Apostrofes(cuenta) +
            QLatin1Char('\'');
 }
 

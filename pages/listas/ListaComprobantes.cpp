@@ -14,13 +14,11 @@ namespace sql_listas {
 
 namespace {
 
-using pagina::S;
-
 bool EsPatron(const QString& v) { return v.contains(QLatin1Char('*')) || v.contains(QLatin1Char('%')); }
 
 QString Patron(const QString& v) {
     QString r = v;
-    return S(r.replace(QLatin1Char('*'), QLatin1Char('%')));
+    return Apostrofes(r.replace(QLatin1Char('*'), QLatin1Char('%')));
 }
 
 // A numeric value as a whole number of at least `digitos` digits, zeros on
@@ -49,30 +47,30 @@ QString CondicionLista(const QString& Sx, const QString& Fecha_Desde, const QStr
                        const QString& Letra_Origen, const QString& Usuario) {
     QString c;
     const QString q = QStringLiteral("'");
-    if (!Fecha_Desde.isEmpty()) Agregar(c, QStringLiteral(" FECHA>='") + S(Fecha_Desde) + q);
-    if (!Fecha_Hasta.isEmpty()) Agregar(c, QStringLiteral("  FECHA<='") + S(Fecha_Hasta) + q);
-    if (!Cuenta_Desde.isEmpty()) Agregar(c, QStringLiteral("  CUENTA>='") + S(Cuenta_Desde) + q);
-    if (!Cuenta_Hasta.isEmpty()) Agregar(c, QStringLiteral("  CUENTA<='") + S(Cuenta_Hasta) + q);
+    if (!Fecha_Desde.isEmpty()) Agregar(c, QStringLiteral(" FECHA>='") + Apostrofes(Fecha_Desde) + q);
+    if (!Fecha_Hasta.isEmpty()) Agregar(c, QStringLiteral("  FECHA<='") + Apostrofes(Fecha_Hasta) + q);
+    if (!Cuenta_Desde.isEmpty()) Agregar(c, QStringLiteral("  CUENTA>='") + Apostrofes(Cuenta_Desde) + q);
+    if (!Cuenta_Hasta.isEmpty()) Agregar(c, QStringLiteral("  CUENTA<='") + Apostrofes(Cuenta_Hasta) + q);
     if (!NombreLike.isEmpty())
         Agregar(c, EsPatron(NombreLike) ? QStringLiteral("  nombre like '") + Patron(NombreLike) + q
-                                        : QStringLiteral("  nombre = '") + S(NombreLike) + q);
+                                        : QStringLiteral("  nombre = '") + Apostrofes(NombreLike) + q);
     if (!Tc_Origen.isEmpty()) {
         if (Tc_Origen == QLatin1String("CB"))
             Agregar(c, QStringLiteral("  (") + Sx + QStringLiteral(".tc='CB' OR ") + Sx + QStringLiteral(".tc='CBFP' ) "));
         else if (Tc_Origen == QLatin1String("CPTES"))
             Agregar(c, QStringLiteral("  ") + Sx + QStringLiteral(".tc <>''"));
         else
-            Agregar(c, QStringLiteral("  ") + Sx + QStringLiteral(".tc='") + S(Tc_Origen) + q);
+            Agregar(c, QStringLiteral("  ") + Sx + QStringLiteral(".tc='") + Apostrofes(Tc_Origen) + q);
     }
     if (!Suc_Origen.isEmpty())
-        Agregar(c, QStringLiteral("  substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,1,4)='") + S(ConCeros(Suc_Origen, 4)) + q);
+        Agregar(c, QStringLiteral("  substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,1,4)='") + Apostrofes(ConCeros(Suc_Origen, 4)) + q);
     if (!Numero_Origen.isEmpty())
-        Agregar(c, QStringLiteral(" substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,5,8)='") + S(ConCeros(Numero_Origen, 8)) + q);
+        Agregar(c, QStringLiteral(" substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,5,8)='") + Apostrofes(ConCeros(Numero_Origen, 8)) + q);
     if (!Letra_Origen.isEmpty())
-        Agregar(c, QStringLiteral("  substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,13,1)='") + S(Letra_Origen) + q);
+        Agregar(c, QStringLiteral("  substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,13,1)='") + Apostrofes(Letra_Origen) + q);
     if (!Usuario.isEmpty())
         Agregar(c, EsPatron(Usuario) ? QStringLiteral("  USUARIO like '") + Patron(Usuario) + q
-                                     : QStringLiteral("  USUARIO = '") + S(Usuario) + q);
+                                     : QStringLiteral("  USUARIO = '") + Apostrofes(Usuario) + q);
     return c;
 }
 
@@ -97,17 +95,17 @@ bool DetalleDePagos(const QString& tc) {
 }
 
 QString DetalleItems(const QString& Sx, const QString& tc, const QString& idComprobante) {
-    return QStringLiteral("Select * from ") + Sx + QStringLiteral("_detalle where tc = '") + S(tc) +
-           QStringLiteral("' and idcomprobante = '") + S(idComprobante) + QStringLiteral("' order by tipo");
+    return QStringLiteral("Select * from ") + Sx + QStringLiteral("_detalle where tc = '") + Apostrofes(tc) +
+           QStringLiteral("' and idcomprobante = '") + Apostrofes(idComprobante) + QStringLiteral("' order by tipo");
 }
 
 QString DetallePagos(const QString& tc, const QString& id) {
     return QStringLiteral("SELECT     dbo.MV_ASIENTOS.CUENTA, dbo.MA_CUENTAS.DESCRIPCION, dbo.MA_CUENTAS.MedioDePago, dbo.MV_ASIENTOS.NroComprobanteBancario, ") +
            QStringLiteral("dbo.MV_ASIENTOS.FECHA, dbo.MV_ASIENTOS.IMPORTE, dbo.MV_ASIENTOS.[DEBE-HABER], dbo.MV_ASIENTOS.MONEDA, ") +
            QStringLiteral("dbo.MV_ASIENTOS.Cotizacion ") + QStringLiteral("FROM         dbo.MV_ASIENTOS INNER JOIN ") +
-           QStringLiteral("dbo.MA_CUENTAS ON dbo.MV_ASIENTOS.CUENTA = dbo.MA_CUENTAS.CODIGO where tc = '") + S(tc) +
-           QStringLiteral("' and sucursal  = '") + S(id.mid(0, 4)) + QStringLiteral("' and numero = '") + S(id.mid(4, 8)) +
-           QStringLiteral("' and Letra = '") + S(id.mid(12, 1)) + QStringLiteral("'");
+           QStringLiteral("dbo.MA_CUENTAS ON dbo.MV_ASIENTOS.CUENTA = dbo.MA_CUENTAS.CODIGO where tc = '") + Apostrofes(tc) +
+           QStringLiteral("' and sucursal  = '") + Apostrofes(id.mid(0, 4)) + QStringLiteral("' and numero = '") + Apostrofes(id.mid(4, 8)) +
+           QStringLiteral("' and Letra = '") + Apostrofes(id.mid(12, 1)) + QStringLiteral("'");
 }
 
 }  // namespace sql_listas

@@ -11,12 +11,12 @@ namespace sql_listas {
 QString Solicitud(const QString& nroSolicitud) {
     return QStringLiteral("SELECT ") +
            QStringLiteral("NroSolicitud,FechaCarga,FechaComprometido,Usuario,Comentario,FechaOrdenCpra,ProveedorSug,UNegocio,Transmision,Finalizada,Modo") +
-           QStringLiteral(" FROM SOLICITUDPNL WHERE NROSOLICITUD='") + pagina::S(nroSolicitud) + QStringLiteral("'");
+           QStringLiteral(" FROM SOLICITUDPNL WHERE NROSOLICITUD='") + Apostrofes(nroSolicitud) + QStringLiteral("'");
 }
 
 QString LineasSolicitud(const QString& nroSolicitud) {
     return QStringLiteral("SELECT ") + QStringLiteral("IDARTICULO,DESCRIPCION,UNIMED,CANTIDAD,PRECIO") +
-           QStringLiteral(" from SOLICITUDPNLDET  with(nolock) WHERE NroSolicitud='") + pagina::S(nroSolicitud) +
+           QStringLiteral(" from SOLICITUDPNLDET  with(nolock) WHERE NroSolicitud='") + Apostrofes(nroSolicitud) +
            QStringLiteral("'");
 }
 

@@ -20,7 +20,7 @@ QString CondicionRangos(const QString& Fecha_Desde, const QString& Fecha_Hasta, 
     const auto agregar = [&](const QString& valor, const char* apertura) {
         if (valor.isEmpty()) return;
         c += c.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-        c += QString::fromLatin1(apertura) + pagina::S(valor) + QStringLiteral("'");
+        c += QString::fromLatin1(apertura) + Apostrofes(valor) + QStringLiteral("'");
     };
     agregar(Fecha_Desde, " FECHA>='");
     agregar(Fecha_Hasta, "  FECHA<='");

@@ -125,28 +125,28 @@ QString Cabecera(const QString& iTC, const QString& idComprobante) {
            QStringLiteral(" FROM V_MV_STOCK  with(nolock) LEFT OUTER JOIN ") +
            QStringLiteral("V_TA_DEPOSITO ON V_MV_STOCK.IDDEPOSITO = V_TA_DEPOSITO.IDDEPOSITO LEFT OUTER JOIN ") +
            QStringLiteral("V_TA_UnidadNegocio ON V_MV_STOCK.UNEGOCIO = V_TA_UnidadNegocio.Codigo ") +
-           QStringLiteral("WHERE TC='") + S(Ajustado(iTC, 4)) + QStringLiteral("' and idcomprobante='") + S(idComprobante) +
+           QStringLiteral("WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and idcomprobante='") + Apostrofes(idComprobante) +
            QStringLiteral("'");
 }
 
 QString Lineas(const QString& iTC, const QString& idComprobante) {
     return QStringLiteral("SELECT ") + QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,COSTO,PRECIOVENTA, ANULADO ") +
-           QStringLiteral(" from V_MV_STOCK  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
-           QStringLiteral("' and idcomprobante='") + S(idComprobante) + QStringLiteral("'");
+           QStringLiteral(" from V_MV_STOCK  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+           QStringLiteral("' and idcomprobante='") + Apostrofes(idComprobante) + QStringLiteral("'");
 }
 
 QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra) {
     return QStringLiteral("SELECT ") +
            QStringLiteral("TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE") +
-           QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
-           QStringLiteral("' and SUCURSAL='") + S(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
-           S(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + S(Ajustado(iLetra, 4)) + QStringLiteral("'");
+           QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+           QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
+           Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + Apostrofes(Ajustado(iLetra, 4)) + QStringLiteral("'");
 }
 
 QString QueAplican(const QString& iTC, const QString& idComprobante) {
     return QStringLiteral("SELECT ") + QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE") +
-           QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + S(Ajustado(iTC, 4)) +
-           QStringLiteral("' and idcomprobante_origen='") + S(idComprobante) + QStringLiteral("'");
+           QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + Apostrofes(Ajustado(iTC, 4)) +
+           QStringLiteral("' and idcomprobante_origen='") + Apostrofes(idComprobante) + QStringLiteral("'");
 }
 
 QString Recepciones(const QString& iTC, const QString& idComprobante) {
@@ -158,11 +158,11 @@ QString Recepciones(const QString& iTC, const QString& idComprobante) {
 QString Historial(const QString& iTC, const QString& idComprobante, bool EsVenta, const QVariant& complemento) {
     if (!EsVenta)
         return QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER") +
-               QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + S(Ajustado(iTC, 4)) +
-               QStringLiteral("' and IDCOMPROBANTE='") + S(idComprobante) + QStringLiteral("'");
+               QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+               QStringLiteral("' and IDCOMPROBANTE='") + Apostrofes(idComprobante) + QStringLiteral("'");
     const QString base = QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER") +
-                         QStringLiteral(" from V_MV_CPTEACCIONES WHERE TC='") + S(Ajustado(iTC, 4)) +
-                         QStringLiteral("' and IDCOMPROBANTE='") + S(idComprobante);
+                         QStringLiteral(" from V_MV_CPTEACCIONES WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+                         QStringLiteral("' and IDCOMPROBANTE='") + Apostrofes(idComprobante);
     // A header without a complement number has its actions under a Null one.
     return base + CondicionComplemento(complemento);
 }

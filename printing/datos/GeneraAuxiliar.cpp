@@ -26,12 +26,6 @@ QString Recortar(const QString& t) {
     return t.mid(a, b - a);
 }
 
-QString Q(const QString& t) {
-    QString r = t;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return r;
-}
-
 QString Limpio(const QString& t) {
     QString r = Utilidades().TextoSQL(t);
     r.replace(QLatin1String("''"), QLatin1String("'"));
@@ -48,13 +42,13 @@ bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos) {
 QString Generador::TipoAjustado() const { return Utilidades().FormatoCodigo(tc, 4); }
 
 QString Generador::ValoresClave() const {
-    return QLatin1Char('\'') + Q(ClaveEquipo()) + QStringLiteral("','") + Q(tc) + QStringLiteral("','") +
-           Q(IdComprobante()) + QStringLiteral("','") + Q(complemento) + QLatin1Char('\'');
+    return QLatin1Char('\'') + Apostrofes(ClaveEquipo()) + QStringLiteral("','") + Apostrofes(tc) + QStringLiteral("','") +
+           Apostrofes(IdComprobante()) + QStringLiteral("','") + Apostrofes(complemento) + QLatin1Char('\'');
 }
 
 QString Generador::CondicionFilas() const {
-    return QStringLiteral(" WHERE USUARIO = '") + Q(Recortar(ClaveEquipo())) + QStringLiteral("' AND TC = '") +
-           Q(TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE = '") + Q(IdComprobante()) +
+    return QStringLiteral(" WHERE USUARIO = '") + Apostrofes(Recortar(ClaveEquipo())) + QStringLiteral("' AND TC = '") +
+           Apostrofes(TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(IdComprobante()) +
            QStringLiteral("' AND IDCOMPLEMENTO = ") + complemento;
 }
 
@@ -152,7 +146,7 @@ void Generador::GeneraPieDePagina() {
 }
 
 void Generador::GeneraImporteEnLetras() {
-    datos.Ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' ") + Q(importeEnLetras) + QLatin1Char('\'') +
+    datos.Ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' ") + Apostrofes(importeEnLetras) + QLatin1Char('\'') +
                    CondicionFilas());
 }
 
@@ -191,7 +185,7 @@ void Generador::GeneraTituloSeccion() {
         if (posicion == medio) {
             bloque([&] {
                 datos.Ejecutar(QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , Tipo , Seccion) VALUES (") +
-                               ValoresClave() + QStringLiteral(",'M','") + Q(titulo) + QStringLiteral("')"));
+                               ValoresClave() + QStringLiteral(",'M','") + Apostrofes(titulo) + QStringLiteral("')"));
             });
             if (bloque.Abandonado()) return;
         } else {
@@ -284,7 +278,7 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     bool todos = false;   // "Todo": vouchers of any type
     if (!ListaComprobantes.isEmpty()) {
         seleccionValida = EsListaLiterales(ListaComprobantes);
-        condicion = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("'") + QStringLiteral(" AND IdComprobante IN ( ") +
+        condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("'") + QStringLiteral(" AND IdComprobante IN ( ") +
                     ListaComprobantes + QStringLiteral(")");
     } else if (!Recortar(ListaID).isEmpty() && TC.compare(QStringLiteral("Todo"), Qt::CaseInsensitive) == 0) {
         seleccionValida = EsListaNumeros(ListaID);
@@ -299,7 +293,7 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
             });
     } else if (!Recortar(ListaID).isEmpty()) {
         seleccionValida = EsListaNumeros(ListaID);
-        condicion = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("'") + QStringLiteral(" AND ID IN(") + ListaID +
+        condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("'") + QStringLiteral(" AND ID IN(") + ListaID +
                     QStringLiteral(")");
     } else {
         const QString primera = Recortar(SucursalDesde + NumeroDesde + LetraDesde);
@@ -308,12 +302,12 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         if (primera.isEmpty() && ultima.isEmpty())
             hasta.clear();
         else if (ultima.isEmpty())
-            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Q(primera) + QStringLiteral("' AND IDCOMPLEMENTO <= ") +
+            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Apostrofes(primera) + QStringLiteral("' AND IDCOMPLEMENTO <= ") +
                     TextoNumero(ComplementoDesde);
         else
-            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Q(ultima) + QStringLiteral("' AND IDCOMPLEMENTO <= ") +
+            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Apostrofes(ultima) + QStringLiteral("' AND IDCOMPLEMENTO <= ") +
                     TextoNumero(ComplementoHasta);
-        condicion = QStringLiteral(" WHERE TC = '") + Q(TC) + QStringLiteral("' AND IDCOMPROBANTE >= '") + Q(primera) +
+        condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("' AND IDCOMPROBANTE >= '") + Apostrofes(primera) +
                     QStringLiteral("' AND IDCOMPLEMENTO >= ") + ComplementoSeguro(ComplementoDesde) + hasta;
     }
     g.tc = TC;
@@ -326,7 +320,7 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     if (!ConservarFilas) {
         Paso borrado;
         borrado([&] {
-            datos.Ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + Q(Recortar(ClaveEquipo())) +
+            datos.Ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + Apostrofes(Recortar(ClaveEquipo())) +
                            QStringLiteral("' "));
         });
     }
@@ -348,8 +342,8 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         if (todos) p([&] { g.tc = u.TextoCampo(g.rsCpte->Fields("TC")); });
         g.CalcularDatosQR();
         g.CalcularImporteEnLetras();
-        g.whereComprobante = QStringLiteral(" WHERE TC = '") + Q(g.TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                             Q(Recortar(g.IdComprobante())) + QStringLiteral("' AND IDCOMPLEMENTO = ") + g.complemento;
+        g.whereComprobante = QStringLiteral(" WHERE TC = '") + Apostrofes(g.TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                             Apostrofes(Recortar(g.IdComprobante())) + QStringLiteral("' AND IDCOMPLEMENTO = ") + g.complemento;
 
         g.GeneraEncabezado();
         g.GeneraQR();

@@ -36,8 +36,6 @@ private:
 
 // Leading and trailing blanks removed.
 QString Recortar(const QString& t);
-// Apostrophes doubled: the value stands between apostrophes in a statement.
-QString Q(const QString& t);
 // What the library's TextoSQL keeps of a text (control characters removed,
 // "" when nothing printable), with its apostrophes kept single: texts are
 // held plain and doubled only where they go into a statement.

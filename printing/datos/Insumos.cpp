@@ -15,7 +15,6 @@ namespace lumbra::impresion {
 
 namespace {
 void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
-QString Lit(const QString& t) { return QLatin1Char('\'') + Q(t) + QLatin1Char('\''); }
 
 // a + a * alicuota / 100 on the exact amounts, rounded once to four
 // decimals, a half to the even digit.
@@ -57,18 +56,18 @@ void Generador::GeneraInsumos() {
             ParesCampoValor.clear();
             const QString idArticulo = T("IdArticulo");
             const QString descripcion = u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"));
-            Par(QStringLiteral("Usuario"), Lit(ClaveEquipo()));
-            Par(QStringLiteral("TC"), Lit(tc));
-            Par(QStringLiteral("IdComprobante"), Lit(IdComprobante()));
+            Par(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
+            Par(QStringLiteral("TC"), LiteralSQL(tc));
+            Par(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
             Par(QStringLiteral("IdComplemento"), complemento);
             Par(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
-            Par(QStringLiteral("Columna1"), Lit(Recortar(idArticulo)));
+            Par(QStringLiteral("Columna1"), LiteralSQL(Recortar(idArticulo)));
             // The order split per kitchen printer selects the rows of its
             // articles by this column.
-            Par(QStringLiteral("IDARTICULO"), Lit(Recortar(idArticulo)));
-            Par(QStringLiteral("Columna2"), Lit(descripcion));
-            Par(QStringLiteral("Columna3"), Lit(T("IdUnidad")));
-            Par(QStringLiteral("Columna4"), Lit(T("Cantidad")));
+            Par(QStringLiteral("IDARTICULO"), LiteralSQL(Recortar(idArticulo)));
+            Par(QStringLiteral("Columna2"), LiteralSQL(descripcion));
+            Par(QStringLiteral("Columna3"), LiteralSQL(T("IdUnidad")));
+            Par(QStringLiteral("Columna4"), LiteralSQL(T("Cantidad")));
 
             // Proforma lines may print their price with the VAT added.
             QString precio = T("Importe"), total = T("Total");
@@ -87,9 +86,9 @@ void Generador::GeneraInsumos() {
             p([&] { c5 = FmtMoneda(precio, -1, false); });
             p([&] { c6 = FmtMoneda(total, -1, false); });
             p([&] { c7 = FmtMoneda(T("Importe_S_IVA"), -1, false); });
-            Par(QStringLiteral("Columna5"), Lit(c5));
-            Par(QStringLiteral("Columna6"), Lit(c6));
-            Par(QStringLiteral("Columna7"), Lit(c7));
+            Par(QStringLiteral("Columna5"), LiteralSQL(c5));
+            Par(QStringLiteral("Columna6"), LiteralSQL(c6));
+            Par(QStringLiteral("Columna7"), LiteralSQL(c7));
 
             // Batch and series texts.
             const QString nroLote = T("Nro_Lote");
@@ -103,16 +102,16 @@ void Generador::GeneraInsumos() {
                 AgregaDespachoLote();
             else
                 textoLoteCelda = nroLote;
-            Par(QStringLiteral("Columna8"), Lit(u.AlinearIzquierda(Recortar(textoLoteCelda), 50)));
+            Par(QStringLiteral("Columna8"), LiteralSQL(u.AlinearIzquierda(Recortar(textoLoteCelda), 50)));
             lotesComprobante += QLatin1Char(' ') + Recortar(lotesLinea);
-            Par(QStringLiteral("Columna9"), Lit(Limpio(u.QuitarCaracter(nroSerie, QStringLiteral("|")))));
+            Par(QStringLiteral("Columna9"), LiteralSQL(Limpio(u.QuitarCaracter(nroSerie, QStringLiteral("|")))));
 
-            Par(QStringLiteral("Columna10"), Lit(T("PorcDto")));
-            Par(QStringLiteral("Columna11"), Lit(T("Impuestos")));
-            Par(QStringLiteral("Columna12"), Lit(u.ValorMoneda(T("ControladoPor")).Texto()));
-            Par(QStringLiteral("Columna13"), Lit(T("CantidadUd")));
-            Par(QStringLiteral("Columna14"), Lit(T("IdUnidadBase")));
-            Par(QStringLiteral("Columna15"), Lit(T("Equiv_UDBase")));
+            Par(QStringLiteral("Columna10"), LiteralSQL(T("PorcDto")));
+            Par(QStringLiteral("Columna11"), LiteralSQL(T("Impuestos")));
+            Par(QStringLiteral("Columna12"), LiteralSQL(u.ValorMoneda(T("ControladoPor")).Texto()));
+            Par(QStringLiteral("Columna13"), LiteralSQL(T("CantidadUd")));
+            Par(QStringLiteral("Columna14"), LiteralSQL(T("IdUnidadBase")));
+            Par(QStringLiteral("Columna15"), LiteralSQL(T("Equiv_UDBase")));
             QString v;
             p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("CANTIDAD_ORIGEN")), QStringLiteral("@")); });
             Par(QStringLiteral("CANTIDAD_ORIGEN"), v);
@@ -127,13 +126,13 @@ void Generador::GeneraInsumos() {
                 v.clear();
                 p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("AlicIVA")), QStringLiteral("@")); });
                 Par(QStringLiteral("COLUMNA17"), v);
-                Par(QStringLiteral("Columna16"), Lit(u.AlinearIzquierda(descripcion, 50)));
+                Par(QStringLiteral("Columna16"), LiteralSQL(u.AlinearIzquierda(descripcion, 50)));
                 QString proveedor;
                 p([&] {
                     proveedor = datos.BuscarValor(QStringLiteral("V_MA_ARTICULOS"), idArticulo, QStringLiteral("CodigoArtProveedor"),
                                                   QStringLiteral("idarticulo"), 8, QString(), true, false);
                 });
-                Par(QStringLiteral("PiedePagina"), Lit(Recortar(proveedor)));
+                Par(QStringLiteral("PiedePagina"), LiteralSQL(Recortar(proveedor)));
             }
             if (p.Abandonado()) break;
 
@@ -162,7 +161,7 @@ void Generador::AgregaDespachoLote() {
     clsUtilidades& u = Utilidades();
     p([&] {
         RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
-                                                   Q(Recortar(textoLoteCelda)) + QLatin1Char('\''),
+                                                   Apostrofes(Recortar(textoLoteCelda)) + QLatin1Char('\''),
                                                0, 1);
         if (!rs->Eof()) {
             textoLoteCelda = Recortar(textoLoteCelda);
@@ -182,21 +181,21 @@ void Generador::GeneraLoteDespacho() {
     clsUtilidades& u = Utilidades();
     p([&] {
         RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
-                                                   Q(Recortar(textoLoteCelda)) + QLatin1Char('\''),
+                                                   Apostrofes(Recortar(textoLoteCelda)) + QLatin1Char('\''),
                                                0, 1);
         if (!rs->Eof()) {
             textoLoteCelda = textoLoteCelda + QStringLiteral(" - ") + Recortar(u.TextoFecha(u.TextoCampo(rs->Fields("ControladoPor")))) +
                              QStringLiteral(" Orig.") + Recortar(u.TextoCampo(rs->Fields("Descripcion")));
             textoLoteCelda = Limpio(textoLoteCelda);
-            const QString texto = Q(textoLoteCelda);
-            const QString clave = Q(ClaveEquipo());
+            const QString texto = Apostrofes(textoLoteCelda);
+            const QString clave = Apostrofes(ClaveEquipo());
             datos.Ejecutar(QStringLiteral("if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where Usuario = '") +
-                           clave + QStringLiteral("' and TC = '") + Q(tc) + QStringLiteral("' and IdComprobante = '") + Q(IdComprobante()) +
-                           QStringLiteral("' and IdComplemento = '") + Q(complemento) + QStringLiteral("' and Tipo = 'XX' and SECCION = '") +
+                           clave + QStringLiteral("' and TC = '") + Apostrofes(tc) + QStringLiteral("' and IdComprobante = '") + Apostrofes(IdComprobante()) +
+                           QStringLiteral("' and IdComplemento = '") + Apostrofes(complemento) + QStringLiteral("' and Tipo = 'XX' and SECCION = '") +
                            texto + QStringLiteral("') ") +
                            QStringLiteral(" INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES ('") + clave +
-                           QStringLiteral("','") + Q(tc) + QStringLiteral("','") + Q(IdComprobante()) + QStringLiteral("','") +
-                           Q(complemento) + QStringLiteral("','XX','") + texto + QStringLiteral("')"));
+                           QStringLiteral("','") + Apostrofes(tc) + QStringLiteral("','") + Apostrofes(IdComprobante()) + QStringLiteral("','") +
+                           Apostrofes(complemento) + QStringLiteral("','XX','") + texto + QStringLiteral("')"));
             // A rejected row is not reported.
             datos.ConexionActiva().Errors();
         }
@@ -206,7 +205,7 @@ void Generador::GeneraLoteDespacho() {
 
 void Generador::GeneraResumenLotes() {
     datos.Ejecutar(QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") + ValoresClave() +
-                   QStringLiteral(",'ZZ','") + Q(lotesComprobante) + QStringLiteral("')"));
+                   QStringLiteral(",'ZZ','") + Apostrofes(lotesComprobante) + QStringLiteral("')"));
 }
 
 }  // namespace lumbra::impresion

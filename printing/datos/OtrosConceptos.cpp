@@ -12,7 +12,6 @@ namespace lumbra::impresion {
 
 namespace {
 void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
-QString Lit(const QString& t) { return QLatin1Char('\'') + Q(t) + QLatin1Char('\''); }
 }  // namespace
 
 void Generador::GeneraOtrosConceptos() {
@@ -43,7 +42,7 @@ void Generador::GeneraOtrosConceptos() {
             if (ignorarCeros && u.ValorMoneda(texto) == Moneda())
                 r = QStringLiteral("''");
             else
-                r = Lit(FmtMoneda(texto, -1, false));
+                r = LiteralSQL(FmtMoneda(texto, -1, false));
         });
         return r;
     };
@@ -53,7 +52,7 @@ void Generador::GeneraOtrosConceptos() {
         QString observacion, letra, cero, fecha, viaje;
         p([&] { observacion = u.QuitarCaracter(Recortar(u.TextoCampo(l.Fields("Observacion"))), QStringLiteral("'")); });
         p([&] { letra = u.TextoCampo(l.Fields("IdComprobante")).right(1); });
-        p([&] { cero = Lit(datos.ValorSQL(QString(), QStringLiteral("@"))); });
+        p([&] { cero = LiteralSQL(datos.ValorSQL(QString(), QStringLiteral("@"))); });
         p([&] {
             // A date column: an engine that hands dates over as text still
             // writes the date literal.
@@ -69,13 +68,13 @@ void Generador::GeneraOtrosConceptos() {
         const bool letraA = letra.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
 
         ParesCampoValor.clear();
-        Par(QStringLiteral("Usuario"), Lit(ClaveEquipo()));
-        Par(QStringLiteral("TC"), Lit(tc));
-        Par(QStringLiteral("IdComprobante"), Lit(IdComprobante()));
+        Par(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
+        Par(QStringLiteral("TC"), LiteralSQL(tc));
+        Par(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
         Par(QStringLiteral("IdComplemento"), complemento);
         Par(QStringLiteral("Tipo"), QStringLiteral("'OC'"));
         Par(QStringLiteral("Columna1"), QStringLiteral("''"));
-        Par(QStringLiteral("Columna2"), Lit(observacion));
+        Par(QStringLiteral("Columna2"), LiteralSQL(observacion));
         Par(QStringLiteral("Columna3"), cero);
         Par(QStringLiteral("Columna4"), cero);
         Par(QStringLiteral("Columna5"), cero);
@@ -110,7 +109,7 @@ void Generador::GeneraInsumosPendientesNP() {
     RecordsetPtr rs;
     p([&] {
         rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE ='") +
-                                      Q(origen) + QStringLiteral("'  ORDER BY ID"),
+                                      Apostrofes(origen) + QStringLiteral("'  ORDER BY ID"),
                                   0, 1);
     });
     if (p.Abandonado() || !rs || rs->BOF()) return;
@@ -128,8 +127,8 @@ void Generador::GeneraInsumosPendientesNP() {
         // Pending is decided per article of the order.
         bool pendiente = false;
         p([&] {
-            const QString condicion = QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = '") + Q(TextoValor(l.Fields("IdComprobante").Value())) +
-                                      QStringLiteral("' AND IDARTICULO = '") + Q(TextoValor(l.Fields("IdArticulo").Value())) +
+            const QString condicion = QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = '") + Apostrofes(TextoValor(l.Fields("IdComprobante").Value())) +
+                                      QStringLiteral("' AND IDARTICULO = '") + Apostrofes(TextoValor(l.Fields("IdArticulo").Value())) +
                                       QStringLiteral("'");
             pendiente = datos.LocalizarRegistro(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
                                                 QStringLiteral("TC"), 8, condicion);
@@ -143,26 +142,26 @@ void Generador::GeneraInsumosPendientesNP() {
             p([&] { cantidad = datos.ValorSQL(u.ValorCampo(l.Fields("Cantidad")), QStringLiteral("@")); });
 
             ParesCampoValor.clear();
-            Par(QStringLiteral("Usuario"), Lit(ClaveEquipo()));
-            Par(QStringLiteral("TC"), Lit(tc));
-            Par(QStringLiteral("IdComprobante"), Lit(IdComprobante()));
+            Par(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
+            Par(QStringLiteral("TC"), LiteralSQL(tc));
+            Par(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
             Par(QStringLiteral("IdComplemento"), complemento);
             Par(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
-            Par(QStringLiteral("Columna1"), Lit(Recortar(T("IdArticulo"))));
-            Par(QStringLiteral("Columna2"), Lit(u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"))));
-            Par(QStringLiteral("Columna3"), Lit(T("IdUnidad")));
+            Par(QStringLiteral("Columna1"), LiteralSQL(Recortar(T("IdArticulo"))));
+            Par(QStringLiteral("Columna2"), LiteralSQL(u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"))));
+            Par(QStringLiteral("Columna3"), LiteralSQL(T("IdUnidad")));
             Par(QStringLiteral("Columna4"), QStringLiteral("'0'"));
-            Par(QStringLiteral("Columna5"), Lit(c5));
-            Par(QStringLiteral("Columna6"), Lit(c6));
-            Par(QStringLiteral("Columna7"), Lit(c7));
-            Par(QStringLiteral("Columna8"), Lit(Recortar(Limpio(u.QuitarCaracter(T("Nro_Lote"), QStringLiteral("|"))))));
-            Par(QStringLiteral("Columna9"), Lit(Limpio(u.QuitarCaracter(T("Nro_Serie"), QStringLiteral("|")))));
-            Par(QStringLiteral("Columna10"), Lit(T("PorcDto")));
-            Par(QStringLiteral("Columna11"), Lit(T("Impuestos")));
-            Par(QStringLiteral("Columna12"), Lit(u.ValorMoneda(T("ControladoPor")).Texto()));
-            Par(QStringLiteral("Columna13"), Lit(T("CantidadUd")));
-            Par(QStringLiteral("Columna14"), Lit(T("IdUnidadBase")));
-            Par(QStringLiteral("Columna15"), Lit(T("Equiv_UDBase")));
+            Par(QStringLiteral("Columna5"), LiteralSQL(c5));
+            Par(QStringLiteral("Columna6"), LiteralSQL(c6));
+            Par(QStringLiteral("Columna7"), LiteralSQL(c7));
+            Par(QStringLiteral("Columna8"), LiteralSQL(Recortar(Limpio(u.QuitarCaracter(T("Nro_Lote"), QStringLiteral("|"))))));
+            Par(QStringLiteral("Columna9"), LiteralSQL(Limpio(u.QuitarCaracter(T("Nro_Serie"), QStringLiteral("|")))));
+            Par(QStringLiteral("Columna10"), LiteralSQL(T("PorcDto")));
+            Par(QStringLiteral("Columna11"), LiteralSQL(T("Impuestos")));
+            Par(QStringLiteral("Columna12"), LiteralSQL(u.ValorMoneda(T("ControladoPor")).Texto()));
+            Par(QStringLiteral("Columna13"), LiteralSQL(T("CantidadUd")));
+            Par(QStringLiteral("Columna14"), LiteralSQL(T("IdUnidadBase")));
+            Par(QStringLiteral("Columna15"), LiteralSQL(T("Equiv_UDBase")));
             Par(QStringLiteral("CANTIDAD_ORIGEN"), cantidad);
             if (p.Abandonado()) break;
 

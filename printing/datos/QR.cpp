@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -63,7 +64,7 @@ void Generador::CalcularDatosQR() {
     p([&] {
         const QString id = Recortar(u.TextoCampo(rsCpte->Fields("IdComprobante")));
         cae = datos.BuscarValor(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id, QStringLiteral("CAE"), QStringLiteral("IDCOMPROBANTE"), 8,
-                                QStringLiteral(" TC='") + Q(TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE='") + Q(id) +
+                                QStringLiteral(" TC='") + Apostrofes(TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(id) +
                                     QLatin1Char('\''));
     });
     p([&] {
@@ -108,7 +109,7 @@ void Generador::GeneraQR() {
     p([&] { v[2] = SinSeparadores(Cfg(QStringLiteral("CUIT"))); });
     auto Numero = [&](const QString& t) -> QVariant {
         if (!u.EsNumerico(t))
-            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), QStringLiteral("GeneraQR")};
+            ErrorTipos(QStringLiteral("GeneraQR"));
         return QVariant(static_cast<qint32>(u.ValorEntero(t)));
     };
     p([&] { v[3] = Numero(sucursal); });
@@ -160,8 +161,8 @@ void Generador::GeneraQR() {
     });
 
     p([&] {
-        datos.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Q(tipo) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                       Q(IdComprobante()) + QLatin1Char('\''));
+        datos.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Apostrofes(tipo) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                       Apostrofes(IdComprobante()) + QLatin1Char('\''));
     });
     RecordsetPtr rs;
     p([&] {

@@ -12,7 +12,6 @@ const QString kCabezaRTF = QStringLiteral("{\\rtf1\\ansi\\deff0 ");
 const QString kFinLinea = QStringLiteral("\r\n");
 
 void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
-QString Lit(const QString& t) { return QLatin1Char('\'') + Q(t) + QLatin1Char('\''); }
 
 // A text as plain characters of a rich text: "\", "{" and "}" are the
 // format's own and go escaped.
@@ -31,7 +30,7 @@ void Generador::GeneraTareasDiarios() {
     Paso p;
     const bool tareaPedida = !filtroTarea.isEmpty();
     QString sql = QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + whereComprobante;
-    if (tareaPedida) sql += QStringLiteral(" and idtarea = '") + Q(filtroTarea) + QLatin1Char('\'');
+    if (tareaPedida) sql += QStringLiteral(" and idtarea = '") + Apostrofes(filtroTarea) + QLatin1Char('\'');
     sql += QStringLiteral(" ORDER BY ID ");
 
     RecordsetPtr rs;
@@ -55,7 +54,7 @@ void Generador::GeneraTareasDiarios() {
     // A single task without a line in the voucher: its work-diary entries.
     p([&] {
         rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + whereComprobante + QStringLiteral(" and idtarea = '") +
-                                      Q(filtroTarea) + QStringLiteral("' ORDER BY ID "),
+                                      Apostrofes(filtroTarea) + QStringLiteral("' ORDER BY ID "),
                                   0, 1);
     });
     if (p.Abandonado()) return;
@@ -98,36 +97,36 @@ void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p) {
     bool segundaEscritura = false;
     QString celda;
     if (!hayAdicional) {
-        celda = Lit(d);
+        celda = LiteralSQL(d);
     } else if (ContieneApostrofe(a)) {
-        celda = Lit(kCabezaRTF + TextoRTF(d) + kFinLinea + QStringLiteral(" }"));
+        celda = LiteralSQL(kCabezaRTF + TextoRTF(d) + kFinLinea + QStringLiteral(" }"));
         segundaEscritura = true;
     } else {
-        celda = Lit(rtf);
+        celda = LiteralSQL(rtf);
     }
 
     ParesCampoValor.clear();
-    Par(QStringLiteral("Usuario"), Lit(ClaveEquipo()));
-    Par(QStringLiteral("TC"), Lit(tc));
-    Par(QStringLiteral("IdComprobante"), Lit(IdComprobante()));
+    Par(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
+    Par(QStringLiteral("TC"), LiteralSQL(tc));
+    Par(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
     Par(QStringLiteral("IdComplemento"), complemento);
     Par(QStringLiteral("Tipo"), QStringLiteral("'TA'"));
-    Par(QStringLiteral("Columna1"), Lit(idTarea));
+    Par(QStringLiteral("Columna1"), LiteralSQL(idTarea));
     Par(QStringLiteral("Columna2"), celda);
     Par(QStringLiteral("Columna3"), QStringLiteral("' '"));
-    Par(QStringLiteral("Columna4"), Lit(tiempo));
-    Par(QStringLiteral("Columna5"), Lit(valorHora));
-    Par(QStringLiteral("Columna6"), Lit(total));
-    Par(QStringLiteral("Columna7"), Lit(valorSinIva));
+    Par(QStringLiteral("Columna4"), LiteralSQL(tiempo));
+    Par(QStringLiteral("Columna5"), LiteralSQL(valorHora));
+    Par(QStringLiteral("Columna6"), LiteralSQL(total));
+    Par(QStringLiteral("Columna7"), LiteralSQL(valorSinIva));
     QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
     p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); });
     const bool hecho = datos.Ejecutar(sql) && datos.ConexionActiva().Errors().isEmpty();
     if (!hecho || !segundaEscritura) return;
 
     // The row just inserted is the one of this task with the highest ID.
-    const QString seleccion = QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE TC='") + Q(tc) + QStringLiteral("' AND IDCOMPROBANTE='") +
-                              Q(IdComprobante()) + QStringLiteral("' AND USUARIO='") + Q(ClaveEquipo()) +
-                              QStringLiteral("' AND TIPO='TA' AND COLUMNA1='") + Q(idTarea) + QLatin1Char('\'');
+    const QString seleccion = QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE TC='") + Apostrofes(tc) + QStringLiteral("' AND IDCOMPROBANTE='") +
+                              Apostrofes(IdComprobante()) + QStringLiteral("' AND USUARIO='") + Apostrofes(ClaveEquipo()) +
+                              QStringLiteral("' AND TIPO='TA' AND COLUMNA1='") + Apostrofes(idTarea) + QLatin1Char('\'');
     long long ultimo = -1;
     p([&] {
         RecordsetPtr r = datos.AbrirRecordset(seleccion, 0, 1);

@@ -86,10 +86,10 @@ void ExisteComanderaEquipo(bool& existe, const QString& nombreBuscado) {
             const QByteArray b = f.read(LargoRegistroComandera);
             if (b.size() == LargoRegistroComandera) RegComandera = LeerRegistroComandera(b);
         }
-        if (!Igual(Limpio(RegComandera.Equipo), clave)) continue;
+        if (!IgualTexto(Limpio(RegComandera.Equipo), clave)) continue;
         const QString nombre = Limpio(RegComandera.NombreComandera);
         if (nombre.isEmpty()) continue;
-        if (nombreBuscado.isEmpty() || Igual(nombre, nombreBuscado)) {
+        if (nombreBuscado.isEmpty() || IgualTexto(nombre, nombreBuscado)) {
             existe = true;
             break;
         }
@@ -121,7 +121,7 @@ const QByteArray kNormalIzquierda("\x1b\x21\x00\x0d\x1b\x61\x00", 7);
 const QByteArray kGrandeDerecha("\x1b\x21\x20\x0d\x1b\x61\x02", 7);
 const QByteArray kCorte("\x1d\x56\x00", 3);
 
-bool Activo(const QString& campo) { return Igual(Limpio(campo).trimmed(), QStringLiteral("S")); }
+bool Activo(const QString& campo) { return IgualTexto(Limpio(campo).trimmed(), QStringLiteral("S")); }
 QString Texto(const QString& campo) { return Limpio(campo).trimmed(); }
 
 [[noreturn]] void SinRegistro() {
@@ -220,8 +220,8 @@ bool TicketComandera::AbrirPuerto() {
 
 bool TicketComandera::LeerPedido() {
     return h_([&] {
-        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE WITH(NOLOCK) WHERE TC = '") + Lit(tc_) +
-                                                QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(idComprobante_) + QLatin1Char('\''),
+        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE WITH(NOLOCK) WHERE TC = '") + Apostrofes(tc_) +
+                                                QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante_) + QLatin1Char('\''),
                                             0, 1);
         if (!rs || rs->Eof()) SinRegistro();
         mesa_ = u_.TextoCampo(rs->Fields("transporte"));
@@ -242,7 +242,7 @@ bool TicketComandera::LeerLineas() {
                            "V_MV_CpteInsumos.CANTIDADAFACTURAR, V_MV_CpteInsumos.IMPORTE_S_IVA, V_MV_CpteInsumos.IMPORTE, v_ma_articulos.Pesable, "
                            "v_ma_articulos.talledefault FROM V_MV_CPTEINSUMOS LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON dbo.V_MV_CpteInsumos.IDARTICULO = "
                            "dbo.V_MA_ARTICULOS.IDARTICULO WHERE TC = '") +
-                Lit(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(idComprobante_) +
+                Apostrofes(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante_) +
                 QStringLiteral("' ORDER BY V_MV_CpteInsumos.ID"),
             0, 1);
         while (rs && !rs->Eof()) {

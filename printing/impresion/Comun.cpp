@@ -6,8 +6,6 @@
 
 #include <QCoreApplication>
 
-#include <cmath>
-
 namespace lumbra::impresion {
 
 QString CarpetaPrograma() {
@@ -20,12 +18,6 @@ QString CarpetaReportes() {
     const QString r = reporte::Reporte().Ruta;
     if (!r.isEmpty()) return Utilidades().ConBarra(r);
     return CarpetaPrograma() + QStringLiteral("reports/");
-}
-
-qint16 EnteroVB(double valor) {
-    const double r = std::nearbyint(valor);   // the default rounding mode: halves to even
-    if (!(r >= -32768.0 && r <= 32767.0)) throw ErrorLibreria{6, QStringLiteral("Overflow"), QStringLiteral("Lumbra")};
-    return static_cast<qint16>(r);
 }
 
 }  // namespace lumbra::impresion

@@ -27,9 +27,9 @@ void ObtieneImpresoraComprobante(const QString& tc, const QString& letra, QStrin
             if (clave.trimmed().isEmpty()) clave = ClaveEquipo();
         }))
         return;
-    const QString base = QStringLiteral("SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = '") + Lit(tc) +
-                         QStringLiteral("' AND LETRA = '") + Lit(letra) + QStringLiteral("' AND USUARIO ");
-    if (!h([&] { rs = d.AbrirRecordset(base + QStringLiteral("= '") + Lit(clave) + QLatin1Char('\'')); })) return;
+    const QString base = QStringLiteral("SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = '") + Apostrofes(tc) +
+                         QStringLiteral("' AND LETRA = '") + Apostrofes(letra) + QStringLiteral("' AND USUARIO ");
+    if (!h([&] { rs = d.AbrirRecordset(base + QStringLiteral("= '") + Apostrofes(clave) + QLatin1Char('\'')); })) return;
     bool hay = rs && !rs->Eof();
     if (!hay) {
         if (!h([&] {
@@ -47,8 +47,8 @@ void ObtieneImpresoraComprobante(const QString& tc, const QString& letra, QStrin
     }
     const clsUtilidades& u = Utilidades();
     if (!h([&] { impresora = u.TextoCampo(rs->Fields("impresora")).trimmed(); })) return;
-    if (!h([&] { cantCopias = EnteroVB(NumeroCampo(u.ValorCampo(rs->Fields("CantCopias")))); })) return;
-    if (!h([&] { cantLineas = EnteroVB(NumeroCampo(u.ValorCampo(rs->Fields("CantLineas")))); })) return;
+    if (!h([&] { cantCopias = CInt(NumeroCampo(u.ValorCampo(rs->Fields("CantCopias")))); })) return;
+    if (!h([&] { cantLineas = CInt(NumeroCampo(u.ValorCampo(rs->Fields("CantLineas")))); })) return;
     if (!h([&] { destinoDefault = u.TextoCampo(rs->Fields("DestinoDefault")).trimmed(); })) return;
     d.CerrarRecordset(rs);
 }

@@ -62,7 +62,7 @@ QString CondicionRegla(const QString& valorAux) {
         QStringList t;
         for (const QString& c : lista.split(QLatin1Char(','))) {
             if (c.trimmed().isEmpty()) continue;
-            t.append(QLatin1Char(' ') + campo + QStringLiteral("='") + Lit(u.FormatoCodigo(c.trimmed(), 4)) + QLatin1Char('\''));
+            t.append(QLatin1Char(' ') + campo + QStringLiteral("='") + Apostrofes(u.FormatoCodigo(c.trimmed(), 4)) + QLatin1Char('\''));
         }
         return t.join(QStringLiteral(" or "));
     };
@@ -92,7 +92,7 @@ void ObtenerDatosUnidadNegocio(const QString& unidad, QString& nombre, QString& 
     const clsUtilidades& u = Utilidades();
     if (!unidad.isEmpty()) {
         RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT razon_social, CUIT FROM v_ta_unidadNegocio WHERE codigo = '") +
-                                           Lit(u.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
+                                           Apostrofes(u.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
         if (rs && !rs->Eof()) {
             nombre = u.TextoCampo(rs->Fields("razon_social"));
             cuit = u.TextoCampo(rs->Fields("CUIT"));
@@ -108,22 +108,22 @@ void MediosPagoRecibo(const QString& tc, const QString& idComprobante, Moneda& t
                       QString& etiquetaEfectivo, QString& etiquetaTarjeta) {
     clsDatos& d = Datos();
     const clsUtilidades& u = Utilidades();
-    const QString recibo = Igual(tc, QStringLiteral("FP")) ? QStringLiteral("CBFP") : QStringLiteral("CBCT");
+    const QString recibo = IgualTexto(tc, QStringLiteral("FP")) ? QStringLiteral("CBFP") : QStringLiteral("CBCT");
     totalEfectivo = Moneda(0);
     totalTarjeta = Moneda(0);
     etiquetaEfectivo.clear();
     etiquetaTarjeta.clear();
     RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from mv_aplicacion where (tc = '") + recibo +
-                                       QStringLiteral("' ) and sucursal_origen = '") + Lit(idComprobante.mid(0, 4)) +
-                                       QStringLiteral("' and numero_origen = '") + Lit(idComprobante.mid(4, 8)) +
-                                       QStringLiteral("' and letra_origen = '") + Lit(idComprobante.mid(12, 1)) + QLatin1Char('\''));
+                                       QStringLiteral("' ) and sucursal_origen = '") + Apostrofes(idComprobante.mid(0, 4)) +
+                                       QStringLiteral("' and numero_origen = '") + Apostrofes(idComprobante.mid(4, 8)) +
+                                       QStringLiteral("' and letra_origen = '") + Apostrofes(idComprobante.mid(12, 1)) + QLatin1Char('\''));
     if (!rs || rs->Eof()) return;
     const QString suc = u.TextoCampo(rs->Fields("Sucursal")), nro = u.TextoCampo(rs->Fields("Numero")),
                   let = u.TextoCampo(rs->Fields("letra"));
     d.CerrarRecordset(rs);
     rs = d.AbrirRecordset(QStringLiteral("Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from mv_asientos INNER JOIN ma_cuentas on cuenta = codigo where tc = '") +
-                          recibo + QStringLiteral("' and sucursal = '") + Lit(suc) + QStringLiteral("' and numero = '") + Lit(nro) +
-                          QStringLiteral("' and letra = '") + Lit(let) + QStringLiteral("'  and not MedioDePago is null"));
+                          recibo + QStringLiteral("' and sucursal = '") + Apostrofes(suc) + QStringLiteral("' and numero = '") + Apostrofes(nro) +
+                          QStringLiteral("' and letra = '") + Apostrofes(let) + QStringLiteral("'  and not MedioDePago is null"));
     QString primeraEf, primeraTj;
     bool hayEf = false, hayTj = false;
     while (rs && !rs->Eof()) {
@@ -139,8 +139,8 @@ void MediosPagoRecibo(const QString& tc, const QString& idComprobante, Moneda& t
             }
             etiqueta = desc == primera ? desc : general;
         };
-        if (Igual(medio, QStringLiteral("EF"))) sumar(totalEfectivo, etiquetaEfectivo, primeraEf, hayEf, QStringLiteral("EFECTIVO"));
-        if (Igual(medio, QStringLiteral("TJ"))) sumar(totalTarjeta, etiquetaTarjeta, primeraTj, hayTj, QStringLiteral("TARJETA"));
+        if (IgualTexto(medio, QStringLiteral("EF"))) sumar(totalEfectivo, etiquetaEfectivo, primeraEf, hayEf, QStringLiteral("EFECTIVO"));
+        if (IgualTexto(medio, QStringLiteral("TJ"))) sumar(totalTarjeta, etiquetaTarjeta, primeraTj, hayTj, QStringLiteral("TARJETA"));
         rs->MoveNext();
     }
     if (rs) d.CerrarRecordset(rs);
@@ -239,7 +239,7 @@ void ImpresionComprobante::Ejecutar() {
     if (!Destino()) return;
     if (cantCopias_ == 0) cantCopias_ = 1;
 
-    if (Igual(destinoDefault_, QStringLiteral("Selectivo")) || Igual(destinoDefault_, QStringLiteral("Controlador Fiscal:"))) {
+    if (IgualTexto(destinoDefault_, QStringLiteral("Selectivo")) || IgualTexto(destinoDefault_, QStringLiteral("Controlador Fiscal:"))) {
         Finalizar();
         return;
     }
@@ -247,9 +247,9 @@ void ImpresionComprobante::Ejecutar() {
         const QString& tc = op_.tc;
         if (!h_([&] {
                 if (tc.left(2).compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0) {
-                    if (Igual(tc, QStringLiteral("PECO")))
+                    if (IgualTexto(tc, QStringLiteral("PECO")))
                         ImprimeEnComandera(QStringLiteral("PE"), op_.idComprobante, destinoDefault_, true, false);
-                    else if (Igual(tc, QStringLiteral("PEBA")) || Igual(tc, QStringLiteral("PEBR")))
+                    else if (IgualTexto(tc, QStringLiteral("PEBA")) || IgualTexto(tc, QStringLiteral("PEBR")))
                         ImprimeEnComandera(QStringLiteral("PE"), op_.idComprobante, destinoDefault_, false, true);
                     else
                         ImprimeEnComandera(QStringLiteral("PE"), op_.idComprobante, destinoDefault_, false, false);
@@ -262,9 +262,9 @@ void ImpresionComprobante::Ejecutar() {
         return;
     }
 
-    esT3LQ_ = Igual(op_.tc, QStringLiteral("T3")) || Igual(op_.tc, QStringLiteral("LQ"));
+    esT3LQ_ = IgualTexto(op_.tc, QStringLiteral("T3")) || IgualTexto(op_.tc, QStringLiteral("LQ"));
     const QString modo = op_.modoImpresion.trimmed();
-    if (Igual(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
+    if (IgualTexto(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
         if (!ImprimirCopias()) return;
     } else {
         if (!ImprimirModo()) return;
@@ -278,14 +278,14 @@ bool ImpresionComprobante::Clasificar() {
     const QString& tc = op_.tc;
     if (!h_([&] {
             if (d_.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
-                                     QStringLiteral("CODIGO='") + Lit(tc) + QStringLiteral("' AND SISTEMA='CONTABLE'")) ||
-                Igual(tc, QStringLiteral("NCPE")) || Igual(tc, QStringLiteral("RN")))
+                                     QStringLiteral("CODIGO='") + Apostrofes(tc) + QStringLiteral("' AND SISTEMA='CONTABLE'")) ||
+                IgualTexto(tc, QStringLiteral("NCPE")) || IgualTexto(tc, QStringLiteral("RN")))
                 esContable_ = true;
         }))
         return false;
     if (!h_([&] {
             esStock_ = d_.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
-                                            QStringLiteral("CODIGO='") + Lit(tc) + QStringLiteral("' AND SISTEMA='STOCK'"));
+                                            QStringLiteral("CODIGO='") + Apostrofes(tc) + QStringLiteral("' AND SISTEMA='STOCK'"));
         }))
         return false;
     if (esContable_) {
@@ -306,8 +306,8 @@ bool ImpresionComprobante::FormulasEmpresa() {
             QString unidad;
             if (u_.EnLista(tc, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "CB", "CBFP",
                                 "CBCT", "OPG", "PG", "REC"})) {
-                RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = '") + Lit(tc) +
-                                                    QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(op_.idComprobante) + QLatin1Char('\''));
+                RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = '") + Apostrofes(tc) +
+                                                    QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(op_.idComprobante) + QLatin1Char('\''));
                 if (rs && !rs->Eof()) unidad = u_.TextoCampo(rs->Fields("UNegocio"));
                 if (rs) d_.CerrarRecordset(rs);
             }
@@ -315,7 +315,7 @@ bool ImpresionComprobante::FormulasEmpresa() {
             formulas_ = QStringList{QString()};
         }))
         return false;
-    esIR_ = Igual(tc, QStringLiteral("IR"));
+    esIR_ = IgualTexto(tc, QStringLiteral("IR"));
     if (!h_([&] {
             if (esStock_) return;
             direccion2_ = QStringLiteral("Direccion = '") + Cfg("CALLE") + QLatin1Char(' ') + Cfg("NUMERO") + QStringLiteral("  ") +
@@ -332,7 +332,7 @@ bool ImpresionComprobante::FormulasEmpresa() {
         }))
         return false;
     if (!h_([&] {
-            if (u_.EnLista(op_.tcFormulario.trimmed(), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) || Igual(tc, QStringLiteral("T3")) ||
+            if (u_.EnLista(op_.tcFormulario.trimmed(), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) || IgualTexto(tc, QStringLiteral("T3")) ||
                 esIR_ || esStock_)
                 return;
             const QString cond = d_.BuscarValor(QStringLiteral("TA_CONDIVA"), Cfg(QStringLiteral("CONDIVA")),
@@ -351,13 +351,13 @@ bool ImpresionComprobante::FormulasEmpresa() {
 bool ImpresionComprobante::ImpresoraYCopias() {
     const QString& tc = op_.tc;
     letra_ = op_.idComprobante.mid(12, 1);
-    ObtieneImpresoraComprobante(Igual(tc, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra_, impresora_, cantCopias_,
+    ObtieneImpresoraComprobante(IgualTexto(tc, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra_, impresora_, cantCopias_,
                                 cantLineas_, destinoDefault_, clave_);
     return h_([&] {
         if (d_.LocalizarRegistro(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), tc, QStringLiteral("TC"), 8,
-                                 QStringLiteral(" TC='") + Lit(tc) + QStringLiteral("' AND IDCOMPROBANTE='") + Lit(op_.idComprobante) +
+                                 QStringLiteral(" TC='") + Apostrofes(tc) + QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(op_.idComprobante) +
                                      QLatin1Char('\''))) {
-            cantCopias_ = EnteroVB(u_.ValorMoneda(Cfg(QStringLiteral("copias_efactura"))).ToDouble());
+            cantCopias_ = CInt(u_.ValorMoneda(Cfg(QStringLiteral("copias_efactura"))).ToDouble());
             if (cantCopias_ == 0) cantCopias_ = 1;
             esElectronico_ = true;
         }
@@ -394,57 +394,57 @@ void ImpresionComprobante::SeleccionPorFamilia() {
         Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
         if (!sinFiltro)
             Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                   idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Lit(claveEquipo_) + QLatin1Char('\''));
+                                   idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Apostrofes(claveEquipo_) + QLatin1Char('\''));
         Nombre(tcLetra_, QString(), id);
-        if (Igual(claveActual, QStringLiteral("OT2"))) {
+        if (IgualTexto(claveActual, QStringLiteral("OT2"))) {
             auto dos = [](QString& f) { f = f.left(qMax<qsizetype>(0, f.size() - 4)) + QStringLiteral("2.rpt"); };
             dos(archivoReporte_);
             for (int k = 1; k <= 4; ++k) dos(archivos_[k]);
         }
-    } else if (Igual(tcT, QStringLiteral("OP"))) {
+    } else if (IgualTexto(tcT, QStringLiteral("OP"))) {
         Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
         if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
         orden[0] = QStringLiteral("+{V_Mv_CpteInsumos.Id}");
         Nombre(tcLetra_);
-    } else if (Igual(tcT, QStringLiteral("PE"))) {
+    } else if (IgualTexto(tcT, QStringLiteral("PE"))) {
         orden[0] = QString();
         Nombre(QStringLiteral("ParteConsumoPE"));
-    } else if (Igual(tcT, QStringLiteral("IR"))) {
+    } else if (IgualTexto(tcT, QStringLiteral("IR"))) {
         Agregar(seleccion, QStringLiteral(" {V_MV_STOCK.TC} = 'IR'"));
         if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
         orden[0] = QString();
         Nombre(QStringLiteral("IR-OC"));
     } else if (u_.EnLista(tcT, {"PEC", "PECO", "PEBA", "PEBR"})) {
         Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'PE'"));
-        const QString claveR = Igual(tcT, QStringLiteral("PEC"))    ? QStringLiteral("COMANDA")
-                               : Igual(tcT, QStringLiteral("PECO")) ? QStringLiteral("COMANDA_COCINA")
-                               : Igual(tcT, QStringLiteral("PEBA")) ? QStringLiteral("COMANDA_BAR")
+        const QString claveR = IgualTexto(tcT, QStringLiteral("PEC"))    ? QStringLiteral("COMANDA")
+                               : IgualTexto(tcT, QStringLiteral("PECO")) ? QStringLiteral("COMANDA_COCINA")
+                               : IgualTexto(tcT, QStringLiteral("PEBA")) ? QStringLiteral("COMANDA_BAR")
                                                                     : QStringLiteral("COMANDA_BAR2");
         Nombre(claveR);
-        if (Igual(tcT, QStringLiteral("PEC"))) {
-            if (Igual(destinoDefault_, QStringLiteral("Impresora"))) {
+        if (IgualTexto(tcT, QStringLiteral("PEC"))) {
+            if (IgualTexto(destinoDefault_, QStringLiteral("Impresora"))) {
                 destino_ = rep_.DestinoImpresora;
                 rep_.Destino = rep_.DestinoImpresora;
             } else {
                 rep_.Destino = rep_.DestinoPantalla;
             }
         }
-    } else if (Igual(tcT, QStringLiteral("T3"))) {
+    } else if (IgualTexto(tcT, QStringLiteral("T3"))) {
         if (!sinFiltro)
             seleccion = QStringLiteral("({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' )");
         Nombre(QStringLiteral("RP_MV_3ros"), SeccionEquipo);
-    } else if (Igual(tcT, QStringLiteral("LQ"))) {
+    } else if (IgualTexto(tcT, QStringLiteral("LQ"))) {
         seleccion = QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'OT'");
         Nombre(QStringLiteral("RP_Liq_Com"), SeccionEquipo);
     } else if (u_.EnLista(tcT, {"STK5", "STK7"})) {
-        if (!Igual(claveActual, QStringLiteral("STK5CLIENTE"))) Nombre(tcLetra_);
-    } else if (Igual(tcT, QStringLiteral("OPG"))) {
+        if (!IgualTexto(claveActual, QStringLiteral("STK5CLIENTE"))) Nombre(tcLetra_);
+    } else if (IgualTexto(tcT, QStringLiteral("OPG"))) {
         const bool ret = u_.EnLista(claveActual, kRetenciones);
         seleccion = QStringLiteral("{V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
         if (!sinFiltro)
             Agregar(seleccion, ret ? QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QLatin1Char('\'')
                                    : QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = '") +
-                                         Lit(SeccionEquipo) + QLatin1Char('\''));
+                                         Apostrofes(SeccionEquipo) + QLatin1Char('\''));
         if (!ret) Nombre(tcLetra_);
         // The certificate itself stays the report, but its copies
         // need their files too: left empty, every copy ended in
@@ -458,7 +458,7 @@ void ImpresionComprobante::SeleccionPorFamilia() {
         const bool ret = u_.EnLista(clave, kRetenciones);
         if (!ret) {
             seleccion = QStringLiteral("{AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
-            Agregar(seleccion, QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + Lit(SeccionEquipo) + QLatin1Char('\''));
+            Agregar(seleccion, QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + Apostrofes(SeccionEquipo) + QLatin1Char('\''));
             if (!sinFiltro)
                 Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
                                        idComplemento);
@@ -472,14 +472,14 @@ void ImpresionComprobante::SeleccionPorFamilia() {
         Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
         Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
                                idComplemento);
-        Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + Lit(SeccionEquipo) + QLatin1Char('\''));
+        Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + Apostrofes(SeccionEquipo) + QLatin1Char('\''));
         orden = QStringList{QString()};
         Nombre(tcLetra_);
-    } else if (Igual(tcT, QStringLiteral("AutOt"))) {
+    } else if (IgualTexto(tcT, QStringLiteral("AutOt"))) {
         Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '  OT'"));
         if (!sinFiltro)
             Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                   idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Lit(claveEquipo_) + QLatin1Char('\''));
+                                   idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Apostrofes(claveEquipo_) + QLatin1Char('\''));
         orden[0] = QStringLiteral("+{Aux_Mv_Cpte.ID}");
         Nombre(QStringLiteral("AutOT"));
         for (int k = 1; k <= 4; ++k) archivos_[k] = archivoReporte_;
@@ -494,7 +494,7 @@ void ImpresionComprobante::SeleccionPorFamilia() {
 // cash and by card.
 bool ImpresionComprobante::PieDePago() {
     return h_([&] {
-        if (!Igual(op_.tc, QStringLiteral("FC")) && !Igual(op_.tc, QStringLiteral("FP"))) return;
+        if (!IgualTexto(op_.tc, QStringLiteral("FC")) && !IgualTexto(op_.tc, QStringLiteral("FP"))) return;
         Moneda ef, tj;
         QString etE, etT;
         MediosPagoRecibo(op_.tc, op_.idComprobante, ef, tj, etE, etT);
@@ -509,11 +509,11 @@ bool ImpresionComprobante::Destino() {
     if (!h_([&] { rep_.AsignarFormulas(formulas_, 0); })) return false;
     if (!h_([&] {
             if (destino_ == -1) {
-                if (Igual(destinoDefault_, QStringLiteral("Pantalla")) || Igual(destinoDefault_, QStringLiteral("Ninguno")))
+                if (IgualTexto(destinoDefault_, QStringLiteral("Pantalla")) || IgualTexto(destinoDefault_, QStringLiteral("Ninguno")))
                     destino_ = rep_.DestinoPantalla;
-                else if (Igual(destinoDefault_, QStringLiteral("Impresora")))
+                else if (IgualTexto(destinoDefault_, QStringLiteral("Impresora")))
                     destino_ = rep_.DestinoImpresora;
-                else if (Igual(destinoDefault_, QStringLiteral("E-M@ail")))
+                else if (IgualTexto(destinoDefault_, QStringLiteral("E-M@ail")))
                     destino_ = rep_.DestinoMail;
                 else
                     destino_ = 0;
@@ -555,7 +555,7 @@ bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& l
             seguir = h_([&] { ImprimirT3LQ(f); });
     } else if (!Existe(f)) {
         FaltaFormulario(f);
-    } else if (rep_.Destino == rep_.DestinoPantalla && !ultimo_.isEmpty() && Igual(f, ultimo_)) {
+    } else if (rep_.Destino == rep_.DestinoPantalla && !ultimo_.isEmpty() && IgualTexto(f, ultimo_)) {
         // The screen would show the same file again.
     } else if (u_.EnLista(tc, {"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"})) {
         seguir = h_([&] { rep_.Imprimir(f, orden_, seleccion_, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); });
@@ -563,10 +563,10 @@ bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& l
         seguir = h_([&] { rep_.Imprimir(archivoReporte_, orden_, seleccion_, CadenaDSN, {}, {"", "", ""}); });
     } else if (u_.EnLista(tcT_, {"OPG", "PG"})) {
         seguir = h_([&] {
-            const bool sub = Igual(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
+            const bool sub = IgualTexto(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
             rep_.Imprimir(f, orden_, seleccion_, CadenaDSN, {}, {sub ? QStringLiteral("OPGSR") : QString(), "", ""});
         });
-    } else if (Igual(tc, QStringLiteral("OP"))) {
+    } else if (IgualTexto(tc, QStringLiteral("OP"))) {
         seguir = h_([&] { rep_.Imprimir(f, orden_, seleccion_, CadenaDSN, {}, {"opSub", "", ""}); });
     } else {
         if (copia == 1) leyenda = QStringLiteral("ORIGINAL");
@@ -592,7 +592,7 @@ bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& l
                                std::nullopt},
                               {"", "", ""});
             });
-            if (seguir && Igual(tc, QStringLiteral("NP"))) seguir = DividirPedido(f, leyenda);
+            if (seguir && IgualTexto(tc, QStringLiteral("NP"))) seguir = DividirPedido(f, leyenda);
         }
     }
     return seguir;
@@ -615,8 +615,8 @@ bool ImpresionComprobante::DividirPedido(const QString& f, const QString& leyend
                 RecordsetPtr rs = d_.AbrirRecordset(
                     QStringLiteral("SELECT a.TC,a.IDCOMPROBANTE,a.unegocio,b.IDARTICULO,b.descripcion, c.idrubro ") +
                     QStringLiteral(" from V_MV_Cpte a LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO ") +
-                    QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC='") + Lit(op_.tc) +
-                    QStringLiteral("' and a.IDCOMPROBANTE='") + Lit(op_.idComprobante) + QStringLiteral("' ") + QStringLiteral(" and ") + cond);
+                    QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC='") + Apostrofes(op_.tc) +
+                    QStringLiteral("' and a.IDCOMPROBANTE='") + Apostrofes(op_.idComprobante) + QStringLiteral("' ") + QStringLiteral(" and ") + cond);
                 while (rs && !rs->Eof()) {
                     articulos.append(u_.TextoCampo(rs->Fields("IdArticulo")).trimmed());
                     rs->MoveNext();
@@ -627,7 +627,7 @@ bool ImpresionComprobante::DividirPedido(const QString& f, const QString& leyend
                 seguir = h_([&] { AplicarImpresora(valor); });
                 QStringList terminos;
                 for (const QString& a : articulos)
-                    terminos.append(QStringLiteral("{AUX_MV_CPTE.IDARTICULO} = '") + Lit(a) + QLatin1Char('\''));
+                    terminos.append(QStringLiteral("{AUX_MV_CPTE.IDARTICULO} = '") + Apostrofes(a) + QLatin1Char('\''));
                 QString sel = seleccion_;
                 Agregar(sel, QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
                 if (seguir)

@@ -28,7 +28,7 @@ bool EsCompras(const QString& tipo) {
         sistema = Datos().BuscarValor(QStringLiteral("V_TA_CPTE"), tipo, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), 8,
                                       QString(), true, false);
     });
-    return Igual(sistema, QStringLiteral("Compras"));
+    return IgualTexto(sistema, QStringLiteral("Compras"));
 }
 
 QString Campo(RecordsetPtr& rs, const char* nombre) { return Utilidades().TextoCampo(rs->Fields(nombre)); }
@@ -168,8 +168,8 @@ QString NombreReporteCopias::Ejecutar() {
 
 bool NombreReporteCopias::Electronico() {
     return h_([&] {
-        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC='") + Lit(tcBase_) +
-                                            QStringLiteral("' AND IDCOMPROBANTE='") + Lit(idComprobante_.trimmed()) + QLatin1Char('\''));
+        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC='") + Apostrofes(tcBase_) +
+                                            QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(idComprobante_.trimmed()) + QLatin1Char('\''));
         if (rs && !rs->Eof()) {
             esElectronico_ = true;
             fechaCpte_ = Campo(rs, "fecha_CPTE");
@@ -181,7 +181,7 @@ bool NombreReporteCopias::Electronico() {
 bool NombreReporteCopias::FilaReportes() {
     const QString consulta = QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = '");
     const QString clave1 = variante_.trimmed().isEmpty() ? ClaveEquipo() + QLatin1Char('|') + claveReporte_ : claveReporte_;
-    if (!h_([&] { rs_ = d_.AbrirRecordset(consulta + Lit(clave1.trimmed()) + QLatin1Char('\'')); })) return false;
+    if (!h_([&] { rs_ = d_.AbrirRecordset(consulta + Apostrofes(clave1.trimmed()) + QLatin1Char('\'')); })) return false;
     if (rs_ && !rs_->Eof()) {
         // The workstation's own row: every column on its own.
         return h_([&] {
@@ -191,7 +191,7 @@ bool NombreReporteCopias::FilaReportes() {
     }
     if (!h_([&] {
             d_.CerrarRecordset(rs_);
-            rs_ = d_.AbrirRecordset(consulta + Lit(claveReporte_.trimmed()) + QLatin1Char('\''));
+            rs_ = d_.AbrirRecordset(consulta + Apostrofes(claveReporte_.trimmed()) + QLatin1Char('\''));
         }))
         return false;
     if (rs_ && !rs_->Eof()) {
@@ -209,7 +209,7 @@ bool NombreReporteCopias::FilaReportes() {
         });
     }
     bool encontrado = false;
-    if (Igual(claveReporte_, QStringLiteral("LiqOpg"))) {
+    if (IgualTexto(claveReporte_, QStringLiteral("LiqOpg"))) {
         if (!h_([&] {
                 d_.CerrarRecordset(rs_);
                 rs_ = d_.AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "));
@@ -237,11 +237,11 @@ bool NombreReporteCopias::FormularioRemito() {
     return h_([&] {
         const QString unidad = d_.BuscarValor(QStringLiteral("V_MV_CPTE"), idComprobante_, QStringLiteral("UNEGOCIO"),
                                               QStringLiteral("IDCOMPROBANTE"), 8,
-                                              QStringLiteral(" TC='RM' AND IDCOMPROBANTE='") + Lit(idComprobante_) + QLatin1Char('\''),
+                                              QStringLiteral(" TC='RM' AND IDCOMPROBANTE='") + Apostrofes(idComprobante_) + QLatin1Char('\''),
                                               true, false);
         if (unidad.trimmed().isEmpty()) return;
         RecordsetPtr un = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO='") +
-                                            Lit(u_.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
+                                            Apostrofes(u_.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
         const QString ruta = (un && !un->Eof()) ? Campo(un, "ruta_reporte") : QString();
         if (un) d_.CerrarRecordset(un);
         if (!ruta.trimmed().isEmpty()) {
@@ -267,10 +267,10 @@ bool NombreReporteCopias::FormularioElectronico() {
         QString carpeta;
         if (!idComprobante_.trimmed().isEmpty()) {
             RecordsetPtr un = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)='") +
-                                                Lit(idComprobante_.left(4).trimmed()) + QLatin1Char('\''));
+                                                Apostrofes(idComprobante_.left(4).trimmed()) + QLatin1Char('\''));
             if (un && !un->Eof()) {
                 const QString usa = Campo(un, "usaefc").trimmed();
-                const bool usaefc = usa == QLatin1String("1") || Igual(usa, QStringLiteral("True")) || Igual(usa, QStringLiteral("Verdadero"));
+                const bool usaefc = usa == QLatin1String("1") || IgualTexto(usa, QStringLiteral("True")) || IgualTexto(usa, QStringLiteral("Verdadero"));
                 const QString ruta = Campo(un, "ruta_reporte").trimmed();
                 if (usaefc && !ruta.isEmpty()) carpeta = ruta;
             }

@@ -43,8 +43,8 @@ void CargarComprobanteAplicado(EstadoRecibo& e, Recordset& aplicado, bool ordenA
     const QString tco = u.FormatoCodigo(u.TextoCampo(tcOrigen), 4);
     const QString s = u.TextoCampo(suc), n = u.TextoCampo(num), l = u.TextoCampo(let);
     const QString parteCuenta = e.ParteCuenta();
-    const QString cabeceraVentas = QStringLiteral("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = '") + Q(tco) +
-                                   QStringLiteral("' AND IDCOMPROBANTE = '") + Q(s + n + l) + QStringLiteral("' ") + parteCuenta;
+    const QString cabeceraVentas = QStringLiteral("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = '") + Apostrofes(tco) +
+                                   QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(s + n + l) + QStringLiteral("' ") + parteCuenta;
 
     RecordsetPtr rs;
     if (ordenAplicados) {
@@ -53,14 +53,14 @@ void CargarComprobanteAplicado(EstadoRecibo& e, Recordset& aplicado, bool ordenA
                                 QStringLiteral("Codigo"), 8, QString(), true, false)
                 .trimmed();
         if (sistema.compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0)
-            rs = Buscar(e.datos, QStringLiteral("SELECT FECHA,IMPORTE FROM C_MV_CPTE WHERE TC = '") + Q(tco) +
-                                     QStringLiteral("' AND IDCOMPROBANTE = '") + Q(s + n + l) + QStringLiteral("' ") +
+            rs = Buscar(e.datos, QStringLiteral("SELECT FECHA,IMPORTE FROM C_MV_CPTE WHERE TC = '") + Apostrofes(tco) +
+                                     QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(s + n + l) + QStringLiteral("' ") +
                                      parteCuenta);
         else
             rs = Buscar(e.datos, cabeceraVentas);
         if (rs->Eof())
-            rs = Buscar(e.datos, QStringLiteral("SELECT FECHA,IMPORTE FROM MV_ASIENTOS WHERE TC = '") + Q(tco) +
-                                     QStringLiteral("' AND SUCURSAL + NUMERO + LETRA = '") + Q(s + n + l) +
+            rs = Buscar(e.datos, QStringLiteral("SELECT FECHA,IMPORTE FROM MV_ASIENTOS WHERE TC = '") + Apostrofes(tco) +
+                                     QStringLiteral("' AND SUCURSAL + NUMERO + LETRA = '") + Apostrofes(s + n + l) +
                                      QStringLiteral("' ") + parteCuenta);
         // Neither a header nor an entry line: date and total stay empty.
         if (!rs->Eof()) {
@@ -74,8 +74,8 @@ void CargarComprobanteAplicado(EstadoRecibo& e, Recordset& aplicado, bool ordenA
             fila.Poner(QStringLiteral("COLUMNA9"), Monto(rs->Fields("Importe").Value()));
         } else {
             rs = Buscar(e.datos, QStringLiteral("SELECT FECHA,CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = '") +
-                                     Q(tco) + QStringLiteral("' AND SUCURSAL = '") + Q(s) + QStringLiteral("' AND NUMERO = '") +
-                                     Q(n) + QStringLiteral("' AND LETRA = '") + Q(l) + QStringLiteral("' ") + parteCuenta);
+                                     Apostrofes(tco) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(s) + QStringLiteral("' AND NUMERO = '") +
+                                     Apostrofes(n) + QStringLiteral("' AND LETRA = '") + Apostrofes(l) + QStringLiteral("' ") + parteCuenta);
             if (!rs->Eof()) {
                 const bool sinSubdiario = rs->Fields("FechaSUBDIARIO").EsNulo();
                 fila.Poner(QStringLiteral("COLUMNA1"),
@@ -85,9 +85,9 @@ void CargarComprobanteAplicado(EstadoRecibo& e, Recordset& aplicado, bool ordenA
         }
     }
 
-    rs = Buscar(e.datos, QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = '") + Q(tco) +
-                             QStringLiteral("' AND SUCURSAL_ORIGEN = '") + Q(s) + QStringLiteral("' AND NUMERO_ORIGEN = '") +
-                             Q(n) + QStringLiteral("' AND LETRA_ORIGEN = '") + Q(l) + QStringLiteral("' ") + parteCuenta);
+    rs = Buscar(e.datos, QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = '") + Apostrofes(tco) +
+                             QStringLiteral("' AND SUCURSAL_ORIGEN = '") + Apostrofes(s) + QStringLiteral("' AND NUMERO_ORIGEN = '") +
+                             Apostrofes(n) + QStringLiteral("' AND LETRA_ORIGEN = '") + Apostrofes(l) + QStringLiteral("' ") + parteCuenta);
     fila.Poner(QStringLiteral("COLUMNA11"),
                rs->Eof() ? QStringLiteral("0") : FmtMoneda(TextoValor(rs->Fields("Saldo").Value()), -1, false));
 

@@ -16,14 +16,6 @@ namespace lumbra {
 
 namespace recibos {
 
-QString Q(const QString& t) {
-    QString r = t;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return r;
-}
-
-bool MismoCodigo(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 bool EsErrorDeSentencia(const ErrorLibreria& e) {
     return e.Origen == QLatin1String("clsDatos.AbrirRecordset") && e.Numero != 3704;
 }
@@ -45,7 +37,7 @@ RecordsetPtr LeerResultado(clsDatos& datos, const QString& sql) {
 QString EstadoRecibo::ParteCuenta() const {
     const QString c = Cuenta.trimmed();
     if (c.isEmpty()) return QString();
-    return QStringLiteral(" AND CUENTA = '") + Q(c) + QStringLiteral("' ");
+    return QStringLiteral(" AND CUENTA = '") + Apostrofes(c) + QStringLiteral("' ");
 }
 
 namespace {
@@ -155,7 +147,7 @@ AuxiliarRecibo::AuxiliarRecibo(const QString& TC, const QString& Sucursal, const
     tc4_ = u_.FormatoCodigo(tipo, 4);
     esCobranza_ = u_.EnLista(tipo, "CB", "CBFP", "CBCT");
     esPago_ = u_.EnLista(tipo, "PG", "OPG", "PGFP");
-    estacion_ = Q(SeccionEquipo);
+    estacion_ = Apostrofes(SeccionEquipo);
 }
 
 void AuxiliarRecibo::Ejecutar() {
@@ -165,7 +157,7 @@ void AuxiliarRecibo::Ejecutar() {
     if (!Pares()) return;
     if (!OtrosComprobantes()) return;
     if (rsAux_) datos_.CerrarRecordset(rsAux_);
-    delComprobante_ = QStringLiteral(" WHERE TC = '") + Q(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") + Q(idComprobante_) +
+    delComprobante_ = QStringLiteral(" WHERE TC = '") + Apostrofes(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante_) +
                       QStringLiteral("' AND USUARIO = '") + estacion_ + QLatin1Char('\'');
     if (!Relleno()) return;
     Copias();
@@ -197,16 +189,16 @@ bool AuxiliarRecibo::LeerAplicadosYMedios() {
                 datos_, QStringLiteral("SELECT CUENTA,TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS IMPORTE, TC_PRINT, "
                                        "IDCOMPROBANTE_PRINT, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN From MV_APLICACION  "
                                        "WHERE TC_PRINT = '") +
-                            Q(tc4_) + QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Q(idComprobante_) +
+                            Apostrofes(tc4_) + QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Apostrofes(idComprobante_) +
                             QStringLiteral("' GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, "
                                            "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN"));
         }))
         return false;
     if (!h_([&] {
-            medios_ = LeerResultado(datos_, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '") + Q(tc4_) +
-                                                QStringLiteral("' AND SUCURSAL = '") + Q(sucursal_) +
-                                                QStringLiteral("' AND NUMERO = '") + Q(numero_) +
-                                                QStringLiteral("' AND LETRA = '") + Q(letra_) + QLatin1Char('\''));
+            medios_ = LeerResultado(datos_, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '") + Apostrofes(tc4_) +
+                                                QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal_) +
+                                                QStringLiteral("' AND NUMERO = '") + Apostrofes(numero_) +
+                                                QStringLiteral("' AND LETRA = '") + Apostrofes(letra_) + QLatin1Char('\''));
         }))
         return false;
     if (!aplicados_) aplicados_ = CrearRecordset(QStringList(), {});
@@ -244,15 +236,15 @@ bool AuxiliarRecibo::Pares() {
 // Other vouchers printed under this one.
 bool AuxiliarRecibo::OtrosComprobantes() {
     if (!esCobranza_ && !esPago_) return true;
-    QString sql = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '") + Q(tc4_) +
-                  QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Q(idComprobante_);
+    QString sql = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '") + Apostrofes(tc4_) +
+                  QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Apostrofes(idComprobante_);
     if (esCobranza_)
         sql += QStringLiteral("' AND (TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP') ");
     else
         sql += QStringLiteral("' AND (TC = 'NCC' OR TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' "
                               "OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') ");
     sql += e_.ParteCuenta();
-    sql += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Q(tc_ + idComprobante_) + QStringLiteral("')");
+    sql += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Apostrofes(tc_ + idComprobante_) + QStringLiteral("')");
     sql += QStringLiteral(" ORDER BY IDCOMPROBANTE_PRINT");
     RecordsetPtr otros;
     if (!h_([&] { otros = LeerResultado(datos_, sql); })) return false;
@@ -282,7 +274,7 @@ bool AuxiliarRecibo::Relleno() {
         return false;
     if (escritas < itemsPorPagina_ && escritas != 0) {
         const QString relleno = QStringLiteral(" INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('") +
-                                Q(tc_) + QStringLiteral("','") + Q(idComprobante_) + QStringLiteral("',0,'") + estacion_ +
+                                Apostrofes(tc_) + QStringLiteral("','") + Apostrofes(idComprobante_) + QStringLiteral("',0,'") + estacion_ +
                                 QStringLiteral("','  ','1')");
         for (long long i = escritas; i < itemsPorPagina_; ++i) datos_.Ejecutar(relleno);
     }
@@ -302,8 +294,8 @@ void AuxiliarRecibo::Copias() {
 
 // Retentions kept in the voucher's header when the entry gave none.
 bool AuxiliarRecibo::RetencionesCabecera() {
-    const QString cabecera = QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = '") + Q(tc4_) +
-                             QStringLiteral("' AND IDCOMPROBANTE = '") + Q(idComprobante_) + QLatin1Char('\'');
+    const QString cabecera = QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = '") + Apostrofes(tc4_) +
+                             QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante_) + QLatin1Char('\'');
     auto monto = [&](Recordset& rs, const char* campo) { return u_.ValorMoneda(u_.ValorCampo(rs.Fields(campo))); };
     if (e_.TotalRetGanancias + e_.TotalRetIVA + e_.TotalRetIIBB + e_.TotalDescuentos == Moneda() && cuentaB_ == 0) {
         if (!h_([&] {

@@ -14,7 +14,7 @@ namespace {
 QString CuentaConMedio(const QString& codigo, const char* medio) {
     if (codigo.isEmpty()) return QString();
     clsDatos& d = Datos();
-    RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from ma_cuentas where codigo = '") + recibos::Q(codigo) +
+    RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from ma_cuentas where codigo = '") + Apostrofes(codigo) +
                                            QStringLiteral("' and MedioDePago = '") + QLatin1String(medio) + QLatin1Char('\''),
                                        0, 1);
     const bool hay = rs && !rs->Eof();
@@ -51,32 +51,32 @@ void CargarMedioPago(EstadoRecibo& e, Recordset& medios, const QString& cuentaAp
         // The line belongs to the account of the call: a payment's own account
         // is not one of its means.
         bool deLaCuenta = false;
-        if (!e.Cuenta.isEmpty() && MismoCodigo(cuenta, e.Cuenta) && MismoCodigo(cuentaAplicado, cuenta))
+        if (!e.Cuenta.isEmpty() && IgualTexto(cuenta, e.Cuenta) && IgualTexto(cuentaAplicado, cuenta))
             deLaCuenta = true;
-        else if (EsCuentaEfectivo(QString(), descripcion, cuenta) && MismoCodigo(cuenta, e.Cuenta))
+        else if (EsCuentaEfectivo(QString(), descripcion, cuenta) && IgualTexto(cuenta, e.Cuenta))
             deLaCuenta = true;
 
-        if (!deLaCuenta && MismoCodigo(e.CuentaDescuento, e.Cuenta)) e.CuentaDescuento.clear();
+        if (!deLaCuenta && IgualTexto(e.CuentaDescuento, e.Cuenta)) e.CuentaDescuento.clear();
 
         if (e.Concepto.trimmed().isEmpty()) e.Concepto = Texto(medios, "Detalle").trimmed();
 
         Clase clase = Clase::Ninguna;
-        if (MismoCodigo(cuenta, ObtenerCuentaRetOtra(cuenta))) {
+        if (IgualTexto(cuenta, ObtenerCuentaRetOtra(cuenta))) {
             if (Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta).compare(QLatin1String("SU"), Qt::CaseInsensitive) == 0)
                 e.TotalRetSUSS += importe;
             else
                 e.TotalRetOtras += importe;
             clase = Clase::Retencion;
-        } else if (MismoCodigo(cuenta, ObtenerCuentaRetIVA(cuenta))) {
+        } else if (IgualTexto(cuenta, ObtenerCuentaRetIVA(cuenta))) {
             e.TotalRetIVA += importe;
             clase = Clase::Retencion;
-        } else if (MismoCodigo(cuenta, ObtenerCuentaRetIIBB(cuenta))) {
+        } else if (IgualTexto(cuenta, ObtenerCuentaRetIIBB(cuenta))) {
             e.TotalRetIIBB += importe;
             clase = Clase::Retencion;
-        } else if (MismoCodigo(cuenta, ObtenerCuentaRetGanancias(cuenta))) {
+        } else if (IgualTexto(cuenta, ObtenerCuentaRetGanancias(cuenta))) {
             e.TotalRetGanancias += importe;
             clase = Clase::Retencion;
-        } else if (MismoCodigo(cuenta, e.CuentaDescuento)) {
+        } else if (IgualTexto(cuenta, e.CuentaDescuento)) {
             e.TotalDescuentos += importe;
             clase = Clase::Retencion;
         } else if (EsCuentaEfectivo(QString(), descripcion, cuenta) && !deLaCuenta) {

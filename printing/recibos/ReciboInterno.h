@@ -2,6 +2,7 @@
 // and its two column steps (not part of the module's interface).
 #pragma once
 
+#include "library/base/ConversionVB.h"
 #include "library/base/Moneda.h"
 #include "library/datos/clsDatos.h"
 
@@ -11,10 +12,6 @@
 
 namespace lumbra::recibos {
 
-// Apostrophes doubled: the value stands between apostrophes in a statement.
-QString Q(const QString& t);
-// Text comparison of account codes: letter case ignored, blanks kept.
-bool MismoCodigo(const QString& a, const QString& b);
 
 // An error the database reported for a statement (a rejected statement),
 // which the procedure passes over without a message; a closed connection and

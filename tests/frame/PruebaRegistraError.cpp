@@ -1,12 +1,19 @@
 // The error reporter: the question put to the operator, the KVERR.LOG line
 // byte for byte, the work folder, and the retry/ignore/leave handler.
 #include "frame/RegistraError.h"
+#include "library/base/Moneda.h"
 #include "library/base/clsSistema.h"
+#include "library/correo/Correo.h"
+#include "library/grilla/GrillaFlex.h"
 #include "tests/frame/ApoyoFrame.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +205,46 @@ TEST(ControlErrores, ReportadorPropioYExcepcionesEstandar) {
     EXPECT_EQ(visto.Origen, NombreEjecutable());
     h([] { throw 42; });
     EXPECT_NE(visto.Numero, 0);
+}
+
+// Every kind of failure a step can raise, as the handler reports it: the
+// system's own errors (the grid's and the mail layer's too) keep their number
+// and text; the standard ones take the runtime's numbers.
+TEST(ControlErrores, CadaErrorLanzadoConSuNumeroYTexto) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> lanzar;
+        long numero;
+        QString descripcion;
+        QString origen;   // empty: the executable's name
+    };
+    const Caso casos[] = {
+        {"libreria", [] { throw ErrorLibreria{3704, QStringLiteral("cerrado"), QStringLiteral("clsDatos.X")}; }, 3704,
+         QStringLiteral("cerrado"), QStringLiteral("clsDatos.X")},
+        {"grilla fila", [] { throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")}; }, 30009,
+         QStringLiteral("Invalid Row value"), QString()},
+        {"grilla propiedad", [] { throw ErrorGrilla{380, QStringLiteral("Invalid property value")}; }, 380,
+         QStringLiteral("Invalid property value"), QString()},
+        {"correo", [] { throw correo::ErrorCorreo{correo::ErrorSinConexion, QStringLiteral("sin servidor")}; },
+         correo::ErrorSinConexion, QStringLiteral("sin servidor"), QString()},
+        {"division", [] { (void)(Moneda(1) / Moneda(0)); }, 11, QStringLiteral("Divisi\u00f3n por cero"), QString()},
+        {"desborde", [] { throw std::overflow_error("Desbordamiento"); }, 6, QStringLiteral("Desbordamiento"), QString()},
+        {"subindice", [] { throw std::out_of_range("fuera"); }, 9, QStringLiteral("fuera"), QString()},
+        {"memoria", [] { throw std::bad_alloc(); }, 7, QStringLiteral("Memoria insuficiente"), QString()},
+        {"otra estandar", [] { throw std::runtime_error("raro"); }, 5, QStringLiteral("raro"), QString()},
+        {"desconocida", [] { throw 42; }, 5, QStringLiteral("Error desconocido"), QString()},
+    };
+    for (const Caso& c : casos) {
+        ErrorLibreria visto;
+        ControlErrores h(QStringLiteral("R"), [&](const ErrorLibreria& e, const QString&) {
+            visto = e;
+            return RespuestaIgnorar;
+        });
+        EXPECT_TRUE(h(c.lanzar)) << c.nombre;
+        EXPECT_EQ(visto.Numero, c.numero) << c.nombre;
+        EXPECT_EQ(visto.Descripcion, c.descripcion) << c.nombre;
+        EXPECT_EQ(visto.Origen, c.origen.isEmpty() ? NombreEjecutable() : c.origen) << c.nombre;
+    }
 }
 
 TEST(MostrarMensaje, SinOperadorContestaLaSalida) {

@@ -1,5 +1,6 @@
 #include "workorders/busqueda/Busqueda.h"
 
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -232,7 +233,7 @@ bool WhereFecha(const QString& fecha, const QString& fechaHasta, const QString& 
         bool ok = false;
         const QDateTime d = LeerFecha(t, &ok);
         if (!ok)
-            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), QStringLiteral("WhereFecha")};
+            ErrorTipos(QStringLiteral("WhereFecha"));
         return d;
     };
     const QDateTime f = leer(fecha);

@@ -5,17 +5,9 @@
 
 namespace lumbra {
 
-namespace {
-// A value between apostrophes: an apostrophe inside it stays inside.
-QString Lit(const QString& v) {
-    QString r = v;
-    return r.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-}  // namespace
-
 QString ObtieneFechaFac(clsDatos& datos, const QString& TC, const QString& IdCpte) {
-    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE WHERE TCORIGEN='") + Lit(TC) +
-                                               QStringLiteral("' AND COMPROBANTEORIGEN='") + Lit(IdCpte) +
+    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE WHERE TCORIGEN='") + Apostrofes(TC) +
+                                               QStringLiteral("' AND COMPROBANTEORIGEN='") + Apostrofes(IdCpte) +
                                                QStringLiteral("' AND (TC='FC' OR TC='FP')"),
                                            0, 1);
     QString fecha;
@@ -26,7 +18,7 @@ QString ObtieneFechaFac(clsDatos& datos, const QString& TC, const QString& IdCpt
 
 QString FechaInicioTarea(clsDatos& datos, const QString& TC, const QString& IdCpte) {
     RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT TOP 1 FechaInicio FROM V_MV_DIARIOS WHERE IDCOMPROBANTE='") +
-                                               Lit(IdCpte) + QStringLiteral("' AND TC='") + Lit(TC) +
+                                               Apostrofes(IdCpte) + QStringLiteral("' AND TC='") + Apostrofes(TC) +
                                                QStringLiteral("' ORDER BY ID"),
                                            0, 1);
     QString inicio;

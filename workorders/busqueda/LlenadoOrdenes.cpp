@@ -1,6 +1,7 @@
 #include "workorders/busqueda/LlenadoOrdenes.h"
 
 #include "frame/Formato.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "workorders/busqueda/ConsultasOrden.h"
@@ -15,7 +16,6 @@ namespace lumbra {
 
 namespace {
 
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool EsSum(const QString& nombre) { return nombre.left(4).compare(QLatin1String("SUM_"), Qt::CaseInsensitive) == 0; }
 
 const QStringList& CamposImporte() {
@@ -63,19 +63,19 @@ std::vector<Columna> PlanFila(const GrillaFlex& g, const QStringList& nombres) {
         const QString nombre = nombres[i].trimmed();
         if (!EsSum(nombres[i])) {
             Escritura que = Escritura::Otro;
-            if (Igual(nombre, QStringLiteral("NroFactura"))) que = Escritura::NroFactura;
-            else if (Igual(nombre, QStringLiteral("IDCOMPROBANTE"))) que = Escritura::IdComprobante;
-            else if (Igual(nombre, QStringLiteral("Facturado"))) que = Escritura::Facturado;
+            if (IgualTexto(nombre, QStringLiteral("NroFactura"))) que = Escritura::NroFactura;
+            else if (IgualTexto(nombre, QStringLiteral("IDCOMPROBANTE"))) que = Escritura::IdComprobante;
+            else if (IgualTexto(nombre, QStringLiteral("Facturado"))) que = Escritura::Facturado;
             else if (Utilidades().EnLista(nombre, CamposImporte())) que = Escritura::Importe;
             for (int c = 0; c < cols; ++c) {
-                if (Igual(encabezados[c], nombre)) escribir(c, que, i);
-                else if (Igual(encabezados[c], QLatin1String(encabezados::UltimoEstado)))
+                if (IgualTexto(encabezados[c], nombre)) escribir(c, que, i);
+                else if (IgualTexto(encabezados[c], QLatin1String(encabezados::UltimoEstado)))
                     escribir(c, Escritura::UltimoEstado, i);
             }
         } else {
             const QString codigo = nombres[i].mid(4).trimmed();
             for (int c = 0; c < cols; ++c)
-                if (Igual(encabezados[c], codigo)) escribir(c, Escritura::Marca, i);
+                if (IgualTexto(encabezados[c], codigo)) escribir(c, Escritura::Marca, i);
         }
         // The invoice date goes to the column headed "FH_Factura", found by
         // its header (the header step titles column 13 so).
@@ -143,12 +143,12 @@ void EncabezadoCampos(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
         ui.LlamarEstado(QStringLiteral("Cargando ") + t);
         int destino = columna;
         int ancho = 0;
-        if (Igual(t, QStringLiteral("idcomprobante")) || Igual(t, QStringLiteral("NroFactura"))) {
+        if (IgualTexto(t, QStringLiteral("idcomprobante")) || IgualTexto(t, QStringLiteral("NroFactura"))) {
             ancho = ui.X(14);
-        } else if (Igual(t, QStringLiteral("fecha")) || Igual(t, QStringLiteral("fechaestinicio")) ||
-                   Igual(t, QStringLiteral("cuenta")) || Igual(t, QStringLiteral("facturado"))) {
+        } else if (IgualTexto(t, QStringLiteral("fecha")) || IgualTexto(t, QStringLiteral("fechaestinicio")) ||
+                   IgualTexto(t, QStringLiteral("cuenta")) || IgualTexto(t, QStringLiteral("facturado"))) {
             ancho = ui.X(10);
-        } else if (Igual(t, QStringLiteral("InsumosPanol"))) {
+        } else if (IgualTexto(t, QStringLiteral("InsumosPanol"))) {
             destino = columna + 1;
             ancho = ui.X(10);
             saltar = true;
@@ -437,7 +437,7 @@ bool LlenadoOrdenes::EscribirFila(Busquedas& b, bool sinBusquedas) {
     if (!PasoBusqueda(h_, [&] {
             clavePrevia_ = claveActual_;
             claveActual_ = TextoDato(Valor(iTC_, "TC")) + TextoDato(Valor(iId_, "IdComprobante"));
-            repetida = Igual(claveActual_, clavePrevia_);
+            repetida = IgualTexto(claveActual_, clavePrevia_);
         }))
         return false;
     const int fila = contadorFilas_ - 1;

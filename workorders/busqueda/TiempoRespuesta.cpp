@@ -1,6 +1,7 @@
 #include "workorders/busqueda/TiempoRespuesta.h"
 
 #include "frame/Formato.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/TextoFechas.h"
@@ -19,40 +20,9 @@ const ColorVB NaranjaClaro = ColorVBDesdeRGB(255, 192, 128);
 const ColorVB CianOscuro = ColorVBDesdeRGB(0, 192, 192);
 
 
-ErrorLibreria ErrorTipos(const QString& rutina) {
-    return ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), rutina};
-}
-
 // The objective mark as a truth value: empty false, numbers other than 0
 // true, the words True and False; anything else cannot be taken as either.
-bool Logico(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return false;
-    switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return v.toLongLong() != 0;
-    case QMetaType::Double:
-    case QMetaType::Float: return v.toDouble() != 0;
-    default: break;
-    }
-    const QString t = TextoDato(v).trimmed();
-    if (t.isEmpty()) return false;
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-        t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
-        t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (EsNumerico(t)) return ValorMoneda(t) != Moneda(0);
-    throw ErrorTipos(QStringLiteral("CargarTiempoRespuesta"));
-}
+bool Logico(const QVariant& v) { return CBool(v, QStringLiteral("CargarTiempoRespuesta")); }
 
 }  // namespace
 
@@ -85,7 +55,7 @@ long long DiasEntreTextos(const QString& desde, const QString& hasta) {
     bool ok1 = false, ok2 = false;
     const QDateTime a = LeerFecha(desde, &ok1);
     const QDateTime b = LeerFecha(hasta, &ok2);
-    if (!ok1 || !ok2) throw ErrorTipos(QStringLiteral("CargarTiempoRespuesta"));
+    if (!ok1 || !ok2) ErrorTipos(QStringLiteral("CargarTiempoRespuesta"));
     return DiasEntre(a, b);
 }
 
@@ -101,7 +71,7 @@ struct Paso {
         if (dia.isValid()) return dia;
         bool ok = false;
         const QDateTime d = LeerFecha(texto, &ok);
-        if (!ok) throw ErrorTipos(QStringLiteral("CargarTiempoRespuesta"));
+        if (!ok) ErrorTipos(QStringLiteral("CargarTiempoRespuesta"));
         return d.date();
     }
 };

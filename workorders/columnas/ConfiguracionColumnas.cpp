@@ -45,9 +45,7 @@ QStringList ConfiguracionColumnas::NombresGuardados(const QString& valor) {
 }
 
 QString ConfiguracionColumnas::SentenciaBorrar(const QString& nombre) {
-    QString n = nombre.trimmed();
-    n.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QStringLiteral("DELETE ta_configuracion WHERE CLAVE = 'SPOTCfg_") + n + QLatin1Char('\'');
+    return QStringLiteral("DELETE ta_configuracion WHERE CLAVE = 'SPOTCfg_") + Apostrofes(nombre.trimmed()) + QLatin1Char('\'');
 }
 
 QString ConfiguracionColumnas::SentenciaListar() {

@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "library/base/ConversionVB.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
 #include "lookups/ConsultaLike.h"
@@ -10,10 +11,6 @@
 namespace lumbra {
 
 namespace {
-
-bool Igual(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
 
 // The value a lookup hands back, or nothing when the box keeps its text and
 // no Enter follows.
@@ -32,12 +29,12 @@ Valor ListaSimple(const char* clave, const char* origen) {
 
 Valor Buscar(VentanaFiltros& v, int caja, const QString& tag) {
     clsConsulta& c = Consulta();
-    if (Igual(tag, "FECHA")) {
+    if (IgualTexto(tag, "FECHA")) {
         // A closed picker leaves the box as it was.
         if (!v.ElegirFecha(FechaElegida())) return {};
         return {true, FechaElegida()};
     }
-    if (Igual(tag, "V_TA_STATUS")) {
+    if (IgualTexto(tag, "V_TA_STATUS")) {
         c.CampoClave = QStringLiteral("CODIGOESTADO");
         c.MultiSeleccion = true;
         c.Mostrar(QLatin1String(SentenciaEstados), nullptr, QString(), QString(), QString(), QString(), 0,
@@ -53,8 +50,8 @@ Valor Buscar(VentanaFiltros& v, int caja, const QString& tag) {
         }
         return {true, v.Texto(caja)};
     }
-    if (Igual(tag, "COMPROBANTES")) return {};
-    if (Igual(tag, "CUENTA")) {
+    if (IgualTexto(tag, "COMPROBANTES")) return {};
+    if (IgualTexto(tag, "CUENTA")) {
         c.CampoClave = QStringLiteral("CODIGO");
         if (Cfg(QStringLiteral("UsaConsultaLIKE")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0) {
             QString tabla = QStringLiteral("VT_Clientes");
@@ -68,17 +65,17 @@ Valor Buscar(VentanaFiltros& v, int caja, const QString& tag) {
         if (c.Resultado.isEmpty()) return {};
         return {true, c.Resultado};
     }
-    if (Igual(tag, "tecnico")) return ListaSimple("IDTECNICO", "V_TA_TECNICOS");
-    if (Igual(tag, "V_TA_MOTIVOVTA")) return ListaSimple("IDMOTIVOVTA", "V_TA_MOTIVOVTA");
-    if (Igual(tag, "V_TA_UnidadNegocio")) return ListaSimple("codigo", SentenciaUnidadesNegocio);
-    if (Igual(tag, "V_TA_VENDEDORES")) return ListaSimple("IDVENDEDOR", "V_TA_VENDEDORES");
-    if (Igual(tag, "MA_CUENTASSUC")) {
+    if (IgualTexto(tag, "tecnico")) return ListaSimple("IDTECNICO", "V_TA_TECNICOS");
+    if (IgualTexto(tag, "V_TA_MOTIVOVTA")) return ListaSimple("IDMOTIVOVTA", "V_TA_MOTIVOVTA");
+    if (IgualTexto(tag, "V_TA_UnidadNegocio")) return ListaSimple("codigo", SentenciaUnidadesNegocio);
+    if (IgualTexto(tag, "V_TA_VENDEDORES")) return ListaSimple("IDVENDEDOR", "V_TA_VENDEDORES");
+    if (IgualTexto(tag, "MA_CUENTASSUC")) {
         c.CampoClave = QStringLiteral("SUCURSAL");
         c.Columnas << QStringLiteral("CODIGO");
         c.Mostrar(QStringLiteral("MA_CUENTASSUC"), &c.Columnas, QString(), QString(), QStringLiteral("DADA_DE_BAJA = 0"),
                   QString(), 0, QString());
         if (c.Seleccionados && !c.Seleccionados->isEmpty()) {
-            const bool desde = Igual(v.CampoDatos(caja), "Suc_Desde");
+            const bool desde = IgualTexto(v.CampoDatos(caja), "Suc_Desde");
             const int otra = v.IndiceCampo(desde ? QStringLiteral("Cliente_Desde") : QStringLiteral("Cliente_Hasta"));
             if (otra >= 0) v.SetTexto(otra, c.Seleccionados->first());
         }
@@ -104,7 +101,7 @@ void ConsultarCampo(VentanaFiltros& ventana) {
     ControlErrores h(QStringLiteral("ConsultarCampo"));
     if (!h([&] { valor = Buscar(ventana, caja, tag); })) return;
     if (!valor.escribir) return;
-    ventana.SetTexto(caja, Igual(tag, "FECHA") ? valor.texto : valor.texto.trimmed());
+    ventana.SetTexto(caja, IgualTexto(tag, "FECHA") ? valor.texto : valor.texto.trimmed());
     ventana.PulsarEnter(caja);
 }
 

@@ -1,5 +1,6 @@
 #include "workorders/ui/FrmLumbra.h"
 
+#include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/Listas.h"
@@ -590,10 +591,10 @@ void FrmLumbra::closeEvent(QCloseEvent* e) {
 // Keys, mode, filter boxes, buttons
 
 void FrmLumbra::Form_KeyDown(int& KeyCode, int) {
-    if (KeyCode == 116) {   // F5
+    if (KeyCode == TeclaF5) {
         KeyCode = 0;
         ConsultarCampo();
-    } else if (KeyCode == 113) {   // F2
+    } else if (KeyCode == TeclaF2) {
         KeyCode = 0;
         CmdGrid_Click();
     }

@@ -1,6 +1,7 @@
 #include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
 
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/TeclasVB.h"
 #include "library/ui/VistaGrilla.h"
 
 #include <QApplication>
@@ -144,7 +145,7 @@ FrmConfirmaCCostoVentana::FrmConfirmaCCostoVentana(FrmConfirmaCCosto& dialogo, Q
         Refrescar();
     });
     connect(FgCCosto, &VistaGrilla::KeyDown, this, [this](int& codigo, int) {
-        if (codigo != 35 && codigo != 45 && codigo != 46) return;
+        if (codigo != TeclaFin && codigo != TeclaInsertar && codigo != TeclaSuprimir) return;
         f_.FgCCosto_KeyDown(codigo);
         codigo = 0;
         Refrescar();
@@ -303,7 +304,7 @@ bool FrmConfirmaCCostoVentana::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(evento);
         const int codigo = CodigoTeclaVB(k->key());
-        if (codigo == 113 || codigo == 116) {
+        if (codigo == TeclaF2 || codigo == TeclaF5) {
             QPointer<FrmConfirmaCCostoVentana> yo(this);
             f_.txtEdit2.Text = txtEdit2->text();
             f_.Form_KeyDown(codigo);

@@ -209,6 +209,33 @@ TEST_P(Libros, FallaDeLecturaVaAlReportadorConSuNombre) {
     EXPECT_EQ(s.sucursal, QStringLiteral("0001"));
 }
 
+// The book number is an Integer: one beyond its range is the overflow error 6
+// put to the reporter, never a number cut to 16 bits or left undefined.
+TEST_P(Libros, NumeroDeLibroFueraDeRangoEsDesbordamiento) {
+    struct Caso {
+        int talonario;
+        bool desborda;
+    };
+    for (const Caso& c : {Caso{32767, false}, Caso{32768, true}, Caso{-32768, false}, Caso{-32769, true},
+                          Caso{100000, true}}) {
+        apoyo::Ejecutar(QStringLiteral("DELETE FROM TA_CPTE"));
+        Libro(QStringLiteral("NCPE"), c.talonario, QStringLiteral("A"), {{'A', 1, 10, 90}});
+        ControlTalonario = 5;
+        reportes_.clear();
+        Salida s{QString(), QString(), QStringLiteral("A")};
+        Elegir(QStringLiteral("NCPE"), s);
+        if (c.desborda) {
+            ASSERT_EQ(reportes_.size(), 1) << c.talonario;
+            EXPECT_EQ(reportes_[0].numero, 6) << c.talonario;
+            EXPECT_EQ(reportes_[0].rutina, QStringLiteral("Obtener_Nro_Comprobante_Contable"));
+            EXPECT_EQ(ControlTalonario, 5) << c.talonario;
+        } else {
+            EXPECT_TRUE(reportes_.isEmpty()) << c.talonario;
+            EXPECT_EQ(ControlTalonario, c.talonario);
+        }
+    }
+}
+
 // ---- registration type, entry numbers, fiscal periods
 
 TEST_P(Libros, TipoDeRegistracion) {

@@ -1,0 +1,44 @@
+// The old runtime's conversions the whole system relies on: whole numbers
+// with their range check, truth values, text compared without regard to
+// case, and the errors they raise (6 "Desbordamiento", 13 "No coinciden los
+// tipos"), with one text each.
+#pragma once
+
+#include "library/base/ErrorLibreria.h"
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace lumbra {
+
+// The runtime's error numbers.
+inline constexpr long ErrArgumentoInvalido = 5;
+inline constexpr long ErrDesbordamiento = 6;
+inline constexpr long ErrSubindice = 9;
+inline constexpr long ErrDivisionPorCero = 11;
+inline constexpr long ErrTipos = 13;
+inline constexpr long ErrArchivoNoEncontrado = 53;
+
+// Raises error 6 "Desbordamiento" with `origen`.
+[[noreturn]] void ErrorDesbordamiento(const QString& origen = QString());
+// Raises error 13 "No coinciden los tipos" with `origen`.
+[[noreturn]] void ErrorTipos(const QString& origen = QString());
+
+// A real number as a 16-bit Integer: nearest whole number, a half to the even
+// one; outside -32768..32767 (or not a number) raises error 6.
+qint16 CInt(double valor, const QString& origen = QString());
+// The same as a 32-bit Long.
+qint32 CLng(double valor, const QString& origen = QString());
+
+// A value as a truth value: empty or Null false, a number true when it is not
+// 0, the words True/Verdadero and False/Falso in any case; anything else
+// raises error 13 with `origen`.
+bool CBool(const QVariant& valor, const QString& origen = QString());
+
+// Two texts equal but for upper and lower case.
+inline bool IgualTexto(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+inline bool IgualTexto(const QString& a, QLatin1StringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+inline bool IgualTexto(const QString& a, const char* b) { return IgualTexto(a, QLatin1StringView(b)); }
+
+}  // namespace lumbra

@@ -1,0 +1,78 @@
+// SQLite: an embedded file. Text columns compare through the collations
+// SSTEXTO and SSCODIGO the library registers on every connection; dates are
+// kept as ISO text.
+#include "library/datos/Dialecto.h"
+#include "library/datos/Internos.h"
+
+namespace lumbra::interno {
+
+namespace {
+
+class SQLite final : public Dialecto {
+public:
+    Motor MotorDelDialecto() const override { return Motor::SQLite; }
+    QString NombreParametro() const override { return QStringLiteral("sqlite"); }
+
+    QString Identificador(const QString& nombre) const override {
+        const bool citado = nombre.startsWith(QLatin1Char('['));
+        const QString plano = NombreSinCorchetes(nombre);
+        return citado ? QLatin1Char('"') + plano + QLatin1Char('"') : plano;
+    }
+    QString ClausulaColacion(bool codigo) const override {
+        return codigo ? QStringLiteral(" COLLATE SSCODIGO") : QStringLiteral(" COLLATE SSTEXTO");
+    }
+    QString CrearVista(const QString& nombre, const QString& select) const override {
+        return QStringLiteral("CREATE VIEW IF NOT EXISTS ") + nombre + QStringLiteral(" AS\n") + select;
+    }
+
+    QString DriverQt() const override { return QStringLiteral("QSQLITE"); }
+    QString OpcionesConexion(int segundosEspera) const override {
+        return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qlonglong(segundosEspera) * 1000);
+    }
+    QStringList SentenciasDeSesion() const override { return {QStringLiteral("PRAGMA foreign_keys = ON")}; }
+
+    ErrorDatos Error(const QSqlError& e) const override {
+        ErrorDatos r;
+        r.Descripcion = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        const QString texto = r.Descripcion.toLower();
+        const int codigo = e.nativeErrorCode().trimmed().toInt();
+        switch (codigo) {
+        case 1555: case 2067: r.Numero = 2627; break;            // primary key / unique
+        case 787: case 275: r.Numero = 547; break;              // foreign key / check
+        case 1299: r.Numero = 515; break;                        // not null
+        case 19:
+            r.Numero = texto.contains(QLatin1String("unique")) ? 2627 : texto.contains(QLatin1String("not null")) ? 515 : 547;
+            break;
+        case 1:
+            if (texto.contains(QLatin1String("no such table"))) r.Numero = 208;
+            else if (texto.contains(QLatin1String("no such column"))) r.Numero = 207;
+            else if (texto.contains(QLatin1String("syntax error"))) r.Numero = 102;
+            else if (texto.contains(QLatin1String("no such function"))) r.Numero = 195;
+            else r.Numero = 50000;
+            break;
+        case 5: case 6: case 261: case 262: case 517: r.Numero = 1222; break;   // busy / locked
+        default: r.Numero = codigo != 0 ? codigo : 50000; break;
+        }
+        return r;
+    }
+    QVariant ValorLigado(const QVariant& valor) const override {
+        const QString fecha = TextoFechaSQLite(valor);
+        return fecha.isNull() ? valor : QVariant(fecha);
+    }
+    QVariant ValorLeido(const QVariant& valor) const override {
+        QDateTime f;
+        if (valor.metaType().id() == QMetaType::QString && LeerFechaSQLite(valor.toString(), f)) return f;
+        return valor;
+    }
+
+    QString Adaptar(const QString& sql) const override { return TraducirSQLite(sql); }
+};
+
+}  // namespace
+
+const Dialecto& DialectoSQLite() {
+    static const SQLite d;
+    return d;
+}
+
+}  // namespace lumbra::interno

@@ -1,0 +1,22 @@
+// Values written into SQL text. Doubling the apostrophes is the barrier that
+// keeps a typed or stored text from ending its literal early, so every
+// statement built by hand gets its values from here: an ordinary value gives
+// the very same text, one with an apostrophe stays inside its literal.
+#pragma once
+
+#include <QString>
+
+namespace lumbra {
+
+// The text as it stands between apostrophes: each apostrophe doubled.
+QString Apostrofes(const QString& texto);
+
+// The text as a whole literal: between apostrophes, inner ones doubled.
+QString LiteralSQL(const QString& texto);
+
+// A number written with "." as decimal mark, without exponent or trailing
+// zeros (at most 15 decimals); minus zero and a value that is not a number
+// give "0".
+QString NumeroSQL(double valor);
+
+}  // namespace lumbra

@@ -1,0 +1,110 @@
+// The engines' dialects: the statements each one writes for the schema, the
+// transactions and the session, and the engines' errors in SQL Server's
+// numbers. The SQL Server road runs on no test machine, so its texts are
+// pinned here.
+#include "library/datos/Dialecto.h"
+#include "tests/library/datos/ayuda.h"
+
+#include <QSqlError>
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+struct CasoDialecto {
+    Motor motor;
+    const char* parametro;
+    const char* nombre;          // Identificador("Tabla")
+    const char* nombreCitado;    // Identificador("[NUMERO ASIENTO]")
+    const char* colacionTexto;
+    const char* colacionCodigo;
+    const char* vista;           // CrearVista("V", "SELECT 1")
+    const char* comenzar;
+    const char* confirmar;
+    const char* deshacer;
+    const char* deshacerFallido;
+    const char* aislamiento;     // FijarAislamiento("SERIALIZABLE")
+    const char* insertar;        // InsertarDevolviendoFila("T", "A,B", "?,?")
+    const char* insertarVacio;   // InsertarDevolviendoFila("T", "", "")
+};
+
+const CasoDialecto kCasos[] = {
+    {Motor::SQLite, "sqlite", "Tabla", "\"NUMERO ASIENTO\"", " COLLATE SSTEXTO", " COLLATE SSCODIGO",
+     "CREATE VIEW IF NOT EXISTS V AS\nSELECT 1", "BEGIN", "COMMIT", "ROLLBACK", "ROLLBACK", "",
+     "INSERT INTO T (A,B) VALUES (?,?) RETURNING *", "INSERT INTO T DEFAULT VALUES RETURNING *"},
+    {Motor::PostgreSQL, "postgres", "tabla", "\"numero asiento\"", " COLLATE sstexto", " COLLATE sscodigo",
+     "CREATE OR REPLACE VIEW V AS\nSELECT 1", "BEGIN", "COMMIT", "ROLLBACK", "ROLLBACK",
+     "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE",
+     "INSERT INTO T (A,B) VALUES (?,?) RETURNING *", "INSERT INTO T DEFAULT VALUES RETURNING *"},
+    {Motor::SQLServer, "sqlserver", "[Tabla]", "[NUMERO ASIENTO]", "", "", "CREATE OR ALTER VIEW dbo.V AS\nSELECT 1",
+     "BEGIN TRANSACTION", "COMMIT TRANSACTION", "ROLLBACK TRANSACTION", "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION",
+     "SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", "INSERT INTO T (A,B) OUTPUT INSERTED.* VALUES (?,?)",
+     "INSERT INTO T DEFAULT VALUES"},
+};
+
+QString L(const char* t) { return QString::fromUtf8(t); }
+
+TEST(Dialecto, SentenciasDeCadaMotor) {
+    for (const CasoDialecto& c : kCasos) {
+        const Dialecto& d = DialectoDe(c.motor);
+        const std::string m = prueba::NombreMotor(c.motor);
+        EXPECT_EQ(d.MotorDelDialecto(), c.motor) << m;
+        EXPECT_EQ(d.NombreParametro(), L(c.parametro)) << m;
+        EXPECT_EQ(d.Identificador(QStringLiteral("Tabla")), L(c.nombre)) << m;
+        EXPECT_EQ(d.Identificador(QStringLiteral("[NUMERO ASIENTO]")), L(c.nombreCitado)) << m;
+        EXPECT_EQ(d.ClausulaColacion(false), L(c.colacionTexto)) << m;
+        EXPECT_EQ(d.ClausulaColacion(true), L(c.colacionCodigo)) << m;
+        EXPECT_EQ(d.CrearVista(QStringLiteral("V"), QStringLiteral("SELECT 1")), L(c.vista)) << m;
+        EXPECT_EQ(d.ComenzarTransaccion(), L(c.comenzar)) << m;
+        EXPECT_EQ(d.ConfirmarTransaccion(), L(c.confirmar)) << m;
+        EXPECT_EQ(d.DeshacerTransaccion(), L(c.deshacer)) << m;
+        EXPECT_EQ(d.DeshacerTrasConfirmarFallido(), L(c.deshacerFallido)) << m;
+        EXPECT_EQ(d.FijarAislamiento(QStringLiteral("SERIALIZABLE")), L(c.aislamiento)) << m;
+        EXPECT_EQ(d.InsertarDevolviendoFila(QStringLiteral("T"), QStringLiteral("A,B"), QStringLiteral("?,?")), L(c.insertar)) << m;
+        EXPECT_EQ(d.InsertarDevolviendoFila(QStringLiteral("T"), QString(), QString()), L(c.insertarVacio)) << m;
+    }
+}
+
+TEST(Dialecto, SQLServerRecibeElTextoTalCualYEnUnLote) {
+    const Dialecto& d = DialectoDe(Motor::SQLServer);
+    const QString sql = QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS with(nolock) WHERE FECHA > GETDATE()");
+    EXPECT_EQ(d.Adaptar(sql), sql);
+    EXPECT_TRUE(d.ScriptEnUnLote());
+    EXPECT_EQ(d.CambiarBase(QStringLiteral(" EMP]RESA ")), QStringLiteral("USE [EMP]]RESA]"));
+    EXPECT_EQ(&DialectoDe(Motor::Ninguno), &d);   // no engine: the text goes through unchanged
+    for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+        EXPECT_FALSE(DialectoDe(m).ScriptEnUnLote());
+        EXPECT_TRUE(DialectoDe(m).CambiarBase(QStringLiteral("OTRA")).isEmpty());
+    }
+}
+
+TEST(Dialecto, ErroresEnNumerosDeSQLServer) {
+    struct Caso {
+        Motor motor;
+        const char* nativo;
+        const char* texto;
+        long numero;
+    };
+    const Caso casos[] = {
+        {Motor::SQLite, "2067", "UNIQUE constraint failed", 2627},
+        {Motor::SQLite, "1", "no such table: X", 208},
+        {Motor::SQLite, "19", "NOT NULL constraint failed", 515},
+        {Motor::SQLite, "5", "database is locked", 1222},
+        {Motor::PostgreSQL, "23505", "duplicate key", 2627},
+        {Motor::PostgreSQL, "42P01", "relation does not exist", 208},
+        {Motor::PostgreSQL, "57014", "canceling statement", -2},
+        {Motor::PostgreSQL, "XX000", "otro", 50000},
+        {Motor::SQLServer, "208", "Invalid object name", 208},
+        {Motor::SQLServer, "2627;23000", "Violation of PRIMARY KEY", 2627},
+        {Motor::SQLServer, "", "sin número", 50000},
+    };
+    for (const Caso& c : casos) {
+        const ErrorDatos e =
+            DialectoDe(c.motor).Error(QSqlError(QString(), L(c.texto), QSqlError::StatementError, L(c.nativo)));
+        EXPECT_EQ(e.Numero, c.numero) << prueba::NombreMotor(c.motor) << " " << c.nativo;
+        EXPECT_EQ(e.Descripcion, L(c.texto)) << c.nativo;
+    }
+}
+
+}  // namespace
