@@ -984,7 +984,7 @@ private:
     // absent.
     QString BuscarTexto(const std::vector<std::pair<int, int>>& args) {
         const size_t na = args.size();
-        const bool lite = d_ == Dialecto::SQLite, ora = d_ == Dialecto::Oracle;
+        const bool lite = d_ == Destino::SQLite, ora = d_ == Destino::Oracle;
         QString r;
         const QString buscado = Arg(args[0], true), en = Arg(args[1], true);
         const QString desde = na == 3 ? Arg(args[2], true) : QString();
@@ -1013,7 +1013,7 @@ private:
 
     // DATEADD(part, n, date); false for a part it does not know.
     bool SumarFecha(const std::vector<std::pair<int, int>>& args, QString& r) {
-        const bool lite = d_ == Dialecto::SQLite;
+        const bool lite = d_ == Destino::SQLite;
         const QString parte = Fuente(args[0].first, args[0].second - 1).trimmed().toLower();
         const QString cantidad = Arg(args[1], true), fecha = Arg(args[2], true);
         QString unidad;
@@ -1037,7 +1037,7 @@ private:
     // DATEDIFF(part, from, to): boundaries crossed; false for a part it does
     // not know.
     bool DiferenciaFechas(const std::vector<std::pair<int, int>>& args, QString& r) {
-        const bool lite = d_ == Dialecto::SQLite;
+        const bool lite = d_ == Destino::SQLite;
         const QString parte = Fuente(args[0].first, args[0].second - 1).trimmed().toLower();
         const QString a = Arg(args[1], true), b = Arg(args[2], true);
         if (parte == u"day" || parte == u"dd" || parte == u"d") {
