@@ -14,7 +14,7 @@ case "$accion" in
     [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$dir"
     como "$bin/initdb" -D "$dir/datos" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
     como "$bin/pg_ctl" -D "$dir/datos" -l "$dir/servidor.log" -w -t 60 \
-      -o "-p $puerto -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" start >/dev/null
+      -o "-p $puerto -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300 -c max_wal_size=128MB -c min_wal_size=32MB" start >/dev/null
     ;;
   stop)
     [ -d "$dir/datos" ] && como "$bin/pg_ctl" -D "$dir/datos" -m fast stop >/dev/null 2>&1 || true

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace prueba {
 
@@ -47,6 +48,66 @@ void HostPuerto(const QString& servidor, QString& host, int& puerto) {
     host = partes.value(0).trimmed();
     puerto = partes.size() > 1 ? partes[1].trimmed().toInt() : 5432;
 }
+
+// What the empty databases of the running test occupy: a whole run makes
+// hundreds of them, more than a small disk holds, so each goes when its test
+// ends.
+struct BasesDeLaPrueba {
+    std::mutex cerrojo;
+    QStringList archivos;
+    QStringList postgres;
+};
+
+BasesDeLaPrueba& Bases() {
+    static BasesDeLaPrueba b;
+    return b;
+}
+
+void BorrarBases() {
+    QStringList archivos, postgres;
+    {
+        std::lock_guard<std::mutex> l(Bases().cerrojo);
+        archivos.swap(Bases().archivos);
+        postgres.swap(Bases().postgres);
+    }
+    for (const QString& a : archivos) {
+        for (const char* resto : {"", "-journal", "-wal", "-shm"}) QFile::remove(a + QLatin1String(resto));
+    }
+    if (postgres.isEmpty()) return;
+    QString host;
+    int puerto = 5432;
+    HostPuerto(ServidorPostgres(), host, puerto);
+    const QString conexion = QStringLiteral("borrar_pg");
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexion);
+        admin.setHostName(host);
+        admin.setPort(puerto);
+        admin.setUserName(QStringLiteral("postgres"));
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        if (admin.open()) {
+            QSqlQuery q(admin);
+            // FORCE: a connection the test left open (the program's shared
+            // one) must not keep the database alive.
+            for (const QString& b : postgres) q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
+            admin.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conexion);
+}
+
+class BorrarBasesAlTerminar : public ::testing::EmptyTestEventListener {
+    // The test object, and the connections it held, are gone by now.
+    void OnTestEnd(const ::testing::TestInfo&) override { BorrarBases(); }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { BorrarBases(); }
+};
+
+void AnotarBase(const QString* archivo, const QString* postgres) {
+    static std::once_flag instalado;
+    std::call_once(instalado, [] { ::testing::UnitTest::GetInstance()->listeners().Append(new BorrarBasesAlTerminar); });
+    std::lock_guard<std::mutex> l(Bases().cerrojo);
+    if (archivo) Bases().archivos << *archivo;
+    if (postgres) Bases().postgres << *postgres;
+}
 }  // namespace
 
 void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor) {
@@ -59,6 +120,7 @@ void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor) {
             QFile f(archivo);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
+        AnotarBase(&archivo, nullptr);
         datos.Servidor = QString();
         datos.BaseDeDatos = archivo;
         datos.Usuario = QStringLiteral("prueba");
@@ -88,6 +150,7 @@ void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor) {
             QSqlQuery q(admin);
             ASSERT_TRUE(q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nombre)))
                 << q.lastError().text().toStdString();
+            AnotarBase(nullptr, &nombre);
             admin.close();
         }
         QSqlDatabase::removeDatabase(conexion);

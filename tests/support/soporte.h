@@ -22,7 +22,8 @@ struct NombreParametroMotor {
 };
 
 // Connects `datos` to a new empty database of the engine (a temporary file for
-// SQLite, a new database in the test cluster for PostgreSQL).
+// SQLite, a new database in the test cluster for PostgreSQL). The database is
+// removed when the running test ends: keep none from one test to the next.
 void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor);
 
 // Server text and user of the test cluster, for tests that connect by hand.
