@@ -160,10 +160,12 @@ TEST_P(VentanaCCosto, ElRepartoTecleadoEsElQueSeGuarda) {
         EXPECT_TRUE(v.txtEdit2->isVisible());
         EXPECT_EQ(v.txtEdit2->text(), QStringLiteral("150"));
         ClicCelda(v, 2, 1);
-        prueba::Esperar([&] { return v.txtEdit2->hasFocus(); }, 5000);
+        // The editor is the dialog's focus widget again; whether the dialog
+        // itself is the active window is up to the display, not the program.
+        prueba::Esperar([&] { return v.focusWidget() == v.txtEdit2; }, 5000);
         EXPECT_EQ(Mensajes().size(), 2);
         EXPECT_TRUE(v.txtEdit2->isVisible());
-        EXPECT_TRUE(v.txtEdit2->hasFocus());
+        EXPECT_EQ(v.focusWidget(), v.txtEdit2);
         EXPECT_EQ(v.txtEdit2->text(), QStringLiteral("150"));
         EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("25,00"));
         EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("250,00"));
