@@ -1,5 +1,7 @@
 #include "library/datos/TextoSQL.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace lumbra {
@@ -14,11 +16,12 @@ QString LiteralSQL(const QString& texto) { return QLatin1Char('\'') + Apostrofes
 
 QString NumeroSQL(double valor) {
     if (!std::isfinite(valor)) return QStringLiteral("0");
-    QString s = QString::number(valor, 'f', 15);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    }
+    // Fifteen significant digits, as the old runtime's Str wrote a Double:
+    // 123.45 stays "123.45" (its binary value is 123.4500000000000028...), and
+    // 0.1 + 0.2 is "0.3". The rounded value is then written in its shortest
+    // fixed form, without exponent.
+    const double redondeado = QString::number(valor, 'g', 15).toDouble();
+    QString s = QString::number(redondeado, 'f', QLocale::FloatingPointShortest);
     if (s == QLatin1String("-0")) s = QStringLiteral("0");
     return s;
 }

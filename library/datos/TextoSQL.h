@@ -15,8 +15,8 @@ QString Apostrofes(const QString& texto);
 QString LiteralSQL(const QString& texto);
 
 // A number written with "." as decimal mark, without exponent or trailing
-// zeros (at most 15 decimals); minus zero and a value that is not a number
-// give "0".
+// zeros, to 15 significant digits; minus zero and a value that is not a
+// number give "0".
 QString NumeroSQL(double valor);
 
 }  // namespace lumbra
