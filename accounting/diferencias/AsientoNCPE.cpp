@@ -243,9 +243,9 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
             if (!h([&] {
                     RecordsetPtr rs = Datos().AbrirRecordset(
                         QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = '") +
-                            Literal(Codigo4(F.TC)) + QStringLiteral("' AND SUCURSAL = '") + Literal(suc) +
-                            QStringLiteral("' AND NUMERO = '") + Literal(num) + QStringLiteral("' AND LETRA ='") +
-                            Literal(Codigo4(valor)) + QStringLiteral("'"),
+                            Apostrofes(Codigo4(F.TC)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(suc) +
+                            QStringLiteral("' AND NUMERO = '") + Apostrofes(num) + QStringLiteral("' AND LETRA ='") +
+                            Apostrofes(Codigo4(valor)) + QStringLiteral("'"),
                         0, 1);
                     existe = rs && !rs->Eof();
                     if (rs) Datos().CerrarRecordset(rs);
@@ -349,7 +349,7 @@ bool AsientoNCPE::DatosValidos() {
 QString AsientoNCPE::DescripcionCuenta(const QString& codigo) const {
     const QString d = Datos().BuscarValor(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"),
                                           QStringLiteral("CODIGO"), 8,
-                                          QStringLiteral("CODIGO = '") + Literal(codigo) + QStringLiteral("' AND TITULO = 0 "),
+                                          QStringLiteral("CODIGO = '") + Apostrofes(codigo) + QStringLiteral("' AND TITULO = 0 "),
                                           true, false);
     return d.trimmed().isEmpty() ? QStringLiteral("...") : d;
 }
@@ -476,9 +476,9 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
     RecordsetPtr rs;
     if (!h([&] {
             rs = Datos().AbrirRecordset(QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = '") +
-                                            Literal(Codigo4(TComp)) + QStringLiteral("' AND SUCURSAL ='") +
-                                            Literal(id.Sucursal) + QStringLiteral("' AND NUMERO ='") + Literal(id.Numero) +
-                                            QStringLiteral("' AND LETRA='") + Literal(Codigo4(id.Letra)) +
+                                            Apostrofes(Codigo4(TComp)) + QStringLiteral("' AND SUCURSAL ='") +
+                                            Apostrofes(id.Sucursal) + QStringLiteral("' AND NUMERO ='") + Apostrofes(id.Numero) +
+                                            QStringLiteral("' AND LETRA='") + Apostrofes(Codigo4(id.Letra)) +
                                             QStringLiteral("' ORDER BY SECUENCIA"),
                                         0, 1);
         }))

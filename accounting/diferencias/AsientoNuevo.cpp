@@ -4,6 +4,7 @@
 #include "accounting/diferencias/DiferenciaPendiente.h"
 #include "accounting/numeracion/Numeracion.h"
 #include "frame/Configuracion.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 
 namespace lumbra::diferencias {
@@ -17,9 +18,9 @@ QString Texto(Recordset& rs, const char* campo) {
 
 // The difference's key as the columns store it.
 QString ClaveDiferencia(const VinculoPagina& v) {
-    return QStringLiteral(" WHERE TC ='") + Literal(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL = '") + Literal(v.Sucursal) +
-           QStringLiteral("' AND NUMERO ='") + Literal(v.Numero) + QStringLiteral("' AND LETRA ='") +
-           Literal(Codigo4(v.Letra)) + QStringLiteral("'");
+    return QStringLiteral(" WHERE TC ='") + Apostrofes(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(v.Sucursal) +
+           QStringLiteral("' AND NUMERO ='") + Apostrofes(v.Numero) + QStringLiteral("' AND LETRA ='") +
+           Apostrofes(Codigo4(v.Letra)) + QStringLiteral("'");
 }
 
 QString Numero8(qint64 n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
@@ -78,7 +79,7 @@ void ProponerAsiento(AsientoNCPE& a, const PropuestaAsiento& p) {
 
 QString CompletarNumeros(const QString& sqlTemp, const QString& numero, const QString& asiento) {
     QString r = sqlTemp;
-    r.replace(QLatin1Char('\'') + kMarcaNumero + QLatin1Char('\''), QLatin1Char('\'') + Literal(numero) + QLatin1Char('\''));
+    r.replace(QLatin1Char('\'') + kMarcaNumero + QLatin1Char('\''), QLatin1Char('\'') + Apostrofes(numero) + QLatin1Char('\''));
     r.replace(QLatin1Char('\'') + kMarcaAsiento + QLatin1Char('\''), QString::number(ValorMoneda(asiento).Entero()));
     return r;
 }
@@ -89,10 +90,10 @@ QStringList SentenciasRegularizacion(const VinculoPagina& v, bool ladoHaber) {
     s << BorradoModificacion(v, true).value(1);
     if (ladoHaber) {
         const ClaveOrigen o = ClaveOrigen::De(v.CpteOrigen);
-        s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE tc='") + Literal(Codigo4(v.TipoOrigen)) +
-                 QStringLiteral("' and sucursal='") + Literal(o.Sucursal) + QStringLiteral("' and numero='") + Literal(o.Numero) +
-                 QStringLiteral("' and letra='") + Literal(Codigo4(o.Letra)) + QStringLiteral("'  and CabCuenta = '") +
-                 Literal(v.Cuenta) + QStringLiteral("'");
+        s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE tc='") + Apostrofes(Codigo4(v.TipoOrigen)) +
+                 QStringLiteral("' and sucursal='") + Apostrofes(o.Sucursal) + QStringLiteral("' and numero='") + Apostrofes(o.Numero) +
+                 QStringLiteral("' and letra='") + Apostrofes(Codigo4(o.Letra)) + QStringLiteral("'  and CabCuenta = '") +
+                 Apostrofes(v.Cuenta) + QStringLiteral("'");
     }
     return s;
 }
@@ -149,7 +150,7 @@ ResultadoAsientoNuevo GrabarAsientoNuevo(clsDatos& datos, FormularioAsiento& f, 
             numero = Numero8(n);
         }
         if (numero.size() > 8 || ValorMoneda(f.Asiento).Entero() < 1)
-            throw ErrorLibreria{13, QStringLiteral("Número de comprobante o de asiento no válido: ") + numero + QLatin1Char(' ') + f.Asiento,
+            throw ErrorLibreria{ErrTipos, QStringLiteral("Número de comprobante o de asiento no válido: ") + numero + QLatin1Char(' ') + f.Asiento,
                                 QStringLiteral("GrabarAsientoNuevo")};
         r.Numero = numero;
     } catch (const ErrorLibreria& e) {
@@ -164,9 +165,9 @@ ResultadoAsientoNuevo GrabarAsientoNuevo(clsDatos& datos, FormularioAsiento& f, 
     lote += CompletarNumeros(f.SqlTemp, r.Numero, f.Asiento) + crlf;
     // The new difference is pending review: its state stored as 0, so that
     // the list's state filter finds it (a null state matches no filter).
-    lote += QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE TC ='") + Literal(Codigo4(f.TC)) + QStringLiteral("' AND SUCURSAL = '") +
-            Literal(f.Suc.trimmed()) + QStringLiteral("' AND NUMERO ='") + Literal(r.Numero) + QStringLiteral("' AND LETRA ='") +
-            Literal(Codigo4(f.letra)) + QStringLiteral("' AND ESTADO IS NULL") + crlf;
+    lote += QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE TC ='") + Apostrofes(Codigo4(f.TC)) + QStringLiteral("' AND SUCURSAL = '") +
+            Apostrofes(f.Suc.trimmed()) + QStringLiteral("' AND NUMERO ='") + Apostrofes(r.Numero) + QStringLiteral("' AND LETRA ='") +
+            Apostrofes(Codigo4(f.letra)) + QStringLiteral("' AND ESTADO IS NULL") + crlf;
     if (!ejecutar(lote)) return r;
     if (!ejecutar(QStringLiteral("COMMIT TRANSACTION"))) return r;
     f.Nro = r.Numero;

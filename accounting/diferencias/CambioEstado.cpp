@@ -34,7 +34,7 @@ bool MotivoVisible(const QString& item) { return item.left(1) == QLatin1String("
 std::optional<QString> ValidarMotivo(clsDatos& datos, const QString& textoCaja, const FuncionAviso& avisar) {
     if (textoCaja.trimmed().isEmpty()) return QString();
     const QString codigo = Utilidades().FormatoCodigo(textoCaja, 4);
-    const QString condicion = QStringLiteral("IDMOTIVOCPRA = '") + Literal(codigo) +
+    const QString condicion = QStringLiteral("IDMOTIVOCPRA = '") + Apostrofes(codigo) +
                               QStringLiteral("' AND CHARINDEX(HABILITADOPARA,'NCPE',1)>0");
     RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_MOTIVOCPRA with(nolock) WHERE ") +
                                                condicion,
@@ -58,31 +58,31 @@ QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& it
     if (item.left(1) == QLatin1String("3") && !motivo.trimmed().isEmpty())
         codigoMotivo = Utilidades().FormatoCodigo(motivo, 4);
 
-    const QString claveDif = QStringLiteral(" WHERE tc='") + Literal(Codigo4(d.TC)) + QStringLiteral("' and sucursal='") +
-                             Literal(d.Suc) + QStringLiteral("' and numero='") + Literal(d.Numero) +
-                             QStringLiteral("' and letra='") + Literal(Codigo4(d.letra)) + QStringLiteral("'");
+    const QString claveDif = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.TC)) + QStringLiteral("' and sucursal='") +
+                             Apostrofes(d.Suc) + QStringLiteral("' and numero='") + Apostrofes(d.Numero) +
+                             QStringLiteral("' and letra='") + Apostrofes(Codigo4(d.letra)) + QStringLiteral("'");
     QStringList s;
     if (!codigoMotivo.isEmpty())
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + n + QStringLiteral(", IDMOTIVO = '") +
-                 Literal(codigoMotivo) + QStringLiteral("'") + claveDif;
+                 Apostrofes(codigoMotivo) + QStringLiteral("'") + claveDif;
     else
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + n + claveDif;
 
     const ClaveOrigen o = ClaveOrigen::De(d.Cpte_Origen);
     const QString condCuenta = d.CabCuenta.isEmpty()
                                    ? QStringLiteral(" and cabcuenta is null")
-                                   : QStringLiteral(" and cabcuenta='") + Literal(d.CabCuenta) + QStringLiteral("'");
-    const QString origen = QStringLiteral(" WHERE tc='") + Literal(Codigo4(d.Tc_Origen)) +
-                           QStringLiteral("' and sucursal='") + Literal(o.Sucursal) + QStringLiteral("' and numero='") +
-                           Literal(o.Numero) + QStringLiteral("' and letra='") + Literal(Codigo4(o.Letra)) +
+                                   : QStringLiteral(" and cabcuenta='") + Apostrofes(d.CabCuenta) + QStringLiteral("'");
+    const QString origen = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.Tc_Origen)) +
+                           QStringLiteral("' and sucursal='") + Apostrofes(o.Sucursal) + QStringLiteral("' and numero='") +
+                           Apostrofes(o.Numero) + QStringLiteral("' and letra='") + Apostrofes(Codigo4(o.Letra)) +
                            QStringLiteral("' ") + condCuenta;
     if (v != 0) {
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + origen;
         if (v == 3)
-            s << QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '") + Literal(d.CabCuenta) +
-                     QStringLiteral("' AND TC = 'NCPE' AND SUCURSAL = '") + Literal(d.Suc) +
-                     QStringLiteral("' AND NUMERO = '") + Literal(d.Numero) + QStringLiteral("' AND LETRA = '") +
-                     Literal(Codigo4(d.letra)) + QStringLiteral("'");
+            s << QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '") + Apostrofes(d.CabCuenta) +
+                     QStringLiteral("' AND TC = 'NCPE' AND SUCURSAL = '") + Apostrofes(d.Suc) +
+                     QStringLiteral("' AND NUMERO = '") + Apostrofes(d.Numero) + QStringLiteral("' AND LETRA = '") +
+                     Apostrofes(Codigo4(d.letra)) + QStringLiteral("'");
     } else {
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=1") + origen;
     }
@@ -97,9 +97,9 @@ bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& it
         else MostrarMensaje(texto, EstiloCritico, titulo);
     };
     const QStringList sentencias = SentenciasCambioEstado(d, item, motivo);
-    const QString claveDif = QStringLiteral(" WHERE tc='") + Literal(Codigo4(d.TC)) + QStringLiteral("' and sucursal='") +
-                             Literal(d.Suc) + QStringLiteral("' and numero='") + Literal(d.Numero) +
-                             QStringLiteral("' and letra='") + Literal(Codigo4(d.letra)) + QStringLiteral("'");
+    const QString claveDif = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.TC)) + QStringLiteral("' and sucursal='") +
+                             Apostrofes(d.Suc) + QStringLiteral("' and numero='") + Apostrofes(d.Numero) +
+                             QStringLiteral("' and letra='") + Apostrofes(Codigo4(d.letra)) + QStringLiteral("'");
     Conexion& cn = datos.ConexionActiva();
     auto error = [&] {
         const auto& e = cn.Errors();

@@ -3,9 +3,11 @@
 #include "accounting/diferencias/DiferenciaPendiente.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
-#include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
+#include "library/base/ConversionVB.h"
+#include "library/base/Regional.h"
+#include "library/datos/TextoSQL.h"
 #include "library/reporte/clsReporte.h"
 #include "lookups/BuscarRegistro.h"
 
@@ -171,7 +173,7 @@ QString FormulaSeleccionAsientos(const QString& TC, const QString& Sucursal, con
     auto n = [](const QString& v) {
         const QString t = v.trimmed();
         if (!EsNumerico(t))
-            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(t),
+            throw ErrorLibreria{ErrTipos, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(t),
                                 QStringLiteral("ImprimirAsientos")};
         return t;
     };
@@ -269,21 +271,21 @@ QString CondicionFilaTope(const VinculoPagina& v, QString& columnaClave) {
     const QString tipoOrigen = v.TipoOrigen;
     if (!tipoOrigen.trimmed().isEmpty() && Es(tipoOrigen.trimmed(), "RM")) {
         columnaClave = QStringLiteral("TC_ORIGEN");
-        return QStringLiteral("TC_ORIGEN='") + Literal(Codigo4(tipoOrigen)) + QStringLiteral("' AND CPTE_ORIGEN ='") +
-               Literal(v.CpteOrigen) + QStringLiteral("' and CABCUENTA = '") + Literal(v.Cuenta) + QStringLiteral("'");
+        return QStringLiteral("TC_ORIGEN='") + Apostrofes(Codigo4(tipoOrigen)) + QStringLiteral("' AND CPTE_ORIGEN ='") +
+               Apostrofes(v.CpteOrigen) + QStringLiteral("' and CABCUENTA = '") + Apostrofes(v.Cuenta) + QStringLiteral("'");
     }
     if (!tipoOrigen.trimmed().isEmpty()) {
         columnaClave = QStringLiteral("TC");
-        return QStringLiteral("TC='") + Literal(Codigo4(tipoOrigen)) + QStringLiteral("' AND SUCURSAL ='") +
-               Literal(o.Sucursal) + QStringLiteral("' AND NUMERO = '") + Literal(o.Numero) +
-               QStringLiteral("' AND LETRA ='") + Literal(Codigo4(o.Letra)) + QStringLiteral("' and CABCUENTA = '") +
-               Literal(v.Cuenta) + QStringLiteral("'");
+        return QStringLiteral("TC='") + Apostrofes(Codigo4(tipoOrigen)) + QStringLiteral("' AND SUCURSAL ='") +
+               Apostrofes(o.Sucursal) + QStringLiteral("' AND NUMERO = '") + Apostrofes(o.Numero) +
+               QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(o.Letra)) + QStringLiteral("' and CABCUENTA = '") +
+               Apostrofes(v.Cuenta) + QStringLiteral("'");
     }
     columnaClave = QStringLiteral("TC");
-    return QStringLiteral("TC='") + Literal(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL ='") + Literal(v.Sucursal) +
-           QStringLiteral("' AND NUMERO = '") + Literal(v.Numero) + QStringLiteral("' AND LETRA ='") +
-           Literal(Codigo4(v.Letra)) + QStringLiteral("'") + QStringLiteral(" and (CABCUENTA = '") +
-           Literal(v.Cuenta) + QStringLiteral("' or Cuenta = '") + Literal(v.Cuenta) + QStringLiteral("')");
+    return QStringLiteral("TC='") + Apostrofes(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL ='") + Apostrofes(v.Sucursal) +
+           QStringLiteral("' AND NUMERO = '") + Apostrofes(v.Numero) + QStringLiteral("' AND LETRA ='") +
+           Apostrofes(Codigo4(v.Letra)) + QStringLiteral("'") + QStringLiteral(" and (CABCUENTA = '") +
+           Apostrofes(v.Cuenta) + QStringLiteral("' or Cuenta = '") + Apostrofes(v.Cuenta) + QStringLiteral("')");
 }
 
 FilaTope BuscarFilaTope(clsDatos& datos, const VinculoPagina& v) {
@@ -303,23 +305,23 @@ FilaTope BuscarFilaTope(clsDatos& datos, const VinculoPagina& v) {
 
 QStringList BorradoModificacion(const VinculoPagina& v, bool caminoOrigen) {
     const ClaveOrigen o = ClaveOrigen::De(v.CpteOrigen);
-    const QString tc = Literal(Codigo4(v.TC)), suc = Literal(v.Sucursal), num = Literal(v.Numero),
-                  letra = Literal(Codigo4(v.Letra));
+    const QString tc = Apostrofes(Codigo4(v.TC)), suc = Apostrofes(v.Sucursal), num = Apostrofes(v.Numero),
+                  letra = Apostrofes(Codigo4(v.Letra));
     QStringList s;
     s << QStringLiteral("DELETE MV_ASIENTOS WHERE TC ='") + tc + QStringLiteral("' AND SUCURSAL = '") + suc +
              QStringLiteral("' AND NUMERO ='") + num + QStringLiteral("' AND LETRA ='") + letra + QStringLiteral("'");
     if (caminoOrigen)
         s << QStringLiteral("DELETE MV_APLICACION WHERE TC ='") + tc + QStringLiteral("' AND SUCURSAL = '") + suc +
                  QStringLiteral("' AND NUMERO ='") + num + QStringLiteral("' AND LETRA ='") + letra +
-                 QStringLiteral("' AND TCO_ORIGEN = '") + Literal(Codigo4(v.TipoOrigen)) +
-                 QStringLiteral("' AND SUCURSAL_ORIGEN='") + Literal(o.Sucursal) + QStringLiteral("' AND NUMERO_ORIGEN='") +
-                 Literal(o.Numero) + QStringLiteral("' AND LETRA_ORIGEN='") + Literal(Codigo4(o.Letra)) +
+                 QStringLiteral("' AND TCO_ORIGEN = '") + Apostrofes(Codigo4(v.TipoOrigen)) +
+                 QStringLiteral("' AND SUCURSAL_ORIGEN='") + Apostrofes(o.Sucursal) + QStringLiteral("' AND NUMERO_ORIGEN='") +
+                 Apostrofes(o.Numero) + QStringLiteral("' AND LETRA_ORIGEN='") + Apostrofes(Codigo4(o.Letra)) +
                  QStringLiteral("'");
     else
         s << QStringLiteral("DELETE MV_APLICACION WHERE TC ='") + tc + QStringLiteral("' AND IDCOMPROBANTE = '") + suc +
-                 num + Literal(v.Letra.trimmed()) + QStringLiteral("' AND TCO_ORIGEN = '") +
-                 Literal(Codigo4(v.TipoOrigen)) + QStringLiteral("' AND IDCOMPROBANTE_ORIGEN='") +
-                 Literal(v.CpteOrigen) + QStringLiteral("'");
+                 num + Apostrofes(v.Letra.trimmed()) + QStringLiteral("' AND TCO_ORIGEN = '") +
+                 Apostrofes(Codigo4(v.TipoOrigen)) + QStringLiteral("' AND IDCOMPROBANTE_ORIGEN='") +
+                 Apostrofes(v.CpteOrigen) + QStringLiteral("'");
     return s;
 }
 
@@ -336,9 +338,9 @@ QString HuellaDiferencia(clsDatos& datos, const QString& tc, const QString& sucu
     const QString sql = QStringLiteral("SELECT SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, CabImporte, FECHA, Detalle, "
                                        "ISNULL(Estado,0) AS ESTADO, IdMotivo, NroCAI, [NUMERO ASIENTO], "
                                        "Fechahora_Grabacion FROM MV_ASIENTOS WHERE TC = '") +
-                        Literal(Codigo4(tc)) + QStringLiteral("' AND SUCURSAL = '") + Literal(sucursal) +
-                        QStringLiteral("' AND NUMERO = '") + Literal(numero) + QStringLiteral("' AND LETRA = '") +
-                        Literal(Codigo4(letra)) + QStringLiteral("' ORDER BY SECUENCIA");
+                        Apostrofes(Codigo4(tc)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal) +
+                        QStringLiteral("' AND NUMERO = '") + Apostrofes(numero) + QStringLiteral("' AND LETRA = '") +
+                        Apostrofes(Codigo4(letra)) + QStringLiteral("' ORDER BY SECUENCIA");
     RecordsetPtr rs = datos.AbrirRecordset(sql, 0, 1);
     QString h;
     while (rs && !rs->Eof()) {
@@ -371,9 +373,9 @@ ResultadoModificacion EjecutarModificacion(clsDatos& datos, const VinculoPagina&
     }
     // Locks the difference's rows until the end of the transaction: a second
     // user waits here and then finds them changed.
-    const QString bloqueo = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=ESTADO WHERE TC ='") + Literal(Codigo4(v.TC)) +
-                            QStringLiteral("' AND SUCURSAL = '") + Literal(v.Sucursal) + QStringLiteral("' AND NUMERO ='") +
-                            Literal(v.Numero) + QStringLiteral("' AND LETRA ='") + Literal(Codigo4(v.Letra)) +
+    const QString bloqueo = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=ESTADO WHERE TC ='") + Apostrofes(Codigo4(v.TC)) +
+                            QStringLiteral("' AND SUCURSAL = '") + Apostrofes(v.Sucursal) + QStringLiteral("' AND NUMERO ='") +
+                            Apostrofes(v.Numero) + QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(v.Letra)) +
                             QStringLiteral("'");
     if (!datos.Ejecutar(bloqueo)) {
         r.Error = primerError();

@@ -23,13 +23,11 @@ ClaveOrigen ClaveOrigen::De(const QString& cpteOrigen) {
     return ClaveOrigen{cpteOrigen.mid(0, 4), cpteOrigen.mid(4, 8), cpteOrigen.mid(12, 1)};
 }
 
-QString Literal(const QString& valor) { return Apostrofes(valor); }
-
 std::optional<DiferenciaPendiente> LeerDiferencia(clsDatos& datos, const QString& sucursal, const QString& numero,
                                                   const QString& letra) {
     const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS with(nolock) WHERE TC = '") + kTCDiferencia +
-                        QStringLiteral("' AND SUCURSAL = '") + Literal(sucursal) + QStringLiteral("' AND NUMERO = '") +
-                        Literal(numero) + QStringLiteral("' AND LETRA = '") + Literal(letra) +
+                        QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal) + QStringLiteral("' AND NUMERO = '") +
+                        Apostrofes(numero) + QStringLiteral("' AND LETRA = '") + Apostrofes(letra) +
                         QStringLiteral("' ORDER BY SECUENCIA");
     RecordsetPtr rs = datos.AbrirRecordset(sql, 0, 1);
     if (!rs || rs->Eof()) {

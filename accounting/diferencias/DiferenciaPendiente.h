@@ -10,6 +10,7 @@
 #pragma once
 
 #include "library/base/Moneda.h"
+#include "library/datos/TextoSQL.h"
 #include "library/datos/clsDatos.h"
 
 #include <QList>
@@ -79,10 +80,5 @@ struct DiferenciaPendiente {
 // data layer's errors.
 std::optional<DiferenciaPendiente> LeerDiferencia(clsDatos& datos, const QString& sucursal, const QString& numero,
                                                   const QString& letra);
-
-// A value between apostrophes of a statement: apostrophes doubled, so that an
-// ordinary value leaves the statement text as it was and no value can change
-// what it does.
-QString Literal(const QString& valor);
 
 }  // namespace lumbra::diferencias

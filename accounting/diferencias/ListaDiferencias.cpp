@@ -1,7 +1,9 @@
 #include "accounting/diferencias/ListaDiferencias.h"
 
 #include "accounting/diferencias/DiferenciaPendiente.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
+#include "library/datos/TextoSQL.h"
 #include "pages/EscritorPagina.h"
 #include "pages/VinculoPagina.h"
 
@@ -17,7 +19,7 @@ QString CodigoEstado(const QString& codigo) {
     bool ok = !codigo.isEmpty();
     for (QChar c : codigo)
         if (!c.isDigit() || c.unicode() > 127) ok = false;
-    if (!ok) throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), QStringLiteral("Generar")};
+    if (!ok) ErrorTipos(QStringLiteral("Generar"));
     return codigo;
 }
 
@@ -111,11 +113,11 @@ private:
 QString CondicionListaDiferencias(const FiltroDiferencias& f) {
     QString c = QStringLiteral(" where mv_asientos.tc='NCPE'") +
                 QStringLiteral(" AND mv_asientos.SECUENCIA=1 and (conciliado = 0)");
-    if (!f.Fecha_Desde.isEmpty()) c += QStringLiteral(" AND mv_asientos.FECHA>='") + Literal(f.Fecha_Desde) + QStringLiteral("'");
-    if (!f.Fecha_Hasta.isEmpty()) c += QStringLiteral(" AND mv_asientos.FECHA<='") + Literal(f.Fecha_Hasta) + QStringLiteral("'");
+    if (!f.Fecha_Desde.isEmpty()) c += QStringLiteral(" AND mv_asientos.FECHA>='") + Apostrofes(f.Fecha_Desde) + QStringLiteral("'");
+    if (!f.Fecha_Hasta.isEmpty()) c += QStringLiteral(" AND mv_asientos.FECHA<='") + Apostrofes(f.Fecha_Hasta) + QStringLiteral("'");
     if (!f.Cuenta_Desde.isEmpty()) {
-        const QString desde = Literal(f.Cuenta_Desde);
-        const QString hasta = f.Cuenta_Hasta.isEmpty() ? kQuinceNueves : Literal(f.Cuenta_Hasta);
+        const QString desde = Apostrofes(f.Cuenta_Desde);
+        const QString hasta = f.Cuenta_Hasta.isEmpty() ? kQuinceNueves : Apostrofes(f.Cuenta_Hasta);
         c += QStringLiteral(" AND ((mv_asientos.cabCUENTA>='") + desde + QStringLiteral("'") +
              QStringLiteral(" AND mv_asientos.cabCUENTA<='") + hasta + QStringLiteral("')") +
              QStringLiteral(" OR (mv_asientos.CUENTA>='") + desde + QStringLiteral("'") +
@@ -123,22 +125,22 @@ QString CondicionListaDiferencias(const FiltroDiferencias& f) {
     }
     if (!f.NombreLike.isEmpty()) {
         if (!f.NombreLike.contains(QLatin1Char('*')) && !f.NombreLike.contains(QLatin1Char('%'))) {
-            c += QStringLiteral(" AND mv_asientos.cabnombre = '") + Literal(f.NombreLike) + QStringLiteral("'");
+            c += QStringLiteral(" AND mv_asientos.cabnombre = '") + Apostrofes(f.NombreLike) + QStringLiteral("'");
         } else {
             QString patron = f.NombreLike;
             patron.replace(QLatin1Char('*'), QLatin1Char('%'));
-            c += QStringLiteral(" AND mv_asientos.cabnombre like '") + Literal(patron) + QStringLiteral("'");
+            c += QStringLiteral(" AND mv_asientos.cabnombre like '") + Apostrofes(patron) + QStringLiteral("'");
         }
     }
     if (!f.Tc_Origen.isEmpty())
-        c += QStringLiteral(" AND  mv_asientos.tc_origen='") + Literal(f.Tc_Origen) + QStringLiteral("'");
+        c += QStringLiteral(" AND  mv_asientos.tc_origen='") + Apostrofes(f.Tc_Origen) + QStringLiteral("'");
     if (!f.Suc_Origen.isEmpty())
-        c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,1,4)='") + Literal(f.Suc_Origen) + QStringLiteral("'");
+        c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,1,4)='") + Apostrofes(f.Suc_Origen) + QStringLiteral("'");
     if (!f.Numero_Origen.isEmpty())
-        c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,5,8)='") + Literal(f.Numero_Origen) +
+        c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,5,8)='") + Apostrofes(f.Numero_Origen) +
              QStringLiteral("'");
     if (!f.Letra_Origen.isEmpty())
-        c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,13,1)='") + Literal(f.Letra_Origen) +
+        c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,13,1)='") + Apostrofes(f.Letra_Origen) +
              QStringLiteral("'");
     if (!f.Estados.isEmpty()) {
         // One term per element, joined by " OR ", no quotes, no Null term.

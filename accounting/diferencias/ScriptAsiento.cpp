@@ -5,8 +5,9 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/SentenciasSQL.h"
-#include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
+#include "library/base/ConversionVB.h"
+#include "library/base/Regional.h"
 
 #include <cmath>
 
@@ -102,7 +103,7 @@ void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
         f.letra = letra;
         bool ok = false;
         const QDateTime d = LeerFecha(fecha, &ok);
-        if (!ok) throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos"), kRutina};
+        if (!ok) ErrorTipos(kRutina);
         mes = d.date().month();
         f.Mes = QString::number(mes);
     });
@@ -217,11 +218,11 @@ void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
     const ClaveOrigen o = ClaveOrigen::De(f.Cpte_O);
     if (sigue && estado != 4 && f.Lado.compare(QStringLiteral("H"), Qt::CaseInsensitive) != 0) {
         if (!modificacion)
-            lista << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = '") + Literal(C4(f.Tc_O)) +
-                         QStringLiteral("' AND ") + QStringLiteral(" Sucursal = '") + Literal(o.Sucursal) +
-                         QStringLiteral("' AND Numero = '") + Literal(o.Numero) + QStringLiteral("' AND Letra = '") +
-                         Literal(C4(o.Letra.toUpper())) + QStringLiteral("' AND CUENTA = '") +
-                         Literal(f.CuentaProveedor) + QStringLiteral("'");
+            lista << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = '") + Apostrofes(C4(f.Tc_O)) +
+                         QStringLiteral("' AND ") + QStringLiteral(" Sucursal = '") + Apostrofes(o.Sucursal) +
+                         QStringLiteral("' AND Numero = '") + Apostrofes(o.Numero) + QStringLiteral("' AND Letra = '") +
+                         Apostrofes(C4(o.Letra.toUpper())) + QStringLiteral("' AND CUENTA = '") +
+                         Apostrofes(f.CuentaProveedor) + QStringLiteral("'");
         lista << QString();
         sigue = entero([&] {
             AgregaCampoValor(QStringLiteral("Cuenta"), f.CuentaProveedor, QStringLiteral("'"), true);
@@ -241,10 +242,10 @@ void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
     }
     if (sigue && modificacion) {
         lista << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + (estado != 0 ? QStringLiteral("0") : QStringLiteral("1")) +
-                     QStringLiteral(" WHERE tc='") + Literal(C4(f.Tc_O)) + QStringLiteral("' and sucursal='") +
-                     Literal(f.Cpte_O.left(4)) + QStringLiteral("' and numero='") + Literal(f.Cpte_O.mid(4, 8)) +
-                     QStringLiteral("' and letra='") + Literal(C4(f.Cpte_O.right(1))) + QStringLiteral("' ") +
-                     QStringLiteral(" and CabCuenta = '") + Literal(f.CuentaProveedor) + QStringLiteral("'");
+                     QStringLiteral(" WHERE tc='") + Apostrofes(C4(f.Tc_O)) + QStringLiteral("' and sucursal='") +
+                     Apostrofes(f.Cpte_O.left(4)) + QStringLiteral("' and numero='") + Apostrofes(f.Cpte_O.mid(4, 8)) +
+                     QStringLiteral("' and letra='") + Apostrofes(C4(f.Cpte_O.right(1))) + QStringLiteral("' ") +
+                     QStringLiteral(" and CabCuenta = '") + Apostrofes(f.CuentaProveedor) + QStringLiteral("'");
     }
     if (!sigue) {
         ParesCampoValor.clear();

@@ -16,6 +16,7 @@
 // --archivo keeps the SQLite data set in FILE (made when missing, reused
 // when present).
 #include "bench/comun/Argumentos.h"
+#include "bench/comun/Medidas.h"
 #include "db/Demo.h"
 #include "db/Procedimientos.h"
 #include "library/base/Regional.h"
@@ -45,39 +46,8 @@ struct Opciones {
 
 void Aviso(const QString& t) { std::fprintf(stderr, "bench-export: %s\n", qPrintable(t)); }
 
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Resident memory of the process in KiB.
-long Residente() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 const QString ConsultaOrdenes = QStringLiteral("EXEC KV_CrossTabOT '' ");
 bool fallida = false;   // an export that did not write its workbook
-
-double MedirConsulta(clsDatos& datos, long& filas) {
-    QElapsedTimer reloj;
-    reloj.start();
-    RecordsetPtr rs = datos.AbrirRecordset(ConsultaOrdenes, 0, 1);
-    const int campos = rs->FieldCount();
-    long n = 0;
-    qint64 suma = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        for (int i = 0; i < campos; ++i) suma += rs->ValorCampo(i).isValid() ? 1 : 0;
-        ++n;
-    }
-    datos.CerrarRecordset(rs);
-    filas = n;
-    if (suma < 0) std::puts("");
-    return double(reloj.nsecsElapsed()) / 1e9;
-}
 
 // The grid as the window fills it; when the search cannot run, the bare
 // query's rows as texts under its field names.
@@ -127,16 +97,16 @@ private:
 double Exportar(const FuenteExportacion& fuente, const QString& archivo, long& memoria) {
     OpcionesExportacion o = OpcionesGrillaLumbra(fuente);
     o.Archivo = archivo;
-    const long antes = Residente();
+    const long antes = bench::Residente();
     long pico = antes;
     o.Progreso = [&](int fila, int) {
-        if (fila % 2000 == 0) pico = std::max(pico, Residente());
+        if (fila % 2000 == 0) pico = std::max(pico, bench::Residente());
     };
     QElapsedTimer reloj;
     reloj.start();
     const ResultadoExportacion r = ExportarExcel(fuente, o);
     const double t = double(reloj.nsecsElapsed()) / 1e9;
-    pico = std::max(pico, Residente());
+    pico = std::max(pico, bench::Residente());
     memoria = pico - antes;
     if (!r.Ok) {
         Aviso(QStringLiteral("export failed: ") + r.Error);
@@ -192,7 +162,7 @@ int main(int argc, char** argv) {
     std::vector<double> consulta, exportacion;
     long filas = 0, memoria = 0, memoriaDecimo = 0;
     for (int ronda = 0; ronda <= op.rondas; ++ronda) {
-        const double c = MedirConsulta(datos, filas);
+        const double c = bench::MedirConsulta(datos, ConsultaOrdenes, filas);
         long m = 0;
         const double e = Exportar(FuenteGrillaFlex(grilla), libro, m);
         if (ronda == 0) continue;   // warms the caches
@@ -201,7 +171,7 @@ int main(int argc, char** argv) {
         memoria = std::max(memoria, m);
     }
     Exportar(Primeras(grilla, grilla.Rows() / 10), libro, memoriaDecimo);
-    const double tc = Mediana(consulta), te = Mediana(exportacion);
+    const double tc = bench::Mediana(consulta), te = bench::Mediana(exportacion);
     Aviso(QStringLiteral("%1 records, bare query %2 s; export of %3 grid rows x %4 columns %5 s")
               .arg(filas)
               .arg(tc, 0, 'f', 3)

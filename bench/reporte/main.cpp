@@ -14,6 +14,7 @@
 //
 //   bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT]
 #include "bench/comun/Argumentos.h"
+#include "bench/comun/Medidas.h"
 #include "db/Esquema.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
@@ -37,19 +38,6 @@ using namespace lumbra;
 namespace {
 
 void Aviso(const QString& t) { std::fprintf(stderr, "bench-reporte: %s\n", qPrintable(t)); }
-
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-long Residente() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 const char* Formulario = R"(<reporte formato="lumbra" version="1" titulo="Comprobante">
   <pagina tamano="A4"/>
@@ -130,12 +118,12 @@ double ConMotor(const QString& pdf, const QString& seleccion, long& memoria) {
     r.Destino = r.DestinoArchivo;
     r.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
     r.AsignarPropiedad(QStringLiteral("PrintFileType"), QStringLiteral("31"));
-    const long antes = Residente();
+    const long antes = bench::Residente();
     long pico = antes;
     bool fin = false;
     std::thread vigia([&] {
         while (!fin) {
-            pico = std::max(pico, Residente());
+            pico = std::max(pico, bench::Residente());
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
@@ -150,7 +138,7 @@ double ConMotor(const QString& pdf, const QString& seleccion, long& memoria) {
     const double t = double(reloj.nsecsElapsed()) / 1e9;
     fin = true;
     vigia.join();
-    memoria = std::max(pico, Residente()) - antes;
+    memoria = std::max(pico, bench::Residente()) - antes;
     return t;
 }
 
@@ -227,7 +215,7 @@ int main(int argc, char** argv) {
         memoria = std::max(memoria, m);
     }
     ConMotor(pdf, QStringLiteral("{AUX_MV_CPTE.TC} = ' FCX'"), memoriaDecimo);
-    const double td = Mediana(desnudo), tm = Mediana(motor);
+    const double td = bench::Mediana(desnudo), tm = bench::Mediana(motor);
     Aviso(QStringLiteral("%1 vouchers (%2 rows): bare read and paint %3 s; report engine to PDF %4 s")
               .arg(comprobantes)
               .arg(comprobantes * 12)

@@ -2,8 +2,9 @@
 
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/clsUtilidades.h"
-#include "library/ui/UtilidadesVentana.h"
+#include "library/base/TeclasVB.h"
 #include "library/ui/clsFormulario.h"
+#include "library/ui/UtilidadesVentana.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -196,7 +197,7 @@ void FrmAsientoNDPRoNCPE::Refrescar() {
         if (foco.startsWith(QLatin1Char('+'))) {
             if (QLineEdit* c = Caja(foco.mid(1))) {
                 c->setFocus();
-                Formulario().PasarFoco(13, c);
+                Formulario().PasarFoco(TeclaEnter, c);
             }
         } else if (QLineEdit* c = Caja(foco)) {
             c->setFocus();
@@ -261,7 +262,7 @@ bool FrmAsientoNDPRoNCPE::eventFilter(QObject* o, QEvent* e) {
             keyPressEvent(k);
             return true;
         }
-        const int codigo = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? 13 : k->key();
+        const int codigo = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? TeclaEnter : k->key();
         if (Formulario().EsTeclaAvance(codigo)) {
             if (Asiento.TeclaAvance(campo)) {
                 Refrescar();

@@ -1,6 +1,7 @@
 #include "accounting/diferencias/ui/FrmCambioEstado.h"
 
 #include "frame/RegistraError.h"
+#include "library/base/TeclasVB.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
 
@@ -100,7 +101,7 @@ void frmCambioEstado::Cargar() {
 void frmCambioEstado::dpdEstadoNuevo_Click() { frmMotivo->setVisible(MotivoVisible(dpdEstadoNuevo->currentText())); }
 
 void frmCambioEstado::TxtFields_KeyDown(int KeyCode) {
-    if (KeyCode != 13 || TxtFields->text().trimmed().isEmpty()) return;
+    if (KeyCode != TeclaEnter || TxtFields->text().trimmed().isEmpty()) return;
     const auto d = ValidarMotivo(lumbra::Datos(), TxtFields->text(), [](const QString& t, const QString& titulo) {
         MostrarMensaje(t, 64, titulo);
     });

@@ -9,6 +9,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "library/base/TeclasVB.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/clsUtilidades.h"
 #include "library/ui/UtilidadesVentana.h"
@@ -213,10 +214,10 @@ void frmControlDiferencias::AsignarDatos() {
 }
 
 void frmControlDiferencias::Form_KeyDown(int KeyCode, int) {
-    if (KeyCode == 116) ConsultarCampo();
-    else if (KeyCode == 120) CmdActualizar_Click();
-    else if (KeyCode == 117) CmdRegularizar_Click();
-    else if (KeyCode == 27) cmdClose_Click();
+    if (KeyCode == TeclaF5) ConsultarCampo();
+    else if (KeyCode == TeclaF9) CmdActualizar_Click();
+    else if (KeyCode == TeclaF6) CmdRegularizar_Click();
+    else if (KeyCode == TeclaEscape) cmdClose_Click();
 }
 
 void frmControlDiferencias::Form_Resize() {
@@ -259,7 +260,11 @@ bool frmControlDiferencias::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // The window sees the keys before its controls.
-        const int codigo = k->key() == Qt::Key_F5 ? 116 : k->key() == Qt::Key_F9 ? 120 : k->key() == Qt::Key_F6 ? 117 : k->key() == Qt::Key_Escape ? 27 : 0;
+        const int codigo = k->key() == Qt::Key_F5       ? TeclaF5
+                           : k->key() == Qt::Key_F9     ? TeclaF9
+                           : k->key() == Qt::Key_F6     ? TeclaF6
+                           : k->key() == Qt::Key_Escape ? TeclaEscape
+                                                        : 0;
         if (codigo) {
             Form_KeyDown(codigo, 0);
             return true;
@@ -267,7 +272,7 @@ bool frmControlDiferencias::eventFilter(QObject* o, QEvent* e) {
         auto* caja = qobject_cast<QLineEdit*>(o);
         const int i = caja ? int(std::find(txtFields.begin(), txtFields.end(), caja) - txtFields.begin()) : -1;
         if (i >= 0 && i < int(txtFields.size())) {
-            const int tecla = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? 13 : k->key();
+            const int tecla = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? TeclaEnter : k->key();
             if (Formulario().EsTeclaAvance(tecla)) {
                 TxtFields_KeyDown(i, tecla, 0);
                 return true;
@@ -343,7 +348,7 @@ void frmControlDiferencias::ConsultarCampo() {
         return;
     }
     caja->setText(resultado.trimmed());
-    TxtFields_KeyDown(IndiceCampoActual, 13, 0);
+    TxtFields_KeyDown(IndiceCampoActual, TeclaEnter, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,19 @@
 
 namespace apoyo {
 
+lumbra::diferencias::DatosCambioEstado CambioSembrado() {
+    lumbra::diferencias::DatosCambioEstado d;
+    d.TC = QStringLiteral("NCPE");
+    d.Suc = QStringLiteral("0001");
+    d.Numero = QStringLiteral("00000010");
+    d.letra = QStringLiteral("X");
+    d.EstadoAnterior = QStringLiteral("0");
+    d.Tc_Origen = QStringLiteral("FCC");
+    d.Cpte_Origen = QStringLiteral("000200001234A");
+    d.CabCuenta = QStringLiteral("2110");
+    return d;
+}
+
 void BaseDiferencias::SetUp() {
     lumbra::RestablecerRegional();
     ConectarConEsquema(GetParam());

@@ -3,6 +3,7 @@
 // helpers that store difference rows.
 #pragma once
 
+#include "accounting/diferencias/CambioEstado.h"
 #include "accounting/diferencias/ScriptAsiento.h"
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
@@ -47,6 +48,10 @@ struct FilaAsiento {
     QString idMotivo;      // "" -> Null
     int asiento = 7;
 };
+
+// The change of state of the seeded difference (NCPE 0001-00000010 X of the
+// supplier 2110 on the invoice FCC 0002-00001234 A), from state 0.
+lumbra::diferencias::DatosCambioEstado CambioSembrado();
 
 class BaseDiferencias : public ::testing::TestWithParam<lumbra::Motor> {
 protected:

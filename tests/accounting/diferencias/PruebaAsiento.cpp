@@ -116,8 +116,8 @@ TEST_P(Asiento, MensajesDeLaValidacion) {
         EXPECT_EQ(mensajes_, c.mensaje ? QStringList{QStringLiteral("Aviso al operador...|") + QString::fromUtf8(c.mensaje)}
                                        : QStringList{})
             << c.nombre;
-        if (c.mensaje) EXPECT_EQ(estilos_, QList<int>{16}) << c.nombre;
-        if (c.queda) EXPECT_EQ(a.Texto(QString::fromLatin1(c.campo)), QString::fromUtf8(c.queda)) << c.nombre;
+        if (c.mensaje) { EXPECT_EQ(estilos_, QList<int>{16}) << c.nombre; }
+        if (c.queda) { EXPECT_EQ(a.Texto(QString::fromLatin1(c.campo)), QString::fromUtf8(c.queda)) << c.nombre; }
     }
     EXPECT_TRUE(reportes_.isEmpty());
 }

@@ -7,19 +7,6 @@ using namespace lumbra::diferencias;
 
 namespace {
 
-DatosCambioEstado Datos1() {
-    DatosCambioEstado d;
-    d.TC = QStringLiteral("NCPE");
-    d.Suc = QStringLiteral("0001");
-    d.Numero = QStringLiteral("00000010");
-    d.letra = QStringLiteral("X");
-    d.EstadoAnterior = QStringLiteral("0");
-    d.Tc_Origen = QStringLiteral("FCC");
-    d.Cpte_Origen = QStringLiteral("000200001234A");
-    d.CabCuenta = QStringLiteral("2110");
-    return d;
-}
-
 // Codes go in as the key columns store them: right-aligned to four.
 const QString kDif = QStringLiteral(" WHERE tc='NCPE' and sucursal='0001' and numero='00000010' and letra='   X'");
 const QString kOri = QStringLiteral(" WHERE tc=' FCC' and sucursal='0002' and numero='00001234' and letra='   A'  and cabcuenta='2110'");
@@ -27,7 +14,7 @@ const QString kOri = QStringLiteral(" WHERE tc=' FCC' and sucursal='0002' and nu
 }  // namespace
 
 TEST(CambioEstadoDialogo, EtiquetasYPreseleccion) {
-    const DatosCambioEstado d = Datos1();
+    const DatosCambioEstado d = apoyo::CambioSembrado();
     EXPECT_EQ(EtiquetaComprobante(d), QStringLiteral("NCPE 0001-00000010 X"));
     EXPECT_EQ(EtiquetaOrigen(d), QStringLiteral("FCC 000200001234A"));
     const QList<std::pair<QString, int>> casos = {{"0", 1}, {"1", 2}, {"2", 0}, {"3", 0}, {"4", 0}, {"", 1}};
@@ -39,7 +26,7 @@ TEST(CambioEstadoDialogo, EtiquetasYPreseleccion) {
 }
 
 TEST(CambioEstadoSentencias, CadaEstado) {
-    const DatosCambioEstado d = Datos1();
+    const DatosCambioEstado d = apoyo::CambioSembrado();
     const QStringList& it = ItemsEstadoNuevo();
     EXPECT_EQ(SentenciasCambioEstado(d, it[0], QString()),
               (QStringList{QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + kDif,
@@ -93,7 +80,7 @@ protected:
 
 TEST_P(CambioEstadoBase, Estado3ConMotivoBorraAplicacion) {
     Sembrar();
-    DatosCambioEstado d = Datos1();
+    DatosCambioEstado d = apoyo::CambioSembrado();
     EXPECT_TRUE(GrabarCambioEstado(Datos(), d, ItemsEstadoNuevo()[3], QStringLiteral("5")));
     EXPECT_TRUE(d.OK);
     EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=3 AND IDMOTIVO='   5'"), QStringLiteral("2"));
@@ -103,7 +90,7 @@ TEST_P(CambioEstadoBase, Estado3ConMotivoBorraAplicacion) {
 
 TEST_P(CambioEstadoBase, Estado0MarcaOrigenYConservaMotivo) {
     Sembrar();
-    DatosCambioEstado d = Datos1();
+    DatosCambioEstado d = apoyo::CambioSembrado();
     apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE TC='FCC'"));
     EXPECT_TRUE(GrabarCambioEstado(Datos(), d, ItemsEstadoNuevo()[0], QStringLiteral("5")));
     EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=0 AND IDMOTIVO='   9'"), QStringLiteral("2"));
@@ -113,7 +100,7 @@ TEST_P(CambioEstadoBase, Estado0MarcaOrigenYConservaMotivo) {
 
 TEST_P(CambioEstadoBase, FalloDeshaceTodoYAunAsiOK) {
     Sembrar();
-    DatosCambioEstado d = Datos1();
+    DatosCambioEstado d = apoyo::CambioSembrado();
     // The third statement fails: its table is gone.
     apoyo::Ejecutar(QStringLiteral("ALTER TABLE MV_APLICACION RENAME TO MV_APLICACION_X"));
     EXPECT_FALSE(GrabarCambioEstado(Datos(), d, ItemsEstadoNuevo()[3], QString()));

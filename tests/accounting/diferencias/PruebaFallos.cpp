@@ -79,15 +79,7 @@ TEST_P(Fallos, AsientoSinLineasSeRechazaAntesDeEscribir) {
 // had worked.
 TEST_P(Fallos, CambioDeEstadoFallidoSeInformaYNoCambiaNada) {
     apoyo::Ejecutar(QStringLiteral("ALTER TABLE MV_APLICACION RENAME TO MV_APLICACION_X"));
-    DatosCambioEstado d;
-    d.TC = QStringLiteral("NCPE");
-    d.Suc = QStringLiteral("0001");
-    d.Numero = QStringLiteral("00000010");
-    d.letra = QStringLiteral("X");
-    d.EstadoAnterior = QStringLiteral("0");
-    d.Tc_Origen = QStringLiteral("FCC");
-    d.Cpte_Origen = QStringLiteral("000200001234A");
-    d.CabCuenta = QStringLiteral("2110");
+    DatosCambioEstado d = apoyo::CambioSembrado();
     QStringList avisos;
     EXPECT_FALSE(GrabarCambioEstado(Datos(), d, ItemsEstadoNuevo()[3], QStringLiteral("5"),
                                     [&](const QString& t, int, const QString& titulo) {
@@ -188,7 +180,7 @@ TEST_P(Fallos, DosUsuariosALaVezElSegundoRecibeAviso) {
         termino = true;
     });
     QThread::msleep(800);
-    if (GetParam() == Motor::PostgreSQL) EXPECT_FALSE(termino.load());   // waits on the locked rows
+    if (GetParam() == Motor::PostgreSQL) { EXPECT_FALSE(termino.load()); }  // waits on the locked rows
     cn.CommitTrans();
     segundo.join();
     EXPECT_FALSE(resultado);

@@ -30,8 +30,8 @@ TEST(Registros, ClaveOrigenPartesDelId) {
 }
 
 TEST(Registros, LiteralDuplicaApostrofes) {
-    EXPECT_EQ(Literal(QStringLiteral("2110")), QStringLiteral("2110"));
-    EXPECT_EQ(Literal(QStringLiteral("O'Neil")), QStringLiteral("O''Neil"));
+    EXPECT_EQ(Apostrofes(QStringLiteral("2110")), QStringLiteral("2110"));
+    EXPECT_EQ(Apostrofes(QStringLiteral("O'Neil")), QStringLiteral("O''Neil"));
 }
 
 class RegistrosBase : public apoyo::BaseDiferencias {};

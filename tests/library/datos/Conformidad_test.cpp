@@ -209,7 +209,7 @@ protected:
 TEST_P(Conformidad, DaLasFilasDeSQLServer) {
     const Sentencia& s = kSentencias[GetParam().indice];
     SCOPED_TRACE(s.sql);
-    if (s.antes) ASSERT_TRUE(datos.Ejecutar(QString::fromUtf8(s.antes))) << Error() << "\nRUN: " << datos.AdaptarSQL(s.antes).toStdString();
+    if (s.antes) { ASSERT_TRUE(datos.Ejecutar(QString::fromUtf8(s.antes))) << Error() << "\nRUN: " << datos.AdaptarSQL(s.antes).toStdString(); }
     Filas obtenidas;
     try {
         RecordsetPtr rs = datos.AbrirRecordset(QString::fromUtf8(s.sql));

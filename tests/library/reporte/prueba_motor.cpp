@@ -87,7 +87,7 @@ TEST_P(MotorPdf, AsientoEnPdfConTotalesFormulasYTextoSeleccionable) {
     const QString fuentes = Salida("pdffonts", {pdf});
     EXPECT_TRUE(fuentes.contains("DejaVu")) << fuentes.toStdString();
     for (const QString& l : fuentes.split('\n').mid(2))
-        if (!l.trimmed().isEmpty()) EXPECT_TRUE(l.contains(" yes ")) << l.toStdString();
+        if (!l.trimmed().isEmpty()) { EXPECT_TRUE(l.contains(" yes ")) << l.toStdString(); }
     // the connection text is in no file
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

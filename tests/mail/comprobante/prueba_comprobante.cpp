@@ -73,6 +73,14 @@ QString TextoPdf(const QString& pdf) {
 
 class CorreoComprobante : public apoyo::PruebaCorreo {
 protected:
+    // A loopback server that asks for the account's login.
+    static prueba::OpcionesServidorSMTP ConClave() {
+        prueba::OpcionesServidorSMTP o;
+        o.Usuario = QStringLiteral("u@x.com");
+        o.Clave = QStringLiteral("secreto");
+        return o;
+    }
+
     void SetUp() override {
         apoyo::PruebaCorreo::SetUp();
         if (HasFatalFailure()) return;
@@ -207,10 +215,7 @@ TEST_P(CorreoComprobante, ContactosPorTipo) {
 }
 
 TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
-    prueba::OpcionesServidorSMTP o;
-    o.Usuario = QStringLiteral("u@x.com");
-    o.Clave = QStringLiteral("secreto");
-    prueba::ServidorSMTP srv(o);
+    prueba::ServidorSMTP srv(ConClave());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
     Factura();
@@ -413,10 +418,7 @@ TEST_P(CorreoComprobante, CertificadoDeRetencionConSuReporte) {
 // A person adds the voucher's PDF to a page with its images and sends it:
 // one message carries the HTML body, its related image and the PDF.
 TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
-    prueba::OpcionesServidorSMTP o;
-    o.Usuario = QStringLiteral("u@x.com");
-    o.Clave = QStringLiteral("secreto");
-    prueba::ServidorSMTP srv(o);
+    prueba::ServidorSMTP srv(ConClave());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
     Factura(QStringLiteral("987.65"));

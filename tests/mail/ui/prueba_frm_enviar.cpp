@@ -101,7 +101,9 @@ TEST_P(FormularioCorreo, BotonMailDeLaCuentaYEnvioConF2) {
     QPointer<FrmEnviar> ventana(&f);
     f.activateWindow();
     QApplication::setActiveWindow(&f);
-    QTest::qWaitForWindowActive(&f, 3000);
+    // Without a window manager the window may never count as active; the
+    // keys are sent to it all the same.
+    (void)QTest::qWaitForWindowActive(&f, 3000);
     QTest::keyClick(&f, Qt::Key_F2);
     srv.Detener();
 
@@ -156,7 +158,9 @@ TEST_P(FormularioCorreo, ListaDeDireccionesConF5UnMensajePorDireccion) {
     ASSERT_TRUE(prueba::Esperar([&] { return f.isVisible(); }));
     f.activateWindow();
     QApplication::setActiveWindow(&f);
-    QTest::qWaitForWindowActive(&f, 3000);
+    // Without a window manager the window may never count as active; the
+    // keys are sent to it all the same.
+    (void)QTest::qWaitForWindowActive(&f, 3000);
     QTest::keyClick(&f, Qt::Key_F5);
     clsConsulta::EstablecerPresentador(anterior);
     EXPECT_EQ(sentencia, QStringLiteral("Select * from vt_e_mail order by razonsocial"));

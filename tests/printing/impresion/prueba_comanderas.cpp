@@ -82,7 +82,7 @@ TEST_F(ArchivoComanderas, Busqueda) {
         bool existe = false;
         ExisteComanderaEquipo(existe, c.buscado);
         EXPECT_EQ(existe, c.existe) << c.buscado.toStdString();
-        if (c.existe) EXPECT_EQ(RegComandera.Puerto.left(4), c.puerto);
+        if (c.existe) { EXPECT_EQ(RegComandera.Puerto.left(4), c.puerto); }
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(ArchivoComanderas, ArchivoDeSoloLectura) {
         return ok;
     };
     ASSERT_TRUE(QFile::setPermissions(RutaComanderas(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    if (::geteuid() == 0) ASSERT_TRUE(inmutable(true)) << "the file system cannot make the file immutable";
+    if (::geteuid() == 0) { ASSERT_TRUE(inmutable(true)) << "the file system cannot make the file immutable"; }
     const bool escribible = QFile(RutaComanderas()).open(QIODevice::ReadWrite);
     bool existe = false;
     ExisteComanderaEquipo(existe, QStringLiteral("cocina"));

@@ -197,8 +197,8 @@ TEST_P(Imprimir, PedidoSeDivideEntreImpresoras) {
     EXPECT_EQ(G().Impresiones[0].Impresora, "Caja");
     EXPECT_EQ(G().Impresiones[3].Impresora, "Caja");
     for (const auto& i : G().Impresiones) {
-        if (i.Impresora == "Cocina") EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A1')"));
-        if (i.Impresora == "Barra") EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A3')"));
+        if (i.Impresora == "Cocina") { EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A1')")); }
+        if (i.Impresora == "Barra") { EXPECT_TRUE(i.Seleccion.endsWith(" AND ({AUX_MV_CPTE.IDARTICULO} = 'A3')")); }
     }
     EXPECT_EQ(G().Impresiones[4].Formulas[3], QString("Encabezado = 'DUPLICADO'"));
 }

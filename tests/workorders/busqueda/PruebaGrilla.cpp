@@ -133,7 +133,7 @@ TEST(AsignarOrdinal, SombreaFilasParesSinPrimeraNiUltimaColumna) {
         for (int c = 0; c < 8; ++c) {
             const bool sombreada = (f == 2 || f == 4) && c >= 1 && c <= 6;
             EXPECT_EQ(g.ColorFondoPropio(f, c).has_value(), sombreada) << f << "," << c;
-            if (sombreada) EXPECT_EQ(*g.ColorFondoPropio(f, c), colores::CaraBoton);
+            if (sombreada) { EXPECT_EQ(*g.ColorFondoPropio(f, c), colores::CaraBoton); }
         }
     EXPECT_EQ(g.Row(), 1);
     g.SetRow(3);

@@ -33,8 +33,10 @@ protected:
         ASSERT_TRUE(d.Ejecutar("CREATE TABLE CLIENTES (ID INT, NOMBRE VARCHAR(50), ZONA VARCHAR(10), SALDO DECIMAL(19,4))"));
         int id = 0;
         for (const char* zona : {"Norte", "Sur", "Oeste"})
-            for (int i = 0; i < 3; ++i)
-                ASSERT_TRUE(d.Ejecutar(QString("INSERT INTO CLIENTES VALUES (%1, 'Cliente %1', '%2', %3)").arg(++id).arg(zona).arg(id * 100.5)));
+            for (int i = 0; i < 3; ++i) {
+                ++id;
+                ASSERT_TRUE(d.Ejecutar(QString("INSERT INTO CLIENTES VALUES (%1, 'Cliente %1', '%2', %3)").arg(id).arg(zona).arg(id * 100.5)));
+            }
         QFile f(dir + "Clientes.rpt");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"(<reporte formato="lumbra" version="1" titulo="Clientes por zona">

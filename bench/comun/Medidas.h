@@ -1,0 +1,51 @@
+// What every benchmark measures the same way: the median of its rounds, the
+// resident memory of the process, and the bare query read to its last field.
+#pragma once
+
+#include "library/datos/clsDatos.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <vector>
+
+namespace bench {
+
+inline double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Resident memory of the process in KiB.
+inline long Residente() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Seconds to read every field of every record of `sql`; `filas` gets the
+// number of records.
+inline double MedirConsulta(lumbra::clsDatos& datos, const QString& sql, long& filas) {
+    QElapsedTimer reloj;
+    reloj.start();
+    lumbra::RecordsetPtr rs = datos.AbrirRecordset(sql, 0, 1);
+    const int campos = rs->FieldCount();
+    long n = 0;
+    qint64 suma = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        for (int i = 0; i < campos; ++i) suma += rs->ValorCampo(i).isValid() ? 1 : 0;
+        ++n;
+    }
+    datos.CerrarRecordset(rs);
+    filas = n;
+    // The sum keeps the reads from being optimised away.
+    if (suma < 0) filas = -1;
+    return double(reloj.nsecsElapsed()) / 1e9;
+}
+
+}  // namespace bench
