@@ -34,227 +34,274 @@ QString ConSigno(double n) {
     return n < 0 ? t : QStringLiteral(" ") + t;
 }
 
-}  // namespace
+// The script of one entry, step by step in the order its statements go out:
+// the check that there is a line, the header values, the entry number, the
+// lines, the application to the origin voucher and, on a modification, the
+// origin's state. Each step returns false when the script must stop.
+class ArmadoScript {
+public:
+    ArmadoScript(FormularioAsiento& f, const ServiciosAsiento& s)
+        : f_(f),
+          s_(s),
+          u_(Utilidades()),
+          ahora_(s.ahora.isValid() ? s.ahora : QDateTime::currentDateTime()),
+          h_(kRutina, Reportador(s)),
+          modificacion_(f.ModoModificacion),
+          estado_(CodigoEstadoFormulario(f)) {}
 
-void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) {
-    FuncionReportar reportar = s.reportar;
-    if (!reportar)
-        reportar = [](const ErrorLibreria& e, const QString& r) { return Datos().ReportarError(e, 18, r); };
-    auto mensaje = [&](const QString& texto, int estilo, const QString& titulo) {
-        return s.mensaje ? s.mensaje(texto, estilo, titulo) : MostrarMensaje(texto, estilo, titulo);
-    };
-    auto deshacer = [&] {
+    void Armar() {
+        if (!HayLineas()) return;
+        if (!modificacion_) {
+            f_.NumeroPropuesto = f_.Campo(QStringLiteral("NUMERO")).trimmed();
+            f_.SetCampo(QStringLiteral("NUMERO"), kMarcaNumero);
+        }
+        if (!LeerCabecera()) {
+            Deshacer();
+            return;
+        }
+        if (tipoReg_.isEmpty()) {
+            Mensaje(QStringLiteral("No se ha informado El Tipo de Registro que generará el Asiento, corrija esto desde "
+                                   "configuración y vuelva a intentarlo"),
+                    EstiloCritico, QStringLiteral("Atención!!!"));
+            Deshacer();
+            return;
+        }
+        bool sigue = NumeroAsiento();
+        if (sigue) sigue = Lineas();
+        if (sigue) sigue = Aplicacion();
+        if (sigue && modificacion_) EstadoOrigenModificado();
+        if (!sigue) {
+            ParesCampoValor.clear();
+            Deshacer();
+            return;
+        }
+        QString texto;
+        for (const QString& e : lista_) texto += QLatin1Char('\r') + e;
+        f_.SqlTemp += texto;
+    }
+
+private:
+    static FuncionReportar Reportador(const ServiciosAsiento& s) {
+        if (s.reportar) return s.reportar;
+        return [](const ErrorLibreria& e, const QString& r) { return Datos().ReportarError(e, 18, r); };
+    }
+
+    int Mensaje(const QString& texto, int estilo, const QString& titulo) {
+        return s_.mensaje ? s_.mensaje(texto, estilo, titulo) : MostrarMensaje(texto, estilo, titulo);
+    }
+
+    void Deshacer() {
         try {
             Datos().ConexionActiva().RollbackTrans();
         } catch (...) {
         }
-        f.HuboError = true;
-    };
-    const QDateTime ahora = s.ahora.isValid() ? s.ahora : QDateTime::currentDateTime();
-    clsUtilidades& u = Utilidades();
-    ControlErrores h(kRutina, reportar);
+        f_.HuboError = true;
+    }
+
+    bool Debe1() const { return f_.Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0; }
 
     // An entry without a single line with account and amount would still
     // flag the origin voucher and apply an amount of 0: refused before any
     // statement or setting is written.
-    {
+    bool HayLineas() {
         int lineas = 0;
-        const bool debe1 = f.Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0;
-        if (!f.Campo(QStringLiteral("1")).trimmed().isEmpty() &&
-            u.ValorMoneda(f.Campo(debe1 ? QStringLiteral("1D") : QStringLiteral("1H"))) != Moneda(0))
+        if (!f_.Campo(QStringLiteral("1")).trimmed().isEmpty() &&
+            u_.ValorMoneda(f_.Campo(Debe1() ? QStringLiteral("1D") : QStringLiteral("1H"))) != Moneda(0))
             ++lineas;
         for (int n = 2; n <= 12; ++n) {
             const QString k = QString::number(n);
-            if (f.Campo(k).trimmed().isEmpty()) continue;
-            const Moneda d = u.ValorMoneda(f.Campo(k + QStringLiteral("D")).trimmed());
-            if (d != Moneda(0) || u.ValorMoneda(f.Campo(k + QStringLiteral("H"))) != Moneda(0)) ++lineas;
+            if (f_.Campo(k).trimmed().isEmpty()) continue;
+            const Moneda d = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed());
+            if (d != Moneda(0) || u_.ValorMoneda(f_.Campo(k + QStringLiteral("H"))) != Moneda(0)) ++lineas;
         }
-        if (lineas == 0) {
-            mensaje(kMensajeSinLineas, EstiloCritico, QStringLiteral("Aviso al operador..."));
-            f.HuboError = true;
-            return;
-        }
+        if (lineas > 0) return true;
+        Mensaje(kMensajeSinLineas, EstiloCritico, QStringLiteral("Aviso al operador..."));
+        f_.HuboError = true;
+        return false;
     }
 
-    QStringList lista{QString()};
-    const bool modificacion = f.ModoModificacion;
-    const int estado = CodigoEstadoFormulario(f);
-    if (!modificacion) {
-        f.NumeroPropuesto = f.Campo(QStringLiteral("NUMERO")).trimmed();
-        f.SetCampo(QStringLiteral("NUMERO"), kMarcaNumero);
+    // Date, voucher, period and month, the entry's total, the supplier's
+    // name and the registration type.
+    bool LeerCabecera() {
+        bool sigue = h_([&] {
+            fecha_ = f_.Campo(QStringLiteral("FECHA"));
+            suc_ = f_.Campo(QStringLiteral("SUCURSAL")).trimmed();
+            num_ = f_.Campo(QStringLiteral("NUMERO")).trimmed();
+            letra_ = f_.Campo(QStringLiteral("LETRA")).trimmed();
+        });
+        if (sigue) sigue = h_([&] {
+            f_.Periodo = QString::number(ObtienePeriodo(fecha_)).trimmed();
+            f_.Suc = suc_;
+            f_.Nro = num_;
+            f_.letra = letra_;
+            bool ok = false;
+            const QDateTime d = LeerFecha(fecha_, &ok);
+            if (!ok) ErrorTipos(kRutina);
+            mes_ = d.date().month();
+            f_.Mes = QString::number(mes_);
+        });
+        if (sigue) sigue = h_([&] { total_ = u_.ValorMoneda(f_.LblTotalDebe); });
+        if (sigue) sigue = h_([&] {
+            nombreProveedor_ = Datos().BuscarValor(QStringLiteral("VT_PROVEEDORES"), f_.CuentaProveedor,
+                                                   QStringLiteral("RAZON_SOCIAL"), QStringLiteral("CODIGO"), 8, QString(),
+                                                   true, false);
+        });
+        if (sigue) sigue = h_([&] { tipoReg_ = ObtieneTipoRegCont(f_.TC); });
+        return sigue;
     }
 
-    QString fecha, suc, num, letra, nombreProveedor, tipoReg;
-    int mes = 0;
-    Moneda total, importeAplicacion;
-    double asiento = 0;
-    qint16 secuencia = 0;
-
-    bool sigue = h([&] {
-        fecha = f.Campo(QStringLiteral("FECHA"));
-        suc = f.Campo(QStringLiteral("SUCURSAL")).trimmed();
-        num = f.Campo(QStringLiteral("NUMERO")).trimmed();
-        letra = f.Campo(QStringLiteral("LETRA")).trimmed();
-    });
-    if (sigue) sigue = h([&] {
-        f.Periodo = QString::number(ObtienePeriodo(fecha)).trimmed();
-        f.Suc = suc;
-        f.Nro = num;
-        f.letra = letra;
-        bool ok = false;
-        const QDateTime d = LeerFecha(fecha, &ok);
-        if (!ok) ErrorTipos(kRutina);
-        mes = d.date().month();
-        f.Mes = QString::number(mes);
-    });
-    if (sigue) sigue = h([&] { total = u.ValorMoneda(f.LblTotalDebe); });
-    if (sigue) sigue = h([&] {
-        nombreProveedor = Datos().BuscarValor(QStringLiteral("VT_PROVEEDORES"), f.CuentaProveedor,
-                                              QStringLiteral("RAZON_SOCIAL"), QStringLiteral("CODIGO"), 8, QString(),
-                                              true, false);
-    });
-    if (sigue) sigue = h([&] { tipoReg = ObtieneTipoRegCont(f.TC); });
-    if (!sigue) {
-        deshacer();
-        return;
+    bool NumeroAsiento() {
+        return h_([&] {
+            if (f_.AstNumero.trimmed().isEmpty())
+                asiento_ = double(ValidaTCRegistraciones(mes_, f_.Periodo, tipoReg_)) + 2;
+            else
+                asiento_ = ValorMoneda(f_.AstNumero).ToDouble();
+            f_.Asiento = ConSigno(asiento_);
+        });
     }
-    if (tipoReg.isEmpty()) {
-        mensaje(QStringLiteral("No se ha informado El Tipo de Registro que generará el Asiento, corrija esto desde "
-                               "configuración y vuelva a intentarlo"),
-                EstiloCritico, QStringLiteral("Atención!!!"));
-        deshacer();
-        return;
-    }
-    sigue = h([&] {
-        if (f.AstNumero.trimmed().isEmpty())
-            asiento = double(ValidaTCRegistraciones(mes, f.Periodo, tipoReg)) + 2;
-        else
-            asiento = ValorMoneda(f.AstNumero).ToDouble();
-        f.Asiento = ConSigno(asiento);
-    });
-
-    // One kept line: its INSERT into MV_ASIENTOS.
-    auto linea = [&](const QString& cuenta, const QString& lado, const Moneda& importe, bool esIVA) {
-        if (cuenta.trimmed().isEmpty() || importe == Moneda(0)) return;
-        ++secuencia;
-        const QString mesTexto = QString::number(mes);
-        AgregaCampoValor(QStringLiteral("Fecha"), fecha, QStringLiteral("'"), true);
-        AgregaCampoValor(QStringLiteral("FechaSubDiario"), fecha, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("UNegocio"), u.FormatoCodigo(f.UnegFac, 4), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("MES_OPERATIVO"), mesTexto, QStringLiteral("@"), false);
-        if (modificacion)
-            AgregaCampoValor(QStringLiteral("[numero asiento]"), QString::number(asiento, 'g', 15), QStringLiteral("@"), false);
-        else
-            AgregaCampoValor(QStringLiteral("[numero asiento]"), kMarcaAsiento, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Cuenta"), cuenta, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Secuencia"), QString::number(secuencia), QStringLiteral("@"), false);
-        AgregaCampoValor(QStringLiteral("CabImporte"), total.TextoSQL(), QStringLiteral("@"), false);
-        AgregaCampoValor(QStringLiteral("[DEBE-HABER]"), lado, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Importe"), importe.TextoSQL(), QStringLiteral("@"), false);
-        AgregaCampoValor(QStringLiteral("Periodo"), f.Periodo, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("TC"), C4(f.TC), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Sucursal"), f.Campo(QStringLiteral("SUCURSAL")).trimmed(), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Numero"), f.Campo(QStringLiteral("NUMERO")).trimmed(), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Letra"), C4(f.Campo(QStringLiteral("LETRA"))), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Tipo_Reg"), tipoReg, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Detalle"), f.Campo(QStringLiteral("CONCEPTO")).trimmed(), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Moneda"), u.FormatoCodigo(QStringLiteral("1"), 4), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Cotizacion"), QStringLiteral("1"), QStringLiteral("@"), false);
-        AgregaCampoValor(QStringLiteral("IdCajas"), u.FormatoCodigo(Caja.trimmed(), 4), QStringLiteral("'"), false);
-        if (esIVA) AgregaCampoValor(QStringLiteral("NroCAI"), kMarcaIVA, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Tc_Origen"), C4(f.Tc_O), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Cpte_Origen"), f.Cpte_O, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("USUARIO_LOGEADO"), UsuarioLogeado, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Fechahora_Grabacion"), TextoFechaGeneral(ahora), QStringLiteral("'"), false);
-        if (secuencia == 1) {
-            AgregaCampoValor(QStringLiteral("CabCuenta"), f.CuentaProveedor, QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("CabNombre"), nombreProveedor, QStringLiteral("'"), false);
-        }
-        if (modificacion)
-            AgregaCampoValor(QStringLiteral("Estado"), QString::number(f.IndiceEstado), QStringLiteral("@"), false);
-        AgregaCampoValor(QStringLiteral("LIVA_ALICIVA"), f.TasaIVA, QStringLiteral("@"), false);
-        const QString motivo = f.Campo(QStringLiteral("Motivo"));
-        if (!motivo.trimmed().isEmpty())
-            AgregaCampoValor(QStringLiteral("IdMotivo"), u.FormatoCodigo(motivo, 4), QStringLiteral("'"), false);
-        ArmaSQLActualizacion(ParesCampoValor, lista, QStringLiteral("MV_ASIENTOS"), false);
-    };
 
     // A line or application step whose failure the operator ignores would
     // leave the entry without that row (a gap in the sequence, an unbalanced
     // entry, or no header line at all): the script stops instead.
-    auto entero = [&](auto&& paso) {
+    template <class F>
+    bool Entero(F&& paso) {
         bool hecho = false;
-        const bool sigueH = h([&] {
+        const bool sigue = h_([&] {
             paso();
             hecho = true;
         });
-        return sigueH && hecho;
-    };
-    if (sigue) sigue = entero([&] {
-        const bool debe = f.Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0;
-        const Moneda importe = u.ValorMoneda(f.Campo(debe ? QStringLiteral("1D") : QStringLiteral("1H")));
-        importeAplicacion = importe;
-        linea(f.Campo(QStringLiteral("1")), f.Lado, importe, false);
-    });
-    for (int n = 2; sigue && n <= 12; ++n) {
-        const QString k = QString::number(n);
-        const QString cuenta = f.Campo(k);
-        sigue = h([&] {
-            GrabaCfg(QStringLiteral("NCPE_") + k, cuenta, QString(), false, QStringLiteral("DATOS"), true);
-        });
-        if (sigue) sigue = entero([&] {
-            QString lado = QStringLiteral("H");
-            Moneda importe;
-            if (u.ValorMoneda(f.Campo(k + QStringLiteral("D")).trimmed()) != Moneda(0)) {
-                lado = QStringLiteral("D");
-                importe = u.ValorMoneda(f.Campo(k + QStringLiteral("D")));
-            } else {
-                importe = u.ValorMoneda(f.Campo(k + QStringLiteral("H")));
-            }
-            linea(cuenta, lado, importe, n == 12);
-        });
+        return sigue && hecho;
     }
 
-    const ClaveOrigen o = ClaveOrigen::De(f.Cpte_O);
-    if (sigue && estado != 4 && f.Lado.compare(QStringLiteral("H"), Qt::CaseInsensitive) != 0) {
-        if (!modificacion)
-            lista << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = '") + Apostrofes(C4(f.Tc_O)) +
-                         QStringLiteral("' AND ") + QStringLiteral(" Sucursal = '") + Apostrofes(o.Sucursal) +
-                         QStringLiteral("' AND Numero = '") + Apostrofes(o.Numero) + QStringLiteral("' AND Letra = '") +
-                         Apostrofes(C4(o.Letra.toUpper())) + QStringLiteral("' AND CUENTA = '") +
-                         Apostrofes(f.CuentaProveedor) + QStringLiteral("'");
-        lista << QString();
-        sigue = entero([&] {
-            AgregaCampoValor(QStringLiteral("Cuenta"), f.CuentaProveedor, QStringLiteral("'"), true);
-            AgregaCampoValor(QStringLiteral("TC"), C4(f.TC), QStringLiteral("'"), false);
+    // Line 1 (the supplier's side) and lines 2 to 12, each remembered as the
+    // last account of its box.
+    bool Lineas() {
+        bool sigue = Entero([&] {
+            const Moneda importe = u_.ValorMoneda(f_.Campo(Debe1() ? QStringLiteral("1D") : QStringLiteral("1H")));
+            importeAplicacion_ = importe;
+            Linea(f_.Campo(QStringLiteral("1")), f_.Lado, importe, false);
+        });
+        for (int n = 2; sigue && n <= 12; ++n) {
+            const QString k = QString::number(n);
+            const QString cuenta = f_.Campo(k);
+            sigue = h_([&] {
+                GrabaCfg(QStringLiteral("NCPE_") + k, cuenta, QString(), false, QStringLiteral("DATOS"), true);
+            });
+            if (sigue) sigue = Entero([&] {
+                QString lado = QStringLiteral("H");
+                Moneda importe;
+                if (u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed()) != Moneda(0)) {
+                    lado = QStringLiteral("D");
+                    importe = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")));
+                } else {
+                    importe = u_.ValorMoneda(f_.Campo(k + QStringLiteral("H")));
+                }
+                Linea(cuenta, lado, importe, n == 12);
+            });
+        }
+        return sigue;
+    }
+
+    // One kept line: its INSERT into MV_ASIENTOS.
+    void Linea(const QString& cuenta, const QString& lado, const Moneda& importe, bool esIVA) {
+        if (cuenta.trimmed().isEmpty() || importe == Moneda(0)) return;
+        ++secuencia_;
+        const QString mesTexto = QString::number(mes_);
+        AgregaCampoValor(QStringLiteral("Fecha"), fecha_, QStringLiteral("'"), true);
+        AgregaCampoValor(QStringLiteral("FechaSubDiario"), fecha_, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("UNegocio"), u_.FormatoCodigo(f_.UnegFac, 4), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("MES_OPERATIVO"), mesTexto, QStringLiteral("@"), false);
+        if (modificacion_)
+            AgregaCampoValor(QStringLiteral("[numero asiento]"), QString::number(asiento_, 'g', 15), QStringLiteral("@"), false);
+        else
+            AgregaCampoValor(QStringLiteral("[numero asiento]"), kMarcaAsiento, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Cuenta"), cuenta, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Secuencia"), QString::number(secuencia_), QStringLiteral("@"), false);
+        AgregaCampoValor(QStringLiteral("CabImporte"), total_.TextoSQL(), QStringLiteral("@"), false);
+        AgregaCampoValor(QStringLiteral("[DEBE-HABER]"), lado, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Importe"), importe.TextoSQL(), QStringLiteral("@"), false);
+        AgregaCampoValor(QStringLiteral("Periodo"), f_.Periodo, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("TC"), C4(f_.TC), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Sucursal"), f_.Campo(QStringLiteral("SUCURSAL")).trimmed(), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Numero"), f_.Campo(QStringLiteral("NUMERO")).trimmed(), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Letra"), C4(f_.Campo(QStringLiteral("LETRA"))), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Tipo_Reg"), tipoReg_, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Detalle"), f_.Campo(QStringLiteral("CONCEPTO")).trimmed(), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Moneda"), u_.FormatoCodigo(QStringLiteral("1"), 4), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Cotizacion"), QStringLiteral("1"), QStringLiteral("@"), false);
+        AgregaCampoValor(QStringLiteral("IdCajas"), u_.FormatoCodigo(Caja.trimmed(), 4), QStringLiteral("'"), false);
+        if (esIVA) AgregaCampoValor(QStringLiteral("NroCAI"), kMarcaIVA, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Tc_Origen"), C4(f_.Tc_O), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Cpte_Origen"), f_.Cpte_O, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("USUARIO_LOGEADO"), UsuarioLogeado, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Fechahora_Grabacion"), TextoFechaGeneral(ahora_), QStringLiteral("'"), false);
+        if (secuencia_ == 1) {
+            AgregaCampoValor(QStringLiteral("CabCuenta"), f_.CuentaProveedor, QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("CabNombre"), nombreProveedor_, QStringLiteral("'"), false);
+        }
+        if (modificacion_)
+            AgregaCampoValor(QStringLiteral("Estado"), QString::number(f_.IndiceEstado), QStringLiteral("@"), false);
+        AgregaCampoValor(QStringLiteral("LIVA_ALICIVA"), f_.TasaIVA, QStringLiteral("@"), false);
+        const QString motivo = f_.Campo(QStringLiteral("Motivo"));
+        if (!motivo.trimmed().isEmpty())
+            AgregaCampoValor(QStringLiteral("IdMotivo"), u_.FormatoCodigo(motivo, 4), QStringLiteral("'"), false);
+        ArmaSQLActualizacion(ParesCampoValor, lista_, QStringLiteral("MV_ASIENTOS"), false);
+    }
+
+    // A debit-side difference that is not settled flags its origin voucher
+    // (a new entry only) and is applied to it.
+    bool Aplicacion() {
+        if (estado_ == 4 || f_.Lado.compare(QStringLiteral("H"), Qt::CaseInsensitive) == 0) return true;
+        const ClaveOrigen o = ClaveOrigen::De(f_.Cpte_O);
+        if (!modificacion_)
+            lista_ << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = '") + Apostrofes(C4(f_.Tc_O)) +
+                          QStringLiteral("' AND ") + QStringLiteral(" Sucursal = '") + Apostrofes(o.Sucursal) +
+                          QStringLiteral("' AND Numero = '") + Apostrofes(o.Numero) + QStringLiteral("' AND Letra = '") +
+                          Apostrofes(C4(o.Letra.toUpper())) + QStringLiteral("' AND CUENTA = '") +
+                          Apostrofes(f_.CuentaProveedor) + QStringLiteral("'");
+        lista_ << QString();
+        return Entero([&] {
+            AgregaCampoValor(QStringLiteral("Cuenta"), f_.CuentaProveedor, QStringLiteral("'"), true);
+            AgregaCampoValor(QStringLiteral("TC"), C4(f_.TC), QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Sucursal"),
-                             QStringLiteral("%1").arg(u.ValorEntero(f.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0')),
+                             QStringLiteral("%1").arg(u_.ValorEntero(f_.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0')),
                              QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Numero"), f.Campo(QStringLiteral("NUMERO")), QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Letra"), C4(f.Campo(QStringLiteral("LETRA")).toUpper()), QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Tco_Origen"), C4(f.Tc_O), QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("Numero"), f_.Campo(QStringLiteral("NUMERO")), QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("Letra"), C4(f_.Campo(QStringLiteral("LETRA")).toUpper()), QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("Tco_Origen"), C4(f_.Tc_O), QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Sucursal_Origen"), o.Sucursal, QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("numero_Origen"), o.Numero, QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Letra_Origen"), C4(o.Letra.toUpper()), QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Importe"), importeAplicacion.TextoSQL(), QStringLiteral("@"), false);
-            ArmaSQLActualizacion(ParesCampoValor, lista, QStringLiteral("MV_APLICACION"), false);
+            AgregaCampoValor(QStringLiteral("Importe"), importeAplicacion_.TextoSQL(), QStringLiteral("@"), false);
+            ArmaSQLActualizacion(ParesCampoValor, lista_, QStringLiteral("MV_APLICACION"), false);
         });
     }
-    if (sigue && modificacion) {
-        lista << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + (estado != 0 ? QStringLiteral("0") : QStringLiteral("1")) +
-                     QStringLiteral(" WHERE tc='") + Apostrofes(C4(f.Tc_O)) + QStringLiteral("' and sucursal='") +
-                     Apostrofes(f.Cpte_O.left(4)) + QStringLiteral("' and numero='") + Apostrofes(f.Cpte_O.mid(4, 8)) +
-                     QStringLiteral("' and letra='") + Apostrofes(C4(f.Cpte_O.right(1))) + QStringLiteral("' ") +
-                     QStringLiteral(" and CabCuenta = '") + Apostrofes(f.CuentaProveedor) + QStringLiteral("'");
+
+    void EstadoOrigenModificado() {
+        lista_ << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + (estado_ != 0 ? QStringLiteral("0") : QStringLiteral("1")) +
+                      QStringLiteral(" WHERE tc='") + Apostrofes(C4(f_.Tc_O)) + QStringLiteral("' and sucursal='") +
+                      Apostrofes(f_.Cpte_O.left(4)) + QStringLiteral("' and numero='") + Apostrofes(f_.Cpte_O.mid(4, 8)) +
+                      QStringLiteral("' and letra='") + Apostrofes(C4(f_.Cpte_O.right(1))) + QStringLiteral("' ") +
+                      QStringLiteral(" and CabCuenta = '") + Apostrofes(f_.CuentaProveedor) + QStringLiteral("'");
     }
-    if (!sigue) {
-        ParesCampoValor.clear();
-        deshacer();
-        return;
-    }
-    QString texto;
-    for (const QString& e : lista) texto += QLatin1Char('\r') + e;
-    f.SqlTemp += texto;
-}
+
+    FormularioAsiento& f_;
+    const ServiciosAsiento& s_;
+    clsUtilidades& u_;
+    const QDateTime ahora_;
+    ControlErrores h_;
+    const bool modificacion_;
+    const int estado_;
+    QStringList lista_{QString()};
+    QString fecha_, suc_, num_, letra_, nombreProveedor_, tipoReg_;
+    int mes_ = 0;
+    Moneda total_, importeAplicacion_;
+    double asiento_ = 0;
+    qint16 secuencia_ = 0;
+};
+
+}  // namespace
+
+void ActualizarDatos(FormularioAsiento& f, const ServiciosAsiento& s) { ArmadoScript(f, s).Armar(); }
 
 }  // namespace lumbra::diferencias
