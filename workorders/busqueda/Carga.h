@@ -41,7 +41,7 @@ struct InterfazCarga {
     // anything else ends the search). Default: RegistraError.
     FuncionReportar Reportar;
     // Milliseconds between two turns of the event pump while loading.
-    int IntervaloMs = 50;
+    int IntervaloMs = 25;
 
     // Null-safe calls.
     bool EstaCancelado() const { return Cancelado && Cancelado(); }

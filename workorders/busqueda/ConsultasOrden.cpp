@@ -9,6 +9,7 @@
 #include "library/datos/Interrupcion.h"
 
 #include <QDateTime>
+#include <QThreadPool>
 
 #include <atomic>
 #include <mutex>
@@ -269,15 +270,33 @@ struct LecturaAnticipada::Impl {
     std::mutex mutex;
     std::function<void()> interrumpir;
 
-    void Cancelar() {
-        cancelar.store(true);
+    // Stops the statement running, if any (a PostgreSQL cancel request waits
+    // for the server's answer).
+    void Interrumpir() {
         std::lock_guard<std::mutex> l(mutex);
         if (interrumpir) interrumpir();
     }
 };
 
+namespace {
+
+// Runs `tarea` on the application's pool, or here when it cannot start.
+void EnElPool(std::function<void()> tarea) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool) pool->start(std::move(tarea));
+    else tarea();
+}
+
+}  // namespace
+
+void DesecharAparte(std::unique_ptr<ConsultasOrden> consultas) {
+    if (!consultas) return;
+    std::shared_ptr<ConsultasOrden> c(std::move(consultas));
+    EnElPool([c]() mutable { c.reset(); });
+}
+
 LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEstados)
-    : d(std::make_unique<Impl>()) {
+    : d(std::make_shared<Impl>()) {
     // The parameters of the connection, copied here: the thread never touches
     // the search's own connection.
     struct Parametros {
@@ -338,15 +357,25 @@ LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEst
 }
 
 LecturaAnticipada::~LecturaAnticipada() {
-    // The statement running is stopped, so the thread ends at once.
-    d->Cancelar();
-    if (d->hilo.joinable()) d->hilo.join();
-    d->consultas.reset();
+    // The statement running is stopped, so the thread ends at once; it is
+    // waited for, and what it read freed, on the pool (which the application
+    // object waits for when it goes).
+    std::shared_ptr<Impl> impl = std::move(d);
+    if (!impl) return;
+    const bool pedida = impl->cancelar.exchange(true);
+    EnElPool([impl, pedida]() mutable {
+        if (!pedida) impl->Interrumpir();
+        if (impl->hilo.joinable()) impl->hilo.join();
+        impl.reset();
+    });
 }
 
 bool LecturaAnticipada::Terminada() const { return d->terminada.load(); }
 
-void LecturaAnticipada::Cancelar() { d->Cancelar(); }
+void LecturaAnticipada::Cancelar() {
+    if (d->cancelar.exchange(true)) return;
+    EnElPool([impl = d] { impl->Interrumpir(); });
+}
 
 bool LecturaAnticipada::Tomar(ConsultasOrden& destino) {
     if (d->tomada || !d->terminada.load()) return false;

@@ -36,7 +36,10 @@ class ConsultasOrden;
 // The bulk read of the lookups on a connection of its own, in a thread of its
 // own, started before the search opens its result: the database works on both
 // at once. The search keeps answering row by row until the read is ready, and
-// takes it then (Tomar). Destroying it stops the read and waits for the thread.
+// takes it then (Tomar). Destroying it stops the read; the statement's cancel
+// (a round trip to a server), the end of the thread and the freeing of what
+// it read happen away from the caller, so an aborted search does not wait
+// for them (they are over before the application object goes).
 class LecturaAnticipada {
 public:
     // Starts the read on a new connection with the parameters of `datos`;
@@ -48,8 +51,9 @@ public:
 
     // The read has ended (well or not).
     bool Terminada() const;
-    // Stops the read: the statement it runs ends at once and nothing read is
-    // taken. Safe from the search's thread at any time.
+    // Stops the read: nothing read is taken, and the statement it runs is
+    // cancelled (the request is sent from another thread; this returns at
+    // once). Safe from the search's thread at any time.
     void Cancelar();
     // When the read has ended well, hands its data to `destino` and answers
     // true (once); false while it runs, or when it failed (the search then
@@ -61,7 +65,7 @@ public:
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> d;
+    std::shared_ptr<Impl> d;
 };
 
 // The key of a code as the database compares codes: blanks on either side
@@ -142,6 +146,10 @@ private:
     mutable bool ordenado_ = true;
     QHash<QString, T> textos_;
 };
+
+// Frees `consultas` on a thread of the application's pool (the answers of
+// a bulk read run to hundreds of thousands of texts).
+void DesecharAparte(std::unique_ptr<ConsultasOrden> consultas);
 
 class ConsultasOrden {
 public:

@@ -38,7 +38,7 @@ ResultadoBusqueda EjecutarBusqueda(clsDatos& datos, GrillaFlex& g, const Filtros
             g.SetCols(2);
         }))
         return res;
-    ui.LlamarEstado(QStringLiteral("Realizando consulta... Espere porfavor..."));
+    ui.LlamarEstado(QString::fromLatin1(TextoConsultando));
     ui.LlamarBombear();
 
     // A search of every work order needs the invoice and the last state of

@@ -33,6 +33,9 @@ struct InterfazBusqueda : InterfazCarga {
 
 // The message title of the search's refusals.
 inline constexpr const char* TituloAviso = "Aviso al Operador";
+// The status label while the statement runs (the longest text a search puts
+// there that does not come from the data).
+inline constexpr const char* TextoConsultando = "Realizando consulta... Espere porfavor...";
 
 // Runs a search. While it loads, CargaEnCurso() is true and a second call
 // returns at once with Rechazada.

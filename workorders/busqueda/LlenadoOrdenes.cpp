@@ -7,9 +7,12 @@
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/EventosGrilla.h"
 
+#include <QHash>
+
 #include <chrono>
-#include <thread>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace lumbra {
@@ -206,6 +209,11 @@ class LlenadoOrdenes {
 public:
     LlenadoOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta, int opcionOrdenes,
                    const InterfazCarga& ui, ControlErrores& h, LecturaAnticipada* anticipada);
+    // The lookups read in bulk are let go away from the window: freeing a
+    // hundred thousand answers would hold it up after the load.
+    ~LlenadoOrdenes() { DesecharAparte(std::move(propias_)); }
+    LlenadoOrdenes(const LlenadoOrdenes&) = delete;
+    LlenadoOrdenes& operator=(const LlenadoOrdenes&) = delete;
 
     ResultadoCarga Ejecutar();
 
@@ -255,7 +263,8 @@ private:
     LecturaAnticipada* anticipada_;
 
     ResultadoCarga r_;
-    ConsultasOrden consultas_;
+    std::unique_ptr<ConsultasOrden> propias_;
+    ConsultasOrden& consultas_;
     Turno turno_;
     const QString& desde_;
     const QString& hasta_;
@@ -274,6 +283,18 @@ private:
     bool bloqueFallido_ = false;
     bool diferir_ = false;
     std::vector<Pendiente> pendientes_;
+
+    // The totals of the amount columns, kept while their cells are written:
+    // the totals row then costs nothing at the end, after an abort too. A
+    // column with a cell that cannot be read as an amount is summed at the
+    // end instead (where the reading fails as the finishing step's).
+    std::vector<char> esTotal_;
+    std::vector<char> totalValido_;
+    std::vector<Moneda> totales_;
+    // The descriptions of the state columns' codes, looked up as soon as the
+    // columns are known, with the same lookups the finishing step makes; a
+    // lookup that fails then is made again there.
+    QHash<int, QString> descripciones_;
 };
 
 LlenadoOrdenes::LlenadoOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta,
@@ -285,7 +306,8 @@ LlenadoOrdenes::LlenadoOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, co
       ui_(ui),
       h_(h),
       anticipada_(anticipada),
-      consultas_(datos),
+      propias_(std::make_unique<ConsultasOrden>(datos)),
+      consultas_(*propias_),
       turno_(ui.IntervaloMs),
       desde_(consulta.FacturaDesde),
       hasta_(consulta.FacturaHasta),
@@ -462,6 +484,21 @@ bool LlenadoOrdenes::Encabezados() {
         !PasoBusqueda(h_, [&] { EncabezadoUltimoEstado(g_, ui_); }))
         return false;
     plan_ = PlanFila(g_, nombres_);
+    const int cols = g_.Cols();
+    esTotal_.assign(size_t(cols), 0);
+    totalValido_.assign(size_t(cols), 1);
+    totales_.assign(size_t(cols), Moneda());
+    descripciones_.clear();
+    for (int c = 0; c < cols; ++c) {
+        const QString e = g_.TextMatrix(0, c);
+        esTotal_[size_t(c)] = Utilidades().EnLista(e.trimmed(), ColumnasTotales());
+        if (EsEncabezadoEstado(e))
+            PasoSilencioso([&] {
+                descripciones_.insert(c, datos_.BuscarValor(QStringLiteral("V_TA_STATUS"), e.trimmed(),
+                                                            QStringLiteral("DESCRIPCION"), QStringLiteral("CodigoEstado"),
+                                                            8, QString(), true, false));
+            });
+    }
     for (int i = campos_ - 1; i >= 0; --i)
         if (!EsSum(nombres_[i])) {
             ultimoCampo_ = nombres_[i];
@@ -507,7 +544,18 @@ void LlenadoOrdenes::Escribir(int fila, bool repetida, Busquedas& b, bool conReg
             if (colorEstado.isEmpty()) colorEstado = QStringLiteral("0");
         }
         if (k.que == Escritura::UltimoEstado) texto = b.estado.Texto;
+        Moneda cambio;
+        bool sumar = size_t(c) < esTotal_.size() && esTotal_[size_t(c)] && totalValido_[size_t(c)];
+        if (sumar) {
+            try {
+                cambio = ImporteCelda(texto) - ImporteCelda(g_.TextMatrix(fila, c));
+            } catch (...) {
+                totalValido_[size_t(c)] = 0;
+                sumar = false;
+            }
+        }
         g_.SetTextMatrix(fila, c, texto);
+        if (sumar) totales_[size_t(c)] += cambio;
         if (k.negrita) g_.SetNegrita(fila, c, true);
         if (k.estado) {
             if (colorEstado == QLatin1String("0")) g_.SetColorTexto(fila, c, colores::Blanco);
@@ -574,9 +622,12 @@ bool LlenadoOrdenes::Terminar() {
         if (!paso([&] {
                 const QString e = g_.TextMatrix(0, c);
                 if (!EsEncabezadoEstado(e)) return;
+                const auto leida = descripciones_.constFind(c);
                 const QString descripcion =
-                    datos_.BuscarValor(QStringLiteral("V_TA_STATUS"), e.trimmed(), QStringLiteral("DESCRIPCION"),
-                                       QStringLiteral("CodigoEstado"), 8, QString(), true, false);
+                    leida != descripciones_.constEnd()
+                        ? *leida
+                        : datos_.BuscarValor(QStringLiteral("V_TA_STATUS"), e.trimmed(), QStringLiteral("DESCRIPCION"),
+                                             QStringLiteral("CodigoEstado"), 8, QString(), true, false);
                 g_.SetTextMatrix(0, c, EncabezadoEstado(e, descripcion));
             }))
             return false;
@@ -594,7 +645,10 @@ bool LlenadoOrdenes::Terminar() {
                 if (e.isEmpty()) g_.SetColWidth(c, 0);
                 if (Utilidades().EnLista(e, ColumnasTotales())) {
                     Moneda total;
-                    for (int fila = 1; fila <= g_.Rows() - 2; ++fila) total += ImporteCelda(g_.TextMatrix(fila, c));
+                    if (size_t(c) < esTotal_.size() && esTotal_[size_t(c)] && totalValido_[size_t(c)])
+                        total = totales_[size_t(c)];
+                    else
+                        for (int fila = 1; fila <= g_.Rows() - 2; ++fila) total += ImporteCelda(g_.TextMatrix(fila, c));
                     g_.SetRow(filaTotales);
                     g_.SetCol(c);
                     g_.SetCellBackColor(colores::Amarillo);

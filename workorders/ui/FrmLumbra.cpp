@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -151,7 +152,7 @@ FrmLumbra::FrmLumbra(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FrmLumbra"));
     CrearControles();
     Escalar();
-    resize(PxX(geometria_lumbra::AnchoDiseno), PxY(geometria_lumbra::AltoDiseno));
+    TamanoInicial();
     setWindowState(windowState() | Qt::WindowMaximized);
     qApp->installEventFilter(new VistaPreviaTeclas(this));
 }
@@ -225,7 +226,31 @@ void FrmLumbra::changeEvent(QEvent* e) {
         // scaled to it again.
         Escalar();
         Form_Resize();
+        if (!isVisible())
+            TamanoInicial();
     }
+}
+
+// The size the window opens with. It opens maximized; where nothing
+// maximizes it (a bare X server, a window manager that ignores the request)
+// it shows at this size: the design's, widened so that the buttons, the
+// progress bar, the status label with the waiting text of a search and the
+// mode options lie whole inside it (the design puts the label past the
+// design's width), and never larger than the screen's free area.
+void FrmLumbra::TamanoInicial() {
+    QWidget* lienzo = centralWidget();
+    int derecha = 0;
+    auto borde = [&](QWidget* w, int ancho) {
+        derecha = std::max(derecha, w->mapTo(lienzo, QPoint(0, 0)).x() + ancho);
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdGrid, CmdConsulta, CmdExpExcel, CmdCancelar, Picture1, Frame2})
+        borde(w, w->width());
+    const int texto = LblEstado->fontMetrics().horizontalAdvance(QString::fromLatin1(TextoConsultando));
+    borde(LblEstado, std::max(LblEstado->width(), texto));
+    QSize tam(std::max(PxX(geometria_lumbra::AnchoDiseno), derecha + PxX(120)), PxY(geometria_lumbra::AltoDiseno));
+    if (const QScreen* pantalla = screen())
+        tam = tam.boundedTo(pantalla->availableGeometry().size());
+    resize(tam);
 }
 
 // ---------------------------------------------------------------------------

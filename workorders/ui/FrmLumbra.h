@@ -210,6 +210,7 @@ private:
     void Colocar(QWidget* w, const Rect& r);
     void ColocarRect(QWidget* w, const Rect& r);
     void Escalar();
+    void TamanoInicial();
     int IndiceDeCaja(QObject* o) const;
     QLabel* Etiqueta(bool esLabel1, int indice) const;
 

@@ -12,6 +12,7 @@
 #include "db/Demo.h"
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
+#include "frame/Formato.h"
 #include "frame/RegistraError.h"
 #include "library/base/Regional.h"
 
@@ -612,6 +613,53 @@ TEST_P(PruebaLlenado, AbortoYErrorDeLaConsulta) {
         EXPECT_EQ(g.Cols(), 2);
         EXPECT_EQ(reg.aborto.last(), true);
         EXPECT_EQ(reg.estados.last(), QStringLiteral("Realizando consulta... Espere porfavor..."));
+    }
+}
+
+// The totals row, kept while the cells are written, is what summing the
+// amount cells gives at the end: on a search of every work order (rows may be
+// written before their lookups and completed after), on a search with a
+// condition (lookups row by row), and after an abort part of the way.
+TEST_P(PruebaLlenado, LosTotalesSonLaSumaDeLasCeldas) {
+    db::OpcionesDemo o;
+    o.ordenes = 300;
+    db::GenerarDemo(datos, o);
+    const QStringList importes{QStringLiteral("ImporteInsumos"), QStringLiteral("ImporteServicios"),
+                               QStringLiteral("ImporteOtrosConceptos"), QStringLiteral("InsumosPanol"),
+                               QStringLiteral("Facturado")};
+    struct Caso {
+        const char* nombre;
+        bool conCondicion;
+        int abortarTras;   // polls of the abort flag; 0 never
+    };
+    for (const Caso& caso : {Caso{"todas", false, 0}, Caso{"con condicion", true, 0}, Caso{"abortada", false, 200},
+                             Caso{"abortada con condicion", true, 200}}) {
+        SCOPED_TRACE(caso.nombre);
+        GrillaFlex g;
+        Registro reg;
+        InterfazBusqueda ui = Ventana(reg);
+        int vistos = 0;
+        if (caso.abortarTras) ui.Cancelado = [&] { return ++vistos > caso.abortarTras; };
+        FiltrosBusqueda f;
+        if (caso.conCondicion) f.Asignar(QStringLiteral("Fecha_desde"), QStringLiteral("01/01/2000"));
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
+        ASSERT_TRUE(r.Ejecutada);
+        EXPECT_EQ(r.Carga.Abortada, caso.abortarTras > 0);
+        ASSERT_GT(r.Carga.Filas, 10);
+        const int totales = g.Rows() - 1;
+        int columnas = 0;
+        bool algunImporte = false;
+        for (int c = 0; c < g.Cols(); ++c) {
+            const QString encabezado = g.TextMatrix(0, c).trimmed();
+            if (!importes.contains(encabezado, Qt::CaseInsensitive)) continue;
+            ++columnas;
+            Moneda suma;
+            for (int fila = 1; fila < totales; ++fila) suma += ValorMoneda(g.TextMatrix(fila, c));
+            if (suma != Moneda()) algunImporte = true;
+            EXPECT_EQ(g.TextMatrix(totales, c), FmtMoneda(suma.Texto(), -1, false)) << encabezado.toStdString();
+        }
+        EXPECT_EQ(columnas, 5);
+        EXPECT_TRUE(algunImporte);
     }
 }
 

@@ -2,7 +2,11 @@
 
 #include "ApoyoVentanas.h"
 #include "library/ui/clsFormulario.h"
+#include "workorders/busqueda/EjecutarBusqueda.h"
 #include "workorders/ui/ConexionVentana.h"
+
+#include <QDir>
+#include <QScreen>
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -144,6 +148,42 @@ TEST_F(FrmLumbraPrueba, EstadoAlAbrir) {
     // The grid: one fixed row, no fixed column.
     EXPECT_EQ(v->MSFlexGrid1->Grilla()->FixedRows(), 1);
     EXPECT_EQ(v->MSFlexGrid1->Grilla()->FixedCols(), 0);
+}
+
+// Where nothing maximizes the window (a bare X server), it opens at its own
+// size: the buttons, the progress bar, the status label holding the
+// search's waiting text and the mode options all lie whole inside it, and
+// the window is no larger than the screen's free area. With LUMBRA_CAPTURAS
+// naming a folder, a picture of the window is saved there.
+TEST_F(FrmLumbraPrueba, AlAbrirSeVenEnterosLosBotonesElEstadoYLosModos) {
+    Abrir();
+    v->LblEstado->setText(QString::fromLatin1(TextoConsultando));
+    v->LblEstado->adjustSize();
+    Eventos();
+    const QString carpeta = qEnvironmentVariable("LUMBRA_CAPTURAS");
+    if (!carpeta.isEmpty())
+        v->grab().save(QDir(carpeta).filePath(QStringLiteral("ventana-inicial.png")));
+
+    const QRect ventana = v->rect();
+    ASSERT_NE(v->screen(), nullptr);
+    const QSize libre = v->screen()->availableGeometry().size();
+    EXPECT_LE(v->width(), libre.width());
+    EXPECT_LE(v->height(), libre.height());
+    QList<QWidget*> zona = v->FrmParam->findChildren<QWidget*>();
+    zona << v->Frame2 << v->Frame2->findChildren<QWidget*>();
+    int vistos = 0;
+    for (QWidget* w : zona) {
+        if (!w->isVisibleTo(v))
+            continue;
+        ++vistos;
+        const QRect r(w->mapTo(v, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(ventana.contains(r))
+            << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " size " << r.width() << "x"
+            << r.height() << ", window " << ventana.width() << "x" << ventana.height();
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+    // Four buttons, the bar, the label, the mode frame and its two options.
+    EXPECT_EQ(vistos, 9);
 }
 
 TEST_F(FrmLumbraPrueba, CajasConSuCampoSuTagYSuLargo) {

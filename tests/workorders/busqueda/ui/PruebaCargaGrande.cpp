@@ -1,12 +1,16 @@
 // A large load in the window, watched as a person would: F2 on a generated
 // data set, the progress bar filling with its "n de N" caption, and the abort
-// button pressed halfway, which ends the load at once.
+// button pressed once a third is read, which ends the load at once.
 //
-// LUMBRA_ORDENES_CARGA sets the number of generated work orders (5,000 by
-// default; 100,000 for the size the office works with). The time from the
-// abort to the end of the load is measured and reported (test property
-// "aborto_ms"), not asserted: timing belongs to the benchmarks. With
-// LUMBRA_CAPTURAS naming a folder, pictures of the window are saved there.
+// The abort is pressed as a person presses it: the press and the release
+// reach the window's event queue from outside, at a moment that has nothing
+// to do with the load's turns, and wait there for the load to serve the
+// window. LUMBRA_ORDENES_CARGA sets the number of generated work orders
+// (5,000 by default; 100,000 for the size the office works with). The time
+// from the press to the end of the load is measured and reported (test
+// property "aborto_ms"), not asserted: timing belongs to the benchmarks.
+// With LUMBRA_CAPTURAS naming a folder, pictures of the window are saved
+// there.
 #include "workorders/ui/FrmLumbra.h"
 
 #include "db/Demo.h"
@@ -30,7 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace lumbra;
 
@@ -56,6 +63,25 @@ void Clic(QWidget* w) {
     QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+// A click that a person makes while the window is busy: from another thread,
+// after `retardo`, the press and the release are queued for `w` (the window
+// takes them at its next turn). `alPulsar` receives the moment of the press
+// on `reloj`.
+std::thread ClicEnCola(QWidget* w, std::chrono::milliseconds retardo, const QElapsedTimer& reloj,
+                       std::atomic<qint64>& alPulsar) {
+    const QPointF p = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(p);
+    QPointer<QWidget> destino(w);
+    return std::thread([=, &reloj, &alPulsar] {
+        std::this_thread::sleep_for(retardo);
+        alPulsar.store(reloj.nsecsElapsed());
+        QCoreApplication::postEvent(destino.data(), new QMouseEvent(QEvent::MouseButtonPress, p, global, Qt::LeftButton,
+                                                                    Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(destino.data(), new QMouseEvent(QEvent::MouseButtonRelease, p, global,
+                                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    });
 }
 
 // How much of the bar is filled, 0 to 1: the share of its top line that
@@ -111,11 +137,15 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
     bool abortado = false;
     bool botonVisible = false;
     QElapsedTimer reloj;
-    qint64 alAbortar = 0;
+    std::atomic<qint64> alAbortar{0};
+    std::thread persona;
+    // The press comes three fifths of the way between two turns of the
+    // window, so it waits in the queue as a person's press does.
+    const auto retardo = std::chrono::milliseconds(InterfazCarga().IntervaloMs * 3 / 5);
 
     // Watches the bar while the load runs (the load serves the window's
-    // events every few hundredths of a second) and presses the abort button
-    // once a third of the records is read.
+    // events every few hundredths of a second) and has the abort button
+    // pressed once a third of the records is read.
     QTimer mirar;
     mirar.setInterval(5);
     QObject::connect(&mirar, &QTimer::timeout, [&] {
@@ -133,8 +163,7 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
             Capturar(v, "carga-progreso.png");
             botonVisible = v->CmdAbort->isVisible();
             abortado = true;
-            alAbortar = reloj.nsecsElapsed();
-            Clic(v->CmdAbort);
+            persona = ClicEnCola(v->CmdAbort, retardo, reloj, alAbortar);
         }
     });
     mirar.start();
@@ -142,6 +171,7 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
     Clic(v->CmdGrid);   // the whole load runs inside the click
     const qint64 alTerminar = reloj.nsecsElapsed();
     mirar.stop();
+    if (persona.joinable()) persona.join();
     Capturar(v, "carga-abortada.png");
 
     ASSERT_TRUE(otros.isEmpty()) << otros.join(QStringLiteral(" / ")).toStdString();
@@ -171,7 +201,9 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
     EXPECT_FALSE(v->CmdAbort->isVisible());
     EXPECT_FALSE(CargaEnCurso());
 
-    const double ms = double(alTerminar - alAbortar) / 1e6;
+    ASSERT_GT(alAbortar.load(), 0);
+    ASSERT_LT(alAbortar.load(), alTerminar) << "the load ended before the abort was pressed";
+    const double ms = double(alTerminar - alAbortar.load()) / 1e6;
     RecordProperty("aborto_ms", QString::number(ms, 'f', 1).toStdString());
     RecordProperty("leidos_al_abortar", QString::number(vistas.back().leidos).toStdString());
     std::fprintf(stderr, "[ medida ] %s: %ld ordenes, abortada en %ld de %ld, la carga termino %.1f ms despues\n",
