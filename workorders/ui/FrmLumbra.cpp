@@ -256,13 +256,31 @@ void FrmLumbra::TamanoInicial() {
 // ---------------------------------------------------------------------------
 // Controls
 
+namespace {
+
+QRadioButton* Opcion(const char* texto, QWidget* padre) { return new QRadioButton(Texto(texto), padre); }
+
+}  // namespace
+
 void FrmLumbra::CrearControles() {
-    namespace g = geometria_lumbra;
-    namespace t = textos_lumbra;
     auto* lienzo = new QWidget(this);
     lienzo->setObjectName(QStringLiteral("Lienzo"));
     setCentralWidget(lienzo);
+    CrearFiltros(lienzo);
+    CrearOpcionesOrden();
+    CrearBotones(lienzo);
+    CrearOpcionesModo(lienzo);
+    CrearDetalle(lienzo);
+    CrearPanelConfiguracion();
 
+    sbStatusBar = statusBar();
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    ConectarControles();
+}
+
+void FrmLumbra::CrearFiltros(QWidget* lienzo) {
+    namespace g = geometria_lumbra;
+    namespace t = textos_lumbra;
     // Filter frames, their captions and boxes.
     Frame1[2] = new QGroupBox(Texto(t::MarcoParametros), lienzo);
     Frame1[0] = new QGroupBox(lienzo);
@@ -296,16 +314,16 @@ void FrmLumbra::CrearControles() {
             setTabOrder(anterior, caja);
         anterior = caja;
     }
+}
 
+void FrmLumbra::CrearOpcionesOrden() {
+    namespace g = geometria_lumbra;
+    namespace t = textos_lumbra;
     // Order options.
-    auto opcion = [](const char* texto, QWidget* padre) {
-        auto* o = new QRadioButton(Texto(texto), padre);
-        return o;
-    };
-    OptOrdenes[0] = opcion(t::OptPendientes, Frame1[0]);
-    OptOrdenes[1] = opcion(t::OptFinalizadas, Frame1[0]);
-    OptOrdenes[3] = opcion(t::OptFacturadas, Frame1[0]);
-    OptOrdenes[2] = opcion(t::OptTodas, Frame1[0]);
+    OptOrdenes[0] = Opcion(t::OptPendientes, Frame1[0]);
+    OptOrdenes[1] = Opcion(t::OptFinalizadas, Frame1[0]);
+    OptOrdenes[3] = Opcion(t::OptFacturadas, Frame1[0]);
+    OptOrdenes[2] = Opcion(t::OptTodas, Frame1[0]);
     Colocar(OptOrdenes[0], g::OptPendientes);
     Colocar(OptOrdenes[1], g::OptFinalizadas);
     Colocar(OptOrdenes[3], g::OptFacturadas);
@@ -315,7 +333,11 @@ void FrmLumbra::CrearControles() {
     OptOrdenes[2]->setChecked(true);
     for (auto& [i, o] : OptOrdenes)
         o->setObjectName(QStringLiteral("OptOrdenes_%1").arg(i));
+}
 
+void FrmLumbra::CrearBotones(QWidget* lienzo) {
+    namespace g = geometria_lumbra;
+    namespace t = textos_lumbra;
     // Buttons and status.
     FrmParam = new QGroupBox(lienzo);
     FrmParam->setObjectName(QStringLiteral("FrmParam"));
@@ -349,13 +371,17 @@ void FrmLumbra::CrearControles() {
     LblEstado = new QLabel(FrmParam);
     LblEstado->setObjectName(QStringLiteral("LblEstado"));
     Colocar(LblEstado, g::LblEstado);
+}
 
+void FrmLumbra::CrearOpcionesModo(QWidget* lienzo) {
+    namespace g = geometria_lumbra;
+    namespace t = textos_lumbra;
     // Mode options (over the lower edge of FrmParam).
     Frame2 = new QGroupBox(lienzo);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Colocar(Frame2, g::Frame2);
-    OptOpcion[0] = opcion(t::OptLumbra, Frame2);
-    OptOpcion[1] = opcion(t::OptTiempoRespuesta, Frame2);
+    OptOpcion[0] = Opcion(t::OptLumbra, Frame2);
+    OptOpcion[1] = Opcion(t::OptTiempoRespuesta, Frame2);
     Colocar(OptOpcion[0], g::OptLumbra);
     Colocar(OptOpcion[1], g::OptTiempoRespuesta);
     OptOpcion[0]->setChecked(true);
@@ -366,7 +392,11 @@ void FrmLumbra::CrearControles() {
                 OptOpcion_Click(i);
         });
     }
+}
 
+void FrmLumbra::CrearDetalle(QWidget* lienzo) {
+    namespace g = geometria_lumbra;
+    namespace t = textos_lumbra;
     // Detail frame: grid, browser pane, abort button, ruler bar, hidden panel.
     FrmDetalle = new QGroupBox(lienzo);
     FrmDetalle->setObjectName(QStringLiteral("FrmDetalle"));
@@ -394,11 +424,10 @@ void FrmLumbra::CrearControles() {
     PicRegla->setPalette(azul);
     PicRegla->setGeometry(0, 0, PxX(g::MSFlexGrid1.ancho), std::max(PxY(g::AltoRegla), 1));
     PicRegla->hide();
-    CrearPanelConfiguracion();
+}
 
-    sbStatusBar = statusBar();
-    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-
+void FrmLumbra::ConectarControles() {
+    // Buttons and grid events to their handlers.
     connect(CmdGrid, &QAbstractButton::clicked, this, [this] { CmdGrid_Click(); });
     connect(CmdConsulta, &QAbstractButton::clicked, this, [this] { CmdConsulta_Click(); });
     connect(CmdExpExcel, &QAbstractButton::clicked, this, [this] { CmdExpExcel_Click(); });

@@ -199,8 +199,16 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The controls, created in the steps of the design: filter boxes, order
+    // options, buttons and status, mode options, detail frame, column panel.
     void CrearControles();
+    void CrearFiltros(QWidget* lienzo);
+    void CrearOpcionesOrden();
+    void CrearBotones(QWidget* lienzo);
+    void CrearOpcionesModo(QWidget* lienzo);
+    void CrearDetalle(QWidget* lienzo);
     void CrearPanelConfiguracion();
+    void ConectarControles();
     // The panel's controls into ConfigColumnas (current items, name), and
     // ConfigColumnas back into the controls.
     void TomarPanel();
