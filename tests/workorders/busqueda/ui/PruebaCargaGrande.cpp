@@ -1,14 +1,16 @@
 // A large load in the window, watched as a person would: F2 on a generated
 // data set, the progress bar filling with its "n de N" caption, and the abort
-// button pressed once a third is read, which ends the load at once.
+// button pressed once a fifth is read, which ends the load at once.
 //
 // The abort is pressed as a person presses it: the press and the release
 // reach the window's event queue from outside, at a moment that has nothing
 // to do with the load's turns, and wait there for the load to serve the
-// window. LUMBRA_ORDENES_CARGA sets the number of generated work orders
-// (5,000 by default; 100,000 for the size the office works with). The time
-// from the press to the end of the load is measured and reported (test
-// property "aborto_ms"), not asserted: timing belongs to the benchmarks.
+// window. LUMBRA_ORDENES_CARGA sets the number of generated work orders:
+// 20,000 by default, so that the rows left after the press take longer to
+// fill than the press takes to arrive, even on a fast machine; 100,000 for
+// the size the office works with. The time from the press to the end of the
+// load is measured and reported (test property "aborto_ms"), not asserted:
+// timing belongs to the benchmarks.
 // With LUMBRA_CAPTURAS naming a folder, pictures of the window are saved
 // there.
 #include "workorders/ui/FrmLumbra.h"
@@ -53,7 +55,7 @@ protected:
 long OrdenesCarga() {
     bool ok = false;
     const long n = qEnvironmentVariable("LUMBRA_ORDENES_CARGA").toLong(&ok);
-    return ok && n > 0 ? n : 5000;
+    return ok && n > 0 ? n : 20000;
 }
 
 void Clic(QWidget* w) {
@@ -145,7 +147,7 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
 
     // Watches the bar while the load runs (the load serves the window's
     // events every few hundredths of a second) and has the abort button
-    // pressed once a third of the records is read.
+    // pressed once a fifth of the records is read.
     QTimer mirar;
     mirar.setInterval(5);
     QObject::connect(&mirar, &QTimer::timeout, [&] {
@@ -159,7 +161,7 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
         Vista vista{m.captured(1).toLong(), m.captured(2).toLong(), Llenado(v->Picture1)};
         if (!vistas.empty() && vistas.back().leidos == vista.leidos) return;
         vistas.push_back(vista);
-        if (vista.leidos * 3 >= vista.total && vistas.size() >= 2) {
+        if (vista.leidos * 5 >= vista.total && vistas.size() >= 2) {
             Capturar(v, "carga-progreso.png");
             botonVisible = v->CmdAbort->isVisible();
             abortado = true;
@@ -176,7 +178,7 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
 
     ASSERT_TRUE(otros.isEmpty()) << otros.join(QStringLiteral(" / ")).toStdString();
     ASSERT_GE(vistas.size(), 2u) << "the bar was seen " << vistas.size() << " times";
-    ASSERT_TRUE(abortado) << "the load ended before a third was read";
+    ASSERT_TRUE(abortado) << "the load ended before a fifth was read";
     EXPECT_TRUE(botonVisible);
 
     // One total all along, the count growing, the bar filling in step with it.
