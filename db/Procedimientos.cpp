@@ -123,8 +123,15 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
     QString sql = QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM VT_KV_OT b LEFT JOIN (SELECT s.tc, s.idcomprobante");
     for (const QString& c : cuentas) sql += QStringLiteral(", ") + c;
-    sql += QStringLiteral(" FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
-                          " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
+    // SQLite builds a temporary index on the grouped states, keyed in the
+    // order the join names its columns: the number first, which tells work
+    // orders apart at once, while the type is '  OT' in every one of them.
+    if (motor == Motor::SQLite)
+        sql += QStringLiteral(" FROM MV_STATUS s GROUP BY s.idcomprobante, s.tc) e"
+                              " ON e.idcomprobante = b.IDCOMPROBANTE AND e.tc = b.TC");
+    else
+        sql += QStringLiteral(" FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
+                              " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
     if (!condicion.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") + condicion +
                QStringLiteral(")");
