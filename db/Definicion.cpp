@@ -494,8 +494,10 @@ TABLE MV_CPTE
   FECHAFINALIZACION f
   APROBADO b
   FECHAAPROBACION f
-  # the searches' joins to invoices and budgets read these indexes alone
-  IX TC,IDCOMPROBANTE + IDCOMPLEMENTO,FECHA,IMPORTE_S_IVA,FECHAAPROBACION,APROBADO
+  # the searches' joins to invoices and budgets read these indexes alone, and
+  # so does the cross-tab's sweep over the work orders (no row of the table:
+  # work orders lie among every other voucher, so their rows fill most pages)
+  IX TC,IDCOMPROBANTE + IDCOMPLEMENTO,FECHA,IMPORTE_S_IVA,FECHAAPROBACION,APROBADO,FECHAESTINICIO,CUENTA,NROFACTURA,IDTECNICO
   IX TCORIGEN,COMPROBANTEORIGEN + TC,IDCOMPLEMENTO,ANULADA,FECHA
   IX CUENTA
 VIEW V_MV_CPTE = MV_CPTE

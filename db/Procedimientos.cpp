@@ -82,24 +82,56 @@ bool CondicionAceptable(const QString& condicion) {
     return profundidad == 0;
 }
 
-QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& condicion) {
+QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& condicion, Motor motor) {
     QStringList campos;
     for (const CampoFijo& c : kCamposIniciales)
         campos << QString::fromLatin1(c.expresion) + QStringLiteral(" AS ") + Citado(QString::fromLatin1(c.nombre));
     QStringList cuentas;
-    for (int i = 0; i < codigosEstado.size(); ++i) {
-        const QString e = QStringLiteral("E%1").arg(i + 1);
-        cuentas << QStringLiteral("SUM(CASE WHEN s.idestado = %1 THEN 1 ELSE 0 END) AS %2").arg(LiteralSQL(codigosEstado[i]), e);
-        campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(codigosEstado[i]));
-        campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(QStringLiteral("SUM_") + codigosEstado[i]));
+    if (motor == Motor::SQLite) {
+        // SQLite interprets every aggregate step of every state row, and a
+        // SUM per state made most of the statement's work. The states go in
+        // threes into one integer each: a state row adds 1 shifted to its
+        // state's slot of 21 bits (a CASE on the code finds it, under the
+        // code comparison as before), and each field takes its slot back.
+        // A slot holds up to 2,097,151 entries of one state in one work order.
+        constexpr int kPorSuma = 3;
+        constexpr qint64 kSlot = qint64(1) << 21;
+        for (int g = 0; g * kPorSuma < codigosEstado.size(); ++g) {
+            QString caso = QStringLiteral("SUM(CASE s.idestado");
+            qint64 peso = 1;
+            for (int j = 0; j < kPorSuma && g * kPorSuma + j < codigosEstado.size(); ++j, peso *= kSlot)
+                caso += QStringLiteral(" WHEN %1 THEN %2").arg(LiteralSQL(codigosEstado[g * kPorSuma + j])).arg(peso);
+            cuentas << caso + QStringLiteral(" ELSE 0 END) AS E%1").arg(g + 1);
+        }
+        for (int i = 0; i < codigosEstado.size(); ++i) {
+            qint64 peso = 1;
+            for (int j = 0; j < i % kPorSuma; ++j) peso *= kSlot;
+            const QString valor = QStringLiteral("COALESCE(e.E%1 / %2 % %3, 0)").arg(i / kPorSuma + 1).arg(peso).arg(kSlot);
+            campos << valor + QStringLiteral(" AS ") + Citado(codigosEstado[i]);
+            campos << valor + QStringLiteral(" AS ") + Citado(QStringLiteral("SUM_") + codigosEstado[i]);
+        }
+    } else {
+        for (int i = 0; i < codigosEstado.size(); ++i) {
+            const QString e = QStringLiteral("E%1").arg(i + 1);
+            cuentas << QStringLiteral("SUM(CASE WHEN s.idestado = %1 THEN 1 ELSE 0 END) AS %2").arg(LiteralSQL(codigosEstado[i]), e);
+            campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(codigosEstado[i]));
+            campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(QStringLiteral("SUM_") + codigosEstado[i]));
+        }
     }
     campos << QString::fromLatin1(kCampoFinal.expresion) + QStringLiteral(" AS ") + Citado(QString::fromLatin1(kCampoFinal.nombre));
 
     QString sql = QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM VT_KV_OT b LEFT JOIN (SELECT s.tc, s.idcomprobante");
     for (const QString& c : cuentas) sql += QStringLiteral(", ") + c;
-    sql += QStringLiteral(" FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
-                          " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
+    // SQLite builds a temporary index on the grouped states, keyed in the
+    // order the join names its columns: the number first, which tells work
+    // orders apart at once, while the type is '  OT' in every one of them.
+    if (motor == Motor::SQLite)
+        sql += QStringLiteral(" FROM MV_STATUS s GROUP BY s.idcomprobante, s.tc) e"
+                              " ON e.idcomprobante = b.IDCOMPROBANTE AND e.tc = b.TC");
+    else
+        sql += QStringLiteral(" FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
+                              " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
     if (!condicion.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") + condicion +
                QStringLiteral(")");
@@ -121,7 +153,7 @@ RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
         }
         datos.CerrarRecordset(rs);
     }
-    const QString sql = SentenciaCrossTabOT(OrdenarCodigosEstado(codigos), condicion);
+    const QString sql = SentenciaCrossTabOT(OrdenarCodigosEstado(codigos), condicion, datos.MotorActual());
     if (datos.MotorActual() != Motor::PostgreSQL) return datos.AbrirRecordset(sql);
     // The grouped sets stand on the inner side of merge joins, which every
     // parallel worker would build again in full: one process does a third of

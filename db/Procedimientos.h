@@ -33,9 +33,11 @@ void RegistrarProcedimientos();
 // unbalanced parentheses outside its literals) raises ErrorLibreria.
 RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos);
 
-// The SELECT that KV_CrossTabOT opens, in SQL Server text, for the state
-// codes given (as stored, in field order) and the condition.
-QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& condicion);
+// The SELECT that KV_CrossTabOT opens on the engine, in SQL Server text, for
+// the state codes given (as stored, in field order) and the condition. On
+// SQLite the states are counted in a form that engine runs faster; the rows
+// are the same.
+QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& condicion, Motor motor = Motor::SQLServer);
 
 // The state codes in the order of their numbers ("   2" before "  10").
 QStringList OrdenarCodigosEstado(QStringList codigos);

@@ -23,11 +23,19 @@ int SinBlancosFinales(const unsigned char* s, int n) {
 }
 
 int CompararSinCaso(const unsigned char* a, int na, const unsigned char* b, int nb) {
+    // Joins, index seeks and groupings compare codes that share long equal
+    // runs ("000100000001X"): those bytes are passed over before any case
+    // is looked at.
     const int n = na < nb ? na : nb;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    for (;;) {
+        while (i < n && a[i] == b[i]) ++i;
+        if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
         unsigned char x = a[i], y = b[i];
         if ((x | y) & 0x80) {
-            // beyond ASCII: compare the rest as Unicode text, case folded
+            // beyond ASCII: compare the rest as Unicode text, case folded,
+            // from the first byte of the character that differs
+            while (i > 0 && (a[i] & 0xC0) == 0x80) --i;
             const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a + i), na - i);
             const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b + i), nb - i);
             const int r = sa.compare(sb, Qt::CaseInsensitive);
@@ -36,8 +44,8 @@ int CompararSinCaso(const unsigned char* a, int na, const unsigned char* b, int 
         if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
         if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
         if (x != y) return x < y ? -1 : 1;
+        ++i;
     }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 
 int ColacionTexto(void*, int na, const void* a, int nb, const void* b) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace lumbra;
@@ -324,6 +325,43 @@ TEST(ReportarError, PasaPorElManejadorDelPrograma) {
     EXPECT_EQ(d.ReportarError(e, 0, "Rutina"), 5);
     EXPECT_EQ(rutina, "Rutina");
     clsDatos::SetManejadorError(nullptr);
+}
+
+// ---- SQLite collations ------------------------------------------------------------
+// Order and equality of SSCODIGO and SSTEXTO where the comparison passes over
+// equal bytes first: a case or accent difference after a shared run, a
+// character whose UTF-8 bytes differ only after the first one.
+TEST(ColacionSQLite, OrdenYCasoTrasUnTramoIgual) {
+    clsDatos d;
+    prueba::ConectarBaseVacia(d, Motor::SQLite);
+    if (::testing::Test::HasFatalFailure()) return;
+    const struct { const char* a; const char* b; const char* colacion; int signo; } casos[] = {
+        {"000100000001X", "000100000002X", "SSCODIGO", -1},
+        {"000900000002x", "000900000002X", "SSCODIGO", 0},
+        {"  OT", "ot", "SSCODIGO", 0},
+        {"ABc", "abd", "SSCODIGO", -1},
+        {"ab", "ABC", "SSCODIGO", -1},
+        {"AB_", "aba", "SSCODIGO", -1},
+        {"Ñandú", "ñANDÚ", "SSCODIGO", 0},
+        {"00é1", "00É2", "SSCODIGO", -1},
+        {"00é", "00f", "SSCODIGO", 1},
+        {"aé", "Aè", "SSCODIGO", 1},
+        {"Peña  ", "PEÑA", "SSTEXTO", 0},
+        {" peña", "PEÑA", "SSTEXTO", -1},
+        {"PeñaX", "peÑaw", "SSTEXTO", 1},
+    };
+    QSqlQuery q(d.BaseQt());
+    for (const auto& c : casos) {
+        ASSERT_TRUE(q.prepare(QStringLiteral("SELECT CASE WHEN ? COLLATE %1 = ? THEN 0 WHEN ? COLLATE %1 < ? THEN -1 ELSE 1 END, "
+                                             "CASE WHEN ? COLLATE %1 = ? THEN 0 WHEN ? COLLATE %1 < ? THEN -1 ELSE 1 END")
+                                  .arg(QLatin1String(c.colacion))));
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        for (const QString& v : {a, b, a, b, b, a, b, a}) q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << c.a << " " << c.b;
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), c.signo) << c.a << " " << c.colacion << " " << c.b;
+        EXPECT_EQ(q.value(1).toInt(), -c.signo) << c.b << " " << c.colacion << " " << c.a;
+    }
 }
 
 // ---- connection ---------------------------------------------------------------
