@@ -8,6 +8,7 @@
 //
 // Standard output: "ratio like-sqlite VALUE" (LIKE time over bare time).
 // Exit status 1 when VALUE passes the bound (--limite, default 40).
+#include "bench/comun/Medidas.h"
 #include "library/datos/clsDatos.h"
 
 #include <QCoreApplication>
@@ -24,11 +25,6 @@
 using namespace lumbra;
 
 namespace {
-
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double Medir(clsDatos& d, const QString& sql, long& filas) {
     QElapsedTimer t;
@@ -99,7 +95,7 @@ int main(int argc, char** argv) {
         tb.push_back(Medir(d, bare, n2));
         tl.push_back(Medir(d, conLike, n1));
     }
-    const double ml = Mediana(tl), mb = std::max(Mediana(tb), 0.001);
+    const double ml = bench::Mediana(tl), mb = std::max(bench::Mediana(tb), 0.001);
     std::fprintf(stderr, "bench-like: %d rows, %d words: LIKE %.1f ms (%ld rows), bare %.1f ms (%ld rows)\n", filas,
                  palabras, ml, n1, mb, n2);
     const double ratio = ml / mb;

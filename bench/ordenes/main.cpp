@@ -28,6 +28,7 @@
 // a server (user postgres, no password); a database is created there for
 // the run and dropped at its end.
 #include "bench/comun/Argumentos.h"
+#include "bench/comun/Medidas.h"
 #include "db/Demo.h"
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
@@ -67,30 +68,6 @@ struct Opciones {
 };
 
 void Aviso(const QString& t) { std::fprintf(stderr, "bench-ordenes: %s\n", qPrintable(t)); }
-
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The bare query: every field of every record read.
-double MedirConsulta(clsDatos& datos, const QString& sql, long& filas) {
-    QElapsedTimer reloj;
-    reloj.start();
-    RecordsetPtr rs = datos.AbrirRecordset(sql, 0, 1);
-    const int campos = rs->FieldCount();
-    long n = 0;
-    qint64 suma = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        for (int i = 0; i < campos; ++i) suma += rs->ValorCampo(i).isValid() ? 1 : 0;
-        ++n;
-    }
-    datos.CerrarRecordset(rs);
-    const double t = double(reloj.nsecsElapsed()) / 1e9;
-    filas = n;
-    if (suma < 0) std::puts("");
-    return t;
-}
 
 // A table that holds the result of `sql` (SQL Server text; an EXEC of
 // KV_CrossTabOT stands for the statement the procedure opens), with the same
@@ -176,8 +153,8 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
         long filasConsulta = 0, filasPrograma = 0, filasTabla = 0;
         // One round to warm the caches, then the measured rounds.
         for (int ronda = 0; ronda <= op.rondas; ++ronda) {
-            const double c = MedirConsulta(datos, p.sql, filasConsulta);
-            const double l = MedirConsulta(datos, leerTabla, filasTabla);
+            const double c = bench::MedirConsulta(datos, p.sql, filasConsulta);
+            const double l = bench::MedirConsulta(datos, leerTabla, filasTabla);
             const double g = op.sinPrograma ? 0 : MedirPrograma(datos, p.tiempoRespuesta, filasPrograma);
             if (ronda == 0) continue;
             consulta.push_back(c);
@@ -185,7 +162,7 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
             programa.push_back(g);
         }
         datos.Ejecutar(QStringLiteral("DROP TABLE ") + tabla);
-        const double tc = Mediana(consulta), tp = Mediana(programa), tl = Mediana(lectura);
+        const double tc = bench::Mediana(consulta), tp = bench::Mediana(programa), tl = bench::Mediana(lectura);
         const QString nombre = QString::fromLatin1(p.nombre) + QLatin1Char('-') + motor;
         Aviso(QStringLiteral("%1: %2 records, bare query %3 s, search and fill %4 s (%5 rows), "
                              "reading the result from a table %6 s (%7 rows)")
