@@ -15,8 +15,7 @@
 
 int main(int argc, char** argv) {
     // The browser pane's sandbox cannot start as root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(LUMBRA_VERSION));
@@ -29,7 +28,7 @@ int main(int argc, char** argv) {
     lumbra::InstalarDialogoConfirmaCCosto();
 
     lumbra::FrmLumbra* ventana = lumbra::FrmLumbra::Instancia();
-    ventana->Cargar();   // ends the process when no connection can be made
-    ventana->show();     // maximized
+    ventana->Cargar();  // ends the process when no connection can be made
+    ventana->show();    // maximized
     return app.exec();
 }

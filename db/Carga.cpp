@@ -66,7 +66,7 @@ struct LibPQ {
         return l;
     }
 };
-constexpr int kPgresCommandOk = 1;   // ExecStatusType of libpq
+constexpr int kPgresCommandOk = 1;  // ExecStatusType of libpq
 constexpr int kPgresCopyIn = 4;
 constexpr int kBytesPorCopia = 4 << 20;
 
@@ -75,11 +75,11 @@ void AgregarCopia(QByteArray& b, const QString& t) {
     const QByteArray u = t.toUtf8();
     for (const char c : u) {
         switch (c) {
-        case '\\': b.append("\\\\"); break;
-        case '\t': b.append("\\t"); break;
-        case '\n': b.append("\\n"); break;
-        case '\r': b.append("\\r"); break;
-        default: b.append(c);
+            case '\\': b.append("\\\\"); break;
+            case '\t': b.append("\\t"); break;
+            case '\n': b.append("\\n"); break;
+            case '\r': b.append("\\r"); break;
+            default: b.append(c);
         }
     }
 }
@@ -112,7 +112,8 @@ Insercion::Insercion(QSqlDatabase db, Motor motor, const QString& tabla, const Q
     } else {
         cabecera_ = insert;
         const QVariant h = db.driver()->handle();
-        const bool pgconn = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+        const bool pgconn =
+            h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
         if (pgconn && LibPQ::Unica().Lista()) {
             conexionPg_ = *static_cast<void* const*>(h.constData());
             sentenciaCopia_ = (QStringLiteral("COPY ") + Identificador(tabla, motor) + QStringLiteral(" (") +
@@ -186,7 +187,8 @@ Insercion& Insercion::operator<<(const QDate& v) {
 }
 
 void Insercion::Fin() {
-    if (llenas_ != columnas_) Fallar(tabla_, QStringLiteral("row with %1 values for %2 columns").arg(llenas_).arg(columnas_));
+    if (llenas_ != columnas_)
+        Fallar(tabla_, QStringLiteral("row with %1 values for %2 columns").arg(llenas_).arg(columnas_));
     llenas_ = 0;
     ++filas_;
     if (motor_ == Motor::SQLite) {
@@ -194,13 +196,13 @@ void Insercion::Fin() {
         for (int i = 0; i < columnas_; ++i) {
             const Valor& v = fila_[i];
             switch (v.tipo) {
-            case Valor::N: sqlite3_bind_null(st, i + 1); break;
-            case Valor::I: sqlite3_bind_int64(st, i + 1, v.entero); break;
-            case Valor::M: sqlite3_bind_double(st, i + 1, double(v.entero) / 10000.0); break;
-            case Valor::S:
-                // the row keeps the text alive until the step below
-                sqlite3_bind_text16(st, i + 1, v.texto.utf16(), int(v.texto.size() * 2), SQLITE_STATIC);
-                break;
+                case Valor::N: sqlite3_bind_null(st, i + 1); break;
+                case Valor::I: sqlite3_bind_int64(st, i + 1, v.entero); break;
+                case Valor::M: sqlite3_bind_double(st, i + 1, double(v.entero) / 10000.0); break;
+                case Valor::S:
+                    // the row keeps the text alive until the step below
+                    sqlite3_bind_text16(st, i + 1, v.texto.utf16(), int(v.texto.size() * 2), SQLITE_STATIC);
+                    break;
             }
         }
         const int r = sqlite3_step(st);
@@ -213,10 +215,10 @@ void Insercion::Fin() {
             if (i) copia_.append('\t');
             const Valor& v = fila_[i];
             switch (v.tipo) {
-            case Valor::N: copia_.append("\\N"); break;
-            case Valor::I: copia_.append(QByteArray::number(v.entero)); break;
-            case Valor::M: copia_.append(Cantidad(v.entero).toLatin1()); break;
-            case Valor::S: AgregarCopia(copia_, v.texto); break;
+                case Valor::N: copia_.append("\\N"); break;
+                case Valor::I: copia_.append(QByteArray::number(v.entero)); break;
+                case Valor::M: copia_.append(Cantidad(v.entero).toLatin1()); break;
+                case Valor::S: AgregarCopia(copia_, v.texto); break;
             }
         }
         copia_.append('\n');
@@ -228,10 +230,10 @@ void Insercion::Fin() {
         if (i) lote_ += QLatin1Char(',');
         const Valor& v = fila_[i];
         switch (v.tipo) {
-        case Valor::N: lote_ += QLatin1String("NULL"); break;
-        case Valor::I: lote_ += QString::number(v.entero); break;
-        case Valor::M: lote_ += Cantidad(v.entero); break;
-        case Valor::S: lote_ += LiteralSQL(v.texto); break;
+            case Valor::N: lote_ += QLatin1String("NULL"); break;
+            case Valor::I: lote_ += QString::number(v.entero); break;
+            case Valor::M: lote_ += Cantidad(v.entero); break;
+            case Valor::S: lote_ += LiteralSQL(v.texto); break;
         }
     }
     lote_ += QLatin1Char(')');

@@ -36,11 +36,11 @@ public:
     Insercion& operator<<(qint64 v);
     Insercion& operator<<(int v) { return *this << qint64(v); }
     Insercion& operator<<(bool v) { return *this << qint64(v ? 1 : 0); }
-    Insercion& operator<<(const QString& v);       // a null QString is written as Null
+    Insercion& operator<<(const QString& v);  // a null QString is written as Null
     Insercion& operator<<(const char* v) { return *this << QString::fromUtf8(v); }
     Insercion& operator<<(Importe v);
-    Insercion& operator<<(const QDateTime& v);      // invalid: Null
-    Insercion& operator<<(const QDate& v);          // at midnight; invalid: Null
+    Insercion& operator<<(const QDateTime& v);  // invalid: Null
+    Insercion& operator<<(const QDate& v);      // at midnight; invalid: Null
 
     // Ends the row; every column must have had its value.
     void Fin();
@@ -69,8 +69,8 @@ private:
     QString cabecera_;
     QString lote_;
     int filasLote_ = 0;
-    void* conexionPg_ = nullptr;   // PGconn* when COPY is used
-    QByteArray copia_;             // rows in COPY text form
+    void* conexionPg_ = nullptr;  // PGconn* when COPY is used
+    QByteArray copia_;            // rows in COPY text form
     QByteArray sentenciaCopia_;
 };
 

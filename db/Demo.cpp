@@ -39,7 +39,9 @@ public:
     double Real() { return double(Siguiente() >> 11) * (1.0 / 9007199254740992.0); }
     bool Prob(double p) { return Real() < p; }
     template <class T>
-    const T& De(const std::vector<T>& v) { return v[Siguiente() % v.size()]; }
+    const T& De(const std::vector<T>& v) {
+        return v[Siguiente() % v.size()];
+    }
 
 private:
     quint64 s_;
@@ -69,13 +71,13 @@ struct Proveedor {
 
 struct Articulo {
     QString id, descripcion, unidad;
-    qint64 costo = 0, precio = 0;   // cents
-    int alicuota = 210;             // tenths of a percent
+    qint64 costo = 0, precio = 0;  // cents
+    int alicuota = 210;            // tenths of a percent
 };
 
 struct Tarea {
     QString id, descripcion;
-    qint64 valorHora = 0;   // cents
+    qint64 valorHora = 0;  // cents
 };
 
 struct Equipo {
@@ -87,15 +89,15 @@ struct Equipo {
 struct Linea {
     enum Clase { Insumo, TareaLinea, Observacion } clase = Insumo;
     QString codigo, descripcion, unidad, tipoObs;
-    qint64 cantidad = 1;     // units (supplies), minutes (tasks)
-    qint64 unitario = 0;     // cents: unit price, or price of an hour
-    qint64 total = 0;        // cents, without VAT
+    qint64 cantidad = 1;  // units (supplies), minutes (tasks)
+    qint64 unitario = 0;  // cents: unit price, or price of an hour
+    qint64 total = 0;     // cents, without VAT
     int alicuota = 210;
     QString deposito;
 };
 
 struct Cabecera {
-    QString tc, suc, num, letra;   // type bare, branch 4 digits, number 8 digits, letter 1
+    QString tc, suc, num, letra;  // type bare, branch 4 digits, number 8 digits, letter 1
     QString Id() const { return suc + num + letra; }
     QDateTime fecha;
     const Cliente* cliente = nullptr;
@@ -109,40 +111,162 @@ struct Cabecera {
     QString usuario;
     int codAfip = 0;
     QString tecnico, motivo, clasificacion, codigoMant;
-    int objetivo = -1;       // -1: Null
+    int objetivo = -1;  // -1: Null
     bool finalizado = false;
     QDateTime fechaFin;
-    int aprobado = -1;       // -1: Null
+    int aprobado = -1;  // -1: Null
     QDateTime fechaAprobacion;
     QDateTime fechaEntrega;
     qint64 Total() const { return neto + iva21 + iva105; }
 };
 
-const QStringList kColumnasCpte = {
-    "TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SUCURSAL", "NUMERO", "LETRA", "NOMBRE", "DOMICILIO", "LOCALIDAD",
-    "CUENTA", "CODIGOPOSTAL", "FECHA", "OBSERVACIONES", "COMENTARIOS", "TELEFONO", "MATRICULA", "MODELO", "SERIE",
-    "FECHAESTINICIO", "FECHAESTFIN", "UNEGOCIO", "IDVENDEDOR", "IDCOND_CPRA_VTA", "ANULADA", "IMPORTE", "COTIZACION",
-    "IMPORTE_S_IVA", "PORCDESCUENTO1", "IMPDESCUENTO1", "PORCDESCUENTO2", "IMPDESCUENTO2", "PORCDESCUENTO3",
-    "IMPDESCUENTO3", "PORCDESCUENTO4", "IMPDESCUENTO4", "IMPORTEIMPUESTOSINTERNOS", "ALICIVA", "ALICIVA2", "ALICIVA3",
-    "ALICIVA4", "IMPORTEIVA", "IMPORTEIVA2", "IMPIVA3", "IMPIVA4", "ALICIVAREC", "IMPORTEIVAREC", "MONEDA",
-    "RETIVA_IMPORTE", "RETGAN_IMPORTE", "RETIBR_IMPORTE", "retsuss_importe", "TCORIGEN", "COMPROBANTEORIGEN",
-    "NROORDENDETRABAJO", "PRCOSTO", "PRVENTA", "NROFACTURA", "USUARIO", "FECHAENTREGA", "FECHARECEPCION",
-    "CodCpteAfip", "documentotipo", "documentonumero", "CondicionIva", "IDTECNICO", "IDMOTIVOCPRAVTA",
-    "IDCLASIFICACION", "OBJETIVO", "CODIGOMANT", "FINALIZADO", "FECHAFINALIZACION", "APROBADO", "FECHAAPROBACION"};
+const QStringList kColumnasCpte = {"TC",
+                                   "IDCOMPROBANTE",
+                                   "IDCOMPLEMENTO",
+                                   "SUCURSAL",
+                                   "NUMERO",
+                                   "LETRA",
+                                   "NOMBRE",
+                                   "DOMICILIO",
+                                   "LOCALIDAD",
+                                   "CUENTA",
+                                   "CODIGOPOSTAL",
+                                   "FECHA",
+                                   "OBSERVACIONES",
+                                   "COMENTARIOS",
+                                   "TELEFONO",
+                                   "MATRICULA",
+                                   "MODELO",
+                                   "SERIE",
+                                   "FECHAESTINICIO",
+                                   "FECHAESTFIN",
+                                   "UNEGOCIO",
+                                   "IDVENDEDOR",
+                                   "IDCOND_CPRA_VTA",
+                                   "ANULADA",
+                                   "IMPORTE",
+                                   "COTIZACION",
+                                   "IMPORTE_S_IVA",
+                                   "PORCDESCUENTO1",
+                                   "IMPDESCUENTO1",
+                                   "PORCDESCUENTO2",
+                                   "IMPDESCUENTO2",
+                                   "PORCDESCUENTO3",
+                                   "IMPDESCUENTO3",
+                                   "PORCDESCUENTO4",
+                                   "IMPDESCUENTO4",
+                                   "IMPORTEIMPUESTOSINTERNOS",
+                                   "ALICIVA",
+                                   "ALICIVA2",
+                                   "ALICIVA3",
+                                   "ALICIVA4",
+                                   "IMPORTEIVA",
+                                   "IMPORTEIVA2",
+                                   "IMPIVA3",
+                                   "IMPIVA4",
+                                   "ALICIVAREC",
+                                   "IMPORTEIVAREC",
+                                   "MONEDA",
+                                   "RETIVA_IMPORTE",
+                                   "RETGAN_IMPORTE",
+                                   "RETIBR_IMPORTE",
+                                   "retsuss_importe",
+                                   "TCORIGEN",
+                                   "COMPROBANTEORIGEN",
+                                   "NROORDENDETRABAJO",
+                                   "PRCOSTO",
+                                   "PRVENTA",
+                                   "NROFACTURA",
+                                   "USUARIO",
+                                   "FECHAENTREGA",
+                                   "FECHARECEPCION",
+                                   "CodCpteAfip",
+                                   "documentotipo",
+                                   "documentonumero",
+                                   "CondicionIva",
+                                   "IDTECNICO",
+                                   "IDMOTIVOCPRAVTA",
+                                   "IDCLASIFICACION",
+                                   "OBJETIVO",
+                                   "CODIGOMANT",
+                                   "FINALIZADO",
+                                   "FECHAFINALIZACION",
+                                   "APROBADO",
+                                   "FECHAAPROBACION"};
 
-const QStringList kColumnasCpteCpra = {
-    "TC", "IDCOMPROBANTE", "SUCURSAL", "NUMERO", "LETRA", "NOMBRE", "DOMICILIO", "LOCALIDAD", "CUENTA", "CODIGOPOSTAL",
-    "FECHA", "COMENTARIOS", "OBSERVACIONES", "TELEFONO", "UNEGOCIO", "ANULADA", "IMPORTE", "COTIZACION", "IMPORTE_S_IVA",
-    "PORCDESCUENTO1", "IMPDESCUENTO1", "PORCDESCUENTO2", "IMPDESCUENTO2", "PORCDESCUENTO3", "IMPDESCUENTO3",
-    "PORCDESCUENTO4", "IMPDESCUENTO4", "IMPORTEIMPUESTOSINTERNOS", "ALICIVA", "ALICIVA2", "IMPORTEIVA", "IMPORTEIVA2",
-    "ALICIVAREC", "IMPORTEIVAREC", "USUARIO", "MONEDA", "FECHAENTREGA", "FECHARECEPCION", "IDMOTIVOCPRA", "TCORIGEN",
-    "COMPROBANTEORIGEN"};
+const QStringList kColumnasCpteCpra = {"TC",
+                                       "IDCOMPROBANTE",
+                                       "SUCURSAL",
+                                       "NUMERO",
+                                       "LETRA",
+                                       "NOMBRE",
+                                       "DOMICILIO",
+                                       "LOCALIDAD",
+                                       "CUENTA",
+                                       "CODIGOPOSTAL",
+                                       "FECHA",
+                                       "COMENTARIOS",
+                                       "OBSERVACIONES",
+                                       "TELEFONO",
+                                       "UNEGOCIO",
+                                       "ANULADA",
+                                       "IMPORTE",
+                                       "COTIZACION",
+                                       "IMPORTE_S_IVA",
+                                       "PORCDESCUENTO1",
+                                       "IMPDESCUENTO1",
+                                       "PORCDESCUENTO2",
+                                       "IMPDESCUENTO2",
+                                       "PORCDESCUENTO3",
+                                       "IMPDESCUENTO3",
+                                       "PORCDESCUENTO4",
+                                       "IMPDESCUENTO4",
+                                       "IMPORTEIMPUESTOSINTERNOS",
+                                       "ALICIVA",
+                                       "ALICIVA2",
+                                       "IMPORTEIVA",
+                                       "IMPORTEIVA2",
+                                       "ALICIVAREC",
+                                       "IMPORTEIVAREC",
+                                       "USUARIO",
+                                       "MONEDA",
+                                       "FECHAENTREGA",
+                                       "FECHARECEPCION",
+                                       "IDMOTIVOCPRA",
+                                       "TCORIGEN",
+                                       "COMPROBANTEORIGEN"};
 
-const QStringList kColumnasAsiento = {
-    "TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "[DEBE-HABER]", "IMPORTE", "CabImporte", "FECHA",
-    "FechaSubDiario", "MES_OPERATIVO", "[NUMERO ASIENTO]", "PERIODO", "TIPO_REG", "Detalle", "UNegocio", "Moneda",
-    "Cotizacion", "IdCajas", "USUARIO_LOGEADO", "Fechahora_Grabacion", "CabCuenta", "CabNombre", "conciliado",
-    "NROCOMPROBANTEBANCARIO", "IdBanco", "TJ_Cuotas", "VENCIMIENTO", "ChPropio", "TJ_NroCupon"};
+const QStringList kColumnasAsiento = {"TC",
+                                      "SUCURSAL",
+                                      "NUMERO",
+                                      "LETRA",
+                                      "SECUENCIA",
+                                      "CUENTA",
+                                      "[DEBE-HABER]",
+                                      "IMPORTE",
+                                      "CabImporte",
+                                      "FECHA",
+                                      "FechaSubDiario",
+                                      "MES_OPERATIVO",
+                                      "[NUMERO ASIENTO]",
+                                      "PERIODO",
+                                      "TIPO_REG",
+                                      "Detalle",
+                                      "UNegocio",
+                                      "Moneda",
+                                      "Cotizacion",
+                                      "IdCajas",
+                                      "USUARIO_LOGEADO",
+                                      "Fechahora_Grabacion",
+                                      "CabCuenta",
+                                      "CabNombre",
+                                      "conciliado",
+                                      "NROCOMPROBANTEBANCARIO",
+                                      "IdBanco",
+                                      "TJ_Cuotas",
+                                      "VENCIMIENTO",
+                                      "ChPropio",
+                                      "TJ_NroCupon"};
 
 // Accounts of the chart the entries use.
 const char* const kCtaCaja = "11010101";
@@ -171,7 +295,7 @@ struct OrdenEnCurso {
     Cabecera ot;
     std::vector<Linea> lineas;
     std::vector<std::pair<const Tarea*, qint64>> trabajo;
-    std::vector<Linea> vendible;   // what a sales budget or an invoice charges
+    std::vector<Linea> vendible;  // what a sales budget or an invoice charges
     bool presupuesto = false, remito = false, cancelada = false;
     std::vector<std::pair<int, QDateTime>> estados;
     QDateTime diag, ejecucion, fin;
@@ -182,7 +306,10 @@ struct OrdenEnCurso {
 class Generador {
 public:
     Generador(clsDatos& datos, const OpcionesDemo& op)
-        : db_(datos.BaseQt()), motor_(datos.MotorActual()), op_(op), azar_(op.semilla),
+        : db_(datos.BaseQt()),
+          motor_(datos.MotorActual()),
+          op_(op),
+          azar_(op.semilla),
           limite_(Momento(op.hasta, 23, 59)) {}
 
     ResumenDemo Ejecutar();
@@ -259,15 +386,17 @@ private:
         c.neto = c.iva21 = c.iva105 = 0;
         for (const Linea& l : lineas) {
             c.neto += l.total;
-            if (l.alicuota == 105) c.iva105 += Iva(l.total, 105);
-            else c.iva21 += Iva(l.total, 210);
+            if (l.alicuota == 105)
+                c.iva105 += Iva(l.total, 105);
+            else
+                c.iva21 += Iva(l.total, 210);
         }
     }
     void GrabarCabecera(const Cabecera& c);
     void GrabarLineas(const Cabecera& c, const std::vector<Linea>& lineas);
     void GrabarCabeceraCompra(const Cabecera& c, const std::vector<Linea>& lineas, const QString& motivo);
-    void Accion(const QString& tc, const QString& id, const QString& tipo, const QDateTime& cuando, const QString& usuario,
-                const QString& nota);
+    void Accion(const QString& tc, const QString& id, const QString& tipo, const QDateTime& cuando,
+                const QString& usuario, const QString& nota);
     void Estado(const QString& id, int estado, const QDateTime& cuando);
     // Entry lines: {account, D/H, cents, extra}
     struct LineaAsiento {
@@ -315,8 +444,8 @@ private:
     QDateTime limite_;
     std::map<std::string, std::unique_ptr<Insercion>> inserciones_;
     QHash<QString, int> numeros_;
-    QMap<QString, int> ultimos_;   // "TC|letter" -> last number
-    QMap<int, int> asientos_;      // period -> last entry number
+    QMap<QString, int> ultimos_;  // "TC|letter" -> last number
+    QMap<int, int> asientos_;     // period -> last entry number
     std::vector<Cliente> clientes_;
     std::vector<Proveedor> proveedores_;
     std::vector<Articulo> articulos_;
@@ -341,10 +470,14 @@ void Generador::Maestros() {
 void Generador::TablasDeCodigos() {
     {
         auto& t = Ins("TA_STATUS", {"CODIGOESTADO", "DESCRIPCION", "Color"});
-        const struct { int codigo; const char* nombre; int color; } estados[] = {
-            {1, "Abierta", 12632256},       {2, "En diagnóstico", 8454143}, {3, "Presupuestada", 16776960},
-            {4, "Aprobada", 8454016},        {5, "En ejecución", 65535},      {6, "Esperando repuestos", 33023},
-            {7, "Finalizada", 65280},        {8, "Facturada", 16711680},      {9, "Cancelada", 255},
+        const struct {
+            int codigo;
+            const char* nombre;
+            int color;
+        } estados[] = {
+            {1, "Abierta", 12632256}, {2, "En diagnóstico", 8454143}, {3, "Presupuestada", 16776960},
+            {4, "Aprobada", 8454016}, {5, "En ejecución", 65535},     {6, "Esperando repuestos", 33023},
+            {7, "Finalizada", 65280}, {8, "Facturada", 16711680},     {9, "Cancelada", 255},
         };
         for (const auto& e : estados) {
             t << Cod(e.codigo) << Utf(e.nombre) << e.color;
@@ -353,14 +486,15 @@ void Generador::TablasDeCodigos() {
     }
     {
         auto& t = Ins("TA_TECNICOS", {"IDTECNICO", "NOMBRE"});
-        const char* tecnicos[] = {"Juan Carlos Ibáñez", "Martín O'Brien",   "Ramón Núñez",          "Sofía Peña",
-                                  "Agustín Domínguez",  "Lucía Giménez",    "Nicolás D'Alessandro", "Héctor Acuña"};
+        const char* tecnicos[] = {"Juan Carlos Ibáñez", "Martín O'Brien", "Ramón Núñez",          "Sofía Peña",
+                                  "Agustín Domínguez",  "Lucía Giménez",  "Nicolás D'Alessandro", "Héctor Acuña"};
         for (int i = 0; i < 8; ++i) {
             t << Cod(i + 1) << Utf(tecnicos[i]);
             t.Fin();
         }
     }
-    auto tabla2 = [&](const char* tabla, const char* clave, const char* desc, std::initializer_list<const char*> valores) {
+    auto tabla2 = [&](const char* tabla, const char* clave, const char* desc,
+                      std::initializer_list<const char*> valores) {
         auto& t = Ins(tabla, {clave, desc});
         int i = 0;
         for (const char* v : valores) {
@@ -372,7 +506,8 @@ void Generador::TablasDeCodigos() {
            {"Reparación", "Mantenimiento preventivo", "Instalación", "Garantía", "Emergencia", "Inspección"});
     tabla2("TA_CLASIFICACIONES", "Codigo", "Descripcion",
            {"Eléctrica", "Mecánica", "Hidráulica", "Refrigeración", "Automatización"});
-    tabla2("TA_VENDEDORES", "IDVENDEDOR", "NOMBRE", {"Carolina Suárez", "Fabián Ríos", "Mónica Ojeda", "Tomás Aguirre"});
+    tabla2("TA_VENDEDORES", "IDVENDEDOR", "NOMBRE",
+           {"Carolina Suárez", "Fabián Ríos", "Mónica Ojeda", "Tomás Aguirre"});
     tabla2("TA_CPRA_VTA", "IdCond_Cpra_Vta", "Descripcion",
            {"Contado", "Cuenta corriente 30 días", "Cuenta corriente 60 días", "Tarjeta de crédito"});
     tabla2("TA_BANCOS", "IDBANCO", "DESCRIPCION",
@@ -383,19 +518,25 @@ void Generador::TablasDeCodigos() {
     tabla2("V_TA_Cajas", "IdCajas", "Descripcion", {"CAJA 1", "CAJA 2"});
     tabla2("TA_CCOSTO", "CODIGO", "DESCRIPCION", {"Taller", "Administración", "Ventas"});
     tabla2("TA_UNIDAD", "IDUNIDAD", "DESCRIPCION", {"Unidad", "Litro", "Kilogramo", "Metro"});
-    tabla2("TA_Rubros", "IDRUBRO", "DESCRIPCION", {"Rodamientos", "Filtros y lubricantes", "Electricidad", "Hidráulica", "Ferretería"});
+    tabla2("TA_Rubros", "IDRUBRO", "DESCRIPCION",
+           {"Rodamientos", "Filtros y lubricantes", "Electricidad", "Hidráulica", "Ferretería"});
     tabla2("TA_TipoArticulo", "IDTIPO", "DESCRIPCION", {"Repuesto", "Insumo", "Equipo"});
-    tabla2("TA_MotivoStock", "IDMOTIVOSTOCK", "DESCRIPCION", {"Consumo de taller", "Recepción de compra", "Ajuste de inventario"});
+    tabla2("TA_MotivoStock", "IDMOTIVOSTOCK", "DESCRIPCION",
+           {"Consumo de taller", "Recepción de compra", "Ajuste de inventario"});
     tabla2("TA_Categoria", "IDCATEGORIA", "DESCRIPCION", {"Grandes clientes", "Pymes", "Particulares"});
     tabla2("TA_CATEGORIAARTICULO", "idcategoria", "DESCRIPCION", {"Alta rotación", "Baja rotación"});
     tabla2("TA_DESTINO", "IDDESTINO", "DESCRIPCION", {"Taller", "Cliente"});
     tabla2("TA_ORIGEN", "IDORIGEN", "DESCRIPCION", {"Nacional", "Importado"});
     tabla2("TA_PERCEPCION", "IDPERCEPCION", "DESCRIPCION", {"Percepción IVA", "Percepción Ingresos Brutos"});
-    tabla2("TA_RETENCIONES", "IDRETENCION", "DESCRIPCION", {"Retención IVA", "Retención Ganancias", "Retención Ingresos Brutos"});
+    tabla2("TA_RETENCIONES", "IDRETENCION", "DESCRIPCION",
+           {"Retención IVA", "Retención Ganancias", "Retención Ingresos Brutos"});
     tabla2("TA_POLITICAPRECIOS", "codigo", "Descripcion", {"Lista general", "Lista mayorista"});
     {
         auto& t = Ins("TA_CONDIVA", {"Codigo", "DESCRIPCION"});
-        const struct { int c; const char* d; } cond[] = {
+        const struct {
+            int c;
+            const char* d;
+        } cond[] = {
             {1, "Responsable Inscripto"}, {4, "Exento"}, {5, "Consumidor Final"}, {6, "Responsable Monotributo"}};
         for (const auto& x : cond) {
             t << Cod(x.c) << Utf(x.d);
@@ -404,31 +545,52 @@ void Generador::TablasDeCodigos() {
     }
     {
         auto& t = Ins("TA_MOTIVOCPRA", {"IDMOTIVOCPRA", "Descripcion", "HABILITADOPARA"});
-        t << Cod(1) << "Compra de repuestos" << "FC,NC,ND";
+        t << Cod(1) << "Compra de repuestos"
+          << "FC,NC,ND";
         t.Fin();
-        t << Cod(2) << "Diferencia de precio" << "NCPE";
+        t << Cod(2) << "Diferencia de precio"
+          << "NCPE";
         t.Fin();
-        t << Cod(3) << "Diferencia de cantidad" << "NCPE";
+        t << Cod(3) << "Diferencia de cantidad"
+          << "NCPE";
         t.Fin();
     }
     {
-        auto& t = Ins("TA_UNIDADNEGOCIO", {"CODIGO", "DESCRIPCION", "razon_social", "CUIT", "PDV", "ruta_reporte", "usaefc"});
-        t << Cod(1) << "Servicios técnicos" << "Servicios Técnicos del Litoral S.A." << "30-71234567-9" << Cod(1)
-          << QString() << 1;
+        auto& t =
+            Ins("TA_UNIDADNEGOCIO", {"CODIGO", "DESCRIPCION", "razon_social", "CUIT", "PDV", "ruta_reporte", "usaefc"});
+        t << Cod(1) << "Servicios técnicos"
+          << "Servicios Técnicos del Litoral S.A."
+          << "30-71234567-9" << Cod(1) << QString() << 1;
         t.Fin();
-        t << Cod(2) << "Venta de repuestos" << "Servicios Técnicos del Litoral S.A." << "30-71234567-9" << Cod(2)
-          << QString() << 1;
+        t << Cod(2) << "Venta de repuestos"
+          << "Servicios Técnicos del Litoral S.A."
+          << "30-71234567-9" << Cod(2) << QString() << 1;
         t.Fin();
     }
     {
         auto& t = Ins("TA_COMPROBANTES", {"CODIGO", "DESCRIPCION"});
-        const struct { const char* c; const char* d; } tipos[] = {
-            {"OT", "Orden de Trabajo"},        {"PR", "Presupuesto"},          {"FC", "Factura"},
-            {"FP", "Factura Proforma"},        {"NC", "Nota de Crédito"},      {"ND", "Nota de Débito"},
-            {"RM", "Remito"},                  {"CB", "Recibo de Cobranza"},   {"CBCT", "Recibo de Cobranza Contado"},
-            {"NP", "Nota de Pedido"},          {"OC", "Orden de Compra"},      {"VS", "Vale de Salida de Pañol"},
-            {"IR", "Informe de Recepción"},    {"AJP", "Ajuste Positivo de Stock"}, {"AJN", "Ajuste Negativo de Stock"},
-            {"OPG", "Orden de Pago"},          {"PG", "Pago"},                 {"NCPE", "Nota de Crédito Pendiente"},
+        const struct {
+            const char* c;
+            const char* d;
+        } tipos[] = {
+            {"OT", "Orden de Trabajo"},
+            {"PR", "Presupuesto"},
+            {"FC", "Factura"},
+            {"FP", "Factura Proforma"},
+            {"NC", "Nota de Crédito"},
+            {"ND", "Nota de Débito"},
+            {"RM", "Remito"},
+            {"CB", "Recibo de Cobranza"},
+            {"CBCT", "Recibo de Cobranza Contado"},
+            {"NP", "Nota de Pedido"},
+            {"OC", "Orden de Compra"},
+            {"VS", "Vale de Salida de Pañol"},
+            {"IR", "Informe de Recepción"},
+            {"AJP", "Ajuste Positivo de Stock"},
+            {"AJN", "Ajuste Negativo de Stock"},
+            {"OPG", "Orden de Pago"},
+            {"PG", "Pago"},
+            {"NCPE", "Nota de Crédito Pendiente"},
             {"AS", "Asiento Manual"},
         };
         for (const auto& x : tipos) {
@@ -438,11 +600,20 @@ void Generador::TablasDeCodigos() {
     }
     {
         auto& t = Ins("TA_TAREASTALLER", {"IDTAREA", "DESCRIPCION", "VALORHORA"});
-        const struct { const char* d; int valor; } tareas[] = {
-            {"Diagnóstico", 1800000},          {"Desarme y armado", 1500000},     {"Soldadura", 2100000},
-            {"Bobinado de motor", 2400000},    {"Cambio de rodamientos", 1500000}, {"Programación de PLC", 3200000},
-            {"Cableado y conexionado", 1700000}, {"Carga de gas refrigerante", 1900000},
-            {"Alineación y balanceo", 2200000}, {"Prueba y puesta en marcha", 1600000},
+        const struct {
+            const char* d;
+            int valor;
+        } tareas[] = {
+            {"Diagnóstico", 1800000},
+            {"Desarme y armado", 1500000},
+            {"Soldadura", 2100000},
+            {"Bobinado de motor", 2400000},
+            {"Cambio de rodamientos", 1500000},
+            {"Programación de PLC", 3200000},
+            {"Cableado y conexionado", 1700000},
+            {"Carga de gas refrigerante", 1900000},
+            {"Alineación y balanceo", 2200000},
+            {"Prueba y puesta en marcha", 1600000},
         };
         int i = 0;
         for (const auto& x : tareas) {
@@ -457,9 +628,11 @@ void Generador::TablasDeCodigos() {
 // Articles with prices, stock and the store's list.
 void Generador::Articulos() {
     {
-        auto& t = Ins("MA_ARTICULOS", {"IDARTICULO", "DESCRIPCION", "SUSPENDIDO", "RutaImagen", "PRECIO", "COSTO", "ALICIVA",
-                                       "IDUNIDAD", "CodigoArtProveedor", "idrubro", "Pesable", "talledefault"});
-        auto& stk = Ins("STK_MA_ARTICULOS", {"IDARTICULO", "DESCRIPCION", "Deposito", "Stock", "PuntoPedido", "RutaImagen", "PRECIO"});
+        auto& t =
+            Ins("MA_ARTICULOS", {"IDARTICULO", "DESCRIPCION", "SUSPENDIDO", "RutaImagen", "PRECIO", "COSTO", "ALICIVA",
+                                 "IDUNIDAD", "CodigoArtProveedor", "idrubro", "Pesable", "talledefault"});
+        auto& stk = Ins("STK_MA_ARTICULOS",
+                        {"IDARTICULO", "DESCRIPCION", "Deposito", "Stock", "PuntoPedido", "RutaImagen", "PRECIO"});
         auto& pre = Ins("MA_PRECIOS", {"idlista", "IdArticulo", "PRECIO"});
         int i = 0;
         for (const auto& a : nb::kArticulos) {
@@ -473,8 +646,9 @@ void Generador::Articulos() {
             articulos_.push_back(art);
             const int rubro = azar_.Entre(1, 5);
             t << art.id << art.descripcion << (i % 23 == 0) << QString() << Cent(art.precio) << Cent(art.costo)
-              << Importe{qint64(art.alicuota) * 1000} << art.unidad << QStringLiteral("PRV-%1").arg(azar_.Entre(1000, 9999))
-              << Cod(rubro) << (art.unidad == Cod(QStringLiteral("KG"))) << QString();
+              << Importe{qint64(art.alicuota) * 1000} << art.unidad
+              << QStringLiteral("PRV-%1").arg(azar_.Entre(1000, 9999)) << Cod(rubro)
+              << (art.unidad == Cod(QStringLiteral("KG"))) << QString();
             t.Fin();
             for (int dep = 1; dep <= 2; ++dep) {
                 stk << art.id << art.descripcion << Cod(dep) << Cent(100 * azar_.Entre(0, 60)) << Cent(500) << QString()
@@ -507,10 +681,12 @@ void Generador::Clientes() {
                 c.razon = Utf(azar_.De(nb::kEmpresasRubro)) + QLatin1Char(' ') + Utf(azar_.De(nb::kEmpresasNombre)) +
                           QLatin1Char(' ') + Utf(azar_.De(nb::kSociedades));
             }
-            c.contacto = persona ? c.razon : Utf(azar_.De(nb::kNombres)) + QLatin1Char(' ') + Utf(azar_.De(nb::kApellidos));
+            c.contacto =
+                persona ? c.razon : Utf(azar_.De(nb::kNombres)) + QLatin1Char(' ') + Utf(azar_.De(nb::kApellidos));
             c.condiva = persona ? Cod(azar_.Prob(0.6) ? 5 : 6) : Cod(azar_.Prob(0.9) ? 1 : 4);
-            c.documento = persona ? QString::number(azar_.Entre(10000000, 45000000))
-                                  : QStringLiteral("30-%1-%2").arg(azar_.Entre(50000000, 71999999)).arg(azar_.Entre(0, 9));
+            c.documento = persona
+                              ? QString::number(azar_.Entre(10000000, 45000000))
+                              : QStringLiteral("30-%1-%2").arg(azar_.Entre(50000000, 71999999)).arg(azar_.Entre(0, 9));
             c.domicilio = Utf(azar_.De(nb::kCalles)) + QLatin1Char(' ') + QString::number(azar_.Entre(100, 4999));
             const QStringList loc = Utf(azar_.De(nb::kLocalidades)).split(QLatin1Char('|'));
             c.localidad = loc[0];
@@ -522,14 +698,16 @@ void Generador::Clientes() {
             c.condicionVenta = Cod(azar_.Entre(1, 4));
             clientes_.push_back(c);
         }
-        auto& t = Ins("MA_CLIENTES", {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "Dada_De_Baja", "DOMICILIO",
-                                      "LOCALIDAD", "CODIGOPOSTAL", "TELEFONO", "email", "Codigo_sucursal", "IDVENDEDOR", "CONDIVA"});
+        auto& t = Ins("MA_CLIENTES",
+                      {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "Dada_De_Baja", "DOMICILIO",
+                       "LOCALIDAD", "CODIGOPOSTAL", "TELEFONO", "email", "Codigo_sucursal", "IDVENDEDOR", "CONDIVA"});
         auto& adic = Ins("MA_CUENTASADIC", {"CODIGO", "contacto", "mail"});
-        auto& cta = Ins("MA_CUENTAS", {"Codigo", "CodigoOpcional", "Descripcion", "TITULO", "MedioDePago", "TipoVista", "CC_DIST", "USACCOSTOS"});
+        auto& cta = Ins("MA_CUENTAS", {"Codigo", "CodigoOpcional", "Descripcion", "TITULO", "MedioDePago", "TipoVista",
+                                       "CC_DIST", "USACCOSTOS"});
         int n = 0;
         for (const Cliente& c : clientes_) {
-            t << c.codigo << c.razon << c.contacto << c.documento << (++n % 31 == 0) << c.domicilio << c.localidad << c.cp
-              << c.telefono << c.email << c.codigo + QStringLiteral("-1") << c.vendedor << c.condiva;
+            t << c.codigo << c.razon << c.contacto << c.documento << (++n % 31 == 0) << c.domicilio << c.localidad
+              << c.cp << c.telefono << c.email << c.codigo + QStringLiteral("-1") << c.vendedor << c.condiva;
             t.Fin();
             adic << c.codigo << c.contacto << c.email;
             adic.Fin();
@@ -543,9 +721,10 @@ void Generador::Clientes() {
 void Generador::Proveedores() {
     {
         const long nProv = std::max<long>(long(nb::kProveedores.size()), op_.ordenes / 200);
-        auto& t = Ins("MA_PROVEEDORES", {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "Dada_De_Baja", "DOMICILIO",
-                                         "LOCALIDAD", "CODIGOPOSTAL", "TELEFONO", "email"});
-        auto& cta = Ins("MA_CUENTAS", {"Codigo", "CodigoOpcional", "Descripcion", "TITULO", "MedioDePago", "TipoVista", "CC_DIST", "USACCOSTOS"});
+        auto& t = Ins("MA_PROVEEDORES", {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "Dada_De_Baja",
+                                         "DOMICILIO", "LOCALIDAD", "CODIGOPOSTAL", "TELEFONO", "email"});
+        auto& cta = Ins("MA_CUENTAS", {"Codigo", "CodigoOpcional", "Descripcion", "TITULO", "MedioDePago", "TipoVista",
+                                       "CC_DIST", "USACCOSTOS"});
         auto& adic = Ins("MA_CUENTASADIC", {"CODIGO", "contacto", "mail"});
         for (long i = 0; i < nProv; ++i) {
             Proveedor p;
@@ -600,7 +779,11 @@ void Generador::Usuarios() {
     {
         auto& t = Ins("TA_USUARIOS", {"Nombre", "UNegocio", "verproforma", "GRUPO", "sucot", "letot", "eMail_Server",
                                       "email_usuario", "email_Password", "Email_Nombre", "email_ServerOtro"});
-        const struct { const char* n; const char* g; const char* nombre; } u[] = {
+        const struct {
+            const char* n;
+            const char* g;
+            const char* nombre;
+        } u[] = {
             {"ADMIN", "ADMINISTRADORES", "Administrador"},
             {"JPEREZ", "TALLER", "Juan Pérez"},
             {"MGOMEZ", "ADMINISTRACION", "María Gómez"},
@@ -612,9 +795,13 @@ void Generador::Usuarios() {
             t.Fin();
         }
         auto& menu = Ins("TA_MENU", {"Clave", "Proceso", "Nombre"});
-        menu << "OT01" << "LUMBRA.EXE" << "Análisis de órdenes de trabajo";
+        menu << "OT01"
+             << "LUMBRA.EXE"
+             << "Análisis de órdenes de trabajo";
         menu.Fin();
-        menu << "OT02" << "LUMBRA.EXE CONTROLDIFERENCIAS" << "Control de diferencias";
+        menu << "OT02"
+             << "LUMBRA.EXE CONTROLDIFERENCIAS"
+             << "Control de diferencias";
         menu.Fin();
         auto& tareas = Ins("TA_TAREAS", {"USUARIO", "TAREA"});
         for (const char* usuario : {"ADMIN", "SUPERVISOR", "JPEREZ"}) {
@@ -638,15 +825,19 @@ void Generador::ContactosYVarios() {
               << QStringLiteral("compras%1@ejemplo.com.ar").arg(i + 1) << (i % 3 == 0) << (i % 2 == 0) << false;
             t.Fin();
         }
-        auto& m = Ins("MA_EMAIL", {"EVENTO", "codigoactivador", "baja", "SinConfirmacion", "De", "Para", "Asunto", "Mensaje"});
-        m << "ENVIO_OT" << "OT,PR" << false << false << "taller@stlitoral.com.ar" << QString()
-          << "Orden de trabajo" << "Le enviamos la orden de trabajo adjunta.";
+        auto& m = Ins("MA_EMAIL",
+                      {"EVENTO", "codigoactivador", "baja", "SinConfirmacion", "De", "Para", "Asunto", "Mensaje"});
+        m << "ENVIO_OT"
+          << "OT,PR" << false << false << "taller@stlitoral.com.ar" << QString() << "Orden de trabajo"
+          << "Le enviamos la orden de trabajo adjunta.";
         m.Fin();
-        m << "ENVIO_FACTURA" << "FC,FP,NC,ND" << false << true << "administracion@stlitoral.com.ar" << QString()
-          << "Factura electrónica" << "Adjuntamos su comprobante. Ante cualquier consulta, comuníquese con nosotros.";
+        m << "ENVIO_FACTURA"
+          << "FC,FP,NC,ND" << false << true << "administracion@stlitoral.com.ar" << QString() << "Factura electrónica"
+          << "Adjuntamos su comprobante. Ante cualquier consulta, comuníquese con nosotros.";
         m.Fin();
         Formularios();
-        auto& imp = Ins("TA_CONFIG_IMP_CPTE", {"TC", "LETRA", "USUARIO", "impresora", "CantCopias", "CantLineas", "DestinoDefault"});
+        auto& imp = Ins("TA_CONFIG_IMP_CPTE",
+                        {"TC", "LETRA", "USUARIO", "impresora", "CantCopias", "CantLineas", "DestinoDefault"});
         imp << Cod(QStringLiteral("FC")) << QStringLiteral("A") << QString() << "Impresora de oficina|LPT1" << 2 << "30"
             << "Selectivo";
         imp.Fin();
@@ -669,8 +860,13 @@ void Generador::ContactosYVarios() {
         sub << Cod(QStringLiteral("CO")) << "Compras";
         sub.Fin();
         auto& subc = Ins("MA_SUBDIARIOSCOMPROBANTES", {"TC", "Subdiario"});
-        for (const auto& x : {std::pair{"FC", "VT"}, {"NC", "VT"}, {"ND", "VT"}, {"CB", "CJ"}, {"CBCT", "CJ"},
-                              {"FCC", "CO"}, {"NCPE", "CO"}}) {
+        for (const auto& x : {std::pair{"FC", "VT"},
+                              {"NC", "VT"},
+                              {"ND", "VT"},
+                              {"CB", "CJ"},
+                              {"CBCT", "CJ"},
+                              {"FCC", "CO"},
+                              {"NCPE", "CO"}}) {
             subc << Cod(Utf(x.first)) << Cod(Utf(x.second));
             subc.Fin();
         }
@@ -678,8 +874,15 @@ void Generador::ContactosYVarios() {
 }
 
 void Generador::PlanDeCuentas() {
-    auto& t = Ins("MA_CUENTAS", {"Codigo", "CodigoOpcional", "Descripcion", "TITULO", "MedioDePago", "TipoVista", "CC_DIST", "USACCOSTOS"});
-    const struct { const char* codigo; const char* desc; const char* medio; const char* vista; const char* opcional; } plan[] = {
+    auto& t = Ins("MA_CUENTAS", {"Codigo", "CodigoOpcional", "Descripcion", "TITULO", "MedioDePago", "TipoVista",
+                                 "CC_DIST", "USACCOSTOS"});
+    const struct {
+        const char* codigo;
+        const char* desc;
+        const char* medio;
+        const char* vista;
+        const char* opcional;
+    } plan[] = {
         {"1", "ACTIVO", nullptr, nullptr, nullptr},
         {"11", "ACTIVO CORRIENTE", nullptr, nullptr, nullptr},
         {"1101", "CAJA Y BANCOS", nullptr, nullptr, nullptr},
@@ -736,16 +939,24 @@ void Generador::PlanDeCuentas() {
     for (const auto& c : plan) {
         const QString codigo = Utf(c.codigo);
         t << codigo << (c.opcional ? Utf(c.opcional) : QString()) << Utf(c.desc) << (codigo.size() < 8)
-          << (c.medio ? Cod(Utf(c.medio)) : QString()) << (c.vista ? Cod(Utf(c.vista)) : QString()) << QString() << false;
+          << (c.medio ? Cod(Utf(c.medio)) : QString()) << (c.vista ? Cod(Utf(c.vista)) : QString()) << QString()
+          << false;
         t.Fin();
     }
-    auto& iva = Ins("TA_CUENTASIVA", {"CFI_IVARI", "CFI_IVARI1", "CFI_IVARI2", "CFI_IVARI3", "C_CFI_PERCIVA", "C_CFI_PERCIB",
-                                      "C_CFI_PERCGAN", "C_CFI_IMPINT", "C_CFI_DESCUENTO", "CB_RETIVA", "CB_RETGAN", "CB_RETIB",
-                                      "CB_DESCUENTO", "PG_RETIVA", "PG_RETGAN", "PG_RETIB", "PG_DESCUENTO", "CFI_RETPERC",
-                                      "CFI_RETIGAN", "CFI_RETIBTOS"});
-    iva << kCtaIvaCredito << kCtaIvaCredito << kCtaIvaCredito << kCtaIvaCredito << kCtaRetIva << "11030203" << "11030202"
-        << "52010103" << "52010102" << kCtaRetIva << "11030202" << "11030203" << "52010101" << kCtaRetIva << "11030202"
-        << "11030203" << "52010102" << kCtaRetIva << "11030202" << "11030203";
+    auto& iva =
+        Ins("TA_CUENTASIVA", {"CFI_IVARI",    "CFI_IVARI1",    "CFI_IVARI2",   "CFI_IVARI3",      "C_CFI_PERCIVA",
+                              "C_CFI_PERCIB", "C_CFI_PERCGAN", "C_CFI_IMPINT", "C_CFI_DESCUENTO", "CB_RETIVA",
+                              "CB_RETGAN",    "CB_RETIB",      "CB_DESCUENTO", "PG_RETIVA",       "PG_RETGAN",
+                              "PG_RETIB",     "PG_DESCUENTO",  "CFI_RETPERC",  "CFI_RETIGAN",     "CFI_RETIBTOS"});
+    iva << kCtaIvaCredito << kCtaIvaCredito << kCtaIvaCredito << kCtaIvaCredito << kCtaRetIva << "11030203"
+        << "11030202"
+        << "52010103"
+        << "52010102" << kCtaRetIva << "11030202"
+        << "11030203"
+        << "52010101" << kCtaRetIva << "11030202"
+        << "11030203"
+        << "52010102" << kCtaRetIva << "11030202"
+        << "11030203";
     iva.Fin();
 }
 
@@ -857,18 +1068,31 @@ void Generador::Configuracion() {
 
 // Numbering books: one per voucher type, with the last number used.
 void Generador::Talonarios() {
-    auto& t = Ins("TA_CPTE", {"CODIGO", "DESCRIPCION", "SISTEMA", "Talonario", "Letras", "UNEGOCIO", "EXTERNO", "Modificanumeracion",
-                              "A_SUC_DEFAULT", "A_ULTIMO_NRO", "A_NRO_DESDE", "A_NRO_HASTA", "VenceA",
-                              "B_SUC_DEFAULT", "B_ULTIMO_NRO", "B_NRO_DESDE", "B_NRO_HASTA", "VenceB",
-                              "X_SUC_DEFAULT", "X_ULTIMO_NRO", "X_NRO_DESDE", "X_NRO_HASTA", "VenceX",
-                              "R_SUC_DEFAULT", "R_ULTIMO_NRO", "R_NRO_DESDE", "R_NRO_HASTA", "VenceR"});
-    const struct { const char* tc; const char* desc; const char* sistema; const char* letras; } tipos[] = {
-        {"OT", "Orden de Trabajo", "VENTAS", "X"},        {"PR", "Presupuesto", "VENTAS", "X"},
-        {"FC", "Factura", "VENTAS", "AB"},                {"FP", "Factura Proforma", "VENTAS", "X"},
-        {"NC", "Nota de Crédito", "VENTAS", "AB"},        {"ND", "Nota de Débito", "VENTAS", "AB"},
-        {"RM", "Remito", "VENTAS", "R"},                  {"CB", "Recibo de Cobranza", "CONTABLE", "X"},
-        {"VS", "Vale de Salida de Pañol", "STOCK", "X"},  {"IR", "Informe de Recepción", "STOCK", "X"},
-        {"OC", "Orden de Compra", "COMPRAS", "X"},        {"NCPE", "Nota de Crédito Pendiente", "CONTABLE", "X"},
+    auto& t =
+        Ins("TA_CPTE",
+            {"CODIGO",        "DESCRIPCION",        "SISTEMA",       "Talonario",    "Letras",      "UNEGOCIO",
+             "EXTERNO",       "Modificanumeracion", "A_SUC_DEFAULT", "A_ULTIMO_NRO", "A_NRO_DESDE", "A_NRO_HASTA",
+             "VenceA",        "B_SUC_DEFAULT",      "B_ULTIMO_NRO",  "B_NRO_DESDE",  "B_NRO_HASTA", "VenceB",
+             "X_SUC_DEFAULT", "X_ULTIMO_NRO",       "X_NRO_DESDE",   "X_NRO_HASTA",  "VenceX",      "R_SUC_DEFAULT",
+             "R_ULTIMO_NRO",  "R_NRO_DESDE",        "R_NRO_HASTA",   "VenceR"});
+    const struct {
+        const char* tc;
+        const char* desc;
+        const char* sistema;
+        const char* letras;
+    } tipos[] = {
+        {"OT", "Orden de Trabajo", "VENTAS", "X"},
+        {"PR", "Presupuesto", "VENTAS", "X"},
+        {"FC", "Factura", "VENTAS", "AB"},
+        {"FP", "Factura Proforma", "VENTAS", "X"},
+        {"NC", "Nota de Crédito", "VENTAS", "AB"},
+        {"ND", "Nota de Débito", "VENTAS", "AB"},
+        {"RM", "Remito", "VENTAS", "R"},
+        {"CB", "Recibo de Cobranza", "CONTABLE", "X"},
+        {"VS", "Vale de Salida de Pañol", "STOCK", "X"},
+        {"IR", "Informe de Recepción", "STOCK", "X"},
+        {"OC", "Orden de Compra", "COMPRAS", "X"},
+        {"NCPE", "Nota de Crédito Pendiente", "CONTABLE", "X"},
     };
     const QDateTime vence = Momento(op_.hasta.addYears(1), 0, 0);
     for (const auto& x : tipos) {
@@ -895,23 +1119,29 @@ void Generador::GrabarCabecera(const Cabecera& c) {
     t << Cod(c.tc) << c.Id() << 0 << c.suc << c.num << Cod(c.letra) << (cl ? cl->razon : QString())
       << (cl ? cl->domicilio : QString()) << (cl ? cl->localidad : QString()) << (cl ? cl->codigo : QString())
       << (cl ? cl->cp : QString()) << c.fecha << c.observaciones << c.comentarios << (cl ? cl->telefono : QString())
-      << c.matricula << c.modelo << c.serie << c.estInicio << c.estFin << c.unegocio
-      << (cl ? cl->vendedor : QString()) << (cl ? cl->condicionVenta : QString()) << c.anulada << Cent(c.Total())
-      << Importe{10000} << Cent(c.neto) << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{}
-      << Importe{} << Importe{} << Importe{} << Importe{210000} << Importe{105000} << Importe{} << Importe{}
-      << Cent(c.iva21) << Cent(c.iva105) << Importe{} << Importe{} << Importe{} << Importe{} << Cod(1) << Importe{}
-      << Importe{} << Importe{} << Importe{} << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen)) << c.cpteOrigen
-      << c.nroOT << c.prCosto << c.prVenta << c.nroFactura << c.usuario << c.fechaEntrega << QDateTime();
-    if (fiscal) t << c.codAfip;
-    else t << Nulo{};
+      << c.matricula << c.modelo << c.serie << c.estInicio << c.estFin << c.unegocio << (cl ? cl->vendedor : QString())
+      << (cl ? cl->condicionVenta : QString()) << c.anulada << Cent(c.Total()) << Importe{10000} << Cent(c.neto)
+      << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{}
+      << Importe{} << Importe{210000} << Importe{105000} << Importe{} << Importe{} << Cent(c.iva21) << Cent(c.iva105)
+      << Importe{} << Importe{} << Importe{} << Importe{} << Cod(1) << Importe{} << Importe{} << Importe{} << Importe{}
+      << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen)) << c.cpteOrigen << c.nroOT << c.prCosto << c.prVenta
+      << c.nroFactura << c.usuario << c.fechaEntrega << QDateTime();
+    if (fiscal)
+        t << c.codAfip;
+    else
+        t << Nulo{};
     t << (cl && fiscal ? (cl->condiva == Cod(1) ? QStringLiteral("80") : QStringLiteral("96")) : QString())
       << (cl && fiscal ? cl->documento : QString()) << (cl ? cl->condiva.trimmed() : QString()) << c.tecnico << c.motivo
       << c.clasificacion;
-    if (c.objetivo < 0) t << Nulo{};
-    else t << (c.objetivo == 1);
+    if (c.objetivo < 0)
+        t << Nulo{};
+    else
+        t << (c.objetivo == 1);
     t << c.codigoMant << c.finalizado << c.fechaFin;
-    if (c.aprobado < 0) t << Nulo{};
-    else t << (c.aprobado == 1);
+    if (c.aprobado < 0)
+        t << Nulo{};
+    else
+        t << (c.aprobado == 1);
     t << c.fechaAprobacion;
     t.Fin();
     ++resumen_.comprobantes;
@@ -922,10 +1152,10 @@ void Generador::GrabarLineas(const Cabecera& c, const std::vector<Linea>& lineas
     const QString tc = Cod(c.tc), id = c.Id();
     for (const Linea& l : lineas) {
         if (l.clase == Linea::Insumo) {
-            auto& t = Ins("MV_CPTEINSUMOS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "DESCRIPCION", "ALICIVA",
-                                             "IMPORTE_S_IVA", "IDUNIDAD", "CANTIDAD", "IMPORTE", "TOTAL", "IMPORTEDTO",
-                                             "PorcDto", "Impuestos", "CANTIDAD_ORIGEN", "Cantidadpreparada",
-                                             "CANTIDADAFACTURAR", "IDDEPOSITO"});
+            auto& t = Ins("MV_CPTEINSUMOS",
+                          {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "DESCRIPCION", "ALICIVA",
+                           "IMPORTE_S_IVA", "IDUNIDAD", "CANTIDAD", "IMPORTE", "TOTAL", "IMPORTEDTO", "PorcDto",
+                           "Impuestos", "CANTIDAD_ORIGEN", "Cantidadpreparada", "CANTIDADAFACTURAR", "IDDEPOSITO"});
             t << tc << id << 0 << l.codigo << l.descripcion << Importe{qint64(l.alicuota) * 1000} << Cent(l.unitario)
               << l.unidad << Importe{l.cantidad * 10000} << Cent(l.unitario) << Cent(l.total) << Importe{} << Importe{}
               << Importe{} << Importe{l.cantidad * 10000} << Importe{l.cantidad * 10000} << Importe{} << l.deposito;
@@ -937,11 +1167,13 @@ void Generador::GrabarLineas(const Cabecera& c, const std::vector<Linea>& lineas
               << Cent(l.unitario) << Cent(l.unitario) << Cent(l.total);
             t.Fin();
         } else {
-            auto& t = Ins("MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION", "IMPORTE",
-                                             "Importe_S_IVA"});
+            auto& t = Ins("MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION",
+                                             "IMPORTE", "Importe_S_IVA"});
             t << tc << id << 0 << l.tipoObs << l.descripcion;
-            if (l.tipoObs == QLatin1String("OC")) t << Cent(l.total + Iva(l.total, l.alicuota)) << Cent(l.total);
-            else t << Nulo{} << Nulo{};
+            if (l.tipoObs == QLatin1String("OC"))
+                t << Cent(l.total + Iva(l.total, l.alicuota)) << Cent(l.total);
+            else
+                t << Nulo{} << Nulo{};
             t.Fin();
         }
     }
@@ -951,15 +1183,15 @@ void Generador::GrabarCabeceraCompra(const Cabecera& c, const std::vector<Linea>
     const Proveedor* p = c.proveedor;
     auto& t = Ins("MV_CPTECPRA", kColumnasCpteCpra);
     t << Cod(c.tc) << c.Id() << c.suc << c.num << Cod(c.letra) << p->razon << p->domicilio << p->localidad << p->codigo
-      << p->cp << c.fecha << c.comentarios << c.observaciones << p->telefono << c.unegocio << c.anulada << Cent(c.Total())
-      << Importe{10000} << Cent(c.neto) << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{}
-      << Importe{} << Importe{} << Importe{} << Importe{210000} << Importe{105000} << Cent(c.iva21) << Cent(c.iva105)
-      << Importe{} << Importe{} << c.usuario << Cod(1) << c.fechaEntrega << QDateTime() << motivo
-      << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen)) << c.cpteOrigen;
+      << p->cp << c.fecha << c.comentarios << c.observaciones << p->telefono << c.unegocio << c.anulada
+      << Cent(c.Total()) << Importe{10000} << Cent(c.neto) << Importe{} << Importe{} << Importe{} << Importe{}
+      << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{210000} << Importe{105000}
+      << Cent(c.iva21) << Cent(c.iva105) << Importe{} << Importe{} << c.usuario << Cod(1) << c.fechaEntrega
+      << QDateTime() << motivo << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen)) << c.cpteOrigen;
     t.Fin();
     ++resumen_.comprobantes;
-    auto& li = Ins("MV_CPTECPRAINSUMOS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDARTICULO", "DESCRIPCION", "IDUNIDAD", "CANTIDAD",
-                                          "IMPORTE", "TOTAL", "ALICIVA"});
+    auto& li = Ins("MV_CPTECPRAINSUMOS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDARTICULO", "DESCRIPCION", "IDUNIDAD",
+                                          "CANTIDAD", "IMPORTE", "TOTAL", "ALICIVA"});
     for (const Linea& l : lineas) {
         li << Cod(c.tc) << c.Id() << p->codigo << l.codigo << l.descripcion << l.unidad << Importe{l.cantidad * 10000}
            << Cent(l.unitario) << Cent(l.total) << Importe{qint64(l.alicuota) * 1000};
@@ -970,8 +1202,8 @@ void Generador::GrabarCabeceraCompra(const Cabecera& c, const std::vector<Linea>
 
 void Generador::Accion(const QString& tc, const QString& id, const QString& tipo, const QDateTime& cuando,
                        const QString& usuario, const QString& nota) {
-    auto& t = Ins("MV_CPTEACCIONES", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "Tipo_Reg", "Mes_Operativo", "NumeroAsiento",
-                                      "TIPO_ACCION", "FECHAHORA", "USUARIO", "PC", "SYSTEMUSER"});
+    auto& t = Ins("MV_CPTEACCIONES", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "Tipo_Reg", "Mes_Operativo",
+                                      "NumeroAsiento", "TIPO_ACCION", "FECHAHORA", "USUARIO", "PC", "SYSTEMUSER"});
     t << Cod(tc) << id << 0 << QString() << cuando.date().month() << Nulo{} << tipo << cuando << usuario
       << Utf(kPCs[azar_.Entre(0, 2)]) << nota;
     t.Fin();
@@ -998,8 +1230,10 @@ void Generador::Asiento(const Cabecera& c, const QString& tipoReg, const std::ve
           << Cent(debe) << c.fecha << c.fecha << c.fecha.date().month() << numero << periodo << Cod(tipoReg)
           << (Utf("Comprobante ") + c.tc + QLatin1Char(' ') + c.Id()) << c.unegocio << Cod(1) << Importe{10000}
           << Cod(1) << c.usuario << c.fecha << cabCuenta << cabNombre << 0 << l.cheque << l.banco;
-        if (l.cuotas > 0) t << l.cuotas;
-        else t << Nulo{};
+        if (l.cuotas > 0)
+            t << l.cuotas;
+        else
+            t << Nulo{};
         t << l.vencimiento << false << l.cupon;
         t.Fin();
     }
@@ -1007,8 +1241,8 @@ void Generador::Asiento(const Cabecera& c, const QString& tipoReg, const std::ve
 
 void Generador::Aplicacion(const Cabecera& aplica, const Cabecera& origen, qint64 importe, const QString& cuenta) {
     auto& t = Ins("MV_APLICACION", {"CUENTA", "TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "TCO_ORIGEN",
-                                    "SUCURSAL_ORIGEN", "NUMERO_ORIGEN", "LETRA_ORIGEN", "IDCOMPROBANTE_ORIGEN", "IMPORTE",
-                                    "TC_PRINT", "IDCOMPROBANTE_PRINT"});
+                                    "SUCURSAL_ORIGEN", "NUMERO_ORIGEN", "LETRA_ORIGEN", "IDCOMPROBANTE_ORIGEN",
+                                    "IMPORTE", "TC_PRINT", "IDCOMPROBANTE_PRINT"});
     t << cuenta << Cod(aplica.tc) << aplica.suc << aplica.num << Cod(aplica.letra) << aplica.Id() << Cod(origen.tc)
       << origen.suc << origen.num << Cod(origen.letra) << origen.Id() << Cent(importe) << Cod(aplica.tc) << aplica.Id();
     t.Fin();
@@ -1017,27 +1251,28 @@ void Generador::Aplicacion(const Cabecera& aplica, const Cabecera& origen, qint6
 void Generador::Stock(const QString& tc, const QString& id, const QDateTime& fecha, const QString& deposito,
                       const std::vector<Linea>& lineas, const QString& tcOrigen, const QString& origen,
                       const QString& proveedor) {
-    auto& t = Ins("MV_STOCK", {"TC", "IDCOMPROBANTE", "FECHA", "CUENTAPROVEEDOR", "IDCOMPLEMENTO", "CONTROLADOPOR", "UNEGOCIO",
-                               "IDDEPOSITO", "IDARTICULO", "DESCRIPCION", "IDUNIDAD", "CANTIDAD", "COSTO", "PRECIOVENTA",
-                               "ANULADO", "TC_ORIGEN", "IDCOMPROBANTE_ORIGEN", "SECUENCIA"});
+    auto& t = Ins("MV_STOCK", {"TC", "IDCOMPROBANTE", "FECHA", "CUENTAPROVEEDOR", "IDCOMPLEMENTO", "CONTROLADOPOR",
+                               "UNEGOCIO", "IDDEPOSITO", "IDARTICULO", "DESCRIPCION", "IDUNIDAD", "CANTIDAD", "COSTO",
+                               "PRECIOVENTA", "ANULADO", "TC_ORIGEN", "IDCOMPROBANTE_ORIGEN", "SECUENCIA"});
     int secuencia = 0;
     for (const Linea& l : lineas) {
         const Articulo* a = nullptr;
         for (const Articulo& x : articulos_)
             if (x.id == l.codigo) a = &x;
         t << Cod(tc) << id << fecha << proveedor << 0 << QString() << Cod(1) << deposito << l.codigo << l.descripcion
-          << l.unidad << Importe{l.cantidad * 10000} << Cent(a ? a->costo : l.unitario) << Cent(a ? a->precio : l.unitario)
-          << false << Cod(tcOrigen) << origen << ++secuencia;
+          << l.unidad << Importe{l.cantidad * 10000} << Cent(a ? a->costo : l.unitario)
+          << Cent(a ? a->precio : l.unitario) << false << Cod(tcOrigen) << origen << ++secuencia;
         t.Fin();
     }
-    Accion(tc, id, QStringLiteral("A"), fecha, Utf(kUsuarios[azar_.Entre(0, 3)]), QStringLiteral("Movimiento de stock"));
+    Accion(tc, id, QStringLiteral("A"), fecha, Utf(kUsuarios[azar_.Entre(0, 3)]),
+           QStringLiteral("Movimiento de stock"));
     ++resumen_.comprobantes;
 }
 
 void Generador::Electronico(const Cabecera& c) {
     auto& t = Ins("MV_CPTE_ELECTRONICOS", {"TC", "IDCOMPROBANTE", "CAE", "fecha_CPTE"});
-    t << Cod(c.tc) << c.Id() << QStringLiteral("7%1%2").arg(azar_.Entre(100000, 999999)).arg(azar_.Entre(1000000, 9999999))
-      << c.fecha;
+    t << Cod(c.tc) << c.Id()
+      << QStringLiteral("7%1%2").arg(azar_.Entre(100000, 999999)).arg(azar_.Entre(1000000, 9999999)) << c.fecha;
     t.Fin();
 }
 
@@ -1073,7 +1308,8 @@ Linea Generador::LineaTarea(const Tarea& t, qint64 minutos, bool aCosto) {
 
 // A receipt for an invoice, with its payment means, entry and application.
 void Generador::Cobranza(const Cabecera& factura, const QDateTime& fecha, bool parcial) {
-    Cabecera cb = NuevaCabecera(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("X"), fecha, factura.cliente);
+    Cabecera cb =
+        NuevaCabecera(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("X"), fecha, factura.cliente);
     const qint64 total = parcial ? factura.Total() / 2 : factura.Total();
     cb.neto = total;
     cb.tcOrigen = factura.tc;
@@ -1106,8 +1342,14 @@ void Generador::Cobranza(const Cabecera& factura, const QDateTime& fecha, bool p
     } else {
         const qint64 mitad = resto / 2;
         lineas.push_back({QString::fromLatin1(kCtaCaja), QLatin1Char('D'), mitad, {}, {}, 0, {}, {}});
-        lineas.push_back({QString::fromLatin1(kCtaBanco), QLatin1Char('D'), resto - mitad,
-                          Ceros(azar_.Entre(100000, 999999), 8), Cod(1), 0, {}, {}});
+        lineas.push_back({QString::fromLatin1(kCtaBanco),
+                          QLatin1Char('D'),
+                          resto - mitad,
+                          Ceros(azar_.Entre(100000, 999999), 8),
+                          Cod(1),
+                          0,
+                          {},
+                          {}});
     }
     Asiento(cb, QStringLiteral("CJ"), lineas);
     Aplicacion(cb, factura, total, factura.cliente->codigo);
@@ -1132,8 +1374,8 @@ void Generador::Compra(const QDateTime& fecha) {
     oc.fechaEntrega = recibida ? recepcion : QDateTime();
     GrabarCabeceraCompra(oc, lineas, Cod(1));
     if (!recibida) return;
-    const QString ir = QStringLiteral("0001") + Numerar(QStringLiteral("IR"), QStringLiteral("0001"), QStringLiteral("X")) +
-                       QStringLiteral("X");
+    const QString ir = QStringLiteral("0001") +
+                       Numerar(QStringLiteral("IR"), QStringLiteral("0001"), QStringLiteral("X")) + QStringLiteral("X");
     Stock(QStringLiteral("IR"), ir, recepcion, Cod(2), lineas, QStringLiteral("OC"), oc.Id(), p.codigo);
     const QDateTime fechaFactura = Despues(recepcion, 0, 5);
     if (!Ocurre(fechaFactura)) return;
@@ -1166,11 +1408,37 @@ void Generador::Compra(const QDateTime& fecha) {
 // Drawn without the random generator, so the rest of the data stays the same.
 void Generador::Diferencias() {
     if (proveedores_.empty() || articulos_.empty()) return;
-    const QStringList columnas = {"TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "[DEBE-HABER]", "IMPORTE",
-                                  "CabImporte", "FECHA", "FechaSubDiario", "MES_OPERATIVO", "[NUMERO ASIENTO]", "PERIODO",
-                                  "TIPO_REG", "Detalle", "UNegocio", "Moneda", "Cotizacion", "IdCajas", "NroCAI",
-                                  "Tc_Origen", "Cpte_Origen", "USUARIO_LOGEADO", "Fechahora_Grabacion", "CabCuenta",
-                                  "CabNombre", "Estado", "LIVA_ALICIVA", "IdMotivo", "conciliado"};
+    const QStringList columnas = {"TC",
+                                  "SUCURSAL",
+                                  "NUMERO",
+                                  "LETRA",
+                                  "SECUENCIA",
+                                  "CUENTA",
+                                  "[DEBE-HABER]",
+                                  "IMPORTE",
+                                  "CabImporte",
+                                  "FECHA",
+                                  "FechaSubDiario",
+                                  "MES_OPERATIVO",
+                                  "[NUMERO ASIENTO]",
+                                  "PERIODO",
+                                  "TIPO_REG",
+                                  "Detalle",
+                                  "UNegocio",
+                                  "Moneda",
+                                  "Cotizacion",
+                                  "IdCajas",
+                                  "NroCAI",
+                                  "Tc_Origen",
+                                  "Cpte_Origen",
+                                  "USUARIO_LOGEADO",
+                                  "Fechahora_Grabacion",
+                                  "CabCuenta",
+                                  "CabNombre",
+                                  "Estado",
+                                  "LIVA_ALICIVA",
+                                  "IdMotivo",
+                                  "conciliado"};
     auto& t = InsComo("MV_ASIENTOS diferencias", "MV_ASIENTOS", columnas);
     struct L {
         QString cuenta;
@@ -1190,16 +1458,19 @@ void Generador::Diferencias() {
         for (const auto& l : lineas) {
             ++secuencia;
             const bool cabecera = secuencia == 1;
-            t << Cod(c.tc) << c.suc << c.num << Cod(c.letra) << secuencia << l.cuenta << QString(l.dh) << Cent(l.importe)
-              << Cent(debe) << c.fecha << c.fecha << c.fecha.date().month() << numero << periodo << Cod(QStringLiteral("CO"))
-              << detalle << c.unegocio << Cod(1) << Importe{10000} << Cod(1)
+            t << Cod(c.tc) << c.suc << c.num << Cod(c.letra) << secuencia << l.cuenta << QString(l.dh)
+              << Cent(l.importe) << Cent(debe) << c.fecha << c.fecha << c.fecha.date().month() << numero << periodo
+              << Cod(QStringLiteral("CO")) << detalle << c.unegocio << Cod(1) << Importe{10000} << Cod(1)
               << (l.iva ? QStringLiteral("ESIVA") : QString()) << (tcOrigen.isEmpty() ? QString() : Cod(tcOrigen))
               << cpteOrigen << c.usuario << c.fecha
               << (cabecera || tcOrigen.isEmpty() ? c.proveedor->codigo : QString())
               << (cabecera || tcOrigen.isEmpty() ? c.proveedor->razon : QString());
-            if (flagProveedor && l.cuenta == c.proveedor->codigo) t << 1;
-            else if (estado.isValid()) t << estado.toInt();
-            else t << Nulo{};
+            if (flagProveedor && l.cuenta == c.proveedor->codigo)
+                t << 1;
+            else if (estado.isValid())
+                t << estado.toInt();
+            else
+                t << Nulo{};
             t << Importe{tcOrigen.isEmpty() ? 0 : 210000} << (motivo.isEmpty() ? QString() : Cod(motivo)) << 0;
             t.Fin();
         }
@@ -1272,8 +1543,9 @@ void Generador::OrdenDeTrabajo(long n) {
     GrabarPresupuestosYRemito(o);
     GrabarFacturaDeLaOrden(o);
     if (n % 12 == 0) Compra(Despues(o.creacion, 0, 1));
-    if (azar_.Prob(0.2)) Accion(QStringLiteral("OT"), o.ot.Id(), QStringLiteral("M"), Despues(o.creacion, 0, 3), o.ot.usuario,
-                                QStringLiteral("Modificación de datos del equipo"));
+    if (azar_.Prob(0.2))
+        Accion(QStringLiteral("OT"), o.ot.Id(), QStringLiteral("M"), Despues(o.creacion, 0, 3), o.ot.usuario,
+               QStringLiteral("Modificación de datos del equipo"));
     ++resumen_.ordenes;
 }
 
@@ -1367,7 +1639,8 @@ void Generador::CaminoDeLaOrden(OrdenEnCurso& o) {
         for (size_t i = 0; i < o.trabajo.size() + size_t(azar_.Entre(0, 1)); ++i) {
             if (!Ocurre(cuando)) break;
             const Tarea& t = i < o.trabajo.size() ? *o.trabajo[i].first : azar_.De(tareas_);
-            d << Cod(QStringLiteral("OT")) << o.ot.Id() << 0 << cuando << t.id << t.descripcion << Utf(azar_.De(nb::kDiarios))
+            d << Cod(QStringLiteral("OT")) << o.ot.Id() << 0 << cuando << t.id << t.descripcion
+              << Utf(azar_.De(nb::kDiarios))
               << (i < o.trabajo.size() ? int(o.trabajo[i].second) : 30 * azar_.Entre(1, 6)) << o.ot.tecnico;
             d.Fin();
             cuando = Despues(cuando, 0, 2);
@@ -1394,7 +1667,7 @@ void Generador::PresupuestosDeLaOrden(OrdenEnCurso& o) {
         const QDateTime fCosto = Despues(o.ejecucion, 0, 5);
         if (Ocurre(fCosto)) {
             o.prCosto = NuevaCabecera(QStringLiteral("PR"), o.suc, QStringLiteral("X"), fCosto, o.cli);
-            o.hayCosto = !azar_.Prob(0.01);   // now and then the cost budget was lost
+            o.hayCosto = !azar_.Prob(0.01);  // now and then the cost budget was lost
             o.ot.prCosto = o.prCosto.Id();
             o.estados.emplace_back(3, fCosto);
             const QDateTime fVenta = Despues(fCosto, 0, 4);
@@ -1411,10 +1684,11 @@ void Generador::PresupuestosDeLaOrden(OrdenEnCurso& o) {
                     const QDateTime fFactura = Despues(std::max(fAprob, o.fin.isValid() ? o.fin : fAprob), 0, 15);
                     if (Ocurre(fFactura) && o.fin.isValid()) {
                         const bool proforma = azar_.Prob(0.05);
-                        const QString letra = proforma ? QStringLiteral("X") : o.cli->condiva == Cod(1) ? QStringLiteral("A")
-                                                                                                       : QStringLiteral("B");
-                        o.factura = NuevaCabecera(proforma ? QStringLiteral("FP") : QStringLiteral("FC"), QStringLiteral("0001"),
-                                                letra, fFactura, o.cli);
+                        const QString letra = proforma                   ? QStringLiteral("X")
+                                              : o.cli->condiva == Cod(1) ? QStringLiteral("A")
+                                                                         : QStringLiteral("B");
+                        o.factura = NuevaCabecera(proforma ? QStringLiteral("FP") : QStringLiteral("FC"),
+                                                  QStringLiteral("0001"), letra, fFactura, o.cli);
                         o.hayFactura = true;
                         o.ot.nroFactura = o.factura.Id();
                         o.estados.emplace_back(8, fFactura);
@@ -1430,8 +1704,9 @@ void Generador::PresupuestosDeLaOrden(OrdenEnCurso& o) {
         o.hayRemito = true;
         const QDateTime fFactura = Despues(o.rm.fecha, 0, 20);
         if (Ocurre(fFactura)) {
-            o.factura = NuevaCabecera(QStringLiteral("FC"), QStringLiteral("0001"),
-                                    o.cli->condiva == Cod(1) ? QStringLiteral("A") : QStringLiteral("B"), fFactura, o.cli);
+            o.factura =
+                NuevaCabecera(QStringLiteral("FC"), QStringLiteral("0001"),
+                              o.cli->condiva == Cod(1) ? QStringLiteral("A") : QStringLiteral("B"), fFactura, o.cli);
             o.hayFactura = true;
             o.estados.emplace_back(8, fFactura);
         }
@@ -1447,7 +1722,8 @@ void Generador::PresupuestosDeLaOrden(OrdenEnCurso& o) {
 void Generador::GrabarOrden(OrdenEnCurso& o) {
     GrabarCabecera(o.ot);
     GrabarLineas(o.ot, o.lineas);
-    std::stable_sort(o.estados.begin(), o.estados.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(o.estados.begin(), o.estados.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     for (const auto& [estado, cuando] : o.estados) Estado(o.ot.Id(), estado, cuando);
 }
 
@@ -1517,10 +1793,22 @@ void Generador::GrabarFacturaDeLaOrden(OrdenEnCurso& o) {
             Electronico(o.factura);
             qint64 servicios = 0, repuestos = 0;
             for (const Linea& l : o.vendible) (l.clase == Linea::Insumo ? repuestos : servicios) += l.total;
-            std::vector<LineaAsiento> asiento{{QString::fromLatin1(kCtaDeudores), QLatin1Char('D'), o.factura.Total(), {}, {}, 0, {}, {}}};
-            if (servicios) asiento.push_back({QString::fromLatin1(kCtaVentasServicios), QLatin1Char('H'), servicios, {}, {}, 0, {}, {}});
-            if (repuestos) asiento.push_back({QString::fromLatin1(kCtaVentasRepuestos), QLatin1Char('H'), repuestos, {}, {}, 0, {}, {}});
-            asiento.push_back({QString::fromLatin1(kCtaIvaDebito), QLatin1Char('H'), o.factura.iva21 + o.factura.iva105, {}, {}, 0, {}, {}});
+            std::vector<LineaAsiento> asiento{
+                {QString::fromLatin1(kCtaDeudores), QLatin1Char('D'), o.factura.Total(), {}, {}, 0, {}, {}}};
+            if (servicios)
+                asiento.push_back(
+                    {QString::fromLatin1(kCtaVentasServicios), QLatin1Char('H'), servicios, {}, {}, 0, {}, {}});
+            if (repuestos)
+                asiento.push_back(
+                    {QString::fromLatin1(kCtaVentasRepuestos), QLatin1Char('H'), repuestos, {}, {}, 0, {}, {}});
+            asiento.push_back({QString::fromLatin1(kCtaIvaDebito),
+                               QLatin1Char('H'),
+                               o.factura.iva21 + o.factura.iva105,
+                               {},
+                               {},
+                               0,
+                               {},
+                               {}});
             Asiento(o.factura, QStringLiteral("VT"), asiento);
             const QDateTime cobro = Despues(o.factura.fecha, 0, 45);
             if (Ocurre(cobro) && azar_.Prob(0.8)) Cobranza(o.factura, cobro, azar_.Prob(0.1));
@@ -1571,7 +1859,7 @@ ResumenDemo Generador::Ejecutar() {
                 e.Fin();
             }
             auto& c = Ins("TA_COTIZACION", {"FECHA_HORA", "MONEDA1", "MONEDA2"});
-            qint64 dolar = 118000;   // cents
+            qint64 dolar = 118000;  // cents
             for (QDate d = op_.desde; d <= op_.hasta; d = d.addDays(7)) {
                 dolar += azar_.Entre(-400, 1600);
                 c << Momento(d, 10, 0) << Importe{10000} << Cent(dolar);
@@ -1587,7 +1875,9 @@ ResumenDemo Generador::Ejecutar() {
             Progreso(QStringLiteral("Índices"));
             for (const QString& s : SentenciasIndices(motor_, true)) EjecutarDirecto(db_, s);
         }
-        if (!db_.commit()) throw ErrorLibreria{0, QStringLiteral("No se pudo confirmar la transacción"), QStringLiteral("GenerarDemo")};
+        if (!db_.commit())
+            throw ErrorLibreria{0, QStringLiteral("No se pudo confirmar la transacción"),
+                                QStringLiteral("GenerarDemo")};
     } catch (...) {
         inserciones_.clear();
         db_.rollback();
@@ -1610,7 +1900,8 @@ void GenerarDemoEstadisticas(clsDatos& datos) {
     QSqlDatabase db = datos.BaseQt();
     Insercion t(db, datos.MotorActual(), QStringLiteral("TA_CONFIGURACION"),
                 {"CLAVE", "VALOR", "ValorAux", "Grupo", "PoliticaNegocio"});
-    t << "TIMEOUT" << "360" << QString() << "BaseDeDatos" << false;
+    t << "TIMEOUT"
+      << "360" << QString() << "BaseDeDatos" << false;
     t.Fin();
     t.Vaciar();
 }

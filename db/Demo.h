@@ -16,18 +16,18 @@
 namespace lumbra::db {
 
 struct OpcionesDemo {
-    long ordenes = 300;                    // work orders to make
+    long ordenes = 300;  // work orders to make
     quint64 semilla = 1;
-    QDate desde = QDate(2025, 1, 2);       // first creation date
-    QDate hasta = QDate(2026, 12, 11);     // nothing happens after this day
+    QDate desde = QDate(2025, 1, 2);    // first creation date
+    QDate hasta = QDate(2026, 12, 11);  // nothing happens after this day
     // Called now and then with a short text on the progress; may be empty.
     std::function<void(const QString&)> progreso;
 };
 
 struct ResumenDemo {
-    long ordenes = 0;          // work orders made
-    long comprobantes = 0;     // voucher headers of every type (sales and purchases)
-    long filas = 0;            // rows written in all
+    long ordenes = 0;       // work orders made
+    long comprobantes = 0;  // voucher headers of every type (sales and purchases)
+    long filas = 0;         // rows written in all
 };
 
 // Fills a database whose schema CrearEsquema made and which holds no data.

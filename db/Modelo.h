@@ -14,11 +14,11 @@ namespace lumbra::db::detalle {
 enum class TipoColumna { Identidad, Codigo, Texto, TextoLargo, Entero, Logico, Importe, Real, Fecha, Binario };
 
 struct Columna {
-    QString nombre;          // as written; "[x y]" for a name that needs quoting
+    QString nombre;  // as written; "[x y]" for a name that needs quoting
     TipoColumna tipo = TipoColumna::Texto;
-    int ancho = 0;           // width of code and text columns
+    int ancho = 0;  // width of code and text columns
     bool noNulo = false;
-    QString defecto;         // literal, empty when none
+    QString defecto;  // literal, empty when none
 };
 
 // An index: its key, and columns it carries besides so that a query reading
@@ -31,7 +31,7 @@ struct Indice {
 struct Tabla {
     QString nombre;
     QList<Columna> columnas;
-    QStringList clave;           // primary key columns (besides an identity column)
+    QStringList clave;  // primary key columns (besides an identity column)
     QList<Indice> indices;
     const Columna* BuscarColumna(const QString& nombre) const;
     const Columna* ColumnaIdentidad() const;
@@ -39,8 +39,8 @@ struct Tabla {
 
 struct Vista {
     QString nombre;
-    QString base;   // a view repeating every column of this table; else sql
-    QString sql;    // SELECT text with the notation's macros
+    QString base;  // a view repeating every column of this table; else sql
+    QString sql;   // SELECT text with the notation's macros
 };
 
 struct Modelo {

@@ -3,54 +3,68 @@
 namespace lumbra::db::detalle::nombres {
 
 const std::vector<const char*> kNombres = {
-    "José", "María", "Inés", "Ramón", "Martín", "Sofía", "Agustín", "Lucía", "Nicolás", "Belén",
-    "Héctor", "Mónica", "Julián", "Verónica", "Sebastián", "Andrea", "Raúl", "Valeria", "Germán", "Noelia",
-    "Patricio", "Florencia", "Matías", "Rocío", "Joaquín", "Mariana", "Tomás", "Gabriela", "Esteban", "Lorena",
-    "Cristian", "Silvina", "Ignacio", "Natalia", "Fabián", "Daniela", "Rubén", "Carolina", "Álvaro", "Ángela",
+    "José",     "María",     "Inés",    "Ramón",    "Martín",    "Sofía",   "Agustín", "Lucía",    "Nicolás", "Belén",
+    "Héctor",   "Mónica",    "Julián",  "Verónica", "Sebastián", "Andrea",  "Raúl",    "Valeria",  "Germán",  "Noelia",
+    "Patricio", "Florencia", "Matías",  "Rocío",    "Joaquín",   "Mariana", "Tomás",   "Gabriela", "Esteban", "Lorena",
+    "Cristian", "Silvina",   "Ignacio", "Natalia",  "Fabián",    "Daniela", "Rubén",   "Carolina", "Álvaro",  "Ángela",
 };
 
 const std::vector<const char*> kApellidos = {
-    "Pérez", "Gómez", "Fernández", "Rodríguez", "López", "Martínez", "García", "Sánchez", "Romero", "Díaz",
-    "Álvarez", "Muñoz", "Ibáñez", "Núñez", "O'Brien", "D'Alessandro", "O'Connor", "Peña", "Gutiérrez", "Giménez",
-    "Ojeda", "Benítez", "Domínguez", "Suárez", "Ríos", "Acuña", "Castaño", "Quiñones", "Echeverría", "Zúñiga",
-    "Ferreyra", "Aguirre", "Sosa", "Medina", "Herrera", "Cáceres", "Villalba", "Godoy", "Maldonado", "Brizuela",
+    "Pérez",    "Gómez",  "Fernández", "Rodríguez", "López",      "Martínez", "García",    "Sánchez",
+    "Romero",   "Díaz",   "Álvarez",   "Muñoz",     "Ibáñez",     "Núñez",    "O'Brien",   "D'Alessandro",
+    "O'Connor", "Peña",   "Gutiérrez", "Giménez",   "Ojeda",      "Benítez",  "Domínguez", "Suárez",
+    "Ríos",     "Acuña",  "Castaño",   "Quiñones",  "Echeverría", "Zúñiga",   "Ferreyra",  "Aguirre",
+    "Sosa",     "Medina", "Herrera",   "Cáceres",   "Villalba",   "Godoy",    "Maldonado", "Brizuela",
 };
 
 const std::vector<const char*> kEmpresasRubro = {
-    "Agropecuaria", "Transportes", "Metalúrgica", "Frigorífico", "Lácteos", "Constructora", "Molinos",
-    "Cooperativa Agrícola", "Aserradero", "Industrias Plásticas", "Laboratorios", "Textil", "Panificadora",
-    "Curtiembre", "Estación de Servicio", "Clínica", "Hotel", "Supermercado", "Acopio", "Fundición",
+    "Agropecuaria", "Transportes", "Metalúrgica",          "Frigorífico", "Lácteos",
+    "Constructora", "Molinos",     "Cooperativa Agrícola", "Aserradero",  "Industrias Plásticas",
+    "Laboratorios", "Textil",      "Panificadora",         "Curtiembre",  "Estación de Servicio",
+    "Clínica",      "Hotel",       "Supermercado",         "Acopio",      "Fundición",
 };
 
 const std::vector<const char*> kEmpresasNombre = {
-    "Los Álamos", "del Paraná", "San Martín", "La Pampa", "Santa Rosa", "Ñandubay", "D'Angelo", "El Ombú",
-    "Unión", "La Candelaria", "Güemes", "San José", "El Ceibo", "Don Ramón", "La Esperanza", "Río Salado",
-    "Los Aromos", "Del Litoral", "Pérez Hnos.", "O'Higgins", "La Cañada", "Villa María", "Las Acacias",
-    "Sur Andino", "Cruz del Sur", "Los Tréboles", "Mar Dulce", "San Jerónimo", "Los Quebrachos", "Ruta 34",
+    "Los Álamos",   "del Paraná",   "San Martín",   "La Pampa",      "Santa Rosa",     "Ñandubay",
+    "D'Angelo",     "El Ombú",      "Unión",        "La Candelaria", "Güemes",         "San José",
+    "El Ceibo",     "Don Ramón",    "La Esperanza", "Río Salado",    "Los Aromos",     "Del Litoral",
+    "Pérez Hnos.",  "O'Higgins",    "La Cañada",    "Villa María",   "Las Acacias",    "Sur Andino",
+    "Cruz del Sur", "Los Tréboles", "Mar Dulce",    "San Jerónimo",  "Los Quebrachos", "Ruta 34",
 };
 
 const std::vector<const char*> kSociedades = {"S.A.", "S.R.L.", "S.A.S.", "Hnos.", "S.C.", "Coop. Ltda."};
 
 const std::vector<const char*> kProveedores = {
-    "Rodamientos del Centro S.A.", "Distribuidora Eléctrica Rosario S.R.L.", "Hidráulica O'Neill S.A.",
-    "Ferretería Industrial Núñez", "Lubricantes Santa Fe S.A.", "Refrigeración Polar S.R.L.",
-    "Aceros y Perfiles Güemes S.A.", "Automatización Díaz & Cía.", "Correas y Transmisiones Peña S.R.L.",
-    "Bulonera del Litoral", "Soldaduras Ibáñez S.A.", "Electrónica D'Amico S.R.L.",
-    "Mangueras y Conexiones Sur S.A.", "Neumática Aconcagua S.R.L.", "Pinturas Castaño S.A.",
+    "Rodamientos del Centro S.A.",
+    "Distribuidora Eléctrica Rosario S.R.L.",
+    "Hidráulica O'Neill S.A.",
+    "Ferretería Industrial Núñez",
+    "Lubricantes Santa Fe S.A.",
+    "Refrigeración Polar S.R.L.",
+    "Aceros y Perfiles Güemes S.A.",
+    "Automatización Díaz & Cía.",
+    "Correas y Transmisiones Peña S.R.L.",
+    "Bulonera del Litoral",
+    "Soldaduras Ibáñez S.A.",
+    "Electrónica D'Amico S.R.L.",
+    "Mangueras y Conexiones Sur S.A.",
+    "Neumática Aconcagua S.R.L.",
+    "Pinturas Castaño S.A.",
 };
 
 const std::vector<const char*> kCalles = {
-    "Bv. Oroño", "Av. San Martín", "Córdoba", "Mitre", "Sarmiento", "Belgrano", "9 de Julio", "Tucumán",
-    "Entre Ríos", "Urquiza", "Rivadavia", "Güemes", "Av. Pellegrini", "Moreno", "Av. Francia", "Laprida",
-    "Juan B. Justo", "Pasaje Ñandú", "Dorrego", "Av. Alberdi",
+    "Bv. Oroño",   "Av. San Martín", "Córdoba",       "Mitre",        "Sarmiento", "Belgrano",       "9 de Julio",
+    "Tucumán",     "Entre Ríos",     "Urquiza",       "Rivadavia",    "Güemes",    "Av. Pellegrini", "Moreno",
+    "Av. Francia", "Laprida",        "Juan B. Justo", "Pasaje Ñandú", "Dorrego",   "Av. Alberdi",
 };
 
 const std::vector<const char*> kLocalidades = {
-    "Rosario|2000|Santa Fe", "Santa Fe|3000|Santa Fe", "Paraná|3100|Entre Ríos", "Córdoba|5000|Córdoba",
-    "Río Cuarto|5800|Córdoba", "Venado Tuerto|2600|Santa Fe", "Rafaela|2300|Santa Fe",
-    "San Lorenzo|2200|Santa Fe", "Villa Constitución|2919|Santa Fe", "Casilda|2170|Santa Fe",
-    "Cañada de Gómez|2500|Santa Fe", "Gualeguaychú|2820|Entre Ríos", "Concordia|3200|Entre Ríos",
-    "San Nicolás|2900|Buenos Aires", "Pergamino|2700|Buenos Aires", "Junín|6000|Buenos Aires",
+    "Rosario|2000|Santa Fe",     "Santa Fe|3000|Santa Fe",        "Paraná|3100|Entre Ríos",
+    "Córdoba|5000|Córdoba",      "Río Cuarto|5800|Córdoba",       "Venado Tuerto|2600|Santa Fe",
+    "Rafaela|2300|Santa Fe",     "San Lorenzo|2200|Santa Fe",     "Villa Constitución|2919|Santa Fe",
+    "Casilda|2170|Santa Fe",     "Cañada de Gómez|2500|Santa Fe", "Gualeguaychú|2820|Entre Ríos",
+    "Concordia|3200|Entre Ríos", "San Nicolás|2900|Buenos Aires", "Pergamino|2700|Buenos Aires",
+    "Junín|6000|Buenos Aires",
 };
 
 const std::vector<ArticuloBase> kArticulos = {
@@ -126,18 +140,12 @@ const std::vector<EquipoBase> kEquipos = {
 };
 
 const std::vector<const char*> kFallas = {
-    "Equipo no arranca; revisar alimentación y comando.",
-    "Pérdida de aceite por el retén del eje.",
-    "Ruido anormal en rodamientos del lado acople.",
-    "Baja presión de trabajo; posible pérdida en circuito.",
-    "Sobretemperatura; el térmico corta a los 20 minutos.",
-    "Mantenimiento preventivo según plan anual.",
-    "No enfría; controlar carga de gas y presostatos.",
-    "Vibración excesiva; verificar alineación y balanceo.",
-    "Falla intermitente en el sensor de posición.",
-    "Instalación y puesta en marcha de equipo nuevo.",
-    "Cliente informa olor a quemado en el tablero.",
-    "Revisión general solicitada por el \"jefe de planta\".",
+    "Equipo no arranca; revisar alimentación y comando.",   "Pérdida de aceite por el retén del eje.",
+    "Ruido anormal en rodamientos del lado acople.",        "Baja presión de trabajo; posible pérdida en circuito.",
+    "Sobretemperatura; el térmico corta a los 20 minutos.", "Mantenimiento preventivo según plan anual.",
+    "No enfría; controlar carga de gas y presostatos.",     "Vibración excesiva; verificar alineación y balanceo.",
+    "Falla intermitente en el sensor de posición.",         "Instalación y puesta en marcha de equipo nuevo.",
+    "Cliente informa olor a quemado en el tablero.",        "Revisión general solicitada por el \"jefe de planta\".",
 };
 
 const std::vector<const char*> kDiarios = {
@@ -152,8 +160,12 @@ const std::vector<const char*> kDiarios = {
 };
 
 const std::vector<const char*> kOtrosConceptos = {
-    "Traslado del equipo al taller", "Viático del técnico", "Flete de repuestos", "Alquiler de grúa",
-    "Servicio de urgencia fuera de horario", "Disposición de residuos especiales",
+    "Traslado del equipo al taller",
+    "Viático del técnico",
+    "Flete de repuestos",
+    "Alquiler de grúa",
+    "Servicio de urgencia fuera de horario",
+    "Disposición de residuos especiales",
 };
 
 }  // namespace lumbra::db::detalle::nombres

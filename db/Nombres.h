@@ -8,9 +8,9 @@ namespace lumbra::db::detalle::nombres {
 
 struct ArticuloBase {
     const char* descripcion;
-    const char* unidad;      // unit code, fitted to 4 when stored
+    const char* unidad;  // unit code, fitted to 4 when stored
     int costoPesos;
-    bool ivaReducido;        // 10.5 % instead of 21 %
+    bool ivaReducido;  // 10.5 % instead of 21 %
 };
 
 struct EquipoBase {
@@ -25,7 +25,7 @@ extern const std::vector<const char*> kEmpresasNombre;
 extern const std::vector<const char*> kSociedades;
 extern const std::vector<const char*> kProveedores;
 extern const std::vector<const char*> kCalles;
-extern const std::vector<const char*> kLocalidades;   // "Localidad|CP|Provincia"
+extern const std::vector<const char*> kLocalidades;  // "Localidad|CP|Provincia"
 extern const std::vector<ArticuloBase> kArticulos;
 extern const std::vector<EquipoBase> kEquipos;
 extern const std::vector<const char*> kFallas;          // work-order header texts

@@ -50,7 +50,7 @@ QStringList OrdenarCodigosEstado(QStringList codigos) {
     std::stable_sort(codigos.begin(), codigos.end(), [](const QString& a, const QString& b) {
         bool oka = false, okb = false;
         const double na = NumeroCodigo(a, oka), nb = NumeroCodigo(b, okb);
-        if (oka != okb) return oka;   // numbered states first
+        if (oka != okb) return oka;  // numbered states first
         if (oka && na != nb) return na < nb;
         return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) < 0;
     });
@@ -61,16 +61,18 @@ bool CondicionAceptable(const QString& condicion) {
     int profundidad = 0;
     for (int i = 0; i < condicion.size(); ++i) {
         const QChar c = condicion[i];
-        if (c == QLatin1Char('\'')) {   // literal, with '' inside it
+        if (c == QLatin1Char('\'')) {  // literal, with '' inside it
             ++i;
             while (i < condicion.size()) {
                 if (condicion[i] == QLatin1Char('\'')) {
-                    if (i + 1 < condicion.size() && condicion[i + 1] == QLatin1Char('\'')) ++i;
-                    else break;
+                    if (i + 1 < condicion.size() && condicion[i + 1] == QLatin1Char('\''))
+                        ++i;
+                    else
+                        break;
                 }
                 ++i;
             }
-            if (i >= condicion.size()) return false;   // literal not closed
+            if (i >= condicion.size()) return false;  // literal not closed
             continue;
         }
         if (c == QLatin1Char(';')) return false;
@@ -106,19 +108,23 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
         for (int i = 0; i < codigosEstado.size(); ++i) {
             qint64 peso = 1;
             for (int j = 0; j < i % kPorSuma; ++j) peso *= kSlot;
-            const QString valor = QStringLiteral("COALESCE(e.E%1 / %2 % %3, 0)").arg(i / kPorSuma + 1).arg(peso).arg(kSlot);
+            const QString valor =
+                QStringLiteral("COALESCE(e.E%1 / %2 % %3, 0)").arg(i / kPorSuma + 1).arg(peso).arg(kSlot);
             campos << valor + QStringLiteral(" AS ") + Citado(codigosEstado[i]);
             campos << valor + QStringLiteral(" AS ") + Citado(QStringLiteral("SUM_") + codigosEstado[i]);
         }
     } else {
         for (int i = 0; i < codigosEstado.size(); ++i) {
             const QString e = QStringLiteral("E%1").arg(i + 1);
-            cuentas << QStringLiteral("SUM(CASE WHEN s.idestado = %1 THEN 1 ELSE 0 END) AS %2").arg(LiteralSQL(codigosEstado[i]), e);
+            cuentas << QStringLiteral("SUM(CASE WHEN s.idestado = %1 THEN 1 ELSE 0 END) AS %2")
+                           .arg(LiteralSQL(codigosEstado[i]), e);
             campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(codigosEstado[i]));
-            campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(QStringLiteral("SUM_") + codigosEstado[i]));
+            campos
+                << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(QStringLiteral("SUM_") + codigosEstado[i]));
         }
     }
-    campos << QString::fromLatin1(kCampoFinal.expresion) + QStringLiteral(" AS ") + Citado(QString::fromLatin1(kCampoFinal.nombre));
+    campos << QString::fromLatin1(kCampoFinal.expresion) + QStringLiteral(" AS ") +
+                  Citado(QString::fromLatin1(kCampoFinal.nombre));
 
     QString sql = QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM VT_KV_OT b LEFT JOIN (SELECT s.tc, s.idcomprobante");
@@ -127,14 +133,16 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
     // order the join names its columns: the number first, which tells work
     // orders apart at once, while the type is '  OT' in every one of them.
     if (motor == Motor::SQLite)
-        sql += QStringLiteral(" FROM MV_STATUS s GROUP BY s.idcomprobante, s.tc) e"
-                              " ON e.idcomprobante = b.IDCOMPROBANTE AND e.tc = b.TC");
+        sql += QStringLiteral(
+            " FROM MV_STATUS s GROUP BY s.idcomprobante, s.tc) e"
+            " ON e.idcomprobante = b.IDCOMPROBANTE AND e.tc = b.TC");
     else
-        sql += QStringLiteral(" FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
-                              " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
+        sql += QStringLiteral(
+            " FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
+            " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
     if (!condicion.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") + condicion +
-               QStringLiteral(")");
+        sql += QStringLiteral(" WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") +
+               condicion + QStringLiteral(")");
     sql += QStringLiteral(" ORDER BY b.IDCOMPROBANTE");
     return sql;
 }
@@ -167,9 +175,7 @@ RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
     return datos.AbrirRecordset(sql);
 }
 
-void RegistrarProcedimientos() {
-    clsDatos::RegistrarProcedimiento(QStringLiteral("KV_CrossTabOT"), &CrossTabOT);
-}
+void RegistrarProcedimientos() { clsDatos::RegistrarProcedimiento(QStringLiteral("KV_CrossTabOT"), &CrossTabOT); }
 
 QString ProcedimientoCrossTabSqlServer() {
     QStringList campos;

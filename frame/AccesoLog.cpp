@@ -61,7 +61,8 @@ void RegistrarAcceso(const QString& formulario) {
     bool hayError = true;
     PasoSilencioso([&] {
         sentencias = QStringList{QString()};
-        AgregaCampoValor(QStringLiteral("Maquina"), Recortar(Sistema().NombreEquipo()).toUpper(), QStringLiteral("'"), true);
+        AgregaCampoValor(QStringLiteral("Maquina"), Recortar(Sistema().NombreEquipo()).toUpper(), QStringLiteral("'"),
+                         true);
         AgregaCampoValor(QStringLiteral("Usuario"), Recortar(UsuarioLogeado).toUpper(), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Formulario"), Recortar(programa).toUpper(), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Tarea"), Recortar(tarea).toUpper(), QStringLiteral("'"), false);
@@ -84,14 +85,15 @@ void RegistrarEgreso() {
     clsDatos& datos = Datos();
     try {
         const QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") + Ahora() +
-                            QLatin1Char('\'') + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") +
-                            QString::number(IdAcceso);
+                            QLatin1Char('\'') + QStringLiteral(" WHERE EGRESO IS NULL AND ") +
+                            QStringLiteral(" ID = ") + QString::number(IdAcceso);
         if (!datos.Ejecutar(sql)) {
             // A rejected update raises nothing: leave its trace in the log.
             const QList<ErrorDatos> errores = datos.ConexionActiva().Errors();
-            ErrorLibreria e{errores.isEmpty() ? 0 : errores.at(0).Numero,
-                            errores.isEmpty() ? QStringLiteral("No se pudo registrar el egreso") : errores.at(0).Descripcion,
-                            NombreEjecutable()};
+            ErrorLibreria e{
+                errores.isEmpty() ? 0 : errores.at(0).Numero,
+                errores.isEmpty() ? QStringLiteral("No se pudo registrar el egreso") : errores.at(0).Descripcion,
+                NombreEjecutable()};
             AnotarErrorLog(e, QStringLiteral("RegistrarEgreso"));
         }
     } catch (...) {

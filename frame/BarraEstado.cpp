@@ -34,8 +34,8 @@ TextosBarraEstado ArmaTextosBarraEstado() {
         if (Caja.isEmpty()) Caja = QStringLiteral("1");
     });
     PasoSilencioso([&] {
-        const QString descripcion = d.BuscarValor(QStringLiteral("@Admin_V_TA_Cajas"), Caja, QStringLiteral("Descripcion"),
-                                                  QStringLiteral("IdCajas"), 8);
+        const QString descripcion = d.BuscarValor(QStringLiteral("@Admin_V_TA_Cajas"), Caja,
+                                                  QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8);
         if (Recortar(descripcion).isEmpty()) {
             d.Ejecutar(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES('") +
                        Apostrofes(Utilidades().FormatoCodigo(Recortar(Caja), 4)) + QStringLiteral("','CAJA ") +
@@ -57,17 +57,18 @@ TextosBarraEstado ArmaTextosBarraEstado() {
 int LeerNumeroSkin() {
     const QString seccion = Sistema().NombreUsuario().toUpper() + QLatin1Char('_') + Datos().BaseDeDatos.toUpper() +
                             QStringLiteral("Styles");
-    const QString valor = Ini().LeerIni(QStringLiteral("qm471zx.ini"), seccion, QStringLiteral("Styles"), QStringLiteral("4"));
+    const QString valor =
+        Ini().LeerIni(QStringLiteral("qm471zx.ini"), seccion, QStringLiteral("Styles"), QStringLiteral("4"));
     return CInt(Val(valor));
 }
 
 Skin SkinDeNumero(int numero) {
     switch (numero) {
-    case 1: return {QStringLiteral("Styles/Vista.cjstyles"), QString(), QStringLiteral("Vista")};
-    case 2: return {QStringLiteral("Styles/WinXP.Luna.cjstyles"), QString(), QStringLiteral("WinXP.Luna")};
-    case 3: return {QStringLiteral("Styles/WinXP.Royale.cjstyles"), QString(), QStringLiteral("WinXP.Royale")};
-    case 4: return {QStringLiteral("Styles/iTunes"), QStringLiteral("Normalitunes.ini"), QStringLiteral("iTunes")};
-    default: return {QStringLiteral("Styles/Office2007.cjstyles"), QString(), QStringLiteral("Office2007")};
+        case 1: return {QStringLiteral("Styles/Vista.cjstyles"), QString(), QStringLiteral("Vista")};
+        case 2: return {QStringLiteral("Styles/WinXP.Luna.cjstyles"), QString(), QStringLiteral("WinXP.Luna")};
+        case 3: return {QStringLiteral("Styles/WinXP.Royale.cjstyles"), QString(), QStringLiteral("WinXP.Royale")};
+        case 4: return {QStringLiteral("Styles/iTunes"), QStringLiteral("Normalitunes.ini"), QStringLiteral("iTunes")};
+        default: return {QStringLiteral("Styles/Office2007.cjstyles"), QString(), QStringLiteral("Office2007")};
     }
 }
 

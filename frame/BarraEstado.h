@@ -8,11 +8,11 @@ namespace lumbra {
 
 // Texts of the status-bar panels (besides the message).
 struct TextosBarraEstado {
-    QString Server;        // "Srv: " + server
-    QString Usuario;       // "Uid: " + login
-    QString BaseDeDatos;   // "Db: " + database
-    QString Caja;          // cash box + " " + its description
-    QString Version;       // "V.major.minor.revision"
+    QString Server;       // "Srv: " + server
+    QString Usuario;      // "Uid: " + login
+    QString BaseDeDatos;  // "Db: " + database
+    QString Caja;         // cash box + " " + its description
+    QString Version;      // "V.major.minor.revision"
 };
 
 // Fills the texts; the cash box ("1" when blank) is created in the
@@ -29,9 +29,9 @@ int LeerNumeroSkin();
 
 // Skin file, INI name and the name of the style sheet for a skin number.
 struct Skin {
-    QString Archivo;   // relative to the program folder, e.g. "Styles/Vista.cjstyles"
-    QString Ini;       // "" or "Normalitunes.ini"
-    QString Nombre;    // "Vista", "WinXP.Luna", "WinXP.Royale", "iTunes", "Office2007"
+    QString Archivo;  // relative to the program folder, e.g. "Styles/Vista.cjstyles"
+    QString Ini;      // "" or "Normalitunes.ini"
+    QString Nombre;   // "Vista", "WinXP.Luna", "WinXP.Royale", "iTunes", "Office2007"
 };
 Skin SkinDeNumero(int numero);
 

@@ -4,15 +4,15 @@
 #include "frame/Configuracion.h"
 #include "frame/EnlacesConsultas.h"
 #include "frame/Interno.h"
-#include "library/datos/Password.h"
 #include "frame/RegistraError.h"
 #include "library/base/Ajustes.h"
 #include "library/base/Regional.h"
 #include "library/base/clsIni.h"
-#include "library/reporte/clsReporte.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
+#include "library/datos/Password.h"
 #include "library/datos/clsDatos.h"
+#include "library/reporte/clsReporte.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -153,8 +153,8 @@ void AplicarFormaOracle(QString& servidor, QString& cadenaConexion, const Parame
 QString CadenaParametrosDesdeIni() {
     clsSistema& s = Sistema();
     clsUtilidades& u = Utilidades();
-    const QString seccion = s.NombreEquipo().toUpper() + QLatin1Char('|') + s.NombreUsuario().toUpper() +
-                            QStringLiteral("BaseDeDatos");
+    const QString seccion =
+        s.NombreEquipo().toUpper() + QLatin1Char('|') + s.NombreUsuario().toUpper() + QStringLiteral("BaseDeDatos");
     const QString archivo = QStringLiteral("QM471zx.INI");
     auto sinBarras = [](QString v) { return v.remove(QLatin1Char('|')); };
     const QString servidor = sinBarras(Ini().LeerIni(archivo, seccion, QStringLiteral("Servidor"), QString()));
@@ -162,10 +162,11 @@ QString CadenaParametrosDesdeIni() {
     // The default login of the fallback lives in the installation's settings.
     const QString usuario = sinBarras(u.Descifrar(Ini().LeerIni(
         archivo, seccion, QStringLiteral("Usuario"), u.Cifrar(Ajustes::Valor(clave_ajuste::UsuarioIniPorDefecto)))));
-    const QString password = sinBarras(u.Descifrar(Ini().LeerIni(
-        archivo, seccion, QStringLiteral("UserPassWord"), u.Cifrar(Ajustes::Valor(clave_ajuste::PasswordIniPorDefecto)))));
-    return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base + QStringLiteral("; @usuario= ") +
-           usuario + QStringLiteral("; @Password= ") + password +
+    const QString password =
+        sinBarras(u.Descifrar(Ini().LeerIni(archivo, seccion, QStringLiteral("UserPassWord"),
+                                            u.Cifrar(Ajustes::Valor(clave_ajuste::PasswordIniPorDefecto)))));
+    return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base +
+           QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + password +
            QStringLiteral("; @ParametroAdicional=; @Caja=1;vexo@");
 }
 
@@ -222,11 +223,12 @@ void ConectarBase(bool usarIni, const QString& parametros, QString& cadenaConexi
             QString motivo;
             PasoSilencioso([&] { motivo = datos.UltimoErrorConexion(); });
             if (motivo.isEmpty()) motivo = ErrorLibreria(h.UltimoError()).Descripcion;
-            const QString destino = datos.BaseDeDatos.isEmpty() ? QStringLiteral("(sin base de datos)") : datos.BaseDeDatos;
-            FinProceso()(OcultarPassword(NombreEjecutable() + QStringLiteral(": no se pudo conectar a la base de datos ") +
-                                         destino + QStringLiteral(": ") +
-                                         (motivo.isEmpty() ? QStringLiteral("conexi\u00f3n rechazada") : motivo),
-                                     datos.Password));
+            const QString destino =
+                datos.BaseDeDatos.isEmpty() ? QStringLiteral("(sin base de datos)") : datos.BaseDeDatos;
+            FinProceso()(OcultarPassword(
+                NombreEjecutable() + QStringLiteral(": no se pudo conectar a la base de datos ") + destino +
+                    QStringLiteral(": ") + (motivo.isEmpty() ? QStringLiteral("conexi\u00f3n rechazada") : motivo),
+                datos.Password));
             return;
         }
         h([&] { ConectarEstadisticas(); });
@@ -252,7 +254,8 @@ void ConectarBase(bool usarIni, const QString& parametros, QString& cadenaConexi
         });
         h([&] {
             const EnlacesConsultas& e = EnlacesConsultasActuales();
-            if (!QFileInfo(archivoConsultas).isFile() && e.CreaConsultasDefault) e.CreaConsultasDefault(archivoConsultas);
+            if (!QFileInfo(archivoConsultas).isFile() && e.CreaConsultasDefault)
+                e.CreaConsultasDefault(archivoConsultas);
         });
         h([&] { datos.ConexionActiva().SetDefaultDatabase(datos.BaseDeDatos); });
         h([&] { LeerConfiguracion(RutaPrograma); });

@@ -63,7 +63,7 @@ struct ParametrosInicio {
     QString Servidor;
     QString BaseDeDatos;
     QString Usuario;
-    QString Password;   // never log
+    QString Password;  // never log
     QString UsuarioLogeado;
     QString Caja;
 };

@@ -93,7 +93,11 @@ void GrabarClave(clsDatos& datos, const QString& clave, const QVariant& valor, c
         if (recortarValor) texto = Recortar(texto);
         actual().Fields(QStringLiteral("Valor")).SetValue(Utilidades().ValorCampo(QVariant(texto)));
     });
-    paso([&] { actual().Fields(QStringLiteral("PoliticaNegocio")).SetValue(Utilidades().ValorCampo(QVariant(politicaNegocio ? 1 : 0))); });
+    paso([&] {
+        actual()
+            .Fields(QStringLiteral("PoliticaNegocio"))
+            .SetValue(Utilidades().ValorCampo(QVariant(politicaNegocio ? 1 : 0)));
+    });
     paso([&] {
         if (!valorAux.isEmpty()) actual().Fields(QStringLiteral("ValorAux")).SetValue(Recortar(valorAux));
     });

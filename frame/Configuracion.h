@@ -60,8 +60,8 @@ struct TipoConfiguracionGlobal {
     QString MAD_M2_P2;
     QString MAD_ML_M2;
     QString CuentaCtroDist;
-    qint64 MaxDto = 0;           // Currency: ten-thousandths
-    qint64 MaxDtoProforma = 0;   // Currency: ten-thousandths
+    qint64 MaxDto = 0;          // Currency: ten-thousandths
+    qint64 MaxDtoProforma = 0;  // Currency: ten-thousandths
     bool PideClave_StockNeg = false;
     bool PideClave_MarkUpBase = false;
     bool PideClave_LimiteCredito = false;
@@ -78,6 +78,5 @@ extern TipoConfiguracionGlobal ConfiguracionGlobal;
 // configuration table and the logged user's row. `rutaPrograma` ends in the
 // path separator.
 void LeerConfiguracion(const QString& rutaPrograma);
-
 
 }  // namespace lumbra

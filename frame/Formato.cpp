@@ -26,8 +26,7 @@ QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles) {
     Moneda valor = Utilidades().ValorMoneda(importe);
     if (n < 4) valor = valor.Redondear(n);
     QString texto = FormatearNumero(valor, patron);
-    if (n == 0 && (texto.endsWith(QLatin1Char('.')) || texto.endsWith(QLatin1Char(','))))
-        texto.chop(1);
+    if (n == 0 && (texto.endsWith(QLatin1Char('.')) || texto.endsWith(QLatin1Char(',')))) texto.chop(1);
     return texto;
 }
 
@@ -107,16 +106,14 @@ bool ExisteArchivo(const QString& ruta) {
         if (!f.open(QIODevice::ReadOnly)) return false;
         f.close();
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 QString RutaCompleta(const QString& ruta) {
     if (ruta.size() < 3) return QString();
     clsUtilidades& u = Utilidades();
-    const bool absoluta = ruta.startsWith(QLatin1String("\\\\")) || ruta.at(1) == QLatin1Char(':') ||
-                          ruta.startsWith(QLatin1Char('/'));
+    const bool absoluta =
+        ruta.startsWith(QLatin1String("\\\\")) || ruta.at(1) == QLatin1Char(':') || ruta.startsWith(QLatin1Char('/'));
     const qsizetype punto = ruta.indexOf(QLatin1Char('.'));
     const bool carpeta = punto <= 0;
     const QString programa = u.ConBarra(QCoreApplication::applicationDirPath());

@@ -37,8 +37,9 @@ void LeerConfiguracion(const QString& rutaPrograma) {
     TipoConfiguracionGlobal& c = ConfiguracionGlobal;
     Paso([&] { TablaConfiguracion = QStringLiteral("ta_configuracion"); });
     Paso([&] {
-        c.MostrarStockenConsultas = IgualTexto(
-            Utilidades().ValorCampo(QVariant(Cfg(QStringLiteral("MostrarStockenConsultas")))).toString(), QStringLiteral("SI"));
+        c.MostrarStockenConsultas =
+            IgualTexto(Utilidades().ValorCampo(QVariant(Cfg(QStringLiteral("MostrarStockenConsultas")))).toString(),
+                       QStringLiteral("SI"));
     });
     Paso([&] { c.TituloClientes = TextoRecortado(QStringLiteral("TituloClientes")); });
     Paso([&] { c.TituloProveedores = TextoRecortado(QStringLiteral("TituloProveedores")); });

@@ -20,7 +20,7 @@ bool EsNumerico(qint16 tipo) {
 // their range (the overflow error).
 struct Numero {
     Moneda valor;
-    QString sql;   // the bound as it goes into the SQL text ("." as decimal mark)
+    QString sql;  // the bound as it goes into the SQL text ("." as decimal mark)
 };
 
 Numero LeerNumero(const QString& texto, qint16 tipo) {
@@ -30,10 +30,10 @@ Numero LeerNumero(const QString& texto, qint16 tipo) {
         ErrorTipos();
     Numero n{ValorMoneda(t), QString()};
     switch (tipo) {
-    case TipoRangoEntero16: CInt(n.valor.ToDouble()); break;
-    case TipoRangoEntero64:
-    case TipoRangoConvertirEntero: CLng(n.valor.ToDouble()); break;
-    default: break;
+        case TipoRangoEntero16: CInt(n.valor.ToDouble()); break;
+        case TipoRangoEntero64:
+        case TipoRangoConvertirEntero: CLng(n.valor.ToDouble()); break;
+        default: break;
     }
     n.sql = n.valor.TextoSQL();
     // A bound already written as SQL writes it goes in exactly as typed.
@@ -58,7 +58,7 @@ void ArmaWhereRangos(const QList<RangoFiltro>& rangos, QString& textoWhere, QStr
     for (const RangoFiltro& r : rangos) {
         const bool hayDesde = !EsBlanco(r.Desde);
         const bool hayHasta = !EsBlanco(r.Hasta);
-        QString desde = r.Desde;   // the bound as it goes into the text
+        QString desde = r.Desde;  // the bound as it goes into the text
         QString hasta = r.Hasta;
         auto fallar = [&](const QString& texto) {
             mensaje = texto + r.Campo;
@@ -119,7 +119,8 @@ void ArmaWhereRangos(const QList<RangoFiltro>& rangos, QString& textoWhere, QStr
             const QString superior = columna + QStringLiteral(" <= ") + comilla + hasta + comilla + QLatin1Char(' ');
             condicion = condicion.isEmpty() ? superior : condicion + QStringLiteral(" AND ") + superior;
         }
-        if (!EsBlanco(condicion)) clausula = clausula.isEmpty() ? condicion : clausula + QStringLiteral(" AND ") + condicion;
+        if (!EsBlanco(condicion))
+            clausula = clausula.isEmpty() ? condicion : clausula + QStringLiteral(" AND ") + condicion;
     }
     textoWhere = EsBlanco(clausula) ? QString() : QStringLiteral(" Where ") + clausula;
 }

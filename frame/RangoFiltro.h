@@ -8,11 +8,11 @@
 namespace lumbra {
 
 struct RangoFiltro {
-    QString Desde;      // lower bound; blank = none
-    QString Hasta;      // upper bound; blank = none
-    QString Campo;      // column or column expression
-    qint16 Tipo = 0;    // ADO type code, or 1000 (integer conversion of a text column)
-    bool Marca = false; // caller's own use
+    QString Desde;       // lower bound; blank = none
+    QString Hasta;       // upper bound; blank = none
+    QString Campo;       // column or column expression
+    qint16 Tipo = 0;     // ADO type code, or 1000 (integer conversion of a text column)
+    bool Marca = false;  // caller's own use
 };
 
 // Type codes.

@@ -28,12 +28,12 @@ FuncionMensaje& FuncionMensajeActual() {
 // The answer of a box nobody can see: the button that leaves.
 int RespuestaSinOperador(int estilo) {
     switch (estilo & 0x0F) {
-    case 1: return RespuestaCancelar;        // OK, Cancel
-    case 2: return RespuestaAbortar;         // Abort, Retry, Ignore
-    case 3: return RespuestaCancelar;        // Yes, No, Cancel
-    case 4: return RespuestaNo;              // Yes, No
-    case 5: return RespuestaCancelar;        // Retry, Cancel
-    default: return RespuestaAceptar;        // OK
+        case 1: return RespuestaCancelar;  // OK, Cancel
+        case 2: return RespuestaAbortar;   // Abort, Retry, Ignore
+        case 3: return RespuestaCancelar;  // Yes, No, Cancel
+        case 4: return RespuestaNo;        // Yes, No
+        case 5: return RespuestaCancelar;  // Retry, Cancel
+        default: return RespuestaAceptar;  // OK
     }
 }
 
@@ -61,7 +61,7 @@ QString NombreEjecutable() {
     const QString ruta = QCoreApplication::applicationFilePath();
     if (!ruta.isEmpty()) return QFileInfo(ruta).completeBaseName();
     return QCoreApplication::applicationName().isEmpty() ? QStringLiteral("lumbra")
-                                                          : QCoreApplication::applicationName();
+                                                         : QCoreApplication::applicationName();
 }
 
 QString CarpetaTrabajoTemp() {
@@ -78,13 +78,13 @@ QString RutaLogErrores() { return CarpetaTrabajoTemp() + QStringLiteral("KVERR.L
 
 QString PalabraRespuesta(int respuesta) {
     switch (respuesta) {
-    case RespuestaReintentar: return QStringLiteral("Reintentar");
-    case RespuestaIgnorar: return QStringLiteral("Ignorar");
-    case RespuestaAbortar: return QStringLiteral("Abortar");
-    case RespuestaCancelar: return QStringLiteral("Cancelar");
-    case RespuestaSi: return QStringLiteral("S\u00ed");
-    case RespuestaNo: return QStringLiteral("No");
-    default: return QString();
+        case RespuestaReintentar: return QStringLiteral("Reintentar");
+        case RespuestaIgnorar: return QStringLiteral("Ignorar");
+        case RespuestaAbortar: return QStringLiteral("Abortar");
+        case RespuestaCancelar: return QStringLiteral("Cancelar");
+        case RespuestaSi: return QStringLiteral("S\u00ed");
+        case RespuestaNo: return QStringLiteral("No");
+        default: return QString();
     }
 }
 
@@ -112,8 +112,7 @@ int RegistraError(const ErrorLibreria& error, std::optional<int> botones, const 
     ArchivoTexto log;
     try {
         log.Abrir(RutaLogErrores(), ArchivoTexto::Modo::Agregar);
-    } catch (...) {
-    }
+    } catch (...) {}
     const QString mensaje = TextoMensajeError(e);
     const QString parteRutina = rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina;
     const QString titulo = e.Origen + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
@@ -122,28 +121,25 @@ int RegistraError(const ErrorLibreria& error, std::optional<int> botones, const 
     if (e.Numero != 0) {
         try {
             respuesta = MostrarMensaje(mensaje, estilo, titulo);
-        } catch (...) {
-            respuesta = 0;
-        }
+        } catch (...) { respuesta = 0; }
         try {
-            if (log.Abierto()) log.EscribirLinea(LineaErrorLog(QDateTime::currentDateTime(), rutina, mensaje, respuesta));
-        } catch (...) {
-        }
+            if (log.Abierto())
+                log.EscribirLinea(LineaErrorLog(QDateTime::currentDateTime(), rutina, mensaje, respuesta));
+        } catch (...) {}
     }
     try {
         log.Cerrar();
-    } catch (...) {
-    }
+    } catch (...) {}
     return respuesta;
 }
 
 void AnotarErrorLog(const ErrorLibreria& error, const QString& rutina) {
     try {
         ArchivoTexto log(RutaLogErrores(), ArchivoTexto::Modo::Agregar);
-        if (log.Abierto()) log.EscribirLinea(LineaErrorLog(QDateTime::currentDateTime(), rutina, TextoMensajeError(error), 0));
+        if (log.Abierto())
+            log.EscribirLinea(LineaErrorLog(QDateTime::currentDateTime(), rutina, TextoMensajeError(error), 0));
         log.Cerrar();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void GrabaAuxErr(const QString& sql, QString& proceso, long numeroError, const QString& descripcion) {
@@ -152,13 +148,15 @@ void GrabaAuxErr(const QString& sql, QString& proceso, long numeroError, const Q
     });
     clsDatos& datos = Datos();
     RecordsetPtr rs;
-    PasoSilencioso([&] { rs = datos.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), 2, 3); });
+    PasoSilencioso(
+        [&] { rs = datos.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), 2, 3); });
     if (!rs) return;
     bool nuevo = PasoSilencioso([&] { rs->AddNew(); });
     if (nuevo) {
         const QDateTime ahora = QDateTime::currentDateTime();
         PasoSilencioso([&] { rs->Fields(QStringLiteral("Proceso")).SetValue(proceso); });
-        PasoSilencioso([&] { rs->Fields(QStringLiteral("fecha")).SetValue(FormatearFechaHora(ahora, FormatoFechaHora())); });
+        PasoSilencioso(
+            [&] { rs->Fields(QStringLiteral("fecha")).SetValue(FormatearFechaHora(ahora, FormatoFechaHora())); });
         PasoSilencioso([&] { rs->Fields(QStringLiteral("Error")).SetValue(static_cast<qint32>(numeroError)); });
         PasoSilencioso([&] {
             rs->Fields(QStringLiteral("Descripcion")).SetValue(Utilidades().AlinearIzquierda(descripcion, 250));
@@ -191,9 +189,7 @@ ErrorLibreria ErrorDeExcepcion(std::exception_ptr p) {
         e = {ErrDivisionPorCero, QStringLiteral("Divisi\u00f3n por cero"), QString()};
     } catch (const std::exception& x) {
         e = {ErrArgumentoInvalido, QString::fromLocal8Bit(x.what()), QString()};
-    } catch (...) {
-        e = {ErrArgumentoInvalido, QStringLiteral("Error desconocido"), QString()};
-    }
+    } catch (...) { e = {ErrArgumentoInvalido, QStringLiteral("Error desconocido"), QString()}; }
     if (e.Origen.isEmpty()) e.Origen = NombreEjecutable();
     return e;
 }
@@ -206,9 +202,7 @@ int ControlErrores::Reportar(const ErrorLibreria& e) {
     try {
         if (reportar_) return reportar_(e, rutina_);
         return RegistraError(e, std::nullopt, rutina_);
-    } catch (...) {
-        return 0;
-    }
+    } catch (...) { return 0; }
 }
 
 }  // namespace lumbra

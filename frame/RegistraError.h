@@ -28,14 +28,14 @@ inline constexpr int RespuestaNo = 7;
 inline constexpr int EstiloAceptar = 0;
 inline constexpr int EstiloAbortarReintentarIgnorar = 2;
 inline constexpr int EstiloCritico = 16;
-inline constexpr int EstiloErrorPorDefecto = 18;   // critical + Abort, Retry, Ignore
+inline constexpr int EstiloErrorPorDefecto = 18;  // critical + Abort, Retry, Ignore
 
 // How the operator is asked. Windows install a modal message box
 // (InstalarDialogosFrame); tests install a function that gives the answer.
 // Without one, the text goes to standard error and the answer is the
 // "leave" answer of the buttons (Abort, Cancel or No; OK for an OK box).
 using FuncionMensaje = std::function<int(const QString& texto, int estilo, const QString& titulo)>;
-FuncionMensaje EstablecerFuncionMensaje(FuncionMensaje f);   // returns the previous one
+FuncionMensaje EstablecerFuncionMensaje(FuncionMensaje f);  // returns the previous one
 int MostrarMensaje(const QString& texto, int estilo, const QString& titulo);
 // The answer without an operator: the text on standard error, the button
 // that leaves.
@@ -129,9 +129,7 @@ bool PasoSilencioso(F&& paso) {
     try {
         std::forward<F>(paso)();
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 }  // namespace lumbra

@@ -9,8 +9,8 @@
 namespace lumbra {
 
 struct ParCampoValor {
-    QString Campo;   // column name as it goes into the SQL
-    QString Valor;   // value already written as an SQL literal, or "Null"
+    QString Campo;  // column name as it goes into the SQL
+    QString Valor;  // value already written as an SQL literal, or "Null"
 };
 
 // The pair list shared by every writer (one statement at a time).
@@ -25,10 +25,10 @@ void AgregaCampoValor(const QString& campo, const QString& valor, const QString&
 // Appends an INSERT (esUpdate false) or UPDATE statement for `tabla`, then one
 // empty element, to `sentencias`. `condicion` gets " WHERE " in front when it
 // lacks the word. Unless `conservarPares`, the pair list becomes one empty pair.
-void ArmaSQLActualizacion(QList<ParCampoValor>& pares, QStringList& sentencias, const QString& tabla,
-                          bool esUpdate, QString& condicion, bool conservarPares);
-void ArmaSQLActualizacion(QList<ParCampoValor>& pares, QStringList& sentencias, const QString& tabla,
-                          bool esUpdate, const QString& condicion = QString(), bool conservarPares = false);
+void ArmaSQLActualizacion(QList<ParCampoValor>& pares, QStringList& sentencias, const QString& tabla, bool esUpdate,
+                          QString& condicion, bool conservarPares);
+void ArmaSQLActualizacion(QList<ParCampoValor>& pares, QStringList& sentencias, const QString& tabla, bool esUpdate,
+                          const QString& condicion = QString(), bool conservarPares = false);
 
 // texto + "(cols) VALUES (vals)"; `borrar` leaves the pair list without elements.
 // An empty pair list raises ErrorLibreria (subscript out of range).

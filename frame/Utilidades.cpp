@@ -38,9 +38,7 @@ QString ArmaCondicionLista(const QString& campo, const QString& operador, const 
         }
         if (incluirNulos) texto += conector + campo + QStringLiteral(" is null ");
         return texto;
-    } catch (...) {
-        return QStringLiteral("1=1");
-    }
+    } catch (...) { return QStringLiteral("1=1"); }
 }
 
 QString SeparadorDecimal() {

@@ -34,19 +34,20 @@ QString SentenciaBuscarRegistro(const QString& tabla, const QString& valor, cons
     }
     const QString inicio = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral("  with(nolock)  WHERE ");
     switch (tipo) {
-    case adTexto:
-        return inicio + QStringLiteral("LTRIM(RTRIM(") + campo + QStringLiteral(")) ='") + Apostrofes(valor) +
-               QLatin1Char('\'');
-    case adFecha: {
-        const QString v = valor.trimmed();
-        return inicio + campo + QStringLiteral(" = ") + (EsLiteralCompleto(v) ? v : LiteralSQL(v)) + QLatin1Char(' ');
-    }
-    case adEntero:
-    case adDoble:
-    case adSimple:
-        return inicio + campo + QStringLiteral(" = ") + NumeroSQL(Val(valor));
-    default:
-        return inicio + campo + QStringLiteral(" = ") + (EsNumeroSimple(valor.trimmed()) ? valor : LiteralSQL(valor));
+        case adTexto:
+            return inicio + QStringLiteral("LTRIM(RTRIM(") + campo + QStringLiteral(")) ='") + Apostrofes(valor) +
+                   QLatin1Char('\'');
+        case adFecha: {
+            const QString v = valor.trimmed();
+            return inicio + campo + QStringLiteral(" = ") + (EsLiteralCompleto(v) ? v : LiteralSQL(v)) +
+                   QLatin1Char(' ');
+        }
+        case adEntero:
+        case adDoble:
+        case adSimple: return inicio + campo + QStringLiteral(" = ") + NumeroSQL(Val(valor));
+        default:
+            return inicio + campo + QStringLiteral(" = ") +
+                   (EsNumeroSimple(valor.trimmed()) ? valor : LiteralSQL(valor));
     }
 }
 

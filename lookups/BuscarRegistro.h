@@ -8,11 +8,11 @@
 namespace lumbra {
 
 // ADO data-type codes the key may have.
-inline constexpr int adTexto = 8;       // adBSTR: text key
-inline constexpr int adFecha = 7;       // adDate: a complete date literal
-inline constexpr int adEntero = 3;      // adInteger
-inline constexpr int adDoble = 5;       // adDouble
-inline constexpr int adSimple = 4;      // adSingle
+inline constexpr int adTexto = 8;   // adBSTR: text key
+inline constexpr int adFecha = 7;   // adDate: a complete date literal
+inline constexpr int adEntero = 3;  // adInteger
+inline constexpr int adDoble = 5;   // adDouble
+inline constexpr int adSimple = 4;  // adSingle
 
 // The statement BuscarRegistro runs (before AdaptarSQL). The key value is
 // made safe for its type: a text key with its apostrophes doubled, a number

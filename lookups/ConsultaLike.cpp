@@ -17,9 +17,7 @@ namespace {
 
 const QString TituloAviso = QStringLiteral("Aviso al Operador");
 
-bool EsSi(const QString& clave) {
-    return IgualTexto(Cfg(clave), QStringLiteral("SI"));
-}
+bool EsSi(const QString& clave) { return IgualTexto(Cfg(clave), QStringLiteral("SI")); }
 
 void Mensaje(int n) {
     static const char* textos[] = {
@@ -31,7 +29,7 @@ void Mensaje(int n) {
         "Atenci\u00f3n, por la gran cantidad de Art\u00edculos existentes al consultar se debe ingresar al menos "
         "parte de la clave...",
     };
-    const int estilo = n == 5 ? 32 : EstiloCritico;   // question icon for 5, critical stop for 1-4; OK button
+    const int estilo = n == 5 ? 32 : EstiloCritico;  // question icon for 5, critical stop for 1-4; OK button
     MostrarMensaje(QString::fromUtf8(textos[n]), estilo | EstiloAceptar, TituloAviso);
 }
 
@@ -44,8 +42,19 @@ qint32 LimiteFilas() {
     return qint32(v);
 }
 
-enum class Caso { Clientes, Proveedores, Articulos, Contactos, Cuentas, Calles, Localidades, Destinatarios, Email,
-                  Tropa, Otro };
+enum class Caso {
+    Clientes,
+    Proveedores,
+    Articulos,
+    Contactos,
+    Cuentas,
+    Calles,
+    Localidades,
+    Destinatarios,
+    Email,
+    Tropa,
+    Otro
+};
 
 Caso CasoDe(const QString& tabla) {
     const QString t = tabla.trimmed().toUpper();
@@ -64,17 +73,17 @@ Caso CasoDe(const QString& tabla) {
 
 QString ClaveDe(Caso c) {
     switch (c) {
-    case Caso::Clientes:
-    case Caso::Proveedores:
-    case Caso::Cuentas: return QStringLiteral("CODIGO");
-    case Caso::Articulos: return QStringLiteral("IDARTICULO");
-    case Caso::Contactos: return QStringLiteral("idContacto");
-    case Caso::Calles: return QStringLiteral("STREET");
-    case Caso::Localidades: return QStringLiteral("LOCALIDAD");
-    case Caso::Destinatarios: return QStringLiteral("ID");
-    case Caso::Email: return QStringLiteral("EVENTO");
-    case Caso::Tropa: return QStringLiteral("DTE");
-    case Caso::Otro: break;
+        case Caso::Clientes:
+        case Caso::Proveedores:
+        case Caso::Cuentas: return QStringLiteral("CODIGO");
+        case Caso::Articulos: return QStringLiteral("IDARTICULO");
+        case Caso::Contactos: return QStringLiteral("idContacto");
+        case Caso::Calles: return QStringLiteral("STREET");
+        case Caso::Localidades: return QStringLiteral("LOCALIDAD");
+        case Caso::Destinatarios: return QStringLiteral("ID");
+        case Caso::Email: return QStringLiteral("EVENTO");
+        case Caso::Tropa: return QStringLiteral("DTE");
+        case Caso::Otro: break;
     }
     return QString();
 }
@@ -102,9 +111,7 @@ QString TextoPatronLike(const QString& texto, bool* conEscape) {
     return r;
 }
 
-QString EscapeLike(bool conEscape) {
-    return conEscape ? QStringLiteral(" ESCAPE '!'") : QString();
-}
+QString EscapeLike(bool conEscape) { return conEscape ? QStringLiteral(" ESCAPE '!'") : QString(); }
 
 void SubConsultaLike(QString& tabla, QString& texto, QString& resultado, bool soloActivos, const QString& filtro) {
     QString cliente, sucursal, otro;
@@ -122,8 +129,14 @@ class ConsultaLikeTabla {
 public:
     ConsultaLikeTabla(QString& tabla, QString& texto, QString& resultado, bool soloActivos, const QString& filtro,
                       QString& cliente, QString& sucursal, QString& otro)
-        : tabla_(tabla), texto_(texto), resultado_(resultado), soloActivos_(soloActivos), filtro_(filtro), cliente_(cliente),
-          sucursal_(sucursal), otro_(otro) {}
+        : tabla_(tabla),
+          texto_(texto),
+          resultado_(resultado),
+          soloActivos_(soloActivos),
+          filtro_(filtro),
+          cliente_(cliente),
+          sucursal_(sucursal),
+          otro_(otro) {}
 
     void Ejecutar();
 
@@ -133,7 +146,9 @@ private:
     bool CamposArticulos();
     void ArmarSentencia();
     void Responder();
-    bool CamposDe(const QString& t) { return h_([&] { CamposConsulta(t, campos_, busqueda_); }); }
+    bool CamposDe(const QString& t) {
+        return h_([&] { CamposConsulta(t, campos_, busqueda_); });
+    }
 
     QString& tabla_;
     QString& texto_;
@@ -151,9 +166,9 @@ private:
     QString extra_, tablaLlamador_;
     Caso caso_ = Caso::Otro;
     QString campos_, busqueda_, desde_, union_;
-    bool coleccion_ = false;   // the lookup's own column collection is handed over
+    bool coleccion_ = false;  // the lookup's own column collection is handed over
     QString sentencia_;
-    QString textoEscrito_;     // the article text as typed, before its blanks became "%"
+    QString textoEscrito_;  // the article text as typed, before its blanks became "%"
     bool usaLike_ = false;
 };
 
@@ -223,84 +238,82 @@ bool ConsultaLikeTabla::Definicion() {
 // the lookup ends here (an error not ignored, or a kind without columns).
 bool ConsultaLikeTabla::CamposDelCaso() {
     switch (caso_) {
-    case Caso::Clientes: {
-        if (!CamposDe(QStringLiteral("VT_CLIENTES"))) return false;
-        if (extra_.trimmed().isEmpty())
-            extra_ = QStringLiteral("Dada_De_Baja = 0");
-        else
-            extra_ += QStringLiteral(" and Dada_De_Baja = 0");
-        if (campos_ == QLatin1String("*")) {
-            Mensaje(1);
-            const QString todo = QStringLiteral("SELECT top ") + QString::number(limite_) + QLatin1Char(' ') + campos_ +
-                                 QStringLiteral(" FROM VT_CLIENTES  with(nolock) ");
-            h_([&] { consulta_.Mostrar(todo, nullptr, QString(), QString(), QString(), QString(), 0, QString()); });
-            return false;
+        case Caso::Clientes: {
+            if (!CamposDe(QStringLiteral("VT_CLIENTES"))) return false;
+            if (extra_.trimmed().isEmpty())
+                extra_ = QStringLiteral("Dada_De_Baja = 0");
+            else
+                extra_ += QStringLiteral(" and Dada_De_Baja = 0");
+            if (campos_ == QLatin1String("*")) {
+                Mensaje(1);
+                const QString todo = QStringLiteral("SELECT top ") + QString::number(limite_) + QLatin1Char(' ') +
+                                     campos_ + QStringLiteral(" FROM VT_CLIENTES  with(nolock) ");
+                h_([&] { consulta_.Mostrar(todo, nullptr, QString(), QString(), QString(), QString(), 0, QString()); });
+                return false;
+            }
+            break;
         }
-        break;
-    }
-    case Caso::Proveedores:
-        if (!CamposDe(QStringLiteral("VT_PROVEEDORES"))) return false;
-        desde_ = QStringLiteral("VT_PROVEEDORES");
-        if (extra_.trimmed().isEmpty()) extra_ = QStringLiteral("Dada_De_Baja = 0");
-        if (campos_ == QLatin1String("*")) {
-            Mensaje(2);
-            return false;
-        }
-        break;
-    case Caso::Articulos:
-        if (!CamposArticulos()) return false;
-        break;
-    case Caso::Contactos:
-        if (!CamposDe(QStringLiteral("MA_CONTACTOS"))) return false;
-        desde_ = QStringLiteral("MA_CONTACTOS");
-        if (campos_ == QLatin1String("*")) {
-            Mensaje(3);
-            return false;
-        }
-        break;
-    case Caso::Cuentas:
-        if (!CamposDe(tabla_)) return false;
-        if (campos_ == QLatin1String("*")) {
-            Mensaje(2);
-            return false;
-        }
-        break;
-    case Caso::Calles:
-        if (!CamposDe(tabla_)) return false;
-        if (busqueda_.isEmpty()) busqueda_ = QStringLiteral(" STREET ");
-        if (campos_ == QLatin1String("*")) campos_ = QStringLiteral(" STREET ");
-        break;
-    case Caso::Localidades:
-        if (!CamposDe(tabla_)) return false;
-        if (busqueda_.isEmpty()) busqueda_ = QStringLiteral(" LOCALIDAD ");
-        if (campos_ == QLatin1String("*")) campos_ = QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal");
-        break;
-    case Caso::Destinatarios:
-        coleccion_ = true;
-        break;
-    case Caso::Email:
-        if (!CamposDe(QStringLiteral("V_MA_EMAIL"))) return false;
-        desde_ = QStringLiteral("V_MA_EMAIL");
-        if (busqueda_.isEmpty()) busqueda_ = QStringLiteral("Evento");
-        if (campos_ == QLatin1String("*")) campos_ = QStringLiteral("Evento");
-        break;
-    case Caso::Tropa:
-        if (!CamposDe(QStringLiteral("V_MV_TROPA"))) return false;
-        busqueda_ = QStringLiteral("DTe");
-        if (campos_ == QLatin1String("*")) {
-            Mensaje(4);
-            return false;
-        }
-        break;
-    case Caso::Otro:
-        if (!CamposDe(tabla_)) return false;
-        if (campos_ == QLatin1String("*")) {
-            Mensaje(2);
-            return false;
-        }
-        // The key of the chosen row is the search column's value.
-        consulta_.CampoClave = busqueda_;
-        break;
+        case Caso::Proveedores:
+            if (!CamposDe(QStringLiteral("VT_PROVEEDORES"))) return false;
+            desde_ = QStringLiteral("VT_PROVEEDORES");
+            if (extra_.trimmed().isEmpty()) extra_ = QStringLiteral("Dada_De_Baja = 0");
+            if (campos_ == QLatin1String("*")) {
+                Mensaje(2);
+                return false;
+            }
+            break;
+        case Caso::Articulos:
+            if (!CamposArticulos()) return false;
+            break;
+        case Caso::Contactos:
+            if (!CamposDe(QStringLiteral("MA_CONTACTOS"))) return false;
+            desde_ = QStringLiteral("MA_CONTACTOS");
+            if (campos_ == QLatin1String("*")) {
+                Mensaje(3);
+                return false;
+            }
+            break;
+        case Caso::Cuentas:
+            if (!CamposDe(tabla_)) return false;
+            if (campos_ == QLatin1String("*")) {
+                Mensaje(2);
+                return false;
+            }
+            break;
+        case Caso::Calles:
+            if (!CamposDe(tabla_)) return false;
+            if (busqueda_.isEmpty()) busqueda_ = QStringLiteral(" STREET ");
+            if (campos_ == QLatin1String("*")) campos_ = QStringLiteral(" STREET ");
+            break;
+        case Caso::Localidades:
+            if (!CamposDe(tabla_)) return false;
+            if (busqueda_.isEmpty()) busqueda_ = QStringLiteral(" LOCALIDAD ");
+            if (campos_ == QLatin1String("*")) campos_ = QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal");
+            break;
+        case Caso::Destinatarios: coleccion_ = true; break;
+        case Caso::Email:
+            if (!CamposDe(QStringLiteral("V_MA_EMAIL"))) return false;
+            desde_ = QStringLiteral("V_MA_EMAIL");
+            if (busqueda_.isEmpty()) busqueda_ = QStringLiteral("Evento");
+            if (campos_ == QLatin1String("*")) campos_ = QStringLiteral("Evento");
+            break;
+        case Caso::Tropa:
+            if (!CamposDe(QStringLiteral("V_MV_TROPA"))) return false;
+            busqueda_ = QStringLiteral("DTe");
+            if (campos_ == QLatin1String("*")) {
+                Mensaje(4);
+                return false;
+            }
+            break;
+        case Caso::Otro:
+            if (!CamposDe(tabla_)) return false;
+            if (campos_ == QLatin1String("*")) {
+                Mensaje(2);
+                return false;
+            }
+            // The key of the chosen row is the search column's value.
+            consulta_.CampoClave = busqueda_;
+            break;
     }
     return true;
 }
@@ -325,10 +338,12 @@ bool ConsultaLikeTabla::CamposArticulos() {
                            : QStringLiteral(",RutaImagen ");
         if (extra_.contains(QStringLiteral("idlista"), Qt::CaseInsensitive)) {
             campos_ = Utilidades()
-                          .ReemplazarTexto(campos_, QStringLiteral("STK_MA_ARTICULOS.PRECIO"), QStringLiteral("V_MA_PRECIOS.PRECIO"))
+                          .ReemplazarTexto(campos_, QStringLiteral("STK_MA_ARTICULOS.PRECIO"),
+                                           QStringLiteral("V_MA_PRECIOS.PRECIO"))
                           .trimmed();
             campos_ = Utilidades()
-                          .ReemplazarTexto(campos_, QStringLiteral("V_MA_ARTICULOS.PRECIO"), QStringLiteral("V_MA_PRECIOS.PRECIO"))
+                          .ReemplazarTexto(campos_, QStringLiteral("V_MA_ARTICULOS.PRECIO"),
+                                           QStringLiteral("V_MA_PRECIOS.PRECIO"))
                           .trimmed();
         }
     };
@@ -369,26 +384,30 @@ void ConsultaLikeTabla::ArmarSentencia() {
     const bool hayExtra = !extra_.trimmed().isEmpty();
 
     if (caso_ == Caso::Destinatarios) {
-        sentencia_ = QStringLiteral("SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios ");
+        sentencia_ =
+            QStringLiteral("SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios ");
         if (!texto_.isEmpty()) {
-            sentencia_ += QStringLiteral("WHERE Nombre LIKE '%") + patronTexto + QStringLiteral("%'") + escape + QStringLiteral("  ");
+            sentencia_ += QStringLiteral("WHERE Nombre LIKE '%") + patronTexto + QStringLiteral("%'") + escape +
+                          QStringLiteral("  ");
             if (hayExtra) sentencia_ += QStringLiteral(" AND ") + extra_;
         } else if (hayExtra) {
             sentencia_ += QStringLiteral(" WHERE ") + extra_;
         }
         return;
     }
-    sentencia_ = QStringLiteral("SELECT top ") + QString::number(limite_) + QLatin1Char(' ') + campos_ + QStringLiteral(" FROM ") +
-                 desde_ + QStringLiteral(" with(nolock) ") + union_;
+    sentencia_ = QStringLiteral("SELECT top ") + QString::number(limite_) + QLatin1Char(' ') + campos_ +
+                 QStringLiteral(" FROM ") + desde_ + QStringLiteral(" with(nolock) ") + union_;
     if (!texto_.isEmpty()) {
         if (caso_ == Caso::Clientes) {
-            sentencia_ += QStringLiteral(" WHERE (") + busqueda_ + QStringLiteral(" LIKE '%") + patronTexto + QStringLiteral("%'") +
-                          escape + QStringLiteral(" OR NUMERO_DOCUMENTO LIKE '%") + patronTexto + QStringLiteral("%'") + escape +
-                          QStringLiteral(") ");
+            sentencia_ += QStringLiteral(" WHERE (") + busqueda_ + QStringLiteral(" LIKE '%") + patronTexto +
+                          QStringLiteral("%'") + escape + QStringLiteral(" OR NUMERO_DOCUMENTO LIKE '%") + patronTexto +
+                          QStringLiteral("%'") + escape + QStringLiteral(") ");
         } else {
-            const QString patron = (caso_ == Caso::Articulos && !usaLike_) ? patronTexto + QLatin1Char('%')
-                                                                           : QLatin1Char('%') + patronTexto + QLatin1Char('%');
-            sentencia_ += QStringLiteral(" WHERE ") + busqueda_ + QStringLiteral(" LIKE '") + patron + QLatin1Char('\'') + escape;
+            const QString patron = (caso_ == Caso::Articulos && !usaLike_)
+                                       ? patronTexto + QLatin1Char('%')
+                                       : QLatin1Char('%') + patronTexto + QLatin1Char('%');
+            sentencia_ +=
+                QStringLiteral(" WHERE ") + busqueda_ + QStringLiteral(" LIKE '") + patron + QLatin1Char('\'') + escape;
         }
         if (hayExtra) sentencia_ += QStringLiteral(" AND ") + extra_;
     } else if (hayExtra) {

@@ -59,8 +59,8 @@ bool ReglasConsultaTabla(QString& tabla, QString& columnas, QString& campoClave,
         if (EnLista(t, {"V_TA_CPRA_VTA"})) clave = QStringLiteral("IDCOND_CPRA_VTA");
         if (EnLista(t, {"V_TA_TipoArticulo"})) clave = QStringLiteral("IDTIPO");
         if (EnLista(t, {"V_TA_Cajas"})) clave = QStringLiteral("IDCajas");
-        Poner(columnas, campoClave, campoDescripcion,
-              EnLista(t, {"V_TA_Tecnicos"}) ? QStringLiteral("NOMBRE") : D, clave, {});
+        Poner(columnas, campoClave, campoDescripcion, EnLista(t, {"V_TA_Tecnicos"}) ? QStringLiteral("NOMBRE") : D,
+              clave, {});
     } else if (EnLista(t, {"P_TA_NIVELESTUDIO", "P_TA_CONOCIMIENTOS", "P_TA_Categorizacion", "P_TA_CentroMedico",
                            "P_TA_FormasDePago", "P_MA_Empresas", "P_TA_ZONARESIDENCIA", "P_TA_ObraSocial",
                            "P_TA_MotivoEgreso", "P_TA_Grupos", "P_TA_EstadoBusqueda", "P_TA_Areas", "P_TA_IDIOMAS",
@@ -75,8 +75,9 @@ bool ReglasConsultaTabla(QString& tabla, QString& columnas, QString& campoClave,
     } else if (EnLista(t, {"P_TA_Funciones"})) {
         Poner(columnas, campoClave, campoDescripcion, D, QStringLiteral("ID") + t.mid(5), {});
     } else if (EnLista(t, {"TA_Categoria", "TA_Deposito", "TA_MotivoStock", "TA_TipoArticulo", "TA_Rubros"})) {
-        const QString clave = EnLista(t, {"TA_TipoArticulo"}) ? QStringLiteral("IDTIPO")
-                                                              : QStringLiteral("ID") + SinS(Tras(t, QStringLiteral("TA_")));
+        const QString clave = EnLista(t, {"TA_TipoArticulo"})
+                                  ? QStringLiteral("IDTIPO")
+                                  : QStringLiteral("ID") + SinS(Tras(t, QStringLiteral("TA_")));
         Poner(columnas, campoClave, campoDescripcion, D, clave, {});
     } else if (EnLista(t, {"P_MA_Clientes"})) {
         Poner(columnas, campoClave, campoDescripcion, QStringLiteral("RAZON_SOCIAL"), QStringLiteral("IDCLIENTE"), {});
@@ -86,12 +87,14 @@ bool ReglasConsultaTabla(QString& tabla, QString& columnas, QString& campoClave,
         Poner(columnas, campoClave, campoDescripcion, QStringLiteral("NOMBRE"), QStringLiteral("idvendedor"),
               QStringLiteral("NOMBRE"));
     } else if (EnLista(t, {"V_MA_ARTICULOS"})) {
-        Poner(columnas, campoClave, campoDescripcion, D, QStringLiteral("ID") + SinS(Tras(t, QStringLiteral("V_MA_"))), D);
+        Poner(columnas, campoClave, campoDescripcion, D, QStringLiteral("ID") + SinS(Tras(t, QStringLiteral("V_MA_"))),
+              D);
     } else if (EnLista(t, {"V_MV_COTIZAR"})) {
         Poner(columnas, campoClave, campoDescripcion, QStringLiteral("COT_OBSERVACIONES"), QStringLiteral("IDARTICULO"),
               QStringLiteral("COT_OBSERVACIONES"));
     } else if (EnLista(t, {"MA_ARTICULOS"})) {
-        Poner(columnas, campoClave, campoDescripcion, D, QStringLiteral("ID") + SinS(Tras(t, QStringLiteral("MA_"))), D);
+        Poner(columnas, campoClave, campoDescripcion, D, QStringLiteral("ID") + SinS(Tras(t, QStringLiteral("MA_"))),
+              D);
     } else if (EnLista(t, {"MA_MODELOS"})) {
         Poner(columnas, campoClave, campoDescripcion, QStringLiteral("NOMBRE"), QStringLiteral("NOMBRE"),
               QStringLiteral("NOMBRE"));

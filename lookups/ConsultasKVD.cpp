@@ -40,8 +40,9 @@ void Escribir(const QString& archivo, const DefinicionConsulta& d) {
     RegConsulta() = d;
     QString error;
     if (!AgregarDefinicionConsulta(archivo, d, &error))
-        throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo +
-                                    (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')')),
+        throw ErrorLibreria{75,
+                            QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo +
+                                (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')')),
                             QStringLiteral("CONSULTAS.KVD")};
 }
 
@@ -81,9 +82,7 @@ QString ArchivoDefinicionesActual() {
     return a.isEmpty() ? RutaDefinicionesConsulta() : a;
 }
 
-void CreaConsultasDefault() {
-    CreaConsultasDefault(ArchivoDefinicionesActual());
-}
+void CreaConsultasDefault() { CreaConsultasDefault(ArchivoDefinicionesActual()); }
 
 void CreaConsultasDefault(const QString& archivo) {
     for (const auto& p : Predeterminadas) {
@@ -108,7 +107,8 @@ void CamposConsulta(const QString& tabla, QString& campos, QString& columnaBusqu
                 TomarRegistro(reg, tabla, campos, columnaBusqueda);
                 break;
             }
-            if (IgualTexto(nombre, QStringLiteral("V_MA_ARTICULOS")) && IgualTexto(buscada, QStringLiteral("STK_MA_ARTICULOS"))) {
+            if (IgualTexto(nombre, QStringLiteral("V_MA_ARTICULOS")) &&
+                IgualTexto(buscada, QStringLiteral("STK_MA_ARTICULOS"))) {
                 // The stock view of the articles shows the article view's definition.
                 TomarRegistro(reg, tabla, campos, columnaBusqueda);
                 campos += ConfiguracionGlobal.MostrarStockenConsultas ? QStringLiteral(",Deposito,Stock,PuntoPedido")
@@ -159,7 +159,7 @@ bool GrabaAnchosConsulta(const QString& tabla, const QString& anchos) {
     }
     ok = salida.EscribirLinea(LineaAnchos(tabla, anchos)) && ok;
     ok = salida.Cerrar() && ok;
-    if (!ok) return false;   // the old file stays as it was; the copy stays in .AUX
+    if (!ok) return false;  // the old file stays as it was; the copy stays in .AUX
     // rename() replaces the old file in one step: there is no moment without
     // a width file, and a failure leaves the old one untouched.
     return std::rename(QFile::encodeName(aux).constData(), QFile::encodeName(kvd).constData()) == 0;

@@ -21,9 +21,9 @@ struct Escala {
     const char* plural;
 };
 constexpr Escala Escalas[] = {
-    {"mill\u00f3n", "millones"},         {"bill\u00f3n", "billones"},     {"trill\u00f3n", "trillones"},
+    {"mill\u00f3n", "millones"},         {"bill\u00f3n", "billones"},         {"trill\u00f3n", "trillones"},
     {"cuatrill\u00f3n", "cuatrillones"}, {"quintill\u00f3n", "quintillones"}, {"sextill\u00f3n", "sextillones"},
-    {"septill\u00f3n", "septillones"},   {"octill\u00f3n", "octillones"}, {"nonill\u00f3n", "nonillones"},
+    {"septill\u00f3n", "septillones"},   {"octill\u00f3n", "octillones"},     {"nonill\u00f3n", "nonillones"},
     {"decill\u00f3n", "decillones"},
 };
 
@@ -89,23 +89,23 @@ void CargaTablasLetras() {
     TablasLetras& t = Tablas();
     t.Unidades = {"", "un", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
     t.Decenas = {"", "diez", "veinte", "treinta", "cuarenta", "cincuenta", "sesenta", "setenta", "ochenta", "noventa"};
-    t.Centenas = {"",           "ciento",       "doscientos", "trescientos", "cuatrocientos", "quinientos",
-                  "seiscientos", "setecientos", "ochocientos", "novecientos", "cien"};
-    t.DecenasCompuestas = {"",           "dieci",       "veinti",       "treinta y ", "cuarenta y ",
-                           "cincuenta y ", "sesenta y ", "setenta y ", "ochenta y ", "noventa y "};
-    t.Especiales = {"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "once", "doce", "trece", "catorce", "quince"};
+    t.Centenas = {"",           "ciento",      "doscientos",  "trescientos", "cuatrocientos",
+                  "quinientos", "seiscientos", "setecientos", "ochocientos", "novecientos",
+                  "cien"};
+    t.DecenasCompuestas = {"",           "dieci",      "veinti",     "treinta y ", "cuarenta y ", "cincuenta y ",
+                           "sesenta y ", "setenta y ", "ochenta y ", "noventa y "};
+    t.Especiales = {"",  "1", "2",  "3",    "4",    "5",     "6",       "7",
+                    "8", "9", "10", "once", "doce", "trece", "catorce", "quince"};
 }
 
-const TablasLetras& TablasDeLetras() {
-    return Tablas();
-}
+const TablasLetras& TablasDeLetras() { return Tablas(); }
 
 QString NumeroEnLetras(const QString& numero) {
     CargaTablasLetras();
     const TablasLetras& tb = Tablas();
     bool negativo = false;
     QString digitos = DigitosEnteros(numero, negativo);
-    if (digitos.isEmpty()) return QStringLiteral("cero");   // below 1, or not a number
+    if (digitos.isEmpty()) return QStringLiteral("cero");  // below 1, or not a number
 
     // Groups of three digits from the right: 1 units, 2 thousands, 3
     // millions, 4 thousands of millions, 5 billions...
@@ -125,7 +125,8 @@ QString NumeroEnLetras(const QString& numero) {
         const int t = d * 10 + u;
         // Group 3, 5, 7... that makes exactly one of its scale: "un millón"
         // already says it.
-        const bool yaDicho = k >= 3 && (k % 2) == 1 && g == QLatin1String("001") && grupo(k + 1) == QLatin1String("000");
+        const bool yaDicho =
+            k >= 3 && (k % 2) == 1 && g == QLatin1String("001") && grupo(k + 1) == QLatin1String("000");
         if (!yaDicho) {
             QString decenas, unidad;
             if (u == 0)
@@ -136,7 +137,8 @@ QString NumeroEnLetras(const QString& numero) {
                 decenas = tb.DecenasCompuestas.value(d);
                 unidad = tb.Unidades.value(u);
             }
-            const QString centenas = (h == 1 && g == QLatin1String("100")) ? tb.Centenas.value(10) : tb.Centenas.value(h);
+            const QString centenas =
+                (h == 1 && g == QLatin1String("100")) ? tb.Centenas.value(10) : tb.Centenas.value(h);
             texto = centenas + QLatin1Char(' ') + decenas + unidad + QLatin1Char(' ') + texto;
         }
         if ((k % 2) == 1 && grupo(k + 1) != QLatin1String("000")) texto = QStringLiteral(" mil ") + texto;

@@ -11,11 +11,11 @@ namespace lumbra {
 
 // The five word tables, indexed from 0 (index 0 is the empty text).
 struct TablasLetras {
-    QStringList Unidades;            // 0..9:  "", "un", "dos" ... "nueve"
-    QStringList Decenas;             // 0..9:  "", "diez", "veinte" ... "noventa"
-    QStringList Centenas;            // 0..10: "", "ciento" ... "novecientos", "cien"
-    QStringList DecenasCompuestas;   // 0..9:  "", "dieci", "veinti", "treinta y " ...
-    QStringList Especiales;          // 0..15: "", "1" ... "10", "once" ... "quince"
+    QStringList Unidades;           // 0..9:  "", "un", "dos" ... "nueve"
+    QStringList Decenas;            // 0..9:  "", "diez", "veinte" ... "noventa"
+    QStringList Centenas;           // 0..10: "", "ciento" ... "novecientos", "cien"
+    QStringList DecenasCompuestas;  // 0..9:  "", "dieci", "veinti", "treinta y " ...
+    QStringList Especiales;         // 0..15: "", "1" ... "10", "once" ... "quince"
 };
 
 // Fills the process-wide tables (NumeroEnLetras does it before every use).

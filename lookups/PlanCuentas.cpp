@@ -12,14 +12,15 @@ TipoNivelesPlan FinNivel;
 
 qint16& TipoNivelesPlan::operator[](int posicion) {
     switch (posicion) {
-    case 1: return Capitulo;
-    case 2: return SubCapitulo;
-    case 3: return Rubro;
-    case 4: return SubRubro;
-    case 5: return Cuenta;
-    case 6: return SubCuenta;
-    case 7: return Total;
-    default: throw ErrorLibreria{9, QStringLiteral("Subíndice fuera del intervalo"), QStringLiteral("TipoNivelesPlan")};
+        case 1: return Capitulo;
+        case 2: return SubCapitulo;
+        case 3: return Rubro;
+        case 4: return SubRubro;
+        case 5: return Cuenta;
+        case 6: return SubCuenta;
+        case 7: return Total;
+        default:
+            throw ErrorLibreria{9, QStringLiteral("Subíndice fuera del intervalo"), QStringLiteral("TipoNivelesPlan")};
     }
 }
 
@@ -61,8 +62,7 @@ bool CuentaHabilitadaUsuario(const QString& Usuario, const QString& Cuenta) {
     if (grupo.trimmed().isEmpty()) return true;
     if (datos.LocalizarRegistro(QStringLiteral("MA_CUENTAS_USUARIOS"), Cuenta, QStringLiteral("CUENTA"), 8,
                                 QStringLiteral(" CUENTA = '") + Apostrofes(Cuenta) +
-                                    QStringLiteral("' AND GRUPOUSER = '") + Apostrofes(grupo) +
-                                    QStringLiteral("'")))
+                                    QStringLiteral("' AND GRUPOUSER = '") + Apostrofes(grupo) + QStringLiteral("'")))
         return true;
     // An account no group holds is free.
     if (!datos.LocalizarRegistro(QStringLiteral("MA_CUENTAS_USUARIOS"), Cuenta, QStringLiteral("CUENTA"), 8, QString()))

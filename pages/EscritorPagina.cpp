@@ -28,21 +28,21 @@ bool Verdadero(const QVariant& v) {
     if (v.typeId() == QMetaType::Bool) return v.toBool();
     const QString t = v.toString().trimmed();
     if (EsNumerico(t)) return ValorMoneda(t) != Moneda(0);
-    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-           || t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0;
+    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0;
 }
 
 QString NumeroSQL(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: return QString::number(v.toLongLong());
-    default: break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort: return QString::number(v.toLongLong());
+        default: break;
     }
     const QString t = TextoValor(v).trimmed();
     if (EsNumerico(t)) return ValorMoneda(v).TextoSQL();
@@ -60,7 +60,8 @@ QString CondicionComplemento(const QVariant& complemento) {
 }
 
 QString SqlTituloComprobante(const QString& iTC) {
-    return QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='") + Apostrofes(iTC) + QStringLiteral("'");
+    return QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='") + Apostrofes(iTC) +
+           QStringLiteral("'");
 }
 
 QString DesdeCabeceraCpte(bool EsVenta, const QString& iTC, const QString& idComprobante) {
@@ -81,8 +82,12 @@ QString DesdeCabeceraCpte(bool EsVenta, const QString& iTC, const QString& idCom
 
 // ---- Fixed pieces of the section markup ---------------------------------------
 
-QString TituloAplicadosPor() { return QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES APLICADOS POR "); }
-QString TituloQueAplican() { return QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES QUE APLICAN A "); }
+QString TituloAplicadosPor() {
+    return QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES APLICADOS POR ");
+}
+QString TituloQueAplican() {
+    return QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES QUE APLICAN A ");
+}
 
 QString CeldaVinculo(const QString& direccion, const QString& texto) {
     return kCelda + QStringLiteral("<A HREF=") + direccion + QStringLiteral(">") + texto + QStringLiteral("</TD>");
@@ -97,10 +102,14 @@ QString AccionHistorial(const QString& tipo) {
 }
 
 QString EncabezadoHistorial() {
-    return QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 FACE=' Times New Roman '>") +
-           QStringLiteral("<B>HISTORIAL DE ACCIONES</B>") + kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0>") +
-           QStringLiteral("<TD CLASS=TableCABDetalle>TIPO ACCION</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle>COMENTARIO</TD>") +
-           QStringLiteral("<TD CLASS=TableCABDetalle>FECHA HORA</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle>USUARIO</TD>") +
+    return QStringLiteral(
+               "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 FACE=' Times New Roman '>") +
+           QStringLiteral("<B>HISTORIAL DE ACCIONES</B>") + kTablaAbierta +
+           QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0>") +
+           QStringLiteral("<TD CLASS=TableCABDetalle>TIPO ACCION</TD>") +
+           QStringLiteral("<TD CLASS=TableCABDetalle>COMENTARIO</TD>") +
+           QStringLiteral("<TD CLASS=TableCABDetalle>FECHA HORA</TD>") +
+           QStringLiteral("<TD CLASS=TableCABDetalle>USUARIO</TD>") +
            QStringLiteral("<TD CLASS=TableCABDetalle>PC</TD></TR>");
 }
 
@@ -117,7 +126,8 @@ void EscritorPagina::Generar() {
     try {
         Paso([&] {
             if (!archivo_.Abrir(ruta_, ArchivoTexto::Modo::Salida))
-                throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo_.UltimoError(),
+                throw ErrorLibreria{75,
+                                    QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo_.UltimoError(),
                                     QStringLiteral("Generar")};
         });
         // An open passed over leaves nothing to write to: every line would
@@ -166,13 +176,17 @@ Recordset& EscritorPagina::R(const RecordsetPtr& rs) {
 
 QVariant EscritorPagina::C(const RecordsetPtr& rs, const QString& campo) { return R(rs).Fields(campo).Value(); }
 
-QString EscritorPagina::T(const RecordsetPtr& rs, const QString& campo) { return EscaparHtml(TextoValor(C(rs, campo))); }
+QString EscritorPagina::T(const RecordsetPtr& rs, const QString& campo) {
+    return EscaparHtml(TextoValor(C(rs, campo)));
+}
 
 QString EscritorPagina::TR(const RecordsetPtr& rs, const QString& campo) {
     return EscaparHtml(TextoValor(C(rs, campo)).trimmed());
 }
 
-QString EscritorPagina::V(const RecordsetPtr& rs, const QString& campo) { return Utilidades().TextoCampo(C(rs, campo)); }
+QString EscritorPagina::V(const RecordsetPtr& rs, const QString& campo) {
+    return Utilidades().TextoCampo(C(rs, campo));
+}
 
 bool EscritorPagina::HayFila(const RecordsetPtr& rs) { return rs && !rs->Eof(); }
 
@@ -184,12 +198,14 @@ void EscritorPagina::BandaEmpresa() {
     });
     Paso([&] {
         Linea(kTablaAbierta + QStringLiteral("<TR VALIGN=TOP>") +
-              QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>") +
+              QStringLiteral(
+                  "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>") +
               EscaparHtml(nombre) + QStringLiteral("</I></B></FONT></TD> ") + QStringLiteral("<TD COLSPAN=15> </TD>") +
               QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>") +
-              QStringLiteral("<TD> </TD> ") + QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>") +
-              TextoFechaCorta(hoy_) + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ") +
-              QStringLiteral("<TR VALIGN=TOP> ") + QStringLiteral("</TR> </TABLE>"));
+              QStringLiteral("<TD> </TD> ") +
+              QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>") + TextoFechaCorta(hoy_) +
+              QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ") + QStringLiteral("<TR VALIGN=TOP> ") +
+              QStringLiteral("</TR> </TABLE>"));
     });
 }
 
@@ -198,15 +214,21 @@ void EscritorPagina::Titulo(const QString& sql, const QString& tc, const QString
     RecordsetPtr rs;
     Paso([&] { rs = Abrir(sql); });
     Paso([&] {
-        const QString inicio = kTablaAbierta + QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>") +
-                               QStringLiteral("<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New Roman '><B><I><U>");
-        const QString medio = QStringLiteral("</U></I></B></FONT></TD>") +
-                              QStringLiteral("</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>") +
-                              QStringLiteral("<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>");
-        const QString abierta = QStringLiteral("<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD>") +
-                                QStringLiteral("</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>");
+        const QString inicio =
+            kTablaAbierta + QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>") +
+            QStringLiteral(
+                "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New Roman '><B><I><U>");
+        const QString medio =
+            QStringLiteral("</U></I></B></FONT></TD>") +
+            QStringLiteral("</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>") +
+            QStringLiteral("<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>");
+        const QString abierta =
+            QStringLiteral(
+                "<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD>") +
+            QStringLiteral("</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>");
         const bool hay = HayFila(rs);
-        const QString texto = hay ? T(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" - ") : EscaparHtml(tc) + QStringLiteral(" ");
+        const QString texto =
+            hay ? T(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" - ") : EscaparHtml(tc) + QStringLiteral(" ");
         Linea(inicio + texto + EscaparHtml(suc + num) + QStringLiteral(" ") + EscaparHtml(letra) + medio +
               ((hay || siempreAbierta) ? abierta : QStringLiteral("</TR></TABLE>")));
     });
@@ -214,8 +236,8 @@ void EscritorPagina::Titulo(const QString& sql, const QString& tc, const QString
 
 QString EscritorPagina::EncabezadoAplicacion(const QString& titulo, const QString& tc, const QString& suc,
                                              const QString& num, const QString& letra, bool recibo) {
-    return kAperturaSeccion + titulo + EscaparHtml(tc) + QStringLiteral(" ") + EscaparHtml(suc + num) + QStringLiteral(" ") +
-           EscaparHtml(letra) + QStringLiteral("</B>") + kTablaAbierta +
+    return kAperturaSeccion + titulo + EscaparHtml(tc) + QStringLiteral(" ") + EscaparHtml(suc + num) +
+           QStringLiteral(" ") + EscaparHtml(letra) + QStringLiteral("</B>") + kTablaAbierta +
            QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>") +
            QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
            (recibo ? QStringLiteral("<TD CLASS=TableCABDetalle>RECIBO</TD>") : QString()) +
@@ -229,8 +251,9 @@ void EscritorPagina::AplicacionesCortas(const QString& sql, const QString& encab
     if (!AbrirConFilas(rs, sql)) return;
     Paso([&] { Linea(encabezado); });
     Filas(rs, [&] {
-        const QString dir = cuenta ? DireccionComprobanteConCuenta(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra), *cuenta)
-                                   : DireccionComprobante(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra));
+        const QString dir =
+            cuenta ? DireccionComprobanteConCuenta(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra), *cuenta)
+                   : DireccionComprobante(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra));
         Linea(QStringLiteral("<TR VALIGN=TOP>") + CeldaVinculo(dir, T(rs, cTC)) + CeldaVinculo(dir, T(rs, cId)) +
               kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
     });
@@ -241,8 +264,8 @@ void EscritorPagina::SeccionRecepciones(const QString& sql) {
     RecordsetPtr rs;
     if (!AbrirConFilas(rs, sql)) return;
     Paso([&] {
-        Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>") + kTablaAbierta +
-              QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>") +
+        Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>") +
+              kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>") +
               QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
               QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>"));
     });
@@ -264,9 +287,10 @@ void EscritorPagina::SeccionHistorial(const std::function<QString()>& sql, bool 
         const QString celda = QStringLiteral("<TD CLASS=TableRowDetalle>");
         const QString fin = QStringLiteral("</TD>");
         const QString comentario = conComentario ? T(rs, QStringLiteral("SYSTEMUSER")) : QString();
-        Linea(QStringLiteral("<TR VALIGN=TOP>") + celda + AccionHistorial(V(rs, QStringLiteral("TIPO_ACCION"))) + fin + celda +
-              comentario + fin + celda + T(rs, QStringLiteral("FECHAHORA")) + fin + celda + T(rs, QStringLiteral("USUARIO")) +
-              fin + celda + T(rs, QStringLiteral("PC")) + fin + QStringLiteral("</TR>"));
+        Linea(QStringLiteral("<TR VALIGN=TOP>") + celda + AccionHistorial(V(rs, QStringLiteral("TIPO_ACCION"))) + fin +
+              celda + comentario + fin + celda + T(rs, QStringLiteral("FECHAHORA")) + fin + celda +
+              T(rs, QStringLiteral("USUARIO")) + fin + celda + T(rs, QStringLiteral("PC")) + fin +
+              QStringLiteral("</TR>"));
     });
     Paso([&] { Linea(QStringLiteral("</TABLE>")); });
 }
@@ -281,7 +305,8 @@ void EscritorPagina::LineaUnidadNegocio(const RecordsetPtr& rs, const QString& c
 void EscritorPagina::Cierre(const QString& direccionAsiento, const QString& finTabla) {
     Paso([&] { Linea(finTabla); });
     Paso([&] {
-        Linea(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + direccionAsiento + QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
+        Linea(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + direccionAsiento +
+              QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
     });
     FinPagina();
 }

@@ -60,9 +60,10 @@ QStringList LineasHojaEstilo(HojaEstilo hoja) {
     for (const char* s : kLineasDocumentador) l << QString::fromUtf8(s);
     if (hoja == HojaEstilo::ControlDiferencias) {
         l[0] = QStringLiteral("/* Control de Diferencias: style sheet */");
-        l[17] = QStringLiteral(".TableRow{ background: #34cccc; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
-        l.removeAt(19);   // .TableRow3
-        l.removeAt(18);   // .TableRow2
+        l[17] =
+            QStringLiteral(".TableRow{ background: #34cccc; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+        l.removeAt(19);  // .TableRow3
+        l.removeAt(18);  // .TableRow2
     }
     return l;
 }
@@ -90,11 +91,13 @@ QString CabeceraHTML(HojaEstilo hoja, const QString& titulo, bool conMarcos, con
     QString h;
     h += QStringLiteral("<HTML>");
     h += QStringLiteral("<HEAD>");
-    h += QStringLiteral("<META NAME=") + dq2 + QStringLiteral("; GENERATOR; ") + dq2 + QStringLiteral("; CONTENT = ") + dq2;
+    h += QStringLiteral("<META NAME=") + dq2 + QStringLiteral("; GENERATOR; ") + dq2 + QStringLiteral("; CONTENT = ") +
+         dq2;
     h += NombreProducto();
     h += dq2 + QStringLiteral(" > ");
-    h += QStringLiteral("<META HTTP-EQUIV=") + dq2 + QStringLiteral("Content-Type") + dq2 + QStringLiteral("; CONTENT = ") +
-         dq2 + QStringLiteral("; Text / html; Charset = iso - 8859 - 1; ") + dq2 + QStringLiteral(" > ");
+    h += QStringLiteral("<META HTTP-EQUIV=") + dq2 + QStringLiteral("Content-Type") + dq2 +
+         QStringLiteral("; CONTENT = ") + dq2 + QStringLiteral("; Text / html; Charset = iso - 8859 - 1; ") + dq2 +
+         QStringLiteral(" > ");
     h += hoja == HojaEstilo::Documentador ? QStringLiteral("<!-- Generado por Documentador HTML - ")
                                           : QStringLiteral("<!-- Generado por Control de Diferencias - ");
     h += fecha.toString(QStringLiteral("dd-MM-yyyy"));

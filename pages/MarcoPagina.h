@@ -15,8 +15,8 @@
 namespace lumbra {
 
 enum class HojaEstilo {
-    Documentador,          // "Style.css", 31 lines
-    ControlDiferencias,    // "Style_CtrlDIFF.css", 29 lines
+    Documentador,        // "Style.css", 31 lines
+    ControlDiferencias,  // "Style_CtrlDIFF.css", 29 lines
 };
 
 // The file name of a sheet ("Style.css" / "Style_CtrlDIFF.css").

@@ -23,8 +23,13 @@ public:
     Escritor(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
              const QString& iLetra, bool esVenta, const FormaDetalleCpte& forma, const QDate& hoy,
              FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)), tc_(iTC), suc_(iSucursal), num_(iNumero), letra_(iLetra),
-          venta_(esVenta), forma_(forma) {
+        : EscritorPagina(archivo, hoy, std::move(reportar)),
+          tc_(iTC),
+          suc_(iSucursal),
+          num_(iNumero),
+          letra_(iLetra),
+          venta_(esVenta),
+          forma_(forma) {
         id_ = suc_ + num_ + letra_;
     }
 
@@ -57,15 +62,19 @@ private:
     // ---- Header -----------------------------------------------------------
 
     bool Cabecera() {
-        if (!AbrirConFilas(cab_, [&] { return sql_detalle_cpte::Cabecera(tc_, id_, venta_, forma_.Cuenta); })) return false;
+        if (!AbrirConFilas(cab_, [&] { return sql_detalle_cpte::Cabecera(tc_, id_, venta_, forma_.Cuenta); }))
+            return false;
 
         Paso([&] {
-            Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") + QStringLiteral("<B>Sr/s.:</B></TD>") +
-                  QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") + T(cab_, QStringLiteral("Nombre")) +
-                  QStringLiteral("</TD>") + QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
+            Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") +
+                  QStringLiteral("<B>Sr/s.:</B></TD>") +
+                  QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") +
+                  T(cab_, QStringLiteral("Nombre")) + QStringLiteral("</TD>") +
+                  QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
                   T(cab_, QStringLiteral("Cuenta")) + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>") + QStringLiteral("<B>") + EscaparHtml(tc_) +
-                  QStringLiteral(" ") + EscaparHtml(suc_ + num_ + letra_) + QStringLiteral("</B></TD>"));
+                  QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>") + QStringLiteral("<B>") +
+                  EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(suc_ + num_ + letra_) +
+                  QStringLiteral("</B></TD>"));
         });
         if (venta_)
             Paso([&] {
@@ -73,34 +82,44 @@ private:
                       T(cab_, QStringLiteral("IdComplemento")) + QStringLiteral("</TD></TR>"));
             });
         else
-            Paso([&] { Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")); });
+            Paso([&] {
+                Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>"));
+            });
         if (!Vinculada())
             Paso([&] {
                 if (Verdadero(C(cab_, QStringLiteral("Anulada"))))
-                    Linea(QStringLiteral("<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante ANULADO</TD></TR>"));
+                    Linea(QStringLiteral(
+                        "<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante ANULADO</TD></TR>"));
             });
         Paso([&] {
-            Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") + QStringLiteral("<B>Domicilio:</B></TD>") +
-                  QStringLiteral("<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>") + T(cab_, QStringLiteral("Domicilio")) +
-                  QStringLiteral("</TD>") + QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") +
-                  QStringLiteral("<B>Localidad:</B></TD>") + QStringLiteral("<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>") +
+            Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") +
+                  QStringLiteral("<B>Domicilio:</B></TD>") +
+                  QStringLiteral("<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>") +
+                  T(cab_, QStringLiteral("Domicilio")) + QStringLiteral("</TD>") +
+                  QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") +
+                  QStringLiteral("<B>Localidad:</B></TD>") +
+                  QStringLiteral("<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>") +
                   T(cab_, QStringLiteral("Localidad")) + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>") + QStringLiteral("<B>Cp.</B></TD>") +
-                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>") + T(cab_, QStringLiteral("CODIGOPOSTAL")) +
-                  QStringLiteral("</TD>") + QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>") +
-                  QStringLiteral("<B>Fecha:</B></TD>") + QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>") +
+                  QStringLiteral("<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>") +
+                  QStringLiteral("<B>Cp.</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>") +
+                  T(cab_, QStringLiteral("CODIGOPOSTAL")) + QStringLiteral("</TD>") +
+                  QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>") +
+                  QStringLiteral("<B>Fecha:</B></TD>") +
+                  QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>") +
                   T(cab_, QStringLiteral("fecha")) + QStringLiteral("</TD></TR>"));
         });
         Paso([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") +
-                  QStringLiteral("<B>Observaciones:</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
+                  QStringLiteral("<B>Observaciones:</B></TD>") +
+                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
                   T(cab_, QStringLiteral("comentarios")) + QStringLiteral("</B></TD>") +
                   (Vinculada() ? QString()
                                : QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
                                      T(cab_, QStringLiteral("Observaciones")) + QStringLiteral("</B></TD>")) +
                   QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>") +
-                  QStringLiteral("<B>Contacto:</B></TD><TD COLSPAN=3> </TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=19>") +
-                  T(cab_, QStringLiteral("Contacto")) + QStringLiteral("</TD>") +
+                  QStringLiteral("<B>Contacto:</B></TD><TD COLSPAN=3> </TD>") +
+                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=19>") + T(cab_, QStringLiteral("Contacto")) +
+                  QStringLiteral("</TD>") +
                   QStringLiteral("<TD COLSPAN=8> </TD><TD class=TableCabeceraCaption COLSPAN=4>") +
                   QStringLiteral("<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>") +
                   T(cab_, QStringLiteral("TELEFONO")) + QStringLiteral("</TD><TD COLSPAN=3> </TD>"));
@@ -112,13 +131,17 @@ private:
                       T(cab_, QStringLiteral("FechaEstInicio")) + QStringLiteral("</FONT></TD></TR>"));
             });
             Paso([&] {
-                Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
-                      QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>") + T(cab_, QStringLiteral("Matricula")) +
-                      QStringLiteral(" </TD>") + QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=6><B>Modelo:</B></TD>") +
-                      QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>") + T(cab_, QStringLiteral("Modelo")) +
-                      QStringLiteral("</TD>") + QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=4><B>Serie:</B></TD>") +
-                      QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10>") + T(cab_, QStringLiteral("Serie")) +
-                      QStringLiteral("</TD>") + QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B>Vence:</B></TD>") +
+                Linea(QStringLiteral("<TR VALIGN=TOP>") +
+                      QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
+                      QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>") +
+                      T(cab_, QStringLiteral("Matricula")) + QStringLiteral(" </TD>") +
+                      QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=6><B>Modelo:</B></TD>") +
+                      QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>") +
+                      T(cab_, QStringLiteral("Modelo")) + QStringLiteral("</TD>") +
+                      QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=4><B>Serie:</B></TD>") +
+                      QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10>") +
+                      T(cab_, QStringLiteral("Serie")) + QStringLiteral("</TD>") +
+                      QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B>Vence:</B></TD>") +
                       QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=9 NOWRAP>") +
                       T(cab_, QStringLiteral("FechaEstFin")) + QStringLiteral("</TD></TR> "));
             });
@@ -131,21 +154,24 @@ private:
             QString vendedor, condicion;
             Paso([&] {
                 vendedor = Datos().BuscarValor(QStringLiteral("v_ta_vendedores"), V(cab_, QStringLiteral("IdVendedor")),
-                                               QStringLiteral("Nombre"), QStringLiteral("IdVendedor"), 8, QString(), true, false);
+                                               QStringLiteral("Nombre"), QStringLiteral("IdVendedor"), 8, QString(),
+                                               true, false);
             });
             Paso([&] {
-                condicion = Datos().BuscarValor(QStringLiteral("v_ta_cpra_vta"), V(cab_, QStringLiteral("IDCOND_CPRA_VTA")),
-                                                QStringLiteral("Descripcion"), QStringLiteral("IdCond_Cpra_Vta"), 8, QString(),
-                                                true, false);
+                condicion = Datos().BuscarValor(
+                    QStringLiteral("v_ta_cpra_vta"), V(cab_, QStringLiteral("IDCOND_CPRA_VTA")),
+                    QStringLiteral("Descripcion"), QStringLiteral("IdCond_Cpra_Vta"), 8, QString(), true, false);
             });
             Paso([&] {
-                Linea(QStringLiteral("<TABLE><TR VALIGN=TOP>") + QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B>Vendedor:</B></TD>") +
-                      QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>") + T(cab_, QStringLiteral("IdVendedor")) +
-                      QStringLiteral(" ") + EscaparHtml(vendedor) + QStringLiteral(" </TD>") +
+                Linea(QStringLiteral("<TABLE><TR VALIGN=TOP>") +
+                      QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B>Vendedor:</B></TD>") +
+                      QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>") +
+                      T(cab_, QStringLiteral("IdVendedor")) + QStringLiteral(" ") + EscaparHtml(vendedor) +
+                      QStringLiteral(" </TD>") +
                       QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=6><B>Cond. Venta:</B></TD>") +
                       QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>") +
-                      T(cab_, QStringLiteral("IDCOND_CPRA_VTA")) + QStringLiteral(" ") + EscaparHtml(condicion) + QStringLiteral("</TD>") +
-                      QStringLiteral("</TR> </TABLE>"));
+                      T(cab_, QStringLiteral("IDCOND_CPRA_VTA")) + QStringLiteral(" ") + EscaparHtml(condicion) +
+                      QStringLiteral("</TD>") + QStringLiteral("</TR> </TABLE>"));
             });
         }
         return true;
@@ -157,7 +183,8 @@ private:
         RecordsetPtr rs;
         const bool hay = AbrirConFilas(rs, [&] {
             return sql_detalle_cpte::Lineas(seccion, tc_, id_, venta_,
-                                            venta_ ? C(cab_, QStringLiteral("IdComplemento")) : QVariant(), forma_.Cuenta);
+                                            venta_ ? C(cab_, QStringLiteral("IdComplemento")) : QVariant(),
+                                            forma_.Cuenta);
         });
         if (!hay) return;
 
@@ -182,7 +209,8 @@ private:
                       QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>");
         else if (seccion == 0)
             titulos = QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>") +
-                      QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
+                      QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
+                      QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>");
@@ -201,33 +229,44 @@ private:
         Filas(rs, [&] {
             QString l = QStringLiteral("<TR VALIGN=TOP>");
             if (seccion == 0 && venta_) {
-                l += QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") + TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral("</TD>");
-                l += QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") + TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") +
+                     TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral("</TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") +
+                     TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>");
                 if (conNeto) {
-                    l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("ALICIVA")) + QStringLiteral("</TD>");
+                    l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("ALICIVA")) +
+                         QStringLiteral("</TD>");
                     l += QStringLiteral("<TD CLASS=TableROWDetalle>") + Neto(rs) + QStringLiteral("</TD>");
                 }
-                l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("IDUNIDAD")) + QStringLiteral("</TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("IDUNIDAD")) +
+                     QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("CANTIDAD")) + QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("IMPORTEDTO")) + QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("TOTAL")) + QStringLiteral("</TD>");
             } else if (seccion == 0) {
-                l += QStringLiteral("<TD CLASS=TableROWDetalle>  <font color=BLACK>") + TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral(" </TD>");
-                l += QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") + TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>");
-                l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("IDUNIDAD")) + QStringLiteral("</TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle>  <font color=BLACK>") +
+                     TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral(" </TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") +
+                     TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("IDUNIDAD")) +
+                     QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("CANTIDAD")) + QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("TOTAL")) + QStringLiteral("</TD>");
             } else if (seccion == 1) {
-                l += QStringLiteral("<TD CLASS=TableROWDetalle>   ") + TR(rs, QStringLiteral("IDTAREA")) + QStringLiteral(" </TD>");
-                l += QStringLiteral("<TD CLASS=TableROWDetalle> ") + TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle>   ") + TR(rs, QStringLiteral("IDTAREA")) +
+                     QStringLiteral(" </TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle> ") + TR(rs, QStringLiteral("DESCRIPCION")) +
+                     QStringLiteral(" </TD>");
                 l += kCeldaDerecha + Horas(rs) + QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("VALORHORA")) + QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("TOTAL")) + QStringLiteral("</TD>");
             } else {
-                l += QStringLiteral("<TD CLASS=TableROWDetalle>  ") + TR(rs, QStringLiteral("TIPO_OBS")) + QStringLiteral(" </TD>");
-                l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("OBSERVACION")) + QStringLiteral("</TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle>  ") + TR(rs, QStringLiteral("TIPO_OBS")) +
+                     QStringLiteral(" </TD>");
+                l += QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("OBSERVACION")) +
+                     QStringLiteral("</TD>");
                 l += kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>");
             }
             l += QStringLiteral("</TR>");
@@ -259,12 +298,12 @@ private:
     // ---- Payment means and totals -------------------------------------------
 
     void MediosPago() {
-        if (tc_.compare(QLatin1String("CBCT"), Qt::CaseInsensitive) != 0
-            && tc_.compare(QLatin1String("CB"), Qt::CaseInsensitive) != 0)
+        if (tc_.compare(QLatin1String("CBCT"), Qt::CaseInsensitive) != 0 &&
+            tc_.compare(QLatin1String("CB"), Qt::CaseInsensitive) != 0)
             return;
         Paso([&] {
-            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>MEDIOS DE PAGOS</B>") + kTablaAbierta +
-                  QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>") +
+            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>MEDIOS DE PAGOS</B>") +
+                  kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle>DETALLE</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>"));
         });
@@ -272,12 +311,13 @@ private:
         Paso([&] { rs = Abrir(sql_detalle_cpte::MediosPago(tc_, suc_, num_, letra_)); });
         if (rs)
             Filas(rs, [&] {
-                const bool haber = V(rs, QStringLiteral("DH")).trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+                const bool haber =
+                    V(rs, QStringLiteral("DH")).trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
                 Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableROWDetalle>  ") +
-                      TR(rs, QStringLiteral("descripcion")) + QStringLiteral(" </TD>") + QStringLiteral("<TD CLASS=TableROWDetalle>") +
-                      T(rs, QStringLiteral("observaciones")) + QStringLiteral("</TD>") + kCeldaDerecha +
-                      (haber ? QStringLiteral("-") : QString()) + T(rs, QStringLiteral("importe")) + QStringLiteral("</TD>") +
-                      QStringLiteral("</TR>"));
+                      TR(rs, QStringLiteral("descripcion")) + QStringLiteral(" </TD>") +
+                      QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("observaciones")) +
+                      QStringLiteral("</TD>") + kCeldaDerecha + (haber ? QStringLiteral("-") : QString()) +
+                      T(rs, QStringLiteral("importe")) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
             });
         Paso([&] { Linea(QStringLiteral("</TABLE>")); });
     }
@@ -305,11 +345,13 @@ private:
         const QString num = QString::number(n);
         QString l;
         if (n == 1)
-            l += QStringLiteral("<td class=TableCABpIE ALIGN=CENTER >") + T(cab_, QStringLiteral("importe_s_iva")) + QStringLiteral("</td>");
+            l += QStringLiteral("<td class=TableCABpIE ALIGN=CENTER >") + T(cab_, QStringLiteral("importe_s_iva")) +
+                 QStringLiteral("</td>");
         else
             l += QStringLiteral("<td class=TableCABpIE ></td>");
-        l += QStringLiteral("<td class=TableCABpIE >") + num + QStringLiteral(" (") + T(cab_, QStringLiteral("porcdescuento") + num) +
-             QStringLiteral(") % ") + T(cab_, QStringLiteral("impdescuento") + num) + QStringLiteral(" $</td>");
+        l += QStringLiteral("<td class=TableCABpIE >") + num + QStringLiteral(" (") +
+             T(cab_, QStringLiteral("porcdescuento") + num) + QStringLiteral(") % ") +
+             T(cab_, QStringLiteral("impdescuento") + num) + QStringLiteral(" $</td>");
         if (n == 1)
             l += QStringLiteral("<td class=TableCABpIE ALIGN=CENTER >") + Impuestos() + QStringLiteral("</td>");
         else
@@ -319,13 +361,15 @@ private:
         } else {
             static const char* const kAlicuota[] = {"AlicIva", "AlicIva2", "AlicIva3", "AlicIva4"};
             static const char* const kImporte[] = {"ImporteIva", "ImporteIva2", "ImpIVA3", "ImpIVA4"};
-            l += QStringLiteral("<td class=TableCABpIE ALIGN=CENTER>") + T(cab_, QString::fromLatin1(kAlicuota[n - 1])) +
-                 QStringLiteral("% ") + T(cab_, QString::fromLatin1(kImporte[n - 1])) + QStringLiteral("</td>");
+            l += QStringLiteral("<td class=TableCABpIE ALIGN=CENTER>") +
+                 T(cab_, QString::fromLatin1(kAlicuota[n - 1])) + QStringLiteral("% ") +
+                 T(cab_, QString::fromLatin1(kImporte[n - 1])) + QStringLiteral("</td>");
         }
         if (n == 1) {
-            l += QStringLiteral("<td class=TableCABpIE ALIGN=CENTER>(") + T(cab_, QStringLiteral("AlicIvaRec")) + QStringLiteral(") % ") +
-                 T(cab_, QStringLiteral("ImporteIvaRec")) + QStringLiteral(" $</td>");
-            l += QStringLiteral("<td class=TableCABpIE ALIGN=right><B>") + T(cab_, QStringLiteral("importe")) + QStringLiteral("</B></td>");
+            l += QStringLiteral("<td class=TableCABpIE ALIGN=CENTER>(") + T(cab_, QStringLiteral("AlicIvaRec")) +
+                 QStringLiteral(") % ") + T(cab_, QStringLiteral("ImporteIvaRec")) + QStringLiteral(" $</td>");
+            l += QStringLiteral("<td class=TableCABpIE ALIGN=right><B>") + T(cab_, QStringLiteral("importe")) +
+                 QStringLiteral("</B></td>");
         } else {
             l += QStringLiteral("<td class=TableCABpIE></td>");
             l += QStringLiteral("<td class=TableCABpIE></td>");
@@ -344,20 +388,24 @@ private:
                                                      QString(), true, false));
         });
         Paso([&] {
-            Linea(QStringLiteral("</table></table><br><hr HEIGHT=3 NOSHADE><table WIDTH=100% NOSHADE BORDER=0  CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=C0C0C0>") +
-                  QStringLiteral("<td class=TableCABpIE > <B> SUBTOTAL:   </B></td>") +
-                  QStringLiteral("<td class=TableCABpIE> <B> DESCUENTOS:   </B></td>") +
-                  QStringLiteral("<td class=TableCABpIE> <B> IMPUESTOS:   </B></td>") +
-                  QStringLiteral("<td class=TableCABpIE> <B> IVA:   </B></td>") +
-                  QStringLiteral("<td class=TableCABpIE> <B> IVA RECARGO:   </B></td>") +
-                  (Vinculada() ? QStringLiteral("<td class=TableCABpIE ALIGN=right> <B> TOTAL $:   </B></td>")
-                               : QStringLiteral("<td class=TableCABpIE ALIGN=right> <B> TOTAL ") + moneda +
-                                     QStringLiteral(" </B></td>")) +
-                  QStringLiteral("</tr><TR>") + FilaTotales(1) + QStringLiteral("</tr><TR>") + FilaTotales(2) +
-                  QStringLiteral("</tr><TR>"));
+            Linea(
+                QStringLiteral(
+                    "</table></table><br><hr HEIGHT=3 NOSHADE><table WIDTH=100% NOSHADE BORDER=0  CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=C0C0C0>") +
+                QStringLiteral("<td class=TableCABpIE > <B> SUBTOTAL:   </B></td>") +
+                QStringLiteral("<td class=TableCABpIE> <B> DESCUENTOS:   </B></td>") +
+                QStringLiteral("<td class=TableCABpIE> <B> IMPUESTOS:   </B></td>") +
+                QStringLiteral("<td class=TableCABpIE> <B> IVA:   </B></td>") +
+                QStringLiteral("<td class=TableCABpIE> <B> IVA RECARGO:   </B></td>") +
+                (Vinculada() ? QStringLiteral("<td class=TableCABpIE ALIGN=right> <B> TOTAL $:   </B></td>")
+                             : QStringLiteral("<td class=TableCABpIE ALIGN=right> <B> TOTAL ") + moneda +
+                                   QStringLiteral(" </B></td>")) +
+                QStringLiteral("</tr><TR>") + FilaTotales(1) + QStringLiteral("</tr><TR>") + FilaTotales(2) +
+                QStringLiteral("</tr><TR>"));
         });
         Paso([&] { Linea(FilaTotales(3) + QStringLiteral("</tr><TR>")); });
-        Paso([&] { Linea(FilaTotales(4) + QStringLiteral("</tr>") + QStringLiteral("</table> <hr HEIGHT=3 NOSHADE>")); });
+        Paso([&] {
+            Linea(FilaTotales(4) + QStringLiteral("</tr>") + QStringLiteral("</table> <hr HEIGHT=3 NOSHADE>"));
+        });
     }
 
     // ---- Applications, work order, receptions, history ----------------------
@@ -397,20 +445,22 @@ private:
                                QStringLiteral("LETRA_ORIGEN"), QStringLiteral("IDCOMPROBANTE_ORIGEN"), forma_.Cuenta);
             return;
         }
-        Aplicaciones(sql_detalle_cpte::Aplicados(tc_, suc_, num_, letra_), TituloAplicadosPor(), QStringLiteral("TCO_ORIGEN"),
-                     QStringLiteral("SUCURSAL_ORIGEN"), QStringLiteral("NUMERO_ORIGEN"), QStringLiteral("LETRA_ORIGEN"),
-                     QStringLiteral("IDCOMPROBANTE_ORIGEN"), true);
+        Aplicaciones(sql_detalle_cpte::Aplicados(tc_, suc_, num_, letra_), TituloAplicadosPor(),
+                     QStringLiteral("TCO_ORIGEN"), QStringLiteral("SUCURSAL_ORIGEN"), QStringLiteral("NUMERO_ORIGEN"),
+                     QStringLiteral("LETRA_ORIGEN"), QStringLiteral("IDCOMPROBANTE_ORIGEN"), true);
     }
 
     void QueAplican() {
         if (Vinculada()) {
-            AplicacionesCortas(sql_detalle_cpte::QueAplican(tc_, id_, forma_.Cuenta), EncabezadoAplicacion(TituloQueAplican()),
-                               QStringLiteral("TC"), QStringLiteral("sucursal"), QStringLiteral("numero"),
-                               QStringLiteral("letra"), QStringLiteral("IDCOMPROBANTE"), forma_.Cuenta);
+            AplicacionesCortas(sql_detalle_cpte::QueAplican(tc_, id_, forma_.Cuenta),
+                               EncabezadoAplicacion(TituloQueAplican()), QStringLiteral("TC"),
+                               QStringLiteral("sucursal"), QStringLiteral("numero"), QStringLiteral("letra"),
+                               QStringLiteral("IDCOMPROBANTE"), forma_.Cuenta);
             return;
         }
-        Aplicaciones(sql_detalle_cpte::QueAplican(tc_, id_), TituloQueAplican(), QStringLiteral("TC"), QStringLiteral("sucursal"),
-                     QStringLiteral("numero"), QStringLiteral("letra"), QStringLiteral("IDCOMPROBANTE"), false);
+        Aplicaciones(sql_detalle_cpte::QueAplican(tc_, id_), TituloQueAplican(), QStringLiteral("TC"),
+                     QStringLiteral("sucursal"), QStringLiteral("numero"), QStringLiteral("letra"),
+                     QStringLiteral("IDCOMPROBANTE"), false);
     }
 
     void OrdenDeTrabajo() {
@@ -424,9 +474,9 @@ private:
         Paso([&] {
             const QString ot = V(rs, QStringLiteral("nroordendetrabajo"));
             const QString dir = DireccionComprobante(QStringLiteral("OT"), ot.mid(0, 4), ot.mid(4, 8), ot.mid(12, 1));
-            Linea(QStringLiteral("<TR VALIGN=TOP>") + CeldaVinculo(dir, QStringLiteral("OT")) + CeldaVinculo(dir, EscaparHtml(ot)) +
-                  CeldaVinculo(dir, QStringLiteral("OT ") + EscaparHtml(ot)) + kCeldaDerecha + T(rs, QStringLiteral("importe")) +
-                  QStringLiteral("</TD>") + QStringLiteral("</TR>"));
+            Linea(QStringLiteral("<TR VALIGN=TOP>") + CeldaVinculo(dir, QStringLiteral("OT")) +
+                  CeldaVinculo(dir, EscaparHtml(ot)) + CeldaVinculo(dir, QStringLiteral("OT ") + EscaparHtml(ot)) +
+                  kCeldaDerecha + T(rs, QStringLiteral("importe")) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
         });
     }
 
@@ -470,49 +520,58 @@ QString FiltroCuenta(const QString& prefijo, const QString& cuenta) {
 QString Titulo(const QString& iTC, bool vinculada) {
     // The shorter page reads the description from the numbering books.
     if (vinculada)
-        return QStringLiteral("SELECT DESCRIPCION FROM V_TA_CPTE  with(nolock) WHERE CODIGO='") + Apostrofes(iTC) + QStringLiteral("'");
+        return QStringLiteral("SELECT DESCRIPCION FROM V_TA_CPTE  with(nolock) WHERE CODIGO='") + Apostrofes(iTC) +
+               QStringLiteral("'");
     return SqlTituloComprobante(iTC);
 }
 
 QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta, const std::optional<QString>& cuenta) {
     if (!EsVenta && cuenta)
         return QStringLiteral("SELECT ") +
-               QStringLiteral("NOMBRE, c_mv_cpte.DOMICILIO, c_mv_cpte.LOCALIDAD,CUENTA, CODIGOPOSTAL, FECHA, c_mv_cpte.comentarios, "
-                              "c_mv_cpte.TELEFONO,  ma_cuentasadic.contacto, unegocio, "
-                              "V_TA_UnidadNegocio.descripcion as unegociodescripcion,") +
-               QStringLiteral(" importe, c_mv_Cpte.importe_s_iva, c_mv_Cpte.porcdescuento1, "
-                              "c_mv_Cpte.impdescuento1 , c_mv_Cpte.porcdescuento2, c_mv_Cpte.impdescuento2 , "
-                              "c_mv_Cpte.porcdescuento3, c_mv_Cpte.impdescuento3, c_mv_Cpte.porcdescuento4, "
-                              "c_mv_Cpte.impdescuento4, c_mv_Cpte.ImporteImpuestosInternos, "
-                              "C_MV_Cpte.AlicIva,C_MV_Cpte.AlicIva2,   c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, "
-                              "c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2") +
+               QStringLiteral(
+                   "NOMBRE, c_mv_cpte.DOMICILIO, c_mv_cpte.LOCALIDAD,CUENTA, CODIGOPOSTAL, FECHA, c_mv_cpte.comentarios, "
+                   "c_mv_cpte.TELEFONO,  ma_cuentasadic.contacto, unegocio, "
+                   "V_TA_UnidadNegocio.descripcion as unegociodescripcion,") +
+               QStringLiteral(
+                   " importe, c_mv_Cpte.importe_s_iva, c_mv_Cpte.porcdescuento1, "
+                   "c_mv_Cpte.impdescuento1 , c_mv_Cpte.porcdescuento2, c_mv_Cpte.impdescuento2 , "
+                   "c_mv_Cpte.porcdescuento3, c_mv_Cpte.impdescuento3, c_mv_Cpte.porcdescuento4, "
+                   "c_mv_Cpte.impdescuento4, c_mv_Cpte.ImporteImpuestosInternos, "
+                   "C_MV_Cpte.AlicIva,C_MV_Cpte.AlicIva2,   c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, "
+                   "c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2") +
                DesdeCabeceraCpte(false, iTC, idComprobante) +
-               (cuenta->trimmed().isEmpty() ? QString() : QStringLiteral(" AND Cuenta = '") + Apostrofes(*cuenta) + QStringLiteral("'"));
+               (cuenta->trimmed().isEmpty()
+                    ? QString()
+                    : QStringLiteral(" AND Cuenta = '") + Apostrofes(*cuenta) + QStringLiteral("'"));
     if (EsVenta)
         return QStringLiteral("SELECT ") +
-               QStringLiteral("NOMBRE, v_mv_cpte.DOMICILIO, v_mv_cpte.LOCALIDAD,CUENTA,IDCOMPLEMENTO, CODIGOPOSTAL, FECHA, "
-                              "v_mv_cpte.observaciones,v_mv_cpte.comentarios, v_mv_cpte.TELEFONO, MATRICULA,MODELO,SERIE, "
-                              "FECHAESTINICIO,FECHAESTFIN, ma_cuentasadic.contacto, unegocio, V_TA_UnidadNegocio.descripcion as "
-                              "unegociodescripcion,ANULADA,v_mv_cpte.IdVendedor, v_mv_cpte.IDCOND_CPRA_VTA,") +
-               QStringLiteral(" importe,v_mv_cpte.cotizacion, V_MV_Cpte.importe_s_iva, V_MV_Cpte.porcdescuento1, "
-                              "V_MV_Cpte.impdescuento1 , V_MV_Cpte.porcdescuento2, V_MV_Cpte.impdescuento2 , "
-                              "V_MV_Cpte.porcdescuento3, V_MV_Cpte.impdescuento3, V_MV_Cpte.porcdescuento4, "
-                              "V_MV_Cpte.impdescuento4, V_MV_Cpte.ImporteImpuestosInternos,     "
-                              "V_MV_Cpte.AlicIva,V_MV_Cpte.AlicIva2,V_MV_Cpte.AlicIva3,V_MV_Cpte.AlicIva4, "
-                              "V_MV_Cpte.ImporteIva,v_mv_cpte.AlicIvaRec, "
-                              "V_MV_Cpte.ImporteIvaRec,V_MV_Cpte.ImporteIva2,V_MV_Cpte.ImpIVA3,V_MV_Cpte.ImpIVA4,v_mv_cpte.MONEDA,"
-                              "RETIVA_IMPORTE,RETGAN_IMPORTE,RETIBR_IMPORTE") +
+               QStringLiteral(
+                   "NOMBRE, v_mv_cpte.DOMICILIO, v_mv_cpte.LOCALIDAD,CUENTA,IDCOMPLEMENTO, CODIGOPOSTAL, FECHA, "
+                   "v_mv_cpte.observaciones,v_mv_cpte.comentarios, v_mv_cpte.TELEFONO, MATRICULA,MODELO,SERIE, "
+                   "FECHAESTINICIO,FECHAESTFIN, ma_cuentasadic.contacto, unegocio, V_TA_UnidadNegocio.descripcion as "
+                   "unegociodescripcion,ANULADA,v_mv_cpte.IdVendedor, v_mv_cpte.IDCOND_CPRA_VTA,") +
+               QStringLiteral(
+                   " importe,v_mv_cpte.cotizacion, V_MV_Cpte.importe_s_iva, V_MV_Cpte.porcdescuento1, "
+                   "V_MV_Cpte.impdescuento1 , V_MV_Cpte.porcdescuento2, V_MV_Cpte.impdescuento2 , "
+                   "V_MV_Cpte.porcdescuento3, V_MV_Cpte.impdescuento3, V_MV_Cpte.porcdescuento4, "
+                   "V_MV_Cpte.impdescuento4, V_MV_Cpte.ImporteImpuestosInternos,     "
+                   "V_MV_Cpte.AlicIva,V_MV_Cpte.AlicIva2,V_MV_Cpte.AlicIva3,V_MV_Cpte.AlicIva4, "
+                   "V_MV_Cpte.ImporteIva,v_mv_cpte.AlicIvaRec, "
+                   "V_MV_Cpte.ImporteIvaRec,V_MV_Cpte.ImporteIva2,V_MV_Cpte.ImpIVA3,V_MV_Cpte.ImpIVA4,v_mv_cpte.MONEDA,"
+                   "RETIVA_IMPORTE,RETGAN_IMPORTE,RETIBR_IMPORTE") +
                DesdeCabeceraCpte(true, iTC, idComprobante);
     return QStringLiteral("SELECT ") +
-           QStringLiteral("NOMBRE, c_mv_cpte.DOMICILIO, c_mv_cpte.LOCALIDAD,CUENTA, CODIGOPOSTAL, FECHA, c_mv_cpte.comentarios, "
-                          "c_mv_cpte.OBSERVACIONES,  c_mv_cpte.TELEFONO,  ma_cuentasadic.contacto, unegocio, "
-                          "V_TA_UnidadNegocio.descripcion as unegociodescripcion,ANULADA,") +
-           QStringLiteral(" importe, c_mv_cpte.cotizacion,c_mv_Cpte.importe_s_iva, c_mv_Cpte.porcdescuento1, "
-                          "c_mv_Cpte.impdescuento1 , c_mv_Cpte.porcdescuento2, c_mv_Cpte.impdescuento2 , "
-                          "c_mv_Cpte.porcdescuento3, c_mv_Cpte.impdescuento3, c_mv_Cpte.porcdescuento4, "
-                          "c_mv_Cpte.impdescuento4, c_mv_Cpte.ImporteImpuestosInternos, "
-                          "C_MV_Cpte.AlicIva,C_MV_Cpte.AlicIva2,   c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, "
-                          "c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2") +
+           QStringLiteral(
+               "NOMBRE, c_mv_cpte.DOMICILIO, c_mv_cpte.LOCALIDAD,CUENTA, CODIGOPOSTAL, FECHA, c_mv_cpte.comentarios, "
+               "c_mv_cpte.OBSERVACIONES,  c_mv_cpte.TELEFONO,  ma_cuentasadic.contacto, unegocio, "
+               "V_TA_UnidadNegocio.descripcion as unegociodescripcion,ANULADA,") +
+           QStringLiteral(
+               " importe, c_mv_cpte.cotizacion,c_mv_Cpte.importe_s_iva, c_mv_Cpte.porcdescuento1, "
+               "c_mv_Cpte.impdescuento1 , c_mv_Cpte.porcdescuento2, c_mv_Cpte.impdescuento2 , "
+               "c_mv_Cpte.porcdescuento3, c_mv_Cpte.impdescuento3, c_mv_Cpte.porcdescuento4, "
+               "c_mv_Cpte.impdescuento4, c_mv_Cpte.ImporteImpuestosInternos, "
+               "C_MV_Cpte.AlicIva,C_MV_Cpte.AlicIva2,   c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, "
+               "c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2") +
            DesdeCabeceraCpte(false, iTC, idComprobante);
 }
 
@@ -543,8 +602,9 @@ QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bo
                                  ? QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,IMPORTEDTO")
                                  : QString::fromLatin1(EsVenta ? kColumnasVenta[seccion] : kColumnasCompra[seccion]);
     const QString base = QStringLiteral("SELECT ") + columnas +
-                         QString::fromLatin1(EsVenta ? kDesdeVenta[seccion] : kDesdeCompra[seccion]) + Apostrofes(Ajustado(iTC, 4)) +
-                         QStringLiteral("' and idcomprobante='") + Apostrofes(idComprobante);
+                         QString::fromLatin1(EsVenta ? kDesdeVenta[seccion] : kDesdeCompra[seccion]) +
+                         Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and idcomprobante='") +
+                         Apostrofes(idComprobante);
     if (!EsVenta && cuenta) return base + FiltroCuenta(QStringLiteral("' and cuenta = '"), *cuenta);
     if (!EsVenta) return base + QStringLiteral("'");
     // A voucher without a complement number has its lines under a Null one.
@@ -553,12 +613,14 @@ QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bo
 }
 
 QString MediosPago(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra) {
-    return QStringLiteral("SELECT A.[DEBE-HABER] AS DH  , a.CUENTA ,b.descripcion, a.importe, case when tj_cuotas >= 1 then "
-                          "'Cuotas: ' + cast (  a.TJ_Cuotas  as varchar(20)) Else a.NroComprobanteBancario end As observaciones ") +
+    return QStringLiteral(
+               "SELECT A.[DEBE-HABER] AS DH  , a.CUENTA ,b.descripcion, a.importe, case when tj_cuotas >= 1 then "
+               "'Cuotas: ' + cast (  a.TJ_Cuotas  as varchar(20)) Else a.NroComprobanteBancario end As observaciones ") +
            QStringLiteral("\r\n") +
-           QStringLiteral("from mv_asientos a inner join ma_cuentas b on a.Cuenta = b.Codigo WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
-           QStringLiteral("' and sucursal='") + Apostrofes(iSucursal) + QStringLiteral("' and numero = '") + Apostrofes(iNumero) +
-           QStringLiteral("' and letra = '") + Apostrofes(iLetra) + QStringLiteral("' and secuencia > 1  ");
+           QStringLiteral("from mv_asientos a inner join ma_cuentas b on a.Cuenta = b.Codigo WHERE TC='") +
+           Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and sucursal='") + Apostrofes(iSucursal) +
+           QStringLiteral("' and numero = '") + Apostrofes(iNumero) + QStringLiteral("' and letra = '") +
+           Apostrofes(iLetra) + QStringLiteral("' and secuencia > 1  ");
 }
 
 QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
@@ -567,44 +629,50 @@ QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& i
         return QStringLiteral("SELECT ") +
                QStringLiteral("TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE") +
                QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
-               QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
-               Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + Apostrofes(Ajustado(iLetra, 4)) +
-               QStringLiteral("' and cuenta = '") + Apostrofes(*cuenta) + QStringLiteral("'");
+               QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) +
+               QStringLiteral("' and NUMERO='") + Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") +
+               Apostrofes(Ajustado(iLetra, 4)) + QStringLiteral("' and cuenta = '") + Apostrofes(*cuenta) +
+               QStringLiteral("'");
     return QStringLiteral("SELECT ") +
-           QStringLiteral("TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE, TC_PRINT, "
-                          "IDCOMPROBANTE_PRINT ") +
-           QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and SUCURSAL='") +
-           Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") + Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") +
-           Apostrofes(Ajustado(iLetra, 4)) + QStringLiteral("'");
+           QStringLiteral(
+               "TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE, TC_PRINT, "
+               "IDCOMPROBANTE_PRINT ") +
+           QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
+           QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
+           Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + Apostrofes(Ajustado(iLetra, 4)) +
+           QStringLiteral("'");
 }
 
 QString QueAplican(const QString& iTC, const QString& idComprobante, const std::optional<QString>& cuenta) {
     if (cuenta)
         return QStringLiteral("SELECT ") + QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE") +
                QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + Apostrofes(Ajustado(iTC, 4)) +
-               QStringLiteral("' and idcomprobante_origen='") + Apostrofes(idComprobante) + QStringLiteral("' and cuenta = '") +
-               Apostrofes(*cuenta) + QStringLiteral("'");
-    return QStringLiteral("SELECT ") + QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT") +
+               QStringLiteral("' and idcomprobante_origen='") + Apostrofes(idComprobante) +
+               QStringLiteral("' and cuenta = '") + Apostrofes(*cuenta) + QStringLiteral("'");
+    return QStringLiteral("SELECT ") +
+           QStringLiteral("TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT") +
            QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen='") + Apostrofes(Ajustado(iTC, 4)) +
            QStringLiteral("' and idcomprobante_origen='") + Apostrofes(idComprobante) + QStringLiteral("'");
 }
 
 QString Presupuesto(const QString& iTC, const QString& idComprobante) {
-    return QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = '") + Apostrofes(iTC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-           Apostrofes(idComprobante) + QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = '") + Apostrofes(iTC) +
+           QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante) + QStringLiteral("'");
 }
 
 QString Recepciones(const QString& iTC, const QString& idComprobante) {
     // The origin id is the 13-character voucher id, as every other id.
     return QStringLiteral("SELECT ") + QStringLiteral("V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE") +
-           QStringLiteral(" from V_MV_STOCK  with(nolock) WHERE V_MV_STOCK.TC_ORIGEN='") + Apostrofes(Ajustado(iTC, 4)) +
-           QStringLiteral("' and V_MV_STOCK.IDCOMPROBANTE_ORIGEN='") + Apostrofes(idComprobante) + QStringLiteral("' AND SECUENCIA = 1");
+           QStringLiteral(" from V_MV_STOCK  with(nolock) WHERE V_MV_STOCK.TC_ORIGEN='") +
+           Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and V_MV_STOCK.IDCOMPROBANTE_ORIGEN='") +
+           Apostrofes(idComprobante) + QStringLiteral("' AND SECUENCIA = 1");
 }
 
 QString Historial(const QString& iTC, const QString& idComprobante, bool EsVenta, const QVariant& complemento) {
     const QString base = QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER") +
-                         QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
-                         QStringLiteral("' and IDCOMPROBANTE='") + Apostrofes(idComprobante);
+                         QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") +
+                         Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and IDCOMPROBANTE='") +
+                         Apostrofes(idComprobante);
     if (!EsVenta) return base + QStringLiteral("'");
     return base + CondicionComplemento(complemento);
 }

@@ -41,10 +41,9 @@ inline QString TituloPaginaDetalleCpte() { return QStringLiteral("BSC001CBTEdeta
 // `archivo`, read from the sales views when EsVenta, else from the purchase
 // views, on the main connection. `hoy` is the date the page shows and its head
 // carries. `reportar` answers the errors (RegistraError when empty).
-void GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QString& iSucursal,
-                        const QString& iNumero, const QString& iLetra, bool EsVenta,
-                        const clsConsCptesVtas& paginas, const QDate& hoy = QDate::currentDate(),
-                        FuncionReportar reportar = {});
+void GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                        const QString& iLetra, bool EsVenta, const clsConsCptesVtas& paginas,
+                        const QDate& hoy = QDate::currentDate(), FuncionReportar reportar = {});
 
 // The form of the page a writer asks for.
 struct FormaDetalleCpte {
@@ -55,8 +54,8 @@ struct FormaDetalleCpte {
     std::optional<QString> Cuenta;
 };
 
-void GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QString& iSucursal,
-                        const QString& iNumero, const QString& iLetra, bool EsVenta, const FormaDetalleCpte& forma,
+void GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                        const QString& iLetra, bool EsVenta, const FormaDetalleCpte& forma,
                         const QDate& hoy = QDate::currentDate(), FuncionReportar reportar = {});
 
 // The SQL texts of the page, as built for a key (for the trace and tests).
@@ -68,8 +67,8 @@ QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta,
                  const std::optional<QString>& cuenta = std::nullopt);
 // seccion: 0 supplies, 1 tasks, 2 notes. complemento: the header's
 // IdComplemento (a Null one is compared with IS NULL).
-QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bool EsVenta,
-               const QVariant& complemento, const std::optional<QString>& cuenta = std::nullopt);
+QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bool EsVenta, const QVariant& complemento,
+               const std::optional<QString>& cuenta = std::nullopt);
 QString MediosPago(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra);
 QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                   const std::optional<QString>& cuenta = std::nullopt);

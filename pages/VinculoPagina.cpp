@@ -39,9 +39,9 @@ bool EnGrupo(const QStringList& grupo, const QString& tc) {
 // marks that mean nothing to a URL path segment. Everything else (blank, "_",
 // "<", ">", quotes, "%", "/", "\", "?", "#", "&", non-ASCII...) is encoded.
 bool Conserva(char16_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-           || c == ',' || c == '+' || c == '*' || c == '(' || c == ')' || c == '!' || c == '$' || c == ':'
-           || c == ';' || c == '@' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == ',' || c == '+' || c == '*' || c == '(' || c == ')' || c == '!' || c == '$' || c == ':' || c == ';' ||
+           c == '@' || c == '~';
 }
 
 // A key part that the key columns may hold right-aligned: the type and the
@@ -56,8 +56,8 @@ QString LetraRecortada(const QString& v) {
 
 QString Clave(const QString& primerMarcador, const QString& tc, const QString& sucursal, const QString& numero,
               const QString& letra) {
-    return primerMarcador + CodificarValorVinculo(Recortada(tc)) + kSucursal + CodificarValorVinculo(sucursal) + kNumero +
-           CodificarValorVinculo(numero) + kLetra + CodificarValorVinculo(LetraRecortada(letra));
+    return primerMarcador + CodificarValorVinculo(Recortada(tc)) + kSucursal + CodificarValorVinculo(sucursal) +
+           kNumero + CodificarValorVinculo(numero) + kLetra + CodificarValorVinculo(LetraRecortada(letra));
 }
 
 QString EstadoOModificar(const QString& marcador, const QString& estado, const QString& tc, const QString& sucursal,
@@ -102,19 +102,19 @@ void PartirId(VinculoPagina& v, const QString& id) {
 
 QString MarcadorInicial(TipoVinculo t) {
     switch (t) {
-    case TipoVinculo::Comprobante:
-    case TipoVinculo::ComprobanteConCuenta: return kTC;
-    case TipoVinculo::Asiento:
-    case TipoVinculo::AsientoConCuenta:
-    case TipoVinculo::AsientoFilaLista: return kVerAsiento;
-    case TipoVinculo::Origen:
-    case TipoVinculo::OrigenSinCuenta: return kTCOrigen;
-    case TipoVinculo::CambioEstado: return kCambioEstado;
-    case TipoVinculo::Modificar: return kModificar;
-    case TipoVinculo::Articulo: return QStringLiteral("ARTICULO_");
-    case TipoVinculo::Cuenta: return kCuentaSola;
-    case TipoVinculo::Insertar: return kInsertar;
-    default: return QString();
+        case TipoVinculo::Comprobante:
+        case TipoVinculo::ComprobanteConCuenta: return kTC;
+        case TipoVinculo::Asiento:
+        case TipoVinculo::AsientoConCuenta:
+        case TipoVinculo::AsientoFilaLista: return kVerAsiento;
+        case TipoVinculo::Origen:
+        case TipoVinculo::OrigenSinCuenta: return kTCOrigen;
+        case TipoVinculo::CambioEstado: return kCambioEstado;
+        case TipoVinculo::Modificar: return kModificar;
+        case TipoVinculo::Articulo: return QStringLiteral("ARTICULO_");
+        case TipoVinculo::Cuenta: return kCuentaSola;
+        case TipoVinculo::Insertar: return kInsertar;
+        default: return QString();
     }
 }
 
@@ -195,14 +195,14 @@ QString DireccionOrigen(const QString& tc, const QString& idComprobante, const Q
 QString DireccionOrigenSinCuenta(const QString& tc, const QString& idComprobante) {
     return kTCOrigen + CodificarValorVinculo(Recortada(tc)) + kCpteOrigen + CodificarValorVinculo(idComprobante);
 }
-QString DireccionCambioEstado(const QString& estado, const QString& tc, const QString& sucursal,
-                              const QString& numero, const QString& letra, const QString& tipoOrigen,
-                              const QString& cpteOrigen, const QString& cuenta, const QString& nombre) {
+QString DireccionCambioEstado(const QString& estado, const QString& tc, const QString& sucursal, const QString& numero,
+                              const QString& letra, const QString& tipoOrigen, const QString& cpteOrigen,
+                              const QString& cuenta, const QString& nombre) {
     return EstadoOModificar(kCambioEstado, estado, tc, sucursal, numero, letra, tipoOrigen, cpteOrigen, cuenta, nombre);
 }
-QString DireccionModificar(const QString& estado, const QString& tc, const QString& sucursal,
-                           const QString& numero, const QString& letra, const QString& tipoOrigen,
-                           const QString& cpteOrigen, const QString& cuenta, const QString& nombre) {
+QString DireccionModificar(const QString& estado, const QString& tc, const QString& sucursal, const QString& numero,
+                           const QString& letra, const QString& tipoOrigen, const QString& cpteOrigen,
+                           const QString& cuenta, const QString& nombre) {
     return EstadoOModificar(kModificar, estado, tc, sucursal, numero, letra, tipoOrigen, cpteOrigen, cuenta, nombre);
 }
 QString DireccionArticulo(const QString& articulo) { return kArticulo + CodificarValorVinculo(articulo.trimmed()); }
@@ -214,22 +214,24 @@ QString DireccionVistaPrevia(const QString& prefijo, const QString& idComprobant
 
 QString VinculoPagina::Direccion() const {
     switch (Tipo) {
-    case TipoVinculo::Comprobante: return DireccionComprobante(TC, Sucursal, Numero, Letra);
-    case TipoVinculo::ComprobanteConCuenta: return DireccionComprobanteConCuenta(TC, Sucursal, Numero, Letra, Cuenta);
-    case TipoVinculo::Asiento: return DireccionAsiento(TC, Sucursal, Numero, Letra);
-    case TipoVinculo::AsientoConCuenta: return DireccionAsientoConCuenta(TC, Sucursal, Numero, Letra, Cuenta);
-    case TipoVinculo::AsientoFilaLista: return DireccionAsientoFilaLista(TC, Sucursal, Numero, Letra, Cuenta);
-    case TipoVinculo::Origen: return DireccionOrigen(TC, CpteOrigen, Cuenta);
-    case TipoVinculo::OrigenSinCuenta: return DireccionOrigenSinCuenta(TC, CpteOrigen);
-    case TipoVinculo::CambioEstado:
-        return DireccionCambioEstado(Estado, TC, Sucursal, Numero, Letra, TipoOrigen, CpteOrigen, Cuenta, CabNombre);
-    case TipoVinculo::Modificar:
-        return DireccionModificar(Estado, TC, Sucursal, Numero, Letra, TipoOrigen, CpteOrigen, Cuenta, CabNombre);
-    case TipoVinculo::Articulo: return DireccionArticulo(Articulo);
-    case TipoVinculo::Cuenta: return DireccionCuenta(Cuenta);
-    case TipoVinculo::Insertar: return DireccionInsertar();
-    case TipoVinculo::VistaPrevia: return DireccionVistaPrevia(Prefijo, CpteOrigen);
-    default: return QString();
+        case TipoVinculo::Comprobante: return DireccionComprobante(TC, Sucursal, Numero, Letra);
+        case TipoVinculo::ComprobanteConCuenta:
+            return DireccionComprobanteConCuenta(TC, Sucursal, Numero, Letra, Cuenta);
+        case TipoVinculo::Asiento: return DireccionAsiento(TC, Sucursal, Numero, Letra);
+        case TipoVinculo::AsientoConCuenta: return DireccionAsientoConCuenta(TC, Sucursal, Numero, Letra, Cuenta);
+        case TipoVinculo::AsientoFilaLista: return DireccionAsientoFilaLista(TC, Sucursal, Numero, Letra, Cuenta);
+        case TipoVinculo::Origen: return DireccionOrigen(TC, CpteOrigen, Cuenta);
+        case TipoVinculo::OrigenSinCuenta: return DireccionOrigenSinCuenta(TC, CpteOrigen);
+        case TipoVinculo::CambioEstado:
+            return DireccionCambioEstado(Estado, TC, Sucursal, Numero, Letra, TipoOrigen, CpteOrigen, Cuenta,
+                                         CabNombre);
+        case TipoVinculo::Modificar:
+            return DireccionModificar(Estado, TC, Sucursal, Numero, Letra, TipoOrigen, CpteOrigen, Cuenta, CabNombre);
+        case TipoVinculo::Articulo: return DireccionArticulo(Articulo);
+        case TipoVinculo::Cuenta: return DireccionCuenta(Cuenta);
+        case TipoVinculo::Insertar: return DireccionInsertar();
+        case TipoVinculo::VistaPrevia: return DireccionVistaPrevia(Prefijo, CpteOrigen);
+        default: return QString();
     }
 }
 
@@ -246,51 +248,52 @@ VinculoPagina LeerVinculo(const QString& url, const QList<TipoVinculo>& orden) {
         if (m.isEmpty() || Buscar(dir, m) < 0) continue;
         v.Tipo = t;
         switch (t) {
-        case TipoVinculo::Comprobante: LeerClave(v, dir, kTC, QString(), false); break;
-        case TipoVinculo::ComprobanteConCuenta:
-            LeerClave(v, dir, kTC, kCuenta, true);
-            v.Cuenta = Valor(dir, kCuenta);
-            break;
-        case TipoVinculo::Asiento: LeerClave(v, dir, kVerAsiento, QString(), false); break;
-        case TipoVinculo::AsientoConCuenta:
-            LeerClave(v, dir, kVerAsiento, kCabCuentaAsiento, true);
-            v.Cuenta = Valor(dir, kCabCuentaAsiento);
-            break;
-        case TipoVinculo::AsientoFilaLista:
-            LeerClave(v, dir, kVerAsiento, kCuentaLista, true);
-            v.Cuenta = Valor(dir, kCuentaLista);
-            break;
-        case TipoVinculo::Origen:
-            v.TC = Valor(dir, kTCOrigen, kCpteOrigen);
-            v.CpteOrigen = Valor(dir, kCpteOrigen, kCuentaLista).left(13);
-            v.Cuenta = Valor(dir, kCuentaLista);
-            PartirId(v, v.CpteOrigen);
-            break;
-        case TipoVinculo::OrigenSinCuenta:
-            v.TC = Valor(dir, kTCOrigen, kCpteOrigen);
-            v.CpteOrigen = Valor(dir, kCpteOrigen);
-            PartirId(v, v.CpteOrigen);
-            break;
-        case TipoVinculo::CambioEstado:
-        case TipoVinculo::Modificar:
-            v.Estado = Valor(dir, m, kTC);
-            LeerClave(v, dir, kTC, kTipoOrigen, false);
-            v.TipoOrigen = Valor(dir, kTipoOrigen, kCpteOrigenEstado);
-            v.CpteOrigen = Valor(dir, kCpteOrigenEstado, kCabCuenta);
-            v.Cuenta = Valor(dir, kCabCuenta, kCabNombre);
-            v.CabNombre = Valor(dir, kCabNombre);
-            break;
-        case TipoVinculo::Articulo:
-            // Written "_Articulo_code"; an address that begins "ARTICULO_"
-            // reads the same.
-            v.Articulo = Valor(dir, m);
-            break;
-        case TipoVinculo::Cuenta:
-            // Only an address that begins with the marker carries an account.
-            v.Cuenta = dir.startsWith(kCuentaSola, Qt::CaseInsensitive) ? DecodificarValorVinculo(dir.mid(kCuentaSola.size()))
-                                                                       : QString();
-            break;
-        default: break;
+            case TipoVinculo::Comprobante: LeerClave(v, dir, kTC, QString(), false); break;
+            case TipoVinculo::ComprobanteConCuenta:
+                LeerClave(v, dir, kTC, kCuenta, true);
+                v.Cuenta = Valor(dir, kCuenta);
+                break;
+            case TipoVinculo::Asiento: LeerClave(v, dir, kVerAsiento, QString(), false); break;
+            case TipoVinculo::AsientoConCuenta:
+                LeerClave(v, dir, kVerAsiento, kCabCuentaAsiento, true);
+                v.Cuenta = Valor(dir, kCabCuentaAsiento);
+                break;
+            case TipoVinculo::AsientoFilaLista:
+                LeerClave(v, dir, kVerAsiento, kCuentaLista, true);
+                v.Cuenta = Valor(dir, kCuentaLista);
+                break;
+            case TipoVinculo::Origen:
+                v.TC = Valor(dir, kTCOrigen, kCpteOrigen);
+                v.CpteOrigen = Valor(dir, kCpteOrigen, kCuentaLista).left(13);
+                v.Cuenta = Valor(dir, kCuentaLista);
+                PartirId(v, v.CpteOrigen);
+                break;
+            case TipoVinculo::OrigenSinCuenta:
+                v.TC = Valor(dir, kTCOrigen, kCpteOrigen);
+                v.CpteOrigen = Valor(dir, kCpteOrigen);
+                PartirId(v, v.CpteOrigen);
+                break;
+            case TipoVinculo::CambioEstado:
+            case TipoVinculo::Modificar:
+                v.Estado = Valor(dir, m, kTC);
+                LeerClave(v, dir, kTC, kTipoOrigen, false);
+                v.TipoOrigen = Valor(dir, kTipoOrigen, kCpteOrigenEstado);
+                v.CpteOrigen = Valor(dir, kCpteOrigenEstado, kCabCuenta);
+                v.Cuenta = Valor(dir, kCabCuenta, kCabNombre);
+                v.CabNombre = Valor(dir, kCabNombre);
+                break;
+            case TipoVinculo::Articulo:
+                // Written "_Articulo_code"; an address that begins "ARTICULO_"
+                // reads the same.
+                v.Articulo = Valor(dir, m);
+                break;
+            case TipoVinculo::Cuenta:
+                // Only an address that begins with the marker carries an account.
+                v.Cuenta = dir.startsWith(kCuentaSola, Qt::CaseInsensitive)
+                               ? DecodificarValorVinculo(dir.mid(kCuentaSola.size()))
+                               : QString();
+                break;
+            default: break;
         }
         return v;
     }

@@ -21,45 +21,45 @@ namespace lumbra {
 
 // Voucher type groups, in the order the readers test them. Codes are compared
 // without regard to letter case and otherwise exactly.
-const QStringList& TiposVenta();        // "FC", "NC", "DBC", "ND", "NCFP", "FP", "TK", "TKFC", "RM", "NP"
-const QStringList& TiposCompra();       // "FCC", "FPC", "NCC", "NDC", "NCCP", "OC", "RMC"
-const QStringList& TiposReciboPago();   // "CBFP", "CB", "CBCT", "PG", "OPG", "PGFP"
+const QStringList& TiposVenta();       // "FC", "NC", "DBC", "ND", "NCFP", "FP", "TK", "TKFC", "RM", "NP"
+const QStringList& TiposCompra();      // "FCC", "FPC", "NCC", "NDC", "NCCP", "OC", "RMC"
+const QStringList& TiposReciboPago();  // "CBFP", "CB", "CBCT", "PG", "OPG", "PGFP"
 bool EsTipoVenta(const QString& tc);
 bool EsTipoCompra(const QString& tc);
 bool EsTipoReciboPago(const QString& tc);
 
 enum class TipoVinculo {
     Ninguno,
-    Comprobante,            // _TC_ type _SUCURSAL_ branch _NUMERO_ number _LETRA_ letter
-    ComprobanteConCuenta,   // the same, then _CUENTA_ account
-    Asiento,                // _VER_ASIENTOTC_ type _SUCURSAL_ ... _LETRA_ letter
-    AsientoConCuenta,       // the same, then _CABCUENTA_ account
-    AsientoFilaLista,       // the same, then _Cuenta_ account
-    Origen,                 // _TCorigen_ type _CpteOrigen_ id (13) _Cuenta_ account
-    OrigenSinCuenta,        // _TCorigen_ type _CpteOrigen_ id
-    CambioEstado,           // _CambioEstado_ state _TC_ ... _LETRA_ letter _TIPOORIGEN_ type
-                            // _CPTE-ORIGEN_ id _Cabcuenta_ account _CabNombre_ name
-    Modificar,              // as CambioEstado with _Modificar_
-    Articulo,               // _Articulo_ article code (trimmed)
-    Cuenta,                 // CUENTA_ account
-    Insertar,               // INSERTAR
-    VistaPrevia,            // ODT_, PRC_, PRV_ or FAC_ followed by a voucher id
+    Comprobante,           // _TC_ type _SUCURSAL_ branch _NUMERO_ number _LETRA_ letter
+    ComprobanteConCuenta,  // the same, then _CUENTA_ account
+    Asiento,               // _VER_ASIENTOTC_ type _SUCURSAL_ ... _LETRA_ letter
+    AsientoConCuenta,      // the same, then _CABCUENTA_ account
+    AsientoFilaLista,      // the same, then _Cuenta_ account
+    Origen,                // _TCorigen_ type _CpteOrigen_ id (13) _Cuenta_ account
+    OrigenSinCuenta,       // _TCorigen_ type _CpteOrigen_ id
+    CambioEstado,          // _CambioEstado_ state _TC_ ... _LETRA_ letter _TIPOORIGEN_ type
+                           // _CPTE-ORIGEN_ id _Cabcuenta_ account _CabNombre_ name
+    Modificar,             // as CambioEstado with _Modificar_
+    Articulo,              // _Articulo_ article code (trimmed)
+    Cuenta,                // CUENTA_ account
+    Insertar,              // INSERTAR
+    VistaPrevia,           // ODT_, PRC_, PRV_ or FAC_ followed by a voucher id
 };
 
 // A link as read, or as to be written.
 struct VinculoPagina {
     TipoVinculo Tipo = TipoVinculo::Ninguno;
-    QString TC;            // voucher type
-    QString Sucursal;      // branch
-    QString Numero;        // number
-    QString Letra;         // letter
-    QString Cuenta;        // account
-    QString Estado;        // state of a state-change or modify link
-    QString TipoOrigen;    // origin type (state-change and modify links)
-    QString CpteOrigen;    // origin voucher id (13 characters)
-    QString CabNombre;     // account name (state-change and modify links)
-    QString Articulo;      // article code
-    QString Prefijo;       // preview links: "ODT", "PRC", "PRV" or "FAC"
+    QString TC;          // voucher type
+    QString Sucursal;    // branch
+    QString Numero;      // number
+    QString Letra;       // letter
+    QString Cuenta;      // account
+    QString Estado;      // state of a state-change or modify link
+    QString TipoOrigen;  // origin type (state-change and modify links)
+    QString CpteOrigen;  // origin voucher id (13 characters)
+    QString CabNombre;   // account name (state-change and modify links)
+    QString Articulo;    // article code
+    QString Prefijo;     // preview links: "ODT", "PRC", "PRV" or "FAC"
 
     bool operator==(const VinculoPagina&) const = default;
 
@@ -80,12 +80,12 @@ QString DireccionAsientoFilaLista(const QString& tc, const QString& sucursal, co
                                   const QString& letra, const QString& cuenta);
 QString DireccionOrigen(const QString& tc, const QString& idComprobante, const QString& cuenta);
 QString DireccionOrigenSinCuenta(const QString& tc, const QString& idComprobante);
-QString DireccionCambioEstado(const QString& estado, const QString& tc, const QString& sucursal,
-                              const QString& numero, const QString& letra, const QString& tipoOrigen,
-                              const QString& cpteOrigen, const QString& cuenta, const QString& nombre);
-QString DireccionModificar(const QString& estado, const QString& tc, const QString& sucursal,
-                           const QString& numero, const QString& letra, const QString& tipoOrigen,
-                           const QString& cpteOrigen, const QString& cuenta, const QString& nombre);
+QString DireccionCambioEstado(const QString& estado, const QString& tc, const QString& sucursal, const QString& numero,
+                              const QString& letra, const QString& tipoOrigen, const QString& cpteOrigen,
+                              const QString& cuenta, const QString& nombre);
+QString DireccionModificar(const QString& estado, const QString& tc, const QString& sucursal, const QString& numero,
+                           const QString& letra, const QString& tipoOrigen, const QString& cpteOrigen,
+                           const QString& cuenta, const QString& nombre);
 QString DireccionArticulo(const QString& articulo);
 QString DireccionCuenta(const QString& cuenta);
 QString DireccionInsertar();

@@ -9,7 +9,7 @@ PAQUETES=(
   libsqlite3-dev libpq-dev libxlsxwriter-dev libcurl4-openssl-dev libqrencode-dev unixodbc-dev
   googletest libgtest-dev libgmock-dev
   postgresql xvfb xauth xdg-utils fonts-dejavu-core poppler-utils
-  python3-aiosmtpd openssl
+  python3-aiosmtpd openssl clang-format
 )
 faltan=()
 for p in "${PAQUETES[@]}"; do

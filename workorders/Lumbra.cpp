@@ -45,7 +45,7 @@ const std::vector<CajaFiltro>& CajasFiltro() {
 const std::vector<EtiquetaFiltro>& EtiquetasFiltro() {
     // Row captions of Frame1(2) run from 120 to the from box; "Hasta:" sits
     // between the two boxes; captions stand a little below their box's top.
-    constexpr int a = 30;   // caption offset from the box's top
+    constexpr int a = 30;  // caption offset from the box's top
     static const std::vector<EtiquetaFiltro> etiquetas = {
         {true, 2, "Fecha Comprobante:", {120, 180 + a, 1650, 255}, P, false},
         {false, 2, "Hasta:", {3120, 180 + a, 570, 255}, P, false},
@@ -73,8 +73,7 @@ const std::vector<EtiquetaFiltro>& EtiquetasFiltro() {
 
 int CantidadTxtFields() {
     int n = 0;
-    for (const CajaFiltro& c : CajasFiltro())
-        n = std::max(n, c.Indice + 1);
+    for (const CajaFiltro& c : CajasFiltro()) n = std::max(n, c.Indice + 1);
     return n;
 }
 
@@ -93,8 +92,7 @@ Disposicion CalcularDisposicion(const EntradaDisposicion& e, Disposicion d) {
     // Each assignment stands alone: a negative size is refused and the old
     // value stays, and the following steps work with what is there.
     auto asignar = [](int& destino, int valor) {
-        if (valor >= 0)
-            destino = valor;
+        if (valor >= 0) destino = valor;
     };
     asignar(d.AnchoDetalle, e.AnchoVentana - 400);
     asignar(d.AltoDetalle, e.AltoVentana - (e.AltoParam + (e.Maximizada ? 800 : 600)));
@@ -127,13 +125,11 @@ QString TextoCopiaEnter(const QString& emisor, const QString& receptor) {
 
 qint16 IndiceColumnaEncabezado(const GrillaFlex& grilla, const QString& cual) {
     const int columnas = grilla.Cols();
-    if (columnas <= 1)
-        return 1;
+    if (columnas <= 1) return 1;
     const QString buscado = cual.trimmed();
     if (grilla.Rows() > 0) {
         for (int c = 1; c < columnas; ++c) {
-            if (grilla.TextMatrix(0, c).trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
-                return qint16(c);
+            if (grilla.TextMatrix(0, c).trimmed().compare(buscado, Qt::CaseInsensitive) == 0) return qint16(c);
         }
     }
     return qint16(columnas);

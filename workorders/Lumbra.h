@@ -28,18 +28,18 @@ enum class MarcoLumbra { Parametros /* Frame1(2) */, Filtros /* Frame1(0) */ };
 
 // One box of the control array TxtFields.
 struct CajaFiltro {
-    int Indice;            // index in TxtFields
-    const char* Campo;     // DataField
-    const char* Tag;       // the lookup it opens ("" for none)
-    int LargoMaximo;       // 0: no limit
-    Rect Posicion;         // height always 285
+    int Indice;         // index in TxtFields
+    const char* Campo;  // DataField
+    const char* Tag;    // the lookup it opens ("" for none)
+    int LargoMaximo;    // 0: no limit
+    Rect Posicion;      // height always 285
     MarcoLumbra Marco;
-    bool NuncaVisible;     // the stock-date row
+    bool NuncaVisible;  // the stock-date row
 };
 
 // One caption of the control arrays Label1 and Label2.
 struct EtiquetaFiltro {
-    bool EsLabel1;         // Label1 (row caption) or Label2 ("Hasta:")
+    bool EsLabel1;  // Label1 (row caption) or Label2 ("Hasta:")
     int Indice;
     const char* Texto;
     Rect Posicion;
@@ -80,8 +80,8 @@ inline constexpr const char* CamposDefault =
 namespace geometria_lumbra {
 inline constexpr int AnchoDiseno = 11745, AltoDiseno = 6885;
 inline constexpr int AltoCaja = 285;
-inline constexpr Rect Frame1Parametros{0, 0, 4815, 2085};   // Frame1(2)
-inline constexpr Rect Frame1Filtros{4800, 0, 3495, 2100};   // Frame1(0)
+inline constexpr Rect Frame1Parametros{0, 0, 4815, 2085};  // Frame1(2)
+inline constexpr Rect Frame1Filtros{4800, 0, 3495, 2100};  // Frame1(0)
 inline constexpr Rect Frame2{8280, 1560, 3375, 495};
 inline constexpr Rect FrmParam{8280, 0, 10695, 1695};
 inline constexpr Rect CmdGrid{0, 120, 855, 1050};
@@ -95,19 +95,19 @@ inline constexpr Rect FrmDetalle{0, 2040, 13575, 4455};
 inline constexpr Rect MSFlexGrid1{0, 120, 11415, 4695};
 inline constexpr Rect WebBrowser1{11520, 1080, 1815, 1335};
 inline constexpr Rect CmdAbort{8880, 120, 2775, 735};
-inline constexpr int AltoRegla = 60;                       // PicRegla
+inline constexpr int AltoRegla = 60;  // PicRegla
 // Order options inside Frame1(0); the two never shown sit beside them.
-inline constexpr Rect OptFacturadas{1920, 1185, 1455, 210};  // OptOrdenes(3)
-inline constexpr Rect OptTodas{1920, 1395, 1455, 210};       // OptOrdenes(2)
-inline constexpr Rect OptPendientes{120, 1185, 1455, 210};   // OptOrdenes(0)
-inline constexpr Rect OptFinalizadas{120, 1395, 1455, 210};  // OptOrdenes(1)
-inline constexpr Rect OptLumbra{120, 180, 1335, 255};         // OptOpcion(0)
+inline constexpr Rect OptFacturadas{1920, 1185, 1455, 210};      // OptOrdenes(3)
+inline constexpr Rect OptTodas{1920, 1395, 1455, 210};           // OptOrdenes(2)
+inline constexpr Rect OptPendientes{120, 1185, 1455, 210};       // OptOrdenes(0)
+inline constexpr Rect OptFinalizadas{120, 1395, 1455, 210};      // OptOrdenes(1)
+inline constexpr Rect OptLumbra{120, 180, 1335, 255};            // OptOpcion(0)
 inline constexpr Rect OptTiempoRespuesta{1440, 180, 1815, 255};  // OptOpcion(1)
 }  // namespace geometria_lumbra
 
 // The controls the mode switch hides for "Tiempo de Respuesta" and shows
 // again for the work-order mode: boxes by data field, captions by index.
-const QStringList& CamposOcultosTiempoRespuesta();     // "vto_desde", "vto_hasta", "Status"
+const QStringList& CamposOcultosTiempoRespuesta();  // "vto_desde", "vto_hasta", "Status"
 struct EtiquetaRef {
     bool EsLabel1;
     int Indice;
@@ -121,22 +121,22 @@ const std::vector<EtiquetaRef>& EtiquetasOcultasTiempoRespuesta();  // Label1(3)
 // The values the window keeps and the other steps of the analysis read
 // (all start empty, zero or false).
 struct VariablesLumbra {
-    bool ModoTiempoRespuesta = false;   // the mode of the last search
-    bool CancelarLectura = false;       // the abort flag the loads poll
-    qint16 CampoActual = 0;             // TxtFields index last focused or clicked
-    QString CamposDefault;              // set at load
-    QList<RangoFiltro> Rangos;          // the ranges of the last search
+    bool ModoTiempoRespuesta = false;  // the mode of the last search
+    bool CancelarLectura = false;      // the abort flag the loads poll
+    qint16 CampoActual = 0;            // TxtFields index last focused or clicked
+    QString CamposDefault;             // set at load
+    QList<RangoFiltro> Rangos;         // the ranges of the last search
 };
 
 // ---------------------------------------------------------------------------
 // Layout (Form_Resize)
 
 struct EntradaDisposicion {
-    int AnchoVentana = 0;        // twips
+    int AnchoVentana = 0;  // twips
     int AltoVentana = 0;
     bool Maximizada = false;
     int AltoParam = geometria_lumbra::FrmParam.alto;
-    int IzqGrilla = geometria_lumbra::MSFlexGrid1.izq;   // grid position inside FrmDetalle
+    int IzqGrilla = geometria_lumbra::MSFlexGrid1.izq;  // grid position inside FrmDetalle
     int ArribaGrilla = geometria_lumbra::MSFlexGrid1.arriba;
     bool ModoTiempoRespuesta = false;
 };

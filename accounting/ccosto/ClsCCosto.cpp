@@ -41,10 +41,9 @@ bool CuentaUsaCCosto(const QString& cuenta) {
     clsDatos& d = Datos();
     // Both lookups always run.
     const bool propias = d.LocalizarRegistro(QStringLiteral("MA_CUENTASCCOSTO"), cuenta, QStringLiteral("CODIGO"), 8);
-    const bool plantilla =
-        d.LocalizarRegistro(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("CODIGO"), 8,
-                            QStringLiteral("CODIGO='") + Apostrofes(cuenta) +
-                                QStringLiteral("' AND (NOT CC_DIST IS NULL OR CC_DIST<>'')"));
+    const bool plantilla = d.LocalizarRegistro(
+        QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("CODIGO"), 8,
+        QStringLiteral("CODIGO='") + Apostrofes(cuenta) + QStringLiteral("' AND (NOT CC_DIST IS NULL OR CC_DIST<>'')"));
     return propias || plantilla;
 }
 
@@ -54,7 +53,8 @@ void ClsCCosto::NuevaLista() {
 }
 
 std::vector<LineaCCosto>& ClsCCosto::Lista() {
-    if (!lineas_) throw ErrorLibreria{9, QStringLiteral("Sub\u00edndice fuera del intervalo"), QStringLiteral("ClsCCosto")};
+    if (!lineas_)
+        throw ErrorLibreria{9, QStringLiteral("Sub\u00edndice fuera del intervalo"), QStringLiteral("ClsCCosto")};
     return *lineas_;
 }
 
@@ -126,8 +126,8 @@ bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject*, QString CCostoA
     QString f[10];
     for (int i = 2; i <= 9; ++i) f[i] = campo();
 
-    QString tipoReg = Datos().BuscarValor(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), f[6], QStringLiteral("SUBDIARIO"),
-                                          QStringLiteral("TC"), 8);
+    QString tipoReg = Datos().BuscarValor(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), f[6],
+                                          QStringLiteral("SUBDIARIO"), QStringLiteral("TC"), 8);
     if (RecortarBlancos(tipoReg).isEmpty()) tipoReg = QStringLiteral("    ");
 
     LineaCCosto l;
@@ -174,16 +174,18 @@ QString ClsCCosto::SCriptCCosto(bool NumerarSecuencia, QString CCostoActual) {
         dialogo->Form_Load();
         dialogo->CargarCcostos(l.Cuenta, l.Importe, QString(), CCostoActual);
         if (!dialogo->gHayCCostos) continue;
-        dialogo->LblTitulo = l.TC + QStringLiteral(" ") + l.Sucursal + QStringLiteral("-") + l.Numero +
-                             QStringLiteral(" ") + l.Letra;
-        if (dialogo->Pideconfirmacion()) dialogo->MostrarModal();
-        else dialogo->gCancelar = false;
+        dialogo->LblTitulo =
+            l.TC + QStringLiteral(" ") + l.Sucursal + QStringLiteral("-") + l.Numero + QStringLiteral(" ") + l.Letra;
+        if (dialogo->Pideconfirmacion())
+            dialogo->MostrarModal();
+        else
+            dialogo->gCancelar = false;
         if (dialogo->gCancelar) {
             resultado = QStringLiteral("CANCELADO");
             break;
         }
-        resultado += QStringLiteral("\r\n") +
-                     dialogo->SCriptCCosto(l.Periodo, l.NumeroAsiento, l.DebeHaber, l.TipoReg, l.Moneda, l.Fecha, l.Secuencia);
+        resultado += QStringLiteral("\r\n") + dialogo->SCriptCCosto(l.Periodo, l.NumeroAsiento, l.DebeHaber, l.TipoReg,
+                                                                    l.Moneda, l.Fecha, l.Secuencia);
     }
     ContadorSecuenciaCC = 0;
     return resultado;

@@ -28,7 +28,7 @@ namespace lumbra {
 // One entry line that needs cost centres.
 struct LineaCCosto {
     QString Cuenta;
-    QString CCosto = QStringLiteral("    ");   // always 4 characters (AsignarCCosto)
+    QString CCosto = QStringLiteral("    ");  // always 4 characters (AsignarCCosto)
     float Porcentaje = 0;
     ::lumbra::Moneda Importe;
     QString Periodo;
@@ -92,7 +92,7 @@ private:
     void NuevaLista();
     std::vector<LineaCCosto>& Lista();
 
-    std::optional<std::vector<LineaCCosto>> lineas_;   // element 0 is never used
+    std::optional<std::vector<LineaCCosto>> lineas_;  // element 0 is never used
 };
 
 // The account test of the scans: rows in MA_CUENTASCCOSTO, or a CC_DIST that

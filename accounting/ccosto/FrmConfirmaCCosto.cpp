@@ -43,7 +43,8 @@ bool CorrerPasos(const std::vector<std::function<bool()>>& pasos, const QString&
                  std::initializer_list<long> sinPreguntar = {}) {
     bool limpio = true;
     ControlErrores h(rutina, [&](const ErrorLibreria& e, const QString& r) {
-        if (std::find(sinPreguntar.begin(), sinPreguntar.end(), e.Numero) != sinPreguntar.end()) return RespuestaIgnorar;
+        if (std::find(sinPreguntar.begin(), sinPreguntar.end(), e.Numero) != sinPreguntar.end())
+            return RespuestaIgnorar;
         const int respuesta = ReportarAlOperador(e, r);
         if (respuesta != RespuestaReintentar) limpio = false;
         return respuesta;
@@ -90,16 +91,22 @@ void FrmConfirmaCCosto::Form_Load() {
 }
 
 void FrmConfirmaCCosto::Form_Unload() {
-    try { Datos().CerrarRecordset(rsTablaActiva_); } catch (...) {}
-    try { FgCCosto.Clear(); } catch (...) {}
+    try {
+        Datos().CerrarRecordset(rsTablaActiva_);
+    } catch (...) {}
+    try {
+        FgCCosto.Clear();
+    } catch (...) {}
     cboTablasDist.clear();
     cboTablasDistIndice = -1;
     Oculto = true;
 }
 
 void FrmConfirmaCCosto::Form_KeyDown(int KeyCode) {
-    if (KeyCode == TeclaF2) cmdAceptar_Click();
-    else if (KeyCode == TeclaF5) CmdConsultar_Click();
+    if (KeyCode == TeclaF2)
+        cmdAceptar_Click();
+    else if (KeyCode == TeclaF5)
+        CmdConsultar_Click();
 }
 
 void FrmConfirmaCCosto::inicializa() {
@@ -132,8 +139,8 @@ void FrmConfirmaCCosto::AnchosColumnas() {
     FgCCosto.SetColWidth(1, Ancho(8));
     FgCCosto.SetColWidth(4, Ancho(10));
     FgCCosto.SetColWidth(3, FgCCosto.ColWidth(4));
-    const int resto = AnchoGrilla - FgCCosto.ColWidth(0) - FgCCosto.ColWidth(1) - FgCCosto.ColWidth(3) -
-                      FgCCosto.ColWidth(4) - 400;
+    const int resto =
+        AnchoGrilla - FgCCosto.ColWidth(0) - FgCCosto.ColWidth(1) - FgCCosto.ColWidth(3) - FgCCosto.ColWidth(4) - 400;
     FgCCosto.SetColWidth(2, resto > 0 ? resto : 0);
 }
 
@@ -158,8 +165,8 @@ void FrmConfirmaCCosto::cmdAceptar_Click() {
     }
     const QString crlf = QStringLiteral("\r\n");
     const QString texto = QStringLiteral("LOS DATOS EST\u00c1N FUERA DE LOS L\u00cdMITES ESPERADOS!!!") + crlf + crlf +
-                          QStringLiteral("Valores esperados:") + crlf + QStringLiteral("    Porcentaje = 100.000") + crlf +
-                          QStringLiteral("    Importe = ") + FmtMoneda(lblImporte, -1, false) + crlf +
+                          QStringLiteral("Valores esperados:") + crlf + QStringLiteral("    Porcentaje = 100.000") +
+                          crlf + QStringLiteral("    Importe = ") + FmtMoneda(lblImporte, -1, false) + crlf +
                           QStringLiteral("Valores resultantes:") + crlf + QStringLiteral("    Porcentaje = ") +
                           FmtMoneda(porc.Texto(), -1, false) + crlf + QStringLiteral("    Importe = ") +
                           FmtMoneda(importe.Texto(), -1, false) + crlf + crlf +
@@ -292,8 +299,8 @@ void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) {
         pasos.push_back([&] {
             if (texto.isEmpty()) return true;
             FgCCosto.SetTextMatrix(fila, 2,
-                                   Datos().BuscarValor(QStringLiteral("TA_CCOSTO"), texto, QStringLiteral("Descripcion"),
-                                                       QStringLiteral("CODIGO"), 8));
+                                   Datos().BuscarValor(QStringLiteral("TA_CCOSTO"), texto,
+                                                       QStringLiteral("Descripcion"), QStringLiteral("CODIGO"), 8));
             RecordsetPtr rs = Datos().AbrirRecordsetParametros(
                 QStringLiteral("SELECT Titulo FROM TA_CCOSTO WHERE CODIGO = ?"), QVariantList{texto});
             const bool titulo = !rs->Eof() && ValorBandera(rs->Fields("Titulo").Value());
@@ -304,7 +311,8 @@ void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) {
             for (int r = 1; r < FgCCosto.Rows(); ++r) {
                 if (r == fila) continue;
                 if (RecortarBlancos(FgCCosto.TextMatrix(r, 1)).compare(texto, Qt::CaseInsensitive) == 0)
-                    return falla(QStringLiteral("El Centro de Costo se repite en la l\u00ednea ") + FgCCosto.TextMatrix(r, 0));
+                    return falla(QStringLiteral("El Centro de Costo se repite en la l\u00ednea ") +
+                                 FgCCosto.TextMatrix(r, 0));
             }
             return true;
         });
@@ -335,7 +343,8 @@ void FrmConfirmaCCosto::CargarTablasDist() {
     cboTablasDistIndice = -1;
     cboTablasDist << QString();
     RecordsetPtr rs = Datos().AbrirRecordset(
-        QStringLiteral("SELECT CODIGO,NOMBRE,CONCEPTO FROM MA_CUENTAS_CCDIST GROUP BY CODIGO,NOMBRE,CONCEPTO ORDER BY CODIGO"),
+        QStringLiteral(
+            "SELECT CODIGO,NOMBRE,CONCEPTO FROM MA_CUENTAS_CCDIST GROUP BY CODIGO,NOMBRE,CONCEPTO ORDER BY CODIGO"),
         0, 1);
     while (!rs->Eof()) {
         cboTablasDist << TextoCampo(*rs, "CODIGO") + QStringLiteral("    - ") + TextoCampo(*rs, "NOMBRE") +
@@ -356,10 +365,10 @@ void FrmConfirmaCCosto::cboTablasDist_Click() {
         codigo = cboTablasDist.at(cboTablasDistIndice).left(4);
     MSFLEX_InicializaCC();
     clsUtilidades& u = Utilidades();
-    RecordsetPtr rs = Datos().AbrirRecordset(
-        QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO='") + Apostrofes(codigo) +
-            QStringLiteral("'"),
-        0, 1);
+    RecordsetPtr rs =
+        Datos().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO='") +
+                                   Apostrofes(codigo) + QStringLiteral("'"),
+                               0, 1);
     int i = 1;
     while (!rs->Eof()) {
         const QString ccosto = TextoCampo(*rs, "CCosto");
@@ -380,7 +389,8 @@ QString FrmConfirmaCCosto::SCriptCCosto(const QString& Periodo, const QString& N
     QStringList sentencias;
     for (int r = 1; r < FgCCosto.Rows(); ++r) {
         const QString ccosto = RecortarBlancos(FgCCosto.TextMatrix(r, 1));
-        if (!(u.ValorMoneda(RecortarBlancos(FgCCosto.TextMatrix(r, 3))) > lumbra::Moneda()) || ccosto.isEmpty()) continue;
+        if (!(u.ValorMoneda(RecortarBlancos(FgCCosto.TextMatrix(r, 3))) > lumbra::Moneda()) || ccosto.isEmpty())
+            continue;
         if (ContadorSecuenciaCC != -1) {
             if (ContadorSecuenciaCC == 32767) ErrorDesbordamiento(QStringLiteral("SCriptCCosto"));
             ++ContadorSecuenciaCC;
@@ -415,7 +425,8 @@ void FrmConfirmaCCosto::PonerEtiquetas(const QString& Cuenta, Moneda Importe) {
 }
 
 QString FrmConfirmaCCosto::DescripcionCCosto(const QString& codigo) {
-    return Datos().BuscarValor(QStringLiteral("TA_CCOSTO"), codigo, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), 8);
+    return Datos().BuscarValor(QStringLiteral("TA_CCOSTO"), codigo, QStringLiteral("DESCRIPCION"),
+                               QStringLiteral("CODIGO"), 8);
 }
 
 void FrmConfirmaCCosto::AgregarFila(const QString& linea, const QString& ccosto, const QString& descripcion,
@@ -429,7 +440,8 @@ void FrmConfirmaCCosto::AgregarFila(const QString& linea, const QString& ccosto,
     FgCCosto.SetTextMatrix(f, 4, importe);
 }
 
-bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, const QString& Dist, QString CCostoActual) {
+bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, const QString& Dist,
+                                      QString CCostoActual) {
     clsDatos& d = Datos();
     clsUtilidades& u = Utilidades();
     CuentaCC = Cuenta;
@@ -445,7 +457,8 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
         plantilla = u.FormatoCodigo(Dist, 4);
     } else {
         RecordsetPtr rs = d.AbrirRecordset(
-            QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + Apostrofes(Cuenta) + QStringLiteral("'"), 0, 1);
+            QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + Apostrofes(Cuenta) + QStringLiteral("'"),
+            0, 1);
         if (!rs->Eof()) {
             const QString cc = TextoCampo(*rs, "CC_DIST");
             if (!RecortarBlancos(cc).isEmpty()) plantilla = cc;
@@ -455,16 +468,16 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
 
     QString fuente;
     if (!plantilla.isEmpty()) {
-        fuente = QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO = '") + Apostrofes(plantilla) +
-                 QStringLiteral("'");
+        fuente = QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO = '") +
+                 Apostrofes(plantilla) + QStringLiteral("'");
     } else {
         const QString cuenta = Apostrofes(RecortarBlancos(Cuenta));
-        const QString propias =
-            QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = '") + cuenta + QStringLiteral("'");
-        const QString porUnidad = QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO_UNEG  with(nolock)  WHERE CODIGO = '") +
-                                  cuenta + QStringLiteral("' AND UNEGOCIO = '") +
-                                  Apostrofes(u.FormatoCodigo(ConfiguracionGlobal.UnidadNegocioUsuario, 4)) +
-                                  QStringLiteral("'");
+        const QString propias = QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = '") +
+                                cuenta + QStringLiteral("'");
+        const QString porUnidad =
+            QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO_UNEG  with(nolock)  WHERE CODIGO = '") + cuenta +
+            QStringLiteral("' AND UNEGOCIO = '") +
+            Apostrofes(u.FormatoCodigo(ConfiguracionGlobal.UnidadNegocioUsuario, 4)) + QStringLiteral("'");
         bool porUd = false;
         RecordsetPtr rs = d.AbrirRecordset(propias, 0, 1);
         if (!rs->Eof()) porUd = ValorBandera(rs->Fields("VARIABLEPORUD").Value());
@@ -503,8 +516,9 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
             ++i;
             rs->MoveNext();
         }
-    } else if (d.LocalizarRegistro(QStringLiteral("MA_CUENTAS"), Cuenta, QStringLiteral("CODIGO"), 8,
-                                   QStringLiteral("CODIGO='") + Apostrofes(Cuenta) + QStringLiteral("' AND USACCOSTOS=1"))) {
+    } else if (d.LocalizarRegistro(
+                   QStringLiteral("MA_CUENTAS"), Cuenta, QStringLiteral("CODIGO"), 8,
+                   QStringLiteral("CODIGO='") + Apostrofes(Cuenta) + QStringLiteral("' AND USACCOSTOS=1"))) {
         PonerEtiquetas(Cuenta, Importe);
         resultado = true;
     }
@@ -520,7 +534,7 @@ void FrmConfirmaCCosto::CargarDesdeScript(const QString& script, Moneda Importe)
         QString linea = lineas.at(n);
         if (n > 0 && linea.startsWith(QLatin1Char('\n'))) linea.remove(0, 1);
         if (RecortarBlancos(linea).isEmpty()) continue;
-        const qsizetype p = linea.indexOf(QLatin1String("MV_ASIENTOS"), 0, Qt::CaseInsensitive) + 1;   // 0: absent
+        const qsizetype p = linea.indexOf(QLatin1String("MV_ASIENTOS"), 0, Qt::CaseInsensitive) + 1;  // 0: absent
         const QString columnas = RecortarBlancos(linea.mid(p + 16)).mid(1);
         const qsizetype v = columnas.indexOf(QLatin1String("VALUES"), 0, Qt::CaseInsensitive) + 1;
         const QString valores = RecortarBlancos(columnas.mid(v + 5)).mid(1);
@@ -543,7 +557,8 @@ bool FrmConfirmaCCosto::Pideconfirmacion() {
     bool respuesta = true;
     QString plantilla;
     RecordsetPtr rs = d.AbrirRecordset(
-        QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + Apostrofes(CuentaCC) + QStringLiteral("'"), 0, 1);
+        QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + Apostrofes(CuentaCC) + QStringLiteral("'"), 0,
+        1);
     if (!rs->Eof()) plantilla = TextoCampo(*rs, "CC_DIST");
     d.CerrarRecordset(rs);
 
@@ -617,23 +632,22 @@ void FrmConfirmaCCosto::AbrirRecordset(const QString& lTablaActiva) {
 void FrmConfirmaCCosto::TextPropiedades(EditorCelda& Texto, int Columna) {
     if (RecortarBlancos(Texto.Name).compare(QLatin1String("TxtEdit2"), Qt::CaseInsensitive) != 0) return;
     switch (Columna) {
-    case 1:
-        Texto.DataField = QStringLiteral("CCosto");
-        Texto.MaxLength = 4;
-        Texto.Tag = QStringLiteral("CCOSTO");
-        break;
-    case 3:
-        Texto.DataField = QStringLiteral("Porcentaje");
-        Texto.MaxLength = 0;
-        Texto.Tag.clear();
-        break;
-    case 4:
-        Texto.DataField = QStringLiteral("Importe");
-        Texto.MaxLength = 0;
-        Texto.Tag.clear();
-        break;
-    default:
-        break;
+        case 1:
+            Texto.DataField = QStringLiteral("CCosto");
+            Texto.MaxLength = 4;
+            Texto.Tag = QStringLiteral("CCOSTO");
+            break;
+        case 3:
+            Texto.DataField = QStringLiteral("Porcentaje");
+            Texto.MaxLength = 0;
+            Texto.Tag.clear();
+            break;
+        case 4:
+            Texto.DataField = QStringLiteral("Importe");
+            Texto.MaxLength = 0;
+            Texto.Tag.clear();
+            break;
+        default: break;
     }
 }
 
@@ -680,46 +694,48 @@ void FrmConfirmaCCosto::MsflexGridEdt(int KeyAscii) {
 }
 
 void FrmConfirmaCCosto::EditKeyCode(int KeyCode, int) {
-    bool seguir = true;   // the grid took the editor's text
+    bool seguir = true;  // the grid took the editor's text
     std::vector<std::function<bool()>> pasos;
     switch (KeyCode) {
-    case TeclaEnter:
-        pasos.push_back([&] { return seguir = DarFocoGrilla(); });
-        pasos.push_back([&] {
-            const int col = FgCCosto.Col();
-            if (col == 4) SiguienteFila();
-            else if (col == 1) CambiarCelda(FgCCosto.Row(), 3);
-            else if (col + 1 < FgCCosto.Cols()) CambiarCelda(FgCCosto.Row(), col + 1);
-            return true;
-        });
-        break;
-    case TeclaEscape:
-        pasos.push_back([&] {
-            txtEdit2.Visible = false;
-            return true;
-        });
-        pasos.push_back([&] {
-            if (txtEdit2.TieneFoco) txtEdit2_LostFocus();
-            FgCCosto_GotFocus();
-            return true;
-        });
-        break;
-    case TeclaArriba:
-        pasos.push_back([&] { return seguir = DarFocoGrilla(); });
-        pasos.push_back([&] {
-            if (FgCCosto.Row() > FgCCosto.FixedRows()) CambiarCelda(FgCCosto.Row() - 1, FgCCosto.Col());
-            return true;
-        });
-        break;
-    case TeclaAbajo:
-        pasos.push_back([&] { return seguir = DarFocoGrilla(); });
-        pasos.push_back([&] {
-            if (FgCCosto.Row() < FgCCosto.Rows() - 1) CambiarCelda(FgCCosto.Row() + 1, 0);
-            return true;
-        });
-        break;
-    default:
-        break;
+        case TeclaEnter:
+            pasos.push_back([&] { return seguir = DarFocoGrilla(); });
+            pasos.push_back([&] {
+                const int col = FgCCosto.Col();
+                if (col == 4)
+                    SiguienteFila();
+                else if (col == 1)
+                    CambiarCelda(FgCCosto.Row(), 3);
+                else if (col + 1 < FgCCosto.Cols())
+                    CambiarCelda(FgCCosto.Row(), col + 1);
+                return true;
+            });
+            break;
+        case TeclaEscape:
+            pasos.push_back([&] {
+                txtEdit2.Visible = false;
+                return true;
+            });
+            pasos.push_back([&] {
+                if (txtEdit2.TieneFoco) txtEdit2_LostFocus();
+                FgCCosto_GotFocus();
+                return true;
+            });
+            break;
+        case TeclaArriba:
+            pasos.push_back([&] { return seguir = DarFocoGrilla(); });
+            pasos.push_back([&] {
+                if (FgCCosto.Row() > FgCCosto.FixedRows()) CambiarCelda(FgCCosto.Row() - 1, FgCCosto.Col());
+                return true;
+            });
+            break;
+        case TeclaAbajo:
+            pasos.push_back([&] { return seguir = DarFocoGrilla(); });
+            pasos.push_back([&] {
+                if (FgCCosto.Row() < FgCCosto.Rows() - 1) CambiarCelda(FgCCosto.Row() + 1, 0);
+                return true;
+            });
+            break;
+        default: break;
     }
     CorrerPasos(pasos, QStringLiteral("EditKeyCode"), {ErrArgumentoInvalido});
     if (!seguir) return;
@@ -748,8 +764,10 @@ void FrmConfirmaCCosto::MsflexKey(int KeyCode) {
     if (KeyCode == TeclaSuprimir) {
         pasos.push_back([&] { return FgCCosto.Rows() >= 2; });
         pasos.push_back([&] {
-            if (FgCCosto.Row() > 1) FgCCosto.RemoveItem(FgCCosto.Row());
-            else for (int c = 0; c < FgCCosto.Cols(); ++c) FgCCosto.SetTextMatrix(1, c, QString());
+            if (FgCCosto.Row() > 1)
+                FgCCosto.RemoveItem(FgCCosto.Row());
+            else
+                for (int c = 0; c < FgCCosto.Cols(); ++c) FgCCosto.SetTextMatrix(1, c, QString());
             return true;
         });
     } else if (KeyCode == TeclaFin) {
@@ -792,7 +810,7 @@ void FrmConfirmaCCosto::txtEdit2_GotFocus() {
     txtEdit2.TieneFoco = true;
     txtEdit2.CausesValidation = true;
     TextPropiedades(txtEdit2, FgCCosto.Col());
-    txtEdit2.BackColor = 0xFFFF00;   // cyan (red 0, green 255, blue 255)
+    txtEdit2.BackColor = 0xFFFF00;  // cyan (red 0, green 255, blue 255)
 }
 
 void FrmConfirmaCCosto::txtEdit2_LostFocus() {

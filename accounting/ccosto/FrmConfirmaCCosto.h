@@ -36,13 +36,13 @@ namespace lumbra {
 struct EditorCelda {
     QString Name = QStringLiteral("txtEdit2");
     QString Text;
-    QString DataField;        // chooses the checks of CampoValida
-    int MaxLength = 0;        // 0: no limit
-    QString Tag;              // "CCOSTO" for the cost-centre lookup (F5)
+    QString DataField;  // chooses the checks of CampoValida
+    int MaxLength = 0;  // 0: no limit
+    QString Tag;        // "CCOSTO" for the cost-centre lookup (F5)
     bool Visible = false;
     bool TieneFoco = false;
     bool CausesValidation = false;
-    int SelStart = 0;         // caret; the window clamps it to the text
+    int SelStart = 0;  // caret; the window clamps it to the text
     ColorVB BackColor = 0xFFFFFF;
     ColorVB ForeColor = 0;
 };
@@ -67,14 +67,14 @@ public:
     static inline const QString Titulo = QStringLiteral("Confirmaci\u00f3n de Centros de Costo");
 
     // ---- public state ---------------------------------------------------
-    bool gCancelar = false;     // True after cancel, False after an accepted split
-    bool gHayCCostos = false;   // the last CargarCcostos put rows into the grid
-    QString CuentaCC;           // account being distributed
+    bool gCancelar = false;    // True after cancel, False after an accepted split
+    bool gHayCCostos = false;  // the last CargarCcostos put rows into the grid
+    QString CuentaCC;          // account being distributed
 
     // ---- what the controls show -----------------------------------------
-    QString LblTitulo;          // the voucher of the line, written by the caller
-    QString lblCuenta;          // account code, one blank, its description
-    QString lblImporte;         // amount to distribute, plain number text
+    QString LblTitulo;   // the voucher of the line, written by the caller
+    QString lblCuenta;   // account code, one blank, its description
+    QString lblImporte;  // amount to distribute, plain number text
     QString LblMensaje;
     QStringList cboTablasDist;  // template list; entry 0 is empty
     int cboTablasDistIndice = -1;
@@ -88,7 +88,7 @@ public:
     // Text width in twips (the window measures with its font); without one a
     // capital X counts 120 twips.
     std::function<int(const QString&)> AnchoTexto;
-    int AnchoGrilla = 7380;     // twips
+    int AnchoGrilla = 7380;  // twips
     // The window's parts of the editor's and the grid's keys: keep the
     // current cell in sight (scrolling the grid down by one row when it lies
     // below the grid's bottom), and send a Tab keystroke (End on the grid).
@@ -134,8 +134,7 @@ public:
 
     // Statements of the grid (last row first, each ended by CR LF).
     QString SCriptCCosto(const QString& Periodo, const QString& NumeroAsiento, const QString& DH,
-                         const QString& TipoReg, const QString& Moneda, const QString& fecha,
-                         const QString& Secuencia);
+                         const QString& TipoReg, const QString& Moneda, const QString& fecha, const QString& Secuencia);
 
     // ---- cell editor ----------------------------------------------------
     void TextPropiedades(EditorCelda& Texto, int Columna);
@@ -170,14 +169,14 @@ public:
 private:
     void PonerEtiquetas(const QString& Cuenta, Moneda Importe);
     void CargarDesdeScript(const QString& script, Moneda Importe);
-    void AgregarFila(const QString& linea, const QString& ccosto, const QString& descripcion,
-                     const QString& porcentaje, const QString& importe);
+    void AgregarFila(const QString& linea, const QString& ccosto, const QString& descripcion, const QString& porcentaje,
+                     const QString& importe);
     QString DescripcionCCosto(const QString& codigo);
     void SiguienteFila();
     int Ancho(int equis) const;
 
     bool errorCampo_ = false;
-    bool soloComprobar_ = false;   // CampoValida checks without writing
+    bool soloComprobar_ = false;  // CampoValida checks without writing
     RecordsetPtr rsTablaActiva_;
 };
 

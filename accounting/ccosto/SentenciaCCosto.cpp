@@ -39,10 +39,10 @@ QString ArmaSentenciaCCosto(const ValoresSentenciaCCosto& v) {
            QStringLiteral("MES_OPERATIVO,CUENTA,SECUENCIA,CCosto,Porcentaje,Importe)") + QStringLiteral(" VALUES (") +
            q + Apostrofes(v.Periodo) + QStringLiteral("',") + v.NumeroAsiento + QStringLiteral(",'") +
            Apostrofes(v.DebeHaber) + QStringLiteral("','") + Apostrofes(v.TipoReg) + QStringLiteral("','") +
-           Apostrofes(v.Moneda) + QStringLiteral("','") + Apostrofes(v.Fecha) + QStringLiteral("',") +
-           v.MesOperativo + QStringLiteral(",'") + Apostrofes(v.Cuenta) + QStringLiteral("',") + v.Secuencia +
-           QStringLiteral(",'") + Apostrofes(v.CCosto) + QStringLiteral("',") + v.Porcentaje + QStringLiteral(",") +
-           v.Importe + QStringLiteral(")");
+           Apostrofes(v.Moneda) + QStringLiteral("','") + Apostrofes(v.Fecha) + QStringLiteral("',") + v.MesOperativo +
+           QStringLiteral(",'") + Apostrofes(v.Cuenta) + QStringLiteral("',") + v.Secuencia + QStringLiteral(",'") +
+           Apostrofes(v.CCosto) + QStringLiteral("',") + v.Porcentaje + QStringLiteral(",") + v.Importe +
+           QStringLiteral(")");
 }
 
 int PosicionColumna(QString lista, const QString& nombre, const QString& separador) {

@@ -55,7 +55,6 @@ int PosicionColumna(QString lista, const QString& nombre, const QString& separad
 // Leading and trailing blanks removed (blanks only: tabs and line breaks stay).
 QString RecortarBlancos(const QString& texto);
 
-
 // A number literal read from an SQL statement: "." is always the decimal
 // mark there (the regional reader would take "1.500" for fifteen hundred).
 // Reading stops at the first character that is not part of the number;

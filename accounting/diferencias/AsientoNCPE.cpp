@@ -5,13 +5,13 @@
 #include "accounting/diferencias/DiferenciaPendiente.h"
 #include "accounting/numeracion/CuentasContables.h"
 #include "accounting/numeracion/Numeracion.h"
-#include "lookups/PlanCuentas.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
+#include "lookups/PlanCuentas.h"
 
 namespace lumbra::diferencias {
 
@@ -23,8 +23,9 @@ constexpr int kCritico = 16;
 bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 QString N(int n) { return QString::number(n); }
 bool EsImporte(const QString& campo) {
-    return campo.size() >= 2 && (campo.endsWith(QLatin1Char('D'), Qt::CaseInsensitive) ||
-                                 campo.endsWith(QLatin1Char('H'), Qt::CaseInsensitive)) &&
+    return campo.size() >= 2 &&
+           (campo.endsWith(QLatin1Char('D'), Qt::CaseInsensitive) ||
+            campo.endsWith(QLatin1Char('H'), Qt::CaseInsensitive)) &&
            campo.at(0).isDigit();
 }
 bool EsCuentaLinea(const QString& campo, int* linea = nullptr) {
@@ -37,10 +38,11 @@ bool EsCuentaLinea(const QString& campo, int* linea = nullptr) {
 }  // namespace
 
 const QStringList& CamposAsiento() {
-    static const QStringList c = {
-        "LETRA", "NUMERO", "SUCURSAL", "12H", "FECHA", "CONCEPTO", "1",  "2",   "3",  "4",   "2D",  "1H",  "3H", "4H",
-        "5H",    "6H",     "7H",       "3D",  "4D",    "5D",       "6D", "7D",  "5",  "6",   "7",   "8",   "9",  "10",
-        "8D",    "8H",     "11",       "9D",  "9H",    "12",       "10D", "10H", "1D", "11D", "11H", "2H",  "12D", "Motivo"};
+    static const QStringList c = {"LETRA", "NUMERO", "SUCURSAL", "12H", "FECHA", "CONCEPTO", "1",  "2",   "3",
+                                  "4",     "2D",     "1H",       "3H",  "4H",    "5H",       "6H", "7H",  "3D",
+                                  "4D",    "5D",     "6D",       "7D",  "5",     "6",        "7",  "8",   "9",
+                                  "10",    "8D",     "8H",       "11",  "9D",    "9H",       "12", "10D", "10H",
+                                  "1D",    "11D",    "11H",      "2H",  "12D",   "Motivo"};
     return c;
 }
 
@@ -160,9 +162,8 @@ void AsientoNCPE::TxtFields_LostFocus(const QString&) {
     // Line 12's credit takes what is missing for the entry to balance: its
     // own amount plus the difference of the totals as they now stand.
     const Moneda resto = ValorMoneda(LblTotalDebe) - ValorMoneda(LblTotalHaber);
-    const Moneda actual = F.Campo(QStringLiteral("12")).trimmed().isEmpty()
-                              ? Moneda(0)
-                              : ValorMoneda(F.Campo(QStringLiteral("12H")));
+    const Moneda actual =
+        F.Campo(QStringLiteral("12")).trimmed().isEmpty() ? Moneda(0) : ValorMoneda(F.Campo(QStringLiteral("12H")));
     SetTexto(QStringLiteral("12H"), FmtMoneda((actual + resto).Texto(), -1, false));
 }
 
@@ -227,12 +228,16 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
         return;
     }
     if (Es(campo, "LETRA")) {
-        const QString suc = QStringLiteral("%1").arg(u.ValorEntero(F.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0'));
-        const QString num = QStringLiteral("%1").arg(u.ValorEntero(F.Campo(QStringLiteral("NUMERO"))), 8, 10, QLatin1Char('0'));
+        const QString suc =
+            QStringLiteral("%1").arg(u.ValorEntero(F.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0'));
+        const QString num =
+            QStringLiteral("%1").arg(u.ValorEntero(F.Campo(QStringLiteral("NUMERO"))), 8, 10, QLatin1Char('0'));
         QString letra = valor;
         bool valida = true;
         QString mensaje;
-        if (!h([&] { valida = ValidaNumeroComprobante(F.TC, suc, num, letra, mensaje, F.Campo(QStringLiteral("FECHA"))); }))
+        if (!h([&] {
+                valida = ValidaNumeroComprobante(F.TC, suc, num, letra, mensaje, F.Campo(QStringLiteral("FECHA")));
+            }))
             return;
         if (!valida) {
             Fallo(mensaje);
@@ -347,10 +352,9 @@ bool AsientoNCPE::DatosValidos() {
 }
 
 QString AsientoNCPE::DescripcionCuenta(const QString& codigo) const {
-    const QString d = Datos().BuscarValor(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"),
-                                          QStringLiteral("CODIGO"), 8,
-                                          QStringLiteral("CODIGO = '") + Apostrofes(codigo) + QStringLiteral("' AND TITULO = 0 "),
-                                          true, false);
+    const QString d = Datos().BuscarValor(
+        QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), 8,
+        QStringLiteral("CODIGO = '") + Apostrofes(codigo) + QStringLiteral("' AND TITULO = 0 "), true, false);
     return d.trimmed().isEmpty() ? QStringLiteral("...") : d;
 }
 
@@ -361,9 +365,12 @@ void AsientoNCPE::CmdConsultar() {
     const QString campo = CampoActual;
     if (campo.isEmpty()) return;
     QString tag;
-    if (Es(campo, "FECHA")) tag = QStringLiteral("FECHA");
-    else if (Es(campo, "Motivo")) tag = QStringLiteral("V_TA_MOTIVOCPRA");
-    else if (EsCuentaLinea(campo)) tag = campo.toInt() <= 2 ? QStringLiteral("MA_CUENTAS") : QStringLiteral("MA_CUENTAS1");
+    if (Es(campo, "FECHA"))
+        tag = QStringLiteral("FECHA");
+    else if (Es(campo, "Motivo"))
+        tag = QStringLiteral("V_TA_MOTIVOCPRA");
+    else if (EsCuentaLinea(campo))
+        tag = campo.toInt() <= 2 ? QStringLiteral("MA_CUENTAS") : QStringLiteral("MA_CUENTAS1");
     if (tag.isEmpty()) return;
     if (Es(tag, "FECHA")) {
         QString fecha;
@@ -380,7 +387,7 @@ void AsientoNCPE::CmdConsultar() {
                   QStringLiteral("(( tipovista = '' or tipovista  is null) and titulo = 0) "));
         SetTexto(campo, c.Resultado.trimmed());
     }
-    if (TeclaAvance(campo)) Foco = QStringLiteral("+") + campo;   // the focus moves on
+    if (TeclaAvance(campo)) Foco = QStringLiteral("+") + campo;  // the focus moves on
 }
 
 void AsientoNCPE::UtilKor1_click(const QString& Button) {
@@ -437,9 +444,9 @@ void AsientoNCPE::GenerarNDPRoNCPE(bool NDPR, const Moneda& ImporteFCC, const Mo
     if (F.Lado == QLatin1String("D")) {
         SetTexto(QStringLiteral("1"), Proveedor);
         SetHabilitado(QStringLiteral("1"), false);
-        Etiqueta.insert(QStringLiteral("1"), Datos().BuscarValor(QStringLiteral("VT_PROVEEDORES"), Proveedor,
-                                                                 QStringLiteral("RAZON_SOCIAL"), QStringLiteral("CODIGO"),
-                                                                 8, QString(), true, false));
+        Etiqueta.insert(QStringLiteral("1"),
+                        Datos().BuscarValor(QStringLiteral("VT_PROVEEDORES"), Proveedor, QStringLiteral("RAZON_SOCIAL"),
+                                            QStringLiteral("CODIGO"), 8, QString(), true, false));
     } else {
         SetTexto(QStringLiteral("1"), QString());
         SetHabilitado(QStringLiteral("1"), true);
@@ -459,9 +466,9 @@ void AsientoNCPE::GenerarNDPRoNCPE(bool NDPR, const Moneda& ImporteFCC, const Mo
     SetHabilitado(QStringLiteral("LETRA"), modifica);
     const QString cuentaIva = Cfg(QStringLiteral("CuentaDifMercaderiaIVA"));
     SetTexto(QStringLiteral("12"), cuentaIva);
-    Etiqueta.insert(QStringLiteral("12"), Datos().BuscarValor(QStringLiteral("MA_CUENTAS"), cuentaIva,
-                                                              QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), 8,
-                                                              QString(), true, false));
+    Etiqueta.insert(QStringLiteral("12"),
+                    Datos().BuscarValor(QStringLiteral("MA_CUENTAS"), cuentaIva, QStringLiteral("DESCRIPCION"),
+                                        QStringLiteral("CODIGO"), 8, QString(), true, false));
 }
 
 void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpte) {
@@ -477,9 +484,9 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
     if (!h([&] {
             rs = Datos().AbrirRecordset(QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = '") +
                                             Apostrofes(Codigo4(TComp)) + QStringLiteral("' AND SUCURSAL ='") +
-                                            Apostrofes(id.Sucursal) + QStringLiteral("' AND NUMERO ='") + Apostrofes(id.Numero) +
-                                            QStringLiteral("' AND LETRA='") + Apostrofes(Codigo4(id.Letra)) +
-                                            QStringLiteral("' ORDER BY SECUENCIA"),
+                                            Apostrofes(id.Sucursal) + QStringLiteral("' AND NUMERO ='") +
+                                            Apostrofes(id.Numero) + QStringLiteral("' AND LETRA='") +
+                                            Apostrofes(Codigo4(id.Letra)) + QStringLiteral("' ORDER BY SECUENCIA"),
                                         0, 1);
         }))
         return;
@@ -504,7 +511,8 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
                 SetTexto(QStringLiteral("FECHA"), FechaFac);
                 SetTexto(QStringLiteral("CONCEPTO"), u.TextoCampo(r.Fields(QStringLiteral("Detalle"))));
                 SetTexto(QStringLiteral("Motivo"), u.TextoCampo(r.Fields(QStringLiteral("idmotivo"))).trimmed());
-                for (const char* c : {"SUCURSAL", "NUMERO", "LETRA", "FECHA"}) SetHabilitado(QString::fromLatin1(c), false);
+                for (const char* c : {"SUCURSAL", "NUMERO", "LETRA", "FECHA"})
+                    SetHabilitado(QString::fromLatin1(c), false);
                 SetHabilitado(QStringLiteral("CONCEPTO"), true);
                 const int e = EstadoDeValor(u.ValorCampo(r.Fields(QStringLiteral("Estado"))));
                 F.IndiceEstado = e >= 0 && e < ItemsEstadoAsiento().size() ? e : 0;
@@ -515,7 +523,8 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
         }
         ++k;
         const bool sigue = h([&] {
-            const bool iva = u.TextoCampo(r.Fields(QStringLiteral("NroCai"))).trimmed().compare(kMarcaIVA, Qt::CaseInsensitive) == 0;
+            const bool iva =
+                u.TextoCampo(r.Fields(QStringLiteral("NroCai"))).trimmed().compare(kMarcaIVA, Qt::CaseInsensitive) == 0;
             const int linea = iva ? 12 : k;
             if (linea > 12)
                 throw ErrorLibreria{9, QStringLiteral("El asiento tiene más de doce líneas: no puede modificarse aquí"),

@@ -43,27 +43,27 @@ public:
     explicit AsientoNCPE(ServiciosFormulario s = {});
 
     // ---- State shown by the window -----------------------------------------
-    FormularioAsiento F;   // box texts, public variables, script
+    FormularioAsiento F;  // box texts, public variables, script
     QString Caption = QStringLiteral("Diferencias pendientes");
-    QHash<QString, bool> Habilitado;      // by upper-cased field name; absent = enabled
-    QHash<QString, QString> Etiqueta;     // lblFields by line ("1".."12")
+    QHash<QString, bool> Habilitado;   // by upper-cased field name; absent = enabled
+    QHash<QString, QString> Etiqueta;  // lblFields by line ("1".."12")
     QString lblMot = QStringLiteral("...");
     QString LblTotalDebe = QStringLiteral("0.00");
     QString LblTotalHaber = QStringLiteral("0.00");
     QString lblDif = QStringLiteral("0,00");
-    int ColorDif = 0;                     // 0 black, 1 red (credit larger), 2 blue (debit larger)
-    std::array<bool, 9> EstadoBoton{};    // 1..8; [2] is the save button
-    QStringList ItemsTC;                  // CmbTC
+    int ColorDif = 0;                   // 0 black, 1 red (credit larger), 2 blue (debit larger)
+    std::array<bool, 9> EstadoBoton{};  // 1..8; [2] is the save button
+    QStringList ItemsTC;                // CmbTC
     bool CmbTCHabilitado = true;
     bool chkImprimir = true;
     bool frmMotivoVisible = false;
-    bool Oculto = false;                  // the form hid itself (save or close)
-    QString CampoActual;                  // field name of the box that last got the focus
-    QString Foco;                         // a box the form asks the window to focus ("" none)
+    bool Oculto = false;  // the form hid itself (save or close)
+    QString CampoActual;  // field name of the box that last got the focus
+    QString Foco;         // a box the form asks the window to focus ("" none)
 
-    Moneda Tope;                          // ceiling of the totals; 0 = none
-    QString FechaFac;                     // proposed date
-    QString CondIVA;                      // supplier's VAT condition
+    Moneda Tope;       // ceiling of the totals; 0 = none
+    QString FechaFac;  // proposed date
+    QString CondIVA;   // supplier's VAT condition
     bool Grabando = false;
 
     bool Cargado() const { return cargado_; }
@@ -121,7 +121,7 @@ private:
 
     ServiciosFormulario s_;
     bool cargado_ = false;
-    bool cargaIncompleta_ = false;   // a stored entry could not be loaded whole
+    bool cargaIncompleta_ = false;  // a stored entry could not be loaded whole
 };
 
 }  // namespace lumbra::diferencias

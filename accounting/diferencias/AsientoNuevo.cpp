@@ -18,9 +18,9 @@ QString Texto(Recordset& rs, const char* campo) {
 
 // The difference's key as the columns store it.
 QString ClaveDiferencia(const VinculoPagina& v) {
-    return QStringLiteral(" WHERE TC ='") + Apostrofes(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(v.Sucursal) +
-           QStringLiteral("' AND NUMERO ='") + Apostrofes(v.Numero) + QStringLiteral("' AND LETRA ='") +
-           Apostrofes(Codigo4(v.Letra)) + QStringLiteral("'");
+    return QStringLiteral(" WHERE TC ='") + Apostrofes(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL = '") +
+           Apostrofes(v.Sucursal) + QStringLiteral("' AND NUMERO ='") + Apostrofes(v.Numero) +
+           QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(v.Letra)) + QStringLiteral("'");
 }
 
 QString Numero8(qint64 n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
@@ -29,9 +29,8 @@ QString Numero8(qint64 n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Cha
 
 PropuestaAsiento PropuestaDeDiferencia(clsDatos& datos, const VinculoPagina& v) {
     PropuestaAsiento p;
-    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS") + ClaveDiferencia(v) +
-                                               QStringLiteral(" ORDER BY SECUENCIA"),
-                                           0, 1);
+    RecordsetPtr rs = datos.AbrirRecordset(
+        QStringLiteral("SELECT * FROM MV_ASIENTOS") + ClaveDiferencia(v) + QStringLiteral(" ORDER BY SECUENCIA"), 0, 1);
     Moneda cabecera, iva;
     while (rs && !rs->Eof()) {
         if (Texto(*rs, "NroCAI").trimmed().compare(kMarcaIVA, Qt::CaseInsensitive) == 0)
@@ -63,8 +62,8 @@ PropuestaAsiento PropuestaDeDiferencia(clsDatos& datos, const VinculoPagina& v) 
     p.ImporteOC = Moneda(0);
     if (ValorMoneda(p.TasaIVA) == Moneda(0) && p.ImporteFCC != Moneda(0) && iva != Moneda(0))
         p.TasaIVA = (iva * Moneda(100) / p.ImporteFCC).Redondear(2).Texto();
-    p.Concepto = QStringLiteral("Regulariza NCPE ") + v.Sucursal.trimmed() + QLatin1Char('-') + v.Numero.trimmed() + QLatin1Char(' ') +
-                 v.Letra.trimmed();
+    p.Concepto = QStringLiteral("Regulariza NCPE ") + v.Sucursal.trimmed() + QLatin1Char('-') + v.Numero.trimmed() +
+                 QLatin1Char(' ') + v.Letra.trimmed();
     return p;
 }
 
@@ -79,7 +78,8 @@ void ProponerAsiento(AsientoNCPE& a, const PropuestaAsiento& p) {
 
 QString CompletarNumeros(const QString& sqlTemp, const QString& numero, const QString& asiento) {
     QString r = sqlTemp;
-    r.replace(QLatin1Char('\'') + kMarcaNumero + QLatin1Char('\''), QLatin1Char('\'') + Apostrofes(numero) + QLatin1Char('\''));
+    r.replace(QLatin1Char('\'') + kMarcaNumero + QLatin1Char('\''),
+              QLatin1Char('\'') + Apostrofes(numero) + QLatin1Char('\''));
     r.replace(QLatin1Char('\'') + kMarcaAsiento + QLatin1Char('\''), QString::number(ValorMoneda(asiento).Entero()));
     return r;
 }
@@ -91,14 +91,15 @@ QStringList SentenciasRegularizacion(const VinculoPagina& v, bool ladoHaber) {
     if (ladoHaber) {
         const ClaveOrigen o = ClaveOrigen::De(v.CpteOrigen);
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE tc='") + Apostrofes(Codigo4(v.TipoOrigen)) +
-                 QStringLiteral("' and sucursal='") + Apostrofes(o.Sucursal) + QStringLiteral("' and numero='") + Apostrofes(o.Numero) +
-                 QStringLiteral("' and letra='") + Apostrofes(Codigo4(o.Letra)) + QStringLiteral("'  and CabCuenta = '") +
-                 Apostrofes(v.Cuenta) + QStringLiteral("'");
+                 QStringLiteral("' and sucursal='") + Apostrofes(o.Sucursal) + QStringLiteral("' and numero='") +
+                 Apostrofes(o.Numero) + QStringLiteral("' and letra='") + Apostrofes(Codigo4(o.Letra)) +
+                 QStringLiteral("'  and CabCuenta = '") + Apostrofes(v.Cuenta) + QStringLiteral("'");
     }
     return s;
 }
 
-ResultadoAsientoNuevo GrabarAsientoNuevo(clsDatos& datos, FormularioAsiento& f, const VinculoPagina& v, const QString& huella) {
+ResultadoAsientoNuevo GrabarAsientoNuevo(clsDatos& datos, FormularioAsiento& f, const VinculoPagina& v,
+                                         const QString& huella) {
     ResultadoAsientoNuevo r;
     Conexion& cn = datos.ConexionActiva();
     auto primerError = [&] {
@@ -132,7 +133,8 @@ ResultadoAsientoNuevo GrabarAsientoNuevo(clsDatos& datos, FormularioAsiento& f, 
         const QString sucursal = f.Suc.trimmed(), letra = f.letra.trimmed();
         auto usado = [&](const QString& numero) {
             RecordsetPtr rs = datos.AbrirRecordsetParametros(
-                QStringLiteral("SELECT COUNT(*) AS N FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? AND LETRA = ?"),
+                QStringLiteral(
+                    "SELECT COUNT(*) AS N FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? AND LETRA = ?"),
                 {Codigo4(f.TC), sucursal, numero, Codigo4(letra)});
             const bool hay = rs && !rs->Eof() && ValorMoneda(rs->Fields("N").Value()) != Moneda(0);
             if (rs) datos.CerrarRecordset(rs);
@@ -142,15 +144,17 @@ ResultadoAsientoNuevo GrabarAsientoNuevo(clsDatos& datos, FormularioAsiento& f, 
         if (numero.isEmpty() || usado(numero)) {
             QString suc = sucursal, num, let = letra;
             bool modifica = false;
-            Obtener_Nro_Comprobante(f.TC, suc, num, let, modifica, true, QString(), ConfiguracionGlobal.UnidadNegocioUsuario,
-                                    false);
+            Obtener_Nro_Comprobante(f.TC, suc, num, let, modifica, true, QString(),
+                                    ConfiguracionGlobal.UnidadNegocioUsuario, false);
             qint64 n = ValorMoneda(num).Entero();
             if (n < 1) n = 1;
             while (usado(Numero8(n))) ++n;
             numero = Numero8(n);
         }
         if (numero.size() > 8 || ValorMoneda(f.Asiento).Entero() < 1)
-            throw ErrorLibreria{ErrTipos, QStringLiteral("Número de comprobante o de asiento no válido: ") + numero + QLatin1Char(' ') + f.Asiento,
+            throw ErrorLibreria{ErrTipos,
+                                QStringLiteral("Número de comprobante o de asiento no válido: ") + numero +
+                                    QLatin1Char(' ') + f.Asiento,
                                 QStringLiteral("GrabarAsientoNuevo")};
         r.Numero = numero;
     } catch (const ErrorLibreria& e) {
@@ -165,9 +169,10 @@ ResultadoAsientoNuevo GrabarAsientoNuevo(clsDatos& datos, FormularioAsiento& f, 
     lote += CompletarNumeros(f.SqlTemp, r.Numero, f.Asiento) + crlf;
     // The new difference is pending review: its state stored as 0, so that
     // the list's state filter finds it (a null state matches no filter).
-    lote += QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE TC ='") + Apostrofes(Codigo4(f.TC)) + QStringLiteral("' AND SUCURSAL = '") +
-            Apostrofes(f.Suc.trimmed()) + QStringLiteral("' AND NUMERO ='") + Apostrofes(r.Numero) + QStringLiteral("' AND LETRA ='") +
-            Apostrofes(Codigo4(f.letra)) + QStringLiteral("' AND ESTADO IS NULL") + crlf;
+    lote += QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE TC ='") + Apostrofes(Codigo4(f.TC)) +
+            QStringLiteral("' AND SUCURSAL = '") + Apostrofes(f.Suc.trimmed()) + QStringLiteral("' AND NUMERO ='") +
+            Apostrofes(r.Numero) + QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(f.letra)) +
+            QStringLiteral("' AND ESTADO IS NULL") + crlf;
     if (!ejecutar(lote)) return r;
     if (!ejecutar(QStringLiteral("COMMIT TRANSACTION"))) return r;
     f.Nro = r.Numero;

@@ -51,8 +51,8 @@ QStringList SentenciasRegularizacion(const VinculoPagina& v, bool ladoHaber);
 
 struct ResultadoAsientoNuevo {
     bool Hecho = false;
-    QString Error;    // the first error's description, or the concurrency text
-    QString Numero;   // the voucher number taken
+    QString Error;   // the first error's description, or the concurrency text
+    QString Numero;  // the voucher number taken
 };
 
 // Saves the new entry built in `f` (its SqlTemp holds the placeholders) and

@@ -36,9 +36,8 @@ std::optional<QString> ValidarMotivo(clsDatos& datos, const QString& textoCaja, 
     const QString codigo = Utilidades().FormatoCodigo(textoCaja, 4);
     const QString condicion = QStringLiteral("IDMOTIVOCPRA = '") + Apostrofes(codigo) +
                               QStringLiteral("' AND CHARINDEX(HABILITADOPARA,'NCPE',1)>0");
-    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_MOTIVOCPRA with(nolock) WHERE ") +
-                                               condicion,
-                                           0, 1);
+    RecordsetPtr rs =
+        datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_MOTIVOCPRA with(nolock) WHERE ") + condicion, 0, 1);
     if (rs && !rs->Eof()) {
         const QString descripcion = Utilidades().TextoCampo((*rs)["Descripcion"]);
         datos.CerrarRecordset(rs);
@@ -58,9 +57,10 @@ QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& it
     if (item.left(1) == QLatin1String("3") && !motivo.trimmed().isEmpty())
         codigoMotivo = Utilidades().FormatoCodigo(motivo, 4);
 
-    const QString claveDif = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.TC)) + QStringLiteral("' and sucursal='") +
-                             Apostrofes(d.Suc) + QStringLiteral("' and numero='") + Apostrofes(d.Numero) +
-                             QStringLiteral("' and letra='") + Apostrofes(Codigo4(d.letra)) + QStringLiteral("'");
+    const QString claveDif = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.TC)) +
+                             QStringLiteral("' and sucursal='") + Apostrofes(d.Suc) + QStringLiteral("' and numero='") +
+                             Apostrofes(d.Numero) + QStringLiteral("' and letra='") + Apostrofes(Codigo4(d.letra)) +
+                             QStringLiteral("'");
     QStringList s;
     if (!codigoMotivo.isEmpty())
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + n + QStringLiteral(", IDMOTIVO = '") +
@@ -73,9 +73,9 @@ QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& it
                                    ? QStringLiteral(" and cabcuenta is null")
                                    : QStringLiteral(" and cabcuenta='") + Apostrofes(d.CabCuenta) + QStringLiteral("'");
     const QString origen = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.Tc_Origen)) +
-                           QStringLiteral("' and sucursal='") + Apostrofes(o.Sucursal) + QStringLiteral("' and numero='") +
-                           Apostrofes(o.Numero) + QStringLiteral("' and letra='") + Apostrofes(Codigo4(o.Letra)) +
-                           QStringLiteral("' ") + condCuenta;
+                           QStringLiteral("' and sucursal='") + Apostrofes(o.Sucursal) +
+                           QStringLiteral("' and numero='") + Apostrofes(o.Numero) + QStringLiteral("' and letra='") +
+                           Apostrofes(Codigo4(o.Letra)) + QStringLiteral("' ") + condCuenta;
     if (v != 0) {
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + origen;
         if (v == 3)
@@ -93,13 +93,16 @@ bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& it
                         const FuncionMensaje& mensaje) {
     auto avisar = [&](const QString& texto) {
         const QString titulo = QStringLiteral("KV - Aviso al Usuario");
-        if (mensaje) mensaje(texto, EstiloCritico, titulo);
-        else MostrarMensaje(texto, EstiloCritico, titulo);
+        if (mensaje)
+            mensaje(texto, EstiloCritico, titulo);
+        else
+            MostrarMensaje(texto, EstiloCritico, titulo);
     };
     const QStringList sentencias = SentenciasCambioEstado(d, item, motivo);
-    const QString claveDif = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.TC)) + QStringLiteral("' and sucursal='") +
-                             Apostrofes(d.Suc) + QStringLiteral("' and numero='") + Apostrofes(d.Numero) +
-                             QStringLiteral("' and letra='") + Apostrofes(Codigo4(d.letra)) + QStringLiteral("'");
+    const QString claveDif = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.TC)) +
+                             QStringLiteral("' and sucursal='") + Apostrofes(d.Suc) + QStringLiteral("' and numero='") +
+                             Apostrofes(d.Numero) + QStringLiteral("' and letra='") + Apostrofes(Codigo4(d.letra)) +
+                             QStringLiteral("'");
     Conexion& cn = datos.ConexionActiva();
     auto error = [&] {
         const auto& e = cn.Errors();
@@ -108,10 +111,9 @@ bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& it
     auto deshacer = [&] {
         try {
             cn.RollbackTrans();
-        } catch (...) {
-        }
+        } catch (...) {}
     };
-    d.OK = true;   // the caller reloads its list and shows what is stored
+    d.OK = true;  // the caller reloads its list and shows what is stored
     QString falla;
     bool fallo = false;
     try {
@@ -124,17 +126,18 @@ bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& it
             fallo = true;
             falla = error();
         } else {
-            RecordsetPtr rs = datos.AbrirRecordset(
-                QStringLiteral("SELECT ISNULL(Estado,0) AS ESTADO FROM MV_ASIENTOS") + claveDif +
-                    QStringLiteral(" AND SECUENCIA=1"),
-                0, 1);
+            RecordsetPtr rs =
+                datos.AbrirRecordset(QStringLiteral("SELECT ISNULL(Estado,0) AS ESTADO FROM MV_ASIENTOS") + claveDif +
+                                         QStringLiteral(" AND SECUENCIA=1"),
+                                     0, 1);
             const bool hay = rs && !rs->Eof();
             const int actual = hay ? EstadoDeValor((*rs)["ESTADO"]) : -1;
             if (rs) datos.CerrarRecordset(rs);
             if (!hay || actual != EstadoDeValor(d.EstadoAnterior)) {
                 deshacer();
-                avisar(QStringLiteral("Otro usuario cambió esta diferencia mientras usted la tenía abierta; "
-                                      "no se grabó nada. Vuelva a cargar la lista y repita el cambio."));
+                avisar(
+                    QStringLiteral("Otro usuario cambió esta diferencia mientras usted la tenía abierta; "
+                                   "no se grabó nada. Vuelva a cargar la lista y repita el cambio."));
                 return false;
             }
             for (const QString& s : sentencias) {

@@ -28,17 +28,17 @@ struct DatosCambioEstado {
     QString letra;           // letter of the difference
     QString EstadoAnterior;  // the current state, as text
     QString Tc_Origen;
-    QString Cpte_Origen;     // 13 characters
-    QString CabCuenta;       // may be empty
-    QString CabNombre;       // kept for the caller
+    QString Cpte_Origen;  // 13 characters
+    QString CabCuenta;    // may be empty
+    QString CabNombre;    // kept for the caller
     bool OK = false;
 };
 
 // The items of the new-state list, index = state.
 const QStringList& ItemsEstadoNuevo();
 // Labels of the dialog.
-QString EtiquetaComprobante(const DatosCambioEstado& d);   // lblCpte
-QString EtiquetaOrigen(const DatosCambioEstado& d);        // lblCpteOrigen
+QString EtiquetaComprobante(const DatosCambioEstado& d);  // lblCpte
+QString EtiquetaOrigen(const DatosCambioEstado& d);       // lblCpteOrigen
 // The item selected on load: state 0 -> 1, 1 -> 2, anything from 2 up -> 0.
 int IndicePreseleccion(const QString& estadoAnterior);
 // Whether the reason row shows for the selected item (its first character

@@ -3,10 +3,10 @@
 #include "accounting/diferencias/DiferenciaPendiente.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
-#include "library/base/clsSistema.h"
-#include "library/base/clsUtilidades.h"
 #include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
+#include "library/base/clsSistema.h"
+#include "library/base/clsUtilidades.h"
 #include "library/datos/TextoSQL.h"
 #include "library/reporte/clsReporte.h"
 #include "lookups/BuscarRegistro.h"
@@ -102,8 +102,9 @@ QString CarpetaTrabajoDiferencias() {
 // Period dates
 
 QString SqlFechasPeriodo(qint16 periodo) {
-    return QStringLiteral("select [FECHA DESDE] as FECHADESDE, [FECHA HASTA] as FECHAHASTA from MV_EJERCICIOS "
-                          "where periodo='") +
+    return QStringLiteral(
+               "select [FECHA DESDE] as FECHADESDE, [FECHA HASTA] as FECHAHASTA from MV_EJERCICIOS "
+               "where periodo='") +
            QString::number(periodo) + QStringLiteral("'");
 }
 
@@ -117,8 +118,9 @@ bool LeerFechasPeriodo(qint16 periodo, QString& desde, QString& hasta, FuncionRe
     bool hecho = false;
     if (h([&] { rs = Datos().AbrirRecordset(SqlFechasPeriodo(periodo), 0, 1); }) && h([&] {
             if (!rs || rs->Eof())
-                throw ErrorLibreria{3021, QStringLiteral("No hay ningún registro actual (periodo ") +
-                                              QString::number(periodo) + QStringLiteral(")"),
+                throw ErrorLibreria{3021,
+                                    QStringLiteral("No hay ningún registro actual (periodo ") +
+                                        QString::number(periodo) + QStringLiteral(")"),
                                     QStringLiteral("AsignarDatos")};
         })) {
         if (rs && !rs->Eof()) {
@@ -138,8 +140,10 @@ bool EsCajaCuenta(const QString& campo) { return Es(campo, "CUENTA_Desde") || Es
 
 bool ValidarCuentaFiltro(QString& texto, const FuncionMensaje& mensaje) {
     auto avisar = [&](const QString& t) {
-        if (mensaje) mensaje(t, kIconoInformacion, QStringLiteral("Aviso al operador..."));
-        else MostrarMensaje(t, kIconoInformacion, QStringLiteral("Aviso al operador..."));
+        if (mensaje)
+            mensaje(t, kIconoInformacion, QStringLiteral("Aviso al operador..."));
+        else
+            MostrarMensaje(t, kIconoInformacion, QStringLiteral("Aviso al operador..."));
     };
     QString cuenta = texto.trimmed();
     RecordsetPtr rs;
@@ -241,24 +245,24 @@ VinculoLista LeerVinculoLista(const QString& url) {
         url, {TipoVinculo::CambioEstado, TipoVinculo::Origen, TipoVinculo::AsientoFilaLista, TipoVinculo::Modificar});
     r.Vinculo = v;
     switch (v.Tipo) {
-    case TipoVinculo::CambioEstado: r.Accion = AccionLista::CambioEstado; break;
-    case TipoVinculo::Origen:
-        r.Accion = AccionLista::Origen;
-        r.Destino = RutaOrigen(v.TC, v.CpteOrigen, v.Cuenta);
-        break;
-    case TipoVinculo::AsientoFilaLista:
-        r.Accion = AccionLista::Asiento;
-        r.Destino.Accion = AccionDestino::AbrirVentana;
-        r.Destino.Ventana = VentanaDestino::Contable;
-        r.Destino.Compartida = true;
-        r.Destino.TC = v.TC;
-        r.Destino.Sucursal = v.Sucursal;
-        r.Destino.Numero = v.Numero;
-        r.Destino.Letra = v.Letra.left(1);
-        r.Destino.Cuenta = QString();   // the whole entry
-        break;
-    case TipoVinculo::Modificar: r.Accion = AccionLista::Modificar; break;
-    default: r.Accion = AccionLista::Seguir; break;
+        case TipoVinculo::CambioEstado: r.Accion = AccionLista::CambioEstado; break;
+        case TipoVinculo::Origen:
+            r.Accion = AccionLista::Origen;
+            r.Destino = RutaOrigen(v.TC, v.CpteOrigen, v.Cuenta);
+            break;
+        case TipoVinculo::AsientoFilaLista:
+            r.Accion = AccionLista::Asiento;
+            r.Destino.Accion = AccionDestino::AbrirVentana;
+            r.Destino.Ventana = VentanaDestino::Contable;
+            r.Destino.Compartida = true;
+            r.Destino.TC = v.TC;
+            r.Destino.Sucursal = v.Sucursal;
+            r.Destino.Numero = v.Numero;
+            r.Destino.Letra = v.Letra.left(1);
+            r.Destino.Cuenta = QString();  // the whole entry
+            break;
+        case TipoVinculo::Modificar: r.Accion = AccionLista::Modificar; break;
+        default: r.Accion = AccionLista::Seguir; break;
     }
     return r;
 }
@@ -271,8 +275,9 @@ QString CondicionFilaTope(const VinculoPagina& v, QString& columnaClave) {
     const QString tipoOrigen = v.TipoOrigen;
     if (!tipoOrigen.trimmed().isEmpty() && Es(tipoOrigen.trimmed(), "RM")) {
         columnaClave = QStringLiteral("TC_ORIGEN");
-        return QStringLiteral("TC_ORIGEN='") + Apostrofes(Codigo4(tipoOrigen)) + QStringLiteral("' AND CPTE_ORIGEN ='") +
-               Apostrofes(v.CpteOrigen) + QStringLiteral("' and CABCUENTA = '") + Apostrofes(v.Cuenta) + QStringLiteral("'");
+        return QStringLiteral("TC_ORIGEN='") + Apostrofes(Codigo4(tipoOrigen)) +
+               QStringLiteral("' AND CPTE_ORIGEN ='") + Apostrofes(v.CpteOrigen) +
+               QStringLiteral("' and CABCUENTA = '") + Apostrofes(v.Cuenta) + QStringLiteral("'");
     }
     if (!tipoOrigen.trimmed().isEmpty()) {
         columnaClave = QStringLiteral("TC");
@@ -282,10 +287,11 @@ QString CondicionFilaTope(const VinculoPagina& v, QString& columnaClave) {
                Apostrofes(v.Cuenta) + QStringLiteral("'");
     }
     columnaClave = QStringLiteral("TC");
-    return QStringLiteral("TC='") + Apostrofes(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL ='") + Apostrofes(v.Sucursal) +
-           QStringLiteral("' AND NUMERO = '") + Apostrofes(v.Numero) + QStringLiteral("' AND LETRA ='") +
-           Apostrofes(Codigo4(v.Letra)) + QStringLiteral("'") + QStringLiteral(" and (CABCUENTA = '") +
-           Apostrofes(v.Cuenta) + QStringLiteral("' or Cuenta = '") + Apostrofes(v.Cuenta) + QStringLiteral("')");
+    return QStringLiteral("TC='") + Apostrofes(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL ='") +
+           Apostrofes(v.Sucursal) + QStringLiteral("' AND NUMERO = '") + Apostrofes(v.Numero) +
+           QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(v.Letra)) + QStringLiteral("'") +
+           QStringLiteral(" and (CABCUENTA = '") + Apostrofes(v.Cuenta) + QStringLiteral("' or Cuenta = '") +
+           Apostrofes(v.Cuenta) + QStringLiteral("')");
 }
 
 FilaTope BuscarFilaTope(clsDatos& datos, const VinculoPagina& v) {
@@ -293,7 +299,8 @@ FilaTope BuscarFilaTope(clsDatos& datos, const VinculoPagina& v) {
     f.CaminoOrigen = !v.TipoOrigen.trimmed().isEmpty();
     QString columna;
     const QString condicion = CondicionFilaTope(v, columna);
-    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS with(nolock) WHERE ") + condicion, 0, 1);
+    RecordsetPtr rs =
+        datos.AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS with(nolock) WHERE ") + condicion, 0, 1);
     if (rs && !rs->Eof()) {
         f.Hallada = true;
         f.CabImporte = ValorMoneda(Utilidades().ValorCampo(rs->Fields(QStringLiteral("CabImporte"))));
@@ -314,9 +321,9 @@ QStringList BorradoModificacion(const VinculoPagina& v, bool caminoOrigen) {
         s << QStringLiteral("DELETE MV_APLICACION WHERE TC ='") + tc + QStringLiteral("' AND SUCURSAL = '") + suc +
                  QStringLiteral("' AND NUMERO ='") + num + QStringLiteral("' AND LETRA ='") + letra +
                  QStringLiteral("' AND TCO_ORIGEN = '") + Apostrofes(Codigo4(v.TipoOrigen)) +
-                 QStringLiteral("' AND SUCURSAL_ORIGEN='") + Apostrofes(o.Sucursal) + QStringLiteral("' AND NUMERO_ORIGEN='") +
-                 Apostrofes(o.Numero) + QStringLiteral("' AND LETRA_ORIGEN='") + Apostrofes(Codigo4(o.Letra)) +
-                 QStringLiteral("'");
+                 QStringLiteral("' AND SUCURSAL_ORIGEN='") + Apostrofes(o.Sucursal) +
+                 QStringLiteral("' AND NUMERO_ORIGEN='") + Apostrofes(o.Numero) +
+                 QStringLiteral("' AND LETRA_ORIGEN='") + Apostrofes(Codigo4(o.Letra)) + QStringLiteral("'");
     else
         s << QStringLiteral("DELETE MV_APLICACION WHERE TC ='") + tc + QStringLiteral("' AND IDCOMPROBANTE = '") + suc +
                  num + Apostrofes(v.Letra.trimmed()) + QStringLiteral("' AND TCO_ORIGEN = '") +
@@ -335,9 +342,10 @@ QString LoteModificacion(const VinculoPagina& v, bool caminoOrigen, const QStrin
 
 QString HuellaDiferencia(clsDatos& datos, const QString& tc, const QString& sucursal, const QString& numero,
                          const QString& letra) {
-    const QString sql = QStringLiteral("SELECT SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, CabImporte, FECHA, Detalle, "
-                                       "ISNULL(Estado,0) AS ESTADO, IdMotivo, NroCAI, [NUMERO ASIENTO], "
-                                       "Fechahora_Grabacion FROM MV_ASIENTOS WHERE TC = '") +
+    const QString sql = QStringLiteral(
+                            "SELECT SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, CabImporte, FECHA, Detalle, "
+                            "ISNULL(Estado,0) AS ESTADO, IdMotivo, NroCAI, [NUMERO ASIENTO], "
+                            "Fechahora_Grabacion FROM MV_ASIENTOS WHERE TC = '") +
                         Apostrofes(Codigo4(tc)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal) +
                         QStringLiteral("' AND NUMERO = '") + Apostrofes(numero) + QStringLiteral("' AND LETRA = '") +
                         Apostrofes(Codigo4(letra)) + QStringLiteral("' ORDER BY SECUENCIA");
@@ -353,8 +361,9 @@ QString HuellaDiferencia(clsDatos& datos, const QString& tc, const QString& sucu
 }
 
 QString MensajeConcurrencia() {
-    return QStringLiteral("Otro usuario modificó esta diferencia mientras usted la editaba; no se grabó nada. "
-                          "Vuelva a cargar la lista y repita el cambio.");
+    return QStringLiteral(
+        "Otro usuario modificó esta diferencia mientras usted la editaba; no se grabó nada. "
+        "Vuelva a cargar la lista y repita el cambio.");
 }
 
 ResultadoModificacion EjecutarModificacion(clsDatos& datos, const VinculoPagina& v, bool caminoOrigen,
@@ -373,10 +382,10 @@ ResultadoModificacion EjecutarModificacion(clsDatos& datos, const VinculoPagina&
     }
     // Locks the difference's rows until the end of the transaction: a second
     // user waits here and then finds them changed.
-    const QString bloqueo = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=ESTADO WHERE TC ='") + Apostrofes(Codigo4(v.TC)) +
-                            QStringLiteral("' AND SUCURSAL = '") + Apostrofes(v.Sucursal) + QStringLiteral("' AND NUMERO ='") +
-                            Apostrofes(v.Numero) + QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(v.Letra)) +
-                            QStringLiteral("'");
+    const QString bloqueo = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=ESTADO WHERE TC ='") +
+                            Apostrofes(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(v.Sucursal) +
+                            QStringLiteral("' AND NUMERO ='") + Apostrofes(v.Numero) +
+                            QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(v.Letra)) + QStringLiteral("'");
     if (!datos.Ejecutar(bloqueo)) {
         r.Error = primerError();
         deshacer();

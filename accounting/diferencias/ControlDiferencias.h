@@ -107,7 +107,7 @@ DestinoVinculo RutaOrigen(const QString& tc, const QString& cpteOrigen, const QS
 // The row that gives a modified entry its ceiling, and which road it takes.
 struct FilaTope {
     bool Hallada = false;
-    bool CaminoOrigen = true;   // false: the blank-origin road
+    bool CaminoOrigen = true;  // false: the blank-origin road
     Moneda CabImporte;
     QString NumeroAsiento;
 };
@@ -131,7 +131,7 @@ QString MensajeConcurrencia();
 
 struct ResultadoModificacion {
     bool Hecha = false;
-    QString Error;   // the first error's description, or the concurrency text
+    QString Error;  // the first error's description, or the concurrency text
 };
 // Replaces the entry in one transaction: locks the difference's rows, checks
 // they still are as `huella` says, deletes what the entry replaces and runs

@@ -26,9 +26,9 @@ ClaveOrigen ClaveOrigen::De(const QString& cpteOrigen) {
 std::optional<DiferenciaPendiente> LeerDiferencia(clsDatos& datos, const QString& sucursal, const QString& numero,
                                                   const QString& letra) {
     const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS with(nolock) WHERE TC = '") + kTCDiferencia +
-                        QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal) + QStringLiteral("' AND NUMERO = '") +
-                        Apostrofes(numero) + QStringLiteral("' AND LETRA = '") + Apostrofes(letra) +
-                        QStringLiteral("' ORDER BY SECUENCIA");
+                        QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal) +
+                        QStringLiteral("' AND NUMERO = '") + Apostrofes(numero) + QStringLiteral("' AND LETRA = '") +
+                        Apostrofes(letra) + QStringLiteral("' ORDER BY SECUENCIA");
     RecordsetPtr rs = datos.AbrirRecordset(sql, 0, 1);
     if (!rs || rs->Eof()) {
         if (rs) datos.CerrarRecordset(rs);

@@ -32,11 +32,11 @@ inline const QString kMarcaAsiento = QStringLiteral("@AAAAAA@");
 inline const QString kMarcaIVA = QStringLiteral("ESIVA");
 
 enum class EstadoDiferencia : int {
-    PendienteRevision = 0,   // also every difference whose Estado is Null
-    EsperaNotaCredito = 1,   // waiting for the supplier's credit note
-    GenerarNotaDebito = 2,   // a debit note is to be issued to the supplier
-    PagoLiberado = 3,        // full payment released, still waiting for the credit note
-    Regularizada = 4,        // settled
+    PendienteRevision = 0,  // also every difference whose Estado is Null
+    EsperaNotaCredito = 1,  // waiting for the supplier's credit note
+    GenerarNotaDebito = 2,  // a debit note is to be issued to the supplier
+    PagoLiberado = 3,       // full payment released, still waiting for the credit note
+    Regularizada = 4,       // settled
 };
 
 // The state of a stored Estado value: Null (or empty) reads as 0.
@@ -56,23 +56,23 @@ struct ClaveOrigen {
 struct LineaDiferencia {
     int Secuencia = 0;
     QString Cuenta;
-    QString Lado;   // "D" or "H"
+    QString Lado;  // "D" or "H"
     Moneda Importe;
-    bool EsIVA = false;   // NroCAI "ESIVA", without regard to case
+    bool EsIVA = false;  // NroCAI "ESIVA", without regard to case
 };
 
 // A stored difference as its rows give it.
 struct DiferenciaPendiente {
     QString TC, Sucursal, Numero, Letra;
     long long NumeroAsiento = 0;
-    QString Lado;           // side of the header line: "D" pending credit note, "H" debit note
-    Moneda Importe;         // the header line's amount (the supplier's amount of the difference)
-    Moneda CabImporte;      // the entry's total
+    QString Lado;       // side of the header line: "D" pending credit note, "H" debit note
+    Moneda Importe;     // the header line's amount (the supplier's amount of the difference)
+    Moneda CabImporte;  // the entry's total
     QString CabCuenta, CabNombre;
     QString TcOrigen, CpteOrigen;
     int Estado = 0;
     QString IdMotivo;
-    QList<LineaDiferencia> Lineas;   // by SECUENCIA
+    QList<LineaDiferencia> Lineas;  // by SECUENCIA
 };
 
 // Reads the difference NCPE branch-number-letter (codes as stored: four

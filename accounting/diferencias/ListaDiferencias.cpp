@@ -27,7 +27,9 @@ class PaginaLista : public pagina::EscritorPagina {
 public:
     PaginaLista(const lumbra::clsCtrlDiff_HTM& marco, QString archivo, QString titulo, FiltroDiferencias filtro,
                 const QDate& hoy, FuncionReportar reportar)
-        : EscritorPagina(std::move(archivo), hoy, std::move(reportar)), marco_(marco), titulo_(std::move(titulo)),
+        : EscritorPagina(std::move(archivo), hoy, std::move(reportar)),
+          marco_(marco),
+          titulo_(std::move(titulo)),
           filtro_(std::move(filtro)) {}
 
 protected:
@@ -113,8 +115,10 @@ private:
 QString CondicionListaDiferencias(const FiltroDiferencias& f) {
     QString c = QStringLiteral(" where mv_asientos.tc='NCPE'") +
                 QStringLiteral(" AND mv_asientos.SECUENCIA=1 and (conciliado = 0)");
-    if (!f.Fecha_Desde.isEmpty()) c += QStringLiteral(" AND mv_asientos.FECHA>='") + Apostrofes(f.Fecha_Desde) + QStringLiteral("'");
-    if (!f.Fecha_Hasta.isEmpty()) c += QStringLiteral(" AND mv_asientos.FECHA<='") + Apostrofes(f.Fecha_Hasta) + QStringLiteral("'");
+    if (!f.Fecha_Desde.isEmpty())
+        c += QStringLiteral(" AND mv_asientos.FECHA>='") + Apostrofes(f.Fecha_Desde) + QStringLiteral("'");
+    if (!f.Fecha_Hasta.isEmpty())
+        c += QStringLiteral(" AND mv_asientos.FECHA<='") + Apostrofes(f.Fecha_Hasta) + QStringLiteral("'");
     if (!f.Cuenta_Desde.isEmpty()) {
         const QString desde = Apostrofes(f.Cuenta_Desde);
         const QString hasta = f.Cuenta_Hasta.isEmpty() ? kQuinceNueves : Apostrofes(f.Cuenta_Hasta);
@@ -135,7 +139,8 @@ QString CondicionListaDiferencias(const FiltroDiferencias& f) {
     if (!f.Tc_Origen.isEmpty())
         c += QStringLiteral(" AND  mv_asientos.tc_origen='") + Apostrofes(f.Tc_Origen) + QStringLiteral("'");
     if (!f.Suc_Origen.isEmpty())
-        c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,1,4)='") + Apostrofes(f.Suc_Origen) + QStringLiteral("'");
+        c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,1,4)='") + Apostrofes(f.Suc_Origen) +
+             QStringLiteral("'");
     if (!f.Numero_Origen.isEmpty())
         c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,5,8)='") + Apostrofes(f.Numero_Origen) +
              QStringLiteral("'");
@@ -155,8 +160,9 @@ QString CondicionListaDiferencias(const FiltroDiferencias& f) {
 }
 
 QString SqlListaDiferencias(const FiltroDiferencias& f) {
-    return QStringLiteral("Select fecha,tc_origen,Cpte_Origen,cabcuenta,cabnombre, importe, tc,sucursal,numero,letra, "
-                          "ISNULL(Estado,0)AS ESTADO from mv_Asientos  with(nolock) ") +
+    return QStringLiteral(
+               "Select fecha,tc_origen,Cpte_Origen,cabcuenta,cabnombre, importe, tc,sucursal,numero,letra, "
+               "ISNULL(Estado,0)AS ESTADO from mv_Asientos  with(nolock) ") +
            CondicionListaDiferencias(f) + QStringLiteral(" order by FECHA desc");
 }
 
@@ -166,7 +172,7 @@ void clsCtrlDiff_HTM::writeHTML(const QVariant& strNombreArchivo, const QVariant
                                 const QString& Suc_Origen, const QString& Numero_Origen, const QString& Letra_Origen,
                                 const QStringList& Estados) const {
     Q_UNUSED(Subtitulo);
-    FiltroDiferencias f{Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta, NombreLike,
+    FiltroDiferencias f{Fecha_Desde, Fecha_Hasta, Cuenta_Desde,  Cuenta_Hasta, NombreLike,
                         Tc_Origen,   Suc_Origen,  Numero_Origen, Letra_Origen, Estados};
     EscribirLista(TextoValor(strNombreArchivo), TextoValor(Titulo), f, QDate::currentDate());
 }

@@ -23,10 +23,10 @@ namespace lumbra::diferencias {
 // the window; every test here is an exact comparison with "").
 struct FiltroDiferencias {
     QString Fecha_Desde, Fecha_Hasta;
-    QString Cuenta_Desde, Cuenta_Hasta;   // the range applies only when Cuenta_Desde is set
-    QString NombreLike;                   // exact, or a pattern with "*" or "%"
+    QString Cuenta_Desde, Cuenta_Hasta;  // the range applies only when Cuenta_Desde is set
+    QString NombreLike;                  // exact, or a pattern with "*" or "%"
     QString Tc_Origen, Suc_Origen, Numero_Origen, Letra_Origen;
-    QStringList Estados;                  // state codes "0" to "4"; empty = every state
+    QStringList Estados;  // state codes "0" to "4"; empty = every state
 };
 
 // The WHERE text of the list (" where mv_asientos.tc='NCPE' AND ...").
@@ -50,8 +50,8 @@ public:
                    const QStringList& Estados) const;
     // The same with the filters gathered, the date of the page head given and
     // the reporter chosen.
-    void EscribirLista(const QString& archivo, const QString& titulo, const FiltroDiferencias& filtro,
-                       const QDate& hoy, FuncionReportar reportar = {}) const;
+    void EscribirLista(const QString& archivo, const QString& titulo, const FiltroDiferencias& filtro, const QDate& hoy,
+                       FuncionReportar reportar = {}) const;
 
     // The level of an account code judged by its length against the level
     // ends of the chart of accounts (read afresh on every call): the level's

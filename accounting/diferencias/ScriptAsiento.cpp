@@ -5,16 +5,18 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/SentenciasSQL.h"
-#include "library/base/clsUtilidades.h"
 #include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
 
 #include <cmath>
 
 namespace lumbra::diferencias {
 
 QString FormularioAsiento::Campo(const QString& nombre) const { return campos_.value(nombre.toUpper()); }
-void FormularioAsiento::SetCampo(const QString& nombre, const QString& texto) { campos_.insert(nombre.toUpper(), texto); }
+void FormularioAsiento::SetCampo(const QString& nombre, const QString& texto) {
+    campos_.insert(nombre.toUpper(), texto);
+}
 
 int CodigoEstadoFormulario(const FormularioAsiento& f) {
     if (f.IndiceEstado < 0) return 0;
@@ -93,8 +95,7 @@ private:
     void Deshacer() {
         try {
             Datos().ConexionActiva().RollbackTrans();
-        } catch (...) {
-        }
+        } catch (...) {}
         f_.HuboError = true;
     }
 
@@ -129,23 +130,25 @@ private:
             num_ = f_.Campo(QStringLiteral("NUMERO")).trimmed();
             letra_ = f_.Campo(QStringLiteral("LETRA")).trimmed();
         });
-        if (sigue) sigue = h_([&] {
-            f_.Periodo = QString::number(ObtienePeriodo(fecha_)).trimmed();
-            f_.Suc = suc_;
-            f_.Nro = num_;
-            f_.letra = letra_;
-            bool ok = false;
-            const QDateTime d = LeerFecha(fecha_, &ok);
-            if (!ok) ErrorTipos(kRutina);
-            mes_ = d.date().month();
-            f_.Mes = QString::number(mes_);
-        });
+        if (sigue)
+            sigue = h_([&] {
+                f_.Periodo = QString::number(ObtienePeriodo(fecha_)).trimmed();
+                f_.Suc = suc_;
+                f_.Nro = num_;
+                f_.letra = letra_;
+                bool ok = false;
+                const QDateTime d = LeerFecha(fecha_, &ok);
+                if (!ok) ErrorTipos(kRutina);
+                mes_ = d.date().month();
+                f_.Mes = QString::number(mes_);
+            });
         if (sigue) sigue = h_([&] { total_ = u_.ValorMoneda(f_.LblTotalDebe); });
-        if (sigue) sigue = h_([&] {
-            nombreProveedor_ = Datos().BuscarValor(QStringLiteral("VT_PROVEEDORES"), f_.CuentaProveedor,
-                                                   QStringLiteral("RAZON_SOCIAL"), QStringLiteral("CODIGO"), 8, QString(),
-                                                   true, false);
-        });
+        if (sigue)
+            sigue = h_([&] {
+                nombreProveedor_ = Datos().BuscarValor(QStringLiteral("VT_PROVEEDORES"), f_.CuentaProveedor,
+                                                       QStringLiteral("RAZON_SOCIAL"), QStringLiteral("CODIGO"), 8,
+                                                       QString(), true, false);
+            });
         if (sigue) sigue = h_([&] { tipoReg_ = ObtieneTipoRegCont(f_.TC); });
         return sigue;
     }
@@ -187,17 +190,18 @@ private:
             sigue = h_([&] {
                 GrabaCfg(QStringLiteral("NCPE_") + k, cuenta, QString(), false, QStringLiteral("DATOS"), true);
             });
-            if (sigue) sigue = Entero([&] {
-                QString lado = QStringLiteral("H");
-                Moneda importe;
-                if (u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed()) != Moneda(0)) {
-                    lado = QStringLiteral("D");
-                    importe = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")));
-                } else {
-                    importe = u_.ValorMoneda(f_.Campo(k + QStringLiteral("H")));
-                }
-                Linea(cuenta, lado, importe, n == 12);
-            });
+            if (sigue)
+                sigue = Entero([&] {
+                    QString lado = QStringLiteral("H");
+                    Moneda importe;
+                    if (u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed()) != Moneda(0)) {
+                        lado = QStringLiteral("D");
+                        importe = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")));
+                    } else {
+                        importe = u_.ValorMoneda(f_.Campo(k + QStringLiteral("H")));
+                    }
+                    Linea(cuenta, lado, importe, n == 12);
+                });
         }
         return sigue;
     }
@@ -212,7 +216,8 @@ private:
         AgregaCampoValor(QStringLiteral("UNegocio"), u_.FormatoCodigo(f_.UnegFac, 4), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("MES_OPERATIVO"), mesTexto, QStringLiteral("@"), false);
         if (modificacion_)
-            AgregaCampoValor(QStringLiteral("[numero asiento]"), QString::number(asiento_, 'g', 15), QStringLiteral("@"), false);
+            AgregaCampoValor(QStringLiteral("[numero asiento]"), QString::number(asiento_, 'g', 15),
+                             QStringLiteral("@"), false);
         else
             AgregaCampoValor(QStringLiteral("[numero asiento]"), kMarcaAsiento, QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Cuenta"), cuenta, QStringLiteral("'"), false);
@@ -222,12 +227,16 @@ private:
         AgregaCampoValor(QStringLiteral("Importe"), importe.TextoSQL(), QStringLiteral("@"), false);
         AgregaCampoValor(QStringLiteral("Periodo"), f_.Periodo, QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("TC"), C4(f_.TC), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Sucursal"), f_.Campo(QStringLiteral("SUCURSAL")).trimmed(), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Numero"), f_.Campo(QStringLiteral("NUMERO")).trimmed(), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Sucursal"), f_.Campo(QStringLiteral("SUCURSAL")).trimmed(),
+                         QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Numero"), f_.Campo(QStringLiteral("NUMERO")).trimmed(), QStringLiteral("'"),
+                         false);
         AgregaCampoValor(QStringLiteral("Letra"), C4(f_.Campo(QStringLiteral("LETRA"))), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Tipo_Reg"), tipoReg_, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Detalle"), f_.Campo(QStringLiteral("CONCEPTO")).trimmed(), QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Moneda"), u_.FormatoCodigo(QStringLiteral("1"), 4), QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Detalle"), f_.Campo(QStringLiteral("CONCEPTO")).trimmed(), QStringLiteral("'"),
+                         false);
+        AgregaCampoValor(QStringLiteral("Moneda"), u_.FormatoCodigo(QStringLiteral("1"), 4), QStringLiteral("'"),
+                         false);
         AgregaCampoValor(QStringLiteral("Cotizacion"), QStringLiteral("1"), QStringLiteral("@"), false);
         AgregaCampoValor(QStringLiteral("IdCajas"), u_.FormatoCodigo(Caja.trimmed(), 4), QStringLiteral("'"), false);
         if (esIVA) AgregaCampoValor(QStringLiteral("NroCAI"), kMarcaIVA, QStringLiteral("'"), false);
@@ -256,18 +265,20 @@ private:
         if (!modificacion_)
             lista_ << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = '") + Apostrofes(C4(f_.Tc_O)) +
                           QStringLiteral("' AND ") + QStringLiteral(" Sucursal = '") + Apostrofes(o.Sucursal) +
-                          QStringLiteral("' AND Numero = '") + Apostrofes(o.Numero) + QStringLiteral("' AND Letra = '") +
-                          Apostrofes(C4(o.Letra.toUpper())) + QStringLiteral("' AND CUENTA = '") +
-                          Apostrofes(f_.CuentaProveedor) + QStringLiteral("'");
+                          QStringLiteral("' AND Numero = '") + Apostrofes(o.Numero) +
+                          QStringLiteral("' AND Letra = '") + Apostrofes(C4(o.Letra.toUpper())) +
+                          QStringLiteral("' AND CUENTA = '") + Apostrofes(f_.CuentaProveedor) + QStringLiteral("'");
         lista_ << QString();
         return Entero([&] {
             AgregaCampoValor(QStringLiteral("Cuenta"), f_.CuentaProveedor, QStringLiteral("'"), true);
             AgregaCampoValor(QStringLiteral("TC"), C4(f_.TC), QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Sucursal"),
-                             QStringLiteral("%1").arg(u_.ValorEntero(f_.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0')),
-                             QStringLiteral("'"), false);
+            AgregaCampoValor(
+                QStringLiteral("Sucursal"),
+                QStringLiteral("%1").arg(u_.ValorEntero(f_.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0')),
+                QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Numero"), f_.Campo(QStringLiteral("NUMERO")), QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Letra"), C4(f_.Campo(QStringLiteral("LETRA")).toUpper()), QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("Letra"), C4(f_.Campo(QStringLiteral("LETRA")).toUpper()),
+                             QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Tco_Origen"), C4(f_.Tc_O), QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Sucursal_Origen"), o.Sucursal, QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("numero_Origen"), o.Numero, QStringLiteral("'"), false);
@@ -278,9 +289,10 @@ private:
     }
 
     void EstadoOrigenModificado() {
-        lista_ << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + (estado_ != 0 ? QStringLiteral("0") : QStringLiteral("1")) +
-                      QStringLiteral(" WHERE tc='") + Apostrofes(C4(f_.Tc_O)) + QStringLiteral("' and sucursal='") +
-                      Apostrofes(f_.Cpte_O.left(4)) + QStringLiteral("' and numero='") + Apostrofes(f_.Cpte_O.mid(4, 8)) +
+        lista_ << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") +
+                      (estado_ != 0 ? QStringLiteral("0") : QStringLiteral("1")) + QStringLiteral(" WHERE tc='") +
+                      Apostrofes(C4(f_.Tc_O)) + QStringLiteral("' and sucursal='") + Apostrofes(f_.Cpte_O.left(4)) +
+                      QStringLiteral("' and numero='") + Apostrofes(f_.Cpte_O.mid(4, 8)) +
                       QStringLiteral("' and letra='") + Apostrofes(C4(f_.Cpte_O.right(1))) + QStringLiteral("' ") +
                       QStringLiteral(" and CabCuenta = '") + Apostrofes(f_.CuentaProveedor) + QStringLiteral("'");
     }

@@ -27,16 +27,16 @@ struct FormularioAsiento {
     QString Campo(const QString& nombre) const;
     void SetCampo(const QString& nombre, const QString& texto);
 
-    QString LblTotalDebe;          // caption of the debit total
-    int IndiceEstado = -1;         // selected item of dpdEstadoNuevo (-1: none)
-    QString ItemEstado;            // its text
+    QString LblTotalDebe;   // caption of the debit total
+    int IndiceEstado = -1;  // selected item of dpdEstadoNuevo (-1: none)
+    QString ItemEstado;     // its text
 
     // Public variables of the form.
     QString TC = QStringLiteral("NCPE");
-    QString Tc_O, Cpte_O;          // origin voucher type and 13-character id
-    QString AstNumero;             // entry number to keep; blank = a new number
-    QString TasaIVA;               // VAT rate
-    QString UnegFac;               // business unit
+    QString Tc_O, Cpte_O;  // origin voucher type and 13-character id
+    QString AstNumero;     // entry number to keep; blank = a new number
+    QString TasaIVA;       // VAT rate
+    QString UnegFac;       // business unit
     QString Lado = QStringLiteral("D");
     QString CuentaProveedor;
     bool ModoModificacion = false;

@@ -16,16 +16,16 @@ QString ConCeros(double valor, int digitos) {
 bool Verdadero(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return false;
     switch (valor.metaType().id()) {
-    case QMetaType::Bool: return valor.toBool();
-    case QMetaType::QString: {
-        const QString t = valor.toString().trimmed();
-        if (t.isEmpty()) return false;
-        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-        if (!EsNumerico(t)) ErrorTipos(QStringLiteral("CBool"));
-        return ValorMoneda(t) != Moneda(0);
-    }
-    default: return ValorMoneda(valor) != Moneda(0);
+        case QMetaType::Bool: return valor.toBool();
+        case QMetaType::QString: {
+            const QString t = valor.toString().trimmed();
+            if (t.isEmpty()) return false;
+            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+            if (!EsNumerico(t)) ErrorTipos(QStringLiteral("CBool"));
+            return ValorMoneda(t) != Moneda(0);
+        }
+        default: return ValorMoneda(valor) != Moneda(0);
     }
 }
 

@@ -71,23 +71,26 @@ void CuentaIVACF(qint16 CondicionIVA, QString& CuentaIVA, QString& CuentaIVA2, Q
         });
     };
     switch (CondicionIVA) {
-    case 1: case 4: case 7:
-        siVacia(CuentaIVA, "CFI_IVARI");
-        CuentaIVA2.clear();
-        break;
-    case 2:
-        siVacia(CuentaIVA, "CFI_IVARI");
-        siVacia(CuentaIVA2, "CFI_IVARI1");
-        break;
-    case 3: case 6:
-        siVacia(CuentaIVA, "CFI_IVARI2");
-        CuentaIVA2.clear();
-        break;
-    case 5:
-        siVacia(CuentaIVA, "CFI_IVARI3");
-        CuentaIVA2.clear();
-        break;
-    default: break;
+        case 1:
+        case 4:
+        case 7:
+            siVacia(CuentaIVA, "CFI_IVARI");
+            CuentaIVA2.clear();
+            break;
+        case 2:
+            siVacia(CuentaIVA, "CFI_IVARI");
+            siVacia(CuentaIVA2, "CFI_IVARI1");
+            break;
+        case 3:
+        case 6:
+            siVacia(CuentaIVA, "CFI_IVARI2");
+            CuentaIVA2.clear();
+            break;
+        case 5:
+            siVacia(CuentaIVA, "CFI_IVARI3");
+            CuentaIVA2.clear();
+            break;
+        default: break;
     }
     h([&] {
         if (CuentaIVA.trimmed().isEmpty()) CuentaIVA = TextoRecortado(*rs, QStringLiteral("CFI_IVARI"));

@@ -23,8 +23,8 @@ using numeracion::ConCeros;
 using numeracion::ReportadorLibreria;
 using numeracion::Texto;
 using numeracion::TextoRecortado;
-using numeracion::Valor;
 using numeracion::ValCampo;
+using numeracion::Valor;
 
 qint32 ControlTalonario = 0;
 
@@ -133,7 +133,8 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
     while (!tomado && rs && !rs->Eof()) {
         const bool sigue = h([&] {
             const QVariant letras = rs->Fields(QStringLiteral("Letras")).Value();
-            if (!letras.isNull() && !letras.toString().contains(Letra, Qt::CaseInsensitive) && tc.compare(u"OT", Qt::CaseInsensitive) != 0)
+            if (!letras.isNull() && !letras.toString().contains(Letra, Qt::CaseInsensitive) &&
+                tc.compare(u"OT", Qt::CaseInsensitive) != 0)
                 Letra = letras.toString().left(1);
             if (Letra.trimmed().isEmpty()) Letra = QStringLiteral("X");
             const QString l = Letra.trimmed();
@@ -165,10 +166,12 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
     if (!h.Abandonado()) {
         Letra = Letra.trimmed();
         if (agotado)
-            MostrarMensaje(QStringLiteral("Todos los talonarios del comprobante ") + TC +
-                               QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") +
-                               TC,
-                           EstiloAceptar, NombreEjecutable());
+            MostrarMensaje(
+                QStringLiteral("Todos los talonarios del comprobante ") + TC +
+                    QStringLiteral(
+                        " se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") +
+                    TC,
+                EstiloAceptar, NombreEjecutable());
     }
     Cerrar(rs);
 }
@@ -191,7 +194,8 @@ QString ObtieneTipoRegCont(const QString& TC) {
     if (hay)
         h([&] {
             codigo = rs->Fields(QStringLiteral("Subdiario")).Value();
-            if (codigo.isNull()) throw ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("ObtieneTipoRegCont")};
+            if (codigo.isNull())
+                throw ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("ObtieneTipoRegCont")};
             subdiario = Abrir(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '") +
                               Apostrofes(TextoValor(codigo)) + QStringLiteral("'"));
             resultado = subdiario->Eof() ? QStringLiteral("    ") : Texto(*rs, QStringLiteral("Subdiario"));
@@ -214,7 +218,8 @@ qint32 ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Peri
         const QString periodo = Moneda::DesdeDouble(Val(TextoValor(Periodo))).TextoSQL();
         const QString tipo = TextoValor(TipoReg).trimmed();
         if (!tipo.isEmpty())
-            condicion = QStringLiteral(" AND TIPO_REG = '") + Apostrofes(tipo) + QStringLiteral("' AND PERIODO = ") + periodo;
+            condicion =
+                QStringLiteral(" AND TIPO_REG = '") + Apostrofes(tipo) + QStringLiteral("' AND PERIODO = ") + periodo;
         else
             condicion = QStringLiteral(" AND (TIPO_REG = '") + QChar(0x00FF) + QStringLiteral("RS") +
                         QStringLiteral("' OR TIPO_REG = '') AND PERIODO = ") + periodo;
@@ -231,9 +236,10 @@ qint32 ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Peri
     });
     bool usado = false;
     h([&] {
-        rsCosto = Abrir(QStringLiteral("SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM ") +
-                        QStringLiteral("@ADMIN_MV_ASIENTOSCCOSTO") + QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") +
-                        mes + condicion + QStringLiteral(" AND [NUMERO ASIENTO] = ") + QString::number(numero));
+        rsCosto =
+            Abrir(QStringLiteral("SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM ") +
+                  QStringLiteral("@ADMIN_MV_ASIENTOSCCOSTO") + QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") +
+                  mes + condicion + QStringLiteral(" AND [NUMERO ASIENTO] = ") + QString::number(numero));
         usado = !rsCosto->Eof() && !rsCosto->Fields(QStringLiteral("Nro_Asiento")).EsNulo();
         Cerrar(rsCosto);
     });
@@ -259,8 +265,8 @@ qint16 ObtienePeriodo(const QString& Fecha) {
         ErrorTipos(QStringLiteral("ObtienePeriodo"));
     }
     const QString texto = QString::asprintf("%02d/%02d/%04d", f.date().day(), f.date().month(), f.date().year());
-    RecordsetPtr rs = Abrir(QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= '") + texto +
-                            QStringLiteral("' and [FECHA HASTA] >= '") + texto + QStringLiteral("'"));
+    RecordsetPtr rs = Abrir(QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= '") +
+                            texto + QStringLiteral("' and [FECHA HASTA] >= '") + texto + QStringLiteral("'"));
     qint16 periodo = 0;
     if (!rs->Eof()) periodo = qint16(std::nearbyint(ValCampo(*rs, QStringLiteral("Periodo"))));
     Cerrar(rs);
@@ -284,8 +290,8 @@ bool ExisteAsiento(const QString& TC, const QString& Sucursal, const QString& Nu
     QString sql = SinBloqueo ? QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE TC = '")
                              : QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '");
     sql += Apostrofes(Utilidades().FormatoCodigo(TC, 4)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) +
-           QStringLiteral("' AND NUMERO = '") + Apostrofes(Numero) + QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) +
-           QStringLiteral("'") + condicionCuenta;
+           QStringLiteral("' AND NUMERO = '") + Apostrofes(Numero) + QStringLiteral("' AND LETRA = '") +
+           Apostrofes(Letra) + QStringLiteral("'") + condicionCuenta;
     RecordsetPtr rs = Abrir(sql);
     if (rs->Eof()) {
         Cerrar(rs);
@@ -310,19 +316,18 @@ void MoverPorIdComprobante(ControlErrores& h, const QString& tabla, const QStrin
                            QString& Numero, const QString& Letra) {
     bool existe = false;
     h([&] {
-        RecordsetPtr rs = Abrir(QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") +
-                                Apostrofes(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                                Apostrofes(Sucursal + Numero + Letra) + QStringLiteral("'"));
+        RecordsetPtr rs = Abrir(
+            QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") + Apostrofes(TC) +
+            QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(Sucursal + Numero + Letra) + QStringLiteral("'"));
         existe = !Vacio(*rs);
         Cerrar(rs);
     });
     if (!existe) return;
     h([&] {
-        RecordsetPtr rs = Abrir(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla +
-                                QStringLiteral(" WHERE TC = '") + Apostrofes(TC) +
-                                QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") + Apostrofes(Sucursal) +
-                                QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + Apostrofes(Letra) +
-                                QStringLiteral("'"));
+        RecordsetPtr rs = Abrir(
+            QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla + QStringLiteral(" WHERE TC = '") +
+            Apostrofes(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") + Apostrofes(Sucursal) +
+            QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + Apostrofes(Letra) + QStringLiteral("'"));
         if (!Vacio(*rs) && !rs->Fields(QStringLiteral("Ultimo")).EsNulo()) {
             const Moneda parte = ParteNumero(Texto(*rs, QStringLiteral("Ultimo")));
             if (Moneda::DesdeDouble(Val(Numero)) <= parte) Numero = Numero8(parte + Moneda(1));
@@ -355,7 +360,8 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
         MoverPorIdComprobante(h, QStringLiteral("MV_VIAJES"), TC, Sucursal, Numero, Letra);
         return;
     }
-    if (u.EnLista(TC, QStringList{QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("VS"), QStringLiteral("IR")})) {
+    if (u.EnLista(TC, QStringList{QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("VS"),
+                                  QStringLiteral("IR")})) {
         MoverPorIdComprobante(h, QStringLiteral("V_MV_STOCK"), TC, Sucursal, Numero, Letra);
         return;
     }
@@ -369,9 +375,10 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
         return;
     if (hayAsiento) {
         h([&] {
-            RecordsetPtr rs = Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") +
-                                    Apostrofes(TC) + QStringLiteral("' AND SUCURSAL= '") + Apostrofes(Sucursal) +
-                                    QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("'"));
+            RecordsetPtr rs =
+                Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") +
+                      Apostrofes(TC) + QStringLiteral("' AND SUCURSAL= '") + Apostrofes(Sucursal) +
+                      QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("'"));
             if (Vacio(*rs) || rs->Fields(QStringLiteral("Ultimo")).EsNulo())
                 Numero = QStringLiteral("00000001");
             else
@@ -380,10 +387,11 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
         });
         if (u.EnLista(TC, "CBFP"))
             h([&] {
-                RecordsetPtr rs = Abrir(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From V_MV_CPTE WHERE TC = '") +
-                                        Apostrofes(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") +
-                                        Apostrofes(Sucursal) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") +
-                                        Apostrofes(Letra) + QStringLiteral("'"));
+                RecordsetPtr rs =
+                    Abrir(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From V_MV_CPTE WHERE TC = '") +
+                          Apostrofes(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") +
+                          Apostrofes(Sucursal) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") +
+                          Apostrofes(Letra) + QStringLiteral("'"));
                 if (!Vacio(*rs) && !rs->Fields(QStringLiteral("Ultimo")).EsNulo()) {
                     const Moneda parte = ParteNumero(Texto(*rs, QStringLiteral("Ultimo")));
                     if (parte > u.ValorMoneda(Numero)) Numero = Numero8(parte + Moneda(1));
@@ -394,27 +402,29 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     }
 
     static const QStringList sinMas = {
-        QStringLiteral("OPG"), QStringLiteral("PG"), QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND"),
-        QStringLiteral("NP"),  QStringLiteral("GF"), QStringLiteral("PR"), QStringLiteral("RM"), QStringLiteral("TK"),
-        QStringLiteral("TKFC"), QStringLiteral("FP"), QStringLiteral("VJ"), QStringLiteral("IR"), QStringLiteral("VS"),
-        QStringLiteral("SI"),  QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("TRP")};
+        QStringLiteral("OPG"), QStringLiteral("PG"),  QStringLiteral("FC"),   QStringLiteral("NC"),
+        QStringLiteral("ND"),  QStringLiteral("NP"),  QStringLiteral("GF"),   QStringLiteral("PR"),
+        QStringLiteral("RM"),  QStringLiteral("TK"),  QStringLiteral("TKFC"), QStringLiteral("FP"),
+        QStringLiteral("VJ"),  QStringLiteral("IR"),  QStringLiteral("VS"),   QStringLiteral("SI"),
+        QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("TRP")};
     if (u.EnLista(TC, sinMas)) return;
 
     if (u.EnLista(TC, "OC")) {
         bool existe = false;
         h([&] {
-            RecordsetPtr rs = Abrir(QStringLiteral("SELECT * From C_MV_CPTE  with(nolock)  WHERE TC = '") + Apostrofes(TC) +
-                                    QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(Sucursal + Numero + Letra) +
-                                    QStringLiteral("'"));
+            RecordsetPtr rs = Abrir(QStringLiteral("SELECT * From C_MV_CPTE  with(nolock)  WHERE TC = '") +
+                                    Apostrofes(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                                    Apostrofes(Sucursal + Numero + Letra) + QStringLiteral("'"));
             existe = !Vacio(*rs);
             Cerrar(rs);
         });
         if (existe)
             h([&] {
-                RecordsetPtr rs = Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") +
-                                        Apostrofes(TC) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) +
-                                        QStringLiteral("' AND NUMERO < '") + QStringLiteral("99999999") +
-                                        QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("' "));
+                RecordsetPtr rs =
+                    Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") +
+                          Apostrofes(TC) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) +
+                          QStringLiteral("' AND NUMERO < '") + QStringLiteral("99999999") +
+                          QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("' "));
                 if (Vacio(*rs) || rs->Fields(QStringLiteral("Ultimo")).EsNulo())
                     Numero = QStringLiteral("00000001");
                 else
@@ -427,8 +437,9 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     // Every other type: the control row of the proposed number goes.
     h([&] {
         Datos().Ejecutar(QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Apostrofes(TC) +
-                         QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) + QStringLiteral("' AND NUMERO = '") +
-                         Apostrofes(Numero) + QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("'"));
+                         QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) +
+                         QStringLiteral("' AND NUMERO = '") + Apostrofes(Numero) + QStringLiteral("' AND LETRA = '") +
+                         Apostrofes(Letra) + QStringLiteral("'"));
     });
 }
 
@@ -480,9 +491,9 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
         Cerrar(rs);
     }
 
-    RecordsetPtr libro = Abrir(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") +
-                               Apostrofes(Codigo4(TC)) + QStringLiteral("' and Talonario = ") +
-                               QString::number(ControlTalonario));
+    RecordsetPtr libro =
+        Abrir(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + Apostrofes(Codigo4(TC)) +
+              QStringLiteral("' and Talonario = ") + QString::number(ControlTalonario));
     if (libro->Eof()) {
         Cerrar(libro);
         Mensaje = QStringLiteral("Debe configurar la numeracióN de Comprobantes");
@@ -490,8 +501,8 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
     }
     const double desde = ValCampo(*libro, desdeCol);
     const double hasta = ValCampo(*libro, hastaCol);
-    if (esExterno ||
-        (numeracion::Verdadero(libro->Fields(QStringLiteral("Modificanumeracion")).Value()) && desde == 0 && hasta == 0)) {
+    if (esExterno || (numeracion::Verdadero(libro->Fields(QStringLiteral("Modificanumeracion")).Value()) &&
+                      desde == 0 && hasta == 0)) {
         Cerrar(libro);
         return true;
     }
@@ -505,9 +516,10 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
             const QDateTime dFecha = LeerFecha(Fecha, &okFecha);
             if (!okVence || !okFecha) ErrorTipos(QStringLiteral("ValidaNumeroComprobante"));
             if (dVence < dFecha) {
-                Mensaje = QStringLiteral("El rango de numeracion del comprobante ") + TC + QStringLiteral(" Control nro: ") +
-                          control +
-                          QStringLiteral(" se encuenta vencida...! Debe dar de alta un nuevo talonario para el comprobante ") +
+                Mensaje = QStringLiteral("El rango de numeracion del comprobante ") + TC +
+                          QStringLiteral(" Control nro: ") + control +
+                          QStringLiteral(
+                              " se encuenta vencida...! Debe dar de alta un nuevo talonario para el comprobante ") +
                           TC;
                 valido = false;
             }
@@ -518,19 +530,20 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
         const QString numeroTexto = TextoValor(numero);
         if (numero < desde) {
             Mensaje += QChar(13) + QStringLiteral("El Número de comprobante (") + numeroTexto +
-                       QStringLiteral(") no respeta el parametro NRO DESDE del comprobante (") + Texto(*libro, desdeCol) +
-                       QStringLiteral(") , Nro de Control: ") + control;
+                       QStringLiteral(") no respeta el parametro NRO DESDE del comprobante (") +
+                       Texto(*libro, desdeCol) + QStringLiteral(") , Nro de Control: ") + control;
             valido = false;
         } else if (numero > hasta) {
             Mensaje += QChar(13) + QStringLiteral("El Número de comprobante (") + numeroTexto +
-                       QStringLiteral(") no respeta el parametro NRO HASTA del comprobante (") + Texto(*libro, hastaCol) +
-                       QStringLiteral(") , Nro de Control: ") + control;
+                       QStringLiteral(") no respeta el parametro NRO HASTA del comprobante (") +
+                       Texto(*libro, hastaCol) + QStringLiteral(") , Nro de Control: ") + control;
             valido = false;
         }
     }
     Cerrar(libro);
 
-    Mensaje += QString(2, QChar(13)) + QStringLiteral("Verifique los datos desde la TABLA DE COMPROBANTES y vuelta a Intentarlo");
+    Mensaje += QString(2, QChar(13)) +
+               QStringLiteral("Verifique los datos desde la TABLA DE COMPROBANTES y vuelta a Intentarlo");
     if (valido) Mensaje.clear();
     return valido;
 }

@@ -16,12 +16,11 @@
 
 int main(int argc, char** argv) {
     // The browser pane's sandbox cannot start as root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(LUMBRA_VERSION));
-    app.setQuitOnLastWindowClosed(false);   // the main window's unload ends the program
+    app.setQuitOnLastWindowClosed(false);  // the main window's unload ends the program
     lumbra::db::RegistrarProcedimientos();
     lumbra::InstalarDialogosFrame();
     lumbra::RegistrarConsultasEnMarco();
@@ -30,7 +29,7 @@ int main(int argc, char** argv) {
     lumbra::InstalarDialogoConfirmaCCosto();
 
     lumbra::frmControlDiferencias& ventana = lumbra::frmControlDiferencias::Predeterminada();
-    ventana.Cargar();   // ends the process when no connection can be made
+    ventana.Cargar();  // ends the process when no connection can be made
     ventana.showMaximized();
     return app.exec();
 }

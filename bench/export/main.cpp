@@ -47,7 +47,7 @@ struct Opciones {
 void Aviso(const QString& t) { std::fprintf(stderr, "bench-export: %s\n", qPrintable(t)); }
 
 const QString ConsultaOrdenes = QStringLiteral("EXEC KV_CrossTabOT '' ");
-bool fallida = false;   // an export that did not write its workbook
+bool fallida = false;  // an export that did not write its workbook
 
 // The grid as the window fills it; when the search cannot run, the bare
 // query's rows as texts under its field names.
@@ -121,11 +121,12 @@ double Exportar(const FuenteExportacion& fuente, const QString& archivo, long& m
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Opciones op;
-    const bool leidos = bench::Argumentos()
-                            .Valor(QStringLiteral("--ordenes"), [&](const QString& v) { op.ordenes = v.toLong(); })
-                            .Valor(QStringLiteral("--rondas"), [&](const QString& v) { op.rondas = std::max(1, v.toInt()); })
-                            .Valor(QStringLiteral("--archivo"), [&](const QString& v) { op.archivo = v; })
-                            .Leer(app.arguments(), "usage: bench-export [--ordenes N] [--rondas R] [--archivo FILE]");
+    const bool leidos =
+        bench::Argumentos()
+            .Valor(QStringLiteral("--ordenes"), [&](const QString& v) { op.ordenes = v.toLong(); })
+            .Valor(QStringLiteral("--rondas"), [&](const QString& v) { op.rondas = std::max(1, v.toInt()); })
+            .Valor(QStringLiteral("--archivo"), [&](const QString& v) { op.archivo = v; })
+            .Leer(app.arguments(), "usage: bench-export [--ordenes N] [--rondas R] [--archivo FILE]");
     if (!leidos) return 2;
     unsetenv("LUMBRA_SQL_TRACE");
     db::RegistrarProcedimientos();
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
         QElapsedTimer reloj;
         reloj.start();
         const db::ResumenDemo r = db::GenerarDatosBenchmark(datos, op.ordenes);
-        Aviso(QStringLiteral("%1 work orders generated in %2 s").arg(r.ordenes).arg(reloj.elapsed() / 1000.0, 0, 'f', 1));
+        Aviso(
+            QStringLiteral("%1 work orders generated in %2 s").arg(r.ordenes).arg(reloj.elapsed() / 1000.0, 0, 'f', 1));
     }
 
     GrillaFlex grilla;
@@ -165,7 +167,7 @@ int main(int argc, char** argv) {
         const double c = bench::MedirConsulta(datos, ConsultaOrdenes, filas);
         long m = 0;
         const double e = Exportar(FuenteGrillaFlex(grilla), libro, m);
-        if (ronda == 0) continue;   // warms the caches
+        if (ronda == 0) continue;  // warms the caches
         consulta.push_back(c);
         exportacion.push_back(e);
         memoria = std::max(memoria, m);

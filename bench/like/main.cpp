@@ -47,10 +47,14 @@ int main(int argc, char** argv) {
     double limite = 40;
     const QStringList a = app.arguments();
     for (int i = 1; i + 1 < a.size(); ++i) {
-        if (a[i] == QLatin1String("--filas")) filas = a[++i].toInt();
-        else if (a[i] == QLatin1String("--palabras")) palabras = a[++i].toInt();
-        else if (a[i] == QLatin1String("--rondas")) rondas = a[++i].toInt();
-        else if (a[i] == QLatin1String("--limite")) limite = a[++i].toDouble();
+        if (a[i] == QLatin1String("--filas"))
+            filas = a[++i].toInt();
+        else if (a[i] == QLatin1String("--palabras"))
+            palabras = a[++i].toInt();
+        else if (a[i] == QLatin1String("--rondas"))
+            rondas = a[++i].toInt();
+        else if (a[i] == QLatin1String("--limite"))
+            limite = a[++i].toDouble();
     }
     QTemporaryDir dir;
     const QString archivo = dir.path() + QStringLiteral("/like.db");

@@ -61,8 +61,8 @@ struct Opciones {
     long ordenes = 100000;
     int rondas = 3;
     QString pg;
-    QString archivo;   // a SQLite data set kept between runs
-    QString basePg;    // a PostgreSQL data set kept between runs
+    QString archivo;  // a SQLite data set kept between runs
+    QString basePg;   // a PostgreSQL data set kept between runs
     bool sinSqlite = false;
     bool sinPrograma = false;  // only the bare queries against reading their result
 };
@@ -106,7 +106,8 @@ QString CrearTablaResultado(clsDatos& datos, const QString& sql, const QString& 
             const char* tipo = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
             QString nombre = rec.fieldName(i);
             nombre.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            columnas << QLatin1Char('"') + nombre + QLatin1Char('"') + (tipo ? QLatin1Char(' ') + QString::fromUtf8(tipo) : QString());
+            columnas << QLatin1Char('"') + nombre + QLatin1Char('"') +
+                            (tipo ? QLatin1Char(' ') + QString::fromUtf8(tipo) : QString());
         }
     }
     if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla, columnas.join(QStringLiteral(", ")))) ||
@@ -147,7 +148,8 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
         {"tiemporespuesta", true, QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' ")},
     };
     for (const Par& p : pares) {
-        const QString tabla = CrearTablaResultado(datos, p.sql, QStringLiteral("bench_resultado_") + QLatin1String(p.nombre));
+        const QString tabla =
+            CrearTablaResultado(datos, p.sql, QStringLiteral("bench_resultado_") + QLatin1String(p.nombre));
         const QString leerTabla = QStringLiteral("SELECT * FROM ") + tabla;
         std::vector<double> programa, consulta, lectura;
         long filasConsulta = 0, filasPrograma = 0, filasTabla = 0;
@@ -173,7 +175,8 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
                   .arg(filasPrograma)
                   .arg(tl, 0, 'f', 3)
                   .arg(filasTabla));
-        if (filasTabla != filasConsulta) Aviso(QStringLiteral("%1: the result table does not hold the query's rows").arg(nombre));
+        if (filasTabla != filasConsulta)
+            Aviso(QStringLiteral("%1: the result table does not hold the query's rows").arg(nombre));
         if (!op.sinPrograma) std::printf("ratio %s %.3f\n", qPrintable(nombre), tp / tc);
         std::printf("ratio consulta-%s %.3f\n", qPrintable(nombre), tc / tl);
         std::fflush(stdout);
@@ -220,8 +223,10 @@ int Sqlite(const Opciones& op) {
     }
     clsDatos datos;
     if (!Conectar(datos, QString(), archivo)) return 1;
-    if (!existe) Generar(datos, QStringLiteral("sqlite"), op);
-    else Actualizar(datos);
+    if (!existe)
+        Generar(datos, QStringLiteral("sqlite"), op);
+    else
+        Actualizar(datos);
     Medir(datos, QStringLiteral("sqlite"), op);
     datos.Desconectar();
     return 0;
@@ -241,8 +246,10 @@ bool Administrar(const QString& servidor, const QString& sentencia, bool filas =
         if (admin.open()) {
             QSqlQuery q(admin);
             ok = q.exec(sentencia);
-            if (!ok) Aviso(q.lastError().text());
-            else if (filas) ok = q.next();
+            if (!ok)
+                Aviso(q.lastError().text());
+            else if (filas)
+                ok = q.next();
             admin.close();
         } else {
             Aviso(admin.lastError().text());
@@ -266,8 +273,10 @@ int Postgres(const Opciones& op) {
     {
         clsDatos datos;
         if (Conectar(datos, QStringLiteral("postgres+") + op.pg, base)) {
-            if (generar) Generar(datos, QStringLiteral("postgresql"), op);
-            else Actualizar(datos);
+            if (generar)
+                Generar(datos, QStringLiteral("postgresql"), op);
+            else
+                Actualizar(datos);
             Medir(datos, QStringLiteral("postgresql"), op);
             datos.Desconectar();
             r = 0;
@@ -293,13 +302,16 @@ int main(int argc, char** argv) {
             .Valor(QStringLiteral("--base-pg"), [&](const QString& v) { op.basePg = v; })
             .Marca(QStringLiteral("--sin-sqlite"), [&] { op.sinSqlite = true; })
             .Marca(QStringLiteral("--sin-programa"), [&] { op.sinPrograma = true; })
-            .Leer(app.arguments(), "usage: bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] "
-                                   "[--archivo FILE] [--base-pg NAME] [--sin-sqlite] [--sin-programa]");
+            .Leer(app.arguments(),
+                  "usage: bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] "
+                  "[--archivo FILE] [--base-pg NAME] [--sin-sqlite] [--sin-programa]");
     if (!leidos) return 2;
     unsetenv("LUMBRA_SQL_TRACE");
     db::RegistrarProcedimientos();
     int r = op.sinSqlite ? 0 : Sqlite(op);
-    if (!op.pg.isEmpty()) r |= Postgres(op);
-    else Aviso(QStringLiteral("no PostgreSQL server named: PostgreSQL not measured"));
+    if (!op.pg.isEmpty())
+        r |= Postgres(op);
+    else
+        Aviso(QStringLiteral("no PostgreSQL server named: PostgreSQL not measured"));
     return r;
 }

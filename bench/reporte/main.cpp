@@ -101,7 +101,8 @@ double Desnudo(clsDatos& datos, const QString& pdf) {
             anterior = id;
             p.drawText(QPointF(10 * k, 14 * k), QStringLiteral("Mi Empresa SA"));
             p.drawText(QPointF(150 * k, 14 * k), QStringLiteral("Hoja 1 de 1"));
-            p.drawText(QPointF(10 * k, 22 * k), QStringLiteral("Comprobante ") + TextoValor(rs->ValorCampo(0)) + QLatin1Char(' ') + id);
+            p.drawText(QPointF(10 * k, 22 * k),
+                       QStringLiteral("Comprobante ") + TextoValor(rs->ValorCampo(0)) + QLatin1Char(' ') + id);
             for (int c = 0; c < 5; ++c) p.drawText(QPointF((10 + 30 * c) * k, 36 * k), QStringLiteral("Columna"));
             y = 42;
         }
@@ -131,10 +132,9 @@ double ConMotor(const QString& pdf, const QString& seleccion, long& memoria) {
     reloj.start();
     try {
         r.Imprimir(QStringLiteral("Comprobante"), {QString()}, seleccion, QString(),
-                   {QStringLiteral("NombreEmpresa = 'Mi Empresa SA'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
-    } catch (const ErrorLibreria& e) {
-        Aviso(QStringLiteral("print failed: ") + e.Descripcion);
-    }
+                   {QStringLiteral("NombreEmpresa = 'Mi Empresa SA'"), std::nullopt, std::nullopt, std::nullopt,
+                    std::nullopt});
+    } catch (const ErrorLibreria& e) { Aviso(QStringLiteral("print failed: ") + e.Descripcion); }
     const double t = double(reloj.nsecsElapsed()) / 1e9;
     fin = true;
     vigia.join();
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
             .Valor(QStringLiteral("--pg"), [&](const QString& v) { pg = v; })
             .Marca(QStringLiteral("--sin-pg"), [&] { pg.clear(); })
             .Marca(QStringLiteral("--sin-sqlite"), [&] { sqlite = false; })
-            .Valor(QStringLiteral("--ordenes"), [](const QString&) {})   // the other benchmarks' option
+            .Valor(QStringLiteral("--ordenes"), [](const QString&) {})  // the other benchmarks' option
             .Leer(app.arguments(),
                   "usage: bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--sin-sqlite]");
     if (!leidos) return 2;
@@ -194,8 +194,9 @@ int main(int argc, char** argv) {
         const QString id = QStringLiteral("0001%1A").arg(c + 1, 8, 10, QLatin1Char('0'));
         for (int l = 1; l <= 12; ++l)
             datos.EjecutarParametros(
-                QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, IDCOMPROBANTE, IDCOMPLEMENTO, COLUMNA1, COLUMNA2, COLUMNA3, "
-                               "COLUMNA4, COLUMNA5) VALUES (?, 'BENCH', ?, 0, ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO AUX_MV_CPTE (TC, USUARIO, IDCOMPROBANTE, IDCOMPLEMENTO, COLUMNA1, COLUMNA2, COLUMNA3, "
+                    "COLUMNA4, COLUMNA5) VALUES (?, 'BENCH', ?, 0, ?, ?, ?, ?, ?)"),
                 {tc, id, QStringLiteral("ART%1").arg(l * 7, 5, 10, QLatin1Char('0')),
                  QStringLiteral("Artículo de prueba número %1 con descripción").arg(l), QString::number(l),
                  QStringLiteral("%1,50").arg(100 + l), QStringLiteral("%1,00").arg((100 + l) * l)});
@@ -221,7 +222,9 @@ int main(int argc, char** argv) {
               .arg(comprobantes * 12)
               .arg(td, 0, 'f', 3)
               .arg(tm, 0, 'f', 3));
-    Aviso(QStringLiteral("print memory: +%1 KiB for all the vouchers, +%2 KiB for a tenth of them").arg(memoria).arg(memoriaDecimo));
+    Aviso(QStringLiteral("print memory: +%1 KiB for all the vouchers, +%2 KiB for a tenth of them")
+              .arg(memoria)
+              .arg(memoriaDecimo));
     std::printf("ratio report-pdf %.3f\n", tm / td);
     std::fflush(stdout);
     datos.Desconectar();

@@ -34,10 +34,11 @@ namespace {
 void Error(const QString& t) { std::fprintf(stderr, "lumbra-demo: %s\n", qPrintable(t)); }
 
 int Uso() {
-    std::fprintf(stderr,
-                 "usage: lumbra-demo --sqlite FILE [--ordenes N] [--semilla S] [--desde dd/mm/yyyy] [--hasta dd/mm/yyyy] [--reemplazar]\n"
-                 "       lumbra-demo --postgres HOST,PORT --base NAME [--usuario U] [same options]\n"
-                 "       lumbra-demo --guion-sqlserver FILE\n");
+    std::fprintf(
+        stderr,
+        "usage: lumbra-demo --sqlite FILE [--ordenes N] [--semilla S] [--desde dd/mm/yyyy] [--hasta dd/mm/yyyy] [--reemplazar]\n"
+        "       lumbra-demo --postgres HOST,PORT --base NAME [--usuario U] [same options]\n"
+        "       lumbra-demo --guion-sqlserver FILE\n");
     return 2;
 }
 
@@ -87,7 +88,7 @@ int Sqlite(const QString& archivo, const db::OpcionesDemo& op, bool reemplazar) 
     const QString estad = info.absoluteDir().filePath(QStringLiteral("KV_ESTADISTICAS.db"));
     for (const QString& f : {info.absoluteFilePath(), estad}) {
         if (QFileInfo::exists(f)) continue;
-        QFile vacio(f);   // the data layer opens only existing files
+        QFile vacio(f);  // the data layer opens only existing files
         if (!vacio.open(QIODevice::WriteOnly)) {
             Error(QStringLiteral("cannot create %1").arg(f));
             return 1;
@@ -138,7 +139,9 @@ int Postgres(const QString& servidor, const QString& base, const QString& usuari
             }
             return true;
         };
-        auto citado = [](QString n) { return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); };
+        auto citado = [](QString n) {
+            return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        };
         if (existe(base)) {
             if (!reemplazar) {
                 Error(QStringLiteral("database %1 exists (use --reemplazar to make it again)").arg(base));
@@ -146,15 +149,17 @@ int Postgres(const QString& servidor, const QString& base, const QString& usuari
             }
             if (!ejecutar(QStringLiteral("DROP DATABASE ") + citado(base) + QStringLiteral(" WITH (FORCE)"))) return 1;
         }
-        if (!ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(citado(base)))) return 1;
+        if (!ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(citado(base))))
+            return 1;
         estadisticasExiste = existe(QStringLiteral("KV_ESTADISTICAS"));
         if (!estadisticasExiste &&
             !ejecutar(QStringLiteral("CREATE DATABASE \"KV_ESTADISTICAS\" TEMPLATE template0 ENCODING 'UTF8'")))
             return 1;
         // The program reaches the statistics database with the login
         // KV_ESTADISTICAS; its password is the server administrator's business.
-        if (!ejecutar(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'KV_ESTADISTICAS') "
-                                     "THEN CREATE ROLE \"KV_ESTADISTICAS\" LOGIN; END IF; END $$")))
+        if (!ejecutar(
+                QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'KV_ESTADISTICAS') "
+                               "THEN CREATE ROLE \"KV_ESTADISTICAS\" LOGIN; END IF; END $$")))
             return 1;
         admin.close();
     }
@@ -166,7 +171,8 @@ int Postgres(const QString& servidor, const QString& base, const QString& usuari
     try {
         Llenar(datos, estadisticas, op, base);
         QSqlQuery q(estadisticas.BaseQt());
-        if (!q.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO \"KV_ESTADISTICAS\"")))
+        if (!q.exec(QStringLiteral(
+                "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO \"KV_ESTADISTICAS\"")))
             Error(q.lastError().text());
     } catch (const ErrorLibreria& e) {
         Error(e.Descripcion);
@@ -211,17 +217,28 @@ int main(int argc, char** argv) {
             return a[++i];
         };
         bool ok = true;
-        if (o == QLatin1String("--sqlite")) sqlite = valor();
-        else if (o == QLatin1String("--postgres")) postgres = valor();
-        else if (o == QLatin1String("--base")) base = valor();
-        else if (o == QLatin1String("--usuario")) usuario = valor();
-        else if (o == QLatin1String("--guion-sqlserver")) guion = valor();
-        else if (o == QLatin1String("--ordenes")) op.ordenes = valor().toLong(&ok);
-        else if (o == QLatin1String("--semilla")) op.semilla = valor().toULongLong(&ok);
-        else if (o == QLatin1String("--desde")) op.desde = LeerFechaOpcion(valor(), ok);
-        else if (o == QLatin1String("--hasta")) op.hasta = LeerFechaOpcion(valor(), ok);
-        else if (o == QLatin1String("--reemplazar")) reemplazar = true;
-        else ok = false;
+        if (o == QLatin1String("--sqlite"))
+            sqlite = valor();
+        else if (o == QLatin1String("--postgres"))
+            postgres = valor();
+        else if (o == QLatin1String("--base"))
+            base = valor();
+        else if (o == QLatin1String("--usuario"))
+            usuario = valor();
+        else if (o == QLatin1String("--guion-sqlserver"))
+            guion = valor();
+        else if (o == QLatin1String("--ordenes"))
+            op.ordenes = valor().toLong(&ok);
+        else if (o == QLatin1String("--semilla"))
+            op.semilla = valor().toULongLong(&ok);
+        else if (o == QLatin1String("--desde"))
+            op.desde = LeerFechaOpcion(valor(), ok);
+        else if (o == QLatin1String("--hasta"))
+            op.hasta = LeerFechaOpcion(valor(), ok);
+        else if (o == QLatin1String("--reemplazar"))
+            reemplazar = true;
+        else
+            ok = false;
         if (!ok) {
             Error(QStringLiteral("bad option or value: %1").arg(o));
             return Uso();

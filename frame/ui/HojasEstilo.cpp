@@ -42,16 +42,16 @@ QString Hoja(const Colores& c) {
 
 QString HojaEstiloSkin(int numero) {
     switch (numero) {
-    case 1:   // Vista
-        return Hoja({"#eef3fa", "#f7f9fc", "#a7b7cc", "#fdfeff", "#dbe6f4", "#1e2a38", "#e3ebf6", "#8fb6e8"});
-    case 2:   // Windows XP Luna
-        return Hoja({"#ece9d8", "#f4f3ee", "#7f9db9", "#ffffff", "#d6dff7", "#000000", "#ebeadb", "#316ac5"});
-    case 3:   // Windows XP Royale
-        return Hoja({"#e6e8ee", "#f2f3f7", "#6f7b95", "#ffffff", "#cfd6e6", "#10131a", "#dde1ea", "#335ea8"});
-    case 4:   // iTunes
-        return Hoja({"#d9d9d9", "#e8e8e8", "#8c8c8c", "#f4f4f4", "#c2c2c2", "#1a1a1a", "#cfcfcf", "#7aa7d8"});
-    default:  // Office 2007
-        return Hoja({"#dfe9f5", "#eef4fb", "#8ba7cc", "#ffffff", "#c9dcf3", "#15294b", "#d5e3f4", "#ffd86b"});
+        case 1:  // Vista
+            return Hoja({"#eef3fa", "#f7f9fc", "#a7b7cc", "#fdfeff", "#dbe6f4", "#1e2a38", "#e3ebf6", "#8fb6e8"});
+        case 2:  // Windows XP Luna
+            return Hoja({"#ece9d8", "#f4f3ee", "#7f9db9", "#ffffff", "#d6dff7", "#000000", "#ebeadb", "#316ac5"});
+        case 3:  // Windows XP Royale
+            return Hoja({"#e6e8ee", "#f2f3f7", "#6f7b95", "#ffffff", "#cfd6e6", "#10131a", "#dde1ea", "#335ea8"});
+        case 4:  // iTunes
+            return Hoja({"#d9d9d9", "#e8e8e8", "#8c8c8c", "#f4f4f4", "#c2c2c2", "#1a1a1a", "#cfcfcf", "#7aa7d8"});
+        default:  // Office 2007
+            return Hoja({"#dfe9f5", "#eef4fb", "#8ba7cc", "#ffffff", "#c9dcf3", "#15294b", "#d5e3f4", "#ffd86b"});
     }
 }
 

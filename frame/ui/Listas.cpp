@@ -49,7 +49,8 @@ void SeleccionaTodosLista(QListWidget* lista, bool seleccionar, qint16 indice) {
 
 void CargaPlantillas(const QString& nombreFormulario, QWidget* formulario) {
     QComboBox* combo = nullptr;
-    PasoSilencioso([&] { combo = formulario ? formulario->findChild<QComboBox*>(QStringLiteral("CboPlantilla")) : nullptr; });
+    PasoSilencioso(
+        [&] { combo = formulario ? formulario->findChild<QComboBox*>(QStringLiteral("CboPlantilla")) : nullptr; });
     PasoSilencioso([&] {
         if (combo) combo->clear();
     });

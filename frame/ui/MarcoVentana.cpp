@@ -115,7 +115,8 @@ void AsignarIcono(QWidget* ventana) {
             if (!archivo.isNull()) ventana->setWindowIcon(archivo);
         }
     });
-    const bool esMdi = QString::fromLatin1(ventana->metaObject()->className()).compare(QStringLiteral("FRMMDI"), Qt::CaseInsensitive) == 0 ||
+    const bool esMdi = QString::fromLatin1(ventana->metaObject()->className())
+                               .compare(QStringLiteral("FRMMDI"), Qt::CaseInsensitive) == 0 ||
                        ventana->objectName().compare(QStringLiteral("FRMMDI"), Qt::CaseInsensitive) == 0;
     if (!esMdi) {
         for (const char* nombre : {"UtilKor1", "TBarRep1", "Util0011"}) {

@@ -13,7 +13,7 @@ namespace {
 struct Cache {
     QMutex mutex;
     bool leido = false;
-    QStringList archivos;   // lowest precedence first
+    QStringList archivos;  // lowest precedence first
     QStringList textos;
 };
 

@@ -50,7 +50,10 @@ QString ValorIni(const QString& texto, const QString& seccion, const QString& cl
     bool enSeccion = false;
     for (const QString& linea : Lineas(texto)) {
         const QString s = Seccion(linea);
-        if (!s.isNull()) { enSeccion = IgualTexto(s, seccion.trimmed()); continue; }
+        if (!s.isNull()) {
+            enSeccion = IgualTexto(s, seccion.trimmed());
+            continue;
+        }
         if (!enSeccion || EsComentario(linea)) continue;
         const int igual = int(linea.indexOf(QLatin1Char('=')));
         if (igual < 0) continue;
@@ -73,7 +76,7 @@ QString FijarValorIni(const QString& texto, const QString& seccion, const QStrin
     for (int i = 0; i < lineas.size() && !hecho; ++i) {
         const QString s = Seccion(lineas[i]);
         if (!s.isNull()) {
-            if (enSeccion) break;   // the section ended without the key
+            if (enSeccion) break;  // the section ended without the key
             enSeccion = IgualTexto(s, seccion.trimmed());
             if (enSeccion) ultimaDeSeccion = i;
             continue;
@@ -88,7 +91,8 @@ QString FijarValorIni(const QString& texto, const QString& seccion, const QStrin
         }
     }
     if (!hecho) {
-        if (ultimaDeSeccion >= 0) lineas.insert(ultimaDeSeccion + 1, nueva);
+        if (ultimaDeSeccion >= 0)
+            lineas.insert(ultimaDeSeccion + 1, nueva);
         else {
             if (!lineas.isEmpty()) lineas.append(QString());
             lineas.append(QLatin1Char('[') + seccion + QLatin1Char(']'));

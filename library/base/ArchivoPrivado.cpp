@@ -2,11 +2,11 @@
 
 #include <QDir>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace lumbra {
 
@@ -24,14 +24,17 @@ QString Sistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
 bool CrearCarpetaPrivada(const QString& ruta, QString* error) {
     const QByteArray r = QFile::encodeName(ruta);
     if (::mkdir(r.constData(), 0700) != 0 && errno != EEXIST)
-        return Falla(error, QStringLiteral("No se puede crear la carpeta \"") + ruta + QStringLiteral("\": ") + Sistema());
+        return Falla(error,
+                     QStringLiteral("No se puede crear la carpeta \"") + ruta + QStringLiteral("\": ") + Sistema());
     struct stat st {};
     if (::lstat(r.constData(), &st) != 0)
-        return Falla(error, QStringLiteral("No se puede leer la carpeta \"") + ruta + QStringLiteral("\": ") + Sistema());
+        return Falla(error,
+                     QStringLiteral("No se puede leer la carpeta \"") + ruta + QStringLiteral("\": ") + Sistema());
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return Falla(error, QStringLiteral("\"") + ruta + QStringLiteral("\" no es una carpeta propia del usuario"));
     if ((st.st_mode & 07777) != 0700 && ::chmod(r.constData(), 0700) != 0)
-        return Falla(error, QStringLiteral("No se pueden fijar los permisos de \"") + ruta + QStringLiteral("\": ") + Sistema());
+        return Falla(
+            error, QStringLiteral("No se pueden fijar los permisos de \"") + ruta + QStringLiteral("\": ") + Sistema());
     return true;
 }
 

@@ -6,11 +6,10 @@ namespace lumbra {
 
 namespace {
 // Code points of the bytes 0x80..0x9F; 0 where the code page has no character.
-constexpr char16_t kAltos[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,   // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,        // 88-8F
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,   // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};  // 98-9F
+constexpr char16_t kAltos[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,   // 80-87
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,        // 88-8F
+                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,   // 90-97
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};  // 98-9F
 
 char ByteDe(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
@@ -36,8 +35,10 @@ QString DecodificarWindows1252(const QByteArray& bytes) {
     r.reserve(bytes.size());
     for (char b : bytes) {
         const unsigned char u = static_cast<unsigned char>(b);
-        if (u >= 0x80 && u <= 0x9F && kAltos[u - 0x80] != 0) r.append(QChar(kAltos[u - 0x80]));
-        else r.append(QChar(u));
+        if (u >= 0x80 && u <= 0x9F && kAltos[u - 0x80] != 0)
+            r.append(QChar(kAltos[u - 0x80]));
+        else
+            r.append(QChar(u));
     }
     return r;
 }
@@ -60,7 +61,7 @@ bool ArchivoTexto::Abrir(const QString& ruta, Modo modo) {
     error_.clear();
     f_ = std::make_unique<QFile>(ruta);
     const QIODevice::OpenMode m = modo == Modo::Agregar ? (QIODevice::WriteOnly | QIODevice::Append)
-                                                         : (QIODevice::WriteOnly | QIODevice::Truncate);
+                                                        : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!f_->open(m)) return Fallo(QStringLiteral("No se puede abrir"));
     return true;
 }

@@ -25,7 +25,7 @@ QString DecodificarWindows1252(const QByteArray& bytes);
 // caller's back).
 class ArchivoTexto {
 public:
-    enum class Modo { Salida, Agregar };   // Salida creates or empties the file
+    enum class Modo { Salida, Agregar };  // Salida creates or empties the file
 
     ArchivoTexto() = default;
     ArchivoTexto(const QString& ruta, Modo modo) { Abrir(ruta, modo); }

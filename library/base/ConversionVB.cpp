@@ -38,21 +38,21 @@ qint32 CLng(double valor, const QString& origen) {
 bool CBool(const QVariant& valor, const QString& origen) {
     if (!valor.isValid() || valor.isNull()) return false;
     switch (valor.typeId()) {
-    case QMetaType::Bool: return valor.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return valor.toLongLong() != 0;
-    case QMetaType::Double:
-    case QMetaType::Float: return valor.toDouble() != 0;
-    default: break;
+        case QMetaType::Bool: return valor.toBool();
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar: return valor.toLongLong() != 0;
+        case QMetaType::Double:
+        case QMetaType::Float: return valor.toDouble() != 0;
+        default: break;
     }
     const QString t = valor.toString().trimmed();
     if (t.isEmpty()) return false;

@@ -16,11 +16,17 @@ namespace {
 // Rounds a / b (b > 0 after sign handling) to the nearest integer, a half to
 // the even integer.
 std::int64_t DividirMitadPar(__int128 a, __int128 b) {
-    if (b < 0) { a = -a; b = -b; }
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
     __int128 q = a / b;
     __int128 r = a % b;
     // make r >= 0 with floor division
-    if (r < 0) { q -= 1; r += b; }
+    if (r < 0) {
+        q -= 1;
+        r += b;
+    }
     const __int128 doble = 2 * r;
     if (doble > b || (doble == b && (q % 2 != 0))) q += 1;
     if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
@@ -43,9 +49,7 @@ Moneda Moneda::DesdeDouble(double d) {
     return DesdeDiezmilesimos(n);
 }
 
-Moneda Moneda::DesdeTexto(const QString& texto) {
-    return ValorMoneda(texto);
-}
+Moneda Moneda::DesdeTexto(const QString& texto) { return ValorMoneda(texto); }
 
 Moneda Moneda::Redondear(int decimales) const {
     if (decimales >= 4) return *this;
@@ -54,9 +58,7 @@ Moneda Moneda::Redondear(int decimales) const {
     return DesdeDiezmilesimos(DividirMitadPar(v_, paso) * paso);
 }
 
-std::int64_t Moneda::Entero() const {
-    return DividirMitadPar(v_, Escala);
-}
+std::int64_t Moneda::Entero() const { return DividirMitadPar(v_, Escala); }
 
 Moneda& Moneda::operator*=(Moneda o) {
     v_ = DividirMitadPar(__int128(v_) * o.v_, Escala);

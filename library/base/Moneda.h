@@ -25,7 +25,11 @@ public:
     // 1.00015 -> 1.0002, decided on the number's shortest decimal text).
     static Moneda DesdeDouble(double d);
     // The raw count of ten-thousandths.
-    static constexpr Moneda DesdeDiezmilesimos(std::int64_t n) { Moneda m; m.v_ = n; return m; }
+    static constexpr Moneda DesdeDiezmilesimos(std::int64_t n) {
+        Moneda m;
+        m.v_ = n;
+        return m;
+    }
     // Text in the regional settings (decimal separator of Regional(); the
     // thousands separator is skipped). Lenient like the rest of the library:
     // see ValorMoneda in Regional.h. Empty or no number gives 0.
@@ -50,10 +54,16 @@ public:
     QString TextoSQL() const;
 
     Moneda operator-() const { return DesdeDiezmilesimos(-v_); }
-    Moneda& operator+=(Moneda o) { v_ += o.v_; return *this; }
-    Moneda& operator-=(Moneda o) { v_ -= o.v_; return *this; }
+    Moneda& operator+=(Moneda o) {
+        v_ += o.v_;
+        return *this;
+    }
+    Moneda& operator-=(Moneda o) {
+        v_ -= o.v_;
+        return *this;
+    }
     Moneda& operator*=(Moneda o);
-    Moneda& operator/=(Moneda o);   // division by zero throws std::domain_error
+    Moneda& operator/=(Moneda o);  // division by zero throws std::domain_error
     friend Moneda operator+(Moneda a, Moneda b) { return a += b; }
     friend Moneda operator-(Moneda a, Moneda b) { return a -= b; }
     friend Moneda operator*(Moneda a, Moneda b) { return a *= b; }

@@ -13,11 +13,17 @@ Decimal DesdeDouble(double d) {
     auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
     std::string s(buf, res.ptr);
     std::size_t i = 0;
-    if (i < s.size() && s[i] == '-') { r.negativo = true; ++i; }
+    if (i < s.size() && s[i] == '-') {
+        r.negativo = true;
+        ++i;
+    }
     int decimalesMantisa = 0;
     bool trasPunto = false;
     for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
-        if (s[i] == '.') { trasPunto = true; continue; }
+        if (s[i] == '.') {
+            trasPunto = true;
+            continue;
+        }
         r.digitos.push_back(s[i]);
         if (trasPunto) ++decimalesMantisa;
     }
@@ -47,8 +53,13 @@ std::string SinCerosIzquierda(const std::string& s) {
 std::string MasUno(std::string s) {
     int i = int(s.size()) - 1;
     while (i >= 0) {
-        if (s[i] == '9') { s[i] = '0'; --i; }
-        else { ++s[i]; return s; }
+        if (s[i] == '9') {
+            s[i] = '0';
+            --i;
+        } else {
+            ++s[i];
+            return s;
+        }
     }
     return "1" + s;
 }
@@ -75,11 +86,15 @@ Decimal Escalar(const Decimal& d, int decimales, Redondeo modo) {
         if (!resto.empty()) {
             const char primero = resto[0];
             const bool restoCero = resto.find_first_not_of('0', 1) == std::string::npos;
-            if (primero > '5') subir = true;
+            if (primero > '5')
+                subir = true;
             else if (primero == '5') {
-                if (!restoCero) subir = true;
-                else if (modo == Redondeo::MitadLejosDeCero) subir = true;
-                else subir = ((entero.back() - '0') % 2) == 1;   // half: to the even digit
+                if (!restoCero)
+                    subir = true;
+                else if (modo == Redondeo::MitadLejosDeCero)
+                    subir = true;
+                else
+                    subir = ((entero.back() - '0') % 2) == 1;  // half: to the even digit
             }
         }
         r.digitos = subir ? MasUno(entero) : entero;
@@ -96,9 +111,8 @@ bool AEntero(const Decimal& escalado, std::int64_t& n) {
     if (res.ec != std::errc()) return false;
     if (escalado.negativo) {
         if (m > std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1) return false;
-        n = m == std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
-                ? std::numeric_limits<std::int64_t>::min()
-                : -std::int64_t(m);
+        n = m == std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1 ? std::numeric_limits<std::int64_t>::min()
+                                                                             : -std::int64_t(m);
     } else {
         if (m > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return false;
         n = std::int64_t(m);

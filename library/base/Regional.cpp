@@ -75,7 +75,8 @@ QString Formatear(const Decimal& valor, const QString& patron) {
     std::string fraccion = d.substr(d.size() - std::size_t(maxDecimales));
     const std::size_t p = entero.find_first_not_of('0');
     entero = p == std::string::npos ? std::string() : entero.substr(p);
-    if (int(entero.size()) < minEnteros) entero = std::string(std::size_t(minEnteros - int(entero.size())), '0') + entero;
+    if (int(entero.size()) < minEnteros)
+        entero = std::string(std::size_t(minEnteros - int(entero.size())), '0') + entero;
     while (int(fraccion.size()) > minDecimales && fraccion.back() == '0') fraccion.pop_back();
 
     QString textoEntero = QString::fromStdString(entero);
@@ -122,9 +123,14 @@ double Val(const QString& texto) {
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) numero.push_back(s[i++]);
     bool digitos = false, punto = false;
     for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9') { numero.push_back(s[i]); digitos = true; }
-        else if (s[i] == '.' && !punto) { numero.push_back('.'); punto = true; }
-        else break;
+        if (s[i] >= '0' && s[i] <= '9') {
+            numero.push_back(s[i]);
+            digitos = true;
+        } else if (s[i] == '.' && !punto) {
+            numero.push_back('.');
+            punto = true;
+        } else
+            break;
     }
     if (!digitos) return 0.0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
@@ -132,7 +138,10 @@ double Val(const QString& texto) {
         std::string exp = "e";
         if (j < s.size() && (s[j] == '-' || s[j] == '+')) exp.push_back(s[j++]);
         bool hay = false;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') { exp.push_back(s[j++]); hay = true; }
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+            exp.push_back(s[j++]);
+            hay = true;
+        }
         if (hay) numero += exp;
     }
     if (numero[0] == '+') numero.erase(0, 1);
@@ -148,7 +157,7 @@ namespace {
 struct Lectura {
     Decimal numero;
     bool hayDigitos = false;
-    bool completa = false;   // the whole text was a number
+    bool completa = false;  // the whole text was a number
 };
 
 bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -187,17 +196,21 @@ Lectura LeerNumeroRegional(const QString& texto) {
         if (EsDigito(c)) {
             r.numero.digitos.push_back(char(c.unicode()));
             r.hayDigitos = true;
-            if (enDecimales) --r.numero.exponente;
+            if (enDecimales)
+                --r.numero.exponente;
             else {
                 if (digitosGrupo == 0 && primerGrupo) primerDigito = char(c.unicode());
                 ++digitosGrupo;
             }
             continue;
         }
-        if (c == dec && !enDecimales) { enDecimales = true; continue; }
+        if (c == dec && !enDecimales) {
+            enDecimales = true;
+            continue;
+        }
         if (c == mil && mil != dec && !enDecimales) {
-            const bool grupoValido = primerGrupo ? (digitosGrupo >= 1 && digitosGrupo <= 3 && primerDigito != '0')
-                                                 : digitosGrupo == 3;
+            const bool grupoValido =
+                primerGrupo ? (digitosGrupo >= 1 && digitosGrupo <= 3 && primerDigito != '0') : digitosGrupo == 3;
             const bool siguenTres = i + 3 < n && EsDigito(t[i + 1]) && EsDigito(t[i + 2]) && EsDigito(t[i + 3]);
             const bool cuartoNoDigito = i + 4 >= n || !EsDigito(t[i + 4]);
             if (grupoValido && siguenTres && cuartoNoDigito) {
@@ -260,62 +273,61 @@ Moneda ValorMoneda(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return Moneda();
     if (valor.metaType() == QMetaType::fromType<Moneda>()) return valor.value<Moneda>();
     switch (valor.typeId()) {
-    case QMetaType::Bool:
-        return valor.toBool() ? Moneda(-1) : Moneda();   // True converts to -1
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-    case QMetaType::LongLong: {
-        const long long n = valor.toLongLong();
-        if (n > std::numeric_limits<std::int64_t>::max() / Moneda::Escala ||
-            n < std::numeric_limits<std::int64_t>::min() / Moneda::Escala)
-            throw std::overflow_error("Desbordamiento");
-        return Moneda(n);
-    }
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const unsigned long long n = valor.toULongLong();
-        if (n > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max() / Moneda::Escala))
-            throw std::overflow_error("Desbordamiento");
-        return Moneda(static_cast<long long>(n));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Moneda::DesdeDouble(valor.toDouble());
-    case QMetaType::QByteArray:
-        return ValorMoneda(DecodificarWindows1252(valor.toByteArray()));
-    case QMetaType::QString: {
-        // A plain machine number ("12.500", as some drivers hand over decimal
-        // columns) reads with "." as decimal point whatever the settings.
-        static const QRegularExpression maquina(QStringLiteral("^\\s*[-+]?\\d+\\.\\d+\\s*$"));
-        const QString s = valor.toString();
-        if (Regional().SeparadorDecimal != QLatin1Char('.') && maquina.match(s).hasMatch()) {
-            QString c = s.trimmed();
-            Decimal d;
-            if (c.startsWith(QLatin1Char('-'))) { d.negativo = true; c.remove(0, 1); }
-            else if (c.startsWith(QLatin1Char('+'))) c.remove(0, 1);
-            const int p = int(c.indexOf(QLatin1Char('.')));
-            d.digitos = (c.left(p) + c.mid(p + 1)).toStdString();
-            d.exponente = -int(c.size() - p - 1);
-            return MonedaDe(d);
+        case QMetaType::Bool: return valor.toBool() ? Moneda(-1) : Moneda();  // True converts to -1
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::Long:
+        case QMetaType::LongLong: {
+            const long long n = valor.toLongLong();
+            if (n > std::numeric_limits<std::int64_t>::max() / Moneda::Escala ||
+                n < std::numeric_limits<std::int64_t>::min() / Moneda::Escala)
+                throw std::overflow_error("Desbordamiento");
+            return Moneda(n);
         }
-        return ValorMoneda(s);
-    }
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: {
-        // the serial day number of the date (days since 30/12/1899)
-        const QDateTime dt = valor.toDateTime();
-        const QDate base(1899, 12, 30);
-        const double dias = double(base.daysTo(dt.date())) + double(dt.time().msecsSinceStartOfDay()) / 86400000.0;
-        return Moneda::DesdeDouble(dias);
-    }
-    default:
-        return ValorMoneda(valor.toString());
+        case QMetaType::UInt:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            const unsigned long long n = valor.toULongLong();
+            if (n > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max() / Moneda::Escala))
+                throw std::overflow_error("Desbordamiento");
+            return Moneda(static_cast<long long>(n));
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: return Moneda::DesdeDouble(valor.toDouble());
+        case QMetaType::QByteArray: return ValorMoneda(DecodificarWindows1252(valor.toByteArray()));
+        case QMetaType::QString: {
+            // A plain machine number ("12.500", as some drivers hand over decimal
+            // columns) reads with "." as decimal point whatever the settings.
+            static const QRegularExpression maquina(QStringLiteral("^\\s*[-+]?\\d+\\.\\d+\\s*$"));
+            const QString s = valor.toString();
+            if (Regional().SeparadorDecimal != QLatin1Char('.') && maquina.match(s).hasMatch()) {
+                QString c = s.trimmed();
+                Decimal d;
+                if (c.startsWith(QLatin1Char('-'))) {
+                    d.negativo = true;
+                    c.remove(0, 1);
+                } else if (c.startsWith(QLatin1Char('+')))
+                    c.remove(0, 1);
+                const int p = int(c.indexOf(QLatin1Char('.')));
+                d.digitos = (c.left(p) + c.mid(p + 1)).toStdString();
+                d.exponente = -int(c.size() - p - 1);
+                return MonedaDe(d);
+            }
+            return ValorMoneda(s);
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            // the serial day number of the date (days since 30/12/1899)
+            const QDateTime dt = valor.toDateTime();
+            const QDate base(1899, 12, 30);
+            const double dias = double(base.daysTo(dt.date())) + double(dt.time().msecsSinceStartOfDay()) / 86400000.0;
+            return Moneda::DesdeDouble(dias);
+        }
+        default: return ValorMoneda(valor.toString());
     }
 }
 
@@ -342,14 +354,14 @@ long long ValorEnteroTexto(const QString& texto) {
 
 namespace {
 
-const char* const kMeses[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                              "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+const char* const kMeses[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+                              "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
 const char* const kDias[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
 
 QString DosDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 struct Token {
-    QChar letra;    // 0 for a literal
+    QChar letra;  // 0 for a literal
     int largo = 0;
     QString literal;
 };
@@ -375,9 +387,12 @@ QList<Token> Tokens(const QString& patron) {
             i = finLit + 1;
         } else {
             QString lit;
-            if (c == QLatin1Char('/')) lit = Regional().SeparadorFecha;
-            else if (c == QLatin1Char(':')) lit = Regional().SeparadorHora;
-            else lit = patron[i];
+            if (c == QLatin1Char('/'))
+                lit = Regional().SeparadorFecha;
+            else if (c == QLatin1Char(':'))
+                lit = Regional().SeparadorHora;
+            else
+                lit = patron[i];
             r.append(Token{QChar(), 0, lit});
             ++i;
         }
@@ -393,48 +408,56 @@ QString FormatearFecha(const QDateTime& fecha, const QString& patron) {
     const QTime t = fecha.time();
     const QList<Token> tokens = Tokens(patron);
     QString r;
-    QChar anterior;   // letter of the previous date/time token
+    QChar anterior;  // letter of the previous date/time token
     for (int k = 0; k < tokens.size(); ++k) {
         const Token& tk = tokens[k];
-        if (tk.letra.isNull()) { r += tk.literal; continue; }
+        if (tk.letra.isNull()) {
+            r += tk.literal;
+            continue;
+        }
         const char l = char(tk.letra.unicode());
         switch (l) {
-        case 'd':
-            if (tk.largo == 1) r += QString::number(d.day());
-            else if (tk.largo == 2) r += DosDigitos(d.day());
-            else if (tk.largo == 3) r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]).left(3);
-            else r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]);
-            break;
-        case 'm': {
-            bool minutos = false;
-            if (tk.largo <= 2) {
-                if (anterior == QLatin1Char('h')) minutos = true;
-                for (int j = k + 1; j < tokens.size() && !minutos; ++j) {
-                    if (tokens[j].letra.isNull()) continue;
-                    minutos = tokens[j].letra == QLatin1Char('s');
-                    break;
+            case 'd':
+                if (tk.largo == 1)
+                    r += QString::number(d.day());
+                else if (tk.largo == 2)
+                    r += DosDigitos(d.day());
+                else if (tk.largo == 3)
+                    r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]).left(3);
+                else
+                    r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]);
+                break;
+            case 'm': {
+                bool minutos = false;
+                if (tk.largo <= 2) {
+                    if (anterior == QLatin1Char('h')) minutos = true;
+                    for (int j = k + 1; j < tokens.size() && !minutos; ++j) {
+                        if (tokens[j].letra.isNull()) continue;
+                        minutos = tokens[j].letra == QLatin1Char('s');
+                        break;
+                    }
                 }
+                if (minutos)
+                    r += tk.largo == 1 ? QString::number(t.minute()) : DosDigitos(t.minute());
+                else if (tk.largo == 1)
+                    r += QString::number(d.month());
+                else if (tk.largo == 2)
+                    r += DosDigitos(d.month());
+                else if (tk.largo == 3)
+                    r += QString::fromUtf8(kMeses[d.month() - 1]).left(3);
+                else
+                    r += QString::fromUtf8(kMeses[d.month() - 1]);
+                break;
             }
-            if (minutos) r += tk.largo == 1 ? QString::number(t.minute()) : DosDigitos(t.minute());
-            else if (tk.largo == 1) r += QString::number(d.month());
-            else if (tk.largo == 2) r += DosDigitos(d.month());
-            else if (tk.largo == 3) r += QString::fromUtf8(kMeses[d.month() - 1]).left(3);
-            else r += QString::fromUtf8(kMeses[d.month() - 1]);
-            break;
-        }
-        case 'y':
-            if (tk.largo <= 2) r += DosDigitos(d.year() % 100);
-            else r += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
-            break;
-        case 'h':
-            r += tk.largo == 1 ? QString::number(t.hour()) : DosDigitos(t.hour());
-            break;
-        case 'n':
-            r += tk.largo == 1 ? QString::number(t.minute()) : DosDigitos(t.minute());
-            break;
-        case 's':
-            r += tk.largo == 1 ? QString::number(t.second()) : DosDigitos(t.second());
-            break;
+            case 'y':
+                if (tk.largo <= 2)
+                    r += DosDigitos(d.year() % 100);
+                else
+                    r += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+                break;
+            case 'h': r += tk.largo == 1 ? QString::number(t.hour()) : DosDigitos(t.hour()); break;
+            case 'n': r += tk.largo == 1 ? QString::number(t.minute()) : DosDigitos(t.minute()); break;
+            case 's': r += tk.largo == 1 ? QString::number(t.second()) : DosDigitos(t.second()); break;
         }
         anterior = tk.letra;
     }
@@ -445,15 +468,14 @@ QString FormatearFecha(const QDate& fecha, const QString& patron) {
     return FormatearFecha(QDateTime(fecha, QTime(0, 0)), patron);
 }
 
-QString TextoFechaCorta(const QDate& fecha) {
-    return FormatearFecha(fecha, Regional().FechaCorta);
-}
+QString TextoFechaCorta(const QDate& fecha) { return FormatearFecha(fecha, Regional().FechaCorta); }
 
 QString TextoFechaGeneral(const QDateTime& fecha) {
     if (!fecha.isValid()) return QString();
     QString r = TextoFechaCorta(fecha.date());
     const QTime t = fecha.time();
-    if (t.isValid() && (t.hour() || t.minute() || t.second())) r += QLatin1Char(' ') + FormatearFecha(fecha, QStringLiteral("hh:mm:ss"));
+    if (t.isValid() && (t.hour() || t.minute() || t.second()))
+        r += QLatin1Char(' ') + FormatearFecha(fecha, QStringLiteral("hh:mm:ss"));
     return r;
 }
 
@@ -477,14 +499,15 @@ QDateTime Componer(int anio, int mes, int dia, const QString& h, const QString& 
 QDateTime LeerFecha(const QString& texto, bool* ok) {
     if (ok) *ok = false;
     QString t = texto.trimmed();
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\''))) t = t.mid(1, t.size() - 2).trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')))
+        t = t.mid(1, t.size() - 2).trimmed();
     if (t.isEmpty()) return QDateTime();
     static const QRegularExpression diaPrimero(QStringLiteral(
         "^(\\d{1,2})[/.-](\\d{1,2})(?:[/.-](\\d{4}|\\d{2}))?(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
-    static const QRegularExpression iso(QStringLiteral(
-        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?$"));
-    static const QRegularExpression compacta(QStringLiteral(
-        "^(\\d{4})(\\d{2})(\\d{2})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?$"));
+    static const QRegularExpression compacta(
+        QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
     // Separators of the settings, when they are others than the usual ones.
     QString u = t;
     if (Regional().SeparadorFecha != QLatin1Char('/') && Regional().SeparadorFecha != QLatin1Char('-') &&
@@ -493,8 +516,8 @@ QDateTime LeerFecha(const QString& texto, bool* ok) {
     QRegularExpressionMatch m = diaPrimero.match(u);
     if (m.hasMatch()) {
         const int anio = m.captured(3).isEmpty() ? QDate::currentDate().year() : AnioCompleto(m.captured(3));
-        return Componer(anio, m.captured(2).toInt(), m.captured(1).toInt(), m.captured(4), m.captured(5),
-                        m.captured(6), ok);
+        return Componer(anio, m.captured(2).toInt(), m.captured(1).toInt(), m.captured(4), m.captured(5), m.captured(6),
+                        ok);
     }
     m = iso.match(t);
     if (!m.hasMatch()) m = compacta.match(t);
@@ -514,26 +537,23 @@ QDateTime ValorFecha(const QVariant& valor, bool* ok) {
     if (ok) *ok = false;
     if (!valor.isValid() || valor.isNull()) return QDateTime();
     switch (valor.typeId()) {
-    case QMetaType::QDate: {
-        const QDate d = valor.toDate();
-        if (ok) *ok = d.isValid();
-        return QDateTime(d, QTime(0, 0));
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime d = valor.toDateTime();
-        if (ok) *ok = d.isValid();
-        return d;
-    }
-    default:
-        return LeerFecha(valor.toString(), ok);
+        case QMetaType::QDate: {
+            const QDate d = valor.toDate();
+            if (ok) *ok = d.isValid();
+            return QDateTime(d, QTime(0, 0));
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime d = valor.toDateTime();
+            if (ok) *ok = d.isValid();
+            return d;
+        }
+        default: return LeerFecha(valor.toString(), ok);
     }
 }
 
 long long DiasEntre(const QDate& desde, const QDate& hasta) { return desde.daysTo(hasta); }
 
-long long DiasEntre(const QDateTime& desde, const QDateTime& hasta) {
-    return desde.date().daysTo(hasta.date());
-}
+long long DiasEntre(const QDateTime& desde, const QDateTime& hasta) { return desde.date().daysTo(hasta.date()); }
 
 // ---- Values to text --------------------------------------------------------
 
@@ -541,25 +561,20 @@ QString TextoValor(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return QString();
     if (valor.metaType() == QMetaType::fromType<Moneda>()) return valor.value<Moneda>().Texto();
     switch (valor.typeId()) {
-    case QMetaType::Bool:
-        return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = valor.toDouble();
-        QString s = QString::number(d, 'g', valor.typeId() == QMetaType::Float ? 7 : 15);
-        s.replace(QLatin1Char('.'), Regional().SeparadorDecimal);
-        return s;
-    }
-    case QMetaType::QDate:
-        return TextoFechaCorta(valor.toDate());
-    case QMetaType::QDateTime:
-        return TextoFechaGeneral(valor.toDateTime());
-    case QMetaType::QTime:
-        return FormatearFecha(QDateTime(QDate(1899, 12, 30), valor.toTime()), QStringLiteral("hh:mm:ss"));
-    case QMetaType::QByteArray:
-        return DecodificarWindows1252(valor.toByteArray());
-    default:
-        return valor.toString();
+        case QMetaType::Bool: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = valor.toDouble();
+            QString s = QString::number(d, 'g', valor.typeId() == QMetaType::Float ? 7 : 15);
+            s.replace(QLatin1Char('.'), Regional().SeparadorDecimal);
+            return s;
+        }
+        case QMetaType::QDate: return TextoFechaCorta(valor.toDate());
+        case QMetaType::QDateTime: return TextoFechaGeneral(valor.toDateTime());
+        case QMetaType::QTime:
+            return FormatearFecha(QDateTime(QDate(1899, 12, 30), valor.toTime()), QStringLiteral("hh:mm:ss"));
+        case QMetaType::QByteArray: return DecodificarWindows1252(valor.toByteArray());
+        default: return valor.toString();
     }
 }
 

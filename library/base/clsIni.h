@@ -19,8 +19,7 @@ public:
     // Writes (creates or replaces) clave in [seccion], creating the file
     // (mode 0600) and the section when missing; other lines are kept as they
     // are. Returns false when the file cannot be written.
-    bool EscribirIni(const QString& archivo, const QString& seccion, const QString& clave,
-                     const QString& valor) const;
+    bool EscribirIni(const QString& archivo, const QString& seccion, const QString& clave, const QString& valor) const;
     // The folder searched, ending in "/".
     QString Carpeta() const;
     // Full path of archivo in Carpeta(): the existing file whose name matches

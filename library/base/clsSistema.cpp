@@ -10,11 +10,11 @@
 #include <QSysInfo>
 #include <QUrl>
 
-#include <cerrno>
-#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace lumbra {
 
@@ -100,8 +100,7 @@ QString clsSistema::NombreUsuario() const {
 
 QString clsSistema::CarpetaTemporal() const { return CarpetaTrabajo(); }
 
-bool clsSistema::EjecutarArchivo(long, const QString&, const QString& ruta, const QString&, const QString&,
-                                 int) const {
+bool clsSistema::EjecutarArchivo(long, const QString&, const QString& ruta, const QString&, const QString&, int) const {
     QString r = ruta.trimmed();
     if (r.size() >= 2 && r.startsWith(QLatin1Char('"')) && r.endsWith(QLatin1Char('"'))) r = r.mid(1, r.size() - 2);
     if (r.isEmpty()) return false;
@@ -118,7 +117,8 @@ bool clsSistema::EjecutarArchivo(long, const QString&, const QString& ruta, cons
     if (!url.isValid()) return false;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return QDesktopServices::openUrl(url);
     // Without a graphical application: the desktop's opener, no shell involved.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    return QProcess::startDetached(QStringLiteral("xdg-open"),
+                                   {url.isLocalFile() ? url.toLocalFile() : url.toString()});
 }
 
 }  // namespace lumbra

@@ -29,8 +29,7 @@ public:
     // suite's call are accepted; only ruta is used. Double quotes around the
     // path are removed. Returns whether the opener started.
     bool EjecutarArchivo(long ventana, const QString& operacion, const QString& ruta,
-                         const QString& parametros = QString(), const QString& carpeta = QString(),
-                         int modo = 0) const;
+                         const QString& parametros = QString(), const QString& carpeta = QString(), int modo = 0) const;
     bool EjecutarArchivo(const QString& ruta) const { return EjecutarArchivo(0, QString(), ruta); }
 };
 

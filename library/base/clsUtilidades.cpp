@@ -56,13 +56,12 @@ QString clsUtilidades::TextoFecha(const QDateTime& fecha) const {
     const bool conHora = t.hour() || t.minute() || t.second();
     return QLatin1Char('\'') +
            // fixed separators: a literal for SQL text, whatever the settings
-           FormatearFecha(fecha, conHora ? QStringLiteral("dd\\/mm\\/yyyy hh\\:mm\\:ss") : QStringLiteral("dd\\/mm\\/yyyy")) +
+           FormatearFecha(fecha,
+                          conHora ? QStringLiteral("dd\\/mm\\/yyyy hh\\:mm\\:ss") : QStringLiteral("dd\\/mm\\/yyyy")) +
            QLatin1Char('\'');
 }
 
-QString clsUtilidades::TextoFecha(const QDate& fecha) const {
-    return TextoFecha(QDateTime(fecha, QTime(0, 0)));
-}
+QString clsUtilidades::TextoFecha(const QDate& fecha) const { return TextoFecha(QDateTime(fecha, QTime(0, 0))); }
 
 QString clsUtilidades::TextoFecha(const QString& texto) const {
     bool ok = false;
@@ -75,8 +74,10 @@ QString clsUtilidades::TextoSQL(const QString& texto) const {
     r.reserve(texto.size() + 8);
     for (QChar c : texto) {
         if (c.unicode() < 0x20 && c != QLatin1Char('\t')) continue;
-        if (c == QLatin1Char('\'')) r += QLatin1String("''");
-        else r += c;
+        if (c == QLatin1Char('\''))
+            r += QLatin1String("''");
+        else
+            r += c;
     }
     if (r.trimmed().isEmpty()) return QString(QLatin1String(""));
     return r;
@@ -117,8 +118,8 @@ int clsUtilidades::CantidadPalabras(const QString& texto) const {
     int n = 0;
     bool enPalabra = false;
     for (QChar c : texto) {
-        const bool blanco = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-                            c == QLatin1Char('\n');
+        const bool blanco =
+            c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
         if (!blanco && !enPalabra) ++n;
         enPalabra = !blanco;
     }

@@ -22,13 +22,17 @@ public:
     // such as a recordset's Campo.
     QVariant ValorCampo(const QVariant& valor) const;
     template <class CampoT>
-        requires requires(const CampoT& c) { { c.Value() } -> std::convertible_to<QVariant>; }
+    requires requires(const CampoT& c) {
+        { c.Value() } -> std::convertible_to<QVariant>;
+    }
     QVariant ValorCampo(const CampoT& campo) const { return ValorCampo(QVariant(campo.Value())); }
     // The text of a field: ValorCampo through the standard conversion of
     // TextoValor (regional decimal separator, general date form; Null "").
     QString TextoCampo(const QVariant& valor) const { return TextoValor(ValorCampo(valor)); }
     template <class CampoT>
-        requires requires(const CampoT& c) { { c.Value() } -> std::convertible_to<QVariant>; }
+    requires requires(const CampoT& c) {
+        { c.Value() } -> std::convertible_to<QVariant>;
+    }
     QString TextoCampo(const CampoT& campo) const { return TextoValor(ValorCampo(campo)); }
 
     // The amount in a text, read in the regional settings; "" or no number
@@ -50,8 +54,7 @@ public:
 
     // Every occurrence of caracter removed, or replaced by reemplazo when one
     // is given. caracter may be longer than one character.
-    QString QuitarCaracter(const QString& texto, const QString& caracter,
-                           const QString& reemplazo = QString()) const;
+    QString QuitarCaracter(const QString& texto, const QString& caracter, const QString& reemplazo = QString()) const;
     // Replace every occurrence, comparing exactly.
     QString Reemplazar(const QString& texto, const QString& buscar, const QString& reemplazo) const;
     // Replace every occurrence, ignoring letter case.
@@ -77,8 +80,8 @@ public:
     bool EnLista(const QString& valor, std::initializer_list<QString> lista) const;
     bool EnLista(const QString& valor, const QStringList& lista) const;
     template <class... T>
-        requires(sizeof...(T) > 0 && (std::convertible_to<const T&, QString> && ...))
-    bool EnLista(const QString& valor, const T&... lista) const {
+    requires(sizeof...(T) > 0 && (std::convertible_to<const T&, QString> &&
+                                  ...)) bool EnLista(const QString& valor, const T&... lista) const {
         return EnLista(valor, std::initializer_list<QString>{QString(lista)...});
     }
 

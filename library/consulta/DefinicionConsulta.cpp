@@ -22,9 +22,7 @@ QByteArray Campo(const QString& texto, int ancho) {
     return b;
 }
 
-QString Carpeta(const QString& ruta) {
-    return QFileInfo(ruta).absolutePath();
-}
+QString Carpeta(const QString& ruta) { return QFileInfo(ruta).absolutePath(); }
 
 // Warn once per path about a file that is not believed.
 void AvisarNoConfiable(const QString& ruta, const QString& motivo) {
@@ -172,7 +170,7 @@ std::vector<double> ListaAnchosConsulta(const QString& anchos) {
     std::vector<double> r;
     for (const QString& p : anchos.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         bool ok = false;
-        const double v = p.trimmed().toDouble(&ok);   // "." is the decimal point
+        const double v = p.trimmed().toDouble(&ok);  // "." is the decimal point
         r.push_back(ok && v > 0 ? v : 0.0);
     }
     return r;

@@ -40,9 +40,7 @@ void ModeloConsulta::SetMarcable(bool b) {
     endResetModel();
 }
 
-bool ModeloConsulta::Marcada(int fila) const {
-    return fila >= 0 && fila < Filas() && marcas_[size_t(fila)] != 0;
-}
+bool ModeloConsulta::Marcada(int fila) const { return fila >= 0 && fila < Filas() && marcas_[size_t(fila)] != 0; }
 
 void ModeloConsulta::SetMarcada(int fila, bool b) {
     if (fila < 0 || fila >= Filas() || Marcada(fila) == b) return;
@@ -69,13 +67,9 @@ std::vector<int> ModeloConsulta::FilasMarcadas() const {
     return r;
 }
 
-int ModeloConsulta::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Filas();
-}
+int ModeloConsulta::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Filas(); }
 
-int ModeloConsulta::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Columnas();
-}
+int ModeloConsulta::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columnas(); }
 
 QVariant ModeloConsulta::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -125,8 +119,7 @@ bool FiltroConsulta::filterAcceptsRow(int fila, const QModelIndex& padre) const 
     for (const QString& p : palabras_) {
         bool esta = false;
         for (int c = 0; c < columnas && !esta; ++c) {
-            const QString t = m ? m->Texto(fila, c)
-                                : sourceModel()->index(fila, c, padre).data().toString();
+            const QString t = m ? m->Texto(fila, c) : sourceModel()->index(fila, c, padre).data().toString();
             esta = t.contains(p, Qt::CaseInsensitive);
         }
         if (!esta) return false;

@@ -20,7 +20,10 @@ public:
     // choice gives back (0 when the key column is unknown).
     void Cargar(QStringList encabezados, std::vector<QStringList> filas, int columnaClave);
     // Rows can also be added one by one, after Cargar with no rows.
-    void AgregarFila(QStringList fila) { filas_.push_back(std::move(fila)); marcas_.push_back(0); }
+    void AgregarFila(QStringList fila) {
+        filas_.push_back(std::move(fila));
+        marcas_.push_back(0);
+    }
     void TerminarCarga();
 
     int Filas() const { return int(filas_.size()); }

@@ -62,9 +62,9 @@ bool EsSentenciaConsulta(const QString& origen) {
 }
 
 QStringList ColumnasDeSentencia(const QString& sentencia) {
-    static const QRegularExpression re(QStringLiteral("^\\s*select\\s+(.*?)\\s+from\\s"),
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+(.*?)\\s+from\\s"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(sentencia + QLatin1Char(' '));
     QStringList r;
     if (!m.hasMatch()) return r;
@@ -81,9 +81,7 @@ PresentadorConsulta clsConsulta::EstablecerPresentador(PresentadorConsulta p) {
     return previo;
 }
 
-const PresentadorConsulta& clsConsulta::Presentador() {
-    return PresentadorGlobal();
-}
+const PresentadorConsulta& clsConsulta::Presentador() { return PresentadorGlobal(); }
 
 PeticionConsulta clsConsulta::Preparar(const QString& origen, const QStringList* columnas, const QString& titulo,
                                        const QString& orden, const QString& filtro, const QString& sentencia,
@@ -227,8 +225,8 @@ void clsConsulta::Mostrar(const QString& origen, const QStringList* columnas, co
 }
 
 void InstalarMostrarConsulta() {
-    clsDatos::SetManejadorConsulta([](clsDatos& datos, const QString& tabla, const QString& filtro,
-                                      QString& campoClave, QString& campoDescripcion, const QString& columnas) {
+    clsDatos::SetManejadorConsulta([](clsDatos& datos, const QString& tabla, const QString& filtro, QString& campoClave,
+                                      QString& campoDescripcion, const QString& columnas) {
         QStringList cols;
         for (const QString& c : columnas.split(QLatin1Char(',')))
             if (!c.trimmed().isEmpty()) cols << c.trimmed();

@@ -30,12 +30,12 @@ class clsDatos;
 
 // What is shown.
 struct PeticionConsulta {
-    QString Titulo;           // caption of the list
-    QString Tabla;            // table or view, when the source named one
-    QString Sentencia;        // the SELECT run (SQL Server text, as built)
-    QString CampoClave;       // column given back
+    QString Titulo;      // caption of the list
+    QString Tabla;       // table or view, when the source named one
+    QString Sentencia;   // the SELECT run (SQL Server text, as built)
+    QString CampoClave;  // column given back
     bool MultiSeleccion = false;
-    QStringList Preseleccion; // keys marked at the start (multiple choice)
+    QStringList Preseleccion;    // keys marked at the start (multiple choice)
     std::vector<double> Anchos;  // column widths from the width file (twips), may be empty
 };
 
@@ -92,8 +92,8 @@ public:
     // A failing query raises ErrorLibreria to the caller.
     virtual void Mostrar(const QString& origen, const QStringList* columnas = nullptr,
                          const QString& titulo = QString(), const QString& orden = QString(),
-                         const QString& filtro = QString(), const QString& sentencia = QString(),
-                         int opciones = 0, const QString& valorActual = QString());
+                         const QString& filtro = QString(), const QString& sentencia = QString(), int opciones = 0,
+                         const QString& valorActual = QString());
 
     // The request Mostrar would present for those arguments (no query run).
     PeticionConsulta Preparar(const QString& origen, const QStringList* columnas = nullptr,

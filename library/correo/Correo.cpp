@@ -61,8 +61,8 @@ QString SinControles(QString t) {
 }
 
 struct Parte {
-    QByteArray encabezados;   // each line ended by CR LF
-    QByteArray cuerpo;        // ends with CR LF
+    QByteArray encabezados;  // each line ended by CR LF
+    QByteArray cuerpo;       // ends with CR LF
     QByteArray Texto() const { return encabezados + CRLF + cuerpo; }
 };
 
@@ -127,7 +127,10 @@ QStringList DireccionesDe(const QString& texto) {
 void ValidarDirecciones(const QString& texto) {
     for (QChar c : texto)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            throw ErrorCorreo{ErrorDireccion, QStringLiteral("La direcci\u00f3n de correo no es v\u00e1lida: contiene un salto de l\u00ednea o un car\u00e1cter de control")};
+            throw ErrorCorreo{
+                ErrorDireccion,
+                QStringLiteral(
+                    "La direcci\u00f3n de correo no es v\u00e1lida: contiene un salto de l\u00ednea o un car\u00e1cter de control")};
 }
 
 QByteArray EncabezadoDirecciones(const QString& texto) {
@@ -140,7 +143,8 @@ QByteArray EncabezadoDirecciones(const QString& texto) {
         if (a > 0) {
             const QString nombre = d.left(a).trimmed();
             QByteArray n = CodificarEncabezado(nombre);
-            if (EsASCIIImprimible(nombre) && nombre.contains(QRegularExpression(QStringLiteral("[()<>\\[\\]:;@\\\\,.\"]")))) {
+            if (EsASCIIImprimible(nombre) &&
+                nombre.contains(QRegularExpression(QStringLiteral("[()<>\\[\\]:;@\\\\,.\"]")))) {
                 QString q = nombre;
                 q.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
                 q.replace(QLatin1Char('"'), QLatin1String("\\\""));
@@ -162,11 +166,13 @@ QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones) {
     QString semilla = opciones.SemillaLimites;
     if (semilla.isEmpty()) semilla = QString::number(QRandomGenerator::global()->generate64(), 16);
     int numeroLimite = 0;
-    auto limite = [&] { return QByteArray("----=_Lumbra_") + semilla.toLatin1() + '_' + QByteArray::number(++numeroLimite); };
+    auto limite = [&] {
+        return QByteArray("----=_Lumbra_") + semilla.toLatin1() + '_' + QByteArray::number(++numeroLimite);
+    };
 
     Parte html;
-    html.encabezados = QByteArray("Content-Type: text/html; charset=\"utf-8\"") + CRLF +
-                       "Content-Transfer-Encoding: base64" + CRLF;
+    html.encabezados =
+        QByteArray("Content-Type: text/html; charset=\"utf-8\"") + CRLF + "Content-Transfer-Encoding: base64" + CRLF;
     html.cuerpo = Base64EnLineas(m.CuerpoHTML.toUtf8());
 
     // Outer structures first, so the boundary numbers follow the nesting.
@@ -254,8 +260,7 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
     const QStringList remitente = DireccionesDe(m.De);
     if (remitente.isEmpty()) throw ErrorCorreo{ErrorFaltaRemitente, QStringLiteral("Falta el remitente del mensaje")};
     const QStringList destinatarios = DireccionesDe(m.Para);
-    if (destinatarios.isEmpty())
-        throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("Falta el destinatario del mensaje")};
+    if (destinatarios.isEmpty()) throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("Falta el destinatario del mensaje")};
 
     QString puerto = cfg.Puerto.trimmed();
     if (puerto.isEmpty()) puerto = QStringLiteral("25");
@@ -265,11 +270,13 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
         throw ErrorCorreo{ErrorSinConexion, QStringLiteral("Puerto SMTP no válido: ") + puerto};
     const QString servidor = cfg.Servidor.trimmed();
     if (servidor.isEmpty() || servidor.contains(QRegularExpression(QStringLiteral("[\\s/?#@]"))))
-        throw ErrorCorreo{ErrorSinConexion, QStringLiteral("No se pudo conectar con el servidor SMTP (servidor no válido)")};
+        throw ErrorCorreo{ErrorSinConexion,
+                          QStringLiteral("No se pudo conectar con el servidor SMTP (servidor no válido)")};
 
     const bool tlsDirecto = cfg.SSL && numeroPuerto == 465;
     QString host = servidor;
-    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))) host = QLatin1Char('[') + host + QLatin1Char(']');
+    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
     const QByteArray url = (tlsDirecto ? QByteArray("smtps://") : QByteArray("smtp://")) + host.toUtf8() + ':' +
                            QByteArray::number(numeroPuerto);
 
@@ -277,7 +284,8 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
     if (!c.h) throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("No se pudo iniciar el envío")};
     char errores[CURL_ERROR_SIZE] = {0};
     ListaCurl rcpt;
-    for (const QString& d : destinatarios) rcpt.lista = curl_slist_append(rcpt.lista, ('<' + d.toUtf8() + '>').constData());
+    for (const QString& d : destinatarios)
+        rcpt.lista = curl_slist_append(rcpt.lista, ('<' + d.toUtf8() + '>').constData());
     const QByteArray desde = '<' + remitente.first().toUtf8() + '>';
     const QByteArray usuario = cfg.Usuario.toUtf8();
     QByteArray clave = cfg.Clave.toUtf8();
@@ -297,7 +305,8 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
     // logs in or asks for SSL (a server without it gets no password), and
     // taken when offered for a mail without login.
     const bool exigeTLS = cfg.SSL || !usuario.isEmpty();
-    if (!tlsDirecto) curl_easy_setopt(c.h, CURLOPT_USE_SSL, static_cast<long>(exigeTLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!tlsDirecto)
+        curl_easy_setopt(c.h, CURLOPT_USE_SSL, static_cast<long>(exigeTLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray archivoCA = QFile::encodeName(cfg.ArchivoCA.trimmed());
@@ -313,21 +322,22 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
     QString texto = QString::fromUtf8(errores).trimmed();
     if (texto.isEmpty()) texto = QString::fromUtf8(curl_easy_strerror(r));
     switch (r) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_URL_MALFORMAT:
-        throw ErrorCorreo{ErrorSinConexion, QStringLiteral("No se pudo conectar con el servidor SMTP: ") + texto};
-    case CURLE_USE_SSL_FAILED:
-        throw ErrorCorreo{ErrorSinTLS, QStringLiteral("El servidor SMTP no ofrece una conexi\u00f3n segura (TLS): ") + texto};
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        throw ErrorCorreo{ErrorCertificado, QStringLiteral("El certificado del servidor SMTP no es de confianza: ") + texto};
-    default:
-        throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("El servidor SMTP rechazó el envío: ") + texto};
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_URL_MALFORMAT:
+            throw ErrorCorreo{ErrorSinConexion, QStringLiteral("No se pudo conectar con el servidor SMTP: ") + texto};
+        case CURLE_USE_SSL_FAILED:
+            throw ErrorCorreo{ErrorSinTLS,
+                              QStringLiteral("El servidor SMTP no ofrece una conexi\u00f3n segura (TLS): ") + texto};
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            throw ErrorCorreo{ErrorCertificado,
+                              QStringLiteral("El certificado del servidor SMTP no es de confianza: ") + texto};
+        default: throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("El servidor SMTP rechazó el envío: ") + texto};
     }
 }
 

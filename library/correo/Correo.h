@@ -19,10 +19,10 @@
 namespace lumbra::correo {
 
 // Failure codes of the mail layer, the numbers the mail window tells apart.
-inline constexpr long ErrorSinConexion = -2147220973;   // no connection to the server (0x80040213)
-inline constexpr long ErrorFaltaRemitente = -2147220979; // no sender (0x8004020D)
-inline constexpr long ErrorEnvioSMTP = -2147220975;     // the server refused the mail (0x80040211)
-inline constexpr long ErrorArchivo = 53;                // a part's file cannot be read
+inline constexpr long ErrorSinConexion = -2147220973;     // no connection to the server (0x80040213)
+inline constexpr long ErrorFaltaRemitente = -2147220979;  // no sender (0x8004020D)
+inline constexpr long ErrorEnvioSMTP = -2147220975;       // the server refused the mail (0x80040211)
+inline constexpr long ErrorArchivo = 53;                  // a part's file cannot be read
 // The server offers no TLS while the account logs in: the password is not sent.
 inline constexpr long ErrorSinTLS = -2147220960;
 // The server's certificate is not trusted (or does not name the server).
@@ -41,24 +41,24 @@ struct ErrorCorreo : ErrorLibreria {
 // A file shown inside the HTML body: sent as a related part with this
 // Content-ID (and its name as Content-Location).
 struct ParteRelacionada {
-    QString Ruta;        // path or file:/// URL of the file
-    QString Nombre;      // file name given to the part
-    QString ContentId;   // without angle brackets
+    QString Ruta;       // path or file:/// URL of the file
+    QString Nombre;     // file name given to the part
+    QString ContentId;  // without angle brackets
 };
 
 struct Mensaje {
-    QString De;      // From: "Name<address>" or an address
-    QString Para;    // To: one address, or several separated by ";" or ","
+    QString De;    // From: "Name<address>" or an address
+    QString Para;  // To: one address, or several separated by ";" or ","
     QString Asunto;
     QString CuerpoHTML;
     QList<ParteRelacionada> Relacionadas;
-    QStringList Adjuntos;   // file paths, in order
+    QStringList Adjuntos;  // file paths, in order
 };
 
 // How the MIME text is made; tests fix the variable parts.
 struct OpcionesMIME {
-    QDateTime Fecha;          // invalid: now
-    QString SemillaLimites;   // empty: a random one
+    QDateTime Fecha;         // invalid: now
+    QString SemillaLimites;  // empty: a random one
 };
 
 // The message as MIME text (CR LF line ends). Reads every related part and
@@ -68,9 +68,9 @@ struct OpcionesMIME {
 QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones = {});
 
 // Header helpers, public for their tests.
-QByteArray CodificarEncabezado(const QString& texto);        // encoded words when needed
-QByteArray EncabezadoDirecciones(const QString& texto);      // one address list for From/To
-QByteArray Base64EnLineas(const QByteArray& datos);          // 76-character lines, each ended by CR LF
+QByteArray CodificarEncabezado(const QString& texto);    // encoded words when needed
+QByteArray EncabezadoDirecciones(const QString& texto);  // one address list for From/To
+QByteArray Base64EnLineas(const QByteArray& datos);      // 76-character lines, each ended by CR LF
 // The bare addresses of an address list ("Name<a@b>; c@d" gives a@b and c@d).
 QStringList DireccionesDe(const QString& texto);
 // Raises ErrorDireccion when an address text holds CR, LF or another control
@@ -80,12 +80,12 @@ void ValidarDirecciones(const QString& texto);
 // Where and how the mail goes.
 struct ConfiguracionSMTP {
     QString Servidor;
-    QString Puerto;          // text as configured; blank gives 25
-    bool SSL = false;        // port 465: TLS from the start; other ports: STARTTLS required
-    QString Usuario;         // login; empty: no authentication
-    QString Clave;           // password (a secret: never logged nor shown)
+    QString Puerto;    // text as configured; blank gives 25
+    bool SSL = false;  // port 465: TLS from the start; other ports: STARTTLS required
+    QString Usuario;   // login; empty: no authentication
+    QString Clave;     // password (a secret: never logged nor shown)
     int SegundosConexion = 30;
-    QString ArchivoCA;       // certificates to trust (PEM); empty: the system's
+    QString ArchivoCA;  // certificates to trust (PEM); empty: the system's
 };
 
 // The setting naming a PEM file of trusted certificates for the SMTP server

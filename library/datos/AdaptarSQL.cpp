@@ -8,8 +8,8 @@
 // concatenation, LIKE) mark tokens; function calls are rewritten while the
 // tokens are written back out.
 #include "library/datos/Internos.h"
-#include "library/datos/clsDatos.h"
 #include "library/datos/Lexico.h"
+#include "library/datos/clsDatos.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -26,22 +26,23 @@ namespace {
 
 enum class Destino { SQLite, PostgreSQL, Oracle };
 
-const char* const kSugerencias[] = {"NOLOCK", "READUNCOMMITTED", "UPDLOCK", "ROWLOCK", "HOLDLOCK", "NOWAIT",
-                                    "READPAST", "TABLOCK", "TABLOCKX", "PAGLOCK", "XLOCK", "READCOMMITTED",
-                                    "REPEATABLEREAD", "SERIALIZABLE", "NOEXPAND"};
+const char* const kSugerencias[] = {"NOLOCK", "READUNCOMMITTED", "UPDLOCK",        "ROWLOCK",      "HOLDLOCK",
+                                    "NOWAIT", "READPAST",        "TABLOCK",        "TABLOCKX",     "PAGLOCK",
+                                    "XLOCK",  "READCOMMITTED",   "REPEATABLEREAD", "SERIALIZABLE", "NOEXPAND"};
 
 // Words that end an operand of "+" (besides punctuation).
 const char* const kPalabrasLimite[] = {
-    "AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "END", "AS", "FROM", "WHERE", "SELECT", "LIKE", "IN", "IS",
-    "BETWEEN", "ON", "ORDER", "GROUP", "BY", "HAVING", "SET", "VALUES", "DISTINCT", "TOP", "UNION", "ALL",
-    "INTO", "JOIN", "INNER", "OUTER", "CROSS", "FULL", "ESCAPE", "ASC", "DESC", "EXISTS", "LIMIT", "WITH",
-    "UPDATE", "INSERT", "DELETE", "IF", "BEGIN", "EXEC", "EXECUTE", "COLLATE", "EXCEPT", "INTERSECT"};
+    "AND",    "OR",     "NOT",      "WHEN", "THEN",    "ELSE",    "END",    "AS",       "FROM",   "WHERE",
+    "SELECT", "LIKE",   "IN",       "IS",   "BETWEEN", "ON",      "ORDER",  "GROUP",    "BY",     "HAVING",
+    "SET",    "VALUES", "DISTINCT", "TOP",  "UNION",   "ALL",     "INTO",   "JOIN",     "INNER",  "OUTER",
+    "CROSS",  "FULL",   "ESCAPE",   "ASC",  "DESC",    "EXISTS",  "LIMIT",  "WITH",     "UPDATE", "INSERT",
+    "DELETE", "IF",     "BEGIN",    "EXEC", "EXECUTE", "COLLATE", "EXCEPT", "INTERSECT"};
 
-const char* const kFuncionesTexto[] = {"LTRIM", "RTRIM", "SUBSTRING", "SUBSTR", "LEFT", "RIGHT", "UPPER",
-                                       "LOWER", "REPLACE", "STR", "CHAR", "NCHAR", "SPACE", "REPLICATE",
-                                       "STUFF", "REVERSE", "QUOTENAME"};
-const char* const kFuncionesNumero[] = {"LEN", "COUNT", "SUM", "AVG", "CHARINDEX", "DATEDIFF", "YEAR", "MONTH",
-                                        "DAY", "ABS", "ROUND", "FLOOR", "CEILING", "DATALENGTH", "PATINDEX"};
+const char* const kFuncionesTexto[] = {"LTRIM", "RTRIM",     "SUBSTRING", "SUBSTR",  "LEFT",     "RIGHT",
+                                       "UPPER", "LOWER",     "REPLACE",   "STR",     "CHAR",     "NCHAR",
+                                       "SPACE", "REPLICATE", "STUFF",     "REVERSE", "QUOTENAME"};
+const char* const kFuncionesNumero[] = {"LEN", "COUNT", "SUM",   "AVG",   "CHARINDEX", "DATEDIFF",   "YEAR",    "MONTH",
+                                        "DAY", "ABS",   "ROUND", "FLOOR", "CEILING",   "DATALENGTH", "PATINDEX"};
 
 // A set of upper-case words, looked up without allocating.
 class Palabras {
@@ -51,8 +52,10 @@ public:
         std::sort(v_.begin(), v_.end());
         for (std::string_view p : v_) {
             largos_ |= 1ull << (p.size() & 63);
-            if (p[0] >= 'A' && p[0] <= 'Z') iniciales_ |= 1u << (p[0] - 'A');
-            else iniciales_ |= 1u << 31;
+            if (p[0] >= 'A' && p[0] <= 'Z')
+                iniciales_ |= 1u << (p[0] - 'A');
+            else
+                iniciales_ |= 1u << 31;
         }
     }
     bool Tiene(const Token& t) const {
@@ -77,14 +80,26 @@ public:
 
 private:
     std::vector<std::string_view> v_;
-    unsigned long long largos_ = 0;   // lengths present
-    unsigned iniciales_ = 0;          // first letters present (bit 31: others)
+    unsigned long long largos_ = 0;  // lengths present
+    unsigned iniciales_ = 0;         // first letters present (bit 31: others)
 };
 
-const Palabras& Sugerencias() { static const Palabras p(kSugerencias); return p; }
-const Palabras& Limites() { static const Palabras p(kPalabrasLimite); return p; }
-const Palabras& FuncionesTexto() { static const Palabras p(kFuncionesTexto); return p; }
-const Palabras& FuncionesNumero() { static const Palabras p(kFuncionesNumero); return p; }
+const Palabras& Sugerencias() {
+    static const Palabras p(kSugerencias);
+    return p;
+}
+const Palabras& Limites() {
+    static const Palabras p(kPalabrasLimite);
+    return p;
+}
+const Palabras& FuncionesTexto() {
+    static const Palabras p(kFuncionesTexto);
+    return p;
+}
+const Palabras& FuncionesNumero() {
+    static const Palabras p(kFuncionesNumero);
+    return p;
+}
 
 // Class of a SQL Server type name for CONVERT/CAST.
 enum class ClaseTipo { Entero, Numero, Texto, FechaHora, Fecha, Hora, Otro };
@@ -95,8 +110,8 @@ ClaseTipo ClaseDeTipo(const QString& tipo) {
     if (base == u"int" || base == u"integer" || base == u"bigint" || base == u"smallint" || base == u"tinyint" ||
         base == u"bit")
         return ClaseTipo::Entero;
-    if (base == u"decimal" || base == u"numeric" || base == u"money" || base == u"smallmoney" ||
-        base == u"float" || base == u"real")
+    if (base == u"decimal" || base == u"numeric" || base == u"money" || base == u"smallmoney" || base == u"float" ||
+        base == u"real")
         return ClaseTipo::Numero;
     if (base == u"char" || base == u"varchar" || base == u"nchar" || base == u"nvarchar" || base == u"text" ||
         base == u"ntext" || base == u"sysname" || base == u"uniqueidentifier")
@@ -133,13 +148,33 @@ QString TipoPostgres(const QString& tipo) {
 // Format of CONVERT's date styles, as strftime and to_char patterns.
 bool EstiloFecha(int estilo, QString& strftime, QString& tochar) {
     switch (estilo) {
-    case 3: strftime = QStringLiteral("%d/%m/%y"); tochar = QStringLiteral("DD/MM/YY"); return true;
-    case 103: strftime = QStringLiteral("%d/%m/%Y"); tochar = QStringLiteral("DD/MM/YYYY"); return true;
-    case 8: case 108: strftime = QStringLiteral("%H:%M:%S"); tochar = QStringLiteral("HH24:MI:SS"); return true;
-    case 112: strftime = QStringLiteral("%Y%m%d"); tochar = QStringLiteral("YYYYMMDD"); return true;
-    case 23: strftime = QStringLiteral("%Y-%m-%d"); tochar = QStringLiteral("YYYY-MM-DD"); return true;
-    case 120: case 20: strftime = QStringLiteral("%Y-%m-%d %H:%M:%S"); tochar = QStringLiteral("YYYY-MM-DD HH24:MI:SS"); return true;
-    default: return false;
+        case 3:
+            strftime = QStringLiteral("%d/%m/%y");
+            tochar = QStringLiteral("DD/MM/YY");
+            return true;
+        case 103:
+            strftime = QStringLiteral("%d/%m/%Y");
+            tochar = QStringLiteral("DD/MM/YYYY");
+            return true;
+        case 8:
+        case 108:
+            strftime = QStringLiteral("%H:%M:%S");
+            tochar = QStringLiteral("HH24:MI:SS");
+            return true;
+        case 112:
+            strftime = QStringLiteral("%Y%m%d");
+            tochar = QStringLiteral("YYYYMMDD");
+            return true;
+        case 23:
+            strftime = QStringLiteral("%Y-%m-%d");
+            tochar = QStringLiteral("YYYY-MM-DD");
+            return true;
+        case 120:
+        case 20:
+            strftime = QStringLiteral("%Y-%m-%d %H:%M:%S");
+            tochar = QStringLiteral("YYYY-MM-DD HH24:MI:SS");
+            return true;
+        default: return false;
     }
 }
 
@@ -224,8 +259,10 @@ private:
         int p = 0;
         for (int j = i; j < n_; ++j) {
             if (tk_[j].tipo != Tipo::Simbolo) continue;
-            if (tk_[j].texto == u"(") ++p;
-            else if (tk_[j].texto == u")" && --p == 0) return j;
+            if (tk_[j].texto == u"(")
+                ++p;
+            else if (tk_[j].texto == u")" && --p == 0)
+                return j;
         }
         return n_;
     }
@@ -233,8 +270,10 @@ private:
     int FinCase(int i) const {
         int p = 0;
         for (int j = i; j < n_; ++j) {
-            if (EsPalabra(tk_[j], "CASE")) ++p;
-            else if (EsPalabra(tk_[j], "END") && --p == 0) return j;
+            if (EsPalabra(tk_[j], "CASE"))
+                ++p;
+            else if (EsPalabra(tk_[j], "END") && --p == 0)
+                return j;
         }
         return n_;
     }
@@ -246,7 +285,7 @@ private:
         const int a = Ant(i);
         return !(a >= 0 && EsSimbolo(tk_[a], "."));
     }
-    QString Fuente(int a, int b) const {   // source text of tokens [a, b]
+    QString Fuente(int a, int b) const {  // source text of tokens [a, b]
         return fuente_.mid(tk_[a].inicio, tk_[b].fin - tk_[a].inicio);
     }
     void Borrar(int a, int b) {
@@ -255,8 +294,10 @@ private:
 
     QString Identificador(const QString& nombre) const {
         QString t = nombre;
-        if (d_ == Destino::PostgreSQL) t = t.toLower();
-        else if (d_ == Destino::Oracle) t = t.toUpper();
+        if (d_ == Destino::PostgreSQL)
+            t = t.toLower();
+        else if (d_ == Destino::Oracle)
+            t = t.toUpper();
         t.replace(u'"', QLatin1String("\"\""));
         return u'"' + t + u'"';
     }
@@ -267,10 +308,10 @@ private:
         if (!EsPalabra(tk_[a], "SET")) return false;
         const int b = Sig(a);
         if (b >= n_) return false;
-        static const char* const opciones[] = {"NOCOUNT", "DATEFORMAT", "ANSI_NULLS", "ANSI_WARNINGS",
-                                               "ANSI_PADDING", "QUOTED_IDENTIFIER", "XACT_ABORT", "LANGUAGE",
-                                               "ARITHABORT", "CONCAT_NULL_YIELDS_NULL", "DEADLOCK_PRIORITY",
-                                               "LOCK_TIMEOUT", "DATEFIRST", "ROWCOUNT", "IMPLICIT_TRANSACTIONS"};
+        static const char* const opciones[] = {
+            "NOCOUNT",           "DATEFORMAT",   "ANSI_NULLS", "ANSI_WARNINGS", "ANSI_PADDING",
+            "QUOTED_IDENTIFIER", "XACT_ABORT",   "LANGUAGE",   "ARITHABORT",    "CONCAT_NULL_YIELDS_NULL",
+            "DEADLOCK_PRIORITY", "LOCK_TIMEOUT", "DATEFIRST",  "ROWCOUNT",      "IMPLICIT_TRANSACTIONS"};
         static const Palabras conjunto(opciones);
         if (conjunto.Tiene(tk_[b])) return true;
         if (EsPalabra(tk_[b], "TRANSACTION")) return d_ != Destino::Oracle;
@@ -280,8 +321,10 @@ private:
     void QuitarPuntoYComaFinal() {
         for (int i = n_ - 1; i >= 0; --i) {
             if (!Significativo(i)) continue;
-            if (EsSimbolo(tk_[i], ";")) tk_[i].borrado = true;
-            else break;
+            if (EsSimbolo(tk_[i], ";"))
+                tk_[i].borrado = true;
+            else
+                break;
         }
     }
 
@@ -291,7 +334,8 @@ private:
         if (a >= n_) return;
         if (EsPalabra(tk_[a], "BEGIN") || EsPalabra(tk_[a], "COMMIT") || EsPalabra(tk_[a], "ROLLBACK")) {
             const int b = Sig(a);
-            if (b < n_ && (EsPalabra(tk_[b], "TRAN") || EsPalabra(tk_[b], "TRANSACTION") || EsPalabra(tk_[b], "WORK"))) {
+            if (b < n_ &&
+                (EsPalabra(tk_[b], "TRAN") || EsPalabra(tk_[b], "TRANSACTION") || EsPalabra(tk_[b], "WORK"))) {
                 if (d_ != Destino::Oracle)
                     for (int i = b; i < n_; ++i) tk_[i].borrado = true;
             }
@@ -304,13 +348,17 @@ private:
         if (x >= n_ || !EsPalabra(tk_[x], "IF")) return false;
         int y = Sig(x);
         bool negado = false;
-        if (y < n_ && EsPalabra(tk_[y], "NOT")) { negado = true; y = Sig(y); }
+        if (y < n_ && EsPalabra(tk_[y], "NOT")) {
+            negado = true;
+            y = Sig(y);
+        }
         if (y >= n_ || !EsPalabra(tk_[y], "EXISTS")) return false;
         const int p = Sig(y);
         if (!Abre(p)) return false;
         const int c = Cierre(p);
         if (c >= n_) return false;
-        const QString condicion = (negado ? QStringLiteral("NOT ") : QString()) + QStringLiteral("EXISTS ") + Fuente(p, c);
+        const QString condicion =
+            (negado ? QStringLiteral("NOT ") : QString()) + QStringLiteral("EXISTS ") + Fuente(p, c);
         int k = Sig(c);
         if (k >= n_) return false;
         int fin = n_ - 1;
@@ -329,10 +377,14 @@ private:
         if (EsPalabra(tk_[k], "INSERT")) {
             int prof = 0, valores = -1, select = -1;
             for (int i = k; i <= fin; ++i) {
-                if (EsSimbolo(tk_[i], "(")) ++prof;
-                else if (EsSimbolo(tk_[i], ")")) --prof;
-                else if (prof == 0 && EsPalabra(tk_[i], "VALUES") && valores < 0) valores = i;
-                else if (prof == 0 && EsPalabra(tk_[i], "SELECT") && select < 0) select = i;
+                if (EsSimbolo(tk_[i], "("))
+                    ++prof;
+                else if (EsSimbolo(tk_[i], ")"))
+                    --prof;
+                else if (prof == 0 && EsPalabra(tk_[i], "VALUES") && valores < 0)
+                    valores = i;
+                else if (prof == 0 && EsPalabra(tk_[i], "SELECT") && select < 0)
+                    select = i;
             }
             if (valores >= 0) {
                 const int vp = Sig(valores);
@@ -346,18 +398,23 @@ private:
             if (select >= 0) return AgregarCondicion(k, fin, select, condicion, salida);
             return false;
         }
-        if (EsPalabra(tk_[k], "UPDATE") || EsPalabra(tk_[k], "DELETE")) return AgregarCondicion(k, fin, k, condicion, salida);
+        if (EsPalabra(tk_[k], "UPDATE") || EsPalabra(tk_[k], "DELETE"))
+            return AgregarCondicion(k, fin, k, condicion, salida);
         return false;
     }
     // statement [k, fin] with "AND condition" added to the WHERE of its part from desde on
     bool AgregarCondicion(int k, int fin, int desde, const QString& condicion, QString& salida) {
         int prof = 0, where = -1;
         for (int i = desde; i <= fin; ++i) {
-            if (EsSimbolo(tk_[i], "(")) ++prof;
-            else if (EsSimbolo(tk_[i], ")")) --prof;
-            else if (prof == 0 && (EsPalabra(tk_[i], "GROUP") || EsPalabra(tk_[i], "ORDER") || EsPalabra(tk_[i], "UNION")))
+            if (EsSimbolo(tk_[i], "("))
+                ++prof;
+            else if (EsSimbolo(tk_[i], ")"))
+                --prof;
+            else if (prof == 0 &&
+                     (EsPalabra(tk_[i], "GROUP") || EsPalabra(tk_[i], "ORDER") || EsPalabra(tk_[i], "UNION")))
                 return false;
-            else if (prof == 0 && EsPalabra(tk_[i], "WHERE") && where < 0) where = i;
+            else if (prof == 0 && EsPalabra(tk_[i], "WHERE") && where < 0)
+                where = i;
         }
         if (where < 0) {
             salida = Fuente(k, fin) + QStringLiteral(" WHERE ") + condicion;
@@ -378,8 +435,10 @@ private:
             for (int j = i + 1; j < c && solo; ++j) {
                 const Token& t = tk_[j];
                 if (t.tipo == Tipo::Espacio || t.tipo == Tipo::Comentario || EsSimbolo(t, ",")) continue;
-                if (Sugerencias().Tiene(t)) alguna = true;
-                else solo = false;
+                if (Sugerencias().Tiene(t))
+                    alguna = true;
+                else
+                    solo = false;
             }
             if (!solo || !alguna) continue;
             const int a = Ant(i);
@@ -398,9 +457,10 @@ private:
             if (!dbo || !EsSimbolo(tk_[i + 1], ".")) continue;
             const Tipo sig = tk_[i + 2].tipo;
             if (sig != Tipo::Ident && sig != Tipo::Corchete && sig != Tipo::Citado) continue;
-            if (i >= 1 && EsSimbolo(tk_[i - 1], ".")) continue;   // a.dbo is a column named dbo
+            if (i >= 1 && EsSimbolo(tk_[i - 1], ".")) continue;  // a.dbo is a column named dbo
             Borrar(i, i + 1);
-            if (i >= 2 && EsSimbolo(tk_[i - 1], ".") && (tk_[i - 2].tipo == Tipo::Ident || tk_[i - 2].tipo == Tipo::Corchete))
+            if (i >= 2 && EsSimbolo(tk_[i - 1], ".") &&
+                (tk_[i - 2].tipo == Tipo::Ident || tk_[i - 2].tipo == Tipo::Corchete))
                 Borrar(i - 2, i - 1);
         }
         // BASE..NAME
@@ -421,10 +481,16 @@ private:
             if (Abre(v)) v = Cierre(v);
             int e = v;
             k = Sig(v);
-            if (k < n_ && EsPalabra(tk_[k], "PERCENT")) { e = k; k = Sig(k); }
+            if (k < n_ && EsPalabra(tk_[k], "PERCENT")) {
+                e = k;
+                k = Sig(k);
+            }
             if (k < n_ && EsPalabra(tk_[k], "WITH")) {
                 const int t = Sig(k);
-                if (t < n_ && EsPalabra(tk_[t], "TIES")) { e = t; k = Sig(t); }
+                if (t < n_ && EsPalabra(tk_[t], "TIES")) {
+                    e = t;
+                    k = Sig(t);
+                }
             }
             if (finTop) *finTop = e;
         }
@@ -442,13 +508,20 @@ private:
                 if (!fin) {
                     const Token& t = tk_[m];
                     if (!Significativo(m)) continue;
-                    if (EsSimbolo(t, "(")) ++prof;
-                    else if (EsSimbolo(t, ")")) { if (prof == 0) fin = true; else --prof; }
-                    else if (prof == 0 && EsSimbolo(t, ",")) coma = true;
-                    else if (prof == 0 && EsSimbolo(t, ";")) fin = true;
+                    if (EsSimbolo(t, "("))
+                        ++prof;
+                    else if (EsSimbolo(t, ")")) {
+                        if (prof == 0)
+                            fin = true;
+                        else
+                            --prof;
+                    } else if (prof == 0 && EsSimbolo(t, ","))
+                        coma = true;
+                    else if (prof == 0 && EsSimbolo(t, ";"))
+                        fin = true;
                     else if (prof == 0 && t.tipo == Tipo::Ident) {
-                        static const char* const fines[] = {"FROM", "INTO", "WHERE", "GROUP", "ORDER", "HAVING",
-                                                            "UNION", "EXCEPT", "INTERSECT", "FOR", "OPTION"};
+                        static const char* const fines[] = {"FROM",  "INTO",   "WHERE",     "GROUP", "ORDER", "HAVING",
+                                                            "UNION", "EXCEPT", "INTERSECT", "FOR",   "OPTION"};
                         static const Palabras conjunto(fines);
                         if (conjunto.Tiene(t)) fin = true;
                     }
@@ -476,9 +549,12 @@ private:
         for (int i = z; i < b; ++i)
             if (Significativo(i)) ultimo = i;
         QString alias;
-        if (t.tipo == Tipo::Ident) alias = t.texto;
-        else if (t.tipo == Tipo::Texto) alias = Identificador(ValorTexto(t));
-        else alias = Identificador(t.texto);
+        if (t.tipo == Tipo::Ident)
+            alias = t.texto;
+        else if (t.tipo == Tipo::Texto)
+            alias = Identificador(ValorTexto(t));
+        else
+            alias = Identificador(t.texto);
         for (int i = x; i < z; ++i) tk_[i].borrado = true;
         tk_[ultimo].despues += QStringLiteral(" AS ") + alias;
     }
@@ -490,9 +566,12 @@ private:
         int prof = 0;
         for (int i = a; i < n_; ++i) {
             if (tk_[i].borrado) continue;
-            if (EsSimbolo(tk_[i], "(")) ++prof;
-            else if (EsSimbolo(tk_[i], ")")) --prof;
-            else if (prof == 0 && (EsPalabra(tk_[i], "FROM") || EsPalabra(tk_[i], "UNION"))) return;
+            if (EsSimbolo(tk_[i], "("))
+                ++prof;
+            else if (EsSimbolo(tk_[i], ")"))
+                --prof;
+            else if (prof == 0 && (EsPalabra(tk_[i], "FROM") || EsPalabra(tk_[i], "UNION")))
+                return;
         }
         cola_ = QStringLiteral(" FROM DUAL") + cola_;
     }
@@ -525,8 +604,15 @@ private:
             int prof = 0, fin = n_;
             for (int j = s + 1; j < n_; ++j) {
                 if (tk_[j].borrado) continue;
-                if (EsSimbolo(tk_[j], "(")) ++prof;
-                else if (EsSimbolo(tk_[j], ")")) { if (prof == 0) { fin = j; break; } --prof; }
+                if (EsSimbolo(tk_[j], "("))
+                    ++prof;
+                else if (EsSimbolo(tk_[j], ")")) {
+                    if (prof == 0) {
+                        fin = j;
+                        break;
+                    }
+                    --prof;
+                }
             }
             QString& destino = fin == n_ ? cola_ : tk_[fin].antes;
             if (d_ == Destino::Oracle) {
@@ -586,8 +672,10 @@ private:
         int prof = 0;
         for (int i = x; i < b; ++i) {
             if (!Significativo(i)) continue;
-            if (EsSimbolo(tk_[i], "(")) ++prof;
-            else if (EsSimbolo(tk_[i], ")")) --prof;
+            if (EsSimbolo(tk_[i], "("))
+                ++prof;
+            else if (EsSimbolo(tk_[i], ")"))
+                --prof;
             else if (prof == 0 && (EsSimbolo(tk_[i], "*") || EsSimbolo(tk_[i], "/") || EsSimbolo(tk_[i], "%")))
                 return Clase::Numero;
         }
@@ -626,12 +714,16 @@ private:
                     if (!args.empty()) tipo = Fuente(args[0].first, args[0].second - 1);
                 } else {
                     for (int i = c - 1; i > p; --i)
-                        if (EsPalabra(tk_[i], "AS")) { tipo = Fuente(Sig(i), c - 1); break; }
+                        if (EsPalabra(tk_[i], "AS")) {
+                            tipo = Fuente(Sig(i), c - 1);
+                            break;
+                        }
                 }
                 switch (ClaseDeTipo(tipo)) {
-                case ClaseTipo::Texto: return Clase::Texto;
-                case ClaseTipo::Entero: case ClaseTipo::Numero: return Clase::Numero;
-                default: return Clase::Desconocida;
+                    case ClaseTipo::Texto: return Clase::Texto;
+                    case ClaseTipo::Entero:
+                    case ClaseTipo::Numero: return Clase::Numero;
+                    default: return Clase::Desconocida;
                 }
             }
             if (EsPalabra(t, "ISNULL") || EsPalabra(t, "COALESCE")) {
@@ -653,10 +745,18 @@ private:
         bool hayOperando = false;
         for (int i = a; i < b; ++i) {
             if (!Significativo(i)) continue;
-            if (Abre(i)) { i = Cierre(i); hayOperando = true; continue; }
-            if (EsPalabra(tk_[i], "CASE")) { i = FinCase(i); hayOperando = true; continue; }
+            if (Abre(i)) {
+                i = Cierre(i);
+                hayOperando = true;
+                continue;
+            }
+            if (EsPalabra(tk_[i], "CASE")) {
+                i = FinCase(i);
+                hayOperando = true;
+                continue;
+            }
             if (EsSimbolo(tk_[i], "+") || EsSimbolo(tk_[i], "-")) {
-                if (!hayOperando) continue;   // unary sign
+                if (!hayOperando) continue;  // unary sign
                 operandos.emplace_back(inicio, i);
                 if (tk_[i].texto == u"+") mas.push_back(i);
                 inicio = i + 1;
@@ -689,7 +789,7 @@ private:
             if (primero >= b) return;
             size_t k = 0;
             for (size_t o = 1; o < operandos.size(); ++o) {
-                const int op = operandos[o - 1].second;   // the operator before operand o
+                const int op = operandos[o - 1].second;  // the operator before operand o
                 if (!EsSimbolo(tk_[op], "+")) continue;
                 ++k;
                 tk_[op].tipo = Tipo::Crudo;
@@ -734,27 +834,41 @@ private:
             for (int j = r; j < n_; ++j) {
                 if (!Significativo(j)) continue;
                 const Token& t = tk_[j];
-                if (EsSimbolo(t, "(")) { ++prof; ultimo = j; continue; }
+                if (EsSimbolo(t, "(")) {
+                    ++prof;
+                    ultimo = j;
+                    continue;
+                }
                 if (EsSimbolo(t, ")")) {
-                    if (prof == 0) { fin = j; break; }
+                    if (prof == 0) {
+                        fin = j;
+                        break;
+                    }
                     --prof;
                     ultimo = j;
                     continue;
                 }
                 if (prof == 0) {
-                    if (EsSimbolo(t, ",") || EsSimbolo(t, ";")) { fin = j; break; }
+                    if (EsSimbolo(t, ",") || EsSimbolo(t, ";")) {
+                        fin = j;
+                        break;
+                    }
                     if (t.tipo == Tipo::Ident) {
-                        static const char* const fines[] = {"AND", "OR", "ESCAPE", "THEN", "WHEN", "ELSE", "END",
-                                                            "ORDER", "GROUP", "HAVING", "UNION", "EXCEPT",
-                                                            "INTERSECT", "FROM", "WHERE", "LIMIT", "INTO", "AS",
-                                                            "ASC", "DESC"};
+                        static const char* const fines[] = {"AND",   "OR",     "ESCAPE",    "THEN",  "WHEN",
+                                                            "ELSE",  "END",    "ORDER",     "GROUP", "HAVING",
+                                                            "UNION", "EXCEPT", "INTERSECT", "FROM",  "WHERE",
+                                                            "LIMIT", "INTO",   "AS",        "ASC",   "DESC"};
                         static const Palabras conjunto(fines);
                         if (conjunto.Tiene(t)) {
                             escape = EsPalabra(t, "ESCAPE");
                             fin = j;
                             break;
                         }
-                        if (EsPalabra(t, "CASE")) { j = FinCase(j); ultimo = j; continue; }
+                        if (EsPalabra(t, "CASE")) {
+                            j = FinCase(j);
+                            ultimo = j;
+                            continue;
+                        }
                     }
                 }
                 ultimo = j;
@@ -788,7 +902,8 @@ private:
         tk_[nombre].despues += QStringLiteral("(");
         // named arguments (@p = value) become positional
         for (int i = Sig(nombre); i < n_; i = Sig(i)) {
-            if (tk_[i].tipo == Tipo::Ident && tk_[i].texto.startsWith(u'@') && !tk_[i].texto.startsWith(QLatin1String("@@"))) {
+            if (tk_[i].tipo == Tipo::Ident && tk_[i].texto.startsWith(u'@') &&
+                !tk_[i].texto.startsWith(QLatin1String("@@"))) {
                 const int e = Sig(i);
                 if (e < n_ && EsSimbolo(tk_[e], "=")) Borrar(i, e);
             }
@@ -801,8 +916,10 @@ private:
         std::vector<std::pair<int, int>> args;
         int inicio = p + 1, prof = 0;
         for (int i = p + 1; i < c; ++i) {
-            if (EsSimbolo(tk_[i], "(")) ++prof;
-            else if (EsSimbolo(tk_[i], ")")) --prof;
+            if (EsSimbolo(tk_[i], "("))
+                ++prof;
+            else if (EsSimbolo(tk_[i], ")"))
+                --prof;
             else if (prof == 0 && EsSimbolo(tk_[i], ",")) {
                 args.emplace_back(inicio, i);
                 inicio = i + 1;
@@ -859,25 +976,25 @@ private:
             if (!t.antes.isEmpty()) out += t.antes;
             if (!t.borrado) {
                 switch (t.tipo) {
-                case Tipo::Ident: {
-                    if (EsLlamada(i)) {
-                        const int p = Sig(i);
-                        const int c = Cierre(p);
-                        QString r;
-                        if (c < n_ && c < b && Funcion(i, p, c, enTexto, r)) {
-                            out += r;
-                            out += tk_[c].despues;
-                            i = c;
-                            continue;
+                    case Tipo::Ident: {
+                        if (EsLlamada(i)) {
+                            const int p = Sig(i);
+                            const int c = Cierre(p);
+                            QString r;
+                            if (c < n_ && c < b && Funcion(i, p, c, enTexto, r)) {
+                                out += r;
+                                out += tk_[c].despues;
+                                i = c;
+                                continue;
+                            }
                         }
+                        out += Palabra(t);
+                        break;
                     }
-                    out += Palabra(t);
-                    break;
-                }
-                case Tipo::Texto: out += Literal(t, i); break;
-                case Tipo::Corchete:
-                case Tipo::Citado: out += Identificador(t.texto); break;
-                default: out += t.texto; break;
+                    case Tipo::Texto: out += Literal(t, i); break;
+                    case Tipo::Corchete:
+                    case Tipo::Citado: out += Identificador(t.texto); break;
+                    default: out += t.texto; break;
                 }
             }
             if (!t.despues.isEmpty()) out += t.despues;
@@ -895,7 +1012,9 @@ private:
         const bool lite = d_ == Destino::SQLite, pg = d_ == Destino::PostgreSQL, ora = d_ == Destino::Oracle;
 
         if (EsPalabra(t, "GETDATE") && na == 0) {
-            r = lite ? QStringLiteral("datetime('now','localtime')") : pg ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("SYSDATE");
+            r = lite ? QStringLiteral("datetime('now','localtime')")
+                : pg ? QStringLiteral("LOCALTIMESTAMP(0)")
+                     : QStringLiteral("SYSDATE");
             return true;
         }
         if (EsPalabra(t, "ISNULL") && na == 2) {
@@ -906,9 +1025,12 @@ private:
             return true;
         }
         if (EsPalabra(t, "LEN") && na == 1) {
-            if (lite) r = QStringLiteral("length(rtrim(") + Arg(args[0], true) + QStringLiteral("))");
-            else if (pg) r = QStringLiteral("length(rtrim(CAST(") + Arg(args[0], true) + QStringLiteral(" AS text)))");
-            else r = QStringLiteral("LENGTH(") + Arg(args[0], true) + u')';
+            if (lite)
+                r = QStringLiteral("length(rtrim(") + Arg(args[0], true) + QStringLiteral("))");
+            else if (pg)
+                r = QStringLiteral("length(rtrim(CAST(") + Arg(args[0], true) + QStringLiteral(" AS text)))");
+            else
+                r = QStringLiteral("LENGTH(") + Arg(args[0], true) + u')';
             return true;
         }
         if (EsPalabra(t, "CHARINDEX") && (na == 2 || na == 3)) {
@@ -916,7 +1038,8 @@ private:
             return true;
         }
         if ((EsPalabra(t, "SUBSTRING") || EsPalabra(t, "SUBSTR")) && (na == 2 || na == 3)) {
-            QString e = (ora ? QStringLiteral("SUBSTR(") : QStringLiteral("substr(")) + Arg(args[0], true) + QStringLiteral(", ") + Arg(args[1], true);
+            QString e = (ora ? QStringLiteral("SUBSTR(") : QStringLiteral("substr(")) + Arg(args[0], true) +
+                        QStringLiteral(", ") + Arg(args[1], true);
             if (na == 3) e += QStringLiteral(", ") + Arg(args[2], true);
             e += u')';
             r = Colacion(e, enTexto);
@@ -925,12 +1048,15 @@ private:
         if ((EsPalabra(t, "LEFT") || EsPalabra(t, "RIGHT")) && na == 2) {
             const bool izquierda = EsPalabra(t, "LEFT");
             if (pg) {
-                r = (izquierda ? QStringLiteral("left(") : QStringLiteral("right(")) + Arg(args[0], true) + QStringLiteral(", ") + Arg(args[1], true) + u')';
+                r = (izquierda ? QStringLiteral("left(") : QStringLiteral("right(")) + Arg(args[0], true) +
+                    QStringLiteral(", ") + Arg(args[1], true) + u')';
                 return true;
             }
             const QString s = ora ? QStringLiteral("SUBSTR") : QStringLiteral("substr");
-            const QString e = izquierda ? s + u'(' + Arg(args[0], true) + QStringLiteral(", 1, ") + Arg(args[1], true) + u')'
-                                        : s + u'(' + Arg(args[0], true) + QStringLiteral(", -(") + Arg(args[1], true) + QStringLiteral("))");
+            const QString e = izquierda
+                                  ? s + u'(' + Arg(args[0], true) + QStringLiteral(", 1, ") + Arg(args[1], true) + u')'
+                                  : s + u'(' + Arg(args[0], true) + QStringLiteral(", -(") + Arg(args[1], true) +
+                                        QStringLiteral("))");
             r = Colacion(e, enTexto);
             return true;
         }
@@ -951,9 +1077,12 @@ private:
         if (EsPalabra(t, "CAST") && na == 1) {
             int as = -1, prof = 0;
             for (int k = p + 1; k < c; ++k) {
-                if (EsSimbolo(tk_[k], "(")) ++prof;
-                else if (EsSimbolo(tk_[k], ")")) --prof;
-                else if (prof == 0 && EsPalabra(tk_[k], "AS")) as = k;
+                if (EsSimbolo(tk_[k], "("))
+                    ++prof;
+                else if (EsSimbolo(tk_[k], ")"))
+                    --prof;
+                else if (prof == 0 && EsPalabra(tk_[k], "AS"))
+                    as = k;
             }
             if (as < 0) return false;
             const QString tipo = Fuente(Sig(as), Ant(c)).trimmed();
@@ -967,7 +1096,8 @@ private:
                 const char* f = EsPalabra(t, "YEAR") ? "%Y" : EsPalabra(t, "MONTH") ? "%m" : "%d";
                 r = QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(f), x);
             } else {
-                r = QStringLiteral("CAST(EXTRACT(%1 FROM CAST(%2 AS timestamp)) AS integer)").arg(QLatin1String(parte), x);
+                r = QStringLiteral("CAST(EXTRACT(%1 FROM CAST(%2 AS timestamp)) AS integer)")
+                        .arg(QLatin1String(parte), x);
             }
             return true;
         }
@@ -989,7 +1119,8 @@ private:
         const QString buscado = Arg(args[0], true), en = Arg(args[1], true);
         const QString desde = na == 3 ? Arg(args[2], true) : QString();
         if (ora) {
-            r = QStringLiteral("INSTR(") + en + QStringLiteral(", ") + buscado + (na == 3 ? QStringLiteral(", ") + desde : QString()) + u')';
+            r = QStringLiteral("INSTR(") + en + QStringLiteral(", ") + buscado +
+                (na == 3 ? QStringLiteral(", ") + desde : QString()) + u')';
             return r;
         }
         QString l_en, l_buscado;
@@ -1018,19 +1149,29 @@ private:
         const QString cantidad = Arg(args[1], true), fecha = Arg(args[2], true);
         QString unidad;
         int factor = 1;
-        if (parte == u"day" || parte == u"dd" || parte == u"d" || parte == u"dayofyear" || parte == u"dy" || parte == u"y" ||
-            parte == u"weekday" || parte == u"dw")
+        if (parte == u"day" || parte == u"dd" || parte == u"d" || parte == u"dayofyear" || parte == u"dy" ||
+            parte == u"y" || parte == u"weekday" || parte == u"dw")
             unidad = QStringLiteral("day");
-        else if (parte == u"week" || parte == u"wk" || parte == u"ww") { unidad = QStringLiteral("day"); factor = 7; }
-        else if (parte == u"month" || parte == u"mm" || parte == u"m") unidad = QStringLiteral("month");
-        else if (parte == u"year" || parte == u"yy" || parte == u"yyyy") unidad = QStringLiteral("year");
-        else if (parte == u"hour" || parte == u"hh") unidad = QStringLiteral("hour");
-        else if (parte == u"minute" || parte == u"mi" || parte == u"n") unidad = QStringLiteral("minute");
-        else if (parte == u"second" || parte == u"ss" || parte == u"s") unidad = QStringLiteral("second");
-        else return false;
+        else if (parte == u"week" || parte == u"wk" || parte == u"ww") {
+            unidad = QStringLiteral("day");
+            factor = 7;
+        } else if (parte == u"month" || parte == u"mm" || parte == u"m")
+            unidad = QStringLiteral("month");
+        else if (parte == u"year" || parte == u"yy" || parte == u"yyyy")
+            unidad = QStringLiteral("year");
+        else if (parte == u"hour" || parte == u"hh")
+            unidad = QStringLiteral("hour");
+        else if (parte == u"minute" || parte == u"mi" || parte == u"n")
+            unidad = QStringLiteral("minute");
+        else if (parte == u"second" || parte == u"ss" || parte == u"s")
+            unidad = QStringLiteral("second");
+        else
+            return false;
         const QString n = factor == 1 ? u'(' + cantidad + u')' : QStringLiteral("(%1) * %2").arg(cantidad).arg(factor);
-        if (lite) r = QStringLiteral("datetime(%1, %2 || ' %3')").arg(fecha, n, unidad);
-        else r = QStringLiteral("(CAST(%1 AS timestamp) + %2 * INTERVAL '1 %3')").arg(fecha, n, unidad);
+        if (lite)
+            r = QStringLiteral("datetime(%1, %2 || ' %3')").arg(fecha, n, unidad);
+        else
+            r = QStringLiteral("(CAST(%1 AS timestamp) + %2 * INTERVAL '1 %3')").arg(fecha, n, unidad);
         return true;
     }
 
@@ -1043,29 +1184,52 @@ private:
         if (parte == u"day" || parte == u"dd" || parte == u"d") {
             r = lite ? QStringLiteral("CAST(round(julianday(date(%2)) - julianday(date(%1))) AS INTEGER)").arg(a, b)
                      : QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(a, b);
-        } else if (parte == u"month" || parte == u"mm" || parte == u"m" || parte == u"year" || parte == u"yy" || parte == u"yyyy") {
+        } else if (parte == u"month" || parte == u"mm" || parte == u"m" || parte == u"year" || parte == u"yy" ||
+                   parte == u"yyyy") {
             const bool meses = parte.startsWith(u'm');
             if (lite)
-                r = meses ? QStringLiteral("((CAST(strftime('%Y', %2) AS INTEGER) * 12 + CAST(strftime('%m', %2) AS INTEGER)) - "
-                                           "(CAST(strftime('%Y', %1) AS INTEGER) * 12 + CAST(strftime('%m', %1) AS INTEGER)))").arg(a, b)
-                          : QStringLiteral("(CAST(strftime('%Y', %2) AS INTEGER) - CAST(strftime('%Y', %1) AS INTEGER))").arg(a, b);
+                r = meses
+                        ? QStringLiteral(
+                              "((CAST(strftime('%Y', %2) AS INTEGER) * 12 + CAST(strftime('%m', %2) AS INTEGER)) - "
+                              "(CAST(strftime('%Y', %1) AS INTEGER) * 12 + CAST(strftime('%m', %1) AS INTEGER)))")
+                              .arg(a, b)
+                        : QStringLiteral("(CAST(strftime('%Y', %2) AS INTEGER) - CAST(strftime('%Y', %1) AS INTEGER))")
+                              .arg(a, b);
             else
-                r = meses ? QStringLiteral("CAST((EXTRACT(YEAR FROM CAST(%2 AS timestamp)) * 12 + EXTRACT(MONTH FROM CAST(%2 AS timestamp))) - "
-                                           "(EXTRACT(YEAR FROM CAST(%1 AS timestamp)) * 12 + EXTRACT(MONTH FROM CAST(%1 AS timestamp))) AS integer)").arg(a, b)
-                          : QStringLiteral("CAST(EXTRACT(YEAR FROM CAST(%2 AS timestamp)) - EXTRACT(YEAR FROM CAST(%1 AS timestamp)) AS integer)").arg(a, b);
+                r = meses
+                        ? QStringLiteral(
+                              "CAST((EXTRACT(YEAR FROM CAST(%2 AS timestamp)) * 12 + EXTRACT(MONTH FROM CAST(%2 AS timestamp))) - "
+                              "(EXTRACT(YEAR FROM CAST(%1 AS timestamp)) * 12 + EXTRACT(MONTH FROM CAST(%1 AS timestamp))) AS integer)")
+                              .arg(a, b)
+                        : QStringLiteral(
+                              "CAST(EXTRACT(YEAR FROM CAST(%2 AS timestamp)) - EXTRACT(YEAR FROM CAST(%1 AS timestamp)) AS integer)")
+                              .arg(a, b);
         } else {
             QString corte, formato;
             int segundos = 1;
-            if (parte == u"hour" || parte == u"hh") { corte = QStringLiteral("hour"); formato = QStringLiteral("%Y-%m-%d %H:00:00"); segundos = 3600; }
-            else if (parte == u"minute" || parte == u"mi" || parte == u"n") { corte = QStringLiteral("minute"); formato = QStringLiteral("%Y-%m-%d %H:%M:00"); segundos = 60; }
-            else if (parte == u"second" || parte == u"ss" || parte == u"s") { corte = QStringLiteral("second"); formato = QStringLiteral("%Y-%m-%d %H:%M:%S"); }
-            else return false;
+            if (parte == u"hour" || parte == u"hh") {
+                corte = QStringLiteral("hour");
+                formato = QStringLiteral("%Y-%m-%d %H:00:00");
+                segundos = 3600;
+            } else if (parte == u"minute" || parte == u"mi" || parte == u"n") {
+                corte = QStringLiteral("minute");
+                formato = QStringLiteral("%Y-%m-%d %H:%M:00");
+                segundos = 60;
+            } else if (parte == u"second" || parte == u"ss" || parte == u"s") {
+                corte = QStringLiteral("second");
+                formato = QStringLiteral("%Y-%m-%d %H:%M:%S");
+            } else
+                return false;
             if (lite)
-                r = QStringLiteral("CAST(round((julianday(strftime('%3', %2)) - julianday(strftime('%3', %1))) * 86400.0 / %4) AS INTEGER)")
-                        .arg(a, b, formato).arg(segundos);
+                r = QStringLiteral(
+                        "CAST(round((julianday(strftime('%3', %2)) - julianday(strftime('%3', %1))) * 86400.0 / %4) AS INTEGER)")
+                        .arg(a, b, formato)
+                        .arg(segundos);
             else
-                r = QStringLiteral("CAST(EXTRACT(EPOCH FROM (date_trunc('%3', CAST(%2 AS timestamp)) - date_trunc('%3', CAST(%1 AS timestamp)))) / %4 AS integer)")
-                        .arg(a, b, corte).arg(segundos);
+                r = QStringLiteral(
+                        "CAST(EXTRACT(EPOCH FROM (date_trunc('%3', CAST(%2 AS timestamp)) - date_trunc('%3', CAST(%1 AS timestamp)))) / %4 AS integer)")
+                        .arg(a, b, corte)
+                        .arg(segundos);
         }
         return true;
     }
@@ -1081,13 +1245,13 @@ private:
         }
         if (lite) {
             switch (clase) {
-            case ClaseTipo::Entero: return QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
-            case ClaseTipo::Numero: return QStringLiteral("CAST(%1 AS REAL)").arg(x);
-            case ClaseTipo::Texto: return Colacion(QStringLiteral("CAST(%1 AS TEXT)").arg(x), enTexto);
-            case ClaseTipo::FechaHora: return QStringLiteral("datetime(%1)").arg(x);
-            case ClaseTipo::Fecha: return QStringLiteral("datetime(date(%1))").arg(x);
-            case ClaseTipo::Hora: return QStringLiteral("time(%1)").arg(x);
-            default: return QStringLiteral("CAST(%1 AS %2)").arg(x, tipo);
+                case ClaseTipo::Entero: return QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
+                case ClaseTipo::Numero: return QStringLiteral("CAST(%1 AS REAL)").arg(x);
+                case ClaseTipo::Texto: return Colacion(QStringLiteral("CAST(%1 AS TEXT)").arg(x), enTexto);
+                case ClaseTipo::FechaHora: return QStringLiteral("datetime(%1)").arg(x);
+                case ClaseTipo::Fecha: return QStringLiteral("datetime(date(%1))").arg(x);
+                case ClaseTipo::Hora: return QStringLiteral("time(%1)").arg(x);
+                default: return QStringLiteral("CAST(%1 AS %2)").arg(x, tipo);
             }
         }
         if (pg) {
@@ -1097,11 +1261,12 @@ private:
         }
         // Oracle
         switch (clase) {
-        case ClaseTipo::Entero: return QStringLiteral("CAST(%1 AS NUMBER(19))").arg(x);
-        case ClaseTipo::Numero: return QStringLiteral("CAST(%1 AS NUMBER)").arg(x);
-        case ClaseTipo::Texto: return QStringLiteral("CAST(%1 AS VARCHAR2(4000))").arg(x);
-        case ClaseTipo::FechaHora: case ClaseTipo::Fecha: return QStringLiteral("CAST(%1 AS DATE)").arg(x);
-        default: return QStringLiteral("CAST(%1 AS %2)").arg(x, tipo);
+            case ClaseTipo::Entero: return QStringLiteral("CAST(%1 AS NUMBER(19))").arg(x);
+            case ClaseTipo::Numero: return QStringLiteral("CAST(%1 AS NUMBER)").arg(x);
+            case ClaseTipo::Texto: return QStringLiteral("CAST(%1 AS VARCHAR2(4000))").arg(x);
+            case ClaseTipo::FechaHora:
+            case ClaseTipo::Fecha: return QStringLiteral("CAST(%1 AS DATE)").arg(x);
+            default: return QStringLiteral("CAST(%1 AS %2)").arg(x, tipo);
         }
     }
 };
@@ -1122,11 +1287,14 @@ QString DistintoDeVacioPostgres(const QString& t) {
     auto esNombre = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'"'; };
     while (i < n) {
         const QChar c = t[i];
-        if (c == u'\'') {   // copy a whole literal
+        if (c == u'\'') {  // copy a whole literal
             int j = i + 1;
             while (j < n) {
                 if (t[j] == u'\'') {
-                    if (j + 1 < n && t[j + 1] == u'\'') { j += 2; continue; }
+                    if (j + 1 < n && t[j + 1] == u'\'') {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;

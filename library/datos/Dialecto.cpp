@@ -16,7 +16,8 @@ QString Dialecto::InsertarDevolviendoFila(const QString& tabla, const QString& c
 namespace interno {
 
 QString NombreSinCorchetes(const QString& nombre) {
-    if (nombre.startsWith(QLatin1Char('[')) && nombre.endsWith(QLatin1Char(']'))) return nombre.mid(1, nombre.size() - 2);
+    if (nombre.startsWith(QLatin1Char('[')) && nombre.endsWith(QLatin1Char(']')))
+        return nombre.mid(1, nombre.size() - 2);
     return nombre;
 }
 
@@ -24,9 +25,9 @@ QString NombreSinCorchetes(const QString& nombre) {
 
 const Dialecto& DialectoDe(Motor motor) {
     switch (motor) {
-    case Motor::SQLite: return interno::DialectoSQLite();
-    case Motor::PostgreSQL: return interno::DialectoPostgres();
-    default: return interno::DialectoSQLServer();
+        case Motor::SQLite: return interno::DialectoSQLite();
+        case Motor::PostgreSQL: return interno::DialectoPostgres();
+        default: return interno::DialectoSQLServer();
     }
 }
 

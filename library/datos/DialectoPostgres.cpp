@@ -55,9 +55,9 @@ public:
 
     ErrorDatos Error(const QSqlError& e) const override {
         static const QHash<QString, long> mapa = {
-            {QStringLiteral("23505"), 2627}, {QStringLiteral("23503"), 547}, {QStringLiteral("23514"), 547},
-            {QStringLiteral("23502"), 515},  {QStringLiteral("42P01"), 208}, {QStringLiteral("42703"), 207},
-            {QStringLiteral("42601"), 102},  {QStringLiteral("42883"), 195}, {QStringLiteral("22P02"), 245},
+            {QStringLiteral("23505"), 2627}, {QStringLiteral("23503"), 547},  {QStringLiteral("23514"), 547},
+            {QStringLiteral("23502"), 515},  {QStringLiteral("42P01"), 208},  {QStringLiteral("42703"), 207},
+            {QStringLiteral("42601"), 102},  {QStringLiteral("42883"), 195},  {QStringLiteral("22P02"), 245},
             {QStringLiteral("22012"), 8134}, {QStringLiteral("40P01"), 1205}, {QStringLiteral("57014"), -2},
             {QStringLiteral("22001"), 8152}, {QStringLiteral("22003"), 8115}, {QStringLiteral("22007"), 241},
             {QStringLiteral("22008"), 242},  {QStringLiteral("25P02"), 3930}, {QStringLiteral("42804"), 206}};

@@ -40,7 +40,8 @@ public:
         return QStringLiteral("USE [") + b + u']';
     }
     bool ScriptEnUnLote() const override { return true; }
-    QString InsertarDevolviendoFila(const QString& tabla, const QString& columnas, const QString& marcas) const override {
+    QString InsertarDevolviendoFila(const QString& tabla, const QString& columnas,
+                                    const QString& marcas) const override {
         if (columnas.isEmpty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabla);
         return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.* VALUES (%3)").arg(tabla, columnas, marcas);
     }
@@ -70,8 +71,12 @@ const Dialecto& DialectoSQLServer() {
 // the extra keywords of LUMBRA_ODBC_OPCIONES as they are.
 QString CadenaODBC(const QString& driver, const QString& servidor, const QString& base, const QString& usuario,
                    const QString& password, bool seguridadIntegrada) {
-    auto llaves = [](QString v) { v.replace(u'}', QLatin1String("}}")); return u'{' + v + u'}'; };
-    QString conexion = QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;MARS_Connection=yes;").arg(driver, servidor, base);
+    auto llaves = [](QString v) {
+        v.replace(u'}', QLatin1String("}}"));
+        return u'{' + v + u'}';
+    };
+    QString conexion =
+        QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;MARS_Connection=yes;").arg(driver, servidor, base);
     if (seguridadIntegrada && usuario.trimmed().isEmpty())
         conexion += QStringLiteral("Trusted_Connection=yes;");
     else

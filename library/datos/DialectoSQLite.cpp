@@ -37,21 +37,34 @@ public:
         const QString texto = r.Descripcion.toLower();
         const int codigo = e.nativeErrorCode().trimmed().toInt();
         switch (codigo) {
-        case 1555: case 2067: r.Numero = 2627; break;            // primary key / unique
-        case 787: case 275: r.Numero = 547; break;              // foreign key / check
-        case 1299: r.Numero = 515; break;                        // not null
-        case 19:
-            r.Numero = texto.contains(QLatin1String("unique")) ? 2627 : texto.contains(QLatin1String("not null")) ? 515 : 547;
-            break;
-        case 1:
-            if (texto.contains(QLatin1String("no such table"))) r.Numero = 208;
-            else if (texto.contains(QLatin1String("no such column"))) r.Numero = 207;
-            else if (texto.contains(QLatin1String("syntax error"))) r.Numero = 102;
-            else if (texto.contains(QLatin1String("no such function"))) r.Numero = 195;
-            else r.Numero = 50000;
-            break;
-        case 5: case 6: case 261: case 262: case 517: r.Numero = 1222; break;   // busy / locked
-        default: r.Numero = codigo != 0 ? codigo : 50000; break;
+            case 1555:
+            case 2067: r.Numero = 2627; break;  // primary key / unique
+            case 787:
+            case 275: r.Numero = 547; break;   // foreign key / check
+            case 1299: r.Numero = 515; break;  // not null
+            case 19:
+                r.Numero = texto.contains(QLatin1String("unique"))     ? 2627
+                           : texto.contains(QLatin1String("not null")) ? 515
+                                                                       : 547;
+                break;
+            case 1:
+                if (texto.contains(QLatin1String("no such table")))
+                    r.Numero = 208;
+                else if (texto.contains(QLatin1String("no such column")))
+                    r.Numero = 207;
+                else if (texto.contains(QLatin1String("syntax error")))
+                    r.Numero = 102;
+                else if (texto.contains(QLatin1String("no such function")))
+                    r.Numero = 195;
+                else
+                    r.Numero = 50000;
+                break;
+            case 5:
+            case 6:
+            case 261:
+            case 262:
+            case 517: r.Numero = 1222; break;  // busy / locked
+            default: r.Numero = codigo != 0 ? codigo : 50000; break;
         }
         return r;
     }

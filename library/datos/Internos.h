@@ -6,9 +6,9 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSqlField>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QVector>
 
@@ -88,8 +88,8 @@ private:
     QVector<QString> nombres_;
     QHash<QString, int> exacto_;
     std::vector<int> tipos_;
-    std::vector<char> fechas_;      // SQLite column declared as a date
-    std::vector<char> sinTipo_;     // SQLite expression column (no declared type)
+    std::vector<char> fechas_;   // SQLite column declared as a date
+    std::vector<char> sinTipo_;  // SQLite expression column (no declared type)
 };
 
 // Recordset held in memory: procedure results, and the updatable recordsets.

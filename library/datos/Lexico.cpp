@@ -17,8 +17,8 @@ bool EsInicioPalabra(QChar c) {
 bool EsParteDePalabra(QChar c) {
     const char16_t u = c.unicode();
     if (u < 128)
-        return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
-               u == '@' || u == '#' || u == '$';
+        return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '@' ||
+               u == '#' || u == '$';
     return c.isLetterOrNumber();
 }
 
@@ -56,8 +56,8 @@ std::vector<Token> Tokenizar(const QString& sql) {
         const char16_t u = c.unicode();
         const int ini = i;
         if (u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == '\f' || u == '\v') {
-            while (i < n && (s[i] == u' ' || s[i] == u'\t' || s[i] == u'\r' || s[i] == u'\n' || s[i] == u'\f' ||
-                             s[i] == u'\v'))
+            while (i < n &&
+                   (s[i] == u' ' || s[i] == u'\t' || s[i] == u'\r' || s[i] == u'\n' || s[i] == u'\f' || s[i] == u'\v'))
                 ++i;
             agregar(Tipo::Espacio, ini, i, i - ini == 1 ? QString(TextoDeUnCaracter(u)) : sql.mid(ini, i - ini));
         } else if (u == '-' && i + 1 < n && s[i + 1] == u'-') {
@@ -75,7 +75,10 @@ std::vector<Token> Tokenizar(const QString& sql) {
             ++i;
             while (i < n) {
                 if (s[i] == u'\'') {
-                    if (i + 1 < n && s[i + 1] == u'\'') { i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == u'\'') {
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -87,7 +90,11 @@ std::vector<Token> Tokenizar(const QString& sql) {
             QString t;
             while (i < n) {
                 if (s[i] == u'"') {
-                    if (i + 1 < n && s[i + 1] == u'"') { t += u'"'; i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == u'"') {
+                        t += u'"';
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -99,7 +106,11 @@ std::vector<Token> Tokenizar(const QString& sql) {
             QString t;
             while (i < n) {
                 if (s[i] == u']') {
-                    if (i + 1 < n && s[i + 1] == u']') { t += u']'; i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == u']') {
+                        t += u']';
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -182,9 +193,9 @@ namespace {
 
 // Words that begin a statement on a new line ("WITH" is left out: a table
 // hint written on a line of its own must not start a statement).
-const char* const kInicios[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "BEGIN", "COMMIT", "ROLLBACK",
-                                "IF", "EXEC", "EXECUTE", "CREATE", "DROP", "ALTER", "TRUNCATE",
-                                "DECLARE", "SET", "PRINT", "SAVE", "USE", "MERGE"};
+const char* const kInicios[] = {"SELECT",  "INSERT", "UPDATE",  "DELETE", "BEGIN", "COMMIT", "ROLLBACK",
+                                "IF",      "EXEC",   "EXECUTE", "CREATE", "DROP",  "ALTER",  "TRUNCATE",
+                                "DECLARE", "SET",    "PRINT",   "SAVE",   "USE",   "MERGE"};
 
 bool EsInicioSentencia(const Token& t) {
     if (t.tipo != Tipo::Ident) return false;
@@ -193,12 +204,11 @@ bool EsInicioSentencia(const Token& t) {
     return false;
 }
 
-const char* const kContinuaciones[] = {"AND", "OR", "NOT", "WHERE", "FROM", "JOIN", "ON", "SELECT", "UNION",
-                                       "ALL", "BY", "SET", "VALUES", "INTO", "AS", "IN", "LIKE", "IS",
-                                       "BETWEEN", "THEN", "ELSE", "WHEN", "CASE", "EXISTS", "DISTINCT",
-                                       "TOP", "HAVING", "INSERT", "UPDATE", "DELETE", "EXEC", "EXECUTE",
-                                       "IF", "INNER", "LEFT", "RIGHT", "OUTER", "FULL", "CROSS", "ORDER",
-                                       "GROUP", "EXCEPT", "INTERSECT"};
+const char* const kContinuaciones[] = {
+    "AND",   "OR",     "NOT",      "WHERE", "FROM",   "JOIN",   "ON",     "SELECT",  "UNION",  "ALL",      "BY",
+    "SET",   "VALUES", "INTO",     "AS",    "IN",     "LIKE",   "IS",     "BETWEEN", "THEN",   "ELSE",     "WHEN",
+    "CASE",  "EXISTS", "DISTINCT", "TOP",   "HAVING", "INSERT", "UPDATE", "DELETE",  "EXEC",   "EXECUTE",  "IF",
+    "INNER", "LEFT",   "RIGHT",    "OUTER", "FULL",   "CROSS",  "ORDER",  "GROUP",   "EXCEPT", "INTERSECT"};
 
 // Whether the statement gathered so far (tokens [a, b)) is complete at a line end.
 bool Completa(const std::vector<Token>& tk, int a, int b, int bloques, int casos) {
@@ -212,7 +222,8 @@ bool Completa(const std::vector<Token>& tk, int a, int b, int bloques, int casos
     if (primero < 0) return false;
     const Token& u = tk[ultimo];
     if (u.tipo == Tipo::Simbolo) {
-        static const char* const ops[] = {",", "(", "=", "<", ">", "<=", ">=", "<>", "!=", "+", "-", "*", "/", "||", "%"};
+        static const char* const ops[] = {",",  "(", "=", "<", ">", "<=", ">=", "<>",
+                                          "!=", "+", "-", "*", "/", "||", "%"};
         for (const char* o : ops)
             if (u.texto == QLatin1String(o)) return false;
     }
@@ -224,8 +235,14 @@ bool Completa(const std::vector<Token>& tk, int a, int b, int bloques, int casos
     bool tieneValores = false, tieneSet = false, tieneCuerpo = false, tieneSelect = false;
     for (int i = primero + 1; i < b; ++i) {
         const Token& t = tk[i];
-        if (EsSimbolo(t, "(")) { ++profundidad; continue; }
-        if (EsSimbolo(t, ")")) { --profundidad; continue; }
+        if (EsSimbolo(t, "(")) {
+            ++profundidad;
+            continue;
+        }
+        if (EsSimbolo(t, ")")) {
+            --profundidad;
+            continue;
+        }
         if (profundidad != 0 || t.tipo != Tipo::Ident) continue;
         if (EsPalabra(t, "VALUES") || EsPalabra(t, "SELECT") || EsPalabra(t, "EXEC") || EsPalabra(t, "EXECUTE") ||
             EsPalabra(t, "DEFAULT"))
@@ -248,10 +265,10 @@ std::vector<QString> DividirSentencias(const QString& script) {
     const std::vector<Token> tk = Tokenizar(script);
     std::vector<QString> salida;
     const int n = int(tk.size());
-    int inicio = 0;          // first token of the statement being gathered
-    int profundidad = 0;     // parentheses
-    int bloques = 0;         // BEGIN ... END blocks
-    int casos = 0;           // CASE ... END
+    int inicio = 0;       // first token of the statement being gathered
+    int profundidad = 0;  // parentheses
+    int bloques = 0;      // BEGIN ... END blocks
+    int casos = 0;        // CASE ... END
     auto cerrar = [&](int fin) {
         int a = inicio, b = fin;
         while (a < b && (tk[a].tipo == Tipo::Espacio)) ++a;
@@ -265,8 +282,10 @@ std::vector<QString> DividirSentencias(const QString& script) {
     for (int i = 0; i < n; ++i) {
         const Token& t = tk[i];
         if (t.tipo == Tipo::Simbolo) {
-            if (t.texto == QLatin1String("(")) ++profundidad;
-            else if (t.texto == QLatin1String(")")) profundidad = qMax(0, profundidad - 1);
+            if (t.texto == QLatin1String("("))
+                ++profundidad;
+            else if (t.texto == QLatin1String(")"))
+                profundidad = qMax(0, profundidad - 1);
             else if (t.texto == QLatin1String(";") && profundidad == 0 && bloques == 0 && casos == 0) {
                 cerrar(i);
                 inicio = i + 1;
@@ -274,10 +293,13 @@ std::vector<QString> DividirSentencias(const QString& script) {
             continue;
         }
         if (t.tipo == Tipo::Ident && profundidad == 0) {
-            if (EsPalabra(t, "CASE")) ++casos;
+            if (EsPalabra(t, "CASE"))
+                ++casos;
             else if (EsPalabra(t, "END")) {
-                if (casos > 0) --casos;
-                else if (bloques > 0) --bloques;
+                if (casos > 0)
+                    --casos;
+                else if (bloques > 0)
+                    --bloques;
             } else if (EsPalabra(t, "BEGIN")) {
                 int j = i + 1;
                 while (j < n && tk[j].tipo == Tipo::Espacio) ++j;

@@ -8,22 +8,22 @@
 namespace lumbra::sqltexto {
 
 enum class Tipo {
-    Espacio,      // blanks, tabs and line ends
-    Comentario,   // -- ... or /* ... */
-    Texto,        // 'string literal' (with its apostrophes, N prefix dropped)
-    Ident,        // word: identifier, keyword, @variable, @@function, #temp
-    Citado,       // "quoted identifier" (text without the quotes)
-    Corchete,     // [bracketed identifier] (text without the brackets)
+    Espacio,     // blanks, tabs and line ends
+    Comentario,  // -- ... or /* ... */
+    Texto,       // 'string literal' (with its apostrophes, N prefix dropped)
+    Ident,       // word: identifier, keyword, @variable, @@function, #temp
+    Citado,      // "quoted identifier" (text without the quotes)
+    Corchete,    // [bracketed identifier] (text without the brackets)
     Numero,
-    Simbolo,      // operator or punctuation
-    Crudo         // generated text, emitted as it is
+    Simbolo,  // operator or punctuation
+    Crudo     // generated text, emitted as it is
 };
 
 struct Token {
     Tipo tipo;
     QString texto;
-    bool nacional = false;   // N'...' literal
-    int inicio = 0, fin = 0; // span in the source text (0, 0 for generated tokens)
+    bool nacional = false;    // N'...' literal
+    int inicio = 0, fin = 0;  // span in the source text (0, 0 for generated tokens)
     // Rewriting marks of the translator: a removed token, and text emitted
     // right before and right after it.
     bool borrado = false;
@@ -35,7 +35,7 @@ std::vector<Token> Tokenizar(const QString& sql);
 // The literal's value (apostrophes removed, doubled ones undone).
 QString ValorTexto(const Token& t);
 
-bool EsPalabra(const Token& t, const char* palabra);   // Ident equal, ignoring case
+bool EsPalabra(const Token& t, const char* palabra);  // Ident equal, ignoring case
 bool EsSimbolo(const Token& t, const char* s);
 
 // Splits a script into statements: at ";" outside literals and brackets, and

@@ -59,8 +59,14 @@ int ColacionCodigo(void*, int na, const void* a, int nb, const void* b) {
     const auto* y = static_cast<const unsigned char*>(b);
     na = SinBlancosFinales(x, na);
     nb = SinBlancosFinales(y, nb);
-    while (na > 0 && *x == ' ') { ++x; --na; }
-    while (nb > 0 && *y == ' ') { ++y; --nb; }
+    while (na > 0 && *x == ' ') {
+        ++x;
+        --na;
+    }
+    while (nb > 0 && *y == ' ') {
+        ++y;
+        --nb;
+    }
     return CompararSinCaso(x, na, y, nb);
 }
 
@@ -72,8 +78,8 @@ int ColacionCodigo(void*, int na, const void* a, int nb, const void* b) {
 // words costs at most the pattern's length times the value's, never one
 // retry per combination.
 bool Coincide(const QChar* p, const QChar* pf, const QChar* s, const QChar* sf, QChar escape, bool hayEscape) {
-    const QChar* ultimoP = nullptr;   // the pattern just after the last "%"
-    const QChar* ultimoS = nullptr;   // where that "%" starts taking characters
+    const QChar* ultimoP = nullptr;  // the pattern just after the last "%"
+    const QChar* ultimoS = nullptr;  // where that "%" starts taking characters
     while (s < sf) {
         if (p < pf) {
             const QChar c = *p;
@@ -114,11 +120,17 @@ void FuncionLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     bool hayEscape = false;
     if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
         const QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
-        if (e.size() == 1) { escape = e[0]; hayEscape = true; }
+        if (e.size() == 1) {
+            escape = e[0];
+            hayEscape = true;
+        }
     }
     const QString p = QString::fromUtf8(patron, np);
     const QString v = QString::fromUtf8(valor, nv);
-    sqlite3_result_int(ctx, Coincide(p.constData(), p.constData() + p.size(), v.constData(), v.constData() + v.size(), escape, hayEscape) ? 1 : 0);
+    sqlite3_result_int(ctx, Coincide(p.constData(), p.constData() + p.size(), v.constData(), v.constData() + v.size(),
+                                     escape, hayEscape)
+                                ? 1
+                                : 0);
 }
 
 void FuncionCaso(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -148,12 +160,25 @@ void FuncionMas(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return;
     }
     auto numero = [&](sqlite3_value* v, int tipo, bool& entero, sqlite3_int64& i, double& d) {
-        if (tipo == SQLITE_INTEGER) { entero = true; i = sqlite3_value_int64(v); d = double(i); return true; }
-        if (tipo == SQLITE_FLOAT) { entero = false; d = sqlite3_value_double(v); return true; }
+        if (tipo == SQLITE_INTEGER) {
+            entero = true;
+            i = sqlite3_value_int64(v);
+            d = double(i);
+            return true;
+        }
+        if (tipo == SQLITE_FLOAT) {
+            entero = false;
+            d = sqlite3_value_double(v);
+            return true;
+        }
         const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))).trimmed();
         bool ok = false;
         i = t.toLongLong(&ok);
-        if (ok) { entero = true; d = double(i); return true; }
+        if (ok) {
+            entero = true;
+            d = double(i);
+            return true;
+        }
         d = t.toDouble(&ok);
         entero = false;
         return ok;
@@ -165,8 +190,10 @@ void FuncionMas(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_error(ctx, "Conversion failed when converting a text value to a number.", -1);
         return;
     }
-    if (ea && eb) sqlite3_result_int64(ctx, ia + ib);
-    else sqlite3_result_double(ctx, da + db);
+    if (ea && eb)
+        sqlite3_result_int64(ctx, ia + ib);
+    else
+        sqlite3_result_double(ctx, da + db);
 }
 
 // FN_SOLO_FECHA: the date part of a date and time kept as ISO text (the
@@ -194,22 +221,33 @@ bool RegistrarFuncionesSQLite(sqlite3* db) {
     bool ok = sqlite3_create_collation_v2(db, "SSTEXTO", SQLITE_UTF8, nullptr, ColacionTexto, nullptr) == SQLITE_OK;
     ok = sqlite3_create_collation_v2(db, "SSCODIGO", SQLITE_UTF8, nullptr, ColacionCodigo, nullptr) == SQLITE_OK && ok;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    ok = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, FuncionLike, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-    ok = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, FuncionLike, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    ok = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, FuncionLike, nullptr, nullptr, nullptr) ==
+             SQLITE_OK &&
+         ok;
+    ok = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, FuncionLike, nullptr, nullptr, nullptr) ==
+             SQLITE_OK &&
+         ok;
     static int marca = 1;
-    ok = sqlite3_create_function_v2(db, "upper", 1, flags, &marca, FuncionCaso, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-    ok = sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, FuncionCaso, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-    ok = sqlite3_create_function_v2(db, "ss_mas", 2, flags, nullptr, FuncionMas, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-    ok = sqlite3_create_function_v2(db, "fn_solo_fecha", 1, flags, nullptr, FuncionSoloFecha, nullptr, nullptr, nullptr) ==
-             SQLITE_OK && ok;
+    ok = sqlite3_create_function_v2(db, "upper", 1, flags, &marca, FuncionCaso, nullptr, nullptr, nullptr) ==
+             SQLITE_OK &&
+         ok;
+    ok = sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, FuncionCaso, nullptr, nullptr, nullptr) ==
+             SQLITE_OK &&
+         ok;
+    ok = sqlite3_create_function_v2(db, "ss_mas", 2, flags, nullptr, FuncionMas, nullptr, nullptr, nullptr) ==
+             SQLITE_OK &&
+         ok;
+    ok = sqlite3_create_function_v2(db, "fn_solo_fecha", 1, flags, nullptr, FuncionSoloFecha, nullptr, nullptr,
+                                    nullptr) == SQLITE_OK &&
+         ok;
     return ok;
 }
 
 QString TextoFechaSQLite(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-    default: return QString();
+        case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+        default: return QString();
     }
 }
 
@@ -226,7 +264,8 @@ bool LeerFechaSQLite(const QString& s, QDateTime& salida) {
         salida = QDateTime(f, QTime(0, 0));
         return true;
     }
-    if (!((c[10] == u' ' || c[10] == u'T') && d(11) && d(12) && c[13] == u':' && d(14) && d(15) && c[16] == u':' && d(17) && d(18)))
+    if (!((c[10] == u' ' || c[10] == u'T') && d(11) && d(12) && c[13] == u':' && d(14) && d(15) && c[16] == u':' &&
+          d(17) && d(18)))
         return false;
     if (n > 19 && c[19] != u'.') return false;
     const QDate f(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
@@ -250,29 +289,36 @@ void PrepararMotor(clsDatos& datos) {
     //   equal to the bare code).
     // sslike: the deterministic collation LIKE runs on.
     const QStringList sentencias = {
-        QStringLiteral("CREATE COLLATION IF NOT EXISTS sstexto (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"),
-        QStringLiteral("CREATE COLLATION IF NOT EXISTS sscodigo (provider = icu, locale = 'und-u-ka-shifted-kv-space-ks-level2', deterministic = false)"),
+        QStringLiteral(
+            "CREATE COLLATION IF NOT EXISTS sstexto (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"),
+        QStringLiteral(
+            "CREATE COLLATION IF NOT EXISTS sscodigo (provider = icu, locale = 'und-u-ka-shifted-kv-space-ks-level2', deterministic = false)"),
         QStringLiteral("CREATE COLLATION IF NOT EXISTS sslike (provider = icu, locale = 'und')"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ss_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-                       "$$ SELECT (rtrim($1) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '' $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ss_notlike(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-                       "$$ SELECT NOT ((rtrim($1) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '') $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ss_like(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-                       "$$ SELECT (CAST($1 AS text) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '' $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ss_notlike(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-                       "$$ SELECT NOT ((CAST($1 AS text) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '') $$"),
-        QStringLiteral("DO $$ BEGIN "
-                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#~~' AND oprleft = 'text'::regtype) THEN "
-                       "CREATE OPERATOR #~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = ss_like); END IF; "
-                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#!~~' AND oprleft = 'text'::regtype) THEN "
-                       "CREATE OPERATOR #!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = ss_notlike); END IF; "
-                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#~~' AND oprleft = 'numeric'::regtype) THEN "
-                       "CREATE OPERATOR #~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ss_like); END IF; "
-                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#!~~' AND oprleft = 'numeric'::regtype) THEN "
-                       "CREATE OPERATOR #!~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ss_notlike); END IF; "
-                       "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND oprleft = 'text'::regtype AND oprright = 'text'::regtype) THEN "
-                       "CREATE OPERATOR + (LEFTARG = text, RIGHTARG = text, FUNCTION = textcat); END IF; "
-                       "END $$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ss_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+            "$$ SELECT (rtrim($1) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '' $$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ss_notlike(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+            "$$ SELECT NOT ((rtrim($1) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '') $$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ss_like(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+            "$$ SELECT (CAST($1 AS text) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '' $$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ss_notlike(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+            "$$ SELECT NOT ((CAST($1 AS text) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '') $$"),
+        QStringLiteral(
+            "DO $$ BEGIN "
+            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#~~' AND oprleft = 'text'::regtype) THEN "
+            "CREATE OPERATOR #~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = ss_like); END IF; "
+            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#!~~' AND oprleft = 'text'::regtype) THEN "
+            "CREATE OPERATOR #!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = ss_notlike); END IF; "
+            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#~~' AND oprleft = 'numeric'::regtype) THEN "
+            "CREATE OPERATOR #~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ss_like); END IF; "
+            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#!~~' AND oprleft = 'numeric'::regtype) THEN "
+            "CREATE OPERATOR #!~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ss_notlike); END IF; "
+            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND oprleft = 'text'::regtype AND oprright = 'text'::regtype) THEN "
+            "CREATE OPERATOR + (LEFTARG = text, RIGHTARG = text, FUNCTION = textcat); END IF; "
+            "END $$"),
     };
     QSqlDatabase db = datos.BaseQt();
     for (const QString& s : sentencias) {

@@ -24,11 +24,15 @@ int Campo::ActualSize() const {
     const QVariant v = rs_->ValorCampo(indice_);
     if (!v.isValid() || v.isNull()) return 0;
     switch (v.metaType().id()) {
-    case QMetaType::QString: return int(v.toString().size());
-    case QMetaType::QByteArray: return int(v.toByteArray().size());
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Float: return 4;
-    case QMetaType::Bool: case QMetaType::Short: case QMetaType::UShort: return 2;
-    default: return 8;
+        case QMetaType::QString: return int(v.toString().size());
+        case QMetaType::QByteArray: return int(v.toByteArray().size());
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Float: return 4;
+        case QMetaType::Bool:
+        case QMetaType::Short:
+        case QMetaType::UShort: return 2;
+        default: return 8;
     }
 }
 int Campo::Type() const { return rs_->TipoCampo(indice_); }
@@ -36,8 +40,11 @@ void Campo::SetValue(const QVariant& v) { rs_->AsignarCampo(indice_, v); }
 
 namespace {
 [[noreturn]] void CampoInexistente(const QString& nombre) {
-    throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento en la colección que corresponde con el nombre solicitado: %1").arg(nombre),
-                        QStringLiteral("Recordset.Fields")};
+    throw ErrorLibreria{
+        3265,
+        QStringLiteral("No se encontró el elemento en la colección que corresponde con el nombre solicitado: %1")
+            .arg(nombre),
+        QStringLiteral("Recordset.Fields")};
 }
 constexpr size_t kRecordados = 64;
 }  // namespace
@@ -47,7 +54,8 @@ int Recordset::Indice(const QString& nombre) {
     const QChar* p = nombre.constData();
     for (const NombreRecordado& r : recordados_) {
         if (r.puntero || r.nombre.size() != n) continue;
-        if (r.nombre.constData() == p || std::memcmp(r.nombre.constData(), p, size_t(n) * sizeof(QChar)) == 0) return r.indice;
+        if (r.nombre.constData() == p || std::memcmp(r.nombre.constData(), p, size_t(n) * sizeof(QChar)) == 0)
+            return r.indice;
     }
     const int i = IndiceCampo(nombre);
     if (i >= 0 && recordados_.size() < kRecordados) recordados_.push_back({nombre, QByteArray(), nullptr, i});
@@ -86,15 +94,22 @@ namespace interno {
 
 namespace {
 [[noreturn]] void SinRegistroActual() {
-    throw ErrorLibreria{3021, QStringLiteral("BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro actual."),
-                        QStringLiteral("Recordset")};
+    throw ErrorLibreria{
+        3021,
+        QStringLiteral(
+            "BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro actual."),
+        QStringLiteral("Recordset")};
 }
 [[noreturn]] void NoEditable() {
-    throw ErrorLibreria{3251, QStringLiteral("El objeto o el proveedor no pueden realizar la operación solicitada (el Recordset es de solo lectura)."),
-                        QStringLiteral("Recordset")};
+    throw ErrorLibreria{
+        3251,
+        QStringLiteral(
+            "El objeto o el proveedor no pueden realizar la operación solicitada (el Recordset es de solo lectura)."),
+        QStringLiteral("Recordset")};
 }
 [[noreturn]] void FueraDeRango(int i) {
-    throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento %1 en la colección.").arg(i), QStringLiteral("Recordset.Fields")};
+    throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento %1 en la colección.").arg(i),
+                        QStringLiteral("Recordset.Fields")};
 }
 
 int TipoDeclarado(const char* decl) {
@@ -116,25 +131,31 @@ int TipoDeclarado(const char* decl) {
 
 int TipoADO(const QMetaType& t) {
     switch (t.id()) {
-    case QMetaType::Int: case QMetaType::UInt: return 3;
-    case QMetaType::Short: case QMetaType::UShort: return 2;
-    case QMetaType::LongLong: case QMetaType::ULongLong: return 20;
-    case QMetaType::Double: return 5;
-    case QMetaType::Float: return 4;
-    case QMetaType::Bool: return 11;
-    case QMetaType::QDateTime: return 135;
-    case QMetaType::QDate: return 7;
-    case QMetaType::QTime: return 134;
-    case QMetaType::QByteArray: return 205;
-    case QMetaType::QString: return 202;
-    default: return 12;
+        case QMetaType::Int:
+        case QMetaType::UInt: return 3;
+        case QMetaType::Short:
+        case QMetaType::UShort: return 2;
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: return 20;
+        case QMetaType::Double: return 5;
+        case QMetaType::Float: return 4;
+        case QMetaType::Bool: return 11;
+        case QMetaType::QDateTime: return 135;
+        case QMetaType::QDate: return 7;
+        case QMetaType::QTime: return 134;
+        case QMetaType::QByteArray: return 205;
+        case QMetaType::QString: return 202;
+        default: return 12;
     }
 }
 
 // ---- RecordsetQt ------------------------------------------------------------
 RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QString nombreConexion,
                          std::shared_ptr<RegistroRecordsets> registro, const QString& sqlEscrito)
-    : q_(std::move(q)), motor_(motor), sql_(std::move(sqlEjecutado)), conexion_(std::move(nombreConexion)),
+    : q_(std::move(q)),
+      motor_(motor),
+      sql_(std::move(sqlEjecutado)),
+      conexion_(std::move(nombreConexion)),
       registro_(std::move(registro)) {
     const QSqlRecord rec = q_.record();
     const int n = rec.count();
@@ -199,16 +220,19 @@ RecordsetQt::~RecordsetQt() {
 void RecordsetQt::MoveNext() {
     if (eof_) SinRegistroActual();
     eof_ = !q_.next();
-    if (!eof_) ++leidos_;
-    else if (cuenta_ < 0) cuenta_ = leidos_;
+    if (!eof_)
+        ++leidos_;
+    else if (cuenta_ < 0)
+        cuenta_ = leidos_;
 }
 
 void RecordsetQt::MoveFirst() {
     if (!abierto_) SinRegistroActual();
-    if (bof_ || (!eof_ && leidos_ == 1)) return;   // empty, or already on the first record
+    if (bof_ || (!eof_ && leidos_ == 1)) return;  // empty, or already on the first record
     if (q_.isForwardOnly()) {
-        if (!q_.exec(sql_)) throw ErrorLibreria{q_.lastError().nativeErrorCode().toLong(), q_.lastError().text(),
-                                                QStringLiteral("Recordset.MoveFirst")};
+        if (!q_.exec(sql_))
+            throw ErrorLibreria{q_.lastError().nativeErrorCode().toLong(), q_.lastError().text(),
+                                QStringLiteral("Recordset.MoveFirst")};
         eof_ = !q_.next();
     } else {
         eof_ = !q_.first();
@@ -238,7 +262,8 @@ long RecordsetQt::RecordCount() {
             return cuenta_;
         }
     }
-    throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."), QStringLiteral("Recordset.RecordCount")};
+    throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."),
+                        QStringLiteral("Recordset.RecordCount")};
 }
 
 int RecordsetQt::IndiceCampo(const QString& nombre) const {
@@ -298,7 +323,10 @@ RecordsetMemoria::RecordsetMemoria(QStringList columnas, std::vector<QVector<QVa
         tipos_.resize(columnas_.size(), 12);
         for (size_t c = desde; c < tipos_.size(); ++c)
             for (const auto& f : filas_)
-                if (int(c) < f.size() && f[int(c)].isValid()) { tipos_[c] = TipoADO(f[int(c)].metaType()); break; }
+                if (int(c) < f.size() && f[int(c)].isValid()) {
+                    tipos_[c] = TipoADO(f[int(c)].metaType());
+                    break;
+                }
     }
 }
 
@@ -381,7 +409,9 @@ void RecordsetMemoria::Update() {
 // ---- RecordsetEditable ------------------------------------------------------
 RecordsetEditable::RecordsetEditable(clsDatos& datos, QString tabla, QStringList columnas,
                                      std::vector<QVector<QVariant>> filas, std::vector<int> tipos, QStringList clave)
-    : RecordsetMemoria(std::move(columnas), std::move(filas), std::move(tipos)), datos_(datos), tabla_(std::move(tabla)),
+    : RecordsetMemoria(std::move(columnas), std::move(filas), std::move(tipos)),
+      datos_(datos),
+      tabla_(std::move(tabla)),
       clave_(std::move(clave)) {}
 
 namespace {
@@ -393,7 +423,8 @@ QString Corchete(QString n) {
 
 void RecordsetEditable::Grabar() {
     if (tabla_.isEmpty())
-        throw ErrorLibreria{3251, QStringLiteral("El Recordset no se abrió sobre una tabla: no se puede actualizar."), QStringLiteral("Recordset.Update")};
+        throw ErrorLibreria{3251, QStringLiteral("El Recordset no se abrió sobre una tabla: no se puede actualizar."),
+                            QStringLiteral("Recordset.Update")};
     const Motor motor = datos_.MotorActual();
     QVariantList valores;
     if (nueva_) {
@@ -404,7 +435,8 @@ void RecordsetEditable::Grabar() {
             marcas << QStringLiteral("?");
             valores << buffer_[i];
         }
-        const QString sql = DialectoDe(motor).InsertarDevolviendoFila(Corchete(tabla_), cols.join(u','), marcas.join(u','));
+        const QString sql =
+            DialectoDe(motor).InsertarDevolviendoFila(Corchete(tabla_), cols.join(u','), marcas.join(u','));
         RecordsetPtr rs = datos_.AbrirRecordsetParametros(sql, valores);
         // the row as stored (identity and defaults included)
         if (!rs->Eof()) {
@@ -425,7 +457,7 @@ void RecordsetEditable::Grabar() {
     const QVector<QVariant>& original = filas_[size_t(pos_)];
     QStringList condiciones;
     QStringList clave = clave_;
-    if (clave.isEmpty()) clave = columnas_;   // no key known: the row as it was read
+    if (clave.isEmpty()) clave = columnas_;  // no key known: the row as it was read
     for (const QString& c : clave) {
         const int j = IndiceCampo(c);
         if (j < 0) continue;
@@ -436,7 +468,8 @@ void RecordsetEditable::Grabar() {
             valores << original[j];
         }
     }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Corchete(tabla_), asignaciones.join(u','), condiciones.join(QLatin1String(" AND ")));
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(Corchete(tabla_), asignaciones.join(u','), condiciones.join(QLatin1String(" AND ")));
     if (!datos_.EjecutarParametros(sql, valores)) {
         const ErrorDatos e = datos_.ConexionActiva().Errors().value(0);
         throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("Recordset.Update")};

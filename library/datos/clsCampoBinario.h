@@ -20,7 +20,10 @@ public:
     bool CargarArchivo(Recordset& rs, const QString& campo, const QString& ruta) const;
     // Same, with the field object of the recordset (kept inline: the field
     // belongs to the data library).
-    bool CargarTexto(Campo campo, const QString& texto) const { campo.SetValue(Bytes(texto)); return true; }
+    bool CargarTexto(Campo campo, const QString& texto) const {
+        campo.SetValue(Bytes(texto));
+        return true;
+    }
     bool CargarArchivo(Campo campo, const QString& ruta) const {
         QByteArray bytes;
         if (!LeerBytes(ruta, bytes)) return false;

@@ -54,8 +54,9 @@ Control ControlDe(const QString& sentencia) {
             sig.push_back(&t);
     if (sig.empty() || sig.size() > 3) return Control::Ninguno;
     const auto& a = *sig[0];
-    const bool tran = sig.size() >= 2 && (sqltexto::EsPalabra(*sig[1], "TRAN") || sqltexto::EsPalabra(*sig[1], "TRANSACTION") ||
-                                          sqltexto::EsPalabra(*sig[1], "WORK"));
+    const bool tran =
+        sig.size() >= 2 && (sqltexto::EsPalabra(*sig[1], "TRAN") || sqltexto::EsPalabra(*sig[1], "TRANSACTION") ||
+                            sqltexto::EsPalabra(*sig[1], "WORK"));
     if (sqltexto::EsPalabra(a, "BEGIN") && tran) return Control::Comenzar;
     if (sqltexto::EsPalabra(a, "COMMIT") && (sig.size() == 1 || tran)) return Control::Confirmar;
     if (sqltexto::EsPalabra(a, "ROLLBACK") && (sig.size() == 1 || tran)) return Control::Deshacer;
@@ -75,9 +76,13 @@ bool LeerExec(const QString& sentencia, QString& nombre, QStringList& argumentos
     nombre.clear();
     while (i < sig.size()) {
         const auto& t = *sig[i];
-        if (t.tipo != sqltexto::Tipo::Ident && t.tipo != sqltexto::Tipo::Corchete && t.tipo != sqltexto::Tipo::Citado) return false;
+        if (t.tipo != sqltexto::Tipo::Ident && t.tipo != sqltexto::Tipo::Corchete && t.tipo != sqltexto::Tipo::Citado)
+            return false;
         nombre = t.texto;
-        if (i + 1 < sig.size() && sqltexto::EsSimbolo(*sig[i + 1], ".")) { i += 2; continue; }
+        if (i + 1 < sig.size() && sqltexto::EsSimbolo(*sig[i + 1], ".")) {
+            i += 2;
+            continue;
+        }
         ++i;
         break;
     }
@@ -87,12 +92,23 @@ bool LeerExec(const QString& sentencia, QString& nombre, QStringList& argumentos
     for (; i < sig.size(); ++i) {
         const auto& t = *sig[i];
         if (sqltexto::EsSimbolo(t, ";")) break;
-        if (sqltexto::EsSimbolo(t, ",")) { argumentos << actual; actual.clear(); hay = false; continue; }
+        if (sqltexto::EsSimbolo(t, ",")) {
+            argumentos << actual;
+            actual.clear();
+            hay = false;
+            continue;
+        }
         if (t.tipo == sqltexto::Tipo::Ident && t.texto.startsWith(u'@') && i + 1 < sig.size() &&
-            sqltexto::EsSimbolo(*sig[i + 1], "=")) { ++i; continue; }
-        if (t.tipo == sqltexto::Tipo::Texto) actual += sqltexto::ValorTexto(t);
-        else if (sqltexto::EsPalabra(t, "NULL")) actual += QString();
-        else actual += t.texto;
+            sqltexto::EsSimbolo(*sig[i + 1], "=")) {
+            ++i;
+            continue;
+        }
+        if (t.tipo == sqltexto::Tipo::Texto)
+            actual += sqltexto::ValorTexto(t);
+        else if (sqltexto::EsPalabra(t, "NULL"))
+            actual += QString();
+        else
+            actual += t.texto;
         hay = true;
     }
     if (hay || !argumentos.isEmpty()) argumentos << actual;
@@ -102,21 +118,23 @@ bool LeerExec(const QString& sentencia, QString& nombre, QStringList& argumentos
 QString TextoDeValor(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QString();
     switch (v.metaType().id()) {
-    case QMetaType::QDateTime: {
-        const QDateTime f = v.toDateTime();
-        return f.time() == QTime(0, 0) ? f.toString(QStringLiteral("dd/MM/yyyy")) : f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Double: case QMetaType::Float: {
-        QString s = QString::number(v.toDouble(), 'f', 10);
-        if (s.contains(u'.')) {
-            while (s.endsWith(u'0')) s.chop(1);
-            if (s.endsWith(u'.')) s.chop(1);
+        case QMetaType::QDateTime: {
+            const QDateTime f = v.toDateTime();
+            return f.time() == QTime(0, 0) ? f.toString(QStringLiteral("dd/MM/yyyy"))
+                                           : f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         }
-        return s;
-    }
-    default: return v.toString();
+        case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            QString s = QString::number(v.toDouble(), 'f', 10);
+            if (s.contains(u'.')) {
+                while (s.endsWith(u'0')) s.chop(1);
+                if (s.endsWith(u'.')) s.chop(1);
+            }
+            return s;
+        }
+        default: return v.toString();
     }
 }
 
@@ -127,7 +145,11 @@ bool LeerNumero(const QString& texto, double& valor, bool& entero) {
     if (t.isEmpty()) return false;
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
-    if (ok) { valor = double(n); entero = true; return true; }
+    if (ok) {
+        valor = double(n);
+        entero = true;
+        return true;
+    }
     static const QRegularExpression plano(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
     if (plano.match(t).hasMatch()) {
         valor = t.toDouble(&ok);
@@ -169,11 +191,11 @@ struct clsDatos::Impl : public Conexion {
     QString ultimoError;
     QString prefijoAdmin;
     bool prefijoFijado = false;
-    QString carpeta;                 // folder of the SQLite file
+    QString carpeta;  // folder of the SQLite file
     int timeout = 30;
     int aislamiento = 4096;
     QString baseDefecto;
-    int nivel = 0;                   // nested transaction count
+    int nivel = 0;  // nested transaction count
     QList<ErrorDatos> errores;
     sqlite3* lite = nullptr;
     std::shared_ptr<RegistroRecordsets> registro = std::make_shared<RegistroRecordsets>();
@@ -181,7 +203,9 @@ struct clsDatos::Impl : public Conexion {
     QSqlDatabase Db() const { return QSqlDatabase::database(nombreQt, false); }
     const Dialecto& D() const { return DialectoDe(motor); }
 
-    void Error(long numero, const QString& texto) { errores.append(ErrorDatos{numero, SinSecreto(texto, q->Password)}); }
+    void Error(long numero, const QString& texto) {
+        errores.append(ErrorDatos{numero, SinSecreto(texto, q->Password)});
+    }
     void ErrorQt(const QSqlError& e) {
         ErrorDatos d = D().Error(e);
         d.Descripcion = SinSecreto(d.Descripcion, q->Password);
@@ -203,7 +227,10 @@ struct clsDatos::Impl : public Conexion {
     void ClearErrors() override { errores.clear(); }
     void BeginTrans() override {
         errores.clear();
-        if (!abierta) { Error(3704, QStringLiteral("La conexión está cerrada")); return; }
+        if (!abierta) {
+            Error(3704, QStringLiteral("La conexión está cerrada"));
+            return;
+        }
         if (nivel == 0) {
             const bool ok = ExecCrudo(D().ComenzarTransaccion());
             if (!ok) return;
@@ -212,7 +239,11 @@ struct clsDatos::Impl : public Conexion {
     }
     void CommitTrans() override {
         errores.clear();
-        if (nivel == 0) { Error(3902, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")); return; }
+        if (nivel == 0) {
+            Error(3902,
+                  QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."));
+            return;
+        }
         if (--nivel == 0) {
             if (!ExecCrudo(D().ConfirmarTransaccion())) {
                 // a failed commit leaves nothing open
@@ -222,7 +253,11 @@ struct clsDatos::Impl : public Conexion {
     }
     void RollbackTrans() override {
         errores.clear();
-        if (nivel == 0) { Error(3903, QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")); return; }
+        if (nivel == 0) {
+            Error(3903,
+                  QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."));
+            return;
+        }
         nivel = 0;
         ExecCrudo(D().DeshacerTransaccion());
     }
@@ -244,10 +279,10 @@ struct clsDatos::Impl : public Conexion {
         if (!abierta) return;
         QString nombre;
         switch (nivelAislamiento) {
-        case 256: nombre = QStringLiteral("READ UNCOMMITTED"); break;
-        case 65536: nombre = QStringLiteral("REPEATABLE READ"); break;
-        case 1048576: nombre = QStringLiteral("SERIALIZABLE"); break;
-        default: nombre = QStringLiteral("READ COMMITTED"); break;
+            case 256: nombre = QStringLiteral("READ UNCOMMITTED"); break;
+            case 65536: nombre = QStringLiteral("REPEATABLE READ"); break;
+            case 1048576: nombre = QStringLiteral("SERIALIZABLE"); break;
+            default: nombre = QStringLiteral("READ COMMITTED"); break;
         }
         // SQLite: one writer, readers see committed data; nothing to set
         const QString fijar = D().FijarAislamiento(nombre);
@@ -273,9 +308,7 @@ struct clsDatos::Impl : public Conexion {
         registro->abiertos.clear();
     }
 
-    QString Preparar(const QString& sql) const {
-        return ResolverAdmin(sql, prefijoAdmin);
-    }
+    QString Preparar(const QString& sql) const { return ResolverAdmin(sql, prefijoAdmin); }
 };
 
 // ---------------------------------------------------------------------------
@@ -327,10 +360,12 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
     // Oracle (server written "#name", or the provider text of the Oracle form)
     if (servidor.startsWith(u'#') || cadenaConexion.contains(QLatin1String("oracle"), Qt::CaseInsensitive)) {
         if (cadenaConexion.trimmed().isEmpty())
-            cadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base + QStringLiteral(";User Id=") +
-                             Usuario + QStringLiteral(";Password=") + Password + u';';
-        d->cadena = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base + QStringLiteral(";User Id=") + Usuario + u';';
-        d->ultimoError = QStringLiteral("No se puede conectar a Oracle (%1): este sistema no tiene cliente Oracle.").arg(base);
+            cadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base +
+                             QStringLiteral(";User Id=") + Usuario + QStringLiteral(";Password=") + Password + u';';
+        d->cadena = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base + QStringLiteral(";User Id=") +
+                    Usuario + u';';
+        d->ultimoError =
+            QStringLiteral("No se puede conectar a Oracle (%1): este sistema no tiene cliente Oracle.").arg(base);
         return;
     }
 
@@ -339,7 +374,8 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
         // SQLite: a file that must exist
         QString archivo = base;
         const QString carpeta = ParametroDe(Parametros, QStringLiteral("carpeta"));
-        if (!archivo.isEmpty() && QFileInfo(archivo).isRelative() && !carpeta.isEmpty()) archivo = QDir(carpeta).filePath(archivo);
+        if (!archivo.isEmpty() && QFileInfo(archivo).isRelative() && !carpeta.isEmpty())
+            archivo = QDir(carpeta).filePath(archivo);
         if (!archivo.isEmpty() && !QFileInfo(archivo).isFile() && QFileInfo(archivo).suffix().isEmpty() &&
             QFileInfo(archivo + QStringLiteral(".db")).isFile())
             archivo += QStringLiteral(".db");
@@ -366,7 +402,8 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
         {
             QSqlQuery c(db);
             if (!c.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-                d->ultimoError = QStringLiteral("El archivo %1 no es una base de datos: %2").arg(archivo, c.lastError().text());
+                d->ultimoError =
+                    QStringLiteral("El archivo %1 no es una base de datos: %2").arg(archivo, c.lastError().text());
                 c = QSqlQuery();
                 db.close();
                 db = QSqlDatabase();
@@ -395,7 +432,9 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
         db.setConnectOptions(dialecto.OpcionesConexion(d->timeout));
         if (!db.open()) {
             d->ultimoError = SinSecreto(QStringLiteral("No se pudo conectar a PostgreSQL %1:%2/%3: %4")
-                                            .arg(host).arg(puerto).arg(base, db.lastError().text()),
+                                            .arg(host)
+                                            .arg(puerto)
+                                            .arg(base, db.lastError().text()),
                                         Password);
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(d->nombreQt);
@@ -406,7 +445,10 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
             for (const QString& s : dialecto.SentenciasDeSesion()) c.exec(s);
         }
         d->motor = Motor::PostgreSQL;
-        d->cadena = QStringLiteral("Provider=QPSQL;Host=%1;Port=%2;Database=%3;User Id=%4").arg(host).arg(puerto).arg(base, Usuario);
+        d->cadena = QStringLiteral("Provider=QPSQL;Host=%1;Port=%2;Database=%3;User Id=%4")
+                        .arg(host)
+                        .arg(puerto)
+                        .arg(base, Usuario);
     } else {
         // SQL Server through ODBC
         QString driver = qEnvironmentVariable("LUMBRA_ODBC_DRIVER");
@@ -424,7 +466,8 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
             return;
         }
         d->motor = Motor::SQLServer;
-        d->cadena = QStringLiteral("Provider=QODBC;Driver=%1;Server=%2;Database=%3;User Id=%4").arg(driver, servidor, base, Usuario);
+        d->cadena = QStringLiteral("Provider=QODBC;Driver=%1;Server=%2;Database=%3;User Id=%4")
+                        .arg(driver, servidor, base, Usuario);
     }
     d->abierta = true;
     d->nivel = 0;
@@ -488,16 +531,22 @@ QString TablaDe(const QString& sql) {
     const auto tk = sqltexto::Tokenizar(sql);
     int prof = 0;
     for (size_t i = 0; i < tk.size(); ++i) {
-        if (sqltexto::EsSimbolo(tk[i], "(")) ++prof;
-        else if (sqltexto::EsSimbolo(tk[i], ")")) --prof;
+        if (sqltexto::EsSimbolo(tk[i], "("))
+            ++prof;
+        else if (sqltexto::EsSimbolo(tk[i], ")"))
+            --prof;
         else if (prof == 0 && sqltexto::EsPalabra(tk[i], "FROM")) {
             QString nombre;
             for (size_t j = i + 1; j < tk.size(); ++j) {
                 const auto& t = tk[j];
                 if (t.tipo == sqltexto::Tipo::Espacio && nombre.isEmpty()) continue;
-                if (t.tipo == sqltexto::Tipo::Ident || t.tipo == sqltexto::Tipo::Corchete || t.tipo == sqltexto::Tipo::Citado) {
+                if (t.tipo == sqltexto::Tipo::Ident || t.tipo == sqltexto::Tipo::Corchete ||
+                    t.tipo == sqltexto::Tipo::Citado) {
                     nombre = t.texto;
-                    if (j + 1 < tk.size() && sqltexto::EsSimbolo(tk[j + 1], ".")) { ++j; continue; }  // dbo.
+                    if (j + 1 < tk.size() && sqltexto::EsSimbolo(tk[j + 1], ".")) {
+                        ++j;
+                        continue;
+                    }  // dbo.
                 }
                 break;
             }
@@ -528,8 +577,10 @@ FilasLeidas LeerFilas(QSqlQuery& q, Motor motor) {
         QVector<QVariant> fila(rec.count());
         for (int i = 0; i < rec.count(); ++i) {
             QVariant v = q.value(i);
-            if (v.isNull()) v = QVariant();
-            else v = DialectoDe(motor).ValorLeido(v);
+            if (v.isNull())
+                v = QVariant();
+            else
+                v = DialectoDe(motor).ValorLeido(v);
             fila[i] = v;
         }
         r.filas.push_back(std::move(fila));
@@ -542,13 +593,15 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
     d->errores.clear();
     if (!d->abierta) {
         d->Error(3704, QStringLiteral("La conexión está cerrada"));
-        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"), QStringLiteral("clsDatos.AbrirRecordset")};
+        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"),
+                            QStringLiteral("clsDatos.AbrirRecordset")};
     }
     const QString resuelto = d->Preparar(sql);
     Trazar("SQL> ", resuelto, Password);
 
     // a script: the statements before the last one are run first
-    std::vector<QString> sentencias = d->D().ScriptEnUnLote() ? std::vector<QString>{resuelto} : sqltexto::DividirSentencias(resuelto);
+    std::vector<QString> sentencias =
+        d->D().ScriptEnUnLote() ? std::vector<QString>{resuelto} : sqltexto::DividirSentencias(resuelto);
     if (sentencias.size() > 1) {
         for (size_t i = 0; i + 1 < sentencias.size(); ++i) {
             const QString a = AdaptarSQL(sentencias[i]);
@@ -604,8 +657,8 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
         const QSqlIndex indice = d->Db().primaryIndex(nombreTabla);
         for (int i = 0; i < indice.count(); ++i) clave << indice.fieldName(i);
     }
-    return std::make_unique<RecordsetEditable>(*this, tabla, leidas.columnas, std::move(leidas.filas), std::move(leidas.tipos),
-                                               clave);
+    return std::make_unique<RecordsetEditable>(*this, tabla, leidas.columnas, std::move(leidas.filas),
+                                               std::move(leidas.tipos), clave);
 }
 
 void clsDatos::CerrarRecordset(RecordsetPtr& rs) {
@@ -634,7 +687,10 @@ bool clsDatos::Ejecutar(const QString& sql) {
     const std::vector<QString> sentencias = sqltexto::DividirSentencias(resuelto);
     bool controlEnScript = false;
     for (const QString& s : sentencias)
-        if (ControlDe(s) != Control::Ninguno) { controlEnScript = true; break; }
+        if (ControlDe(s) != Control::Ninguno) {
+            controlEnScript = true;
+            break;
+        }
     const bool propia = sentencias.size() > 1 && d->nivel == 0 && !controlEnScript;
     if (propia) {
         d->BeginTrans();
@@ -643,34 +699,43 @@ bool clsDatos::Ejecutar(const QString& sql) {
     bool ok = true;
     for (const QString& s : sentencias) {
         switch (ControlDe(s)) {
-        case Control::Comenzar: d->BeginTrans(); ok = d->errores.isEmpty(); break;
-        case Control::Confirmar: d->CommitTrans(); ok = d->errores.isEmpty(); break;
-        case Control::Deshacer: d->RollbackTrans(); ok = d->errores.isEmpty(); break;
-        case Control::Ninguno: {
-            QString proc;
-            QStringList args;
-            if (LeerExec(s, proc, args)) {
-                if (auto p = BuscarProcedimiento(proc)) {
-                    try {
-                        RecordsetPtr rs = p(*this, args);
-                        if (rs) rs->Close();
-                    } catch (const ErrorLibreria& e) {
-                        d->Error(e.Numero, e.Descripcion);
-                        ok = false;
+            case Control::Comenzar:
+                d->BeginTrans();
+                ok = d->errores.isEmpty();
+                break;
+            case Control::Confirmar:
+                d->CommitTrans();
+                ok = d->errores.isEmpty();
+                break;
+            case Control::Deshacer:
+                d->RollbackTrans();
+                ok = d->errores.isEmpty();
+                break;
+            case Control::Ninguno: {
+                QString proc;
+                QStringList args;
+                if (LeerExec(s, proc, args)) {
+                    if (auto p = BuscarProcedimiento(proc)) {
+                        try {
+                            RecordsetPtr rs = p(*this, args);
+                            if (rs) rs->Close();
+                        } catch (const ErrorLibreria& e) {
+                            d->Error(e.Numero, e.Descripcion);
+                            ok = false;
+                        }
+                        break;
                     }
-                    break;
+                    if (d->motor == Motor::SQLite) {
+                        d->Error(2812, QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(proc));
+                        ok = false;
+                        break;
+                    }
                 }
-                if (d->motor == Motor::SQLite) {
-                    d->Error(2812, QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(proc));
-                    ok = false;
-                    break;
-                }
+                const QString a = AdaptarSQL(s);
+                if (a.trimmed().isEmpty()) break;
+                ok = d->ExecCrudo(a);
+                break;
             }
-            const QString a = AdaptarSQL(s);
-            if (a.trimmed().isEmpty()) break;
-            ok = d->ExecCrudo(a);
-            break;
-        }
         }
         if (!ok) break;
     }
@@ -702,8 +767,7 @@ bool clsDatos::EjecutarParametros(const QString& sql, const QVariantList& valore
         d->ErrorQt(q.lastError());
         return false;
     }
-    for (const QVariant& v : valores)
-        q.addBindValue(d->D().ValorLigado(v));
+    for (const QVariant& v : valores) q.addBindValue(d->D().ValorLigado(v));
     if (!q.exec()) {
         d->ErrorQt(q.lastError());
         return false;
@@ -715,7 +779,8 @@ RecordsetPtr clsDatos::AbrirRecordsetParametros(const QString& sql, const QVaria
     d->errores.clear();
     if (!d->abierta) {
         d->Error(3704, QStringLiteral("La conexión está cerrada"));
-        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"), QStringLiteral("clsDatos.AbrirRecordset")};
+        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"),
+                            QStringLiteral("clsDatos.AbrirRecordset")};
     }
     const QString resuelto = d->Preparar(sql);
     Trazar("SQL> ", resuelto, Password);
@@ -725,8 +790,7 @@ RecordsetPtr clsDatos::AbrirRecordsetParametros(const QString& sql, const QVaria
     q.setForwardOnly(d->D().LecturaPorFilas());
     bool ok = q.prepare(a);
     if (ok) {
-        for (const QVariant& v : valores)
-            q.addBindValue(d->D().ValorLigado(v));
+        for (const QVariant& v : valores) q.addBindValue(d->D().ValorLigado(v));
         ok = q.exec();
     }
     if (!ok) {
@@ -749,7 +813,8 @@ QString Corchetes(const QString& nombre) {
 
 QString clsDatos::BuscarValor(const QString& tabla, const QString& valor, const QString& columnaRetorno,
                               const QString& columnaClave, int tipoClave, const QString& condicion, bool, bool) {
-    QString sql = QStringLiteral("SELECT ") + columnaRetorno + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ");
+    QString sql =
+        QStringLiteral("SELECT ") + columnaRetorno + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ");
     QVariantList valores;
     QString c = condicion.trimmed();
     if (c.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive)) c = c.mid(6).trimmed();
@@ -807,23 +872,32 @@ QString clsDatos::ValorSQL(const QVariant& valor, const QString& tipo) const {
         return QStringLiteral("NULL");
     if (tipo == u"@") {
         switch (id) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-            return QString::number(valor.toLongLong());
-        case QMetaType::Bool: return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        case QMetaType::Double: case QMetaType::Float: {
-            const double v = valor.toDouble();
-            if (!std::isfinite(v)) throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: el valor no es un número"), QStringLiteral("clsDatos.ValorSQL")};
-            return TextoNumero(v, false);
-        }
-        default: break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong: return QString::number(valor.toLongLong());
+            case QMetaType::Bool: return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                const double v = valor.toDouble();
+                if (!std::isfinite(v))
+                    throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: el valor no es un número"),
+                                        QStringLiteral("clsDatos.ValorSQL")};
+                return TextoNumero(v, false);
+            }
+            default: break;
         }
         const QString texto = valor.toString();
         if (texto.trimmed().isEmpty()) return QStringLiteral("0");
         double n = 0;
         bool entero = false;
         if (!LeerNumero(texto, n, entero))
-            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(texto), QStringLiteral("clsDatos.ValorSQL")};
+            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(texto),
+                                QStringLiteral("clsDatos.ValorSQL")};
         return TextoNumero(n, entero);
     }
     return LiteralSQL(TextoDeValor(valor));
@@ -886,7 +960,8 @@ QString ResolverAdmin(const QString& sql, const QString& prefijo) {
             salida += QStringView(sql).mid(desde, t.inicio - desde);
             salida += prefijo + t.texto.mid(7);
             desde = t.fin;
-        } else if (t.tipo == sqltexto::Tipo::Corchete && t.texto.startsWith(QLatin1String("@ADMIN_"), Qt::CaseInsensitive)) {
+        } else if (t.tipo == sqltexto::Tipo::Corchete &&
+                   t.texto.startsWith(QLatin1String("@ADMIN_"), Qt::CaseInsensitive)) {
             salida += QStringView(sql).mid(desde, t.inicio - desde);
             salida += prefijo + Corchetes(t.texto.mid(7));
             desde = t.fin;
@@ -915,7 +990,8 @@ namespace {
 clsDatos* CrearUnico() {
     auto* datos = new clsDatos;
     if (QCoreApplication::instance())
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [datos] { datos->Desconectar(); });
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [datos] { datos->Desconectar(); });
     return datos;
 }
 }  // namespace

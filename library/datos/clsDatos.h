@@ -31,8 +31,8 @@ enum class Motor { Ninguno, SQLite, PostgreSQL, SQLServer };
 
 // One entry of the connection's errors collection.
 struct ErrorDatos {
-    long Numero = 0;        // native error number of the engine
-    QString Descripcion;    // engine text
+    long Numero = 0;      // native error number of the engine
+    QString Descripcion;  // engine text
 };
 
 // The live connection as the callers reach it (errors, transactions, time-out,
@@ -48,7 +48,7 @@ public:
     virtual int CommandTimeout() const = 0;
     virtual void SetCommandTimeout(int segundos) = 0;
     virtual int IsolationLevel() const = 0;
-    virtual void SetIsolationLevel(int nivel) = 0;   // 256 = read uncommitted
+    virtual void SetIsolationLevel(int nivel) = 0;  // 256 = read uncommitted
     virtual QString DefaultDatabase() const = 0;
     virtual void SetDefaultDatabase(const QString& base) = 0;
     // Empties the errors collection (the callers clear it after reading it).
@@ -62,10 +62,10 @@ class Campo {
 public:
     Campo(Recordset* rs, int indice) : rs_(rs), indice_(indice) {}
     QString Name() const;
-    QVariant Value() const;          // invalid/null QVariant for a database Null
+    QVariant Value() const;  // invalid/null QVariant for a database Null
     bool EsNulo() const;
-    int ActualSize() const;          // length in characters (bytes for binary) of the value
-    int Type() const;                // ADO-like type code of the column
+    int ActualSize() const;            // length in characters (bytes for binary) of the value
+    int Type() const;                  // ADO-like type code of the column
     void SetValue(const QVariant& v);  // only on an updatable recordset, between AddNew/Update
 private:
     Recordset* rs_;
@@ -89,7 +89,7 @@ public:
     // Number of records; counted when the engine does not know it up front.
     virtual long RecordCount() = 0;
     virtual int FieldCount() const = 0;
-    virtual int IndiceCampo(const QString& nombre) const = 0;   // -1 when absent
+    virtual int IndiceCampo(const QString& nombre) const = 0;  // -1 when absent
     virtual QString NombreCampo(int indice) const = 0;
     virtual QVariant ValorCampo(int indice) const = 0;
     virtual int TipoCampo(int indice) const = 0;
@@ -177,10 +177,10 @@ public:
     QString BuscarValor(const QString& tabla, const QString& valor, const QString& columnaRetorno,
                         const QString& columnaClave, int tipoClave = 8, const QString& condicion = QString(),
                         bool b1 = true, bool b2 = false);
-    bool LocalizarRegistro(const QString& tabla, const QString& valor, const QString& columnaClave,
-                           int tipoClave = 8, const QString& condicion = QString());
-    bool ExisteRegistro(const QString& tabla, const QString& valor, const QString& columnaClave,
-                        int tipoClave = 8, const QString& condicion = QString());
+    bool LocalizarRegistro(const QString& tabla, const QString& valor, const QString& columnaClave, int tipoClave = 8,
+                           const QString& condicion = QString());
+    bool ExisteRegistro(const QString& tabla, const QString& valor, const QString& columnaClave, int tipoClave = 8,
+                        const QString& condicion = QString());
 
     // An SQL literal: tipo "'" quoted (apostrophes doubled; a date as
     // 'dd/mm/yyyy' or 'dd/mm/yyyy hh:mm:ss'), "@" a number (checked, written
@@ -223,11 +223,11 @@ public:
     // "" in both. The list is shown by the handler the program installs (the
     // lookup list of the component library); without one the lookup counts
     // as cancelled. A failing query raises ErrorLibreria.
-    void MostrarConsulta(const QString& tabla, const QString& filtro, QString& campoClave,
-                         QString& campoDescripcion, const QString& columnas);
-    using ManejadorConsulta = std::function<void(clsDatos& datos, const QString& tabla, const QString& filtro,
-                                                 QString& campoClave, QString& campoDescripcion,
-                                                 const QString& columnas)>;
+    void MostrarConsulta(const QString& tabla, const QString& filtro, QString& campoClave, QString& campoDescripcion,
+                         const QString& columnas);
+    using ManejadorConsulta =
+        std::function<void(clsDatos& datos, const QString& tabla, const QString& filtro, QString& campoClave,
+                           QString& campoDescripcion, const QString& columnas)>;
     // Installs the handler of MostrarConsulta; returns the previous one.
     static ManejadorConsulta SetManejadorConsulta(ManejadorConsulta manejador);
 
@@ -235,6 +235,7 @@ public:
     QSqlDatabase BaseQt() const;
 
     struct Impl;
+
 private:
     std::unique_ptr<Impl> d;
 };

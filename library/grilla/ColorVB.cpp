@@ -37,43 +37,37 @@ constexpr ColorVB kSistemaClasico[] = {
     0xE1FFFF,  // 24 tooltip background
 };
 
-QColor DesdeNumeroPlano(ColorVB c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
+QColor DesdeNumeroPlano(ColorVB c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 bool RolPaleta(unsigned indice, QPalette::ColorRole& rol) {
     switch (indice) {
-    case 5: rol = QPalette::Base; return true;
-    case 8: rol = QPalette::Text; return true;
-    case 13: rol = QPalette::Highlight; return true;
-    case 14: rol = QPalette::HighlightedText; return true;
-    case 15: rol = QPalette::Button; return true;
-    case 16: rol = QPalette::Mid; return true;
-    case 18: rol = QPalette::ButtonText; return true;
-    case 20: rol = QPalette::Light; return true;
-    case 21: rol = QPalette::Shadow; return true;
-    case 23: rol = QPalette::ToolTipText; return true;
-    case 24: rol = QPalette::ToolTipBase; return true;
-    default: return false;
+        case 5: rol = QPalette::Base; return true;
+        case 8: rol = QPalette::Text; return true;
+        case 13: rol = QPalette::Highlight; return true;
+        case 14: rol = QPalette::HighlightedText; return true;
+        case 15: rol = QPalette::Button; return true;
+        case 16: rol = QPalette::Mid; return true;
+        case 18: rol = QPalette::ButtonText; return true;
+        case 20: rol = QPalette::Light; return true;
+        case 21: rol = QPalette::Shadow; return true;
+        case 23: rol = QPalette::ToolTipText; return true;
+        case 24: rol = QPalette::ToolTipBase; return true;
+        default: return false;
     }
 }
 
 }  // namespace
 
 QColor AColorQt(ColorVB c) {
-    if (!EsColorSistema(c))
-        return DesdeNumeroPlano(c);
+    if (!EsColorSistema(c)) return DesdeNumeroPlano(c);
     const unsigned indice = c & 0xFF;
     QPalette::ColorRole rol;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && RolPaleta(indice, rol))
         return QGuiApplication::palette().color(QPalette::Active, rol);
-    if (indice < std::size(kSistemaClasico))
-        return DesdeNumeroPlano(kSistemaClasico[indice]);
+    if (indice < std::size(kSistemaClasico)) return DesdeNumeroPlano(kSistemaClasico[indice]);
     return QColor(Qt::black);
 }
 
-ColorVB DesdeColorQt(const QColor& c) {
-    return ColorVBDesdeRGB(c.red(), c.green(), c.blue());
-}
+ColorVB DesdeColorQt(const QColor& c) { return ColorVBDesdeRGB(c.red(), c.green(), c.blue()); }
 
 }  // namespace lumbra

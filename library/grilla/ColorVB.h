@@ -17,11 +17,11 @@ constexpr ColorVB Blanco = 16777215;
 constexpr ColorVB Azul = 16711680;
 constexpr ColorVB Amarillo = 65535;
 constexpr ColorVB SistemaBit = 0x80000000u;
-constexpr ColorVB Ventana = SistemaBit | 5;        // window background
-constexpr ColorVB TextoVentana = SistemaBit | 8;   // window text
-constexpr ColorVB Resaltado = SistemaBit | 13;     // selection
+constexpr ColorVB Ventana = SistemaBit | 5;       // window background
+constexpr ColorVB TextoVentana = SistemaBit | 8;  // window text
+constexpr ColorVB Resaltado = SistemaBit | 13;    // selection
 constexpr ColorVB TextoResaltado = SistemaBit | 14;
-constexpr ColorVB CaraBoton = SistemaBit | 15;     // button face
+constexpr ColorVB CaraBoton = SistemaBit | 15;  // button face
 constexpr ColorVB TextoBoton = SistemaBit | 18;
 }  // namespace colores
 

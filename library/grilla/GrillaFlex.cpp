@@ -21,8 +21,7 @@ constexpr quint8 kNegrita = 4;
 // is the decimal mark).
 bool LeerNumero(QStringView t, double& valor) {
     t = t.trimmed();
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     qsizetype i = 0;
     bool negativo = false;
     if (t[0] == u'-' || t[0] == u'+') {
@@ -46,17 +45,14 @@ bool LeerNumero(QStringView t, double& valor) {
                 entero = entero * 10 + ch.digitValue();
             }
         } else if ((ch == u',' || ch == u'.') && (i == decimal || ambos)) {
-            if (i != decimal && ch == t[decimal])
-                return false;   // the decimal mark twice
+            if (i != decimal && ch == t[decimal]) return false;  // the decimal mark twice
         } else {
             return false;
         }
     }
-    if (!digitos)
-        return false;
+    if (!digitos) return false;
     valor = entero + fraccion;
-    if (negativo)
-        valor = -valor;
+    if (negativo) valor = -valor;
     return true;
 }
 
@@ -67,28 +63,24 @@ double ValorNumerico(const QString& t) {
 
 Qt::Alignment AlineacionQt(int a, bool esNumero) {
     switch (a) {
-    case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
-    case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
-    case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
-    case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
-    case flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
-    case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
-    case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
-    case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
-    default: return (esNumero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+        case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+        case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+        case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+        case flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+        case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+        case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+        case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+        default: return (esNumero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
 }
 
 }  // namespace
 
-int TwipsAPixeles(int twips, double dpi) {
-    return int(std::lround(double(twips) * dpi / 1440.0));
-}
+int TwipsAPixeles(int twips, double dpi) { return int(std::lround(double(twips) * dpi / 1440.0)); }
 
-int PixelesATwips(int pixeles, double dpi) {
-    return dpi > 0 ? int(std::lround(double(pixeles) * 1440.0 / dpi)) : 0;
-}
+int PixelesATwips(int pixeles, double dpi) { return dpi > 0 ? int(std::lround(double(pixeles) * 1440.0 / dpi)) : 0; }
 
 GrillaFlex::GrillaFlex(QObject* parent) : QAbstractTableModel(parent) {
     estilos_.push_back(Estilo{});
@@ -111,13 +103,11 @@ GrillaFlex::~GrillaFlex() = default;
 // Checks
 
 void GrillaFlex::ComprobarFila(int fila) const {
-    if (fila < 0 || fila >= filas_)
-        throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
+    if (fila < 0 || fila >= filas_) throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
 }
 
 void GrillaFlex::ComprobarColumna(int columna) const {
-    if (columna < 0 || columna >= columnas_)
-        throw ErrorGrilla{30010, QStringLiteral("Invalid Col value")};
+    if (columna < 0 || columna >= columnas_) throw ErrorGrilla{30010, QStringLiteral("Invalid Col value")};
 }
 
 void GrillaFlex::ComprobarCelda(int fila, int columna) const {
@@ -131,21 +121,17 @@ void GrillaFlex::ComprobarCelda(int fila, int columna) const {
 void GrillaFlex::CambiarForma(int filas, int columnas) {
     if (columnas == columnas_) {
         textos_.resize(qsizetype(filas) * columnas);
-        if (filas < filas_)
-            textos_.squeeze();
-        if (!estiloCelda_.empty())
-            estiloCelda_.resize(size_t(textos_.size()), 0);
+        if (filas < filas_) textos_.squeeze();
+        if (!estiloCelda_.empty()) estiloCelda_.resize(size_t(textos_.size()), 0);
     } else {
         QList<QString> textos(qsizetype(filas) * columnas);
         std::vector<quint32> estilos;
-        if (!estiloCelda_.empty())
-            estilos.assign(size_t(textos.size()), 0);
+        if (!estiloCelda_.empty()) estilos.assign(size_t(textos.size()), 0);
         const int f = std::min(filas, filas_), c = std::min(columnas, columnas_);
         for (int i = 0; i < f; ++i) {
             for (int j = 0; j < c; ++j) {
                 textos[size_t(i) * columnas + j] = std::move(textos_[Indice(i, j)]);
-                if (!estilos.empty())
-                    estilos[size_t(i) * columnas + j] = estiloCelda_[Indice(i, j)];
+                if (!estilos.empty()) estilos[size_t(i) * columnas + j] = estiloCelda_[Indice(i, j)];
             }
         }
         textos_ = std::move(textos);
@@ -155,8 +141,7 @@ void GrillaFlex::CambiarForma(int filas, int columnas) {
         combinarColumnas_.resize(columnas, 0);
     }
     combinarFilas_.resize(filas, 0);
-    if (filas < filas_)
-        altos_.erase(altos_.lower_bound(filas), altos_.end());
+    if (filas < filas_) altos_.erase(altos_.lower_bound(filas), altos_.end());
     filas_ = filas;
     columnas_ = columnas;
     filasFijas_ = std::min(filasFijas_, filas_);
@@ -167,8 +152,7 @@ void GrillaFlex::CambiarForma(int filas, int columnas) {
 void GrillaFlex::AjustarSeleccion() {
     auto dentro = [](int v, int n) { return std::clamp(v, 0, std::max(n - 1, 0)); };
     const int f = dentro(fila_, filas_), c = dentro(columna_, columnas_);
-    if (f != fila_ || c != columna_)
-        celdaActualCambiada_ = true;
+    if (f != fila_ || c != columna_) celdaActualCambiada_ = true;
     fila_ = f;
     columna_ = c;
     filaSel_ = dentro(filaSel_, filas_);
@@ -176,10 +160,8 @@ void GrillaFlex::AjustarSeleccion() {
 }
 
 void GrillaFlex::SetRows(int n) {
-    if (n < 0)
-        throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
-    if (n == filas_)
-        return;
+    if (n < 0) throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
+    if (n == filas_) return;
     const int antes = filas_;
     CambiarForma(n, columnas_);
     MarcarForma();
@@ -189,52 +171,43 @@ void GrillaFlex::SetRows(int n) {
 }
 
 void GrillaFlex::SetCols(int n) {
-    if (n < 0)
-        throw ErrorGrilla{30010, QStringLiteral("Invalid Col value")};
-    if (n == columnas_)
-        return;
+    if (n < 0) throw ErrorGrilla{30010, QStringLiteral("Invalid Col value")};
+    if (n == columnas_) return;
     CambiarForma(filas_, n);
     MarcarForma();
 }
 
 void GrillaFlex::SetFixedRows(int n) {
-    if (n < 0 || n > filas_)
-        throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
-    if (n == filasFijas_)
-        return;
+    if (n < 0 || n > filas_) throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
+    if (n == filasFijas_) return;
     filasFijas_ = n;
     MarcarForma();
 }
 
 void GrillaFlex::SetFixedCols(int n) {
-    if (n < 0 || n > columnas_)
-        throw ErrorGrilla{30010, QStringLiteral("Invalid Col value")};
-    if (n == columnasFijas_)
-        return;
+    if (n < 0 || n > columnas_) throw ErrorGrilla{30010, QStringLiteral("Invalid Col value")};
+    if (n == columnasFijas_) return;
     columnasFijas_ = n;
     MarcarFormato();
     MarcarRango(0, filas_ - 1, 0, columnas_ - 1);
 }
 
 void GrillaFlex::AddItem(const QString& texto, int indice) {
-    if (indice < -1 || indice > filas_)
-        throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
+    if (indice < -1 || indice > filas_) throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
     const int destino = indice < 0 ? filas_ : indice;
     CambiarForma(filas_ + 1, columnas_);
     // Move the rows below down by one.
     for (int f = filas_ - 1; f > destino; --f) {
         for (int c = 0; c < columnas_; ++c) {
             textos_[Indice(f, c)] = std::move(textos_[Indice(f - 1, c)]);
-            if (!estiloCelda_.empty())
-                estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f - 1, c)];
+            if (!estiloCelda_.empty()) estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f - 1, c)];
         }
         combinarFilas_[f] = combinarFilas_[f - 1];
     }
     const QStringList partes = texto.split(QLatin1Char('\t'));
     for (int c = 0; c < columnas_; ++c) {
         textos_[Indice(destino, c)] = c < partes.size() ? partes[c] : QString();
-        if (!estiloCelda_.empty())
-            estiloCelda_[Indice(destino, c)] = 0;
+        if (!estiloCelda_.empty()) estiloCelda_[Indice(destino, c)] = 0;
     }
     combinarFilas_[destino] = 0;
     MarcarForma();
@@ -246,8 +219,7 @@ void GrillaFlex::RemoveItem(int indice) {
     for (int f = indice; f + 1 < filas_; ++f) {
         for (int c = 0; c < columnas_; ++c) {
             textos_[Indice(f, c)] = std::move(textos_[Indice(f + 1, c)]);
-            if (!estiloCelda_.empty())
-                estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f + 1, c)];
+            if (!estiloCelda_.empty()) estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f + 1, c)];
         }
         combinarFilas_[f] = combinarFilas_[f + 1];
     }
@@ -258,8 +230,7 @@ void GrillaFlex::RemoveItem(int indice) {
 }
 
 void GrillaFlex::Clear() {
-    for (auto& t : textos_)
-        t.clear();
+    for (auto& t : textos_) t.clear();
     estiloCelda_.clear();
     estiloCelda_.shrink_to_fit();
     MarcarRango(0, filas_ - 1, 0, columnas_ - 1);
@@ -276,8 +247,7 @@ const QString& GrillaFlex::TextMatrix(int fila, int columna) const {
 void GrillaFlex::SetTextMatrix(int fila, int columna, const QString& texto) {
     ComprobarCelda(fila, columna);
     QString& celda = textos_[Indice(fila, columna)];
-    if (celda == texto)
-        return;
+    if (celda == texto) return;
     celda = texto;
     MarcarCelda(fila, columna);
 }
@@ -299,22 +269,18 @@ void GrillaFlex::SetTextArray(int indice, const QString& texto) {
 
 void GrillaFlex::SetRow(int fila) {
     ComprobarFila(fila);
-    if (fila != fila_)
-        celdaActualCambiada_ = true;
+    if (fila != fila_) celdaActualCambiada_ = true;
     fila_ = filaSel_ = fila;
     columnaSel_ = columna_;
-    if (celdaActualCambiada_)
-        Programar();
+    if (celdaActualCambiada_) Programar();
 }
 
 void GrillaFlex::SetCol(int columna) {
     ComprobarColumna(columna);
-    if (columna != columna_)
-        celdaActualCambiada_ = true;
+    if (columna != columna_) celdaActualCambiada_ = true;
     columna_ = columnaSel_ = columna;
     filaSel_ = fila_;
-    if (celdaActualCambiada_)
-        Programar();
+    if (celdaActualCambiada_) Programar();
 }
 
 void GrillaFlex::SetRowSel(int fila) {
@@ -331,18 +297,15 @@ void GrillaFlex::SetColSel(int columna) {
 // Looks
 
 const GrillaFlex::Estilo& GrillaFlex::EstiloDe(int fila, int columna) const {
-    if (estiloCelda_.empty())
-        return estilos_[0];
+    if (estiloCelda_.empty()) return estilos_[0];
     return estilos_[estiloCelda_[Indice(fila, columna)]];
 }
 
 quint32 GrillaFlex::IndiceEstilo(const Estilo& e) {
     // Fills give many cells the same look in a row: the last one answers first.
-    if (ultimoEstilo_ < estilos_.size() && estilos_[ultimoEstilo_] == e)
-        return ultimoEstilo_;
+    if (ultimoEstilo_ < estilos_.size() && estilos_[ultimoEstilo_] == e) return ultimoEstilo_;
     auto it = indiceEstilos_.constFind(e);
-    if (it != indiceEstilos_.constEnd())
-        return ultimoEstilo_ = it.value();
+    if (it != indiceEstilos_.constEnd()) return ultimoEstilo_ = it.value();
     const quint32 i = quint32(estilos_.size());
     estilos_.push_back(e);
     indiceEstilos_.insert(e, i);
@@ -351,14 +314,12 @@ quint32 GrillaFlex::IndiceEstilo(const Estilo& e) {
 
 void GrillaFlex::CambiarEstilo(int fila, int columna, const Estilo& nuevo) {
     if (estiloCelda_.empty()) {
-        if (nuevo == estilos_[0])
-            return;
+        if (nuevo == estilos_[0]) return;
         estiloCelda_.assign(size_t(textos_.size()), 0);
     }
     quint32& celda = estiloCelda_[Indice(fila, columna)];
     const quint32 i = IndiceEstilo(nuevo);
-    if (celda == i)
-        return;
+    if (celda == i) return;
     celda = i;
     MarcarCelda(fila, columna);
 }
@@ -366,28 +327,24 @@ void GrillaFlex::CambiarEstilo(int fila, int columna, const Estilo& nuevo) {
 std::optional<ColorVB> GrillaFlex::ColorFondoPropio(int fila, int columna) const {
     ComprobarCelda(fila, columna);
     const Estilo& e = EstiloDe(fila, columna);
-    if (e.marcas & kFondoPropio)
-        return e.fondo;
+    if (e.marcas & kFondoPropio) return e.fondo;
     return std::nullopt;
 }
 
 std::optional<ColorVB> GrillaFlex::ColorTextoPropio(int fila, int columna) const {
     ComprobarCelda(fila, columna);
     const Estilo& e = EstiloDe(fila, columna);
-    if (e.marcas & kTextoPropio)
-        return e.texto;
+    if (e.marcas & kTextoPropio) return e.texto;
     return std::nullopt;
 }
 
 ColorVB GrillaFlex::ColorFondo(int fila, int columna) const {
-    if (auto c = ColorFondoPropio(fila, columna))
-        return *c;
+    if (auto c = ColorFondoPropio(fila, columna)) return *c;
     return EnFijas(fila, columna) ? fondoFijo_ : fondo_;
 }
 
 ColorVB GrillaFlex::ColorTexto(int fila, int columna) const {
-    if (auto c = ColorTextoPropio(fila, columna))
-        return *c;
+    if (auto c = ColorTextoPropio(fila, columna)) return *c;
     return EnFijas(fila, columna) ? textoFijo_ : texto_;
 }
 
@@ -420,15 +377,13 @@ void GrillaFlex::SetNegrita(int fila, int columna, bool b) {
 }
 
 void GrillaFlex::SetBackColor(ColorVB c) {
-    if (c == fondo_)
-        return;
+    if (c == fondo_) return;
     fondo_ = c;
     MarcarRango(0, filas_ - 1, 0, columnas_ - 1);
 }
 
 void GrillaFlex::SetForeColor(ColorVB c) {
-    if (c == texto_)
-        return;
+    if (c == texto_) return;
     texto_ = c;
     MarcarRango(0, filas_ - 1, 0, columnas_ - 1);
 }
@@ -453,10 +408,8 @@ int GrillaFlex::ColWidth(int columna) const {
 
 void GrillaFlex::SetColWidth(int columna, int twips) {
     ComprobarColumna(columna);
-    if (twips < -1)
-        throw ErrorGrilla{380, QStringLiteral("Invalid property value")};
-    if (anchos_[columna] == twips)
-        return;
+    if (twips < -1) throw ErrorGrilla{380, QStringLiteral("Invalid property value")};
+    if (anchos_[columna] == twips) return;
     anchos_[columna] = twips;
     MarcarFormato();
 }
@@ -470,8 +423,7 @@ void GrillaFlex::SetColAlignment(int columna, int alineacion) {
     ComprobarColumna(columna);
     if (alineacion < flexAlignLeftTop || alineacion > flexAlignGeneral)
         throw ErrorGrilla{380, QStringLiteral("Invalid property value")};
-    if (alineaciones_[columna] == alineacion)
-        return;
+    if (alineaciones_[columna] == alineacion) return;
     alineaciones_[columna] = alineacion;
     MarcarRango(0, filas_ - 1, columna, columna);
 }
@@ -484,8 +436,7 @@ int GrillaFlex::RowHeight(int fila) const {
 
 void GrillaFlex::SetRowHeight(int fila, int twips) {
     ComprobarFila(fila);
-    if (twips < -1)
-        throw ErrorGrilla{380, QStringLiteral("Invalid property value")};
+    if (twips < -1) throw ErrorGrilla{380, QStringLiteral("Invalid property value")};
     if (twips == -1)
         altos_.erase(fila);
     else
@@ -494,8 +445,7 @@ void GrillaFlex::SetRowHeight(int fila, int twips) {
 }
 
 void GrillaFlex::SetWordWrap(bool b) {
-    if (b == ajusteLinea_)
-        return;
+    if (b == ajusteLinea_) return;
     ajusteLinea_ = b;
     MarcarFormato();
 }
@@ -534,27 +484,21 @@ void GrillaFlex::SetMergeCol(int columna, bool b) {
 
 int GrillaFlex::CeldasCombinadasFila(int fila, int columna) const {
     ComprobarCelda(fila, columna);
-    if (combinar_ == flexMergeNever || !combinarFilas_[fila])
-        return 1;
+    if (combinar_ == flexMergeNever || !combinarFilas_[fila]) return 1;
     const QString& t = textos_[Indice(fila, columna)];
-    if (t.isEmpty() || (columna > 0 && textos_[Indice(fila, columna - 1)] == t))
-        return 1;
+    if (t.isEmpty() || (columna > 0 && textos_[Indice(fila, columna - 1)] == t)) return 1;
     int n = 1;
-    while (columna + n < columnas_ && textos_[Indice(fila, columna + n)] == t)
-        ++n;
+    while (columna + n < columnas_ && textos_[Indice(fila, columna + n)] == t) ++n;
     return n;
 }
 
 int GrillaFlex::CeldasCombinadasColumna(int fila, int columna) const {
     ComprobarCelda(fila, columna);
-    if (combinar_ == flexMergeNever || !combinarColumnas_[columna])
-        return 1;
+    if (combinar_ == flexMergeNever || !combinarColumnas_[columna]) return 1;
     const QString& t = textos_[Indice(fila, columna)];
-    if (t.isEmpty() || (fila > 0 && textos_[Indice(fila - 1, columna)] == t))
-        return 1;
+    if (t.isEmpty() || (fila > 0 && textos_[Indice(fila - 1, columna)] == t)) return 1;
     int n = 1;
-    while (fila + n < filas_ && textos_[Indice(fila + n, columna)] == t)
-        ++n;
+    while (fila + n < filas_ && textos_[Indice(fila + n, columna)] == t) ++n;
     return n;
 }
 
@@ -562,14 +506,12 @@ int GrillaFlex::CeldasCombinadasColumna(int fila, int columna) const {
 // Sorting
 
 void GrillaFlex::SetSort(int orden) {
-    if (orden < flexSortNone || orden > 9)
-        throw ErrorGrilla{380, QStringLiteral("Invalid property value")};
+    if (orden < flexSortNone || orden > 9) throw ErrorGrilla{380, QStringLiteral("Invalid property value")};
     if (orden == flexSortNone || orden == 9 || filas_ == 0 || columnas_ == 0)
-        return;   // 9 asks for a compare event this grid does not raise
+        return;  // 9 asks for a compare event this grid does not raise
     const int f0 = std::min(fila_, filaSel_), f1 = std::max(fila_, filaSel_);
     const int c0 = std::min(columna_, columnaSel_), c1 = std::max(columna_, columnaSel_);
-    if (f1 <= f0)
-        return;
+    if (f1 <= f0) return;
     const int n = f1 - f0 + 1;
     const bool descendente = orden % 2 == 0;
 
@@ -583,33 +525,28 @@ void GrillaFlex::SetSort(int orden) {
             const QString& tb = textos[Indice(b, c)];
             int r = 0;
             switch (orden) {
-            case flexSortNumericAscending:
-            case flexSortNumericDescending: {
-                const double va = ValorNumerico(ta), vb = ValorNumerico(tb);
-                r = va < vb ? -1 : (va > vb ? 1 : 0);
-                break;
-            }
-            case flexSortStringNoCaseAscending:
-            case flexSortStringNoCaseDescending:
-                r = QString::compare(ta, tb, Qt::CaseInsensitive);
-                break;
-            case flexSortStringAscending:
-            case flexSortStringDescending:
-                r = QString::compare(ta, tb, Qt::CaseSensitive);
-                break;
-            default: {   // generic: numbers as numbers, before texts
-                double va = 0, vb = 0;
-                const bool na = LeerNumero(ta, va), nb = LeerNumero(tb, vb);
-                if (na && nb)
+                case flexSortNumericAscending:
+                case flexSortNumericDescending: {
+                    const double va = ValorNumerico(ta), vb = ValorNumerico(tb);
                     r = va < vb ? -1 : (va > vb ? 1 : 0);
-                else if (na != nb)
-                    r = na ? -1 : 1;
-                else
-                    r = QString::compare(ta, tb, Qt::CaseInsensitive);
+                    break;
+                }
+                case flexSortStringNoCaseAscending:
+                case flexSortStringNoCaseDescending: r = QString::compare(ta, tb, Qt::CaseInsensitive); break;
+                case flexSortStringAscending:
+                case flexSortStringDescending: r = QString::compare(ta, tb, Qt::CaseSensitive); break;
+                default: {  // generic: numbers as numbers, before texts
+                    double va = 0, vb = 0;
+                    const bool na = LeerNumero(ta, va), nb = LeerNumero(tb, vb);
+                    if (na && nb)
+                        r = va < vb ? -1 : (va > vb ? 1 : 0);
+                    else if (na != nb)
+                        r = na ? -1 : 1;
+                    else
+                        r = QString::compare(ta, tb, Qt::CaseInsensitive);
+                }
             }
-            }
-            if (r != 0)
-                return descendente ? -r : r;
+            if (r != 0) return descendente ? -r : r;
         }
         return 0;
     };
@@ -625,14 +562,12 @@ void GrillaFlex::SetSort(int orden) {
     std::vector<char> hecha(size_t(n), 0);
     std::map<int, int> altos;
     for (int i = 0; i < n; ++i) {
-        if (auto it = altos_.find(permutacion[i]); it != altos_.end())
-            altos[f0 + i] = it->second;
+        if (auto it = altos_.find(permutacion[i]); it != altos_.end()) altos[f0 + i] = it->second;
     }
-    auto moverFila = [&](int destino, int origen) {   // grid rows
+    auto moverFila = [&](int destino, int origen) {  // grid rows
         for (int c = 0; c < cols; ++c) {
             texto[qsizetype(destino) * cols + c] = std::move(texto[qsizetype(origen) * cols + c]);
-            if (estilo)
-                estilo[qsizetype(destino) * cols + c] = estilo[qsizetype(origen) * cols + c];
+            if (estilo) estilo[qsizetype(destino) * cols + c] = estilo[qsizetype(origen) * cols + c];
         }
         combinarFilas_[destino] = combinarFilas_[origen];
     };
@@ -644,8 +579,7 @@ void GrillaFlex::SetSort(int orden) {
         // Row f0 + i goes aside; each place of the cycle takes its row.
         for (int c = 0; c < cols; ++c) {
             filaLibre[c] = std::move(texto[qsizetype(f0 + i) * cols + c]);
-            if (estilo)
-                estiloLibre[c] = estilo[qsizetype(f0 + i) * cols + c];
+            if (estilo) estiloLibre[c] = estilo[qsizetype(f0 + i) * cols + c];
         }
         const char combinarLibre = combinarFilas_[f0 + i];
         int j = i;
@@ -655,8 +589,7 @@ void GrillaFlex::SetSort(int orden) {
             if (k == i) {
                 for (int c = 0; c < cols; ++c) {
                     texto[qsizetype(f0 + j) * cols + c] = std::move(filaLibre[c]);
-                    if (estilo)
-                        estilo[qsizetype(f0 + j) * cols + c] = estiloLibre[c];
+                    if (estilo) estilo[qsizetype(f0 + j) * cols + c] = estiloLibre[c];
                 }
                 combinarFilas_[f0 + j] = combinarLibre;
                 break;
@@ -677,8 +610,7 @@ void GrillaFlex::SetSort(int orden) {
 // Publication to the views
 
 void GrillaFlex::MarcarRango(int f0, int f1, int c0, int c1) {
-    if (!redibujar_ || f1 < f0 || c1 < c0)
-        return;
+    if (!redibujar_ || f1 < f0 || c1 < c0) return;
     if (sucioF0_ < 0) {
         sucioF0_ = f0;
         sucioF1_ = f1;
@@ -704,10 +636,10 @@ void GrillaFlex::MarcarForma() {
 }
 
 void GrillaFlex::Programar() {
-    if (programado_ || !redibujar_)
-        return;
+    if (programado_ || !redibujar_) return;
     programado_ = true;
-    QMetaObject::invokeMethod(this, [this] { Publicar(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Publicar(); }, Qt::QueuedConnection);
 }
 
 void GrillaFlex::Publicar() {
@@ -715,8 +647,7 @@ void GrillaFlex::Publicar() {
     // A view that answers a notice by changing the grid does not publish
     // again inside this one: its changes go out on the next turn.
     if (!redibujar_ || publicando_) {
-        if (publicando_)
-            Programar();
+        if (publicando_) Programar();
         return;
     }
     publicando_ = true;
@@ -751,12 +682,10 @@ void GrillaFlex::Publicar() {
         sucioF0_ = sucioF1_ = -1;
         sucioC0_ = sucioC1_ = 0;
         if (c1 >= c0) {
-            if (f0 < filasFijasPublicadas_)
-                emit headerDataChanged(Qt::Horizontal, c0, c1);
+            if (f0 < filasFijasPublicadas_) emit headerDataChanged(Qt::Horizontal, c0, c1);
             const int m0 = std::max(FilaModelo(f0), 0);
             const int m1 = std::min(FilaModelo(f1), filasPublicadas_ - 1);
-            if (m1 >= m0)
-                emit dataChanged(index(m0, c0), index(m1, c1));
+            if (m1 >= m0) emit dataChanged(index(m0, c0), index(m1, c1));
         }
     }
     if (formatoCambiado_) {
@@ -770,11 +699,9 @@ void GrillaFlex::Publicar() {
 }
 
 void GrillaFlex::SetRedraw(bool b) {
-    if (b == redibujar_)
-        return;
+    if (b == redibujar_) return;
     redibujar_ = b;
-    if (!b)
-        return;
+    if (!b) return;
     beginResetModel();
     filasPublicadas_ = std::max(filas_ - filasFijas_, 0);
     columnasPublicadas_ = columnas_;
@@ -795,53 +722,41 @@ void GrillaFlex::SetFuenteBase(const QFont& f) {
 // ---------------------------------------------------------------------------
 // Qt model
 
-int GrillaFlex::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : filasPublicadas_;
-}
+int GrillaFlex::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : filasPublicadas_; }
 
-int GrillaFlex::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : columnasPublicadas_;
-}
+int GrillaFlex::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columnasPublicadas_; }
 
 Qt::ItemFlags GrillaFlex::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 QVariant GrillaFlex::DatoCelda(int fila, int columna, int role) const {
-    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= columnas_)
-        return QVariant();
+    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= columnas_) return QVariant();
     const Estilo& e = EstiloDe(fila, columna);
     switch (role) {
-    case Qt::DisplayRole:
-        return textos_[Indice(fila, columna)];
-    case Qt::BackgroundRole:
-        if (e.marcas & kFondoPropio)
-            return QBrush(AColorQt(e.fondo));
-        return QBrush(AColorQt(EnFijas(fila, columna) ? fondoFijo_ : fondo_));
-    case Qt::ForegroundRole:
-        if (e.marcas & kTextoPropio)
-            return QBrush(AColorQt(e.texto));
-        return QBrush(AColorQt(EnFijas(fila, columna) ? textoFijo_ : texto_));
-    case Qt::FontRole:
-        if (e.marcas & kNegrita)
-            return fuenteNegrita_;
-        return QVariant();
-    case Qt::TextAlignmentRole: {
-        const int a = alineaciones_[columna];
-        double v;
-        const bool numero = a == flexAlignGeneral && LeerNumero(textos_[Indice(fila, columna)], v);
-        return QVariant::fromValue(AlineacionQt(a, numero));
-    }
-    default:
-        return QVariant();
+        case Qt::DisplayRole: return textos_[Indice(fila, columna)];
+        case Qt::BackgroundRole:
+            if (e.marcas & kFondoPropio) return QBrush(AColorQt(e.fondo));
+            return QBrush(AColorQt(EnFijas(fila, columna) ? fondoFijo_ : fondo_));
+        case Qt::ForegroundRole:
+            if (e.marcas & kTextoPropio) return QBrush(AColorQt(e.texto));
+            return QBrush(AColorQt(EnFijas(fila, columna) ? textoFijo_ : texto_));
+        case Qt::FontRole:
+            if (e.marcas & kNegrita) return fuenteNegrita_;
+            return QVariant();
+        case Qt::TextAlignmentRole: {
+            const int a = alineaciones_[columna];
+            double v;
+            const bool numero = a == flexAlignGeneral && LeerNumero(textos_[Indice(fila, columna)], v);
+            return QVariant::fromValue(AlineacionQt(a, numero));
+        }
+        default: return QVariant();
     }
 }
 
 QVariant GrillaFlex::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return QVariant();
+    if (!index.isValid()) return QVariant();
     return DatoCelda(FilaDeModelo(index.row()), index.column(), role);
 }
 
@@ -849,10 +764,8 @@ QString GrillaFlex::TextoEncabezado(int columna) const {
     QString t;
     for (int f = 0; f < filasFijas_ && f < filas_; ++f) {
         const QString& parte = textos_[Indice(f, columna)];
-        if (parte.isEmpty())
-            continue;
-        if (!t.isEmpty())
-            t += QLatin1Char('\n');
+        if (parte.isEmpty()) continue;
+        if (!t.isEmpty()) t += QLatin1Char('\n');
         t += parte;
     }
     return t;
@@ -860,30 +773,23 @@ QString GrillaFlex::TextoEncabezado(int columna) const {
 
 QVariant GrillaFlex::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole)
-            return FilaDeModelo(section);
+        if (role == Qt::DisplayRole) return FilaDeModelo(section);
         return QVariant();
     }
-    if (section < 0 || section >= columnas_ || filasFijas_ == 0 || filasFijas_ > filas_)
-        return QVariant();
-    const int fila = filasFijas_ - 1;   // the fixed row nearest the data carries the look
+    if (section < 0 || section >= columnas_ || filasFijas_ == 0 || filasFijas_ > filas_) return QVariant();
+    const int fila = filasFijas_ - 1;  // the fixed row nearest the data carries the look
     switch (role) {
-    case Qt::DisplayRole:
-        return TextoEncabezado(section);
-    case Qt::BackgroundRole:
-        if (auto c = ColorFondoPropio(fila, section))
-            return QBrush(AColorQt(*c));
-        return QVariant();
-    case Qt::ForegroundRole:
-        if (auto c = ColorTextoPropio(fila, section))
-            return QBrush(AColorQt(*c));
-        return QVariant();
-    case Qt::FontRole:
-        if (Negrita(fila, section))
-            return fuenteNegrita_;
-        return QVariant();
-    default:
-        return QVariant();
+        case Qt::DisplayRole: return TextoEncabezado(section);
+        case Qt::BackgroundRole:
+            if (auto c = ColorFondoPropio(fila, section)) return QBrush(AColorQt(*c));
+            return QVariant();
+        case Qt::ForegroundRole:
+            if (auto c = ColorTextoPropio(fila, section)) return QBrush(AColorQt(*c));
+            return QVariant();
+        case Qt::FontRole:
+            if (Negrita(fila, section)) return fuenteNegrita_;
+            return QVariant();
+        default: return QVariant();
     }
 }
 

@@ -51,7 +51,7 @@ enum AlineacionFlex : int {
     flexAlignRightTop = 6,
     flexAlignRightCenter = 7,
     flexAlignRightBottom = 8,
-    flexAlignGeneral = 9,   // text to the left, numbers to the right
+    flexAlignGeneral = 9,  // text to the left, numbers to the right
 };
 
 // Sort kinds (Sort), the flex grid's values.
@@ -116,9 +116,9 @@ public:
 
     // --- current cell and selection ---------------------------------------
     int Row() const { return fila_; }
-    void SetRow(int fila);            // also collapses RowSel onto it
+    void SetRow(int fila);  // also collapses RowSel onto it
     int Col() const { return columna_; }
-    void SetCol(int columna);         // also collapses ColSel onto it
+    void SetCol(int columna);  // also collapses ColSel onto it
     int RowSel() const { return filaSel_; }
     void SetRowSel(int fila);
     int ColSel() const { return columnaSel_; }
@@ -222,7 +222,7 @@ private:
     struct Estilo {
         ColorVB fondo = 0;
         ColorVB texto = 0;
-        quint8 marcas = 0;   // bit 0: own back colour, bit 1: own text colour, bit 2: bold
+        quint8 marcas = 0;  // bit 0: own back colour, bit 1: own text colour, bit 2: bold
         bool operator==(const Estilo& o) const { return fondo == o.fondo && texto == o.texto && marcas == o.marcas; }
     };
     friend size_t qHash(const Estilo& e, size_t seed) noexcept { return qHashMulti(seed, e.fondo, e.texto, e.marcas); }
@@ -250,9 +250,9 @@ private:
     int columnas_ = 2;
     int filasFijas_ = 1;
     int columnasFijas_ = 1;
-    QList<QString> textos_;                // row-major; grows by reallocation, not by copying
-    std::vector<quint32> estiloCelda_;     // empty until a cell has a look
-    std::vector<Estilo> estilos_;          // [0] is the plain look
+    QList<QString> textos_;             // row-major; grows by reallocation, not by copying
+    std::vector<quint32> estiloCelda_;  // empty until a cell has a look
+    std::vector<Estilo> estilos_;       // [0] is the plain look
     QHash<Estilo, quint32> indiceEstilos_;
     quint32 ultimoEstilo_ = 0;
     std::vector<int> anchos_;
@@ -274,7 +274,7 @@ private:
 
     // What the views know.
     bool redibujar_ = true;
-    int filasPublicadas_ = 1;          // model rows (grid rows less fixed rows)
+    int filasPublicadas_ = 1;  // model rows (grid rows less fixed rows)
     int columnasPublicadas_ = 2;
     int filasFijasPublicadas_ = 1;
     bool programado_ = false;

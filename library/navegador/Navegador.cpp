@@ -51,9 +51,7 @@ QString CarpetaCanonica(const QString& ruta) {
     return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
 }
 
-void PermitirCarpeta(const QString& carpeta) {
-    CarpetasPermitidas().insert(CarpetaCanonica(carpeta));
-}
+void PermitirCarpeta(const QString& carpeta) { CarpetasPermitidas().insert(CarpetaCanonica(carpeta)); }
 
 bool ArchivoPermitido(const QString& ruta) {
     const QFileInfo fi(ruta);
@@ -176,7 +174,7 @@ Navegador::Navegador(QWidget* padre) : QWidget(padre) {
 
     connect(vista_, &QWebEngineView::loadFinished, this, &Navegador::CargaTerminada);
     connect(vista_, &QWebEngineView::printFinished, this, [this](bool ok) {
-        if (!imprimiendo_) return;   // a preview rendering: handled where it waits
+        if (!imprimiendo_) return;  // a preview rendering: handled where it waits
         imprimiendo_ = false;
         ultimaImpresionOk_ = ok;
         if (!ok)
@@ -215,8 +213,8 @@ bool Navegador::AntesDeNavegar(const QUrl& url, int tipo, bool marcoPrincipal) {
         n.Url = url.toString(QUrl::FullyEncoded);
     n.Direccion = ruta.mid(ruta.lastIndexOf(QLatin1Char('/')) + 1);
 
-    if (n.ClicEnlace && marcoPrincipal && urlPropia_.isValid() && url.scheme() == QLatin1String(kEsquema)
-        && pagina_->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == urlPropia_) {
+    if (n.ClicEnlace && marcoPrincipal && urlPropia_.isValid() && url.scheme() == QLatin1String(kEsquema) &&
+        pagina_->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == urlPropia_) {
         const QString carpetaPagina = QFileInfo(urlPropia_.path()).absolutePath();
         const QString carpetaDestino = QFileInfo(url.path()).absolutePath();
         n.ClicEnPaginaPropia = QDir::cleanPath(carpetaPagina) == QDir::cleanPath(carpetaDestino);
@@ -246,8 +244,8 @@ void Navegador::Navigate(const QString& destino) {
         }
     } else {
         const QUrl u(s);
-        const bool pareceRuta = s.startsWith(QLatin1Char('/')) || s.startsWith(QLatin1Char('\\'))
-                                || u.scheme().size() <= 1;   // "C:..." or a relative path
+        const bool pareceRuta = s.startsWith(QLatin1Char('/')) || s.startsWith(QLatin1Char('\\')) ||
+                                u.scheme().size() <= 1;  // "C:..." or a relative path
         if (!pareceRuta) {
             urlPropia_ = QUrl();
             vista_->load(u);
@@ -335,8 +333,7 @@ void Navegador::Buscar(const QString& texto, bool haciaAtras, bool mayusculas,
     if (mayusculas) f |= QWebEnginePage::FindCaseSensitively;
     // The engine takes the same text again as "find next" of the running
     // search, keeping its case rule: a change of case rule starts afresh.
-    if (!texto.isEmpty() && texto == ultimoTexto_ && mayusculas != ultimaMayusculas_)
-        pagina_->findText(QString());
+    if (!texto.isEmpty() && texto == ultimoTexto_ && mayusculas != ultimaMayusculas_) pagina_->findText(QString());
     ultimoTexto_ = texto;
     ultimaMayusculas_ = mayusculas;
     pagina_->findText(texto, f, [resultado](const QWebEngineFindTextResult& r) {
@@ -352,8 +349,7 @@ void Navegador::TextoPagina(std::function<void(const QString&)> resultado) {
 
 // ---- Find dialog ------------------------------------------------------------
 
-DialogoBuscarTexto::DialogoBuscarTexto(Navegador* navegador)
-    : QWidget(navegador, Qt::Tool), navegador_(navegador) {
+DialogoBuscarTexto::DialogoBuscarTexto(Navegador* navegador) : QWidget(navegador, Qt::Tool), navegador_(navegador) {
     setWindowTitle(QStringLiteral("Buscar"));
     setObjectName(QStringLiteral("DialogoBuscarTexto"));
     texto_ = new QLineEdit(this);

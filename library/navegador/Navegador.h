@@ -51,7 +51,7 @@ public:
         // ("file:///folder/_TC_FC_SUCURSAL_..."), else the URL as given;
         // always in its percent-encoded form.
         QString Url;
-        QUrl UrlQt;                 // the target as the engine reports it
+        QUrl UrlQt;  // the target as the engine reports it
         // The last segment of the target's path (percent-encoded): for a link
         // of a page, its address relative to the page's folder.
         QString Direccion;
@@ -59,7 +59,7 @@ public:
         // navigated to, leading into the same folder. Only such a navigation
         // may make the program act.
         bool ClicEnPaginaPropia = false;
-        bool ClicEnlace = false;    // any link click
+        bool ClicEnlace = false;  // any link click
         bool MarcoPrincipal = true;
     };
     // Called before every navigation of the main frame; setting `cancelar`
@@ -114,7 +114,7 @@ private:
     QWebEngineView* vista_ = nullptr;
     PaginaNavegador* pagina_ = nullptr;
     FuncionAntesDeNavegar antes_;
-    QUrl urlPropia_;          // the page file we navigated to, in our scheme
+    QUrl urlPropia_;  // the page file we navigated to, in our scheme
     std::unique_ptr<QPrinter> impresora_;
     QPointer<DialogoBuscarTexto> dialogoBuscar_;
     QString ultimoTexto_;

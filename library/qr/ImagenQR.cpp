@@ -17,8 +17,8 @@ using Codigo = std::unique_ptr<QRcode, Liberar>;
 
 Codigo Codificar(const QByteArray& datos) {
     if (datos.isEmpty()) return Codigo();
-    return Codigo(QRcode_encodeData(static_cast<int>(datos.size()), reinterpret_cast<const unsigned char*>(datos.constData()), 0,
-                                    QR_ECLEVEL_M));
+    return Codigo(QRcode_encodeData(static_cast<int>(datos.size()),
+                                    reinterpret_cast<const unsigned char*>(datos.constData()), 0, QR_ECLEVEL_M));
 }
 }  // namespace
 

@@ -6,7 +6,9 @@ namespace lumbra::reporte {
 
 namespace {
 
-QString Corchetes(const QString& n) { return QLatin1Char('[') + QString(n).replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']'); }
+QString Corchetes(const QString& n) {
+    return QLatin1Char('[') + QString(n).replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']');
+}
 
 class FilasRecordset : public Filas {
 public:
@@ -40,7 +42,8 @@ ConsultaSQL ArmarConsulta(const Definicion& def, const NodoSeleccion* seleccion,
     };
     auto columna = [&](const QString& v, const QString& c) {
         if (!NombreValido(c))
-            throw ErrorLibreria{ErrorReporte, QStringLiteral("Nombre de campo no válido: %1").arg(c), QStringLiteral("Reporte")};
+            throw ErrorLibreria{ErrorReporte, QStringLiteral("Nombre de campo no válido: %1").arg(c),
+                                QStringLiteral("Reporte")};
         return Corchetes(vista(v)) + QLatin1Char('.') + Corchetes(c);
     };
     ConsultaSQL r;

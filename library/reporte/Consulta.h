@@ -15,7 +15,7 @@ class clsDatos;
 namespace lumbra::reporte {
 
 struct ConsultaSQL {
-    QString sql;              // SQL Server text with "?" placeholders
+    QString sql;  // SQL Server text with "?" placeholders
     QVariantList valores;
 };
 

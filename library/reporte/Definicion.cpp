@@ -113,12 +113,12 @@ public:
             } else if (n == QLatin1String("banda")) {
                 Banda b = LeerBanda();
                 switch (b.tipo) {
-                case Banda::EncabezadoReporte: d.encabezadoReporte.push_back(std::move(b)); break;
-                case Banda::EncabezadoPagina: d.encabezadoPagina.push_back(std::move(b)); break;
-                case Banda::Detalle: d.detalle.push_back(std::move(b)); break;
-                case Banda::PiePagina: d.piePagina.push_back(std::move(b)); break;
-                case Banda::PieReporte: d.pieReporte.push_back(std::move(b)); break;
-                default: Fallo(QStringLiteral("una banda de grupo va dentro de <grupo>"));
+                    case Banda::EncabezadoReporte: d.encabezadoReporte.push_back(std::move(b)); break;
+                    case Banda::EncabezadoPagina: d.encabezadoPagina.push_back(std::move(b)); break;
+                    case Banda::Detalle: d.detalle.push_back(std::move(b)); break;
+                    case Banda::PiePagina: d.piePagina.push_back(std::move(b)); break;
+                    case Banda::PieReporte: d.pieReporte.push_back(std::move(b)); break;
+                    default: Fallo(QStringLiteral("una banda de grupo va dentro de <grupo>"));
                 }
             } else if (n == QLatin1String("grupo")) {
                 LeerGrupo(d);
@@ -198,11 +198,12 @@ private:
     QString archivo_;
 
     [[noreturn]] void Fallo(const QString& porque) {
-        throw ErrorLibreria{ErrorReporte,
-                            QStringLiteral("El archivo %1 no es una definición de reporte de Lumbra (%2%3)")
-                                .arg(archivo_, porque,
-                                     x_.lineNumber() > 0 ? QStringLiteral(", línea %1").arg(x_.lineNumber()) : QString()),
-                            QStringLiteral("Reporte")};
+        throw ErrorLibreria{
+            ErrorReporte,
+            QStringLiteral("El archivo %1 no es una definición de reporte de Lumbra (%2%3)")
+                .arg(archivo_, porque,
+                     x_.lineNumber() > 0 ? QStringLiteral(", línea %1").arg(x_.lineNumber()) : QString()),
+            QStringLiteral("Reporte")};
     }
     bool Siguiente() {
         while (!x_.atEnd()) {
@@ -236,7 +237,8 @@ private:
     QString Attr(const char* n) const { return x_.attributes().value(QLatin1String(n)).toString(); }
     bool Tiene(const char* n) const { return x_.attributes().hasAttribute(QLatin1String(n)); }
     QString Requerido(const char* n) {
-        if (!Tiene(n)) Fallo(QStringLiteral("falta el atributo %1 en <%2>").arg(QLatin1String(n), x_.name().toString()));
+        if (!Tiene(n))
+            Fallo(QStringLiteral("falta el atributo %1 en <%2>").arg(QLatin1String(n), x_.name().toString()));
         return Attr(n);
     }
     double Numero(const char* n, double def, bool requerido = false) {
@@ -246,7 +248,8 @@ private:
         }
         bool ok = false;
         const double v = Attr(n).trimmed().toDouble(&ok);
-        if (!ok || v < 0 || v > 10000) Fallo(QStringLiteral("%1=\"%2\" no es una medida").arg(QLatin1String(n), Attr(n)));
+        if (!ok || v < 0 || v > 10000)
+            Fallo(QStringLiteral("%1=\"%2\" no es una medida").arg(QLatin1String(n), Attr(n)));
         return v;
     }
     bool Flag(const char* n, bool def = false) {
@@ -260,7 +263,8 @@ private:
         if (!Tiene(n)) return def;
         const int i = opciones.indexOf(Attr(n));
         if (i < 0)
-            Fallo(QStringLiteral("%1=\"%2\": se esperaba %3").arg(QLatin1String(n), Attr(n), opciones.join(QStringLiteral(", "))));
+            Fallo(QStringLiteral("%1=\"%2\": se esperaba %3")
+                      .arg(QLatin1String(n), Attr(n), opciones.join(QStringLiteral(", "))));
         return i;
     }
     QColor Color(const char* n, const QColor& def) {
@@ -286,9 +290,7 @@ private:
                     for (const Operando* o : {&k.izq, &k.der})
                         if (o->tipo == Operando::Campo) usados_.push_back(RefCampo{o->vista, o->nombre});
             return c;
-        } catch (const ErrorLibreria& e) {
-            Fallo(e.Descripcion);
-        }
+        } catch (const ErrorLibreria& e) { Fallo(e.Descripcion); }
     }
 
     void LeerPagina(Definicion& d) {
@@ -301,22 +303,31 @@ private:
             if (d.anchoPagina < 20 || d.altoPagina < 20) Fallo(QStringLiteral("página demasiado pequeña"));
         } else {
             const QString t = Tiene("tamano") ? Attr("tamano") : QStringLiteral("A4");
-            if (t == QLatin1String("A4")) d.anchoPagina = 210, d.altoPagina = 297;
-            else if (t == QLatin1String("A5")) d.anchoPagina = 148, d.altoPagina = 210;
-            else if (t == QLatin1String("Carta")) d.anchoPagina = 215.9, d.altoPagina = 279.4;
-            else if (t == QLatin1String("Oficio")) d.anchoPagina = 215.9, d.altoPagina = 355.6;
-            else if (t == QLatin1String("Rollo80")) d.anchoPagina = 80, d.altoPagina = 0, d.rollo = true;
-            else if (t == QLatin1String("Rollo58")) d.anchoPagina = 58, d.altoPagina = 0, d.rollo = true;
-            else Fallo(QStringLiteral("tamano=\"%1\" desconocido").arg(t));
+            if (t == QLatin1String("A4"))
+                d.anchoPagina = 210, d.altoPagina = 297;
+            else if (t == QLatin1String("A5"))
+                d.anchoPagina = 148, d.altoPagina = 210;
+            else if (t == QLatin1String("Carta"))
+                d.anchoPagina = 215.9, d.altoPagina = 279.4;
+            else if (t == QLatin1String("Oficio"))
+                d.anchoPagina = 215.9, d.altoPagina = 355.6;
+            else if (t == QLatin1String("Rollo80"))
+                d.anchoPagina = 80, d.altoPagina = 0, d.rollo = true;
+            else if (t == QLatin1String("Rollo58"))
+                d.anchoPagina = 58, d.altoPagina = 0, d.rollo = true;
+            else
+                Fallo(QStringLiteral("tamano=\"%1\" desconocido").arg(t));
         }
-        if (!d.rollo && Opcion("orientacion", {"vertical", "horizontal"}, 0) == 1) std::swap(d.anchoPagina, d.altoPagina);
+        if (!d.rollo && Opcion("orientacion", {"vertical", "horizontal"}, 0) == 1)
+            std::swap(d.anchoPagina, d.altoPagina);
         const double m = d.rollo ? 3 : 10;
         d.margenSup = Numero("margen-superior", m);
         d.margenInf = Numero("margen-inferior", m);
         d.margenIzq = Numero("margen-izquierdo", m);
         d.margenDer = Numero("margen-derecho", m);
         if (d.AnchoUtil() <= 5) Fallo(QStringLiteral("los márgenes no dejan lugar"));
-        if (!d.rollo && d.altoPagina - d.margenSup - d.margenInf <= 5) Fallo(QStringLiteral("los márgenes no dejan lugar"));
+        if (!d.rollo && d.altoPagina - d.margenSup - d.margenInf <= 5)
+            Fallo(QStringLiteral("los márgenes no dejan lugar"));
         if (Tiene("fuente")) d.fuente = Attr("fuente");
         d.tamanoFuente = Numero("tamano-fuente", 9);
         if (d.tamanoFuente < 1) Fallo(QStringLiteral("tamano-fuente demasiado pequeño"));
@@ -341,7 +352,8 @@ private:
                     if (!NombreValido(campo)) Fallo(QStringLiteral("nombre de campo no válido: ") + campo);
                     const RefCampo con = Ref(Requerido("con"), "con");
                     if (!d.Vista(con.Vista))
-                        Fallo(QStringLiteral("el enlace de %1 nombra %2, que no está declarada antes").arg(v.nombre, con.Vista));
+                        Fallo(QStringLiteral("el enlace de %1 nombra %2, que no está declarada antes")
+                                  .arg(v.nombre, con.Vista));
                     v.enlaces.emplace_back(campo, con);
                     x_.skipCurrentElement();
                 }
@@ -368,8 +380,10 @@ private:
         TotalDef t;
         t.nombre = Requerido("nombre").trimmed();
         t.funcion = TotalDef::Funcion(Opcion("funcion", {"suma", "cuenta", "minimo", "maximo"}, 0));
-        if (t.funcion != TotalDef::Cuenta) t.campo = Ref(Requerido("campo"), "campo");
-        else if (Tiene("campo")) t.campo = Ref(Attr("campo"), "campo");
+        if (t.funcion != TotalDef::Cuenta)
+            t.campo = Ref(Requerido("campo"), "campo");
+        else if (Tiene("campo"))
+            t.campo = Ref(Attr("campo"), "campo");
         t.si = Cond("si");
         if (Tiene("grupo")) {
             t.porGrupo = true;
@@ -393,9 +407,12 @@ private:
                 LeerGrupo(d);
             } else if (n == QLatin1String("banda")) {
                 Banda b = LeerBanda();
-                if (b.tipo == Banda::EncabezadoGrupo) d.grupos[indice].encabezados.push_back(std::move(b));
-                else if (b.tipo == Banda::PieGrupo) d.grupos[indice].pies.push_back(std::move(b));
-                else Fallo(QStringLiteral("dentro de <grupo> solo van bandas encabezado-grupo y pie-grupo"));
+                if (b.tipo == Banda::EncabezadoGrupo)
+                    d.grupos[indice].encabezados.push_back(std::move(b));
+                else if (b.tipo == Banda::PieGrupo)
+                    d.grupos[indice].pies.push_back(std::move(b));
+                else
+                    Fallo(QStringLiteral("dentro de <grupo> solo van bandas encabezado-grupo y pie-grupo"));
             } else {
                 Fallo(QStringLiteral("elemento desconocido <%1> en <grupo>").arg(n));
             }
@@ -405,9 +422,10 @@ private:
     Banda LeerBanda() {
         Atributos({"tipo", "alto", "suprimir-si", "nueva-pagina-antes", "nueva-pagina-despues"});
         Banda b;
-        b.tipo = Banda::Tipo(Opcion("tipo", {"encabezado-reporte", "encabezado-pagina", "encabezado-grupo", "detalle",
-                                               "pie-grupo", "pie-pagina", "pie-reporte"},
-                                     -1));
+        b.tipo = Banda::Tipo(Opcion("tipo",
+                                    {"encabezado-reporte", "encabezado-pagina", "encabezado-grupo", "detalle",
+                                     "pie-grupo", "pie-pagina", "pie-reporte"},
+                                    -1));
         if (int(b.tipo) < 0) Requerido("tipo");
         b.alto = Numero("alto", 0, true);
         b.suprimir = Cond("suprimir-si");
@@ -459,14 +477,20 @@ private:
                 if (p.texto.isEmpty()) Fallo(QStringLiteral("falta el nombre en {%1}").arg(dentro));
             } else if (dentro.startsWith(QLatin1Char('#'))) {
                 const QString k = dentro.mid(1).trimmed();
-                if (k == QLatin1String("pagina")) p.tipo = Pieza::Pagina;
-                else if (k == QLatin1String("paginas")) p.tipo = Pieza::Paginas;
-                else if (k == QLatin1String("fecha")) p.tipo = Pieza::Fecha;
-                else if (k == QLatin1String("hora")) p.tipo = Pieza::Hora;
-                else Fallo(QStringLiteral("{%1} desconocido").arg(dentro));
+                if (k == QLatin1String("pagina"))
+                    p.tipo = Pieza::Pagina;
+                else if (k == QLatin1String("paginas"))
+                    p.tipo = Pieza::Paginas;
+                else if (k == QLatin1String("fecha"))
+                    p.tipo = Pieza::Fecha;
+                else if (k == QLatin1String("hora"))
+                    p.tipo = Pieza::Hora;
+                else
+                    Fallo(QStringLiteral("{%1} desconocido").arg(dentro));
             } else {
                 p.tipo = Pieza::Campo;
-                if (!LeerRefCampo(dentro, p.campo)) Fallo(QStringLiteral("{%1} no es un campo VISTA.CAMPO").arg(dentro));
+                if (!LeerRefCampo(dentro, p.campo))
+                    Fallo(QStringLiteral("{%1} no es un campo VISTA.CAMPO").arg(dentro));
                 usados_.push_back(p.campo);
             }
             cerrarLiteral();
@@ -498,10 +522,14 @@ private:
             e.fondo = Color("fondo", QColor());
             if (Tiene("formato")) {
                 const QString f = Attr("formato");
-                if (f == QLatin1String("fecha")) e.formato.tipo = Formato::Fecha;
-                else if (f.startsWith(QLatin1String("fecha:"))) e.formato = {Formato::Fecha, f.mid(6)};
-                else if (f.startsWith(QLatin1String("numero:"))) e.formato = {Formato::Numero, f.mid(7)};
-                else Fallo(QStringLiteral("formato=\"%1\" desconocido").arg(f));
+                if (f == QLatin1String("fecha"))
+                    e.formato.tipo = Formato::Fecha;
+                else if (f.startsWith(QLatin1String("fecha:")))
+                    e.formato = {Formato::Fecha, f.mid(6)};
+                else if (f.startsWith(QLatin1String("numero:")))
+                    e.formato = {Formato::Numero, f.mid(7)};
+                else
+                    Fallo(QStringLiteral("formato=\"%1\" desconocido").arg(f));
                 if (e.formato.tipo == Formato::Numero && e.formato.patron.isEmpty())
                     Fallo(QStringLiteral("formato numero sin patrón"));
             }
@@ -510,9 +538,12 @@ private:
             QString contenido;
             while (!x_.atEnd()) {
                 x_.readNext();
-                if (x_.isCharacters()) contenido += x_.text();
-                else if (x_.isEndElement()) break;
-                else if (x_.isStartElement()) Fallo(QStringLiteral("<texto> solo lleva texto"));
+                if (x_.isCharacters())
+                    contenido += x_.text();
+                else if (x_.isEndElement())
+                    break;
+                else if (x_.isStartElement())
+                    Fallo(QStringLiteral("<texto> solo lleva texto"));
             }
             e.piezas = Plantilla(contenido);
             return e;

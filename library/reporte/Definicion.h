@@ -32,43 +32,43 @@ bool NombreValido(const QString& nombre);
 // One token of a text item's template.
 struct Pieza {
     enum Tipo { Literal, Campo, Formula, Total, Pagina, Paginas, Fecha, Hora } tipo = Literal;
-    QString texto;     // Literal: the text; Formula/Total: the name
-    RefCampo campo;    // Campo
-    int col = -1;      // Campo: its column in Definicion::campos
+    QString texto;   // Literal: the text; Formula/Total: the name
+    RefCampo campo;  // Campo
+    int col = -1;    // Campo: its column in Definicion::campos
 };
 
 struct Formato {
     enum Tipo { Ninguno, Numero, Fecha } tipo = Ninguno;
-    QString patron;    // empty with Fecha: the regional short date
+    QString patron;  // empty with Fecha: the regional short date
 };
 
 struct Elemento {
     enum Tipo { Texto, Linea, Caja, Imagen, Subreporte } tipo = Texto;
-    double x = 0, y = 0, ancho = 0, alto = 0;     // Linea: x,y = x1,y1; ancho,alto = x2,y2
+    double x = 0, y = 0, ancho = 0, alto = 0;  // Linea: x,y = x1,y1; ancho,alto = x2,y2
     std::shared_ptr<Condicion> suprimir;
     // Texto
     std::vector<Pieza> piezas;
     QString fuente;
     double tamano = 0;
     bool negrita = false, cursiva = false, subrayado = false, ajustar = false, borde = false;
-    int alineacion = 0;        // 0 left, 1 centre, 2 right, 3 justified
-    int vertical = 0;          // 0 top, 1 centre, 2 bottom
+    int alineacion = 0;  // 0 left, 1 centre, 2 right, 3 justified
+    int vertical = 0;    // 0 top, 1 centre, 2 bottom
     QColor color = Qt::black, fondo;
     Formato formato;
     // Linea, Caja
     double grosor = 0.2, redondeo = 0;
-    int estilo = 0;            // 0 solid, 1 dashes, 2 dots
+    int estilo = 0;  // 0 solid, 1 dashes, 2 dots
     QColor relleno;
     // Imagen
-    QString archivo;           // absolute path, checked to lie in the definition's folder
+    QString archivo;  // absolute path, checked to lie in the definition's folder
     RefCampo campoImagen;
     int colImagen = -1;
     bool estirar = false;
     // Subreporte
     QString nombre;
-    std::vector<std::pair<RefCampo, RefCampo>> enlaces;   // subreport field, field of this report
-    std::vector<int> colEnlaces;                           // columns of the fields of this report
-    bool PorPagina() const;    // holds a page number or page count
+    std::vector<std::pair<RefCampo, RefCampo>> enlaces;  // subreport field, field of this report
+    std::vector<int> colEnlaces;                         // columns of the fields of this report
+    bool PorPagina() const;                              // holds a page number or page count
 };
 
 struct Banda {
@@ -89,7 +89,7 @@ struct Grupo {
 struct VistaDatos {
     QString nombre;
     bool izquierda = false;
-    std::vector<std::pair<QString, RefCampo>> enlaces;   // field of this view, field of an earlier view
+    std::vector<std::pair<QString, RefCampo>> enlaces;  // field of this view, field of an earlier view
 };
 
 struct OrdenDatos {
@@ -105,14 +105,14 @@ struct TotalDef {
     std::shared_ptr<Condicion> si;
     bool porGrupo = false;
     RefCampo grupo;
-    int nivelGrupo = -1;       // index in Definicion::grupos
+    int nivelGrupo = -1;  // index in Definicion::grupos
 };
 
 struct Definicion {
-    QString archivo;           // where it was read from
-    QString carpeta;           // its folder, ending in "/"
+    QString archivo;  // where it was read from
+    QString carpeta;  // its folder, ending in "/"
     QString titulo;
-    QByteArray fuenteXml;      // the file as read (kept for the saved report)
+    QByteArray fuenteXml;  // the file as read (kept for the saved report)
     // Page, in mm.
     double anchoPagina = 210, altoPagina = 297;
     bool rollo = false;
@@ -121,13 +121,13 @@ struct Definicion {
     double tamanoFuente = 9;
     std::vector<VistaDatos> vistas;
     std::vector<OrdenDatos> orden;
-    std::vector<std::pair<QString, QString>> formulas;   // name, default value
+    std::vector<std::pair<QString, QString>> formulas;  // name, default value
     std::vector<TotalDef> totales;
     std::vector<Banda> encabezadoReporte, encabezadoPagina, detalle, piePagina, pieReporte;
-    std::vector<Grupo> grupos;                          // outermost first
+    std::vector<Grupo> grupos;  // outermost first
     // Every field the definition reads, once each: the columns of its query.
     std::vector<RefCampo> campos;
-    bool usaPaginas = false;   // some text holds the page count
+    bool usaPaginas = false;  // some text holds the page count
 
     // Column of a field, adding it when `agregar`; -1 when absent.
     int Columna(const RefCampo& r, bool agregar = false);

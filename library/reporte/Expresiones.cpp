@@ -11,11 +11,12 @@ namespace {
 
 [[noreturn]] void Fallo(const QString& que, const QString& texto, int pos, const QString& porque) {
     const QString resto = texto.mid(pos).trimmed();
-    throw ErrorLibreria{ErrorReporte,
-                        QStringLiteral("%1 no se puede leer: \"%2\" (%3%4)")
-                            .arg(que, texto, porque,
-                                 resto.isEmpty() ? QString() : QStringLiteral(" en \"") + resto.left(60) + QLatin1Char('"')),
-                        QStringLiteral("Reporte")};
+    throw ErrorLibreria{
+        ErrorReporte,
+        QStringLiteral("%1 no se puede leer: \"%2\" (%3%4)")
+            .arg(que, texto, porque,
+                 resto.isEmpty() ? QString() : QStringLiteral(" en \"") + resto.left(60) + QLatin1Char('"')),
+        QStringLiteral("Reporte")};
 }
 
 bool NombreCampoValido(const QString& n) {
@@ -220,13 +221,20 @@ Comparacion LeerComparacion(Lector& l) {
         }
         return false;
     };
-    if (sigue("<>")) c.op = Comparacion::Distinto;
-    else if (sigue("<=")) c.op = Comparacion::MenorIgual;
-    else if (sigue(">=")) c.op = Comparacion::MayorIgual;
-    else if (sigue("=")) c.op = Comparacion::Igual;
-    else if (sigue("<")) c.op = Comparacion::Menor;
-    else if (sigue(">")) c.op = Comparacion::Mayor;
-    else l.Error(QStringLiteral("se esperaba una comparación (= <> < <= > >=)"));
+    if (sigue("<>"))
+        c.op = Comparacion::Distinto;
+    else if (sigue("<="))
+        c.op = Comparacion::MenorIgual;
+    else if (sigue(">="))
+        c.op = Comparacion::MayorIgual;
+    else if (sigue("="))
+        c.op = Comparacion::Igual;
+    else if (sigue("<"))
+        c.op = Comparacion::Menor;
+    else if (sigue(">"))
+        c.op = Comparacion::Mayor;
+    else
+        l.Error(QStringLiteral("se esperaba una comparación (= <> < <= > >=)"));
     c.der = LeerOperando(l);
     return c;
 }
@@ -235,11 +243,15 @@ Comparacion LeerComparacion(Lector& l) {
 bool ComoNumero(const QVariant& v, double& n) {
     if (!v.isValid() || v.isNull()) return false;
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::Long:
-        n = v.toDouble();
-        return true;
-    default: break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::Long: n = v.toDouble(); return true;
+        default: break;
     }
     if (v.userType() == qMetaTypeId<Moneda>()) {
         n = v.value<Moneda>().ToDouble();
@@ -278,7 +290,8 @@ QString CondicionSQL(const NodoSeleccion& nodo, const std::function<QString(cons
     }
     QStringList partes;
     for (const NodoSeleccion& h : nodo.hijos) partes.append(CondicionSQL(h, columna, valores));
-    return QLatin1Char('(') + partes.join(nodo.tipo == NodoSeleccion::Y ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
+    return QLatin1Char('(') +
+           partes.join(nodo.tipo == NodoSeleccion::Y ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
            QLatin1Char(')');
 }
 
@@ -286,9 +299,12 @@ bool LeerItemOrden(const QString& texto, ItemOrden& item) {
     if (texto.trimmed().isEmpty()) return false;
     Lector l{texto, QStringLiteral("El orden")};
     l.Blancos();
-    if (l.Ver(QLatin1Char('+'))) item.descendente = false;
-    else if (l.Ver(QLatin1Char('-'))) item.descendente = true;
-    else l.Error(QStringLiteral("se esperaba \"+\" o \"-\""));
+    if (l.Ver(QLatin1Char('+')))
+        item.descendente = false;
+    else if (l.Ver(QLatin1Char('-')))
+        item.descendente = true;
+    else
+        l.Error(QStringLiteral("se esperaba \"+\" o \"-\""));
     ++l.p;
     l.Campo(item.vista, item.campo);
     if (!l.Fin()) l.Error(QStringLiteral("texto de más"));
@@ -300,9 +316,10 @@ bool LeerFormula(const QString& texto, QString& nombre, QString& valor) {
     const int igual = texto.indexOf(QLatin1Char('='));
     nombre = igual < 0 ? QString() : texto.left(igual).trimmed();
     if (igual < 0 || nombre.isEmpty())
-        throw ErrorLibreria{ErrorReporte,
-                            QStringLiteral("La fórmula no se puede leer: \"%1\" (se esperaba Nombre = 'valor')").arg(texto),
-                            QStringLiteral("Reporte")};
+        throw ErrorLibreria{
+            ErrorReporte,
+            QStringLiteral("La fórmula no se puede leer: \"%1\" (se esperaba Nombre = 'valor')").arg(texto),
+            QStringLiteral("Reporte")};
     const QString resto = texto.mid(igual + 1);
     const int a = resto.indexOf(QLatin1Char('\''));
     const int b = resto.lastIndexOf(QLatin1Char('\''));
@@ -341,12 +358,12 @@ bool Evaluar(const Condicion& c, const ValorOperando& valor) {
             const int r = Comparar(val(k.izq), val(k.der));
             bool ok = false;
             switch (k.op) {
-            case Comparacion::Igual: ok = r == 0; break;
-            case Comparacion::Distinto: ok = r != 0; break;
-            case Comparacion::Menor: ok = r < 0; break;
-            case Comparacion::MenorIgual: ok = r <= 0; break;
-            case Comparacion::Mayor: ok = r > 0; break;
-            case Comparacion::MayorIgual: ok = r >= 0; break;
+                case Comparacion::Igual: ok = r == 0; break;
+                case Comparacion::Distinto: ok = r != 0; break;
+                case Comparacion::Menor: ok = r < 0; break;
+                case Comparacion::MenorIgual: ok = r <= 0; break;
+                case Comparacion::Mayor: ok = r > 0; break;
+                case Comparacion::MayorIgual: ok = r >= 0; break;
             }
             if (!ok) {
                 todas = false;

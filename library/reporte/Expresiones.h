@@ -26,9 +26,9 @@ constexpr long ErrorReporte = 20599;
 
 struct NodoSeleccion {
     enum Tipo { Y, O, Termino } tipo = Termino;
-    std::vector<NodoSeleccion> hijos;       // Y, O
-    QString vista, campo;                   // Termino
-    QVariant valor;                         // Termino: QString or a number
+    std::vector<NodoSeleccion> hijos;  // Y, O
+    QString vista, campo;              // Termino
+    QVariant valor;                    // Termino: QString or a number
 };
 
 // Parses a selection text. An empty or blank text gives nullptr (no
@@ -66,10 +66,10 @@ bool LeerFormula(const QString& texto, QString& nombre, QString& valor);
 
 struct Operando {
     enum Tipo { Campo, Formula, Total, Texto, Numero } tipo = Texto;
-    QString vista, nombre;      // Campo: view and field; Formula, Total: name
-    QString texto;              // Texto
-    double numero = 0;          // Numero
-    int col = -1;               // Campo: its column in the report's query
+    QString vista, nombre;  // Campo: view and field; Formula, Total: name
+    QString texto;          // Texto
+    double numero = 0;      // Numero
+    int col = -1;           // Campo: its column in the report's query
 };
 
 struct Comparacion {

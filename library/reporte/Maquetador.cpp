@@ -45,40 +45,44 @@ void DibujarPagina(QPainter& p, const Pagina& pagina, double dpi) {
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Trazo& t : pagina.trazos) {
         switch (t.tipo) {
-        case Trazo::Texto:
-            if (t.fuente != actual) {
-                p.setFont(fuentes[size_t(t.fuente)]);
-                actual = t.fuente;
+            case Trazo::Texto:
+                if (t.fuente != actual) {
+                    p.setFont(fuentes[size_t(t.fuente)]);
+                    actual = t.fuente;
+                }
+                if (t.color != colorActual || p.pen().style() != Qt::SolidLine) {
+                    p.setPen(QPen(t.color));
+                    colorActual = t.color;
+                }
+                p.drawText(QPointF(t.punto.x() * k, t.punto.y() * k), t.texto);
+                break;
+            case Trazo::Linea:
+            case Trazo::Caja: {
+                QPen pen(t.color);
+                pen.setWidthF(std::max(0.0, t.grosor) * k);
+                pen.setStyle(t.grosor <= 0
+                                 ? Qt::NoPen
+                                 : (t.estilo == 1 ? Qt::DashLine : (t.estilo == 2 ? Qt::DotLine : Qt::SolidLine)));
+                p.setPen(pen);
+                colorActual = QColor();
+                const QRectF r(t.caja.x() * k, t.caja.y() * k, t.caja.width() * k, t.caja.height() * k);
+                if (t.tipo == Trazo::Linea) {
+                    p.drawLine(r.topLeft(), r.bottomRight());
+                } else {
+                    p.setBrush(t.relleno.isValid() ? QBrush(t.relleno) : QBrush(Qt::NoBrush));
+                    if (t.redondeo > 0)
+                        p.drawRoundedRect(r, t.redondeo * k, t.redondeo * k);
+                    else
+                        p.drawRect(r);
+                    p.setBrush(Qt::NoBrush);
+                }
+                break;
             }
-            if (t.color != colorActual || p.pen().style() != Qt::SolidLine) {
-                p.setPen(QPen(t.color));
-                colorActual = t.color;
+            case Trazo::Imagen: {
+                const QRectF r(t.caja.x() * k, t.caja.y() * k, t.caja.width() * k, t.caja.height() * k);
+                p.drawImage(r, t.imagen);
+                break;
             }
-            p.drawText(QPointF(t.punto.x() * k, t.punto.y() * k), t.texto);
-            break;
-        case Trazo::Linea:
-        case Trazo::Caja: {
-            QPen pen(t.color);
-            pen.setWidthF(std::max(0.0, t.grosor) * k);
-            pen.setStyle(t.grosor <= 0 ? Qt::NoPen : (t.estilo == 1 ? Qt::DashLine : (t.estilo == 2 ? Qt::DotLine : Qt::SolidLine)));
-            p.setPen(pen);
-            colorActual = QColor();
-            const QRectF r(t.caja.x() * k, t.caja.y() * k, t.caja.width() * k, t.caja.height() * k);
-            if (t.tipo == Trazo::Linea) {
-                p.drawLine(r.topLeft(), r.bottomRight());
-            } else {
-                p.setBrush(t.relleno.isValid() ? QBrush(t.relleno) : QBrush(Qt::NoBrush));
-                if (t.redondeo > 0) p.drawRoundedRect(r, t.redondeo * k, t.redondeo * k);
-                else p.drawRect(r);
-                p.setBrush(Qt::NoBrush);
-            }
-            break;
-        }
-        case Trazo::Imagen: {
-            const QRectF r(t.caja.x() * k, t.caja.y() * k, t.caja.width() * k, t.caja.height() * k);
-            p.drawImage(r, t.imagen);
-            break;
-        }
         }
     }
 }
@@ -86,24 +90,24 @@ void DibujarPagina(QPainter& p, const Pagina& pagina, double dpi) {
 QString TextoFormateado(const QVariant& v, const Formato& f) {
     if (!v.isValid() || v.isNull()) return QString();
     switch (f.tipo) {
-    case Formato::Ninguno:
-        return TextoValor(v).trimmed();
-    case Formato::Numero: {
-        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
-            const QString s = v.toString().trimmed();
-            if (!EsNumerico(s)) return QString();
-            return FormatearNumero(ValorMoneda(s), f.patron);
+        case Formato::Ninguno: return TextoValor(v).trimmed();
+        case Formato::Numero: {
+            if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+                const QString s = v.toString().trimmed();
+                if (!EsNumerico(s)) return QString();
+                return FormatearNumero(ValorMoneda(s), f.patron);
+            }
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                return FormatearNumero(v.toDouble(), f.patron);
+            return FormatearNumero(ValorMoneda(v), f.patron);
         }
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return FormatearNumero(v.toDouble(), f.patron);
-        return FormatearNumero(ValorMoneda(v), f.patron);
-    }
-    case Formato::Fecha: {
-        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QString();
-        bool ok = false;
-        const QDateTime d = ValorFecha(v, &ok);
-        if (!ok || !d.isValid()) return QString();
-        return f.patron.isEmpty() ? TextoFechaCorta(d.date()) : FormatearFecha(d, f.patron);
-    }
+        case Formato::Fecha: {
+            if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QString();
+            bool ok = false;
+            const QDateTime d = ValorFecha(v, &ok);
+            if (!ok || !d.isValid()) return QString();
+            return f.patron.isEmpty() ? TextoFechaCorta(d.date()) : FormatearFecha(d, f.patron);
+        }
     }
     return QString();
 }
@@ -120,7 +124,7 @@ public:
     struct M {
         FuenteTexto f;
         std::unique_ptr<QFontMetricsF> fm;
-        double ascenso, alto, interlineado;   // mm
+        double ascenso, alto, interlineado;  // mm
     };
     const M& De(const FuenteTexto& f) {
         for (const auto& m : cache_)
@@ -201,7 +205,7 @@ struct Ejecucion {
 struct TextoPreparado {
     std::vector<QString> lineas;
     int fuente = -1;
-    bool tarde = false;    // page tokens: resolved when drawn
+    bool tarde = false;  // page tokens: resolved when drawn
 };
 
 struct BandaPreparada {
@@ -216,13 +220,13 @@ struct Estado {
     OrigenDatos& origen;
     Sumidero* sumidero;
     Medidas& med;
-    Definicion& def;          // main report: page and page bands
+    Definicion& def;  // main report: page and page bands
     Ejecucion* principal = nullptr;
     Pagina pag{};
     bool abierta = false, cuerpo = false, saltoPendiente = false, pendienteEncabezado = false;
     double y = 0;
     int numeroGlobal = 0, numeroSegmento = 0, segmento = 0, item = 0, paginas = 0;
-    std::vector<int> conteos{};               // pages per segment, counted in this pass
+    std::vector<int> conteos{};  // pages per segment, counted in this pass
     const std::vector<int>* conteosPrevios = nullptr;
 
     double AltoPie() const {
@@ -255,7 +259,8 @@ struct Estado {
     QVariant Total(const Ejecucion& e, const QString& nombre) const {
         for (size_t i = 0; i < e.def.totales.size(); ++i)
             if (e.def.totales[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0) {
-                if (e.def.totales[i].funcion == TotalDef::Cuenta) return QVariant::fromValue(Moneda::DesdeDiezmilesimos(e.cuentas[i] * 10000));
+                if (e.def.totales[i].funcion == TotalDef::Cuenta)
+                    return QVariant::fromValue(Moneda::DesdeDiezmilesimos(e.cuentas[i] * 10000));
                 return QVariant::fromValue(e.totales[i]);
             }
         return QVariant();
@@ -272,21 +277,21 @@ struct Estado {
         QString r;
         for (const Pieza& p : el.piezas) {
             switch (p.tipo) {
-            case Pieza::Literal: r += p.texto; break;
-            case Pieza::Campo: r += TextoFormateado(ValorCampo(e, p.col), el.formato); break;
-            case Pieza::Formula: {
-                const QString v = Formula(e, p.texto);
-                r += el.formato.tipo == Formato::Ninguno ? v : TextoFormateado(v, el.formato);
-                break;
-            }
-            case Pieza::Total: r += TextoFormateado(Total(e, p.texto), el.formato); break;
-            case Pieza::Pagina: r += QString::number(numeroSegmento); break;
-            case Pieza::Paginas: r += QString::number(PaginasSegmento()); break;
-            case Pieza::Fecha:
-                r += el.formato.tipo == Formato::Fecha ? TextoFormateado(trabajo.fecha, el.formato)
-                                                       : TextoFechaCorta(trabajo.fecha.date());
-                break;
-            case Pieza::Hora: r += FormatearFecha(trabajo.fecha, QStringLiteral("hh:nn")); break;
+                case Pieza::Literal: r += p.texto; break;
+                case Pieza::Campo: r += TextoFormateado(ValorCampo(e, p.col), el.formato); break;
+                case Pieza::Formula: {
+                    const QString v = Formula(e, p.texto);
+                    r += el.formato.tipo == Formato::Ninguno ? v : TextoFormateado(v, el.formato);
+                    break;
+                }
+                case Pieza::Total: r += TextoFormateado(Total(e, p.texto), el.formato); break;
+                case Pieza::Pagina: r += QString::number(numeroSegmento); break;
+                case Pieza::Paginas: r += QString::number(PaginasSegmento()); break;
+                case Pieza::Fecha:
+                    r += el.formato.tipo == Formato::Fecha ? TextoFormateado(trabajo.fecha, el.formato)
+                                                           : TextoFechaCorta(trabajo.fecha.date());
+                    break;
+                case Pieza::Hora: r += FormatearFecha(trabajo.fecha, QStringLiteral("hh:nn")); break;
             }
         }
         return r;
@@ -351,8 +356,10 @@ struct Estado {
         const int fid = Fuente(FuenteDe(el));
         const double altoTexto = n ? double(n - 1) * m.interlineado + m.alto : 0;
         double base = cajaReal.y() + m.ascenso;
-        if (el.vertical == 1) base += (altoCaja - altoTexto) / 2;
-        else if (el.vertical == 2) base += altoCaja - altoTexto;
+        if (el.vertical == 1)
+            base += (altoCaja - altoTexto) / 2;
+        else if (el.vertical == 2)
+            base += altoCaja - altoTexto;
         ++item;
         for (size_t i = 0; i < n; ++i) {
             const QString& s = t.lineas[i];
@@ -403,45 +410,46 @@ struct Estado {
             const Elemento& el = b.elementos[i];
             const double x = e.x0;
             switch (el.tipo) {
-            case Elemento::Texto: DibujarTexto(e, el, p.textos[i], x, top); break;
-            case Elemento::Linea: {
-                Trazo t;
-                t.tipo = Trazo::Linea;
-                t.caja = QRectF(QPointF(x + el.x, top + el.y), QPointF(x + el.ancho, top + el.alto));
-                t.color = el.color;
-                t.grosor = el.grosor;
-                t.estilo = el.estilo;
-                pag.trazos.push_back(t);
-                break;
-            }
-            case Elemento::Caja: {
-                Trazo t;
-                t.tipo = Trazo::Caja;
-                t.caja = QRectF(x + el.x, top + el.y, el.ancho, el.alto);
-                t.color = el.color;
-                t.grosor = el.grosor;
-                t.relleno = el.relleno;
-                t.redondeo = el.redondeo;
-                pag.trazos.push_back(t);
-                break;
-            }
-            case Elemento::Imagen: {
-                const QImage im = Imagen(e, el);
-                if (im.isNull()) break;
-                QRectF r(x + el.x, top + el.y, el.ancho, el.alto);
-                if (!el.estirar && im.width() > 0 && im.height() > 0) {
-                    const double ka = std::min(r.width() / im.width(), r.height() / im.height());
-                    const QSizeF s(im.width() * ka, im.height() * ka);
-                    r = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, s.width(), s.height());
+                case Elemento::Texto: DibujarTexto(e, el, p.textos[i], x, top); break;
+                case Elemento::Linea: {
+                    Trazo t;
+                    t.tipo = Trazo::Linea;
+                    t.caja = QRectF(QPointF(x + el.x, top + el.y), QPointF(x + el.ancho, top + el.alto));
+                    t.color = el.color;
+                    t.grosor = el.grosor;
+                    t.estilo = el.estilo;
+                    pag.trazos.push_back(t);
+                    break;
                 }
-                Trazo t;
-                t.tipo = Trazo::Imagen;
-                t.caja = r;
-                t.imagen = im;
-                pag.trazos.push_back(t);
-                break;
-            }
-            case Elemento::Subreporte: break;
+                case Elemento::Caja: {
+                    Trazo t;
+                    t.tipo = Trazo::Caja;
+                    t.caja = QRectF(x + el.x, top + el.y, el.ancho, el.alto);
+                    t.color = el.color;
+                    t.grosor = el.grosor;
+                    t.relleno = el.relleno;
+                    t.redondeo = el.redondeo;
+                    pag.trazos.push_back(t);
+                    break;
+                }
+                case Elemento::Imagen: {
+                    const QImage im = Imagen(e, el);
+                    if (im.isNull()) break;
+                    QRectF r(x + el.x, top + el.y, el.ancho, el.alto);
+                    if (!el.estirar && im.width() > 0 && im.height() > 0) {
+                        const double ka = std::min(r.width() / im.width(), r.height() / im.height());
+                        const QSizeF s(im.width() * ka, im.height() * ka);
+                        r = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2,
+                                   s.width(), s.height());
+                    }
+                    Trazo t;
+                    t.tipo = Trazo::Imagen;
+                    t.caja = r;
+                    t.imagen = im;
+                    pag.trazos.push_back(t);
+                    break;
+                }
+                case Elemento::Subreporte: break;
             }
         }
     }
@@ -458,7 +466,7 @@ struct Estado {
         cuerpo = false;
         y = def.margenSup;
         if (numeroGlobal == 1 && !def.encabezadoReporte.empty()) {
-            pendienteEncabezado = true;   // after the report header
+            pendienteEncabezado = true;  // after the report header
             return;
         }
         EncabezadoPagina();
@@ -503,7 +511,8 @@ struct Estado {
         Abrir();
     }
     void NuevoSegmento() {
-        if (abierta && cuerpo) Cerrar();
+        if (abierta && cuerpo)
+            Cerrar();
         else if (abierta) {
             // An empty page opened for the previous segment becomes the
             // first page of the new one.
@@ -532,8 +541,10 @@ struct Estado {
         const size_t desde = pag.trazos.size();
         DibujarElementos(e, p, top);
         Repartir(desde, top);
-        if (numeroGlobal == pagina) y = top + p.alto;
-        else y = std::max(y, def.margenSup);
+        if (numeroGlobal == pagina)
+            y = top + p.alto;
+        else
+            y = std::max(y, def.margenSup);
         cuerpo = true;
         // Subreports flow from their place in the band.
         for (size_t i = 0; i < b.elementos.size(); ++i) {
@@ -559,12 +570,15 @@ struct Estado {
         std::vector<Trazo> resto;
         std::vector<Trazo> quedan(pag.trazos.begin(), pag.trazos.begin() + long(desde));
         for (size_t i = desde; i < pag.trazos.size(); ++i) {
-            if (Fondo(pag.trazos[i]) > limite + 1e-6 && Arriba(pag.trazos[i]) > top + 1e-6) resto.push_back(pag.trazos[i]);
-            else quedan.push_back(pag.trazos[i]);
+            if (Fondo(pag.trazos[i]) > limite + 1e-6 && Arriba(pag.trazos[i]) > top + 1e-6)
+                resto.push_back(pag.trazos[i]);
+            else
+                quedan.push_back(pag.trazos[i]);
         }
         pag.trazos = std::move(quedan);
         while (!resto.empty()) {
-            std::sort(resto.begin(), resto.end(), [&](const Trazo& a, const Trazo& b) { return Arriba(a) < Arriba(b); });
+            std::sort(resto.begin(), resto.end(),
+                      [&](const Trazo& a, const Trazo& b) { return Arriba(a) < Arriba(b); });
             const double desplazar = Arriba(resto.front());
             const std::vector<FuenteTexto> fuentes = pag.fuentes;
             Cerrar();
@@ -617,7 +631,9 @@ struct Estado {
     }
 
     // ---- rows and groups ----
-    static QString Clave(const QVariant& v) { return (v.isValid() && !v.isNull()) ? TextoValor(v).trimmed() : QString(); }
+    static QString Clave(const QVariant& v) {
+        return (v.isValid() && !v.isNull()) ? TextoValor(v).trimmed() : QString();
+    }
 
     void Acumular(Ejecucion& e) {
         for (size_t i = 0; i < e.def.totales.size(); ++i) {
@@ -633,8 +649,10 @@ struct Estado {
                 continue;
             }
             const Moneda v = ValorMoneda(ValorCampo(e, t.col));
-            if (t.funcion == TotalDef::Suma) e.totales[i] = e.totales[i] + v;
-            else if (!e.conValor[i] || (t.funcion == TotalDef::Minimo ? v < e.totales[i] : e.totales[i] < v)) e.totales[i] = v;
+            if (t.funcion == TotalDef::Suma)
+                e.totales[i] = e.totales[i] + v;
+            else if (!e.conValor[i] || (t.funcion == TotalDef::Minimo ? v < e.totales[i] : e.totales[i] < v))
+                e.totales[i] = v;
             e.conValor[i] = true;
         }
     }
@@ -665,7 +683,8 @@ struct Estado {
             size_t cambio = ng;
             std::vector<QString> nuevas(ng);
             for (size_t g = 0; g < ng; ++g) nuevas[g] = Clave(e.fila[size_t(e.def.grupos[g].col)]);
-            if (primera) cambio = 0;
+            if (primera)
+                cambio = 0;
             else
                 for (size_t g = 0; g < ng; ++g)
                     if (nuevas[g] != claves[g]) {
@@ -680,8 +699,10 @@ struct Estado {
             e.actual = &e.fila;
             for (size_t g = cambio; g < ng; ++g) {
                 const Grupo& gr = e.def.grupos[g];
-                if (!primera && !e.sub && gr.reiniciaPaginas) NuevoSegmento();
-                else if (!primera && gr.nuevaPagina) NuevaPagina();
+                if (!primera && !e.sub && gr.reiniciaPaginas)
+                    NuevoSegmento();
+                else if (!primera && gr.nuevaPagina)
+                    NuevaPagina();
                 ReiniciarTotales(e, int(g));
                 for (const Banda& b : gr.encabezados) Colocar(e, b);
             }
@@ -715,7 +736,8 @@ int Pasada(const Trabajo& trabajo, OrigenDatos& origen, Sumidero* sumidero, Medi
     e.x0 = def.margenIzq;
     e.ancho = def.AnchoUtil();
     for (const auto& f : def.formulas) e.formulas.insert(f.first.toLower(), f.second);
-    for (auto it = trabajo.formulas.begin(); it != trabajo.formulas.end(); ++it) e.formulas.insert(it.key(), it.value());
+    for (auto it = trabajo.formulas.begin(); it != trabajo.formulas.end(); ++it)
+        e.formulas.insert(it.key(), it.value());
     est.principal = &e;
     std::unique_ptr<Filas> filas = origen.Abrir(def, QString(), {});
     // The first page opens with the first row read, so that its header shows it.

@@ -29,15 +29,16 @@ using Filtros = std::vector<std::pair<RefCampo, QVariant>>;
 struct OrigenDatos {
     // The rows of the main report (`subreporte` empty) or of a subreport
     // restricted by its links.
-    std::function<std::unique_ptr<Filas>(const Definicion& def, const QString& subreporte, const Filtros& filtros)> Abrir;
+    std::function<std::unique_ptr<Filas>(const Definicion& def, const QString& subreporte, const Filtros& filtros)>
+        Abrir;
     // The definition of a subreport by name.
     std::function<Definicion&(const QString& nombre)> Subreporte;
 };
 
 struct Trabajo {
     Definicion* def = nullptr;
-    QHash<QString, QString> formulas;       // name in lower case -> value
-    QDateTime fecha;                        // the date and time of the print
+    QHash<QString, QString> formulas;  // name in lower case -> value
+    QDateTime fecha;                   // the date and time of the print
 };
 
 // Lays the report out; `sumidero` receives every page (null: layout only).

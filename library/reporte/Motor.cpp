@@ -54,33 +54,37 @@ void EscribirValor(QXmlStreamWriter& w, const QVariant& v) {
         w.writeCharacters(QString::number(v.value<Moneda>().Diezmilesimos()));
     } else {
         switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short: case QMetaType::Long:
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("i"));
-            w.writeCharacters(QString::number(v.toLongLong()));
-            break;
-        case QMetaType::ULongLong:
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("i"));
-            w.writeCharacters(QString::number(v.toULongLong()));
-            break;
-        case QMetaType::Double: case QMetaType::Float:
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("d"));
-            w.writeCharacters(QString::number(v.toDouble(), 'g', 17));
-            break;
-        case QMetaType::Bool:
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("l"));
-            w.writeCharacters(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-            break;
-        case QMetaType::QDate: case QMetaType::QDateTime:
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("f"));
-            w.writeCharacters(v.toDateTime().toString(Qt::ISODateWithMs));
-            break;
-        case QMetaType::QByteArray:
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-            w.writeCharacters(QString::fromLatin1(v.toByteArray().toBase64()));
-            break;
-        default:
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-            w.writeCharacters(v.toString());
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::Long:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("i"));
+                w.writeCharacters(QString::number(v.toLongLong()));
+                break;
+            case QMetaType::ULongLong:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("i"));
+                w.writeCharacters(QString::number(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("d"));
+                w.writeCharacters(QString::number(v.toDouble(), 'g', 17));
+                break;
+            case QMetaType::Bool:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("l"));
+                w.writeCharacters(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+                break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("f"));
+                w.writeCharacters(v.toDateTime().toString(Qt::ISODateWithMs));
+                break;
+            case QMetaType::QByteArray:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+                w.writeCharacters(QString::fromLatin1(v.toByteArray().toBase64()));
+                break;
+            default: w.writeAttribute(QStringLiteral("t"), QStringLiteral("s")); w.writeCharacters(v.toString());
         }
     }
     w.writeEndElement();
@@ -100,7 +104,7 @@ QVariant LeerValor(const QString& t, const QString& s) {
 // The rows and formulas of one print, however they were obtained.
 struct DatosImpresion {
     Definicion def;
-    std::map<QString, Definicion> subreportes;          // by lower-case name
+    std::map<QString, Definicion> subreportes;  // by lower-case name
     QHash<QString, QString> formulas;
     QDateTime fecha;
 };
@@ -135,7 +139,8 @@ void GuardarReporte(const QString& destino, DatosImpresion& d, OrigenDatos& orig
     Maquetar(t, grabar, nullptr);
 
     QSaveFile f(destino);
-    if (!f.open(QIODevice::WriteOnly)) Falla(QStringLiteral("No se puede escribir el archivo %1 (%2)").arg(destino, f.errorString()));
+    if (!f.open(QIODevice::WriteOnly))
+        Falla(QStringLiteral("No se puede escribir el archivo %1 (%2)").arg(destino, f.errorString()));
     QXmlStreamWriter w(&f);
     w.setAutoFormatting(true);
     w.writeStartDocument();
@@ -187,11 +192,11 @@ void EscribirArchivo(const QString& destino, int tipo, const QString& titulo, co
     try {
         std::unique_ptr<Sumidero> s;
         switch (tipo) {
-        case TipoPdf: s = std::make_unique<SumideroPdf>(temporal, titulo); break;
-        case TipoHtml: s = std::make_unique<SumideroHtml>(temporal, titulo); break;
-        case TipoXls: s = std::make_unique<SumideroXlsx>(temporal); break;
-        case TipoRtf: s = std::make_unique<SumideroRtf>(temporal); break;
-        default: Falla(QStringLiteral("Tipo de archivo de salida no admitido: %1").arg(tipo));
+            case TipoPdf: s = std::make_unique<SumideroPdf>(temporal, titulo); break;
+            case TipoHtml: s = std::make_unique<SumideroHtml>(temporal, titulo); break;
+            case TipoXls: s = std::make_unique<SumideroXlsx>(temporal); break;
+            case TipoRtf: s = std::make_unique<SumideroRtf>(temporal); break;
+            default: Falla(QStringLiteral("Tipo de archivo de salida no admitido: %1").arg(tipo));
         }
         producir(*s);
         s.reset();
@@ -258,7 +263,8 @@ QString MotorReporte::ResolverDefinicion(const QString& archivo) const {
 Definicion MotorReporte::Cargar(const QString& archivo) const {
     const QString ruta = ResolverDefinicion(archivo);
     QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) Falla(QStringLiteral("No se puede leer el reporte %1 (%2)").arg(ruta, f.errorString()));
+    if (!f.open(QIODevice::ReadOnly))
+        Falla(QStringLiteral("No se puede leer el reporte %1 (%2)").arg(ruta, f.errorString()));
     if (f.size() > 8 * 1024 * 1024)
         Falla(QStringLiteral("El archivo %1 no es una definición de reporte de Lumbra (demasiado grande)").arg(ruta));
     return LeerDefinicion(f.readAll(), ruta);
@@ -293,7 +299,8 @@ void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
         return it->second;
     };
     origen->Abrir = [seleccion, orden](const Definicion& def, const QString& sub, const Filtros& filtros) {
-        const ConsultaSQL q = sub.isEmpty() ? ArmarConsulta(def, seleccion.get(), orden, {}) : ArmarConsulta(def, nullptr, {}, filtros);
+        const ConsultaSQL q =
+            sub.isEmpty() ? ArmarConsulta(def, seleccion.get(), orden, {}) : ArmarConsulta(def, nullptr, {}, filtros);
         return AbrirFilas(lumbra::Datos(), q, def.campos.size());
     };
     const QString titulo = d->def.titulo;
@@ -304,7 +311,8 @@ void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
 
     if (i.Destino == r.DestinoArchivo) {
         if (i.TipoArchivo == TipoReporteGuardado) {
-            if (i.ArchivoSalida.trimmed().isEmpty()) Falla(QStringLiteral("No se indicó el archivo de salida del reporte"));
+            if (i.ArchivoSalida.trimmed().isEmpty())
+                Falla(QStringLiteral("No se indicó el archivo de salida del reporte"));
             GuardarReporte(i.ArchivoSalida, *d, *origen);
             return;
         }
@@ -321,25 +329,31 @@ void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
             QString archivo;
             do {
                 archivo = carpeta + base + QLatin1Char('_') +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")) + QLatin1Char('_') +
-                          QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_') + QString::number(++secuencia) +
-                          QStringLiteral(".pdf");
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")) +
+                          QLatin1Char('_') + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_') +
+                          QString::number(++secuencia) + QStringLiteral(".pdf");
             } while (QFileInfo::exists(archivo));
             EscribirArchivo(archivo, TipoPdf, titulo, producir);
             return;
         }
-        if (!Impresora) Falla(QStringLiteral("No se puede imprimir en la impresora %1: la impresión no está disponible en este equipo").arg(imp));
+        if (!Impresora)
+            Falla(QStringLiteral(
+                      "No se puede imprimir en la impresora %1: la impresión no está disponible en este equipo")
+                      .arg(imp));
         Impresora(imp, std::max(1, i.Copias), titulo, producir);
         return;
     }
-    if (i.Destino == r.DestinoMail) Falla(QStringLiteral("El reporte no se envía por correo: use el envío de comprobantes"));
-    if (!Pantalla) Falla(QStringLiteral("No se puede mostrar el reporte %1: la vista previa no está disponible").arg(titulo));
+    if (i.Destino == r.DestinoMail)
+        Falla(QStringLiteral("El reporte no se envía por correo: use el envío de comprobantes"));
+    if (!Pantalla)
+        Falla(QStringLiteral("No se puede mostrar el reporte %1: la vista previa no está disponible").arg(titulo));
     Pantalla(titulo, producir);
 }
 
 void MotorReporte::ExportarGuardado(const QString& guardado, const QString& destino, int tipo) const {
     QFile f(guardado);
-    if (!f.open(QIODevice::ReadOnly)) Falla(QStringLiteral("No se puede leer el reporte %1 (%2)").arg(guardado, f.errorString()));
+    if (!f.open(QIODevice::ReadOnly))
+        Falla(QStringLiteral("No se puede leer el reporte %1 (%2)").arg(guardado, f.errorString()));
     QXmlStreamReader x(&f);
     auto d = std::make_shared<DatosImpresion>();
     bool hayDef = false;
@@ -383,8 +397,10 @@ void MotorReporte::ExportarGuardado(const QString& guardado, const QString& dest
                 }
                 filas.push_back(std::move(fila));
             }
-            if (consulta.isEmpty()) principal = std::move(filas);
-            else (*subs)[clave] = std::move(filas);
+            if (consulta.isEmpty())
+                principal = std::move(filas);
+            else
+                (*subs)[clave] = std::move(filas);
         } else {
             x.skipCurrentElement();
         }
@@ -399,7 +415,8 @@ void MotorReporte::ExportarGuardado(const QString& guardado, const QString& dest
         if (it == d->subreportes.end()) Falla(QStringLiteral("No se encuentra el subreporte %1").arg(nombre));
         return it->second;
     };
-    origen->Abrir = [filasPrincipales, subs](const Definicion&, const QString& sub, const Filtros& filtros) -> std::unique_ptr<Filas> {
+    origen->Abrir = [filasPrincipales, subs](const Definicion&, const QString& sub,
+                                             const Filtros& filtros) -> std::unique_ptr<Filas> {
         if (sub.isEmpty()) return std::make_unique<FilasMemoria>(*filasPrincipales);
         auto it = subs->find(ClaveFiltros(sub, filtros));
         if (it == subs->end()) return std::make_unique<FilasMemoria>(std::vector<std::vector<QVariant>>{});

@@ -38,7 +38,8 @@ public:
     // Destinations with windows, installed by the window layer. Without them
     // a print to the screen or to a named printer raises an error.
     std::function<void(const QString& titulo, const Productor& producir)> Pantalla;
-    std::function<void(const QString& impresora, int copias, const QString& titulo, const Productor& producir)> Impresora;
+    std::function<void(const QString& impresora, int copias, const QString& titulo, const Productor& producir)>
+        Impresora;
 
     // A saved report (type 7) written again in another format (31 PDF, 22
     // HTML, 25 xlsx, 15 RTF), without the database and without any dialog.

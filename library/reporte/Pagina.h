@@ -33,9 +33,9 @@ struct Trazo {
     // box of the item it belongs to, `item` numbers the items of a page.
     QPointF punto;
     QString texto;
-    int fuente = 0;            // index in Pagina::fuentes
+    int fuente = 0;  // index in Pagina::fuentes
     int item = 0;
-    int alineacion = 0;        // 0 left, 1 centre, 2 right, 3 justified (for exports)
+    int alineacion = 0;  // 0 left, 1 centre, 2 right, 3 justified (for exports)
     // Linea: from caja.topLeft() to caja.bottomRight(); Caja, Imagen: the box.
     QRectF caja;
     QColor color = Qt::black, relleno;
@@ -46,7 +46,7 @@ struct Trazo {
 
 struct Pagina {
     double ancho = 210, alto = 297;
-    int numero = 0;            // 1, 2, ... over the whole print
+    int numero = 0;  // 1, 2, ... over the whole print
     std::vector<FuenteTexto> fuentes;
     std::vector<Trazo> trazos;
 };

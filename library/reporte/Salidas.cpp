@@ -23,9 +23,11 @@ namespace {
 constexpr double ResolucionPdf = 720.0;
 
 [[noreturn]] void NoSeEscribe(const QString& archivo, const QString& porque = QString()) {
-    throw ErrorLibreria{ErrorReporte,
-                        QStringLiteral("No se puede escribir el archivo %1%2").arg(archivo, porque.isEmpty() ? QString() : QStringLiteral(" (") + porque + QLatin1Char(')')),
-                        QStringLiteral("Reporte")};
+    throw ErrorLibreria{
+        ErrorReporte,
+        QStringLiteral("No se puede escribir el archivo %1%2")
+            .arg(archivo, porque.isEmpty() ? QString() : QStringLiteral(" (") + porque + QLatin1Char(')')),
+        QStringLiteral("Reporte")};
 }
 
 QPageSize TamanoPagina(const Pagina& p) {
@@ -91,12 +93,14 @@ std::vector<LineaTexto> LineasDePagina(const Pagina& p) {
 
 SumideroHtml::SumideroHtml(const QString& archivo, const QString& titulo) : f_(std::make_unique<QFile>(archivo)) {
     if (!f_->open(QIODevice::WriteOnly | QIODevice::Truncate)) NoSeEscribe(archivo, f_->errorString());
-    f_->write(QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
-                             "<style>body{background:#ddd;margin:0}.p{position:relative;background:#fff;margin:8px auto;"
-                             "overflow:hidden}.p span{position:absolute;white-space:pre}.p div{position:absolute;box-sizing:border-box}"
-                             "</style></head><body>\n")
-                  .arg(Html(titulo))
-                  .toUtf8());
+    f_->write(
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+            "<style>body{background:#ddd;margin:0}.p{position:relative;background:#fff;margin:8px auto;"
+            "overflow:hidden}.p span{position:absolute;white-space:pre}.p div{position:absolute;box-sizing:border-box}"
+            "</style></head><body>\n")
+            .arg(Html(titulo))
+            .toUtf8());
 }
 
 SumideroHtml::~SumideroHtml() = default;
@@ -107,7 +111,8 @@ void SumideroHtml::Pagina(const reporte::Pagina& p) {
     for (const Trazo& t : p.trazos) {
         if (t.tipo == Trazo::Texto) {
             const FuenteTexto& f = p.fuentes[size_t(t.fuente)];
-            s += QStringLiteral("<span style=\"left:%1;top:%2;font-family:'%3';font-size:%4pt;color:%5%6%7%8\">%9</span>\n")
+            s += QStringLiteral(
+                     "<span style=\"left:%1;top:%2;font-family:'%3';font-size:%4pt;color:%5%6%7%8\">%9</span>\n")
                      .arg(mm(t.punto.x()), mm(t.punto.y() - f.puntos * 25.4 / 72 * 0.93), Html(f.familia))
                      .arg(f.puntos)
                      .arg(t.color.name(), f.negrita ? QStringLiteral(";font-weight:bold") : QString(),
@@ -115,11 +120,19 @@ void SumideroHtml::Pagina(const reporte::Pagina& p) {
                           f.subrayado ? QStringLiteral(";text-decoration:underline") : QString(), Html(t.texto));
         } else if (t.tipo == Trazo::Linea || t.tipo == Trazo::Caja) {
             const QRectF r = t.caja.normalized();
-            const QString borde = t.grosor > 0 ? QStringLiteral("%1 %2 %3").arg(mm(t.grosor), t.estilo == 1 ? QStringLiteral("dashed") : (t.estilo == 2 ? QStringLiteral("dotted") : QStringLiteral("solid")), t.color.name()) : QStringLiteral("none");
+            const QString borde =
+                t.grosor > 0
+                    ? QStringLiteral("%1 %2 %3")
+                          .arg(mm(t.grosor),
+                               t.estilo == 1 ? QStringLiteral("dashed")
+                                             : (t.estilo == 2 ? QStringLiteral("dotted") : QStringLiteral("solid")),
+                               t.color.name())
+                    : QStringLiteral("none");
             if (t.tipo == Trazo::Linea) {
                 const bool horizontal = r.height() < r.width();
                 s += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:0;border-%4:%5\"></div>\n")
-                         .arg(mm(r.x()), mm(r.y()), mm(horizontal ? r.width() : 0), horizontal ? QStringLiteral("top") : QStringLiteral("left"), borde);
+                         .arg(mm(r.x()), mm(r.y()), mm(horizontal ? r.width() : 0),
+                              horizontal ? QStringLiteral("top") : QStringLiteral("left"), borde);
             } else {
                 s += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;border:%5%6%7\"></div>\n")
                          .arg(mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()), borde,
@@ -131,8 +144,11 @@ void SumideroHtml::Pagina(const reporte::Pagina& p) {
             QBuffer b(&png);
             b.open(QIODevice::WriteOnly);
             t.imagen.save(&b, "PNG");
-            s += QStringLiteral("<img style=\"position:absolute;left:%1;top:%2;width:%3;height:%4\" src=\"data:image/png;base64,%5\">\n")
-                     .arg(mm(t.caja.x()), mm(t.caja.y()), mm(t.caja.width()), mm(t.caja.height()), QString::fromLatin1(png.toBase64()));
+            s +=
+                QStringLiteral(
+                    "<img style=\"position:absolute;left:%1;top:%2;width:%3;height:%4\" src=\"data:image/png;base64,%5\">\n")
+                    .arg(mm(t.caja.x()), mm(t.caja.y()), mm(t.caja.width()), mm(t.caja.height()),
+                         QString::fromLatin1(png.toBase64()));
         }
     }
     s += QStringLiteral("</div>\n");
@@ -152,9 +168,12 @@ QString Rtf(const QString& s) {
     QString r;
     for (QChar c : s) {
         const ushort u = c.unicode();
-        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) r += QLatin1Char('\\') + QString(c);
-        else if (u < 128) r += c;
-        else r += QStringLiteral("\\u%1?").arg(short(u));
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            r += QLatin1Char('\\') + QString(c);
+        else if (u < 128)
+            r += c;
+        else
+            r += QStringLiteral("\\u%1?").arg(short(u));
     }
     return r;
 }
@@ -219,7 +238,8 @@ void SumideroXlsx::Fin() {
         QString& t = celdas[{c.fila, col}];
         t = t.isEmpty() ? c.texto : t + QLatin1Char(' ') + c.texto;
     }
-    for (const auto& [k, t] : celdas) worksheet_write_string(hoja, lxw_row_t(k.first), lxw_col_t(k.second), t.toUtf8().constData(), nullptr);
+    for (const auto& [k, t] : celdas)
+        worksheet_write_string(hoja, lxw_row_t(k.first), lxw_col_t(k.second), t.toUtf8().constData(), nullptr);
     if (workbook_close(libro) != LXW_NO_ERROR) NoSeEscribe(archivo_);
 }
 

@@ -84,7 +84,7 @@ private:
 // The lines of a page: texts grouped by baseline (rows) and item (cells).
 struct LineaTexto {
     double y = 0;
-    std::vector<std::pair<double, QString>> celdas;   // left edge of the item, text
+    std::vector<std::pair<double, QString>> celdas;  // left edge of the item, text
 };
 std::vector<LineaTexto> LineasDePagina(const Pagina& p);
 

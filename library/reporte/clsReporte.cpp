@@ -33,7 +33,8 @@ void clsReporte::AsignarPropiedad(const QString& nombre, const QString& valor) {
         bool ok = false;
         const int t = valor.trimmed().toInt(&ok);
         if (!ok)
-            throw ErrorLibreria{ErrorReporte, QStringLiteral("Tipo de archivo no válido: %1").arg(valor), QStringLiteral("Reporte")};
+            throw ErrorLibreria{ErrorReporte, QStringLiteral("Tipo de archivo no válido: %1").arg(valor),
+                                QStringLiteral("Reporte")};
         tipoArchivo_ = t;
     } else {
         throw ErrorLibreria{ErrorReporte, QStringLiteral("Propiedad desconocida del reporte: %1").arg(nombre),
@@ -42,8 +43,9 @@ void clsReporte::AsignarPropiedad(const QString& nombre, const QString& valor) {
     Avisar(QStringLiteral("AsignarPropiedad(%1)").arg(nombre));
 }
 
-void clsReporte::Imprimir(const QString& archivo, const QStringList& orden, const QString& seleccion, const QString& conexion,
-                          const std::array<std::optional<QString>, 5>& formulas, const std::array<QString, 3>& subreportes) {
+void clsReporte::Imprimir(const QString& archivo, const QStringList& orden, const QString& seleccion,
+                          const QString& conexion, const std::array<std::optional<QString>, 5>& formulas,
+                          const std::array<QString, 3>& subreportes) {
     Impresion i;
     i.Archivo = archivo;
     i.Orden = orden;
@@ -60,13 +62,13 @@ void clsReporte::Imprimir(const QString& archivo, const QStringList& orden, cons
     i.TipoArchivo = tipoArchivo_;
     i.Copias = Copias;
     Avisar(QStringLiteral("Imprimir(%1)").arg(archivo));
-    if (motor_) motor_(i, conexion);
-    else MotorReporte::Instancia().Imprimir(i, *this);
+    if (motor_)
+        motor_(i, conexion);
+    else
+        MotorReporte::Instancia().Imprimir(i, *this);
 }
 
-void clsReporte::Finalizar(int espera) {
-    Avisar(QStringLiteral("Finalizar(%1)").arg(espera));
-}
+void clsReporte::Finalizar(int espera) { Avisar(QStringLiteral("Finalizar(%1)").arg(espera)); }
 
 void clsReporte::Reiniciar() {
     formulas_.clear();

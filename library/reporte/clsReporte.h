@@ -28,14 +28,14 @@ struct Impresion {
     QString Archivo;
     QStringList Orden;
     QString Seleccion;
-    std::array<std::optional<QString>, 5> Formulas;     // an omitted formula is std::nullopt
+    std::array<std::optional<QString>, 5> Formulas;  // an omitted formula is std::nullopt
     std::array<QString, 3> Subreportes;
-    QStringList FormulasAsignadas;                      // the list of the last AsignarFormulas
+    QStringList FormulasAsignadas;  // the list of the last AsignarFormulas
     int Destino = 0;
     QString Driver, Impresora, Puerto;
     bool OpcionImpresion = false;
-    QString ArchivoSalida;                              // "PrintFileName"
-    int TipoArchivo = 0;                                // "PrintFileType"
+    QString ArchivoSalida;  // "PrintFileName"
+    int TipoArchivo = 0;    // "PrintFileType"
     int Copias = 1;
 };
 
@@ -84,8 +84,8 @@ public:
     // connection text is used for nothing and kept nowhere (only handed to
     // an installed test engine). A failure
     // raises ErrorLibreria and prints nothing.
-    void Imprimir(const QString& archivo, const QStringList& orden, const QString& seleccion,
-                  const QString& conexion, const std::array<std::optional<QString>, 5>& formulas = {},
+    void Imprimir(const QString& archivo, const QStringList& orden, const QString& seleccion, const QString& conexion,
+                  const std::array<std::optional<QString>, 5>& formulas = {},
                   const std::array<QString, 3>& subreportes = {});
     // Ends the print job; `espera` is the seconds the engine may wait.
     void Finalizar(int espera);

@@ -55,7 +55,9 @@ void clsPuertoSerie::SetPortOpen(bool abrir) {
     const QString paridad = p.value(1).trimmed().toLower();
     const QString parada = p.value(3).trimmed();
     if (p.size() != 4 || !okB || !okD || datos < 5 || datos > 8 ||
-        !QStringList{QStringLiteral("n"), QStringLiteral("e"), QStringLiteral("o"), QStringLiteral("m"), QStringLiteral("s")}.contains(paridad) ||
+        !QStringList{QStringLiteral("n"), QStringLiteral("e"), QStringLiteral("o"), QStringLiteral("m"),
+                     QStringLiteral("s")}
+             .contains(paridad) ||
         !(parada == QLatin1String("1") || parada == QLatin1String("1.5") || parada == QLatin1String("2")))
         Fallar(380, QStringLiteral("Invalid property value"));
 
@@ -72,9 +74,9 @@ void clsPuertoSerie::SetPortOpen(bool abrir) {
     if (paridad == QLatin1String("o")) par = QSerialPort::OddParity;
     if (paridad == QLatin1String("m")) par = QSerialPort::MarkParity;
     if (paridad == QLatin1String("s")) par = QSerialPort::SpaceParity;
-    const QSerialPort::StopBits sb = parada == QLatin1String("2")   ? QSerialPort::TwoStop
+    const QSerialPort::StopBits sb = parada == QLatin1String("2")     ? QSerialPort::TwoStop
                                      : parada == QLatin1String("1.5") ? QSerialPort::OneAndHalfStop
-                                                                     : QSerialPort::OneStop;
+                                                                      : QSerialPort::OneStop;
     const QSerialPort::FlowControl fc = Handshaking == 1   ? QSerialPort::SoftwareControl
                                         : Handshaking == 2 ? QSerialPort::HardwareControl
                                                            : QSerialPort::NoFlowControl;

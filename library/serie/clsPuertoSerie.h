@@ -38,7 +38,7 @@ public:
     // Device of a port number: the one assigned with AsignarDispositivo, else
     // $LUMBRA_COM<n> when set, else /dev/ttyS<n-1>.
     static QString Dispositivo(int puerto);
-    static void AsignarDispositivo(int puerto, const QString& ruta);   // "" removes it
+    static void AsignarDispositivo(int puerto, const QString& ruta);  // "" removes it
 
 private:
     std::unique_ptr<QSerialPort> puerto_;

@@ -14,85 +14,79 @@
 namespace lumbra {
 
 int CodigoTeclaVB(int tecla) {
-    if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F24)
-        return 112 + (tecla - Qt::Key_F1);
+    if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F24) return 112 + (tecla - Qt::Key_F1);
     if ((tecla >= Qt::Key_0 && tecla <= Qt::Key_9) || (tecla >= Qt::Key_A && tecla <= Qt::Key_Z))
-        return tecla;   // same codes as the characters
+        return tecla;  // same codes as the characters
     switch (tecla) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Clear: return 12;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Print: return 42;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Help: return 47;
-    case Qt::Key_Asterisk: return 106;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Minus: return 109;
-    case Qt::Key_Period: return 110;
-    case Qt::Key_Slash: return 111;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
-    default: return 0;
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return 9;
+        case Qt::Key_Clear: return 12;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Pause: return 19;
+        case Qt::Key_CapsLock: return 20;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Print: return 42;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        case Qt::Key_Help: return 47;
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Period: return 110;
+        case Qt::Key_Slash: return 111;
+        case Qt::Key_NumLock: return 144;
+        case Qt::Key_ScrollLock: return 145;
+        default: return 0;
     }
 }
 
 int EstadoShiftVB(Qt::KeyboardModifiers m) {
     int s = 0;
-    if (m & Qt::ShiftModifier)
-        s |= 1;
-    if (m & Qt::ControlModifier)
-        s |= 2;
-    if (m & Qt::AltModifier)
-        s |= 4;
+    if (m & Qt::ShiftModifier) s |= 1;
+    if (m & Qt::ControlModifier) s |= 2;
+    if (m & Qt::AltModifier) s |= 4;
     return s;
 }
 
 int BotonVB(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        default: return 0;
     }
 }
 
 namespace {
 
 int RedondeoPar(double v) {
-    return int(std::nearbyint(v));   // the default rounding mode is half to even
+    return int(std::nearbyint(v));  // the default rounding mode is half to even
 }
 
 }  // namespace
 
 int AnchoTextoTwips(const QFont& fuente, const QString& texto, double dpi) {
-    if (texto.isEmpty() || dpi <= 0)
-        return 0;
+    if (texto.isEmpty() || dpi <= 0) return 0;
     const QFontMetricsF m(fuente);
     return RedondeoPar(m.horizontalAdvance(texto) * 1440.0 / dpi);
 }
 
 int AltoTextoTwips(const QFont& fuente, const QString& texto, double dpi) {
-    if (dpi <= 0)
-        return 0;
+    if (dpi <= 0) return 0;
     const QFontMetricsF m(fuente);
     const int lineas = std::max<int>(1, int(texto.count(QLatin1Char('\n'))) + 1);
     return RedondeoPar(m.height() * lineas * 1440.0 / dpi);
@@ -177,21 +171,19 @@ void VistaGrilla::AplicarFormato() {
         }
         setColumnHidden(c, false);
         const int px = ancho < 0 ? h->defaultSectionSize() : std::max(PxX(ancho), 1);
-        if (columnWidth(c) != px)
-            setColumnWidth(c, px);
+        if (columnWidth(c) != px) setColumnWidth(c, px);
     }
 
     // Header: the height of the fixed row nearest the data when it has one.
-    const Qt::Alignment alineacion = Qt::Alignment::fromInt(
-        int(Qt::AlignCenter) | (grilla_->WordWrap() ? int(Qt::TextWordWrap) : 0));
+    const Qt::Alignment alineacion =
+        Qt::Alignment::fromInt(int(Qt::AlignCenter) | (grilla_->WordWrap() ? int(Qt::TextWordWrap) : 0));
     h->setDefaultAlignment(alineacion);
     setWordWrap(grilla_->WordWrap());
     int altoEncabezado = 0;
     bool altoPropio = false;
     for (int f = 0; f < fijas; ++f) {
         const int alto = grilla_->RowHeight(f);
-        if (alto >= 0)
-            altoPropio = true;
+        if (alto >= 0) altoPropio = true;
         altoEncabezado += alto >= 0 ? PxY(alto) : v->defaultSectionSize();
     }
     if (altoPropio) {
@@ -206,8 +198,7 @@ void VistaGrilla::AplicarFormato() {
     const int filasModelo = model()->rowCount();
     for (const auto& [fila, alto] : grilla_->AltosFilas()) {
         const int m = grilla_->FilaModelo(fila);
-        if (m < 0 || m >= filasModelo)
-            continue;
+        if (m < 0 || m >= filasModelo) continue;
         conAlto.insert(m);
         if (alto == 0) {
             setRowHidden(m, true);
@@ -229,21 +220,17 @@ void VistaGrilla::AplicarFormato() {
     if (grilla_->MergeCells() != flexMergeNever) {
         const int filas = std::min(grilla_->Rows(), grilla_->FilaDeModelo(filasModelo));
         for (int f = fijas; f < filas; ++f) {
-            if (!grilla_->MergeRow(f))
-                continue;
+            if (!grilla_->MergeRow(f)) continue;
             for (int c = 0; c < columnas; ++c) {
                 const int n = grilla_->CeldasCombinadasFila(f, c);
-                if (n > 1)
-                    setSpan(grilla_->FilaModelo(f), c, 1, n);
+                if (n > 1) setSpan(grilla_->FilaModelo(f), c, 1, n);
             }
         }
         for (int c = 0; c < columnas; ++c) {
-            if (!grilla_->MergeCol(c))
-                continue;
+            if (!grilla_->MergeCol(c)) continue;
             for (int f = fijas; f < filas; ++f) {
                 const int n = std::min(grilla_->CeldasCombinadasColumna(f, c), filas - f);
-                if (n > 1)
-                    setSpan(grilla_->FilaModelo(f), c, n, 1);
+                if (n > 1) setSpan(grilla_->FilaModelo(f), c, n, 1);
             }
         }
     }
@@ -251,8 +238,7 @@ void VistaGrilla::AplicarFormato() {
 }
 
 void VistaGrilla::SeccionRedimensionada(int columna, int, int nuevo) {
-    if (sincronizando_ || columna >= grilla_->Cols() || nuevo <= 0)
-        return;
+    if (sincronizando_ || columna >= grilla_->Cols() || nuevo <= 0) return;
     // A width the user dragged becomes the grid's (the export reads it).
     sincronizando_ = true;
     grilla_->SetColWidth(columna, TwipsX(nuevo));
@@ -284,8 +270,8 @@ void VistaGrilla::SincronizarSeleccion() {
         const QModelIndex actual = model()->index(grilla_->FilaModelo(fila), columna);
         selectionModel()->setCurrentIndex(actual, QItemSelectionModel::NoUpdate);
         const QModelIndex a = model()->index(grilla_->FilaModelo(f0), c0);
-        const QModelIndex b = model()->index(std::min(grilla_->FilaModelo(f1), filasModelo - 1),
-                                             std::min(c1, columnasModelo - 1));
+        const QModelIndex b =
+            model()->index(std::min(grilla_->FilaModelo(f1), filasModelo - 1), std::min(c1, columnasModelo - 1));
         selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
     } else {
         selectionModel()->clearSelection();
@@ -294,8 +280,7 @@ void VistaGrilla::SincronizarSeleccion() {
 }
 
 void VistaGrilla::CeldaActualDelModelo() {
-    if (!desdeVista_)
-        SincronizarSeleccion();
+    if (!desdeVista_) SincronizarSeleccion();
     emit EnterCell();
     emit RowColChange();
 }
@@ -304,11 +289,9 @@ void VistaGrilla::currentChanged(const QModelIndex& actual, const QModelIndex& a
     QTableView::currentChanged(actual, anterior);
     // Rows removed under the current cell move it: that is no move of the
     // user, and the grid has already kept its own current cell inside.
-    if (sincronizando_ || !actual.isValid() || grilla_->Publicando())
-        return;
+    if (sincronizando_ || !actual.isValid() || grilla_->Publicando()) return;
     const int fila = grilla_->FilaDeModelo(actual.row());
-    if (fila >= grilla_->Rows() || actual.column() >= grilla_->Cols())
-        return;
+    if (fila >= grilla_->Rows() || actual.column() >= grilla_->Cols()) return;
     // The user moved: the grid follows and its events go out now; the view
     // keeps its own selection (a shift-extension), read in selectionChanged.
     desdeVista_ = true;
@@ -320,12 +303,10 @@ void VistaGrilla::currentChanged(const QModelIndex& actual, const QModelIndex& a
 
 void VistaGrilla::selectionChanged(const QItemSelection& elegidas, const QItemSelection& quitadas) {
     QTableView::selectionChanged(elegidas, quitadas);
-    if (sincronizando_)
-        return;
+    if (sincronizando_) return;
     const QModelIndex actual = currentIndex();
     const QItemSelection seleccion = selectionModel()->selection();
-    if (!actual.isValid() || seleccion.isEmpty())
-        return;
+    if (!actual.isValid() || seleccion.isEmpty()) return;
     int f0 = INT_MAX, f1 = -1, c0 = INT_MAX, c1 = -1;
     for (const QItemSelectionRange& r : seleccion) {
         f0 = std::min(f0, r.top());
@@ -343,8 +324,7 @@ void VistaGrilla::selectionChanged(const QItemSelection& elegidas, const QItemSe
 }
 
 void VistaGrilla::EncabezadoPulsado(int columna) {
-    if (columna < 0 || columna >= grilla_->Cols())
-        return;
+    if (columna < 0 || columna >= grilla_->Cols()) return;
     const int fijas = grilla_->FixedRows();
     if (grilla_->Rows() > fijas) {
         grilla_->SetRow(fijas);
@@ -371,8 +351,7 @@ QRect VistaGrilla::RectCeldaActual() {
                      h->height());
     }
     const QModelIndex i = model()->index(grilla_->FilaModelo(fila), columna);
-    if (!i.isValid())
-        return QRect();
+    if (!i.isValid()) return QRect();
     return visualRect(i).translated(viewport()->geometry().topLeft());
 }
 
@@ -395,20 +374,17 @@ void VistaGrilla::mousePressEvent(QMouseEvent* e) {
     pulsadoEnVista_ = true;
     QTableView::mousePressEvent(e);
     const QPoint p = e->position().toPoint() + viewport()->geometry().topLeft();
-    emit MouseDown(BotonVB(e->button()), EstadoShiftVB(e->modifiers()), TwipsX(p.x()),
-                   TwipsY(p.y()));
+    emit MouseDown(BotonVB(e->button()), EstadoShiftVB(e->modifiers()), TwipsX(p.x()), TwipsY(p.y()));
 }
 
 void VistaGrilla::mouseReleaseEvent(QMouseEvent* e) {
     RatonEn(e->position().toPoint());
     QTableView::mouseReleaseEvent(e);
     const QPoint p = e->position().toPoint() + viewport()->geometry().topLeft();
-    emit MouseUp(BotonVB(e->button()), EstadoShiftVB(e->modifiers()), TwipsX(p.x()),
-                 TwipsY(p.y()));
+    emit MouseUp(BotonVB(e->button()), EstadoShiftVB(e->modifiers()), TwipsX(p.x()), TwipsY(p.y()));
     const bool clic = pulsadoEnVista_ && e->button() == Qt::LeftButton;
     pulsadoEnVista_ = false;
-    if (clic)
-        emit Click();
+    if (clic) emit Click();
 }
 
 void VistaGrilla::mouseMoveEvent(QMouseEvent* e) {
@@ -421,8 +397,7 @@ void VistaGrilla::mouseDoubleClickEvent(QMouseEvent* e) {
     QTableView::mouseDoubleClickEvent(e);
     // The release that follows a double click is no click of its own.
     pulsadoEnVista_ = false;
-    if (e->button() == Qt::LeftButton)
-        emit DblClick();
+    if (e->button() == Qt::LeftButton) emit DblClick();
 }
 
 void VistaGrilla::keyPressEvent(QKeyEvent* e) {
@@ -452,8 +427,7 @@ bool VistaGrilla::viewportEvent(QEvent* e) {
         QString texto;
         if (hint_) {
             const QModelIndex i = indexAt(he->pos());
-            if (i.isValid())
-                texto = hint_(grilla_->FilaDeModelo(i.row()), i.column());
+            if (i.isValid()) texto = hint_(grilla_->FilaDeModelo(i.row()), i.column());
         } else {
             texto = toolTip();
         }

@@ -110,16 +110,16 @@ private:
     void EncabezadoPulsado(int columna);
     void SeccionRedimensionada(int columna, int anterior, int nuevo);
     void RatonEn(const QPoint& puntoVista);
-    QRect RectCeldaActual();   // in widget pixels
+    QRect RectCeldaActual();  // in widget pixels
 
     GrillaFlex* grilla_;
     FuncionHint hint_;
     int filaRaton_ = -1;
     int columnaRaton_ = -1;
-    bool sincronizando_ = false;   // the view is being set from the grid
-    bool desdeVista_ = false;      // the grid is being set from the view
+    bool sincronizando_ = false;  // the view is being set from the grid
+    bool desdeVista_ = false;     // the grid is being set from the view
     bool pulsadoEnVista_ = false;
-    std::set<int> filasConAlto_;   // model rows given a height of their own
+    std::set<int> filasConAlto_;  // model rows given a height of their own
     double pxTwipX_ = 0, pxTwipY_ = 0;
 };
 

@@ -44,7 +44,7 @@ void TextoSinSeleccion(const QWidget* control, QString& texto, int& cursor) {
 
 bool clsFormulario::FiltrarTecla(QWidget* control, QChar& tecla) const {
     if (tecla.isNull()) return false;
-    if (tecla.unicode() < 0x20) return true;   // backspace, Enter, Esc and the like pass
+    if (tecla.unicode() < 0x20) return true;  // backspace, Enter, Esc and the like pass
     QString texto;
     int cursor = 0;
     TextoSinSeleccion(control, texto, cursor);
@@ -81,18 +81,16 @@ void clsFormulario::FiltrarTecla(QWidget* control, int& keyAscii) const {
 
 bool clsFormulario::EsTeclaAvance(int keyCode) const {
     switch (keyCode) {
-    case TeclaEnter:
-    case TeclaEscape:
-    case TeclaArriba:
-    case TeclaAbajo:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        return true;
-    default:
-        return false;
+        case TeclaEnter:
+        case TeclaEscape:
+        case TeclaArriba:
+        case TeclaAbajo:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Up:
+        case Qt::Key_Down: return true;
+        default: return false;
     }
 }
 
@@ -106,19 +104,14 @@ bool Enfocable(QWidget* w, QWidget* ventana) {
 bool clsFormulario::PasarFoco(int keyCode, QWidget* desde) const {
     bool adelante;
     switch (keyCode) {
-    case TeclaEnter:
-    case TeclaAbajo:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-        adelante = true;
-        break;
-    case TeclaArriba:
-    case Qt::Key_Up:
-        adelante = false;
-        break;
-    default:
-        return false;
+        case TeclaEnter:
+        case TeclaAbajo:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Down: adelante = true; break;
+        case TeclaArriba:
+        case Qt::Key_Up: adelante = false; break;
+        default: return false;
     }
     QWidget* actual = desde ? desde : QApplication::focusWidget();
     if (!actual) return false;
@@ -140,13 +133,19 @@ QString clsFormulario::CaracterDecimal() const { return QString(Regional().Separ
 
 void clsFormulario::Limpiar(QWidget* control) {
     if (!control) return;
-    if (auto* le = qobject_cast<QLineEdit*>(control)) le->setText(QString());
-    else if (auto* te = qobject_cast<QTextEdit*>(control)) te->clear();
-    else if (auto* pe = qobject_cast<QPlainTextEdit*>(control)) pe->clear();
+    if (auto* le = qobject_cast<QLineEdit*>(control))
+        le->setText(QString());
+    else if (auto* te = qobject_cast<QTextEdit*>(control))
+        te->clear();
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(control))
+        pe->clear();
     else if (auto* cb = qobject_cast<QComboBox*>(control)) {
-        if (cb->isEditable()) cb->setEditText(QString());
-        else cb->setCurrentIndex(-1);
-    } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(control)) sb->clear();
+        if (cb->isEditable())
+            cb->setEditText(QString());
+        else
+            cb->setCurrentIndex(-1);
+    } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(control))
+        sb->clear();
 }
 
 void clsFormulario::LimpiarCampos(QWidget* ventana, const QString& arreglo) const {

@@ -73,7 +73,9 @@ public:
 
 private:
     template <class P>
-    static QString CampoDe(const QPointer<P>& p) { return CampoDe(static_cast<const QObject*>(p.data())); }
+    static QString CampoDe(const QPointer<P>& p) {
+        return CampoDe(static_cast<const QObject*>(p.data()));
+    }
 };
 
 clsFormulario& Formulario();

@@ -28,7 +28,6 @@ namespace {
 QString ultimaCarpeta;
 RelojCorreo reloj;
 
-
 bool EnLista(const QString& t, std::initializer_list<QString> lista) { return Utilidades().EnLista(t, lista); }
 
 QString Texto(Recordset& rs, const char* campo) {
@@ -75,13 +74,16 @@ long TipoArchivoFormato(const QString& formato) {
 
 QString CarpetaEnvioCorreo(const QDateTime& momento) {
     const QString fecha = TextoFechaCorta(momento.date()).replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QString hora = momento.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('.'));
+    const QString hora =
+        momento.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('.'));
     QString error;
     // Private levels under the private work folder: the vouchers of the
     // customers stay out of the shared temporary folder.
     const QString r = CrearCarpetasPrivadas(CarpetaPrivadaCorreo(),
                                             {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"), fecha, hora}, &error);
-    if (r.isEmpty()) throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + error, QStringLiteral("Lumbra")};
+    if (r.isEmpty())
+        throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + error,
+                            QStringLiteral("Lumbra")};
     return r;
 }
 
@@ -90,8 +92,8 @@ QString UltimaCarpetaEnvio() { return ultimaCarpeta; }
 QString ObtieneMailsContacto(const QString& TC, const QString& Cuenta) {
     clsDatos& d = Datos();
     QString r;
-    RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from MA_CONTACTOS with(nolock) where CuentaRel = '") + Utilidades().TextoSQL(Cuenta) +
-                                           QStringLiteral("' and email <> ''"),
+    RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from MA_CONTACTOS with(nolock) where CuentaRel = '") +
+                                           Utilidades().TextoSQL(Cuenta) + QStringLiteral("' and email <> ''"),
                                        0, 1);
     // The type as the print data left it may be right-aligned ("  OT").
     const QString tipo = TC.trimmed();
@@ -109,7 +111,8 @@ QString ObtieneMailsContacto(const QString& TC, const QString& Cuenta) {
         rs->MoveNext();
     }
     d.CerrarRecordset(rs);
-    if (r.trimmed().isEmpty()) r = d.BuscarValor(QStringLiteral("ma_cuentasadic"), Cuenta, QStringLiteral("mail"), QStringLiteral("Codigo"));
+    if (r.trimmed().isEmpty())
+        r = d.BuscarValor(QStringLiteral("ma_cuentasadic"), Cuenta, QStringLiteral("mail"), QStringLiteral("Codigo"));
     const QString t = r.trimmed();
     if (!t.isEmpty() && t.endsWith(QLatin1Char(';'))) r = t.left(t.size() - 1);
     return r;
@@ -138,9 +141,10 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
     } else {
         bool hay = false;
         if (!h([&] {
-                RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from v_ma_email where codigoactivador like '%") + Utilidades().TextoSQL(TC) +
-                                                       QStringLiteral("%' and baja = 0"),
-                                                   0, 1);
+                RecordsetPtr rs =
+                    d.AbrirRecordset(QStringLiteral("select * from v_ma_email where codigoactivador like '%") +
+                                         Utilidades().TextoSQL(TC) + QStringLiteral("%' and baja = 0"),
+                                     0, 1);
                 if (rs && !rs->Eof()) {
                     hay = true;
                     const QVariant sc = rs->Fields("SinConfirmacion").Value();
@@ -182,12 +186,13 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
     const QString sucursal = id.mid(0, 4), numero = id.mid(4, 8), letra = id.mid(12, 1);
     auto imprimir = [&](const QString& modo) {
         // A retention certificate prints with the report of its kind.
-        const QString formulario = impresion::ClaveReporteCertificado(TC).isEmpty() ? TC : impresion::ClaveReporteCertificado(TC);
+        const QString formulario =
+            impresion::ClaveReporteCertificado(TC).isEmpty() ? TC : impresion::ClaveReporteCertificado(TC);
         if (!h([&] {
                 int destino = rep.Destino;
                 bool contable = false;
-                impresion::ImprimirComprobante(TC, id, QStringLiteral("0"), formulario, orden, seleccion, formulasExtra, destino, false,
-                                               QString(), modo, contable, true);
+                impresion::ImprimirComprobante(TC, id, QStringLiteral("0"), formulario, orden, seleccion, formulasExtra,
+                                               destino, false, QString(), modo, contable, true);
             }))
             return false;
         QString formato = FormatoAdjunto();
@@ -202,8 +207,8 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
         if (!h([&] {
                 int destino = rep.Destino;
                 bool contable = false;
-                impresion::ImprimirComprobante(TC, id, QStringLiteral("0"), formulario, orden, seleccion, formulasExtra, destino, false,
-                                               QString(), modo, contable, true);
+                impresion::ImprimirComprobante(TC, id, QStringLiteral("0"), formulario, orden, seleccion, formulasExtra,
+                                               destino, false, QString(), modo, contable, true);
             }))
             return false;
         const QString formatoFinal = FormatoAdjunto();
@@ -223,21 +228,25 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
                 const QString n = id.trimmed();
                 bool esNumero = !n.isEmpty();
                 for (QChar c : n) esNumero = esNumero && c.isDigit();
-                if (!esNumero) throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: ") + n, QStringLiteral("Lumbra")};
+                if (!esNumero)
+                    throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: ") + n, QStringLiteral("Lumbra")};
                 seleccion = QStringLiteral("{V_MV_CIERRECAJA.IDCIERRE}= ") + n;
-                const QString archivo = impresion::NombreReporte(QStringLiteral("RP_CIERRECAJA"), QString(), nullptr, QString());
+                const QString archivo =
+                    impresion::NombreReporte(QStringLiteral("RP_CIERRECAJA"), QString(), nullptr, QString());
                 rep.Imprimir(archivo, orden, seleccion, CadenaDSN,
-                             {QStringLiteral("empresa = '") + Cfg(QStringLiteral("NOMBRE")) + QLatin1Char('\''), QString(), QString(),
-                              QString(), QString()},
+                             {QStringLiteral("empresa = '") + Cfg(QStringLiteral("NOMBRE")) + QLatin1Char('\''),
+                              QString(), QString(), QString(), QString()},
                              {QStringLiteral("rp_cierrecajasr"), QStringLiteral("rp_cierrecajasrc"), QString()});
             }))
             return;
     } else if (EnLista(TC, {"CB", "CBCT", "CBFP", "PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         const bool cobranza = EnLista(TC, {"CB", "CBCT", "CBFP"});
         if (!h([&] {
-                const qint32 copias = static_cast<qint32>(u.ValorEntero(Cfg(QStringLiteral("CobranzasCopiasPorPagina"))));
+                const qint32 copias =
+                    static_cast<qint32>(u.ValorEntero(Cfg(QStringLiteral("CobranzasCopiasPorPagina"))));
                 const qint32 items = static_cast<qint32>(u.ValorEntero(Cfg(QStringLiteral("CobranzasItems"))));
-                GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, cobranza ? QString() : Cuenta, formulasExtra, copias, items);
+                GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, cobranza ? QString() : Cuenta,
+                                                  formulasExtra, copias, items);
             }))
             return;
         if (!imprimir(QString())) return;
@@ -254,8 +263,9 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
     if (conAdjunto) {
         const QFileInfo fi(archivoAdjunto);
         if (!fi.isFile() || !fi.isReadable() || fi.size() == 0) {
-            MostrarMensaje(QStringLiteral("No se gener\u00f3 el archivo del comprobante para adjuntar al correo:") + QStringLiteral("\r\n") +
-                               archivoAdjunto + QStringLiteral("\r\n") + QStringLiteral("El correo no se prepar\u00f3."),
+            MostrarMensaje(QStringLiteral("No se gener\u00f3 el archivo del comprobante para adjuntar al correo:") +
+                               QStringLiteral("\r\n") + archivoAdjunto + QStringLiteral("\r\n") +
+                               QStringLiteral("El correo no se prepar\u00f3."),
                            EstiloCritico | EstiloAceptar, QStringLiteral("Aviso al Operador"));
             return;
         }
@@ -310,12 +320,14 @@ void EnviarMail_Especial(VentanaCorreo& v, const QString& Cuenta, const QString&
     e.ArchivoWeb = Arch;
     QString para;
     {
-        RecordsetPtr rs = d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE CODIGO = ?"), {Cuenta});
+        RecordsetPtr rs =
+            d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE CODIGO = ?"), {Cuenta});
         if (rs && !rs->Eof()) para = Texto(*rs, "mail");
         d.CerrarRecordset(rs);
     }
     {
-        RecordsetPtr rs = d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM ta_usuarios WHERE nombre = ?"), {d.Usuario});
+        RecordsetPtr rs =
+            d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM ta_usuarios WHERE nombre = ?"), {d.Usuario});
         const bool hay = rs && !rs->Eof();
         const QString de = hay ? Texto(*rs, "email_usuario") : QString();
         d.CerrarRecordset(rs);
@@ -327,7 +339,8 @@ void EnviarMail_Especial(VentanaCorreo& v, const QString& Cuenta, const QString&
     if (Arch.isEmpty()) return;
     bool ok = false;
     const QStringList lineas = LeerLineasArchivo(Arch, &ok);
-    if (!ok) throw ErrorLibreria{53, QStringLiteral("No se encontr\u00f3 el archivo: ") + Arch, QStringLiteral("Lumbra")};
+    if (!ok)
+        throw ErrorLibreria{53, QStringLiteral("No se encontr\u00f3 el archivo: ") + Arch, QStringLiteral("Lumbra")};
     EscribirEstiloCtrlDiff(carpeta);
     v.Cargar();
     // The page is the attachment; no empty second entry that would make

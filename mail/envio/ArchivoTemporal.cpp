@@ -23,7 +23,6 @@ QString RutaTemporal;
 std::map<QString, std::unique_ptr<QFile>> abiertos;
 RelojTemporal reloj;
 
-
 QString Clave(const QString& ruta) { return QFileInfo(ruta).absoluteFilePath(); }
 
 QFile* Actual() {
@@ -58,52 +57,53 @@ RelojTemporal EstablecerRelojTemporal(RelojTemporal r) {
 void ArchivoTemporal(int Modo, const QString& Texto, QString Extension, QString& Ruta) {
     ControlErrores h(QString(), [](const ErrorLibreria& e, const QString&) { return RegistraError(e); });
     switch (Modo) {
-    case 1: {
-        RutaTemporal.clear();
-        if (!Extension.startsWith(QLatin1Char('.'))) Extension.prepend(QLatin1Char('.'));
-        QString ruta = Ruta;
-        if (ruta.isEmpty()) {
-            const QTime t = reloj ? reloj() : QTime::currentTime();
-            // The private work folder: the page holds the message text.
-            if (!h([&] { ruta = CarpetaPrivadaCorreo() + t.toString(QStringLiteral("HHmmss")) + Extension; })) return;
+        case 1: {
+            RutaTemporal.clear();
+            if (!Extension.startsWith(QLatin1Char('.'))) Extension.prepend(QLatin1Char('.'));
+            QString ruta = Ruta;
+            if (ruta.isEmpty()) {
+                const QTime t = reloj ? reloj() : QTime::currentTime();
+                // The private work folder: the page holds the message text.
+                if (!h([&] { ruta = CarpetaPrivadaCorreo() + t.toString(QStringLiteral("HHmmss")) + Extension; }))
+                    return;
+            }
+            if (abiertos.count(Clave(ruta))) return;  // already open: three tries fail alike; Ruta unchanged
+            std::unique_ptr<QFile> archivo;
+            const bool ok = h([&] {
+                QString error;
+                // Never through a link planted at that name.
+                if (!archivo && !(archivo = AbrirArchivoPrivado(ruta, &error)))
+                    throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + error,
+                                        QStringLiteral("Lumbra")};
+            });
+            if (!ok) return;
+            if (archivo && archivo->isOpen()) {
+                abiertos[Clave(ruta)] = std::move(archivo);
+                RutaTemporal = ruta;
+            }
+            if (!Texto.trimmed().isEmpty() && !h([&] { EscribirLinea(Texto); })) return;
+            break;
         }
-        if (abiertos.count(Clave(ruta))) return;   // already open: three tries fail alike; Ruta unchanged
-        std::unique_ptr<QFile> archivo;
-        const bool ok = h([&] {
-            QString error;
-            // Never through a link planted at that name.
-            if (!archivo && !(archivo = AbrirArchivoPrivado(ruta, &error)))
-                throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + error, QStringLiteral("Lumbra")};
-        });
-        if (!ok) return;
-        if (archivo && archivo->isOpen()) {
-            abiertos[Clave(ruta)] = std::move(archivo);
-            RutaTemporal = ruta;
-        }
-        if (!Texto.trimmed().isEmpty() && !h([&] { EscribirLinea(Texto); })) return;
-        break;
-    }
-    case 2:
-        if (!Actual()) {   // error 52: nothing open under the current path
+        case 2:
+            if (!Actual()) {  // error 52: nothing open under the current path
+                CerrarActual();
+                return;
+            }
+            if (!h([&] { EscribirLinea(Texto); })) return;
+            break;
+        case 3:
             CerrarActual();
-            return;
-        }
-        if (!h([&] { EscribirLinea(Texto); })) return;
-        break;
-    case 3:
-        CerrarActual();
-        h([&] { AbreArchivo(RutaTemporal, true); });
-        break;
-    case 4:
-        CerrarActual();
-        h([&] {
-            if (!RutaTemporal.isEmpty() && QFile::exists(RutaTemporal) && !QFile::remove(RutaTemporal))
-                throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + RutaTemporal,
-                                    QStringLiteral("Lumbra")};
-        });
-        break;
-    default:
-        break;
+            h([&] { AbreArchivo(RutaTemporal, true); });
+            break;
+        case 4:
+            CerrarActual();
+            h([&] {
+                if (!RutaTemporal.isEmpty() && QFile::exists(RutaTemporal) && !QFile::remove(RutaTemporal))
+                    throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + RutaTemporal,
+                                        QStringLiteral("Lumbra")};
+            });
+            break;
+        default: break;
     }
     Ruta = RutaTemporal;
 }

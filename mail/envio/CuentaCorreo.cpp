@@ -13,7 +13,6 @@ namespace {
 
 bool EnBlanco(const QString& t) { return t.trimmed().isEmpty(); }
 
-
 QString Texto(Recordset& rs, const char* campo) {
     const QVariant v = rs.Fields(campo).Value();
     return v.isNull() ? QString() : v.toString();

@@ -26,38 +26,46 @@ constexpr int EstiloInformacion = 64;
 void AvisarErrorEnvio(const ErrorLibreria& e) {
     const int estilo = EstiloCritico | EstiloAceptar;
     switch (e.Numero) {
-    case 3749:
-        MostrarMensaje(QStringLiteral("Los datos de cuenta no son correctos. Por favor verifique la configuraci\u00f3n de su Cuenta"),
-                       estilo, QStringLiteral("Aviso al Operador"));
-        break;
-    case correo::ErrorSinConexion:
-        MostrarMensaje(QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."), estilo,
-                       QStringLiteral("Error al enviar correo"));
-        break;
-    case correo::ErrorFaltaRemitente:
-        MostrarMensaje(QStringLiteral("Faltan Datos. Verifique su Configuracion"), estilo, QStringLiteral("Error al enviar correo"));
-        break;
-    case correo::ErrorSinTLS:
-        MostrarMensaje(QStringLiteral("El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la contrase\u00f1a no se envi\u00f3.") + CRLF +
-                           QStringLiteral("Verifique la configuraci\u00f3n del servidor de su Cuenta."),
-                       estilo, QStringLiteral(" No se envi\u00f3 el correo "));
-        break;
-    case correo::ErrorCertificado:
-        MostrarMensaje(QStringLiteral("El certificado del servidor de correo no es de confianza: la conexi\u00f3n se cancel\u00f3 sin enviar la contrase\u00f1a.") +
-                           CRLF + QStringLiteral("Verifique el nombre del servidor o los certificados instalados."),
-                       estilo, QStringLiteral(" No se envi\u00f3 el correo "));
-        break;
-    case correo::ErrorEnvioSMTP:
-        MostrarMensaje(QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a") + CRLF + QStringLiteral("no son correctas."),
-                       estilo, QStringLiteral(" No se envi\u00f3 el correo "));
-        break;
-    default:
-        MostrarMensaje(e.Descripcion, estilo, QStringLiteral(" No se envi\u00f3 el correo. "));
-        break;
+        case 3749:
+            MostrarMensaje(
+                QStringLiteral(
+                    "Los datos de cuenta no son correctos. Por favor verifique la configuraci\u00f3n de su Cuenta"),
+                estilo, QStringLiteral("Aviso al Operador"));
+            break;
+        case correo::ErrorSinConexion:
+            MostrarMensaje(QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."), estilo,
+                           QStringLiteral("Error al enviar correo"));
+            break;
+        case correo::ErrorFaltaRemitente:
+            MostrarMensaje(QStringLiteral("Faltan Datos. Verifique su Configuracion"), estilo,
+                           QStringLiteral("Error al enviar correo"));
+            break;
+        case correo::ErrorSinTLS:
+            MostrarMensaje(
+                QStringLiteral(
+                    "El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la contrase\u00f1a no se envi\u00f3.") +
+                    CRLF + QStringLiteral("Verifique la configuraci\u00f3n del servidor de su Cuenta."),
+                estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+            break;
+        case correo::ErrorCertificado:
+            MostrarMensaje(
+                QStringLiteral(
+                    "El certificado del servidor de correo no es de confianza: la conexi\u00f3n se cancel\u00f3 sin enviar la contrase\u00f1a.") +
+                    CRLF + QStringLiteral("Verifique el nombre del servidor o los certificados instalados."),
+                estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+            break;
+        case correo::ErrorEnvioSMTP:
+            MostrarMensaje(QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a") + CRLF +
+                               QStringLiteral("no son correctas."),
+                           estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+            break;
+        default: MostrarMensaje(e.Descripcion, estilo, QStringLiteral(" No se envi\u00f3 el correo. ")); break;
     }
 }
 
-ErrorLibreria ErrorDeCorreo(const correo::ErrorCorreo& e) { return ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("CDO.Message.1")}; }
+ErrorLibreria ErrorDeCorreo(const correo::ErrorCorreo& e) {
+    return ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("CDO.Message.1")};
+}
 
 void TransportePorDefecto(const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) {
     correo::EnviarSMTP(m, correo::ArmarMIME(m), c);
@@ -67,7 +75,8 @@ void TransportePorDefecto(const correo::Mensaje& m, const correo::ConfiguracionS
 
 QString EnvolverHTML(QString& Texto) {
     Texto.replace(QLatin1Char('\r'), QLatin1String("<BR>"));
-    return QStringLiteral("<HTML>") + QStringLiteral("<BODY>") + Texto + QStringLiteral("</BODY>") + QStringLiteral("</HTML>");
+    return QStringLiteral("<HTML>") + QStringLiteral("<BODY>") + Texto + QStringLiteral("</BODY>") +
+           QStringLiteral("</HTML>");
 }
 
 QStringList ImagenesDePagina(const QString& archivo) {
@@ -75,8 +84,9 @@ QStringList ImagenesDePagina(const QString& archivo) {
     bool ok = false;
     const QString html = LeerArchivoTexto(archivo, &ok);
     if (!ok) return {};
-    static const QRegularExpression img(QStringLiteral("<img\\b[^>]*?\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression img(
+        QStringLiteral("<img\\b[^>]*?\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+        QRegularExpression::CaseInsensitiveOption);
     const QUrl base = QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath());
     QStringList r;
     for (auto it = img.globalMatch(html); it.hasNext();) {
@@ -95,15 +105,16 @@ QString PieMensaje() {
            QStringLiteral("}") + QStringLiteral(".style2 {") + QStringLiteral("background-color: #C0C0C0;") +
            QStringLiteral("}") + QStringLiteral("</style><br /><br /><br /><br /><br /><br />") +
            QStringLiteral("<table style=") + q + QStringLiteral("width: 100%") + q + QStringLiteral(" class=") + q +
-           QStringLiteral("style2") + q + QStringLiteral(">") + QStringLiteral("<tr>") + QStringLiteral("<td class=") + q +
-           QStringLiteral("style1") + q + QStringLiteral("><a href=") + q + QStringLiteral("https://www.vexomar.com.ar") + q +
-           QStringLiteral("><strong>") +
+           QStringLiteral("style2") + q + QStringLiteral(">") + QStringLiteral("<tr>") + QStringLiteral("<td class=") +
+           q + QStringLiteral("style1") + q + QStringLiteral("><a href=") + q +
+           QStringLiteral("https://www.vexomar.com.ar") + q + QStringLiteral("><strong>") +
            QStringLiteral("Sofware desarrollado por VEXO MAR Plus - Soluciones Vazurezodire</strong></a></td>") +
            QStringLiteral("</tr>") + QStringLiteral("</table>");
 }
 
 EnvioCorreo::EnvioCorreo(VentanaEnviar ventana, TransporteCorreo transporte)
-    : ventana_(std::move(ventana)), transporte_(transporte ? std::move(transporte) : TransporteCorreo(TransportePorDefecto)) {}
+    : ventana_(std::move(ventana)),
+      transporte_(transporte ? std::move(transporte) : TransporteCorreo(TransportePorDefecto)) {}
 
 void EnvioCorreo::Cargar() {
     cuenta_ = CargarCuentaCorreo();
@@ -131,14 +142,16 @@ QString EnvioCorreo::CuerpoHTML(const QString& M) const {
         const QString pagina = EnvolverHTML(copia);
         cuerpo = ComentarioArriba ? comentario + CRLF + pagina : pagina + CRLF + comentario;
     } else {
-        cuerpo = ComentarioArriba ? comentario + QStringLiteral("<br /><br />") + M : M + QStringLiteral("<br /><br />") + comentario;
+        cuerpo = ComentarioArriba ? comentario + QStringLiteral("<br /><br />") + M
+                                  : M + QStringLiteral("<br /><br />") + comentario;
     }
     return cuerpo + QStringLiteral("<BR />") + QStringLiteral("<BR />") + QStringLiteral("<BR />") + PieMensaje();
 }
 
 void EnvioCorreo::cmdSend_Click() {
     if (Para.trimmed().isEmpty()) {
-        MostrarMensaje(QStringLiteral("Debe informar la cuenta del destinatario"), EstiloCritico, QStringLiteral("Aviso al Operador"));
+        MostrarMensaje(QStringLiteral("Debe informar la cuenta del destinatario"), EstiloCritico,
+                       QStringLiteral("Aviso al Operador"));
         return;
     }
     if (Para.trimmed().compare(QLatin1String(MarcaSeleccionMultiple), Qt::CaseInsensitive) != 0) {
@@ -238,7 +251,8 @@ bool EnvioCorreo::UnEnvio() {
             sigue = paso([&] {
                 const QFileInfo fi(pieza);
                 if (pieza.isEmpty() || !fi.isFile() || !fi.isReadable())
-                    throw ErrorDeCorreo({correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo adjunto: ") + pieza});
+                    throw ErrorDeCorreo(
+                        {correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo adjunto: ") + pieza});
                 m.Adjuntos.append(pieza);
             });
             if (!sigue) break;
@@ -249,9 +263,7 @@ bool EnvioCorreo::UnEnvio() {
         sigue = paso([&] {
             try {
                 transporte_(m, cfg);
-            } catch (const correo::ErrorCorreo& e) {
-                throw ErrorDeCorreo(e);
-            }
+            } catch (const correo::ErrorCorreo& e) { throw ErrorDeCorreo(e); }
         });
     }
     Cursor(false);
@@ -276,14 +288,16 @@ void EnvioCorreo::EnvioCorrecto() {
         return;
     }
     if (Destinatarios.size() - 1 <= 1 && MostrarAntes)
-        MostrarMensaje(QStringLiteral("Mensaje enviado correctamente"), EstiloInformacion, QStringLiteral("Estado de env\u00edo"));
+        MostrarMensaje(QStringLiteral("Mensaje enviado correctamente"), EstiloInformacion,
+                       QStringLiteral("Estado de env\u00edo"));
     Progreso.clear();
 }
 
 void EnvioCorreo::EnvioFallido(const QString& TextoError) {
     if (MostrarAntes)
-        MostrarMensaje(QStringLiteral("El env\u00edo del Email fall\u00f3 por las posibles razones:: ") + CRLF + TextoError,
-                       EstiloAceptar, NombreEjecutable());
+        MostrarMensaje(
+            QStringLiteral("El env\u00edo del Email fall\u00f3 por las posibles razones:: ") + CRLF + TextoError,
+            EstiloAceptar, NombreEjecutable());
     Progreso.clear();
     Cursor(false);
     BotonEnviarHabilitado = true;
@@ -298,7 +312,8 @@ void EnvioCorreo::RegistrarEnvio(bool HayError, const QString& TextoError, const
     bool nuevo = false;
     // Texts go in as texts: an empty box is stored as "", never as Null.
     auto fijar = [&](const char* campo, const QVariant& valor) {
-        const QVariant v = (valor.typeId() == QMetaType::QString && valor.toString().isNull()) ? QVariant(QString("")) : valor;
+        const QVariant v =
+            (valor.typeId() == QMetaType::QString && valor.toString().isNull()) ? QVariant(QString("")) : valor;
         return h([&] { rs->Fields(campo).SetValue(v); });
     };
     if (h([&] {
@@ -318,12 +333,14 @@ void EnvioCorreo::RegistrarEnvio(bool HayError, const QString& TextoError, const
 void EnvioCorreo::ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail) {
     // Sent mail has no uidl: without one there is no received mail to mark.
     if (UIDL.trimmed().isEmpty()) return;
-    Datos().Ejecutar(QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor='") + Apostrofes(Usuario.trimmed()) +
-                     QStringLiteral("' where uidl='") + Apostrofes(UIDL) + QStringLiteral("'"));
+    Datos().Ejecutar(QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor='") +
+                     Apostrofes(Usuario.trimmed()) + QStringLiteral("' where uidl='") + Apostrofes(UIDL) +
+                     QStringLiteral("'"));
 }
 
 void EnvioCorreo::ConsultarDirecciones() {
-    const std::optional<QStringList> elegidas = ventana_.ElegirDirecciones ? ventana_.ElegirDirecciones() : std::nullopt;
+    const std::optional<QStringList> elegidas =
+        ventana_.ElegirDirecciones ? ventana_.ElegirDirecciones() : std::nullopt;
     if (elegidas && !elegidas->isEmpty()) {
         Destinatarios = QStringList{QString()} + *elegidas;
         Para = elegidas->size() == 1 ? elegidas->first() : QString::fromLatin1(MarcaSeleccionMultiple);

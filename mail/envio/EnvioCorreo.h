@@ -24,8 +24,8 @@ struct VentanaEnviar {
     // The address pick list over SQLDirecciones: the chosen addresses, or
     // nothing when the list was cancelled.
     std::function<std::optional<QStringList>()> ElegirDirecciones;
-    std::function<void()> Ocultar;     // hide, staying loaded
-    std::function<void()> Descargar;   // unload (close) the window
+    std::function<void()> Ocultar;    // hide, staying loaded
+    std::function<void()> Descargar;  // unload (close) the window
     std::function<void(bool)> CursorEspera;
 };
 
@@ -55,10 +55,10 @@ public:
 
     // Boxes of the window.
     QString De, Para, Asunto, Mensaje, Adjunto, Comentario;
-    bool ComentarioArriba = true;           // OptArriba (on at start) / OptAbajo
-    QStringList Estado;                     // lstStatus
-    QString Progreso;                       // lblProgress
-    bool BotonEnviarHabilitado = true;      // cmdSend
+    bool ComentarioArriba = true;       // OptArriba (on at start) / OptAbajo
+    QStringList Estado;                 // lstStatus
+    QString Progreso;                   // lblProgress
+    bool BotonEnviarHabilitado = true;  // cmdSend
 
     // Public variables.
     QString IdEvento;
@@ -93,7 +93,8 @@ public:
     static QString ColorARGB(const QString& Color);
 
     // Mail log.
-    void RegistrarEnvio(bool HayError, const QString& TextoError = QString(), const QString& CodigoActivador = QString());
+    void RegistrarEnvio(bool HayError, const QString& TextoError = QString(),
+                        const QString& CodigoActivador = QString());
     static void ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail);
 
     // The body a send builds from the message text M (comment, message,
@@ -101,7 +102,7 @@ public:
     QString CuerpoHTML(const QString& M) const;
 
 private:
-    bool UnEnvio();   // false when the user chose to stop
+    bool UnEnvio();  // false when the user chose to stop
     void EnvioCorrecto();
     void EnvioFallido(const QString& TextoError);
     void Cursor(bool espera);

@@ -16,7 +16,8 @@ public:
     void AbrirReporte(const QString& archivo, int modo) override {
         QFile f(archivo);
         if (!f.open(QIODevice::ReadOnly))
-            throw ErrorLibreria{20520, QStringLiteral("No se puede abrir el reporte ") + archivo, QStringLiteral("Reporte")};
+            throw ErrorLibreria{20520, QStringLiteral("No se puede abrir el reporte ") + archivo,
+                                QStringLiteral("Reporte")};
         QXmlStreamReader x(&f);
         if (!x.readNextStartElement() || x.name() != QLatin1String("reporte-guardado"))
             throw ErrorLibreria{20520, QStringLiteral("El archivo %1 no es un reporte guardado de Lumbra").arg(archivo),
@@ -27,7 +28,8 @@ public:
     void FormatoExportacion(long tipo) override { tipo_ = tipo; }
     void ArchivoDestino(const QString& ruta) override { destino_ = ruta; }
     void TipoDestino(int tipo) override {
-        if (tipo != 1) throw ErrorLibreria{20521, QStringLiteral("Destino de exportación no admitido"), QStringLiteral("Reporte")};
+        if (tipo != 1)
+            throw ErrorLibreria{20521, QStringLiteral("Destino de exportación no admitido"), QStringLiteral("Reporte")};
     }
     void Exportar(bool) override {
         if (archivo_.isEmpty())
@@ -68,9 +70,10 @@ void ExportarArchivo(const QString& ArchivoReporte, const QString& ArchivoDestin
                 return true;
             } catch (...) {
                 const ErrorLibreria e = ErrorDeExcepcion(std::current_exception());
-                const int r = MostrarMensaje(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") +
-                                                 QString::number(e.Numero) + QLatin1Char(' ') + e.Descripcion,
-                                             EstiloPregunta | EstiloAbortarReintentarIgnorar, QStringLiteral("ExportarArchivo"));
+                const int r =
+                    MostrarMensaje(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") +
+                                       QString::number(e.Numero) + QLatin1Char(' ') + e.Descripcion,
+                                   EstiloPregunta | EstiloAbortarReintentarIgnorar, QStringLiteral("ExportarArchivo"));
                 if (r == RespuestaReintentar) continue;
                 return r == RespuestaIgnorar;
             }
@@ -87,7 +90,9 @@ void ExportarArchivo(const QString& ArchivoReporte, const QString& ArchivoDestin
                        EstiloInformacion | EstiloAceptar, QStringLiteral("Aviso al Operador!!!"));
         return;
     }
-    auto sinMotor = [] { return ErrorLibreria{429, QStringLiteral("El componente ActiveX no puede crear el objeto"), QString()}; };
+    auto sinMotor = [] {
+        return ErrorLibreria{429, QStringLiteral("El componente ActiveX no puede crear el objeto"), QString()};
+    };
     if (!paso([&] {
             motor = fabrica ? fabrica() : nullptr;
             if (!motor) throw sinMotor();
@@ -96,7 +101,8 @@ void ExportarArchivo(const QString& ArchivoReporte, const QString& ArchivoDestin
     auto llamar = [&](const std::function<void(MotorExportacion&)>& f) {
         return paso([&] {
             // An ignored creation failure leaves no engine: each later call fails alike.
-            if (!motor) throw ErrorLibreria{91, QStringLiteral("Variable de objeto o bloque With no establecido"), QString()};
+            if (!motor)
+                throw ErrorLibreria{91, QStringLiteral("Variable de objeto o bloque With no establecido"), QString()};
             f(*motor);
         });
     };

@@ -14,10 +14,10 @@ namespace lumbra {
 class MotorExportacion {
 public:
     virtual ~MotorExportacion() = default;
-    virtual void AbrirReporte(const QString& archivo, int modo) = 0;   // modo 1: the saved data
-    virtual void FormatoExportacion(long tipoFormato) = 0;              // 31: PDF
+    virtual void AbrirReporte(const QString& archivo, int modo) = 0;  // modo 1: the saved data
+    virtual void FormatoExportacion(long tipoFormato) = 0;            // 31: PDF
     virtual void ArchivoDestino(const QString& ruta) = 0;
-    virtual void TipoDestino(int tipo) = 0;                            // 1: a disk file
+    virtual void TipoDestino(int tipo) = 0;  // 1: a disk file
     virtual void Exportar(bool preguntar) = 0;
 };
 

@@ -55,7 +55,8 @@ const char16_t* const PieEstilo[] = {
 void Escribir(const QString& ruta, const QStringList& lineas) {
     QString error;
     if (!EscribirArchivoTexto(ruta, lineas, &error))
-        throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta, QStringLiteral("Lumbra")};
+        throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta,
+                            QStringLiteral("Lumbra")};
 }
 
 }  // namespace
@@ -80,7 +81,8 @@ void GeneraPiePagina(QString& Ruta) {
            << QStringLiteral("<BR>") << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
     if (!h([&] {
             QString error;
-            if (!EscribirArchivoPrivado(ruta, CodificarWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), &error))
+            if (!EscribirArchivoPrivado(
+                    ruta, CodificarWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), &error))
                 throw ErrorLibreria{75, error, QStringLiteral("Lumbra")};
         }))
         return;
@@ -118,7 +120,9 @@ QString GetStringFile(QString& Value, bool Force) {
     QString v = Value;
     if (Force) v.replace(QLatin1Char('+'), QLatin1Char(' '));
     v.replace(QStringLiteral("%25"), QString(QChar(0)), Qt::CaseInsensitive);
-    auto esHex = [](QChar c) { return c.isDigit() || (c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F')); };
+    auto esHex = [](QChar c) {
+        return c.isDigit() || (c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'));
+    };
     for (qsizetype p = v.indexOf(QLatin1Char('%')); p >= 0; p = v.indexOf(QLatin1Char('%'))) {
         if (p + 2 < v.size() && esHex(v.at(p + 1)) && esHex(v.at(p + 2))) {
             const QString escape = v.mid(p, 3);

@@ -60,11 +60,11 @@ FrmEnviar::FrmEnviar(QWidget* padre)
               clsConsulta& c = Consulta();
               c.MultiSeleccion = true;
               c.CampoClave = QStringLiteral("email");
-              c.Mostrar(QString::fromLatin1(SQLDirecciones), nullptr, QString(), QString(), QString(), QString(), 0, QString());
+              c.Mostrar(QString::fromLatin1(SQLDirecciones), nullptr, QString(), QString(), QString(), QString(), 0,
+                        QString());
               return c.Seleccionados;
           },
-          [this] { hide(); },
-          [this] { Descargar(); },
+          [this] { hide(); }, [this] { Descargar(); },
           [this](bool espera) {
               if (espera && !espera_) QApplication::setOverrideCursor(Qt::WaitCursor);
               if (!espera && espera_) QApplication::restoreOverrideCursor();

@@ -22,13 +22,15 @@ const QString kDesde = QStringLiteral(
 
 // The voucher condition of the entry queries: only the type is fitted.
 QString K(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra) {
-    return Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and sucursal='") + Apostrofes(iSucursal) + QStringLiteral("' and numero='") +
-           Apostrofes(iNumero) + QStringLiteral("' and letra='") + Apostrofes(iLetra);
+    return Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and sucursal='") + Apostrofes(iSucursal) +
+           QStringLiteral("' and numero='") + Apostrofes(iNumero) + QStringLiteral("' and letra='") +
+           Apostrofes(iLetra);
 }
 
 QString CondicionClave(const ClaveAsiento& c, const QString& columnaNumero) {
     return QStringLiteral(" and Tipo_Reg = '") + Apostrofes(TextoValor(c.TipoReg)) + QStringLiteral("' and ") +
-           IgualNumero(QStringLiteral("Mes_Operativo"), c.Mes) + QStringLiteral(" and ") + IgualNumero(columnaNumero, c.Numero);
+           IgualNumero(QStringLiteral("Mes_Operativo"), c.Mes) + QStringLiteral(" and ") +
+           IgualNumero(columnaNumero, c.Numero);
 }
 
 }  // namespace
@@ -37,9 +39,11 @@ QString Titulo(const QString& iTC) { return SqlTituloComprobante(iTC); }
 
 QString LineaCuenta(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                     const QString& iCuenta) {
-    return QStringLiteral("SELECT * from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on "
-                          "mv_asientos.unegocio= V_TA_UnidadNegocio.codigo WHERE  TC='") +
-           K(iTC, iSucursal, iNumero, iLetra) + QStringLiteral("' and Cuenta = '") + Apostrofes(iCuenta) + QStringLiteral("'");
+    return QStringLiteral(
+               "SELECT * from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on "
+               "mv_asientos.unegocio= V_TA_UnidadNegocio.codigo WHERE  TC='") +
+           K(iTC, iSucursal, iNumero, iLetra) + QStringLiteral("' and Cuenta = '") + Apostrofes(iCuenta) +
+           QStringLiteral("'");
 }
 
 QString Asiento(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
@@ -54,13 +58,16 @@ QString Lineas(const QString& iTC, const QString& iSucursal, const QString& iNum
                const QString& iCuenta, const ClaveAsiento& clave) {
     const QString base =
         QStringLiteral("SELECT ") +
-        QStringLiteral("CUENTA, MA_CUENTAS.DESCRIPCION,NROCOMPROBANTEBANCARIO, V_TA_BANCOS.IDBANCO, tj_cuotas, "
-                       "V_TA_BANCOS.DESCRIPCION AS DESCRIPCIONBANCO,VENCIMIENTO,[DEBE-HABER],IMPORTE ") +
-        QStringLiteral(" from MV_ASIENTOS  with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta "
-                       "left join V_TA_BANCOS on ") +
-        QStringLiteral("V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where ") + QStringLiteral("TC='") + Apostrofes(Ajustado(iTC, 4)) +
-        QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
-        Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + Apostrofes(Ajustado(iLetra, 4));
+        QStringLiteral(
+            "CUENTA, MA_CUENTAS.DESCRIPCION,NROCOMPROBANTEBANCARIO, V_TA_BANCOS.IDBANCO, tj_cuotas, "
+            "V_TA_BANCOS.DESCRIPCION AS DESCRIPCIONBANCO,VENCIMIENTO,[DEBE-HABER],IMPORTE ") +
+        QStringLiteral(
+            " from MV_ASIENTOS  with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta "
+            "left join V_TA_BANCOS on ") +
+        QStringLiteral("V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where ") + QStringLiteral("TC='") +
+        Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) +
+        QStringLiteral("' and NUMERO='") + Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") +
+        Apostrofes(Ajustado(iLetra, 4));
     if (!iCuenta.isEmpty() && clave.TieneNumero())
         return base + QStringLiteral("'") + CondicionClave(clave, QStringLiteral("[Numero Asiento]"));
     return base + QStringLiteral("'");
@@ -69,9 +76,11 @@ QString Lineas(const QString& iTC, const QString& iSucursal, const QString& iNum
 QString Historial(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                   const ClaveAsiento& clave) {
     const QString base = QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER") +
-                         QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
-                         QStringLiteral("' and IDCOMPROBANTE='") + Apostrofes(iSucursal + iNumero + iLetra);
-    if (clave.TieneNumero()) return base + QStringLiteral("' ") + CondicionClave(clave, QStringLiteral("NumeroAsiento"));
+                         QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") +
+                         Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and IDCOMPROBANTE='") +
+                         Apostrofes(iSucursal + iNumero + iLetra);
+    if (clave.TieneNumero())
+        return base + QStringLiteral("' ") + CondicionClave(clave, QStringLiteral("NumeroAsiento"));
     return base + QStringLiteral("'");
 }
 
@@ -84,8 +93,13 @@ public:
     EscritorContable(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                      const QString& iLetra, const QString& iCuenta, const clsCtrlDiff_HTM& marco, const QDate& hoy,
                      FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)), tc_(iTC), suc_(iSucursal), num_(iNumero), letra_(iLetra),
-          cuenta_(iCuenta), marco_(marco) {}
+        : EscritorPagina(archivo, hoy, std::move(reportar)),
+          tc_(iTC),
+          suc_(iSucursal),
+          num_(iNumero),
+          letra_(iLetra),
+          cuenta_(iCuenta),
+          marco_(marco) {}
 
 protected:
     void Cuerpo() override {
@@ -121,23 +135,27 @@ private:
     void EncabezadoAsiento() {
         Paso([&] {
             const QString mes = (QStringLiteral("00") + V(asiento_, QStringLiteral("mes_operativo"))).right(2);
-            const QString numero = (QStringLiteral("00000000") + V(asiento_, QStringLiteral("NUMERO ASIENTO"))).right(8);
-            Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption >") +
-                  QStringLiteral("<B>Asiento N°:</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor>") + mes +
-                  QStringLiteral("-") + numero + QStringLiteral("</TD></tr><tr>") +
-                  QStringLiteral("<TD class=TableCabeceracaption><B>Fecha:</B></TD>") +
-                  QStringLiteral("<TD class=TableCabeceraValor>") + QStringLiteral("&nbsp;") + T(asiento_, QStringLiteral("fecha")) +
-                  QStringLiteral("</TD></tr><tr>") +
-                  QStringLiteral("<TD class=TableCabeceraCaption ><B> Comprobante: </TD><TD class=TableCabeceraValor>") +
-                  QStringLiteral("&nbsp;") + EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(suc_ + num_ + letra_) +
-                  QStringLiteral("</TD></tr><tr>") +
-                  QStringLiteral("<TD class=TableCabeceraCaption ><B> Concepto: </TD><TD class=TableCabeceraValor>") +
-                  QStringLiteral("&nbsp;") + T(asiento_, QStringLiteral("detalle")) + QStringLiteral("</TD></tr>"));
+            const QString numero =
+                (QStringLiteral("00000000") + V(asiento_, QStringLiteral("NUMERO ASIENTO"))).right(8);
+            Linea(
+                QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption >") +
+                QStringLiteral("<B>Asiento N°:</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor>") + mes +
+                QStringLiteral("-") + numero + QStringLiteral("</TD></tr><tr>") +
+                QStringLiteral("<TD class=TableCabeceracaption><B>Fecha:</B></TD>") +
+                QStringLiteral("<TD class=TableCabeceraValor>") + QStringLiteral("&nbsp;") +
+                T(asiento_, QStringLiteral("fecha")) + QStringLiteral("</TD></tr><tr>") +
+                QStringLiteral("<TD class=TableCabeceraCaption ><B> Comprobante: </TD><TD class=TableCabeceraValor>") +
+                QStringLiteral("&nbsp;") + EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(suc_ + num_ + letra_) +
+                QStringLiteral("</TD></tr><tr>") +
+                QStringLiteral("<TD class=TableCabeceraCaption ><B> Concepto: </TD><TD class=TableCabeceraValor>") +
+                QStringLiteral("&nbsp;") + T(asiento_, QStringLiteral("detalle")) + QStringLiteral("</TD></tr>"));
         });
         Paso([&] { Linea(QStringLiteral("</TABLE>")); });
     }
 
-    static bool Es(const QString& dh, const char* lado) { return dh.trimmed().compare(QLatin1String(lado), Qt::CaseInsensitive) == 0; }
+    static bool Es(const QString& dh, const char* lado) {
+        return dh.trimmed().compare(QLatin1String(lado), Qt::CaseInsensitive) == 0;
+    }
 
     void Lineas() {
         RecordsetPtr rs;
@@ -148,8 +166,9 @@ private:
         Moneda debe(0), haber(0);
         if (hay) {
             Paso([&] {
-                Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>ASIENTOS </B>") + kTablaAbierta +
-                      QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea>") + QStringLiteral("<TD CLASS=TableCABDetalle>CUENTA</TD>") +
+                Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>ASIENTOS </B>") +
+                      kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea>") +
+                      QStringLiteral("<TD CLASS=TableCABDetalle>CUENTA</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle>CHEQUE</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle >VENCIMIENTO</TD>") +
@@ -163,12 +182,13 @@ private:
                 const QString& celda = kCelda;
                 const QString fin = QStringLiteral("</TD>");
                 Linea(QStringLiteral("<TR VALIGN=TOP>") + celda + T(rs, QStringLiteral("Cuenta")) + fin + celda +
-                      T(rs, QStringLiteral("Descripcion")) + fin + celda + T(rs, QStringLiteral("NROCOMPROBANTEBANCARIO")) +
-                      T(rs, QStringLiteral("DescripcionBanco")) + fin + celda + T(rs, QStringLiteral("Vencimiento")) + fin +
-                      celda + EscaparHtml(V(rs, QStringLiteral("TJ_cuotas"))) + fin +
-                      QStringLiteral("<TD CLASS=TableRowdETALLE ALIGN=RIGHT>") + (Es(dh, "D") ? importe : QString()) + fin +
-                      QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  >") + (Es(dh, "H") ? importe : QString()) + fin +
-                      QStringLiteral("</TR>"));
+                      T(rs, QStringLiteral("Descripcion")) + fin + celda +
+                      T(rs, QStringLiteral("NROCOMPROBANTEBANCARIO")) + T(rs, QStringLiteral("DescripcionBanco")) +
+                      fin + celda + T(rs, QStringLiteral("Vencimiento")) + fin + celda +
+                      EscaparHtml(V(rs, QStringLiteral("TJ_cuotas"))) + fin +
+                      QStringLiteral("<TD CLASS=TableRowdETALLE ALIGN=RIGHT>") + (Es(dh, "D") ? importe : QString()) +
+                      fin + QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  >") +
+                      (Es(dh, "H") ? importe : QString()) + fin + QStringLiteral("</TR>"));
                 const Moneda valor = ValorMoneda(C(rs, QStringLiteral("Importe")));
                 if (Es(dh, "D"))
                     debe += valor;
@@ -178,13 +198,14 @@ private:
             Paso([&] { Linea(QStringLiteral("</TABLE>")); });
         }
         Paso([&] {
-            Linea(QStringLiteral("</table></table><br><hr HEIGHT=3 NOSHADE><table width=100% NOSHADE BORDER=0  CELLSPACING=0 "
-                                 "CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
+            Linea(QStringLiteral(
+                      "</table></table><br><hr HEIGHT=3 NOSHADE><table width=100% NOSHADE BORDER=0  CELLSPACING=0 "
+                      "CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
                   QStringLiteral("<td class=TableCABpIE ><B> Suma de Debitos y Creditos: ") +
                   QStringLiteral("&nbsp;").repeated(72) + QStringLiteral(" </B></td>") +
-                  QStringLiteral("<td></td> <td></td> <td></td> <td></td> <td class=TableCABpIE align=right>") + debe.Texto() +
-                  QStringLiteral("</td>") + QStringLiteral("<td class=TableCABpIE align=right>") + haber.Texto() +
-                  QStringLiteral("</td></TR></TABLE> <hr HEIGHT=3 NOSHADE>"));
+                  QStringLiteral("<td></td> <td></td> <td></td> <td></td> <td class=TableCABpIE align=right>") +
+                  debe.Texto() + QStringLiteral("</td>") + QStringLiteral("<td class=TableCABpIE align=right>") +
+                  haber.Texto() + QStringLiteral("</td></TR></TABLE> <hr HEIGHT=3 NOSHADE>"));
         });
     }
 

@@ -37,7 +37,7 @@ void GenerarDetalleContable(const QString& archivo, const QString& iTC, const QS
 // The entry of a voucher that holds a line of the account: the registration
 // type, operating month and entry number of that account's first line.
 struct ClaveAsiento {
-    bool Hallada = false;   // the account has a line in the voucher
+    bool Hallada = false;  // the account has a line in the voucher
     QVariant TipoReg, Mes, Numero;
     // The key counts only with an entry number (a Null one reads as none).
     bool TieneNumero() const;

@@ -41,38 +41,44 @@ QString Cabecera(const QString& iTC, const QString& iSucursal, const QString& iN
     const QString id = iSucursal + iNumero + iLetra;
     if (EsVenta)
         return QStringLiteral("SELECT ") +
-               QStringLiteral("NOMBRE,COMENTARIOS, v_mv_cpte.DOMICILIO, v_mv_cpte.LOCALIDAD,CUENTA,IDCOMPLEMENTO, CODIGOPOSTAL, "
-                              "FECHA, v_mv_cpte.comentarios, v_mv_cpte.TELEFONO, MATRICULA,MODELO,SERIE, "
-                              "FECHAESTINICIO,FECHAESTFIN, ma_cuentasadic.contacto,unegocio, "
-                              "V_TA_UnidadNegocio.descripcion as unegociodescripcion,") +
-               QStringLiteral(" isnull(importe,0) as importe, isnull(RETGAN_Importe,0) as RETGAN_Importe "
-                              ",isnull(RETIBR_Importe,0) as RETIBR_Importe,isnull(RETIVA_Importe,0) as RETIVA_Importe,  "
-                              "(V_MV_Cpte.impdescuento1 + V_MV_Cpte.impdescuento2 + V_MV_Cpte.impdescuento3 + "
-                              "V_MV_Cpte.impdescuento4) AS DESCUENTOS ,   V_MV_Cpte.ImporteIva,v_mv_cpte.AlicIvaRec, "
-                              "V_MV_Cpte.ImporteIvaRec,V_MV_Cpte.ImporteIva2,V_MV_Cpte.ImpIVA3,V_MV_Cpte.ImpIVA4") +
+               QStringLiteral(
+                   "NOMBRE,COMENTARIOS, v_mv_cpte.DOMICILIO, v_mv_cpte.LOCALIDAD,CUENTA,IDCOMPLEMENTO, CODIGOPOSTAL, "
+                   "FECHA, v_mv_cpte.comentarios, v_mv_cpte.TELEFONO, MATRICULA,MODELO,SERIE, "
+                   "FECHAESTINICIO,FECHAESTFIN, ma_cuentasadic.contacto,unegocio, "
+                   "V_TA_UnidadNegocio.descripcion as unegociodescripcion,") +
+               QStringLiteral(
+                   " isnull(importe,0) as importe, isnull(RETGAN_Importe,0) as RETGAN_Importe "
+                   ",isnull(RETIBR_Importe,0) as RETIBR_Importe,isnull(RETIVA_Importe,0) as RETIVA_Importe,  "
+                   "(V_MV_Cpte.impdescuento1 + V_MV_Cpte.impdescuento2 + V_MV_Cpte.impdescuento3 + "
+                   "V_MV_Cpte.impdescuento4) AS DESCUENTOS ,   V_MV_Cpte.ImporteIva,v_mv_cpte.AlicIvaRec, "
+                   "V_MV_Cpte.ImporteIvaRec,V_MV_Cpte.ImporteIva2,V_MV_Cpte.ImpIVA3,V_MV_Cpte.ImpIVA4") +
                DesdeCabeceraCpte(true, iTC, id);
     return QStringLiteral("SELECT ") +
-           QStringLiteral("NOMBRE,COMENTARIOS, c_mv_cpte.DOMICILIO, c_mv_cpte.LOCALIDAD,CUENTA, CODIGOPOSTAL, FECHA, "
-                          "c_mv_cpte.comentarios, c_mv_cpte.TELEFONO,  ma_cuentasadic.contacto,unegocio, "
-                          "V_TA_UnidadNegocio.descripcion as unegociodescripcion,") +
-           QStringLiteral(" isnull(importe,0) as importe, c_mv_Cpte.importe_s_iva, c_mv_Cpte.porcdescuento1, "
-                          "c_mv_Cpte.impdescuento1 , c_mv_Cpte.porcdescuento2, c_mv_Cpte.impdescuento2 , "
-                          "c_mv_Cpte.porcdescuento3, c_mv_Cpte.impdescuento3, c_mv_Cpte.porcdescuento4, "
-                          "c_mv_Cpte.impdescuento4, c_mv_Cpte.ImporteImpuestosInternos,   "
-                          "c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2") +
+           QStringLiteral(
+               "NOMBRE,COMENTARIOS, c_mv_cpte.DOMICILIO, c_mv_cpte.LOCALIDAD,CUENTA, CODIGOPOSTAL, FECHA, "
+               "c_mv_cpte.comentarios, c_mv_cpte.TELEFONO,  ma_cuentasadic.contacto,unegocio, "
+               "V_TA_UnidadNegocio.descripcion as unegociodescripcion,") +
+           QStringLiteral(
+               " isnull(importe,0) as importe, c_mv_Cpte.importe_s_iva, c_mv_Cpte.porcdescuento1, "
+               "c_mv_Cpte.impdescuento1 , c_mv_Cpte.porcdescuento2, c_mv_Cpte.impdescuento2 , "
+               "c_mv_Cpte.porcdescuento3, c_mv_Cpte.impdescuento3, c_mv_Cpte.porcdescuento4, "
+               "c_mv_Cpte.impdescuento4, c_mv_Cpte.ImporteImpuestosInternos,   "
+               "c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2") +
            DesdeCabeceraCpte(false, iTC, id);
 }
 
 QString MediosPago(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                    const QString& cuentaCabecera) {
     return QStringLiteral("SELECT ") +
-           QStringLiteral("CUENTA, MA_CUENTAS.DESCRIPCION,NROCOMPROBANTEBANCARIO,V_TA_BANCOS.IDBANCO,tj_cuotas, "
-                          "V_TA_BANCOS.DESCRIPCION AS DESCRIPCIONBANCO, VENCIMIENTO,[DEBE-HABER],IMPORTE ") +
-           QStringLiteral(" from MV_ASIENTOS  with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta "
-                          "left join V_TA_BANCOS on ") +
+           QStringLiteral(
+               "CUENTA, MA_CUENTAS.DESCRIPCION,NROCOMPROBANTEBANCARIO,V_TA_BANCOS.IDBANCO,tj_cuotas, "
+               "V_TA_BANCOS.DESCRIPCION AS DESCRIPCIONBANCO, VENCIMIENTO,[DEBE-HABER],IMPORTE ") +
+           QStringLiteral(
+               " from MV_ASIENTOS  with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta "
+               "left join V_TA_BANCOS on ") +
            QStringLiteral("V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where ") +
-           ClaveColumnas(QString(), iTC, iSucursal, iNumero, iLetra) + QStringLiteral("and cuenta <> '") + Apostrofes(cuentaCabecera) +
-           QStringLiteral("'");
+           ClaveColumnas(QString(), iTC, iSucursal, iNumero, iLetra) + QStringLiteral("and cuenta <> '") +
+           Apostrofes(cuentaCabecera) + QStringLiteral("'");
 }
 
 QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
@@ -80,20 +86,24 @@ QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& i
     const QString vista = AplicadosDeCompras(iTC, EsVenta) ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
     const QString m = QStringLiteral("MV_APLICACION.");
     return QStringLiteral("SELECT ") + vista + QStringLiteral(".FECHA,") + vista +
-           QStringLiteral(".IMPORTE, MV_APLICACION.TCO_ORIGEN,MV_APLICACION.SUCURSAL_ORIGEN,MV_APLICACION.NUMERO_ORIGEN,"
-                          "MV_APLICACION.LETRA_ORIGEN,MV_APLICACION.IDCOMPROBANTE_ORIGEN, MV_APLICACION.IMPORTE AS APLICADO") +
-           QStringLiteral(" from MV_APLICACION, ") + vista + QStringLiteral(" WHERE MV_APLICACION.TCO_ORIGEN=") + vista +
-           QStringLiteral(".TC AND MV_APLICACION.IDCOMPROBANTE_ORIGEN=") + vista + QStringLiteral(".IDCOMPROBANTE AND ") +
-           ClaveColumnas(m, iTC, iSucursal, iNumero, iLetra);
+           QStringLiteral(
+               ".IMPORTE, MV_APLICACION.TCO_ORIGEN,MV_APLICACION.SUCURSAL_ORIGEN,MV_APLICACION.NUMERO_ORIGEN,"
+               "MV_APLICACION.LETRA_ORIGEN,MV_APLICACION.IDCOMPROBANTE_ORIGEN, MV_APLICACION.IMPORTE AS APLICADO") +
+           QStringLiteral(" from MV_APLICACION, ") + vista + QStringLiteral(" WHERE MV_APLICACION.TCO_ORIGEN=") +
+           vista + QStringLiteral(".TC AND MV_APLICACION.IDCOMPROBANTE_ORIGEN=") + vista +
+           QStringLiteral(".IDCOMPROBANTE AND ") + ClaveColumnas(m, iTC, iSucursal, iNumero, iLetra);
 }
 
 QString Historial(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                   bool EsVenta, const QVariant& complemento) {
-    const QString desde = QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
-                          QStringLiteral("' and IDCOMPROBANTE='") + Apostrofes(iSucursal + iNumero + iLetra);
+    const QString desde = QStringLiteral(" from V_MV_CPTEACCIONES  with(nolock) WHERE TC='") +
+                          Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and IDCOMPROBANTE='") +
+                          Apostrofes(iSucursal + iNumero + iLetra);
     if (!EsVenta)
-        return QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC") + desde + QStringLiteral("'");
-    const QString base = QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER") + desde;
+        return QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC") + desde +
+               QStringLiteral("'");
+    const QString base =
+        QStringLiteral("SELECT ") + QStringLiteral("TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER") + desde;
     // A voucher without a complement number has its actions under a Null one.
     return base + CondicionComplemento(complemento);
 }
@@ -109,8 +119,13 @@ public:
     EscritorRecibo(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                    const QString& iLetra, bool esVenta, const clsCtrlDiff_HTM& marco, const QDate& hoy,
                    FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)), tc_(iTC), suc_(iSucursal), num_(iNumero), letra_(iLetra),
-          venta_(esVenta), marco_(marco) {}
+        : EscritorPagina(archivo, hoy, std::move(reportar)),
+          tc_(iTC),
+          suc_(iSucursal),
+          num_(iNumero),
+          letra_(iLetra),
+          venta_(esVenta),
+          marco_(marco) {}
 
 protected:
     void Cuerpo() override {
@@ -125,8 +140,9 @@ protected:
             // The purchase history carries no comment.
             SeccionHistorial(
                 [&] {
-                    return sql_detalle_recibo::Historial(tc_, suc_, num_, letra_, venta_,
-                                                         venta_ ? C(cab_, QStringLiteral("IDCOMPLEMENTO")) : QVariant());
+                    return sql_detalle_recibo::Historial(
+                        tc_, suc_, num_, letra_, venta_,
+                        venta_ ? C(cab_, QStringLiteral("IDCOMPLEMENTO")) : QVariant());
                 },
                 venta_);
             LineaUnidadNegocio(cab_, QStringLiteral("unegocio"), QStringLiteral("unegociodescripcion"));
@@ -144,8 +160,9 @@ private:
                   QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") +
                   T(cab_, QStringLiteral("NOMBRE")) + kFin +
                   QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
-                  T(cab_, QStringLiteral("CUENTA")) + kFin + QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>") +
-                  QStringLiteral("<B>") + EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(suc_ + num_ + letra_) +
+                  T(cab_, QStringLiteral("CUENTA")) + kFin +
+                  QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>") + QStringLiteral("<B>") +
+                  EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(suc_ + num_ + letra_) +
                   QStringLiteral("</B></TD>"));
         });
         Paso([&] {
@@ -154,10 +171,12 @@ private:
         });
         Paso([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD> </TD><TD class=TableCabeceraCaption COLSPAN=8>") +
-                  QStringLiteral("<B>Domicilio:</B></TD>") + QStringLiteral("<TD class=TableCabeceravalor COLSPAN=15 NOWRAP>") +
+                  QStringLiteral("<B>Domicilio:</B></TD>") +
+                  QStringLiteral("<TD class=TableCabeceravalor COLSPAN=15 NOWRAP>") +
                   T(cab_, QStringLiteral("DOMICILIO")) + kFin +
                   QStringLiteral("</TR><TR VALIGN=TOP><TD> </TD><TD class=TableCabeceraCaption COLSPAN=8>") +
-                  QStringLiteral("<B>Localidad:</B></TD>") + QStringLiteral("<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>") +
+                  QStringLiteral("<B>Localidad:</B></TD>") +
+                  QStringLiteral("<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>") +
                   T(cab_, QStringLiteral("LOCALIDAD")) + kFin +
                   QStringLiteral("<TD cOLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>") +
                   QStringLiteral("<B>Cp.</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>") +
@@ -169,12 +188,13 @@ private:
         });
         Paso([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") +
-                  QStringLiteral("<B>Observaciones:</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
+                  QStringLiteral("<B>Observaciones:</B></TD>") +
+                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
                   T(cab_, QStringLiteral("comentarios")) + QStringLiteral("</B></TD>") +
                   QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>") +
                   QStringLiteral("<B>Contacto:</B></TD><TD COLSPAN=3> </TD>") +
-                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=19>") + T(cab_, QStringLiteral("contacto")) + kFin +
-                  QStringLiteral("<TD COLSPAN=8> </TD><TD class=TableCabeceraCaption COLSPAN=4>") +
+                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=19>") + T(cab_, QStringLiteral("contacto")) +
+                  kFin + QStringLiteral("<TD COLSPAN=8> </TD><TD class=TableCabeceraCaption COLSPAN=4>") +
                   QStringLiteral("<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>") +
                   T(cab_, QStringLiteral("TELEFONO")) + QStringLiteral("</TD><TD COLSPAN=3> </TD></TR>"));
         });
@@ -185,13 +205,16 @@ private:
     void MediosPago() {
         RecordsetPtr rs;
         const bool hay = AbrirConFilas(rs, [&] {
-            return sql_detalle_recibo::MediosPago(tc_, suc_, num_, letra_, TextoValor(C(cab_, QStringLiteral("CUENTA"))));
+            return sql_detalle_recibo::MediosPago(tc_, suc_, num_, letra_,
+                                                  TextoValor(C(cab_, QStringLiteral("CUENTA"))));
         });
         if (!hay) return;
         Paso([&] {
             Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>DETALLES DEL PAGO </B>") +
-                  kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>MEDIO DE PAGO</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle>NUMERO</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle >BANCO</TD>") +
+                  kTablaAbierta +
+                  QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>MEDIO DE PAGO</TD>") +
+                  QStringLiteral("<TD CLASS=TableCABDetalle>NUMERO</TD>") +
+                  QStringLiteral("<TD CLASS=TableCABDetalle >BANCO</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle >VENCIMIENTO</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle >CUOTAS</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT ></TD>") +
@@ -199,11 +222,13 @@ private:
         });
         Filas(rs, [&] {
             Linea(QStringLiteral("<TR VALIGN=TOP>") + kCelda + T(rs, QStringLiteral("CUENTA")) + QStringLiteral(" - ") +
-                  T(rs, QStringLiteral("DESCRIPCION")) + kFin + kCelda + T(rs, QStringLiteral("NROCOMPROBANTEBANCARIO")) + kFin +
-                  kCelda + T(rs, QStringLiteral("IDBANCO")) + QStringLiteral(" ") + T(rs, QStringLiteral("DESCRIPCIONBANCO")) +
-                  kFin + kCelda + T(rs, QStringLiteral("VENCIMIENTO")) + kFin + kCelda +
-                  EscaparHtml(V(rs, QStringLiteral("tj_cuotas"))) + kFin + kCelda + T(rs, QStringLiteral("DEBE-HABER")) + kFin +
-                  kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + kFin + QStringLiteral("</TR>"));
+                  T(rs, QStringLiteral("DESCRIPCION")) + kFin + kCelda +
+                  T(rs, QStringLiteral("NROCOMPROBANTEBANCARIO")) + kFin + kCelda + T(rs, QStringLiteral("IDBANCO")) +
+                  QStringLiteral(" ") + T(rs, QStringLiteral("DESCRIPCIONBANCO")) + kFin + kCelda +
+                  T(rs, QStringLiteral("VENCIMIENTO")) + kFin + kCelda +
+                  EscaparHtml(V(rs, QStringLiteral("tj_cuotas"))) + kFin + kCelda +
+                  T(rs, QStringLiteral("DEBE-HABER")) + kFin + kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + kFin +
+                  QStringLiteral("</TR>"));
         });
         Paso([&] { Linea(QStringLiteral("</TABLE>")); });
     }
@@ -212,20 +237,22 @@ private:
         RecordsetPtr rs;
         if (!AbrirConFilas(rs, [&] { return sql_detalle_recibo::Aplicados(tc_, suc_, num_, letra_, venta_); })) return;
         Paso([&] {
-            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES AFECTADOS</B>") +
+            Linea(kAperturaSeccion +
+                  QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES AFECTADOS</B>") +
                   kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>FECHA</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE ORIGINAL</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >APLICADO</TD></TR>"));
         });
         Filas(rs, [&] {
-            const QString dir = DireccionComprobante(V(rs, QStringLiteral("TCO_ORIGEN")), V(rs, QStringLiteral("SUCURSAL_ORIGEN")),
-                                                     V(rs, QStringLiteral("NUMERO_ORIGEN")), V(rs, QStringLiteral("LETRA_ORIGEN")));
+            const QString dir =
+                DireccionComprobante(V(rs, QStringLiteral("TCO_ORIGEN")), V(rs, QStringLiteral("SUCURSAL_ORIGEN")),
+                                     V(rs, QStringLiteral("NUMERO_ORIGEN")), V(rs, QStringLiteral("LETRA_ORIGEN")));
             Linea(QStringLiteral("<TR VALIGN=TOP>") + kCelda + T(rs, QStringLiteral("FECHA")) + kFin +
                   CeldaVinculo(dir, T(rs, QStringLiteral("TCO_ORIGEN")) + QStringLiteral(" ") +
                                         T(rs, QStringLiteral("IDCOMPROBANTE_ORIGEN"))) +
-                  kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + kFin + kCeldaDerecha + T(rs, QStringLiteral("APLICADO")) +
-                  kFin + QStringLiteral("</TR>"));
+                  kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + kFin + kCeldaDerecha +
+                  T(rs, QStringLiteral("APLICADO")) + kFin + QStringLiteral("</TR>"));
         });
         Paso([&] { Linea(QStringLiteral("</TABLE>")); });
     }
@@ -235,9 +262,10 @@ private:
             const QString importe = TextoValor(C(cab_, QStringLiteral("importe")));
             Linea(QStringLiteral("</table></table><br><hr HEIGHT=3 NOSHADE><table  NOSHADE BORDER=0  CELLSPACING=0 "
                                  "CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
-                  QStringLiteral("<td class=TableCABpIE ><B> TOTAL:   </B></td>") + QStringLiteral("<td class=TableCABpIE>") +
-                  QStringLiteral("&nbsp;&nbsp;") + EscaparHtml(ImporteEnLetras(importe)) + QStringLiteral(" (") +
-                  EscaparHtml(importe) + QStringLiteral(")") + QStringLiteral("</td> </TR></TABLE>"));
+                  QStringLiteral("<td class=TableCABpIE ><B> TOTAL:   </B></td>") +
+                  QStringLiteral("<td class=TableCABpIE>") + QStringLiteral("&nbsp;&nbsp;") +
+                  EscaparHtml(ImporteEnLetras(importe)) + QStringLiteral(" (") + EscaparHtml(importe) +
+                  QStringLiteral(")") + QStringLiteral("</td> </TR></TABLE>"));
         });
         Paso([&] {
             Linea(QStringLiteral("<table NOSHADE BORDER=0  CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
@@ -260,17 +288,20 @@ private:
                 iva = T(cab_, QStringLiteral("RETIVA_Importe"));
             } else {
                 Moneda suma(0);
-                for (int i = 1; i <= 4; ++i) suma += ValorMoneda(C(cab_, QStringLiteral("impdescuento") + QString::number(i)));
+                for (int i = 1; i <= 4; ++i)
+                    suma += ValorMoneda(C(cab_, QStringLiteral("impdescuento") + QString::number(i)));
                 descuentos = suma.Texto();
             }
             const QString celda = QStringLiteral("<td class=TableCABpIE>&nbsp");
             Linea(QStringLiteral("<BR><table  NOSHADE BORDER=1 CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
-                  QStringLiteral("<td class=TableCABpIE > <B> DESCUENTOS OTORGADOS &nbsp;</B></td>") + celda + descuentos +
-                  QStringLiteral("</td></TR><TR>") + QStringLiteral("<td class=TableCABpIE> <B> RETENCION GANACIAS   </B></td>") +
-                  celda + ganancias + QStringLiteral("</td></TR><TR>") +
+                  QStringLiteral("<td class=TableCABpIE > <B> DESCUENTOS OTORGADOS &nbsp;</B></td>") + celda +
+                  descuentos + QStringLiteral("</td></TR><TR>") +
+                  QStringLiteral("<td class=TableCABpIE> <B> RETENCION GANACIAS   </B></td>") + celda + ganancias +
+                  QStringLiteral("</td></TR><TR>") +
                   QStringLiteral("<td class=TableCABpIE> <B> RETENCION I. BRUTOS  </B></td>") + celda + brutos +
-                  QStringLiteral("</td></TR><TR>") + QStringLiteral("<td class=TableCABpIE> <B> RETENCION IVA   </B></td>") +
-                  celda + iva + QStringLiteral("</td></TR>") + QStringLiteral("</table> <hr HEIGHT=3 NOSHADE>"));
+                  QStringLiteral("</td></TR><TR>") +
+                  QStringLiteral("<td class=TableCABpIE> <B> RETENCION IVA   </B></td>") + celda + iva +
+                  QStringLiteral("</td></TR>") + QStringLiteral("</table> <hr HEIGHT=3 NOSHADE>"));
         });
     }
 
@@ -282,9 +313,9 @@ private:
 
 }  // namespace
 
-void GenerarDetalleRecibo(const QString& archivo, const QString& iTC, const QString& iSucursal,
-                          const QString& iNumero, const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& marco,
-                          const QDate& hoy, FuncionReportar reportar) {
+void GenerarDetalleRecibo(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                          const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& marco, const QDate& hoy,
+                          FuncionReportar reportar) {
     EscritorRecibo e(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco, hoy, std::move(reportar));
     e.Generar();
 }

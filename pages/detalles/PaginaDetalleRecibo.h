@@ -29,8 +29,8 @@ inline QString TituloPaginaRecibo() { return QStringLiteral("BSC001RECIBOdetalle
 // into `archivo`; its header is read from the sales view when EsVenta, else
 // from the purchase view. `hoy` is the date the page shows and its head
 // carries; `reportar` answers the errors (RegistraError when empty).
-void GenerarDetalleRecibo(const QString& archivo, const QString& iTC, const QString& iSucursal,
-                          const QString& iNumero, const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& marco,
+void GenerarDetalleRecibo(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                          const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& marco,
                           const QDate& hoy = QDate::currentDate(), FuncionReportar reportar = {});
 
 // The applied vouchers are read from the purchase headers for a purchase

@@ -23,7 +23,7 @@ DestinoVinculo Nada() {
 
 // Opens `ventana` on the key of the link.
 DestinoVinculo Abrir(VentanaDestino ventana, bool compartida, const VinculoPagina& v, bool esVenta = false,
-                  std::optional<QString> cuenta = std::nullopt) {
+                     std::optional<QString> cuenta = std::nullopt) {
     DestinoVinculo r;
     r.Accion = AccionDestino::AbrirVentana;
     r.Ventana = ventana;
@@ -73,15 +73,16 @@ bool EsTipoPago(const QString& tc) { return Es(tc, "PG") || Es(tc, "OPG") || Es(
 DestinoVinculo RutearFrmConsCpteVtasDetalle(const QString& url) {
     const VinculoPagina v = LeerVinculo(url, {T::Comprobante, T::Asiento});
     switch (v.Tipo) {
-    case T::Comprobante:
-        if (Es(v.TC, "IR")) return Abrir(VentanaDestino::Stock, kNueva, v, true);
-        if (EsTipoVenta(v.TC) || Es(v.TC, "OT")) return Abrir(VentanaDestino::Comprobante, kNueva, v, true, QString());
-        if (EsTipoCompra(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, false, QString());
-        if (EsTipoReciboPago(v.TC)) return Abrir(VentanaDestino::Recibo, kNueva, v, true);
-        if (Es(v.TC, "NCPE")) return Abrir(VentanaDestino::Contable, kCompartida, v);
-        return Nada();
-    case T::Asiento: return Abrir(VentanaDestino::Contable, kCompartida, v, false, QString());
-    default: return {};
+        case T::Comprobante:
+            if (Es(v.TC, "IR")) return Abrir(VentanaDestino::Stock, kNueva, v, true);
+            if (EsTipoVenta(v.TC) || Es(v.TC, "OT"))
+                return Abrir(VentanaDestino::Comprobante, kNueva, v, true, QString());
+            if (EsTipoCompra(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, false, QString());
+            if (EsTipoReciboPago(v.TC)) return Abrir(VentanaDestino::Recibo, kNueva, v, true);
+            if (Es(v.TC, "NCPE")) return Abrir(VentanaDestino::Contable, kCompartida, v);
+            return Nada();
+        case T::Asiento: return Abrir(VentanaDestino::Contable, kCompartida, v, false, QString());
+        default: return {};
     }
 }
 
@@ -90,42 +91,42 @@ DestinoVinculo RutearCBTEDetalle(const QString& url) {
     // to the end of the address.
     VinculoPagina v = LeerVinculo(url, {T::ComprobanteConCuenta, T::AsientoConCuenta});
     switch (v.Tipo) {
-    case T::ComprobanteConCuenta:
-        v.Letra = LeerVinculo(url, {T::Comprobante}).Letra.left(1);
-        if (Es(v.TC, "IR")) return Abrir(VentanaDestino::Stock, kNueva, v, true);
-        if (EsTipoVenta(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, true, v.Cuenta);
-        if (EsTipoCompra(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, false, v.Cuenta);
-        if (EsTipoReciboPago(v.TC)) return Abrir(VentanaDestino::Recibo, kNueva, v, true);
-        if (Es(v.TC, "NCPE")) return Abrir(VentanaDestino::Contable, kCompartida, v);
-        return Nada();
-    case T::AsientoConCuenta:
-        v.Letra = LeerVinculo(url, {T::Asiento}).Letra.left(1);
-        return Abrir(VentanaDestino::Contable, kCompartida, v, false, v.Cuenta);
-    default: return {};
+        case T::ComprobanteConCuenta:
+            v.Letra = LeerVinculo(url, {T::Comprobante}).Letra.left(1);
+            if (Es(v.TC, "IR")) return Abrir(VentanaDestino::Stock, kNueva, v, true);
+            if (EsTipoVenta(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, true, v.Cuenta);
+            if (EsTipoCompra(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, false, v.Cuenta);
+            if (EsTipoReciboPago(v.TC)) return Abrir(VentanaDestino::Recibo, kNueva, v, true);
+            if (Es(v.TC, "NCPE")) return Abrir(VentanaDestino::Contable, kCompartida, v);
+            return Nada();
+        case T::AsientoConCuenta:
+            v.Letra = LeerVinculo(url, {T::Asiento}).Letra.left(1);
+            return Abrir(VentanaDestino::Contable, kCompartida, v, false, v.Cuenta);
+        default: return {};
     }
 }
 
 DestinoVinculo RutearTCSTOCK(const QString& url) {
     const VinculoPagina v = LeerVinculo(url, {T::Comprobante, T::Asiento});
     switch (v.Tipo) {
-    case T::Comprobante:
-        if (EsTipoVenta(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, true);
-        if (EsTipoCompra(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, false);
-        if (EsTipoReciboPago(v.TC)) return Abrir(VentanaDestino::Recibo, kNueva, v, true);
-        if (Es(v.TC, "NCPE")) return Abrir(VentanaDestino::Contable, kCompartida, v);
-        return Nada();   // "OT", "IR" and any other type
-    case T::Asiento: return Abrir(VentanaDestino::Contable, kCompartida, v, false, QString());
-    default: return {};
+        case T::Comprobante:
+            if (EsTipoVenta(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, true);
+            if (EsTipoCompra(v.TC)) return Abrir(VentanaDestino::Comprobante, kNueva, v, false);
+            if (EsTipoReciboPago(v.TC)) return Abrir(VentanaDestino::Recibo, kNueva, v, true);
+            if (Es(v.TC, "NCPE")) return Abrir(VentanaDestino::Contable, kCompartida, v);
+            return Nada();  // "OT", "IR" and any other type
+        case T::Asiento: return Abrir(VentanaDestino::Contable, kCompartida, v, false, QString());
+        default: return {};
     }
 }
 
 DestinoVinculo RutearRECIBODetalle(const QString& url) {
     const VinculoPagina v = LeerVinculo(url, {T::Articulo, T::Comprobante, T::Asiento});
     switch (v.Tipo) {
-    case T::Articulo: return Articulo(v);
-    case T::Comprobante: return ComprobanteDeReciboOContable(v);
-    case T::Asiento: return Abrir(VentanaDestino::Contable, kCompartida, v, false, QString());
-    default: return {};
+        case T::Articulo: return Articulo(v);
+        case T::Comprobante: return ComprobanteDeReciboOContable(v);
+        case T::Asiento: return Abrir(VentanaDestino::Contable, kCompartida, v, false, QString());
+        default: return {};
     }
 }
 
@@ -133,9 +134,9 @@ DestinoVinculo RutearCBTECTABLE(const QString& url) {
     // No entry-link step: an entry link is left to the browser.
     const VinculoPagina v = LeerVinculo(url, {T::Articulo, T::Comprobante});
     switch (v.Tipo) {
-    case T::Articulo: return Articulo(v);
-    case T::Comprobante: return ComprobanteDeReciboOContable(v);
-    default: return {};
+        case T::Articulo: return Articulo(v);
+        case T::Comprobante: return ComprobanteDeReciboOContable(v);
+        default: return {};
     }
 }
 
@@ -144,21 +145,21 @@ DestinoVinculo RutearPopUp(const QString& url) {
     // an account link here.
     const VinculoPagina v = LeerVinculo(url, {T::Cuenta, T::Comprobante});
     switch (v.Tipo) {
-    case T::Cuenta: {
-        DestinoVinculo r;
-        r.Accion = AccionDestino::ConsultarCuenta;
-        r.CuentaConsulta = v.Cuenta;
-        return r;
-    }
-    case T::Comprobante:
-        // Every route opens a shared window.
-        if (Es(v.TC, "VJ")) return Nada();
-        if (EsTipoVenta(v.TC)) return Abrir(VentanaDestino::Comprobante, kCompartida, v, true, QString());
-        if (EsTipoCompra(v.TC)) return Abrir(VentanaDestino::Comprobante, kCompartida, v, false, QString());
-        if (EsTipoReciboPago(v.TC)) return Abrir(VentanaDestino::Recibo, kCompartida, v, !EsTipoPago(v.TC));
-        // "IR", "NCPE" and any other type: the entry window, all lines
-        return Abrir(VentanaDestino::Contable, kCompartida, v, false, QString());
-    default: return {};
+        case T::Cuenta: {
+            DestinoVinculo r;
+            r.Accion = AccionDestino::ConsultarCuenta;
+            r.CuentaConsulta = v.Cuenta;
+            return r;
+        }
+        case T::Comprobante:
+            // Every route opens a shared window.
+            if (Es(v.TC, "VJ")) return Nada();
+            if (EsTipoVenta(v.TC)) return Abrir(VentanaDestino::Comprobante, kCompartida, v, true, QString());
+            if (EsTipoCompra(v.TC)) return Abrir(VentanaDestino::Comprobante, kCompartida, v, false, QString());
+            if (EsTipoReciboPago(v.TC)) return Abrir(VentanaDestino::Recibo, kCompartida, v, !EsTipoPago(v.TC));
+            // "IR", "NCPE" and any other type: the entry window, all lines
+            return Abrir(VentanaDestino::Contable, kCompartida, v, false, QString());
+        default: return {};
     }
 }
 
@@ -179,12 +180,13 @@ QString ComandoProgramaArticulos(const QString& articulo, const QString& carpeta
     if (!CodigoArticuloAdmisible(articulo)) return QString();
     const QString nombre = ProgramaArticulos();
     if (nombre.isEmpty() || !QFileInfo(QDir(carpeta).filePath(nombre)).isFile()) return QString();
-    return QStringLiteral("shell:") + nombre + QStringLiteral(" @idarticulo=") + Utilidades().FormatoCodigo(articulo, 25);
+    return QStringLiteral("shell:") + nombre + QStringLiteral(" @idarticulo=") +
+           Utilidades().FormatoCodigo(articulo, 25);
 }
 
 QString SqlCuentaPopUp(const QString& cuenta) {
-    return QStringLiteral("select  descripcion, titulo from MA_CUENTAS  with(nolock) where codigo='") + Apostrofes(cuenta) +
-           QLatin1Char('\'');
+    return QStringLiteral("select  descripcion, titulo from MA_CUENTAS  with(nolock) where codigo='") +
+           Apostrofes(cuenta) + QLatin1Char('\'');
 }
 
 bool ExisteCuentaPopUp(clsDatos& datos, const QString& cuenta) {

@@ -30,31 +30,31 @@ class clsDatos;
 // The windows a link opens.
 enum class VentanaDestino {
     Ninguna,
-    Stock,         // FrmControlDiferenciasTCSTOCK
-    Comprobante,   // FrmControlDiferenciasCBTEDetalle
-    Recibo,        // FrmControlDiferenciasRECIBODetalle
-    Contable,      // FrmControlDiferenciasCBTECTABLE
+    Stock,        // FrmControlDiferenciasTCSTOCK
+    Comprobante,  // FrmControlDiferenciasCBTEDetalle
+    Recibo,       // FrmControlDiferenciasRECIBODetalle
+    Contable,     // FrmControlDiferenciasCBTECTABLE
 };
 
 enum class AccionDestino {
-    Seguir,              // not a link of ours: the browser navigates (Cancel False)
-    Nada,                // a link that leads nowhere: cancelled, nothing opens
-    AbrirVentana,        // open Ventana (new or shared), Mostrar, Show
-    ProgramaArticulos,   // start the suite's article program for Articulo
-    ConsultarCuenta,     // account-detail window: look Cuenta up, show the page again
+    Seguir,             // not a link of ours: the browser navigates (Cancel False)
+    Nada,               // a link that leads nowhere: cancelled, nothing opens
+    AbrirVentana,       // open Ventana (new or shared), Mostrar, Show
+    ProgramaArticulos,  // start the suite's article program for Articulo
+    ConsultarCuenta,    // account-detail window: look Cuenta up, show the page again
 };
 
 struct DestinoVinculo {
     AccionDestino Accion = AccionDestino::Seguir;
     VentanaDestino Ventana = VentanaDestino::Ninguna;
-    bool Compartida = false;   // the window's shared instance; else a new one
+    bool Compartida = false;  // the window's shared instance; else a new one
     QString TC, Sucursal, Numero, Letra;
-    bool EsVenta = false;      // Stock, Comprobante and Recibo windows
+    bool EsVenta = false;  // Stock, Comprobante and Recibo windows
     // The account argument of Mostrar (Comprobante and Contable windows);
     // nullopt when the argument is left out (the window takes it as "").
     std::optional<QString> Cuenta;
-    QString Articulo;          // ProgramaArticulos
-    QString CuentaConsulta;    // ConsultarCuenta
+    QString Articulo;        // ProgramaArticulos
+    QString CuentaConsulta;  // ConsultarCuenta
 
     // The navigation is cancelled for every link of ours.
     bool Cancelar() const { return Accion != AccionDestino::Seguir; }
@@ -62,12 +62,12 @@ struct DestinoVinculo {
 };
 
 // The routing of each detail window's before-navigation handler.
-DestinoVinculo RutearFrmConsCpteVtasDetalle(const QString& url);   // voucher detail window
-DestinoVinculo RutearCBTEDetalle(const QString& url);              // sales and purchase voucher window
-DestinoVinculo RutearTCSTOCK(const QString& url);                  // stock voucher window
-DestinoVinculo RutearRECIBODetalle(const QString& url);            // receipt and payment window
-DestinoVinculo RutearCBTECTABLE(const QString& url);               // accounting-entry window
-DestinoVinculo RutearPopUp(const QString& url);                    // account-detail window
+DestinoVinculo RutearFrmConsCpteVtasDetalle(const QString& url);  // voucher detail window
+DestinoVinculo RutearCBTEDetalle(const QString& url);             // sales and purchase voucher window
+DestinoVinculo RutearTCSTOCK(const QString& url);                 // stock voucher window
+DestinoVinculo RutearRECIBODetalle(const QString& url);           // receipt and payment window
+DestinoVinculo RutearCBTECTABLE(const QString& url);              // accounting-entry window
+DestinoVinculo RutearPopUp(const QString& url);                   // account-detail window
 
 // Payments among the receipt and payment types ("PG", "OPG", "PGFP").
 bool EsTipoPago(const QString& tc);

@@ -18,7 +18,8 @@ void EscritorLista::Cabecera(const QString& titulo) {
 }
 
 QString LineaBandaTitulo(const QString& titulo) {
-    return QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >") +
+    return QStringLiteral(
+               "<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >") +
            titulo + QStringLiteral("</td><TD ALIGN=right ></td></TR></TABLE>&nbsp");
 }
 

@@ -3,8 +3,8 @@
 // pending events between rows and the text of amounts.
 #pragma once
 
-#include "pages/EscritorPagina.h"
 #include "library/base/Moneda.h"
+#include "pages/EscritorPagina.h"
 #include "pages/MarcoPagina.h"
 
 #include <QElapsedTimer>

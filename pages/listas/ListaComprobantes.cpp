@@ -37,7 +37,8 @@ void Agregar(QString& c, const QString& clausula) {
 }  // namespace
 
 QString OrigenCabecera(bool pClientes, const QString& Tc_Origen) {
-    if (pClientes || Tc_Origen == QLatin1String("PG") || Tc_Origen == QLatin1String("OPG")) return QStringLiteral("V_MV_CPTE");
+    if (pClientes || Tc_Origen == QLatin1String("PG") || Tc_Origen == QLatin1String("OPG"))
+        return QStringLiteral("V_MV_CPTE");
     return QStringLiteral("C_MV_CPTE");
 }
 
@@ -56,18 +57,22 @@ QString CondicionLista(const QString& Sx, const QString& Fecha_Desde, const QStr
                                         : QStringLiteral("  nombre = '") + Apostrofes(NombreLike) + q);
     if (!Tc_Origen.isEmpty()) {
         if (Tc_Origen == QLatin1String("CB"))
-            Agregar(c, QStringLiteral("  (") + Sx + QStringLiteral(".tc='CB' OR ") + Sx + QStringLiteral(".tc='CBFP' ) "));
+            Agregar(c,
+                    QStringLiteral("  (") + Sx + QStringLiteral(".tc='CB' OR ") + Sx + QStringLiteral(".tc='CBFP' ) "));
         else if (Tc_Origen == QLatin1String("CPTES"))
             Agregar(c, QStringLiteral("  ") + Sx + QStringLiteral(".tc <>''"));
         else
             Agregar(c, QStringLiteral("  ") + Sx + QStringLiteral(".tc='") + Apostrofes(Tc_Origen) + q);
     }
     if (!Suc_Origen.isEmpty())
-        Agregar(c, QStringLiteral("  substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,1,4)='") + Apostrofes(ConCeros(Suc_Origen, 4)) + q);
+        Agregar(c, QStringLiteral("  substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,1,4)='") +
+                       Apostrofes(ConCeros(Suc_Origen, 4)) + q);
     if (!Numero_Origen.isEmpty())
-        Agregar(c, QStringLiteral(" substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,5,8)='") + Apostrofes(ConCeros(Numero_Origen, 8)) + q);
+        Agregar(c, QStringLiteral(" substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,5,8)='") +
+                       Apostrofes(ConCeros(Numero_Origen, 8)) + q);
     if (!Letra_Origen.isEmpty())
-        Agregar(c, QStringLiteral("  substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,13,1)='") + Apostrofes(Letra_Origen) + q);
+        Agregar(c, QStringLiteral("  substring(") + Sx + QStringLiteral(".IDCOMPROBANTE,13,1)='") +
+                       Apostrofes(Letra_Origen) + q);
     if (!Usuario.isEmpty())
         Agregar(c, EsPatron(Usuario) ? QStringLiteral("  USUARIO like '") + Patron(Usuario) + q
                                      : QStringLiteral("  USUARIO = '") + Apostrofes(Usuario) + q);
@@ -76,11 +81,15 @@ QString CondicionLista(const QString& Sx, const QString& Fecha_Desde, const QStr
 
 QString ConsultaLista(const QString& Sx, const QString& Tc_Origen, const QString& C) {
     if (Tc_Origen == QLatin1String("OC"))
-        return QStringLiteral("Select fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe = CASE TC when  'NC' THEN importe * -1 ELSE IMPORTE END , USUARIO, CONVERT(INT,") +
-               Sx + QStringLiteral(".ANULADA) AS ANULADA, fechaentrega,fecharecepcion from ") + Sx + QStringLiteral(" ") + C +
+        return QStringLiteral(
+                   "Select fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe = CASE TC when  'NC' THEN importe * -1 ELSE IMPORTE END , USUARIO, CONVERT(INT,") +
+               Sx + QStringLiteral(".ANULADA) AS ANULADA, fechaentrega,fecharecepcion from ") + Sx +
+               QStringLiteral(" ") + C +
                QStringLiteral("  GROUP BY fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe,USUARIO,CONVERT(INT,") + Sx +
-               QStringLiteral(".ANULADA) , fechaentrega,fecharecepcion order by FECHA,tc,idcomprobante,cuenta,nombre,USUARIO desc");
-    return QStringLiteral("Select fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe = CASE TC when  'NC' THEN importe * -1 ELSE IMPORTE END ,moneda, USUARIO, CONVERT(INT,") +
+               QStringLiteral(
+                   ".ANULADA) , fechaentrega,fecharecepcion order by FECHA,tc,idcomprobante,cuenta,nombre,USUARIO desc");
+    return QStringLiteral(
+               "Select fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe = CASE TC when  'NC' THEN importe * -1 ELSE IMPORTE END ,moneda, USUARIO, CONVERT(INT,") +
            Sx + QStringLiteral(".ANULADA) AS ANULADA from ") + Sx + QStringLiteral(" ") + C +
            QStringLiteral("  GROUP BY fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe,moneda,USUARIO,CONVERT(INT,") + Sx +
            QStringLiteral(".ANULADA)  order by FECHA,tc,idcomprobante,cuenta,nombre,USUARIO desc");
@@ -91,7 +100,8 @@ bool DetalleDePagos(const QString& tc) {
     // left are the storage's, not the type's. Trailing blanks and case count.
     QString t = tc;
     while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
-    return t == QLatin1String("PG") || t == QLatin1String("OPG") || t == QLatin1String("CB") || t == QLatin1String("CBCT");
+    return t == QLatin1String("PG") || t == QLatin1String("OPG") || t == QLatin1String("CB") ||
+           t == QLatin1String("CBCT");
 }
 
 QString DetalleItems(const QString& Sx, const QString& tc, const QString& idComprobante) {
@@ -100,12 +110,15 @@ QString DetalleItems(const QString& Sx, const QString& tc, const QString& idComp
 }
 
 QString DetallePagos(const QString& tc, const QString& id) {
-    return QStringLiteral("SELECT     dbo.MV_ASIENTOS.CUENTA, dbo.MA_CUENTAS.DESCRIPCION, dbo.MA_CUENTAS.MedioDePago, dbo.MV_ASIENTOS.NroComprobanteBancario, ") +
-           QStringLiteral("dbo.MV_ASIENTOS.FECHA, dbo.MV_ASIENTOS.IMPORTE, dbo.MV_ASIENTOS.[DEBE-HABER], dbo.MV_ASIENTOS.MONEDA, ") +
+    return QStringLiteral(
+               "SELECT     dbo.MV_ASIENTOS.CUENTA, dbo.MA_CUENTAS.DESCRIPCION, dbo.MA_CUENTAS.MedioDePago, dbo.MV_ASIENTOS.NroComprobanteBancario, ") +
+           QStringLiteral(
+               "dbo.MV_ASIENTOS.FECHA, dbo.MV_ASIENTOS.IMPORTE, dbo.MV_ASIENTOS.[DEBE-HABER], dbo.MV_ASIENTOS.MONEDA, ") +
            QStringLiteral("dbo.MV_ASIENTOS.Cotizacion ") + QStringLiteral("FROM         dbo.MV_ASIENTOS INNER JOIN ") +
-           QStringLiteral("dbo.MA_CUENTAS ON dbo.MV_ASIENTOS.CUENTA = dbo.MA_CUENTAS.CODIGO where tc = '") + Apostrofes(tc) +
-           QStringLiteral("' and sucursal  = '") + Apostrofes(id.mid(0, 4)) + QStringLiteral("' and numero = '") + Apostrofes(id.mid(4, 8)) +
-           QStringLiteral("' and Letra = '") + Apostrofes(id.mid(12, 1)) + QStringLiteral("'");
+           QStringLiteral("dbo.MA_CUENTAS ON dbo.MV_ASIENTOS.CUENTA = dbo.MA_CUENTAS.CODIGO where tc = '") +
+           Apostrofes(tc) + QStringLiteral("' and sucursal  = '") + Apostrofes(id.mid(0, 4)) +
+           QStringLiteral("' and numero = '") + Apostrofes(id.mid(4, 8)) + QStringLiteral("' and Letra = '") +
+           Apostrofes(id.mid(12, 1)) + QStringLiteral("'");
 }
 
 }  // namespace sql_listas
@@ -143,7 +156,9 @@ struct Filtros {
 class EscritorComprobantes : public EscritorLista {
 public:
     EscritorComprobantes(const QString& archivo, const clsConsCptesVtas& paginas, Filtros f)
-        : EscritorLista(archivo, paginas), f_(std::move(f)), oc_(f_.Tc_Origen == QLatin1String("OC")),
+        : EscritorLista(archivo, paginas),
+          f_(std::move(f)),
+          oc_(f_.Tc_Origen == QLatin1String("OC")),
           s_(sql_listas::OrigenCabecera(paginas.pClientes, f_.Tc_Origen)) {}
 
 protected:
@@ -158,20 +173,21 @@ protected:
                         QStringLiteral("<TD CLASS=TableCaption> Cuenta </TD>"),
                         QStringLiteral("<TD CLASS=TableCaption> Nombre </TD>"),
                         QStringLiteral("<TD CLASS=TableCaption align=right> Importe </TD>")};
-        if (!oc_) cap << QStringLiteral("<TD CLASS=TableCaption> Moneda </TD>");
+        if (!oc_)
+            cap << QStringLiteral("<TD CLASS=TableCaption> Moneda </TD>");
         else
             cap << QStringLiteral("<TD CLASS=TableCaption align=right> Fh.Pactada </TD>")
                 << QStringLiteral("<TD CLASS=TableCaption align=right> Entrega </TD>")
                 << QStringLiteral("<TD CLASS=TableCaption align=right> Atraso </TD>");
-        cap << QStringLiteral("<TD CLASS=TableCaption> Usuario </TD>") << QStringLiteral("<TD CLASS=TableCaption> Anul </TD>")
-            << QStringLiteral("</TR>");
+        cap << QStringLiteral("<TD CLASS=TableCaption> Usuario </TD>")
+            << QStringLiteral("<TD CLASS=TableCaption> Anul </TD>") << QStringLiteral("</TR>");
         Lineas(cap);
 
         RecordsetPtr rs;
         const bool hay = AbrirConFilas(rs, [&] {
-            const QString c = sql_listas::CondicionLista(s_, f_.Fecha_Desde, f_.Fecha_Hasta, f_.Cuenta_Desde, f_.Cuenta_Hasta,
-                                                         f_.NombreLike, f_.Tc_Origen, f_.Suc_Origen, f_.Numero_Origen,
-                                                         f_.Letra_Origen, f_.Usuario);
+            const QString c = sql_listas::CondicionLista(s_, f_.Fecha_Desde, f_.Fecha_Hasta, f_.Cuenta_Desde,
+                                                         f_.Cuenta_Hasta, f_.NombreLike, f_.Tc_Origen, f_.Suc_Origen,
+                                                         f_.Numero_Origen, f_.Letra_Origen, f_.Usuario);
             return sql_listas::ConsultaLista(s_, f_.Tc_Origen, c);
         });
         if (hay) {
@@ -183,11 +199,13 @@ protected:
                 if (f_.ConDetalleCpte) Detalle(rs);
                 Paso([&] { R(rs).MoveNext(); });
             }
-            Lineas({QStringLiteral("<TD CLASS=TableRow3>----</TD>").repeated(4) + QStringLiteral("<TD CLASS=TableRow3> TOTAL </TD>") +
-                        QStringLiteral("<TD CLASS=TableRow3 align=right> ") + TextoImporte(total_) + QStringLiteral("</TD>") +
-                        QStringLiteral("<TD CLASS=TableRow3> ----</TD>").repeated(2) + QStringLiteral("</TR>"),
-                    Cierre(QStringLiteral(" COMPROBANTES "), cantidad_), Cierre(QStringLiteral(" ANULADOS "), anulados_),
-                    QStringLiteral("</TABLE>")});
+            Lineas({QStringLiteral("<TD CLASS=TableRow3>----</TD>").repeated(4) +
+                        QStringLiteral("<TD CLASS=TableRow3> TOTAL </TD>") +
+                        QStringLiteral("<TD CLASS=TableRow3 align=right> ") + TextoImporte(total_) +
+                        QStringLiteral("</TD>") + QStringLiteral("<TD CLASS=TableRow3> ----</TD>").repeated(2) +
+                        QStringLiteral("</TR>"),
+                    Cierre(QStringLiteral(" COMPROBANTES "), cantidad_),
+                    Cierre(QStringLiteral(" ANULADOS "), anulados_), QStringLiteral("</TABLE>")});
         }
         Paso([&] { Linea(QStringLiteral("<BR>Se resaltan los comprobantes anulado<BR></body></html>")); });
         CerrarArchivo();
@@ -195,9 +213,10 @@ protected:
 
 private:
     static QString Cierre(const QString& rotulo, const Moneda& cifra) {
-        return QStringLiteral("<TD CLASS=TableRow3></TD>").repeated(4) + QStringLiteral("<TD CLASS=TableRow3>") + rotulo +
-               QStringLiteral("</TD>") + QStringLiteral("<TD CLASS=TableRow3 align=right> ") + TextoImporte(cifra) +
-               QStringLiteral("</TD>") + QStringLiteral("<TD CLASS=TableRow3> </TD>").repeated(2) + QStringLiteral("</TR>");
+        return QStringLiteral("<TD CLASS=TableRow3></TD>").repeated(4) + QStringLiteral("<TD CLASS=TableRow3>") +
+               rotulo + QStringLiteral("</TD>") + QStringLiteral("<TD CLASS=TableRow3 align=right> ") +
+               TextoImporte(cifra) + QStringLiteral("</TD>") +
+               QStringLiteral("<TD CLASS=TableRow3> </TD>").repeated(2) + QStringLiteral("</TR>");
     }
 
     // One voucher line and the running figures, counted once the line is
@@ -214,14 +233,15 @@ private:
         const QString vinculo = QStringLiteral("<TD CLASS=") + clase + QStringLiteral("><B><A HREF=") +
                                 DireccionOrigenSinCuenta(tc, id) + QStringLiteral(">");
         const QString fin = QStringLiteral("</TD>");
-        QString l = td + T(rs, QStringLiteral("FECHA")) + fin + vinculo + EscaparHtml(tc) + QStringLiteral("</TD></B>") + vinculo +
-                    EscaparHtml(id) + QStringLiteral("</TD></B>") + td + T(rs, QStringLiteral("CUENTA")) + fin + td +
-                    T(rs, QStringLiteral("NOMBRE")) + fin + QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" align=right> ") +
+        QString l = td + T(rs, QStringLiteral("FECHA")) + fin + vinculo + EscaparHtml(tc) +
+                    QStringLiteral("</TD></B>") + vinculo + EscaparHtml(id) + QStringLiteral("</TD></B>") + td +
+                    T(rs, QStringLiteral("CUENTA")) + fin + td + T(rs, QStringLiteral("NOMBRE")) + fin +
+                    QStringLiteral("<TD CLASS=") + clase + QStringLiteral(" align=right> ") +
                     T(rs, QStringLiteral("importe")) + fin;
         if (!oc_) {
-            const QString moneda = Datos().BuscarValor(QStringLiteral("TA_MONEDAS"), TextoValor(C(rs, QStringLiteral("MONEDA"))),
-                                                       QStringLiteral("Descripcion"), QStringLiteral("Codigo"), 8, QString(),
-                                                       true, false);
+            const QString moneda =
+                Datos().BuscarValor(QStringLiteral("TA_MONEDAS"), TextoValor(C(rs, QStringLiteral("MONEDA"))),
+                                    QStringLiteral("Descripcion"), QStringLiteral("Codigo"), 8, QString(), true, false);
             l += tdb + EscaparHtml(moneda) + fin;
         } else {
             const QVariant pactada = C(rs, QStringLiteral("fechaentrega"));
@@ -229,14 +249,17 @@ private:
             QString atraso;
             if (!EsNulo(pactada) && !EsNulo(entrega))
                 atraso = QString::number(DiasEntre(ValorFecha(pactada), ValorFecha(entrega)));
-            l += tdb + T(rs, QStringLiteral("fechaentrega")) + fin + tdb + T(rs, QStringLiteral("fecharecepcion")) + fin + tdb +
-                 atraso + fin;
+            l += tdb + T(rs, QStringLiteral("fechaentrega")) + fin + tdb + T(rs, QStringLiteral("fecharecepcion")) +
+                 fin + tdb + atraso + fin;
         }
-        l += tdb + T(rs, QStringLiteral("USUARIO")) + fin + tdb + T(rs, QStringLiteral("ANULADA")) + fin + QStringLiteral("</TR>");
+        l += tdb + T(rs, QStringLiteral("USUARIO")) + fin + tdb + T(rs, QStringLiteral("ANULADA")) + fin +
+             QStringLiteral("</TR>");
         Linea(l);
         // A Null amount counts as 0.
-        if (!anulado) total_ = total_ + ValorMoneda(C(rs, QStringLiteral("importe")));
-        else anulados_ = anulados_ + Moneda(1);
+        if (!anulado)
+            total_ = total_ + ValorMoneda(C(rs, QStringLiteral("importe")));
+        else
+            anulados_ = anulados_ + Moneda(1);
         cantidad_ = cantidad_ + Moneda(1);
     }
 
@@ -247,7 +270,8 @@ private:
             id = TextoValor(C(rs, QStringLiteral("IDCOMPROBANTE")));
         });
         const bool pagos = sql_listas::DetalleDePagos(tc);
-        if (!AbrirConFilas(det_, [&] { return pagos ? sql_listas::DetallePagos(tc, id) : sql_listas::DetalleItems(s_, tc, id); }))
+        if (!AbrirConFilas(
+                det_, [&] { return pagos ? sql_listas::DetallePagos(tc, id) : sql_listas::DetalleItems(s_, tc, id); }))
             return;
         const auto& cols = pagos ? kPagos : kItems;
         QStringList l{QStringLiteral("<TABLE WIDTH= 100%>"), QStringLiteral("<TR>")};
@@ -257,7 +281,8 @@ private:
         Filas(det_, [&] {
             Linea(QStringLiteral("<TR>"));
             for (const auto& c : cols)
-                Linea(QStringLiteral("<TD CLASS=TableRow3>") + T(det_, QString::fromLatin1(c.campo)) + QStringLiteral("</TD>"));
+                Linea(QStringLiteral("<TD CLASS=TableRow3>") + T(det_, QString::fromLatin1(c.campo)) +
+                      QStringLiteral("</TD>"));
             Linea(QStringLiteral("</TR>"));
         });
         Lineas({QStringLiteral("</TABLE>"), QStringLiteral("<TABLE WIDTH=100%>")});
@@ -278,8 +303,8 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                                  const QString& Suc_Origen, const QString& Numero_Origen, const QString& Letra_Origen,
                                  const QStringList& /*Estados*/, const QString& Usuario, bool /*ConDetalle*/,
                                  bool ConDetalleCpte) {
-    Filtros f{Titulo,     Fecha_Desde,  Fecha_Hasta,   Cuenta_Desde, Cuenta_Hasta, NombreLike,
-              Tc_Origen,  Suc_Origen,   Numero_Origen, Letra_Origen, Usuario,      ConDetalleCpte};
+    Filtros f{Titulo,    Fecha_Desde, Fecha_Hasta,   Cuenta_Desde, Cuenta_Hasta, NombreLike,
+              Tc_Origen, Suc_Origen,  Numero_Origen, Letra_Origen, Usuario,      ConDetalleCpte};
     EscritorComprobantes e(strNombreArchivo, *this, std::move(f));
     e.Generar();
 }

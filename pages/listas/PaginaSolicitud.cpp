@@ -10,7 +10,8 @@ namespace sql_listas {
 
 QString Solicitud(const QString& nroSolicitud) {
     return QStringLiteral("SELECT ") +
-           QStringLiteral("NroSolicitud,FechaCarga,FechaComprometido,Usuario,Comentario,FechaOrdenCpra,ProveedorSug,UNegocio,Transmision,Finalizada,Modo") +
+           QStringLiteral(
+               "NroSolicitud,FechaCarga,FechaComprometido,Usuario,Comentario,FechaOrdenCpra,ProveedorSug,UNegocio,Transmision,Finalizada,Modo") +
            QStringLiteral(" FROM SOLICITUDPNL WHERE NROSOLICITUD='") + Apostrofes(nroSolicitud) + QStringLiteral("'");
 }
 
@@ -30,7 +31,11 @@ class EscritorSolicitud : public EscritorPagina {
 public:
     EscritorSolicitud(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                       const QString& iLetra, const QString& cabecera, const QDate& hoy, FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)), tc_(iTC), suc_(iSucursal), num_(iNumero), letra_(iLetra),
+        : EscritorPagina(archivo, hoy, std::move(reportar)),
+          tc_(iTC),
+          suc_(iSucursal),
+          num_(iNumero),
+          letra_(iLetra),
           cabecera_(cabecera) {}
 
 protected:
@@ -49,35 +54,46 @@ private:
         RecordsetPtr rs;
         if (!AbrirConFilas(rs, [&] { return sql_listas::Solicitud(Nro()); })) return false;
         Paso([&] {
-            Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") + QStringLiteral("<B>Sr/s.:</B></TD>") +
-                  QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") + T(rs, QStringLiteral("ProveedorSug")) +
-                  QStringLiteral("</TD>") + QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>") + QStringLiteral("<B>") +
+            Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") +
+                  QStringLiteral("<B>Sr/s.:</B></TD>") +
+                  QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") +
+                  QStringLiteral("</TD>") +
+                  QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
+                  T(rs, QStringLiteral("ProveedorSug")) + QStringLiteral("</TD>") +
+                  QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>") + QStringLiteral("<B>") +
                   EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(Nro()) + QStringLiteral("</B></TD>"));
         });
         Paso([&] { Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")); });
         Paso([&] {
             if (Verdadero(C(rs, QStringLiteral("Finalizada"))))
-                Linea(QStringLiteral("<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante FINALIZADO</TD></TR>"));
+                Linea(QStringLiteral(
+                    "<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante FINALIZADO</TD></TR>"));
         });
         Paso([&] {
-            Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") + QStringLiteral("<B>Domicilio:</B></TD>") +
+            Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") +
+                  QStringLiteral("<B>Domicilio:</B></TD>") +
                   QStringLiteral("<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>") + QStringLiteral("</TD>") +
-                  QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") + QStringLiteral("<B>Localidad:</B></TD>") +
+                  QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") +
+                  QStringLiteral("<B>Localidad:</B></TD>") +
                   QStringLiteral("<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>") + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>") + QStringLiteral("<B>Cp.</B></TD>") +
-                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>") + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>") + QStringLiteral("<B>Fecha:</B></TD>") +
-                  QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>") + T(rs, QStringLiteral("FechaCarga")) +
-                  QStringLiteral("</TD></TR>"));
+                  QStringLiteral("<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>") +
+                  QStringLiteral("<B>Cp.</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>") +
+                  QStringLiteral("</TD>") +
+                  QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>") +
+                  QStringLiteral("<B>Fecha:</B></TD>") +
+                  QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>") +
+                  T(rs, QStringLiteral("FechaCarga")) + QStringLiteral("</TD></TR>"));
         });
         Paso([&] {
-            Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") + QStringLiteral("<B>Observaciones:</B></TD>") +
-                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") + T(rs, QStringLiteral("Comentario")) + QStringLiteral("</B></TD>") +
-                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") + QStringLiteral("</B></TD>") +
+            Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") +
+                  QStringLiteral("<B>Observaciones:</B></TD>") +
+                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") + T(rs, QStringLiteral("Comentario")) +
+                  QStringLiteral("</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
+                  QStringLiteral("</B></TD>") +
                   QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>") +
-                  QStringLiteral("<B>Usuario:</B></TD><TD COLSPAN=3> </TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=19>") +
-                  T(rs, QStringLiteral("Usuario")) + QStringLiteral("</TD>") +
+                  QStringLiteral("<B>Usuario:</B></TD><TD COLSPAN=3> </TD>") +
+                  QStringLiteral("<TD class=TableCabeceraValor COLSPAN=19>") + T(rs, QStringLiteral("Usuario")) +
+                  QStringLiteral("</TD>") +
                   QStringLiteral("<TD COLSPAN=8> </TD><TD class=TableCabeceraCaption COLSPAN=4>") +
                   QStringLiteral("<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>") +
                   QStringLiteral("</TD><TD COLSPAN=3> </TD>"));
@@ -95,17 +111,21 @@ private:
         RecordsetPtr rs;
         if (!AbrirConFilas(rs, [&] { return sql_listas::LineasSolicitud(Nro()); })) return;
         Paso([&] {
-            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") + kTablaAbierta +
+            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") +
+                  kTablaAbierta +
                   QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
+                  QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
+                  QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD></TR>"));
         });
         Filas(rs, [&] {
-            Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") +
+            Linea(QStringLiteral("<TR VALIGN=TOP>") +
+                  QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") +
                   TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") + TR(rs, QStringLiteral("DESCRIPCION")) +
-                  QStringLiteral(" </TD>") + QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("UNIMED")) +
+                  QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") +
+                  TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>") +
+                  QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("UNIMED")) +
                   QStringLiteral("</TD>") + QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>") +
                   T(rs, QStringLiteral("CANTIDAD")) + QStringLiteral("</TD>") +
                   QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>") + T(rs, QStringLiteral("PRECIO")) +

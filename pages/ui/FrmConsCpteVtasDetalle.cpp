@@ -47,7 +47,8 @@ void FrmConsCpteVtasDetalle::Mostrar(const QString& iTC, const QString& iSucursa
     PasoSilencioso([this] { carpeta_ = Utilidades().ConBarra(carpeta_); });
     PasoSilencioso([this] { archivo_ = carpeta_ + ArchivoPaginaDetalleCpte(); });
     PasoSilencioso([&] {
-        setWindowTitle(QStringLiteral("Detalle del Comprobante ") + iTC + QStringLiteral(" ") + iSucursal + iNumero + iLetra);
+        setWindowTitle(QStringLiteral("Detalle del Comprobante ") + iTC + QStringLiteral(" ") + iSucursal + iNumero +
+                       iLetra);
     });
     if (!paginas_) paginas_ = std::make_unique<clsConsCptesVtas>();
     // Pages are written only into the private work folder: without one there
@@ -68,8 +69,9 @@ void FrmConsCpteVtasDetalle::GenerarDetalleCpte(const QString& archivo, const QS
     lumbra::GenerarDetalleCpte(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, *paginas_);
 }
 
-void FrmConsCpteVtasDetalle::GenerarDetalleSolicitud(const QString& archivo, const QString& iTC, const QString& iSucursal,
-                                                     const QString& iNumero, const QString& iLetra, bool EsVenta) {
+void FrmConsCpteVtasDetalle::GenerarDetalleSolicitud(const QString& archivo, const QString& iTC,
+                                                     const QString& iSucursal, const QString& iNumero,
+                                                     const QString& iLetra, bool EsVenta) {
     // The request's own page, into the same page file.
     lumbra::GenerarDetalleSolicitud(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, *paginas_);
 }

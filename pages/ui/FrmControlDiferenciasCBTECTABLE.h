@@ -23,9 +23,9 @@ public:
     // The page writer: (page file, iTC, iSucursal, iNumero, iLetra, iCuenta,
     // page frame). The page writer of the window by
     // default; tests put their own in its place. Empty: the file is left as it is.
-    using FuncionEscritor = std::function<void(const QString& archivo, const QString& iTC, const QString& iSucursal,
-                                               const QString& iNumero, const QString& iLetra, const QString& iCuenta,
-                                               const clsCtrlDiff_HTM& marco)>;
+    using FuncionEscritor =
+        std::function<void(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                           const QString& iLetra, const QString& iCuenta, const clsCtrlDiff_HTM& marco)>;
     static FuncionEscritor Escritor;
 
     static QString NombrePagina() { return QStringLiteral("FrmControlDiferenciasCBTECTABLE.htm"); }

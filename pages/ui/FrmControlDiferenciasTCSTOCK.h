@@ -19,9 +19,9 @@ public:
     // The page writer: (page file, iTC, iSucursal, iNumero, iLetra, EsVenta,
     // page frame). The page writer of the window by
     // default; tests put their own in its place. Empty: the file is left as it is.
-    using FuncionEscritor = std::function<void(const QString& archivo, const QString& iTC, const QString& iSucursal,
-                                               const QString& iNumero, const QString& iLetra, bool EsVenta,
-                                               const clsCtrlDiff_HTM& marco)>;
+    using FuncionEscritor =
+        std::function<void(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                           const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& marco)>;
     static FuncionEscritor Escritor;
 
     static QString NombrePagina() { return QStringLiteral("FrmControlDiferenciasTCSTOCK.htm"); }

@@ -24,7 +24,7 @@ namespace {
 struct BotonBarra {
     const char* clave;
     const char* texto;
-    const char* tema;                 // icon of the desktop theme
+    const char* tema;  // icon of the desktop theme
     QStyle::StandardPixmap alternativa;
 };
 
@@ -44,8 +44,7 @@ constexpr int kIzquierda = 1110 / kTwipsPorPixel, kArriba = 345 / kTwipsPorPixel
 
 }  // namespace
 
-MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anchoTwips, int altoTwips,
-                           QWidget* padre)
+MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anchoTwips, int altoTwips, QWidget* padre)
     : QWidget(padre, Qt::Window) {
     setObjectName(nombre);
     setWindowTitle(titulo);
@@ -58,8 +57,9 @@ MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anc
     Toolbar1_->setFloatable(false);
     for (const BotonBarra& b : kBotones) {
         const QString clave = QString::fromLatin1(b.clave);
-        QAction* a = Toolbar1_->addAction(
-            QIcon::fromTheme(QString::fromLatin1(b.tema), style()->standardIcon(b.alternativa)), QString::fromUtf8(b.texto));
+        QAction* a =
+            Toolbar1_->addAction(QIcon::fromTheme(QString::fromLatin1(b.tema), style()->standardIcon(b.alternativa)),
+                                 QString::fromUtf8(b.texto));
         a->setObjectName(clave);
         a->setToolTip(QString::fromUtf8(b.texto));
         connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
@@ -163,7 +163,7 @@ void MarcoDetalle::wbExplorer_BeforeNavigate2(const Navegador::Navegacion& n, bo
     cancelar = false;
     DestinoVinculo ruta;
     if (!PasoSilencioso([&] { ruta = Rutear(n.Url); })) return;
-    if (!ruta.Cancelar()) return;   // not a link of ours: the navigation goes ahead
+    if (!ruta.Cancelar()) return;  // not a link of ours: the navigation goes ahead
     cancelar = true;
     // Only a click on a link of the page this window wrote acts; a link
     // address reached any other way is swallowed.

@@ -7,13 +7,13 @@
 #include "mail/ui/FrmEnviar.h"
 #include "pages/detalles/PaginaDetalleContable.h"
 #include "pages/detalles/PaginaDetalleRecibo.h"
-#include "pages/vinculadas/PaginaCbteDetalle.h"
-#include "pages/vinculadas/PaginaDetalleStock.h"
 #include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
 #include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
 #include "pages/ui/FrmControlDiferenciasPopUp.h"
 #include "pages/ui/FrmControlDiferenciasRECIBODetalle.h"
 #include "pages/ui/FrmControlDiferenciasTCSTOCK.h"
+#include "pages/vinculadas/PaginaCbteDetalle.h"
+#include "pages/vinculadas/PaginaDetalleStock.h"
 
 #include <QDir>
 
@@ -23,7 +23,8 @@ namespace {
 
 // "Detalle ..." prefix, then type, a blank, and branch, number and letter
 // joined.
-QString Titulo(const QString& prefijo, const QString& tc, const QString& suc, const QString& num, const QString& letra) {
+QString Titulo(const QString& prefijo, const QString& tc, const QString& suc, const QString& num,
+               const QString& letra) {
     return prefijo + tc + QLatin1Char(' ') + suc + num + letra;
 }
 
@@ -67,10 +68,12 @@ void FrmControlDiferenciasRECIBODetalle::LimpiarPredeterminada() {
 void FrmControlDiferenciasRECIBODetalle::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
                                                  const QString& iLetra, bool EsVenta) {
     const FuncionEscritor escritor = Escritor;
-    MostrarPagina(Titulo(QStringLiteral("Detalle de "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
-                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
-                      escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco);
-                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+    MostrarPagina(
+        Titulo(QStringLiteral("Detalle de "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
+        escritor
+            ? [&](const QString& archivo,
+                  const clsCtrlDiff_HTM& marco) { escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco); }
+            : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
 }
 
 // ---------------------------------------------------------------- accounting voucher
@@ -82,8 +85,8 @@ FrmControlDiferenciasCBTECTABLE::FuncionEscritor FrmControlDiferenciasCBTECTABLE
     };
 
 FrmControlDiferenciasCBTECTABLE::FrmControlDiferenciasCBTECTABLE(QWidget* padre)
-    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasCBTECTABLE"), QStringLiteral("Detalle del Comprobante Contable"),
-                   8895, 6750, padre) {}
+    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasCBTECTABLE"),
+                   QStringLiteral("Detalle del Comprobante Contable"), 8895, 6750, padre) {}
 
 FrmControlDiferenciasCBTECTABLE& FrmControlDiferenciasCBTECTABLE::Predeterminada() {
     return lumbra::Predeterminada<FrmControlDiferenciasCBTECTABLE>();
@@ -98,11 +101,12 @@ void FrmControlDiferenciasCBTECTABLE::LimpiarPredeterminada() {
 void FrmControlDiferenciasCBTECTABLE::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
                                               const QString& iLetra, const QString& iCuenta) {
     const FuncionEscritor escritor = Escritor;
-    MostrarPagina(Titulo(QStringLiteral("Detalle del Comprobante Contable "), iTC, iSucursal, iNumero, iLetra),
-                  NombrePagina(),
-                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
-                      escritor(archivo, iTC, iSucursal, iNumero, iLetra, iCuenta, marco);
-                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+    MostrarPagina(
+        Titulo(QStringLiteral("Detalle del Comprobante Contable "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
+        escritor
+            ? [&](const QString& archivo,
+                  const clsCtrlDiff_HTM& marco) { escritor(archivo, iTC, iSucursal, iNumero, iLetra, iCuenta, marco); }
+            : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
 }
 
 // ---------------------------------------------------------------- sales and purchase voucher
@@ -131,22 +135,23 @@ void FrmControlDiferenciasCBTEDetalle::Mostrar(const QString& iTC, const QString
                                                const QString& iLetra, bool EsVenta, const QString& Cuenta) {
     const FuncionEscritor escritor = Escritor;
     MostrarPagina(Titulo(QStringLiteral("Detalle del Comprobante "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
-                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
-                      escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, Cuenta, marco);
-                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+                  escritor
+                      ? [&](const QString& archivo,
+                            const clsCtrlDiff_HTM&
+                                marco) { escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, Cuenta, marco); }
+                      : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
 }
 
 // ---------------------------------------------------------------- stock voucher
 
 FrmControlDiferenciasTCSTOCK::FuncionEscritor FrmControlDiferenciasTCSTOCK::Escritor =
     [](const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
-       const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& marco) {
-        GenerarDetalleStock(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco);
-    };
+       const QString& iLetra, bool EsVenta,
+       const clsCtrlDiff_HTM& marco) { GenerarDetalleStock(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco); };
 
 FrmControlDiferenciasTCSTOCK::FrmControlDiferenciasTCSTOCK(QWidget* padre)
-    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasTCSTOCK"), QStringLiteral("Detalle del Comprobante"), 8895, 6750,
-                   padre) {}
+    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasTCSTOCK"), QStringLiteral("Detalle del Comprobante"), 8895,
+                   6750, padre) {}
 
 FrmControlDiferenciasTCSTOCK& FrmControlDiferenciasTCSTOCK::Predeterminada() {
     return lumbra::Predeterminada<FrmControlDiferenciasTCSTOCK>();
@@ -161,10 +166,12 @@ void FrmControlDiferenciasTCSTOCK::LimpiarPredeterminada() {
 void FrmControlDiferenciasTCSTOCK::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
                                            const QString& iLetra, bool EsVenta) {
     const FuncionEscritor escritor = Escritor;
-    MostrarPagina(Titulo(QStringLiteral("Detalle del Comprobante "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
-                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
-                      escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco);
-                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+    MostrarPagina(
+        Titulo(QStringLiteral("Detalle del Comprobante "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
+        escritor
+            ? [&](const QString& archivo,
+                  const clsCtrlDiff_HTM& marco) { escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco); }
+            : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
 }
 
 // ---------------------------------------------------------------- account detail
@@ -173,7 +180,8 @@ FrmControlDiferenciasPopUp::FuncionEscritor FrmControlDiferenciasPopUp::Escritor
 FrmControlDiferenciasPopUp::FuncionEnviarMail FrmControlDiferenciasPopUp::EnviarMailEspecial = AbrirCorreoPagina;
 
 FrmControlDiferenciasPopUp::FrmControlDiferenciasPopUp(QWidget* padre)
-    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasPopUp"), QStringLiteral("Detalle de cuenta"), 7770, 6405, padre) {}
+    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasPopUp"), QStringLiteral("Detalle de cuenta"), 7770, 6405,
+                   padre) {}
 
 FrmControlDiferenciasPopUp& FrmControlDiferenciasPopUp::Predeterminada() {
     return lumbra::Predeterminada<FrmControlDiferenciasPopUp>();
@@ -197,10 +205,10 @@ void FrmControlDiferenciasPopUp::Mostrar(const QString& NombreArchivo, const QVa
 void FrmControlDiferenciasPopUp::Mostrar(const ArgumentosPopUp& argumentos) {
     argumentos_ = argumentos;
     const FuncionEscritor escritor = Escritor;
-    MostrarPagina(QString(), NombrePagina(),
-                  escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) {
-                      escritor(archivo, argumentos_, marco);
-                  } : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+    MostrarPagina(
+        QString(), NombrePagina(),
+        escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) { escritor(archivo, argumentos_, marco); }
+                 : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
 }
 
 void FrmControlDiferenciasPopUp::ConsultarCuenta(const QString& cuenta) {
@@ -218,10 +226,10 @@ void FrmControlDiferenciasPopUp::BotonMail() {
 void EjecutarRutaVinculo(const DestinoVinculo& r, bool ignorarErrores) {
     if (r.Accion == AccionDestino::ProgramaArticulos) {
         const QString comando = ComandoProgramaArticulos(r.Articulo, QDir::currentPath());
-        if (comando.isEmpty()) return;   // no article program here: nothing starts
+        if (comando.isEmpty()) return;  // no article program here: nothing starts
         QString extra;
         qint64 id = 0;
-        MenuExes(comando, extra, id);    // reports its own failures
+        MenuExes(comando, extra, id);  // reports its own failures
         return;
     }
     if (r.Accion != AccionDestino::AbrirVentana) return;
@@ -233,31 +241,31 @@ void EjecutarRutaVinculo(const DestinoVinculo& r, bool ignorarErrores) {
     MarcoDetalle* w = nullptr;
     const QString cuenta = r.Cuenta.value_or(QString());
     switch (r.Ventana) {
-    case VentanaDestino::Stock: {
-        auto* v = Ventana<FrmControlDiferenciasTCSTOCK>(r.Compartida);
-        w = v;
-        paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta); });
-        break;
-    }
-    case VentanaDestino::Comprobante: {
-        auto* v = Ventana<FrmControlDiferenciasCBTEDetalle>(r.Compartida);
-        w = v;
-        paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta, cuenta); });
-        break;
-    }
-    case VentanaDestino::Recibo: {
-        auto* v = Ventana<FrmControlDiferenciasRECIBODetalle>(r.Compartida);
-        w = v;
-        paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta); });
-        break;
-    }
-    case VentanaDestino::Contable: {
-        auto* v = Ventana<FrmControlDiferenciasCBTECTABLE>(r.Compartida);
-        w = v;
-        paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, cuenta); });
-        break;
-    }
-    case VentanaDestino::Ninguna: return;
+        case VentanaDestino::Stock: {
+            auto* v = Ventana<FrmControlDiferenciasTCSTOCK>(r.Compartida);
+            w = v;
+            paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta); });
+            break;
+        }
+        case VentanaDestino::Comprobante: {
+            auto* v = Ventana<FrmControlDiferenciasCBTEDetalle>(r.Compartida);
+            w = v;
+            paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta, cuenta); });
+            break;
+        }
+        case VentanaDestino::Recibo: {
+            auto* v = Ventana<FrmControlDiferenciasRECIBODetalle>(r.Compartida);
+            w = v;
+            paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta); });
+            break;
+        }
+        case VentanaDestino::Contable: {
+            auto* v = Ventana<FrmControlDiferenciasCBTECTABLE>(r.Compartida);
+            w = v;
+            paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, cuenta); });
+            break;
+        }
+        case VentanaDestino::Ninguna: return;
     }
     if (w) PasoSilencioso([w] { w->Show(); });
 }

@@ -24,8 +24,8 @@ QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta,
     return sql_detalle_cpte::Cabecera(iTC, idComprobante, EsVenta, cuenta);
 }
 
-QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bool EsVenta,
-               const QVariant& complemento, const QString& cuenta) {
+QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bool EsVenta, const QVariant& complemento,
+               const QString& cuenta) {
     return sql_detalle_cpte::Lineas(seccion, iTC, idComprobante, EsVenta, complemento, cuenta);
 }
 

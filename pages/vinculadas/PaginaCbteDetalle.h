@@ -36,8 +36,8 @@ QString Titulo(const QString& iTC);
 QString Cabecera(const QString& iTC, const QString& idComprobante, bool EsVenta, const QString& cuenta);
 // seccion: 0 supplies, 1 tasks, 2 notes; complemento: the sales header's
 // IdComplemento.
-QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bool EsVenta,
-               const QVariant& complemento, const QString& cuenta);
+QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bool EsVenta, const QVariant& complemento,
+               const QString& cuenta);
 QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                   const QString& cuenta);
 QString QueAplican(const QString& iTC, const QString& idComprobante, const QString& cuenta);

@@ -18,8 +18,13 @@ class EscritorStock : public EscritorPagina {
 public:
     EscritorStock(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                   const QString& iLetra, bool esVenta, QString cabecera, const QDate& hoy, FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)), tc_(iTC), suc_(iSucursal), num_(iNumero), letra_(iLetra),
-          venta_(esVenta), cabecera_(std::move(cabecera)) {
+        : EscritorPagina(archivo, hoy, std::move(reportar)),
+          tc_(iTC),
+          suc_(iSucursal),
+          num_(iNumero),
+          letra_(iLetra),
+          venta_(esVenta),
+          cabecera_(std::move(cabecera)) {
         id_ = suc_ + num_ + letra_;
     }
 
@@ -78,7 +83,8 @@ private:
                 Linea(QStringLiteral("<BR> **** ESTE COMPROBANTE SE ENCUENTRA ANULADO **** <BR>"));
         });
         Paso([&] {
-            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") + kTablaAbierta +
+            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") +
+                  kTablaAbierta +
                   QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
@@ -87,12 +93,15 @@ private:
         });
         // IMPORTE shows the sale price; the cost is read and not shown.
         Filas(rs, [&] {
-            Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") +
+            Linea(QStringLiteral("<TR VALIGN=TOP>") +
+                  QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") +
                   TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") + TR(rs, QStringLiteral("DESCRIPCION")) +
-                  QStringLiteral(" </TD>") + QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("IDUNIDAD")) +
-                  QStringLiteral("</TD>") + kCeldaDerecha + T(rs, QStringLiteral("CANTIDAD")) + QStringLiteral("</TD>") +
-                  kCeldaDerecha + T(rs, QStringLiteral("PRECIOVENTA")) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
+                  QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") +
+                  TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>") +
+                  QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("IDUNIDAD")) +
+                  QStringLiteral("</TD>") + kCeldaDerecha + T(rs, QStringLiteral("CANTIDAD")) +
+                  QStringLiteral("</TD>") + kCeldaDerecha + T(rs, QStringLiteral("PRECIOVENTA")) +
+                  QStringLiteral("</TD>") + QStringLiteral("</TR>"));
         });
         Paso([&] { Linea(QStringLiteral("</TABLE>")); });
     }
@@ -119,18 +128,20 @@ QString Titulo(const QString& iTC) { return sql_detalle_cpte::Titulo(iTC); }
 
 QString Cabecera(const QString& iTC, const QString& idComprobante) {
     return QStringLiteral("SELECT ") +
-           QStringLiteral("TC, IDCOMPROBANTE, FECHA,CUENTAPROVEEDOR,IDCOMPLEMENTO, CONTROLADOPOR, UNEGOCIO, "
-                          "V_TA_UnidadNegocio.descripcion as unegociodescripcion,V_MV_STOCK.IDDEPOSITO,"
-                          "V_TA_DEPOSITO.DESCRIPCION AS DESCDEP") +
+           QStringLiteral(
+               "TC, IDCOMPROBANTE, FECHA,CUENTAPROVEEDOR,IDCOMPLEMENTO, CONTROLADOPOR, UNEGOCIO, "
+               "V_TA_UnidadNegocio.descripcion as unegociodescripcion,V_MV_STOCK.IDDEPOSITO,"
+               "V_TA_DEPOSITO.DESCRIPCION AS DESCDEP") +
            QStringLiteral(" FROM V_MV_STOCK  with(nolock) LEFT OUTER JOIN ") +
            QStringLiteral("V_TA_DEPOSITO ON V_MV_STOCK.IDDEPOSITO = V_TA_DEPOSITO.IDDEPOSITO LEFT OUTER JOIN ") +
            QStringLiteral("V_TA_UnidadNegocio ON V_MV_STOCK.UNEGOCIO = V_TA_UnidadNegocio.Codigo ") +
-           QStringLiteral("WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and idcomprobante='") + Apostrofes(idComprobante) +
-           QStringLiteral("'");
+           QStringLiteral("WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and idcomprobante='") +
+           Apostrofes(idComprobante) + QStringLiteral("'");
 }
 
 QString Lineas(const QString& iTC, const QString& idComprobante) {
-    return QStringLiteral("SELECT ") + QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,COSTO,PRECIOVENTA, ANULADO ") +
+    return QStringLiteral("SELECT ") +
+           QStringLiteral("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,COSTO,PRECIOVENTA, ANULADO ") +
            QStringLiteral(" from V_MV_STOCK  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
            QStringLiteral("' and idcomprobante='") + Apostrofes(idComprobante) + QStringLiteral("'");
 }
@@ -140,7 +151,8 @@ QString Aplicados(const QString& iTC, const QString& iSucursal, const QString& i
            QStringLiteral("TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE") +
            QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC='") + Apostrofes(Ajustado(iTC, 4)) +
            QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") +
-           Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + Apostrofes(Ajustado(iLetra, 4)) + QStringLiteral("'");
+           Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") + Apostrofes(Ajustado(iLetra, 4)) +
+           QStringLiteral("'");
 }
 
 QString QueAplican(const QString& iTC, const QString& idComprobante) {

@@ -27,8 +27,8 @@ inline QString ArchivoPaginaDetalleStock() { return QStringLiteral("FrmControlDi
 // `archivo`. EsVenta chooses the action-history query only. `hoy` is the date
 // the page shows and its head carries; `reportar` answers the errors
 // (RegistraError when empty).
-void GenerarDetalleStock(const QString& archivo, const QString& iTC, const QString& iSucursal,
-                         const QString& iNumero, const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& paginas,
+void GenerarDetalleStock(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
+                         const QString& iLetra, bool EsVenta, const clsCtrlDiff_HTM& paginas,
                          const QDate& hoy = QDate::currentDate(), FuncionReportar reportar = {});
 
 // The SQL texts of the page, as built for a key.

@@ -42,8 +42,9 @@ bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos) {
 QString Generador::TipoAjustado() const { return Utilidades().FormatoCodigo(tc, 4); }
 
 QString Generador::ValoresClave() const {
-    return QLatin1Char('\'') + Apostrofes(ClaveEquipo()) + QStringLiteral("','") + Apostrofes(tc) + QStringLiteral("','") +
-           Apostrofes(IdComprobante()) + QStringLiteral("','") + Apostrofes(complemento) + QLatin1Char('\'');
+    return QLatin1Char('\'') + Apostrofes(ClaveEquipo()) + QStringLiteral("','") + Apostrofes(tc) +
+           QStringLiteral("','") + Apostrofes(IdComprobante()) + QStringLiteral("','") + Apostrofes(complemento) +
+           QLatin1Char('\'');
 }
 
 QString Generador::CondicionFilas() const {
@@ -89,7 +90,8 @@ void Generador::InsertarConTextoPorIdentidad(const QString& insercion, const QSt
     });
     if (id < 0) return;
     p([&] {
-        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE ID=") + QString::number(id), 2, 3);
+        RecordsetPtr rs =
+            datos.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE ID=") + QString::number(id), 2, 3);
         if (!rs->Eof()) {
             rs->Fields(campo).SetValue(texto);
             rs->Update();
@@ -119,8 +121,9 @@ void Generador::GeneraEncabezado() {
     QString texto;
     LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "), hay, texto);
     if (p.Abandonado()) return;
-    const QString inicio = QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES (") +
-                           ValoresClave() + QStringLiteral(",'','");
+    const QString inicio =
+        QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES (") +
+        ValoresClave() + QStringLiteral(",'','");
     if (!hay) {
         datos.Ejecutar(inicio + QStringLiteral(".')"));
     } else if (!ContieneApostrofe(texto)) {
@@ -137,8 +140,9 @@ void Generador::GeneraPieDePagina() {
     QString texto;
     LeerObservacion(p, QStringLiteral(" AND (Tipo_Obs = 'PP')"), hay, texto);
     if (!hay || p.Abandonado()) return;
-    const QString inicio = QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) VALUES (") +
-                           ValoresClave() + QStringLiteral(",'','");
+    const QString inicio =
+        QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) VALUES (") +
+        ValoresClave() + QStringLiteral(",'','");
     if (!ContieneApostrofe(texto))
         datos.Ejecutar(inicio + texto + QStringLiteral("')"));
     else
@@ -146,8 +150,8 @@ void Generador::GeneraPieDePagina() {
 }
 
 void Generador::GeneraImporteEnLetras() {
-    datos.Ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' ") + Apostrofes(importeEnLetras) + QLatin1Char('\'') +
-                   CondicionFilas());
+    datos.Ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' ") + Apostrofes(importeEnLetras) +
+                   QLatin1Char('\'') + CondicionFilas());
 }
 
 void Generador::ActualizaEncabezado() {
@@ -160,10 +164,12 @@ void Generador::ActualizaEncabezado() {
     if (!hay) {
         datos.Ejecutar(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='.'") + CondicionFilas());
     } else if (!ContieneApostrofe(texto)) {
-        datos.Ejecutar(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='") + texto + QLatin1Char('\'') + CondicionFilas());
+        datos.Ejecutar(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='") + texto + QLatin1Char('\'') +
+                       CondicionFilas());
     } else {
         p([&] {
-            RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE") + CondicionFilas(), 2, 3);
+            RecordsetPtr rs =
+                datos.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE") + CondicionFilas(), 2, 3);
             while (!rs->Eof()) {
                 rs->Fields("Encabezado").SetValue(texto);
                 rs->Update();
@@ -184,8 +190,10 @@ void Generador::GeneraTituloSeccion() {
     do {
         if (posicion == medio) {
             bloque([&] {
-                datos.Ejecutar(QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , Tipo , Seccion) VALUES (") +
-                               ValoresClave() + QStringLiteral(",'M','") + Apostrofes(titulo) + QStringLiteral("')"));
+                datos.Ejecutar(
+                    QStringLiteral(
+                        "INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , Tipo , Seccion) VALUES (") +
+                    ValoresClave() + QStringLiteral(",'M','") + Apostrofes(titulo) + QStringLiteral("')"));
             });
             if (bloque.Abandonado()) return;
         } else {
@@ -193,8 +201,9 @@ void Generador::GeneraTituloSeccion() {
             // drops that row only.
             Paso relleno;
             relleno([&] {
-                datos.Ejecutar(QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES (") +
-                               ValoresClave() + QStringLiteral(",'3')"));
+                datos.Ejecutar(
+                    QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES (") +
+                    ValoresClave() + QStringLiteral(",'3')"));
             });
         }
         ++posicion;
@@ -237,20 +246,21 @@ QString ComplementoSeguro(const QString& t) {
 void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
                                 const QString& LetraDesde, const QString& ComplementoDesde, qint16 FilasTitulo,
                                 const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
-                                const QString& ComplementoHasta, const QString& ListaID, const QString& ListaComprobantes,
-                                const QString& FiltroTarea, bool ConservarFilas) {
+                                const QString& ComplementoHasta, const QString& ListaID,
+                                const QString& ListaComprobantes, const QString& FiltroTarea, bool ConservarFilas) {
     using namespace impresion;
     clsDatos& datos = Datos();
     Generador g(datos);
     g.filtroTarea = FiltroTarea;
     g.filasTitulo = FilasTitulo;
     clsUtilidades& u = Utilidades();
-    Paso p;   // statements outside the steps: errors passed over
+    Paso p;  // statements outside the steps: errors passed over
 
     // 1. Settings of the call.
     p([&] {
-        g.noMostrarImportesOT = Cfg(QStringLiteral("NoMostrarImportesEnOT"))
-                                    .compare(QStringLiteral("SI        "), Qt::CaseInsensitive) == 0;
+        g.noMostrarImportesOT =
+            Cfg(QStringLiteral("NoMostrarImportesEnOT")).compare(QStringLiteral("SI        "), Qt::CaseInsensitive) ==
+            0;
     });
     p([&] {
         const QString tipo = Recortar(TC);
@@ -263,7 +273,8 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
             clave = QStringLiteral("PrintLogo_Otros");
         g.modoLogo = QStringLiteral("NO");
         if (Recortar(Cfg(clave)).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0)
-            g.modoLogo = Recortar(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"))).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0
+            g.modoLogo = Recortar(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")))
+                                     .compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0
                              ? QStringLiteral("IZ")
                              : QStringLiteral("CE");
     });
@@ -275,11 +286,11 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     // they are plain lists of values; anything else selects no voucher.
     QString condicion;
     bool seleccionValida = true;
-    bool todos = false;   // "Todo": vouchers of any type
+    bool todos = false;  // "Todo": vouchers of any type
     if (!ListaComprobantes.isEmpty()) {
         seleccionValida = EsListaLiterales(ListaComprobantes);
-        condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("'") + QStringLiteral(" AND IdComprobante IN ( ") +
-                    ListaComprobantes + QStringLiteral(")");
+        condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("'") +
+                    QStringLiteral(" AND IdComprobante IN ( ") + ListaComprobantes + QStringLiteral(")");
     } else if (!Recortar(ListaID).isEmpty() && TC.compare(QStringLiteral("Todo"), Qt::CaseInsensitive) == 0) {
         seleccionValida = EsListaNumeros(ListaID);
         condicion = QStringLiteral(" WHERE ID IN(") + ListaID + QStringLiteral(")");
@@ -288,13 +299,14 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
             p([&] {
                 // One ID: its type. Several: each voucher is taken with its
                 // own type below; the caller gets the first one's.
-                TC = datos.BuscarValor(QStringLiteral("v_mv_cpte"), Recortar(ListaID).section(QLatin1Char(','), 0, 0).trimmed(),
+                TC = datos.BuscarValor(QStringLiteral("v_mv_cpte"),
+                                       Recortar(ListaID).section(QLatin1Char(','), 0, 0).trimmed(),
                                        QStringLiteral("tc"), QStringLiteral("id"), 8, QString());
             });
     } else if (!Recortar(ListaID).isEmpty()) {
         seleccionValida = EsListaNumeros(ListaID);
-        condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("'") + QStringLiteral(" AND ID IN(") + ListaID +
-                    QStringLiteral(")");
+        condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("'") +
+                    QStringLiteral(" AND ID IN(") + ListaID + QStringLiteral(")");
     } else {
         const QString primera = Recortar(SucursalDesde + NumeroDesde + LetraDesde);
         const QString ultima = Recortar(SucursalHasta + NumeroHasta + LetraHasta);
@@ -302,13 +314,14 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         if (primera.isEmpty() && ultima.isEmpty())
             hasta.clear();
         else if (ultima.isEmpty())
-            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Apostrofes(primera) + QStringLiteral("' AND IDCOMPLEMENTO <= ") +
-                    TextoNumero(ComplementoDesde);
+            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Apostrofes(primera) +
+                    QStringLiteral("' AND IDCOMPLEMENTO <= ") + TextoNumero(ComplementoDesde);
         else
-            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Apostrofes(ultima) + QStringLiteral("' AND IDCOMPLEMENTO <= ") +
-                    TextoNumero(ComplementoHasta);
-        condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("' AND IDCOMPROBANTE >= '") + Apostrofes(primera) +
-                    QStringLiteral("' AND IDCOMPLEMENTO >= ") + ComplementoSeguro(ComplementoDesde) + hasta;
+            hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Apostrofes(ultima) +
+                    QStringLiteral("' AND IDCOMPLEMENTO <= ") + TextoNumero(ComplementoHasta);
+        condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("' AND IDCOMPROBANTE >= '") +
+                    Apostrofes(primera) + QStringLiteral("' AND IDCOMPLEMENTO >= ") +
+                    ComplementoSeguro(ComplementoDesde) + hasta;
     }
     g.tc = TC;
 
@@ -320,8 +333,8 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     if (!ConservarFilas) {
         Paso borrado;
         borrado([&] {
-            datos.Ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + Apostrofes(Recortar(ClaveEquipo())) +
-                           QStringLiteral("' "));
+            datos.Ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") +
+                           Apostrofes(Recortar(ClaveEquipo())) + QStringLiteral("' "));
         });
     }
 
@@ -342,8 +355,9 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         if (todos) p([&] { g.tc = u.TextoCampo(g.rsCpte->Fields("TC")); });
         g.CalcularDatosQR();
         g.CalcularImporteEnLetras();
-        g.whereComprobante = QStringLiteral(" WHERE TC = '") + Apostrofes(g.TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                             Apostrofes(Recortar(g.IdComprobante())) + QStringLiteral("' AND IDCOMPLEMENTO = ") + g.complemento;
+        g.whereComprobante = QStringLiteral(" WHERE TC = '") + Apostrofes(g.TipoAjustado()) +
+                             QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(Recortar(g.IdComprobante())) +
+                             QStringLiteral("' AND IDCOMPLEMENTO = ") + g.complemento;
 
         g.GeneraEncabezado();
         g.GeneraQR();
@@ -361,7 +375,7 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         g.ActualizaEncabezado();
 
         bool siguiente = p([&] { g.rsCpte->MoveNext(); });
-        if (!siguiente) break;   // never repeat a voucher
+        if (!siguiente) break;  // never repeat a voucher
     }
 
     // 9. On leaving.

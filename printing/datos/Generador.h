@@ -50,7 +50,7 @@ public:
     clsDatos& datos;
 
     // The call.
-    QString tc;              // as the generator holds it (fitted to 4, or looked up)
+    QString tc;  // as the generator holds it (fitted to 4, or looked up)
     QString filtroTarea;
     qint16 filasTitulo = 3;
     bool noMostrarImportesOT = false;
@@ -69,7 +69,7 @@ public:
     QString lotesComprobante, lotesLinea, textoLoteCelda;
 
     QString IdComprobante() const { return sucursal + numero + letra; }
-    QString TipoAjustado() const;   // FormatoCodigo(tc, 4)
+    QString TipoAjustado() const;  // FormatoCodigo(tc, 4)
     // The key values of a fixed insert: 'clave','tc','id','complement'
     QString ValoresClave() const;
     // Condition of the voucher's rows for this workstation (closing updates).

@@ -20,7 +20,7 @@ void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(Pa
 // decimals, a half to the even digit.
 Moneda ConIva(Moneda a, Moneda alicuota) {
     const __int128 producto = static_cast<__int128>(a.Diezmilesimos()) * alicuota.Diezmilesimos();
-    const __int128 divisor = 1000000;   // 100 (percent) * 10000 (scale of alicuota)
+    const __int128 divisor = 1000000;  // 100 (percent) * 10000 (scale of alicuota)
     __int128 q = producto / divisor;
     __int128 r = producto % divisor;
     if (r < 0) r = -r;
@@ -38,7 +38,9 @@ void Generador::GeneraInsumos() {
 
     RecordsetPtr rs;
     p([&] {
-        rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS ") + whereComprobante + QStringLiteral(" ORDER BY ID"), 0, 1);
+        rs = datos.AbrirRecordset(
+            QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS ") + whereComprobante + QStringLiteral(" ORDER BY ID"), 0,
+            1);
     });
     if (p.Abandonado()) return;
     if (rs && !rs->BOF()) {
@@ -72,7 +74,8 @@ void Generador::GeneraInsumos() {
             // Proforma lines may print their price with the VAT added.
             QString precio = T("Importe"), total = T("Total");
             p([&] {
-                if (Cfg(QStringLiteral("RobaIvaProforma")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) != 0) return;
+                if (Cfg(QStringLiteral("RobaIvaProforma")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) != 0)
+                    return;
                 if (!TipoEs(u.TextoCampo(l.Fields("TC")), {"FP", "NCFP"})) return;
                 if (Recortar(u.TextoCampo(rsCpte->Fields("CondicionIva"))) != QLatin1String("1")) return;
                 const Moneda importe = u.ValorMoneda(l.Fields("Importe").Value());
@@ -129,8 +132,9 @@ void Generador::GeneraInsumos() {
                 Par(QStringLiteral("Columna16"), LiteralSQL(u.AlinearIzquierda(descripcion, 50)));
                 QString proveedor;
                 p([&] {
-                    proveedor = datos.BuscarValor(QStringLiteral("V_MA_ARTICULOS"), idArticulo, QStringLiteral("CodigoArtProveedor"),
-                                                  QStringLiteral("idarticulo"), 8, QString(), true, false);
+                    proveedor = datos.BuscarValor(QStringLiteral("V_MA_ARTICULOS"), idArticulo,
+                                                  QStringLiteral("CodigoArtProveedor"), QStringLiteral("idarticulo"), 8,
+                                                  QString(), true, false);
                 });
                 Par(QStringLiteral("PiedePagina"), LiteralSQL(Recortar(proveedor)));
             }
@@ -160,16 +164,18 @@ void Generador::AgregaDespachoLote() {
     Paso p;
     clsUtilidades& u = Utilidades();
     p([&] {
-        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
-                                                   Apostrofes(Recortar(textoLoteCelda)) + QLatin1Char('\''),
-                                               0, 1);
+        RecordsetPtr rs =
+            datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
+                                     Apostrofes(Recortar(textoLoteCelda)) + QLatin1Char('\''),
+                                 0, 1);
         if (!rs->Eof()) {
             textoLoteCelda = Recortar(textoLoteCelda);
             const QString controlado = Recortar(u.TextoCampo(rs->Fields("ControladoPor")));
             const QString descripcion = u.TextoCampo(rs->Fields("Descripcion"));
             if (!controlado.isEmpty()) textoLoteCelda = Recortar(textoLoteCelda) + QStringLiteral(" /") + controlado;
             if (!Recortar(descripcion).isEmpty())
-                textoLoteCelda = Recortar(textoLoteCelda) + QStringLiteral("/Orig.") + Recortar(u.TextoFecha(descripcion));
+                textoLoteCelda =
+                    Recortar(textoLoteCelda) + QStringLiteral("/Orig.") + Recortar(u.TextoFecha(descripcion));
             textoLoteCelda = Limpio(textoLoteCelda);
         }
         datos.CerrarRecordset(rs);
@@ -180,22 +186,28 @@ void Generador::GeneraLoteDespacho() {
     Paso p;
     clsUtilidades& u = Utilidades();
     p([&] {
-        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
-                                                   Apostrofes(Recortar(textoLoteCelda)) + QLatin1Char('\''),
-                                               0, 1);
+        RecordsetPtr rs =
+            datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
+                                     Apostrofes(Recortar(textoLoteCelda)) + QLatin1Char('\''),
+                                 0, 1);
         if (!rs->Eof()) {
-            textoLoteCelda = textoLoteCelda + QStringLiteral(" - ") + Recortar(u.TextoFecha(u.TextoCampo(rs->Fields("ControladoPor")))) +
+            textoLoteCelda = textoLoteCelda + QStringLiteral(" - ") +
+                             Recortar(u.TextoFecha(u.TextoCampo(rs->Fields("ControladoPor")))) +
                              QStringLiteral(" Orig.") + Recortar(u.TextoCampo(rs->Fields("Descripcion")));
             textoLoteCelda = Limpio(textoLoteCelda);
             const QString texto = Apostrofes(textoLoteCelda);
             const QString clave = Apostrofes(ClaveEquipo());
-            datos.Ejecutar(QStringLiteral("if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where Usuario = '") +
-                           clave + QStringLiteral("' and TC = '") + Apostrofes(tc) + QStringLiteral("' and IdComprobante = '") + Apostrofes(IdComprobante()) +
-                           QStringLiteral("' and IdComplemento = '") + Apostrofes(complemento) + QStringLiteral("' and Tipo = 'XX' and SECCION = '") +
-                           texto + QStringLiteral("') ") +
-                           QStringLiteral(" INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES ('") + clave +
-                           QStringLiteral("','") + Apostrofes(tc) + QStringLiteral("','") + Apostrofes(IdComprobante()) + QStringLiteral("','") +
-                           Apostrofes(complemento) + QStringLiteral("','XX','") + texto + QStringLiteral("')"));
+            datos.Ejecutar(
+                QStringLiteral(
+                    "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where Usuario = '") +
+                clave + QStringLiteral("' and TC = '") + Apostrofes(tc) + QStringLiteral("' and IdComprobante = '") +
+                Apostrofes(IdComprobante()) + QStringLiteral("' and IdComplemento = '") + Apostrofes(complemento) +
+                QStringLiteral("' and Tipo = 'XX' and SECCION = '") + texto + QStringLiteral("') ") +
+                QStringLiteral(
+                    " INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES ('") +
+                clave + QStringLiteral("','") + Apostrofes(tc) + QStringLiteral("','") + Apostrofes(IdComprobante()) +
+                QStringLiteral("','") + Apostrofes(complemento) + QStringLiteral("','XX','") + texto +
+                QStringLiteral("')"));
             // A rejected row is not reported.
             datos.ConexionActiva().Errors();
         }
@@ -204,8 +216,9 @@ void Generador::GeneraLoteDespacho() {
 }
 
 void Generador::GeneraResumenLotes() {
-    datos.Ejecutar(QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") + ValoresClave() +
-                   QStringLiteral(",'ZZ','") + Apostrofes(lotesComprobante) + QStringLiteral("')"));
+    datos.Ejecutar(
+        QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
+        ValoresClave() + QStringLiteral(",'ZZ','") + Apostrofes(lotesComprobante) + QStringLiteral("')"));
 }
 
 }  // namespace lumbra::impresion

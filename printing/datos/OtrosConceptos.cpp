@@ -20,7 +20,8 @@ void Generador::GeneraOtrosConceptos() {
     clsUtilidades& u = Utilidades();
     bool ignorarCeros = false;
     p([&] {
-        ignorarCeros = Cfg(QStringLiteral("IgnoraImportesCeroEnOC")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+        ignorarCeros =
+            Cfg(QStringLiteral("IgnoraImportesCeroEnOC")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
     });
 
     RecordsetPtr rs;
@@ -50,7 +51,9 @@ void Generador::GeneraOtrosConceptos() {
     while (!p.Abandonado() && !rs->Eof()) {
         Recordset& l = *rs;
         QString observacion, letra, cero, fecha, viaje;
-        p([&] { observacion = u.QuitarCaracter(Recortar(u.TextoCampo(l.Fields("Observacion"))), QStringLiteral("'")); });
+        p([&] {
+            observacion = u.QuitarCaracter(Recortar(u.TextoCampo(l.Fields("Observacion"))), QStringLiteral("'"));
+        });
         p([&] { letra = u.TextoCampo(l.Fields("IdComprobante")).right(1); });
         p([&] { cero = LiteralSQL(datos.ValorSQL(QString(), QStringLiteral("@"))); });
         p([&] {
@@ -108,9 +111,10 @@ void Generador::GeneraInsumosPendientesNP() {
 
     RecordsetPtr rs;
     p([&] {
-        rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE ='") +
-                                      Apostrofes(origen) + QStringLiteral("'  ORDER BY ID"),
-                                  0, 1);
+        rs =
+            datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE ='") +
+                                     Apostrofes(origen) + QStringLiteral("'  ORDER BY ID"),
+                                 0, 1);
     });
     if (p.Abandonado() || !rs || rs->BOF()) return;
 
@@ -127,9 +131,10 @@ void Generador::GeneraInsumosPendientesNP() {
         // Pending is decided per article of the order.
         bool pendiente = false;
         p([&] {
-            const QString condicion = QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = '") + Apostrofes(TextoValor(l.Fields("IdComprobante").Value())) +
-                                      QStringLiteral("' AND IDARTICULO = '") + Apostrofes(TextoValor(l.Fields("IdArticulo").Value())) +
-                                      QStringLiteral("'");
+            const QString condicion = QStringLiteral(" TC = 'NP' AND IDCOMPROBANTE = '") +
+                                      Apostrofes(TextoValor(l.Fields("IdComprobante").Value())) +
+                                      QStringLiteral("' AND IDARTICULO = '") +
+                                      Apostrofes(TextoValor(l.Fields("IdArticulo").Value())) + QStringLiteral("'");
             pendiente = datos.LocalizarRegistro(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"),
                                                 QStringLiteral("TC"), 8, condicion);
         });
@@ -148,13 +153,15 @@ void Generador::GeneraInsumosPendientesNP() {
             Par(QStringLiteral("IdComplemento"), complemento);
             Par(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
             Par(QStringLiteral("Columna1"), LiteralSQL(Recortar(T("IdArticulo"))));
-            Par(QStringLiteral("Columna2"), LiteralSQL(u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"))));
+            Par(QStringLiteral("Columna2"),
+                LiteralSQL(u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"))));
             Par(QStringLiteral("Columna3"), LiteralSQL(T("IdUnidad")));
             Par(QStringLiteral("Columna4"), QStringLiteral("'0'"));
             Par(QStringLiteral("Columna5"), LiteralSQL(c5));
             Par(QStringLiteral("Columna6"), LiteralSQL(c6));
             Par(QStringLiteral("Columna7"), LiteralSQL(c7));
-            Par(QStringLiteral("Columna8"), LiteralSQL(Recortar(Limpio(u.QuitarCaracter(T("Nro_Lote"), QStringLiteral("|"))))));
+            Par(QStringLiteral("Columna8"),
+                LiteralSQL(Recortar(Limpio(u.QuitarCaracter(T("Nro_Lote"), QStringLiteral("|"))))));
             Par(QStringLiteral("Columna9"), LiteralSQL(Limpio(u.QuitarCaracter(T("Nro_Serie"), QStringLiteral("|")))));
             Par(QStringLiteral("Columna10"), LiteralSQL(T("PorcDto")));
             Par(QStringLiteral("Columna11"), LiteralSQL(T("Impuestos")));

@@ -49,7 +49,8 @@ QString ArchivoImagenQR() {
     // take each other's image.
     const QString carpeta = CarpetaTrabajo();
     if (carpeta.isEmpty()) return QString();
-    return carpeta + QStringLiteral("AFIP-") + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".PNG");
+    return carpeta + QStringLiteral("AFIP-") + QString::number(QCoreApplication::applicationPid()) +
+           QStringLiteral(".PNG");
 }
 
 namespace impresion {
@@ -63,9 +64,10 @@ void Generador::CalcularDatosQR() {
     p([&] { monedaQR = u.TextoCampo(rsCpte->Fields("Moneda")); });
     p([&] {
         const QString id = Recortar(u.TextoCampo(rsCpte->Fields("IdComprobante")));
-        cae = datos.BuscarValor(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id, QStringLiteral("CAE"), QStringLiteral("IDCOMPROBANTE"), 8,
-                                QStringLiteral(" TC='") + Apostrofes(TipoAjustado()) + QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(id) +
-                                    QLatin1Char('\''));
+        cae = datos.BuscarValor(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), id, QStringLiteral("CAE"),
+                                QStringLiteral("IDCOMPROBANTE"), 8,
+                                QStringLiteral(" TC='") + Apostrofes(TipoAjustado()) +
+                                    QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(id) + QLatin1Char('\''));
     });
     p([&] {
         const long long codigo = u.ValorEntero(u.TextoCampo(rsCpte->Fields("CodCpteAfip")));
@@ -84,14 +86,17 @@ void Generador::GeneraQR() {
     // voucher's, so that a builder that fails never lends it to this one.
     p([&] {
         if (QFile::exists(imagen) && !QFile::remove(imagen))
-            throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + imagen, QStringLiteral("GeneraQR")};
+            throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + imagen,
+                                QStringLiteral("GeneraQR")};
     });
 
     std::unique_ptr<GeneradorQR> qr;
     QString textoQR;
     p([&] {
         if (Fabrica()) qr = Fabrica()();
-        if (!qr) throw ErrorLibreria{429, QStringLiteral("El componente ActiveX no puede crear el objeto: PyQR"), QStringLiteral("GeneraQR")};
+        if (!qr)
+            throw ErrorLibreria{429, QStringLiteral("El componente ActiveX no puede crear el objeto: PyQR"),
+                                QStringLiteral("GeneraQR")};
     });
     p([&] {
         if (qr) textoQR = qr->CrearArchivo();
@@ -108,8 +113,7 @@ void Generador::GeneraQR() {
     });
     p([&] { v[2] = SinSeparadores(Cfg(QStringLiteral("CUIT"))); });
     auto Numero = [&](const QString& t) -> QVariant {
-        if (!u.EsNumerico(t))
-            ErrorTipos(QStringLiteral("GeneraQR"));
+        if (!u.EsNumerico(t)) ErrorTipos(QStringLiteral("GeneraQR"));
         return QVariant(static_cast<qint32>(u.ValorEntero(t)));
     };
     p([&] { v[3] = Numero(sucursal); });
@@ -135,9 +139,12 @@ void Generador::GeneraQR() {
             if (!ok) return;
             const QString fecha = TextoFechaCorta(f.date());
             RecordsetPtr rs = datos.AbrirRecordset(
-                QStringLiteral("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") + fecha +
-                    QStringLiteral("' AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") + fecha +
-                    QStringLiteral("' )"),
+                QStringLiteral(
+                    "SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") +
+                    fecha +
+                    QStringLiteral(
+                        "' AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") +
+                    fecha + QStringLiteral("' )"),
                 0, 1);
             // A rate left Null counts as none found: 1.
             if (!rs->Eof() && !rs->Fields(QStringLiteral("MONEDA") + moneda).EsNulo())
@@ -161,8 +168,8 @@ void Generador::GeneraQR() {
     });
 
     p([&] {
-        datos.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Apostrofes(tipo) + QStringLiteral("' AND IDCOMPROBANTE = '") +
-                       Apostrofes(IdComprobante()) + QLatin1Char('\''));
+        datos.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Apostrofes(tipo) +
+                       QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(IdComprobante()) + QLatin1Char('\''));
     });
     RecordsetPtr rs;
     p([&] {

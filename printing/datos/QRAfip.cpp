@@ -30,8 +30,8 @@ QJsonValue Implicito(const QVariant& v, int decimales) {
     if (negativo) t.remove(0, 1);
     if (t.isEmpty() || !t.contains(QRegularExpression(QStringLiteral("^\\d+$")))) return QJsonValue(v.toString());
     while (t.size() <= decimales) t.prepend(QLatin1Char('0'));
-    const QString texto = (negativo ? QStringLiteral("-") : QString()) + t.left(t.size() - decimales) + QLatin1Char('.') +
-                          t.right(decimales);
+    const QString texto = (negativo ? QStringLiteral("-") : QString()) + t.left(t.size() - decimales) +
+                          QLatin1Char('.') + t.right(decimales);
     return QJsonValue(texto.toDouble());
 }
 
@@ -53,7 +53,8 @@ QByteArray TextoQRAfip(const QVariantList& v) {
     o.insert(QStringLiteral("nroDocRec"), NumeroOTexto(at(10)));
     o.insert(QStringLiteral("tipoCodAut"), at(11).toString());
     o.insert(QStringLiteral("codAut"), NumeroOTexto(at(12)));
-    return QByteArrayLiteral("https://www.afip.gob.ar/fe/qr/?p=") + QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64();
+    return QByteArrayLiteral("https://www.afip.gob.ar/fe/qr/?p=") +
+           QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64();
 }
 
 QString GeneradorQRAfip::CrearArchivo() { return ArchivoImagenQR(); }

@@ -53,8 +53,9 @@ void Generador::GeneraTareasDiarios() {
 
     // A single task without a line in the voucher: its work-diary entries.
     p([&] {
-        rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + whereComprobante + QStringLiteral(" and idtarea = '") +
-                                      Apostrofes(filtroTarea) + QStringLiteral("' ORDER BY ID "),
+        rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + whereComprobante +
+                                      QStringLiteral(" and idtarea = '") + Apostrofes(filtroTarea) +
+                                      QStringLiteral("' ORDER BY ID "),
                                   0, 1);
     });
     if (p.Abandonado()) return;
@@ -124,9 +125,11 @@ void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p) {
     if (!hecho || !segundaEscritura) return;
 
     // The row just inserted is the one of this task with the highest ID.
-    const QString seleccion = QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE TC='") + Apostrofes(tc) + QStringLiteral("' AND IDCOMPROBANTE='") +
-                              Apostrofes(IdComprobante()) + QStringLiteral("' AND USUARIO='") + Apostrofes(ClaveEquipo()) +
-                              QStringLiteral("' AND TIPO='TA' AND COLUMNA1='") + Apostrofes(idTarea) + QLatin1Char('\'');
+    const QString seleccion = QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE TC='") + Apostrofes(tc) +
+                              QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(IdComprobante()) +
+                              QStringLiteral("' AND USUARIO='") + Apostrofes(ClaveEquipo()) +
+                              QStringLiteral("' AND TIPO='TA' AND COLUMNA1='") + Apostrofes(idTarea) +
+                              QLatin1Char('\'');
     long long ultimo = -1;
     p([&] {
         RecordsetPtr r = datos.AbrirRecordset(seleccion, 0, 1);

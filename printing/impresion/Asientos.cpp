@@ -58,9 +58,11 @@ void ImprimeAsientosComprobante(const QString& tc, const QString& idComprobante,
     const clsUtilidades& u = Utilidades();
     const QString suc = idComprobante.mid(0, 4), nro = idComprobante.mid(4, 8), let = idComprobante.mid(12, 1);
     const QString sql =
-        QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO FROM @ADMIN_MV_ASIENTOS with(nolock) WHERE TC='") +
-        Apostrofes(tc) + QStringLiteral("' AND SUCURSAL='") + Apostrofes(suc) + QStringLiteral("' AND NUMERO='") + Apostrofes(nro) +
-        QStringLiteral("' AND LETRA='") + Apostrofes(let) + QStringLiteral("' AND FECHA='") + Apostrofes(fecha) +
+        QStringLiteral(
+            "SELECT TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO FROM @ADMIN_MV_ASIENTOS with(nolock) WHERE TC='") +
+        Apostrofes(tc) + QStringLiteral("' AND SUCURSAL='") + Apostrofes(suc) + QStringLiteral("' AND NUMERO='") +
+        Apostrofes(nro) + QStringLiteral("' AND LETRA='") + Apostrofes(let) + QStringLiteral("' AND FECHA='") +
+        Apostrofes(fecha) +
         QStringLiteral("' GROUP BY TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO");
     RecordsetPtr rs = d.AbrirRecordset(sql, 0, 1);
     while (rs && !rs->Eof()) {

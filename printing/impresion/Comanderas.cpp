@@ -30,14 +30,22 @@ struct Campo {
 };
 // Fields in file order; offsets follow from the widths (910 in all).
 const std::array<Campo, 17> kCampos = {{
-    {&ComanderaEquipo::Equipo, 254},           {&ComanderaEquipo::NombreComandera, 150},
-    {&ComanderaEquipo::Puerto, 5},             {&ComanderaEquipo::Campo4, 2},
-    {&ComanderaEquipo::ImprimeEncabezado1, 1}, {&ComanderaEquipo::Encabezado1, 150},
-    {&ComanderaEquipo::ImprimeEncabezado2, 1}, {&ComanderaEquipo::Encabezado2, 150},
-    {&ComanderaEquipo::ImprimeComprobante, 1}, {&ComanderaEquipo::ImprimeCliente, 1},
-    {&ComanderaEquipo::ImprimePie, 1},         {&ComanderaEquipo::Pie, 150},
-    {&ComanderaEquipo::Campo13, 1},            {&ComanderaEquipo::Campo14, 20},
-    {&ComanderaEquipo::Campo15, 20},           {&ComanderaEquipo::DetalleDosLineas, 1},
+    {&ComanderaEquipo::Equipo, 254},
+    {&ComanderaEquipo::NombreComandera, 150},
+    {&ComanderaEquipo::Puerto, 5},
+    {&ComanderaEquipo::Campo4, 2},
+    {&ComanderaEquipo::ImprimeEncabezado1, 1},
+    {&ComanderaEquipo::Encabezado1, 150},
+    {&ComanderaEquipo::ImprimeEncabezado2, 1},
+    {&ComanderaEquipo::Encabezado2, 150},
+    {&ComanderaEquipo::ImprimeComprobante, 1},
+    {&ComanderaEquipo::ImprimeCliente, 1},
+    {&ComanderaEquipo::ImprimePie, 1},
+    {&ComanderaEquipo::Pie, 150},
+    {&ComanderaEquipo::Campo13, 1},
+    {&ComanderaEquipo::Campo14, 20},
+    {&ComanderaEquipo::Campo15, 20},
+    {&ComanderaEquipo::DetalleDosLineas, 1},
     {&ComanderaEquipo::Campo17, 2},
 }};
 
@@ -65,9 +73,7 @@ ComanderaEquipo LeerRegistroComandera(const QByteArray& bytes) {
     return r;
 }
 
-QString RutaComanderas() {
-    return CarpetaPrograma() + QStringLiteral("Comanderas.cfg");
-}
+QString RutaComanderas() { return CarpetaPrograma() + QStringLiteral("Comanderas.cfg"); }
 
 void ExisteComanderaEquipo(bool& existe, const QString& nombreBuscado) {
     QFile f(RutaComanderas());
@@ -155,7 +161,9 @@ private:
     bool Detalle();
     bool Pie();
 
-    bool Enviar(const QByteArray& b) { return h_([&] { puerto_.Output(b); }); }
+    bool Enviar(const QByteArray& b) {
+        return h_([&] { puerto_.Output(b); });
+    }
     // A line of text as the printer takes it.
     static QByteArray Renglon(const QString& t) { return CodificarWindows1252(t) + '\n'; }
 
@@ -170,7 +178,9 @@ private:
     // Leaving on the reporter's answer closes the port.
     struct Cierre {
         serie::clsPuertoSerie& p;
-        ~Cierre() { PasoSilencioso([&] { p.SetPortOpen(false); }); }
+        ~Cierre() {
+            PasoSilencioso([&] { p.SetPortOpen(false); });
+        }
     } cierre_{puerto_};
 
     QString mesa_, vendedor_, cliente_;
@@ -199,7 +209,8 @@ void TicketComandera::Imprimir() {
 bool TicketComandera::AbrirPuerto() {
     if (!h_([&] {
             bool ok = false;
-            const int n = u_.ReemplazarTexto(Limpio(RegComandera.Puerto), QStringLiteral("COM"), QString()).trimmed().toInt(&ok);
+            const int n =
+                u_.ReemplazarTexto(Limpio(RegComandera.Puerto), QStringLiteral("COM"), QString()).trimmed().toInt(&ok);
             if (!ok) throw ErrorLibreria{13, QStringLiteral("Type mismatch"), QStringLiteral("Lumbra")};
             if (puerto_.PortOpen()) puerto_.SetPortOpen(false);
             puerto_.CommPort = n;
@@ -210,7 +221,8 @@ bool TicketComandera::AbrirPuerto() {
     try {
         puerto_.SetPortOpen(true);
     } catch (const ErrorLibreria&) {
-        MostrarMensaje(QStringLiteral("Error de Comunicacion con el Puerto seleccionado (") + Limpio(RegComandera.Puerto) +
+        MostrarMensaje(QStringLiteral("Error de Comunicacion con el Puerto seleccionado (") +
+                           Limpio(RegComandera.Puerto) +
                            QStringLiteral(") verifiquelo y vuelva a intentarlo. EL COMPROBANTE NO SE HA IMPRESO"),
                        EstiloCritico, QStringLiteral("Aviso al operador!!"));
         return false;
@@ -220,8 +232,9 @@ bool TicketComandera::AbrirPuerto() {
 
 bool TicketComandera::LeerPedido() {
     return h_([&] {
-        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE WITH(NOLOCK) WHERE TC = '") + Apostrofes(tc_) +
-                                                QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante_) + QLatin1Char('\''),
+        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE WITH(NOLOCK) WHERE TC = '") +
+                                                Apostrofes(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                                                Apostrofes(idComprobante_) + QLatin1Char('\''),
                                             0, 1);
         if (!rs || rs->Eof()) SinRegistro();
         mesa_ = u_.TextoCampo(rs->Fields("transporte"));
@@ -238,10 +251,11 @@ bool TicketComandera::LeerLineas() {
     return h_([&] {
         lineas_.clear();
         RecordsetPtr rs = d_.AbrirRecordset(
-            QStringLiteral("SELECT V_MV_CpteInsumos.IDARTICULO,V_MV_CpteInsumos.DESCRIPCION,V_MV_CpteInsumos.CANTIDAD,V_MV_CpteInsumos.Cantidadpreparada,"
-                           "V_MV_CpteInsumos.CANTIDADAFACTURAR, V_MV_CpteInsumos.IMPORTE_S_IVA, V_MV_CpteInsumos.IMPORTE, v_ma_articulos.Pesable, "
-                           "v_ma_articulos.talledefault FROM V_MV_CPTEINSUMOS LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON dbo.V_MV_CpteInsumos.IDARTICULO = "
-                           "dbo.V_MA_ARTICULOS.IDARTICULO WHERE TC = '") +
+            QStringLiteral(
+                "SELECT V_MV_CpteInsumos.IDARTICULO,V_MV_CpteInsumos.DESCRIPCION,V_MV_CpteInsumos.CANTIDAD,V_MV_CpteInsumos.Cantidadpreparada,"
+                "V_MV_CpteInsumos.CANTIDADAFACTURAR, V_MV_CpteInsumos.IMPORTE_S_IVA, V_MV_CpteInsumos.IMPORTE, v_ma_articulos.Pesable, "
+                "v_ma_articulos.talledefault FROM V_MV_CPTEINSUMOS LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON dbo.V_MV_CpteInsumos.IDARTICULO = "
+                "dbo.V_MA_ARTICULOS.IDARTICULO WHERE TC = '") +
                 Apostrofes(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante_) +
                 QStringLiteral("' ORDER BY V_MV_CpteInsumos.ID"),
             0, 1);
@@ -281,16 +295,17 @@ bool TicketComandera::Encabezado() {
     if (Activo(r.ImprimeEncabezado2)) {
         QString t = Texto(r.Encabezado2);
         if (t.isEmpty())
-            t = Cfg(QStringLiteral("CALLE")) + QLatin1Char(' ') + Cfg(QStringLiteral("NUMERO")) + QStringLiteral(" - ") +
-                Cfg(QStringLiteral("LOCALIDAD"));
+            t = Cfg(QStringLiteral("CALLE")) + QLatin1Char(' ') + Cfg(QStringLiteral("NUMERO")) +
+                QStringLiteral(" - ") + Cfg(QStringLiteral("LOCALIDAD"));
         if (!Enviar(kNormalCentro) || !Enviar(Renglon(t))) return false;
     }
     if (!Enviar(kNormalDerecha) || !Enviar(lf_)) return false;
     const QDateTime ahora = RelojComandera();
     if (!Enviar(Renglon(FormatearFecha(ahora, QStringLiteral("dd/mm/yy")) + QLatin1Char(' ') +
-                      FormatearFecha(ahora, QStringLiteral("hh:mm")))))
+                        FormatearFecha(ahora, QStringLiteral("hh:mm")))))
         return false;
-    if (!Enviar(Renglon(QStringLiteral("MESA:") + mesa_.trimmed() + QStringLiteral("  Mozo:") + vendedor_.left(15).trimmed())))
+    if (!Enviar(Renglon(QStringLiteral("MESA:") + mesa_.trimmed() + QStringLiteral("  Mozo:") +
+                        vendedor_.left(15).trimmed())))
         return false;
     if (Activo(r.ImprimeComprobante)) {
         if (!Enviar(kNormalDerecha) || !Enviar(Renglon(tc_ + QLatin1Char(' ') + idComprobante_))) return false;
@@ -332,7 +347,8 @@ bool TicketComandera::Pie() {
     const ComanderaEquipo& r = RegComandera;
     if (!Enviar(lf_ + lf_)) return false;
     const QString lineaTotal =
-        conPrecios_ ? QStringLiteral("TOTAL $") + FormatearNumero(total_, QStringLiteral("#######0.00")).rightJustified(9, QLatin1Char(' '))
+        conPrecios_ ? QStringLiteral("TOTAL $") +
+                          FormatearNumero(total_, QStringLiteral("#######0.00")).rightJustified(9, QLatin1Char(' '))
                     : QString();
     if (!Enviar(kGrandeDerecha) || !Enviar(Renglon(lineaTotal)) || !Enviar(lf_)) return false;
     if (cocina_ && !Enviar(Renglon(QStringLiteral("** COCINA **")))) return false;
@@ -348,12 +364,14 @@ bool TicketComandera::Pie() {
 
 void ImprimeEnComandera(const QString& tc, const QString& idComprobante, const QString& comanderaTexto, bool cocina,
                         bool barra) {
-    const QString nombre = Utilidades().ReemplazarTexto(comanderaTexto, QStringLiteral("Comandera :"), QString()).trimmed();
+    const QString nombre =
+        Utilidades().ReemplazarTexto(comanderaTexto, QStringLiteral("Comandera :"), QString()).trimmed();
     bool existe = false;
     ExisteComanderaEquipo(existe, nombre);
     if (!existe) {
-        MostrarMensaje(QStringLiteral("No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!"),
-                       EstiloCritico, QStringLiteral("Aviso al operador!!! - 7"));
+        MostrarMensaje(
+            QStringLiteral("No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!"),
+            EstiloCritico, QStringLiteral("Aviso al operador!!! - 7"));
         return;
     }
     TicketComandera(tc, idComprobante, cocina, barra).Imprimir();

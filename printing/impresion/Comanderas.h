@@ -15,9 +15,8 @@ namespace lumbra::impresion {
 
 // One record of Comanderas.cfg, its fields as read (NULs still in them).
 struct ComanderaEquipo {
-    QString Equipo, NombreComandera, Puerto, Campo4, ImprimeEncabezado1, Encabezado1, ImprimeEncabezado2,
-        Encabezado2, ImprimeComprobante, ImprimeCliente, ImprimePie, Pie, Campo13, Campo14, Campo15,
-        DetalleDosLineas, Campo17;
+    QString Equipo, NombreComandera, Puerto, Campo4, ImprimeEncabezado1, Encabezado1, ImprimeEncabezado2, Encabezado2,
+        ImprimeComprobante, ImprimeCliente, ImprimePie, Pie, Campo13, Campo14, Campo15, DetalleDosLineas, Campo17;
 };
 inline constexpr int LargoRegistroComandera = 910;
 

@@ -1,8 +1,8 @@
 #include "printing/impresion/Comun.h"
 
 #include "frame/ConectarBase.h"
-#include "library/reporte/clsReporte.h"
 #include "library/base/clsUtilidades.h"
+#include "library/reporte/clsReporte.h"
 
 #include <QCoreApplication>
 

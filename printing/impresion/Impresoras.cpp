@@ -27,9 +27,11 @@ void ObtieneImpresoraComprobante(const QString& tc, const QString& letra, QStrin
             if (clave.trimmed().isEmpty()) clave = ClaveEquipo();
         }))
         return;
-    const QString base = QStringLiteral("SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = '") + Apostrofes(tc) +
-                         QStringLiteral("' AND LETRA = '") + Apostrofes(letra) + QStringLiteral("' AND USUARIO ");
-    if (!h([&] { rs = d.AbrirRecordset(base + QStringLiteral("= '") + Apostrofes(clave) + QLatin1Char('\'')); })) return;
+    const QString base = QStringLiteral("SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = '") +
+                         Apostrofes(tc) + QStringLiteral("' AND LETRA = '") + Apostrofes(letra) +
+                         QStringLiteral("' AND USUARIO ");
+    if (!h([&] { rs = d.AbrirRecordset(base + QStringLiteral("= '") + Apostrofes(clave) + QLatin1Char('\'')); }))
+        return;
     bool hay = rs && !rs->Eof();
     if (!hay) {
         if (!h([&] {

@@ -62,7 +62,8 @@ QString CondicionRegla(const QString& valorAux) {
         QStringList t;
         for (const QString& c : lista.split(QLatin1Char(','))) {
             if (c.trimmed().isEmpty()) continue;
-            t.append(QLatin1Char(' ') + campo + QStringLiteral("='") + Apostrofes(u.FormatoCodigo(c.trimmed(), 4)) + QLatin1Char('\''));
+            t.append(QLatin1Char(' ') + campo + QStringLiteral("='") + Apostrofes(u.FormatoCodigo(c.trimmed(), 4)) +
+                     QLatin1Char('\''));
         }
         return t.join(QStringLiteral(" or "));
     };
@@ -82,7 +83,8 @@ void PartirImpresora(const QString& texto, QString& impresora, QString& puerto) 
     const QString t = texto.trimmed();
     if (t.isEmpty()) return;
     const qsizetype barra = t.indexOf(QLatin1Char('|'));
-    if (barra < 0) throw ErrorLibreria{5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("Lumbra")};
+    if (barra < 0)
+        throw ErrorLibreria{5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("Lumbra")};
     impresora = t.left(barra).trimmed();
     puerto = t.mid(barra + 1).trimmed();
 }
@@ -91,8 +93,9 @@ void ObtenerDatosUnidadNegocio(const QString& unidad, QString& nombre, QString& 
     clsDatos& d = Datos();
     const clsUtilidades& u = Utilidades();
     if (!unidad.isEmpty()) {
-        RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT razon_social, CUIT FROM v_ta_unidadNegocio WHERE codigo = '") +
-                                           Apostrofes(u.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
+        RecordsetPtr rs =
+            d.AbrirRecordset(QStringLiteral("SELECT razon_social, CUIT FROM v_ta_unidadNegocio WHERE codigo = '") +
+                             Apostrofes(u.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
         if (rs && !rs->Eof()) {
             nombre = u.TextoCampo(rs->Fields("razon_social"));
             cuit = u.TextoCampo(rs->Fields("CUIT"));
@@ -114,22 +117,27 @@ void MediosPagoRecibo(const QString& tc, const QString& idComprobante, Moneda& t
     etiquetaEfectivo.clear();
     etiquetaTarjeta.clear();
     RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from mv_aplicacion where (tc = '") + recibo +
-                                       QStringLiteral("' ) and sucursal_origen = '") + Apostrofes(idComprobante.mid(0, 4)) +
-                                       QStringLiteral("' and numero_origen = '") + Apostrofes(idComprobante.mid(4, 8)) +
-                                       QStringLiteral("' and letra_origen = '") + Apostrofes(idComprobante.mid(12, 1)) + QLatin1Char('\''));
+                                       QStringLiteral("' ) and sucursal_origen = '") +
+                                       Apostrofes(idComprobante.mid(0, 4)) + QStringLiteral("' and numero_origen = '") +
+                                       Apostrofes(idComprobante.mid(4, 8)) + QStringLiteral("' and letra_origen = '") +
+                                       Apostrofes(idComprobante.mid(12, 1)) + QLatin1Char('\''));
     if (!rs || rs->Eof()) return;
     const QString suc = u.TextoCampo(rs->Fields("Sucursal")), nro = u.TextoCampo(rs->Fields("Numero")),
                   let = u.TextoCampo(rs->Fields("letra"));
     d.CerrarRecordset(rs);
-    rs = d.AbrirRecordset(QStringLiteral("Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from mv_asientos INNER JOIN ma_cuentas on cuenta = codigo where tc = '") +
-                          recibo + QStringLiteral("' and sucursal = '") + Apostrofes(suc) + QStringLiteral("' and numero = '") + Apostrofes(nro) +
-                          QStringLiteral("' and letra = '") + Apostrofes(let) + QStringLiteral("'  and not MedioDePago is null"));
+    rs = d.AbrirRecordset(
+        QStringLiteral(
+            "Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from mv_asientos INNER JOIN ma_cuentas on cuenta = codigo where tc = '") +
+        recibo + QStringLiteral("' and sucursal = '") + Apostrofes(suc) + QStringLiteral("' and numero = '") +
+        Apostrofes(nro) + QStringLiteral("' and letra = '") + Apostrofes(let) +
+        QStringLiteral("'  and not MedioDePago is null"));
     QString primeraEf, primeraTj;
     bool hayEf = false, hayTj = false;
     while (rs && !rs->Eof()) {
         const QString medio = u.TextoCampo(rs->Fields("mediodepago")).trimmed();
         const Moneda importe = u.ValorMoneda(u.ValorCampo(rs->Fields("importe")));
-        const bool debe = u.TextoCampo(rs->Fields("DEBE-HABER")).trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+        const bool debe =
+            u.TextoCampo(rs->Fields("DEBE-HABER")).trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
         const QString desc = u.TextoCampo(rs->Fields("DESCRIPCION"));
         auto sumar = [&](Moneda& total, QString& etiqueta, QString& primera, bool& hay, const QString& general) {
             total = debe ? total + importe : total - importe;
@@ -139,8 +147,10 @@ void MediosPagoRecibo(const QString& tc, const QString& idComprobante, Moneda& t
             }
             etiqueta = desc == primera ? desc : general;
         };
-        if (IgualTexto(medio, QStringLiteral("EF"))) sumar(totalEfectivo, etiquetaEfectivo, primeraEf, hayEf, QStringLiteral("EFECTIVO"));
-        if (IgualTexto(medio, QStringLiteral("TJ"))) sumar(totalTarjeta, etiquetaTarjeta, primeraTj, hayTj, QStringLiteral("TARJETA"));
+        if (IgualTexto(medio, QStringLiteral("EF")))
+            sumar(totalEfectivo, etiquetaEfectivo, primeraEf, hayEf, QStringLiteral("EFECTIVO"));
+        if (IgualTexto(medio, QStringLiteral("TJ")))
+            sumar(totalTarjeta, etiquetaTarjeta, primeraTj, hayTj, QStringLiteral("TARJETA"));
         rs->MoveNext();
     }
     if (rs) d.CerrarRecordset(rs);
@@ -164,7 +174,8 @@ namespace {
 // whose error the operator does not ignore ends the request, without the end.
 class ImpresionComprobante {
 public:
-    ImpresionComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino, bool& esContable)
+    ImpresionComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino,
+                         bool& esContable)
         : op_(op), orden_(orden), seleccion_(seleccion), destino_(destino), esContable_(esContable) {}
 
     void Ejecutar();
@@ -191,11 +202,13 @@ private:
     }
     void ImprimirT3LQ(const QString& f) {
         rep_.Imprimir(f, orden_, seleccion_, CadenaDSN,
-                      {QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")) + QLatin1Char('\''), direccion2_, localidad2_,
-                       codigoPostal2_, telefono2_},
+                      {QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")) + QLatin1Char('\''), direccion2_,
+                       localidad2_, codigoPostal2_, telefono2_},
                       {QString(), QString(), QString()});
     }
-    void Finalizar() { h_([&] { rep_.Finalizar(30); }); }
+    void Finalizar() {
+        h_([&] { rep_.Finalizar(30); });
+    }
 
     const OpcionesImpresion& op_;
     QStringList& orden_;
@@ -221,7 +234,7 @@ private:
     ArchivosCopia archivos_;
     QString claveEquipo_, tcLetra_;
     bool esT3LQ_ = false;
-    QString ultimo_;   // the file of the last copy printed
+    QString ultimo_;  // the file of the last copy printed
 };
 
 const QStringList kRetenciones{"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"};
@@ -239,7 +252,8 @@ void ImpresionComprobante::Ejecutar() {
     if (!Destino()) return;
     if (cantCopias_ == 0) cantCopias_ = 1;
 
-    if (IgualTexto(destinoDefault_, QStringLiteral("Selectivo")) || IgualTexto(destinoDefault_, QStringLiteral("Controlador Fiscal:"))) {
+    if (IgualTexto(destinoDefault_, QStringLiteral("Selectivo")) ||
+        IgualTexto(destinoDefault_, QStringLiteral("Controlador Fiscal:"))) {
         Finalizar();
         return;
     }
@@ -277,15 +291,17 @@ void ImpresionComprobante::Ejecutar() {
 bool ImpresionComprobante::Clasificar() {
     const QString& tc = op_.tc;
     if (!h_([&] {
-            if (d_.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
-                                     QStringLiteral("CODIGO='") + Apostrofes(tc) + QStringLiteral("' AND SISTEMA='CONTABLE'")) ||
+            if (d_.LocalizarRegistro(
+                    QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
+                    QStringLiteral("CODIGO='") + Apostrofes(tc) + QStringLiteral("' AND SISTEMA='CONTABLE'")) ||
                 IgualTexto(tc, QStringLiteral("NCPE")) || IgualTexto(tc, QStringLiteral("RN")))
                 esContable_ = true;
         }))
         return false;
     if (!h_([&] {
-            esStock_ = d_.LocalizarRegistro(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
-                                            QStringLiteral("CODIGO='") + Apostrofes(tc) + QStringLiteral("' AND SISTEMA='STOCK'"));
+            esStock_ = d_.LocalizarRegistro(
+                QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
+                QStringLiteral("CODIGO='") + Apostrofes(tc) + QStringLiteral("' AND SISTEMA='STOCK'"));
         }))
         return false;
     if (esContable_) {
@@ -304,10 +320,11 @@ bool ImpresionComprobante::FormulasEmpresa() {
     const QString& tc = op_.tc;
     if (!h_([&] {
             QString unidad;
-            if (u_.EnLista(tc, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "CB", "CBFP",
-                                "CBCT", "OPG", "PG", "REC"})) {
-                RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = '") + Apostrofes(tc) +
-                                                    QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(op_.idComprobante) + QLatin1Char('\''));
+            if (u_.EnLista(tc, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "CB",
+                                "CBFP", "CBCT", "OPG", "PG", "REC"})) {
+                RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = '") +
+                                                    Apostrofes(tc) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                                                    Apostrofes(op_.idComprobante) + QLatin1Char('\''));
                 if (rs && !rs->Eof()) unidad = u_.TextoCampo(rs->Fields("UNegocio"));
                 if (rs) d_.CerrarRecordset(rs);
             }
@@ -318,8 +335,9 @@ bool ImpresionComprobante::FormulasEmpresa() {
     esIR_ = IgualTexto(tc, QStringLiteral("IR"));
     if (!h_([&] {
             if (esStock_) return;
-            direccion2_ = QStringLiteral("Direccion = '") + Cfg("CALLE") + QLatin1Char(' ') + Cfg("NUMERO") + QStringLiteral("  ") +
-                          Cfg("PISO") + QLatin1Char(' ') + Cfg("Departamento") + QLatin1Char('\'');
+            direccion2_ = QStringLiteral("Direccion = '") + Cfg("CALLE") + QLatin1Char(' ') + Cfg("NUMERO") +
+                          QStringLiteral("  ") + Cfg("PISO") + QLatin1Char(' ') + Cfg("Departamento") +
+                          QLatin1Char('\'');
             localidad2_ = QStringLiteral("Localidad= '") + Cfg("LOCALIDAD") + QLatin1Char('\'');
             codigoPostal2_ = QStringLiteral("CodigoPostal= '") + Cfg("CPOSTAL") + QLatin1Char('\'');
             telefono2_ = QStringLiteral("Telefono= 'Telefono:") + Cfg("TELEFONO").trimmed() + QLatin1Char('\'');
@@ -332,8 +350,8 @@ bool ImpresionComprobante::FormulasEmpresa() {
         }))
         return false;
     if (!h_([&] {
-            if (u_.EnLista(op_.tcFormulario.trimmed(), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) || IgualTexto(tc, QStringLiteral("T3")) ||
-                esIR_ || esStock_)
+            if (u_.EnLista(op_.tcFormulario.trimmed(), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) ||
+                IgualTexto(tc, QStringLiteral("T3")) || esIR_ || esStock_)
                 return;
             const QString cond = d_.BuscarValor(QStringLiteral("TA_CONDIVA"), Cfg(QStringLiteral("CONDIVA")),
                                                 QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"), 8);
@@ -351,12 +369,12 @@ bool ImpresionComprobante::FormulasEmpresa() {
 bool ImpresionComprobante::ImpresoraYCopias() {
     const QString& tc = op_.tc;
     letra_ = op_.idComprobante.mid(12, 1);
-    ObtieneImpresoraComprobante(IgualTexto(tc, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra_, impresora_, cantCopias_,
-                                cantLineas_, destinoDefault_, clave_);
+    ObtieneImpresoraComprobante(IgualTexto(tc, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra_, impresora_,
+                                cantCopias_, cantLineas_, destinoDefault_, clave_);
     return h_([&] {
         if (d_.LocalizarRegistro(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), tc, QStringLiteral("TC"), 8,
-                                 QStringLiteral(" TC='") + Apostrofes(tc) + QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(op_.idComprobante) +
-                                     QLatin1Char('\''))) {
+                                 QStringLiteral(" TC='") + Apostrofes(tc) + QStringLiteral("' AND IDCOMPROBANTE='") +
+                                     Apostrofes(op_.idComprobante) + QLatin1Char('\''))) {
             cantCopias_ = CInt(u_.ValorMoneda(Cfg(QStringLiteral("copias_efactura"))).ToDouble());
             if (cantCopias_ == 0) cantCopias_ = 1;
             esElectronico_ = true;
@@ -373,7 +391,8 @@ bool ImpresionComprobante::SeleccionYArchivos() {
     if (!h_([&] {
             if (!esStock_) return;
             Agregar(seleccion_, QStringLiteral(" {V_MV_STOCK.TC} = '") + op_.tc + QLatin1Char('\''));
-            if (!op_.sinFiltro) Agregar(seleccion_, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id_ + QStringLiteral("' "));
+            if (!op_.sinFiltro)
+                Agregar(seleccion_, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id_ + QStringLiteral("' "));
             orden_[0] = QString();
             Nombre(QStringLiteral("STK5"));
         }))
@@ -393,8 +412,10 @@ void ImpresionComprobante::SeleccionPorFamilia() {
     if (u_.EnLista(tcT, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "REC"})) {
         Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
         if (!sinFiltro)
-            Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                   idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Apostrofes(claveEquipo_) + QLatin1Char('\''));
+            Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id +
+                                   QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") + idComplemento +
+                                   QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Apostrofes(claveEquipo_) +
+                                   QLatin1Char('\''));
         Nombre(tcLetra_, QString(), id);
         if (IgualTexto(claveActual, QStringLiteral("OT2"))) {
             auto dos = [](QString& f) { f = f.left(qMax<qsizetype>(0, f.size() - 4)) + QStringLiteral("2.rpt"); };
@@ -411,15 +432,17 @@ void ImpresionComprobante::SeleccionPorFamilia() {
         Nombre(QStringLiteral("ParteConsumoPE"));
     } else if (IgualTexto(tcT, QStringLiteral("IR"))) {
         Agregar(seleccion, QStringLiteral(" {V_MV_STOCK.TC} = 'IR'"));
-        if (!sinFiltro) Agregar(seleccion, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
+        if (!sinFiltro)
+            Agregar(seleccion, QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + id + QStringLiteral("' "));
         orden[0] = QString();
         Nombre(QStringLiteral("IR-OC"));
     } else if (u_.EnLista(tcT, {"PEC", "PECO", "PEBA", "PEBR"})) {
-        Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'PE'"));
+        Agregar(seleccion,
+                QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'PE'"));
         const QString claveR = IgualTexto(tcT, QStringLiteral("PEC"))    ? QStringLiteral("COMANDA")
                                : IgualTexto(tcT, QStringLiteral("PECO")) ? QStringLiteral("COMANDA_COCINA")
                                : IgualTexto(tcT, QStringLiteral("PEBA")) ? QStringLiteral("COMANDA_BAR")
-                                                                    : QStringLiteral("COMANDA_BAR2");
+                                                                         : QStringLiteral("COMANDA_BAR2");
         Nombre(claveR);
         if (IgualTexto(tcT, QStringLiteral("PEC"))) {
             if (IgualTexto(destinoDefault_, QStringLiteral("Impresora"))) {
@@ -431,10 +454,12 @@ void ImpresionComprobante::SeleccionPorFamilia() {
         }
     } else if (IgualTexto(tcT, QStringLiteral("T3"))) {
         if (!sinFiltro)
-            seleccion = QStringLiteral("({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' )");
+            seleccion = QStringLiteral("({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '") + id +
+                        QStringLiteral("' )");
         Nombre(QStringLiteral("RP_MV_3ros"), SeccionEquipo);
     } else if (IgualTexto(tcT, QStringLiteral("LQ"))) {
-        seleccion = QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'OT'");
+        seleccion =
+            QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.TC} = 'OT'");
         Nombre(QStringLiteral("RP_Liq_Com"), SeccionEquipo);
     } else if (u_.EnLista(tcT, {"STK5", "STK7"})) {
         if (!IgualTexto(claveActual, QStringLiteral("STK5CLIENTE"))) Nombre(tcLetra_);
@@ -443,49 +468,57 @@ void ImpresionComprobante::SeleccionPorFamilia() {
         seleccion = QStringLiteral("{V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
         if (!sinFiltro)
             Agregar(seleccion, ret ? QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QLatin1Char('\'')
-                                   : QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = '") +
-                                         Apostrofes(SeccionEquipo) + QLatin1Char('\''));
+                                   : QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id +
+                                         QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = '") + Apostrofes(SeccionEquipo) +
+                                         QLatin1Char('\''));
         if (!ret) Nombre(tcLetra_);
         // The certificate itself stays the report, but its copies
         // need their files too: left empty, every copy ended in
         // "No se encuentra el Formulario ".
-        else NombreReporte(claveActual, QString(), &archivos_, QString());
+        else
+            NombreReporte(claveActual, QString(), &archivos_, QString());
     } else if (u_.EnLista(tcT, {"PG", "PGFP", "IBR", "IVA", "GAN"})) {
         // A retention certificate prints with the report of its kind
         // even when the caller named none.
         QString clave = claveActual;
-        if (!u_.EnLista(clave, kRetenciones) && !ClaveReporteCertificado(tcT).isEmpty()) clave = ClaveReporteCertificado(tcT);
+        if (!u_.EnLista(clave, kRetenciones) && !ClaveReporteCertificado(tcT).isEmpty())
+            clave = ClaveReporteCertificado(tcT);
         const bool ret = u_.EnLista(clave, kRetenciones);
         if (!ret) {
             seleccion = QStringLiteral("{AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
-            Agregar(seleccion, QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + Apostrofes(SeccionEquipo) + QLatin1Char('\''));
+            Agregar(seleccion,
+                    QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + Apostrofes(SeccionEquipo) + QLatin1Char('\''));
             if (!sinFiltro)
-                Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                       idComplemento);
+                Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id +
+                                       QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") + idComplemento);
             Nombre(QStringLiteral("LiqOPG"));
         } else {
             seleccion = QStringLiteral("{V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\'');
-            if (!sinFiltro) Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QLatin1Char('\''));
+            if (!sinFiltro)
+                Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + id + QLatin1Char('\''));
             Nombre(clave);
         }
     } else if (u_.EnLista(tcT, {"CB", "CBCT", "CBFP"})) {
         Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
-        Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") +
-                               idComplemento);
-        Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + Apostrofes(SeccionEquipo) + QLatin1Char('\''));
+        Agregar(seleccion, QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + id +
+                               QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") + idComplemento);
+        Agregar(seleccion,
+                QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + Apostrofes(SeccionEquipo) + QLatin1Char('\''));
         orden = QStringList{QString()};
         Nombre(tcLetra_);
     } else if (IgualTexto(tcT, QStringLiteral("AutOt"))) {
         Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '  OT'"));
         if (!sinFiltro)
-            Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                                   idComplemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Apostrofes(claveEquipo_) + QLatin1Char('\''));
+            Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id +
+                                   QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") + idComplemento +
+                                   QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + Apostrofes(claveEquipo_) +
+                                   QLatin1Char('\''));
         orden[0] = QStringLiteral("+{Aux_Mv_Cpte.ID}");
         Nombre(QStringLiteral("AutOT"));
         for (int k = 1; k <= 4; ++k) archivos_[k] = archivoReporte_;
     } else if (u_.EnLista(tcT, {"RMC", "OC", "FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "FPC", "LQCO"})) {
-        Agregar(seleccion, QStringLiteral("{C_MV_CPTE.IDCOMPROBANTE} = '") + id + QStringLiteral("' AND {C_MV_CPTE.TC} = '") + tcT +
-                               QLatin1Char('\''));
+        Agregar(seleccion, QStringLiteral("{C_MV_CPTE.IDCOMPROBANTE} = '") + id +
+                               QStringLiteral("' AND {C_MV_CPTE.TC} = '") + tcT + QLatin1Char('\''));
         Nombre(tcLetra_);
     }
 }
@@ -498,8 +531,9 @@ bool ImpresionComprobante::PieDePago() {
         Moneda ef, tj;
         QString etE, etT;
         MediosPagoRecibo(op_.tc, op_.idComprobante, ef, tj, etE, etT);
-        AgregarFormula(QStringLiteral("PieDePagina = 'Su pago: ") + etE + QLatin1Char(' ') + NumeroPlano(ef) + QLatin1Char(' ') + etT +
-                QLatin1Char(' ') + (tj == Moneda(0) ? QString() : NumeroPlano(tj)) + QLatin1Char('\''));
+        AgregarFormula(QStringLiteral("PieDePagina = 'Su pago: ") + etE + QLatin1Char(' ') + NumeroPlano(ef) +
+                       QLatin1Char(' ') + etT + QLatin1Char(' ') + (tj == Moneda(0) ? QString() : NumeroPlano(tj)) +
+                       QLatin1Char('\''));
     });
 }
 
@@ -509,7 +543,8 @@ bool ImpresionComprobante::Destino() {
     if (!h_([&] { rep_.AsignarFormulas(formulas_, 0); })) return false;
     if (!h_([&] {
             if (destino_ == -1) {
-                if (IgualTexto(destinoDefault_, QStringLiteral("Pantalla")) || IgualTexto(destinoDefault_, QStringLiteral("Ninguno")))
+                if (IgualTexto(destinoDefault_, QStringLiteral("Pantalla")) ||
+                    IgualTexto(destinoDefault_, QStringLiteral("Ninguno")))
                     destino_ = rep_.DestinoPantalla;
                 else if (IgualTexto(destinoDefault_, QStringLiteral("Impresora")))
                     destino_ = rep_.DestinoImpresora;
@@ -577,19 +612,22 @@ bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& l
                 auto c = [](const char* k) { return Cfg(QString::fromLatin1(k)).trimmed(); };
                 rep_.Imprimir(f, orden_, seleccion_, CadenaDSN,
                               {QStringLiteral("NombreEmpresa='") + nombreEmpresa_ + QLatin1Char('\''),
-                               QStringLiteral("Localidad='") + QStringLiteral("Ingresos Brutos: ") + c("NROINGRESOSBRUTOS") + QLatin1Char('\''),
-                               QStringLiteral("Direccion='") + QStringLiteral("Inicio de Actividades: ") + c("INICIOACTIVIDADES") + QLatin1Char('\''),
-                               QStringLiteral("Encabezado='") + c("CALLE") + QLatin1Char(' ') + c("NUMERO") + QStringLiteral(" (") + c("CPOSTAL") +
-                                   QStringLiteral(") ") + c("Localidad") + QStringLiteral(" - ") + c("PROVINCIA") + QStringLiteral(" Tel:") +
-                                   c("TELEFONO") + QLatin1Char('\''),
+                               QStringLiteral("Localidad='") + QStringLiteral("Ingresos Brutos: ") +
+                                   c("NROINGRESOSBRUTOS") + QLatin1Char('\''),
+                               QStringLiteral("Direccion='") + QStringLiteral("Inicio de Actividades: ") +
+                                   c("INICIOACTIVIDADES") + QLatin1Char('\''),
+                               QStringLiteral("Encabezado='") + c("CALLE") + QLatin1Char(' ') + c("NUMERO") +
+                                   QStringLiteral(" (") + c("CPOSTAL") + QStringLiteral(") ") + c("Localidad") +
+                                   QStringLiteral(" - ") + c("PROVINCIA") + QStringLiteral(" Tel:") + c("TELEFONO") +
+                                   QLatin1Char('\''),
                                QStringLiteral("CodigoPostal='") + leyenda + QLatin1Char('\'')},
                               {"", "", ""});
             });
         } else {
             seguir = h_([&] {
                 rep_.Imprimir(f, orden_, seleccion_, CadenaDSN,
-                              {std::nullopt, std::nullopt, std::nullopt, QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''),
-                               std::nullopt},
+                              {std::nullopt, std::nullopt, std::nullopt,
+                               QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''), std::nullopt},
                               {"", "", ""});
             });
             if (seguir && IgualTexto(tc, QStringLiteral("NP"))) seguir = DividirPedido(f, leyenda);
@@ -614,9 +652,11 @@ bool ImpresionComprobante::DividirPedido(const QString& f, const QString& leyend
                 articulos.clear();
                 RecordsetPtr rs = d_.AbrirRecordset(
                     QStringLiteral("SELECT a.TC,a.IDCOMPROBANTE,a.unegocio,b.IDARTICULO,b.descripcion, c.idrubro ") +
-                    QStringLiteral(" from V_MV_Cpte a LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO ") +
-                    QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC='") + Apostrofes(op_.tc) +
-                    QStringLiteral("' and a.IDCOMPROBANTE='") + Apostrofes(op_.idComprobante) + QStringLiteral("' ") + QStringLiteral(" and ") + cond);
+                    QStringLiteral(
+                        " from V_MV_Cpte a LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO ") +
+                    QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC='") +
+                    Apostrofes(op_.tc) + QStringLiteral("' and a.IDCOMPROBANTE='") + Apostrofes(op_.idComprobante) +
+                    QStringLiteral("' ") + QStringLiteral(" and ") + cond);
                 while (rs && !rs->Eof()) {
                     articulos.append(u_.TextoCampo(rs->Fields("IdArticulo")).trimmed());
                     rs->MoveNext();
@@ -654,7 +694,8 @@ bool ImpresionComprobante::ImprimirModo() {
     } else if (esT3LQ_) {
         if (!h_([&] { ImprimirT3LQ(g); })) return false;
     } else if (u_.EnLista(tc, {"RMC", "OC", "FCC", "NCC", "LNCC", "LNDC", "NDC", "FPC"})) {
-        if (!h_([&] { rep_.Imprimir(g, orden_, seleccion_, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); })) return false;
+        if (!h_([&] { rep_.Imprimir(g, orden_, seleccion_, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); }))
+            return false;
     } else if (u_.EnLista(op_.tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "STK5CLIENTE"})) {
         if (!h_([&] { rep_.Imprimir(g, orden_, seleccion_, CadenaDSN, {}, {"", "", ""}); })) return false;
     } else {
@@ -665,7 +706,8 @@ bool ImpresionComprobante::ImprimirModo() {
 
 }  // namespace
 
-void ImprimirComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino, bool& esContable) {
+void ImprimirComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino,
+                         bool& esContable) {
     ImpresionComprobante(op, orden, seleccion, destino, esContable).Ejecutar();
 }
 

@@ -14,11 +14,11 @@ namespace lumbra::impresion {
 // What a voucher print is asked.
 struct OpcionesImpresion {
     QString tc, idComprobante, idComplemento;
-    QString tcFormulario;          // the report family or file the caller names
-    QStringList formulasExtra;     // at least one element (callers pass {""})
-    bool sinFiltro = false;        // no selection of the voucher itself
-    QString fecha;                 // of an accounting voucher's entries
-    QString modoImpresion;         // "Todos" or "": every copy; else a file
+    QString tcFormulario;       // the report family or file the caller names
+    QStringList formulasExtra;  // at least one element (callers pass {""})
+    bool sinFiltro = false;     // no selection of the voucher itself
+    QString fecha;              // of an accounting voucher's entries
+    QString modoImpresion;      // "Todos" or "": every copy; else a file
     bool unaCopia = false;
 };
 
@@ -26,7 +26,8 @@ struct OpcionesImpresion {
 // `destino` (-1 asks for the settings' default) and `esContable` come back
 // changed as the request left them. Errors go to the error reporter
 // ("ImprimirComprobante"); the caller is not told the outcome.
-void ImprimirComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino, bool& esContable);
+void ImprimirComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino,
+                         bool& esContable);
 
 // The same with the options one by one, as older callers pass them.
 void ImprimirComprobante(const QString& tc, const QString& idComprobante, const QString& idComplemento,

@@ -25,8 +25,8 @@ bool Listado(const QString& ruta) {
 bool EsCompras(const QString& tipo) {
     QString sistema;
     PasoSilencioso([&] {
-        sistema = Datos().BuscarValor(QStringLiteral("V_TA_CPTE"), tipo, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), 8,
-                                      QString(), true, false);
+        sistema = Datos().BuscarValor(QStringLiteral("V_TA_CPTE"), tipo, QStringLiteral("SISTEMA"),
+                                      QStringLiteral("Codigo"), 8, QString(), true, false);
     });
     return IgualTexto(sistema, QStringLiteral("Compras"));
 }
@@ -96,11 +96,13 @@ QString ResolverArchivoReporte(QString& archivo, const QString& claveReporte) {
             archivo = alterno;
         }
     }
-    if (archivo.trimmed().right(4).toUpper() != QLatin1String(".RPT")) archivo = prog + archivo + QStringLiteral(".rpt");
+    if (archivo.trimmed().right(4).toUpper() != QLatin1String(".RPT"))
+        archivo = prog + archivo + QStringLiteral(".rpt");
     if (!ExisteRutaArchivo(archivo)) {
-        MostrarMensaje(QStringLiteral("No se encuentra el Archivo ") + archivo + QStringLiteral(" (") + claveReporte + QStringLiteral(")") +
-                           QStringLiteral(" por favor verifique la configuración de Reportes") + QStringLiteral("\r\n") +
-                           QStringLiteral(" Se tomara en su lugar el formulario ") + prog + claveReporte + QStringLiteral(".rpt"),
+        MostrarMensaje(QStringLiteral("No se encuentra el Archivo ") + archivo + QStringLiteral(" (") + claveReporte +
+                           QStringLiteral(")") + QStringLiteral(" por favor verifique la configuración de Reportes") +
+                           QStringLiteral("\r\n") + QStringLiteral(" Se tomara en su lugar el formulario ") + prog +
+                           claveReporte + QStringLiteral(".rpt"),
                        EstiloCritico, QStringLiteral("Aviso al Operador"));
         archivo = prog + claveReporte + QStringLiteral(".rpt");
     }
@@ -168,8 +170,9 @@ QString NombreReporteCopias::Ejecutar() {
 
 bool NombreReporteCopias::Electronico() {
     return h_([&] {
-        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC='") + Apostrofes(tcBase_) +
-                                            QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(idComprobante_.trimmed()) + QLatin1Char('\''));
+        RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC='") +
+                                            Apostrofes(tcBase_) + QStringLiteral("' AND IDCOMPROBANTE='") +
+                                            Apostrofes(idComprobante_.trimmed()) + QLatin1Char('\''));
         if (rs && !rs->Eof()) {
             esElectronico_ = true;
             fechaCpte_ = Campo(rs, "fecha_CPTE");
@@ -180,8 +183,10 @@ bool NombreReporteCopias::Electronico() {
 
 bool NombreReporteCopias::FilaReportes() {
     const QString consulta = QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = '");
-    const QString clave1 = variante_.trimmed().isEmpty() ? ClaveEquipo() + QLatin1Char('|') + claveReporte_ : claveReporte_;
-    if (!h_([&] { rs_ = d_.AbrirRecordset(consulta + Apostrofes(clave1.trimmed()) + QLatin1Char('\'')); })) return false;
+    const QString clave1 =
+        variante_.trimmed().isEmpty() ? ClaveEquipo() + QLatin1Char('|') + claveReporte_ : claveReporte_;
+    if (!h_([&] { rs_ = d_.AbrirRecordset(consulta + Apostrofes(clave1.trimmed()) + QLatin1Char('\'')); }))
+        return false;
     if (rs_ && !rs_->Eof()) {
         // The workstation's own row: every column on its own.
         return h_([&] {
@@ -212,7 +217,8 @@ bool NombreReporteCopias::FilaReportes() {
     if (IgualTexto(claveReporte_, QStringLiteral("LiqOpg"))) {
         if (!h_([&] {
                 d_.CerrarRecordset(rs_);
-                rs_ = d_.AbrirRecordset(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "));
+                rs_ = d_.AbrirRecordset(QStringLiteral(
+                    "SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "));
                 if (rs_ && !rs_->Eof()) {
                     resultado_ = Resolver(Campo(rs_, "Archivo"));
                     if (archivos_) CopiasDeLaFila();
@@ -235,10 +241,10 @@ bool NombreReporteCopias::FormularioRemito() {
         !idComprobante_.endsWith(QLatin1Char('R'), Qt::CaseInsensitive))
         return true;
     return h_([&] {
-        const QString unidad = d_.BuscarValor(QStringLiteral("V_MV_CPTE"), idComprobante_, QStringLiteral("UNEGOCIO"),
-                                              QStringLiteral("IDCOMPROBANTE"), 8,
-                                              QStringLiteral(" TC='RM' AND IDCOMPROBANTE='") + Apostrofes(idComprobante_) + QLatin1Char('\''),
-                                              true, false);
+        const QString unidad = d_.BuscarValor(
+            QStringLiteral("V_MV_CPTE"), idComprobante_, QStringLiteral("UNEGOCIO"), QStringLiteral("IDCOMPROBANTE"), 8,
+            QStringLiteral(" TC='RM' AND IDCOMPROBANTE='") + Apostrofes(idComprobante_) + QLatin1Char('\''), true,
+            false);
         if (unidad.trimmed().isEmpty()) return;
         RecordsetPtr un = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO='") +
                                             Apostrofes(u_.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
@@ -270,7 +276,8 @@ bool NombreReporteCopias::FormularioElectronico() {
                                                 Apostrofes(idComprobante_.left(4).trimmed()) + QLatin1Char('\''));
             if (un && !un->Eof()) {
                 const QString usa = Campo(un, "usaefc").trimmed();
-                const bool usaefc = usa == QLatin1String("1") || IgualTexto(usa, QStringLiteral("True")) || IgualTexto(usa, QStringLiteral("Verdadero"));
+                const bool usaefc = usa == QLatin1String("1") || IgualTexto(usa, QStringLiteral("True")) ||
+                                    IgualTexto(usa, QStringLiteral("Verdadero"));
                 const QString ruta = Campo(un, "ruta_reporte").trimmed();
                 if (usaefc && !ruta.isEmpty()) carpeta = ruta;
             }
@@ -279,7 +286,8 @@ bool NombreReporteCopias::FormularioElectronico() {
         if (carpeta.isEmpty()) carpeta = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")).trimmed();
         if (carpeta.isEmpty()) return;
         QString r = u_.ConBarra(carpeta) + QLatin1Char('e') + claveReporte_ + QStringLiteral(".RPT");
-        if (EsFechaAnterior(fechaCpte_, inicio)) r = u_.ReemplazarTexto(r, QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"));
+        if (EsFechaAnterior(fechaCpte_, inicio))
+            r = u_.ReemplazarTexto(r, QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"));
         resultado_ = Resolver(r);
         if (archivos_)
             for (int k = 1; k <= 4; ++k) (*archivos_)[k] = resultado_;

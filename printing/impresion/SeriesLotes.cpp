@@ -17,7 +17,7 @@ void Cuenta_Series_Y_Lotes(const QString& lista, QStringList& elementos) {
             resto = resto.mid(posicion);
             if (resto.trimmed().isEmpty()) break;
             posicion = resto.indexOf(QLatin1Char('|')) + 1;
-            if (posicion == 0) posicion = resto.size() + 1;   // the last item, taken whole
+            if (posicion == 0) posicion = resto.size() + 1;  // the last item, taken whole
         }
     } else if (!resto.isEmpty()) {
         elementos.last() = resto.trimmed();

@@ -37,31 +37,33 @@ void CargarComprobanteAplicado(EstadoRecibo& e, Recordset& aplicado, bool ordenA
     if (algunoNulo)
         fila.Poner(QStringLiteral("COLUMNA2"), QVariant());
     else
-        fila.Poner(QStringLiteral("COLUMNA2"), TextoValor(tcOrigen) + QLatin1Char('-') + TextoValor(suc) + TextoValor(num) +
-                                                   TextoValor(let));
+        fila.Poner(QStringLiteral("COLUMNA2"),
+                   TextoValor(tcOrigen) + QLatin1Char('-') + TextoValor(suc) + TextoValor(num) + TextoValor(let));
 
     const QString tco = u.FormatoCodigo(u.TextoCampo(tcOrigen), 4);
     const QString s = u.TextoCampo(suc), n = u.TextoCampo(num), l = u.TextoCampo(let);
     const QString parteCuenta = e.ParteCuenta();
-    const QString cabeceraVentas = QStringLiteral("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = '") + Apostrofes(tco) +
-                                   QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(s + n + l) + QStringLiteral("' ") + parteCuenta;
+    const QString cabeceraVentas = QStringLiteral("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = '") +
+                                   Apostrofes(tco) + QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(s + n + l) +
+                                   QStringLiteral("' ") + parteCuenta;
 
     RecordsetPtr rs;
     if (ordenAplicados) {
         const QString sistema =
-            e.datos.BuscarValor(QStringLiteral("V_TA_CPTE"), u.TextoCampo(tcOrigen), QStringLiteral("SISTEMA"),
-                                QStringLiteral("Codigo"), 8, QString(), true, false)
+            e.datos
+                .BuscarValor(QStringLiteral("V_TA_CPTE"), u.TextoCampo(tcOrigen), QStringLiteral("SISTEMA"),
+                             QStringLiteral("Codigo"), 8, QString(), true, false)
                 .trimmed();
         if (sistema.compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0)
             rs = Buscar(e.datos, QStringLiteral("SELECT FECHA,IMPORTE FROM C_MV_CPTE WHERE TC = '") + Apostrofes(tco) +
-                                     QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(s + n + l) + QStringLiteral("' ") +
-                                     parteCuenta);
+                                     QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(s + n + l) +
+                                     QStringLiteral("' ") + parteCuenta);
         else
             rs = Buscar(e.datos, cabeceraVentas);
         if (rs->Eof())
-            rs = Buscar(e.datos, QStringLiteral("SELECT FECHA,IMPORTE FROM MV_ASIENTOS WHERE TC = '") + Apostrofes(tco) +
-                                     QStringLiteral("' AND SUCURSAL + NUMERO + LETRA = '") + Apostrofes(s + n + l) +
-                                     QStringLiteral("' ") + parteCuenta);
+            rs = Buscar(e.datos, QStringLiteral("SELECT FECHA,IMPORTE FROM MV_ASIENTOS WHERE TC = '") +
+                                     Apostrofes(tco) + QStringLiteral("' AND SUCURSAL + NUMERO + LETRA = '") +
+                                     Apostrofes(s + n + l) + QStringLiteral("' ") + parteCuenta);
         // Neither a header nor an entry line: date and total stay empty.
         if (!rs->Eof()) {
             fila.Poner(QStringLiteral("COLUMNA1"), u.TextoCampo(rs->Fields("fecha")));
@@ -73,9 +75,11 @@ void CargarComprobanteAplicado(EstadoRecibo& e, Recordset& aplicado, bool ordenA
             fila.Poner(QStringLiteral("COLUMNA1"), u.TextoCampo(rs->Fields("fecha")));
             fila.Poner(QStringLiteral("COLUMNA9"), Monto(rs->Fields("Importe").Value()));
         } else {
-            rs = Buscar(e.datos, QStringLiteral("SELECT FECHA,CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = '") +
-                                     Apostrofes(tco) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(s) + QStringLiteral("' AND NUMERO = '") +
-                                     Apostrofes(n) + QStringLiteral("' AND LETRA = '") + Apostrofes(l) + QStringLiteral("' ") + parteCuenta);
+            rs = Buscar(e.datos,
+                        QStringLiteral("SELECT FECHA,CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = '") +
+                            Apostrofes(tco) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(s) +
+                            QStringLiteral("' AND NUMERO = '") + Apostrofes(n) + QStringLiteral("' AND LETRA = '") +
+                            Apostrofes(l) + QStringLiteral("' ") + parteCuenta);
             if (!rs->Eof()) {
                 const bool sinSubdiario = rs->Fields("FechaSUBDIARIO").EsNulo();
                 fila.Poner(QStringLiteral("COLUMNA1"),
@@ -86,8 +90,10 @@ void CargarComprobanteAplicado(EstadoRecibo& e, Recordset& aplicado, bool ordenA
     }
 
     rs = Buscar(e.datos, QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = '") + Apostrofes(tco) +
-                             QStringLiteral("' AND SUCURSAL_ORIGEN = '") + Apostrofes(s) + QStringLiteral("' AND NUMERO_ORIGEN = '") +
-                             Apostrofes(n) + QStringLiteral("' AND LETRA_ORIGEN = '") + Apostrofes(l) + QStringLiteral("' ") + parteCuenta);
+                             QStringLiteral("' AND SUCURSAL_ORIGEN = '") + Apostrofes(s) +
+                             QStringLiteral("' AND NUMERO_ORIGEN = '") + Apostrofes(n) +
+                             QStringLiteral("' AND LETRA_ORIGEN = '") + Apostrofes(l) + QStringLiteral("' ") +
+                             parteCuenta);
     fila.Poner(QStringLiteral("COLUMNA11"),
                rs->Eof() ? QStringLiteral("0") : FmtMoneda(TextoValor(rs->Fields("Saldo").Value()), -1, false));
 

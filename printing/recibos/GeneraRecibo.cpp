@@ -105,7 +105,8 @@ private:
         return h_([&] {
             if (!rsAux_) return;
             rsAux_->AddNew();
-            for (auto it = f.celdas.cbegin(); it != f.celdas.cend(); ++it) rsAux_->Fields(it.key()).SetValue(it.value());
+            for (auto it = f.celdas.cbegin(); it != f.celdas.cend(); ++it)
+                rsAux_->Fields(it.key()).SetValue(it.value());
             rsAux_->Update();
         });
     }
@@ -119,7 +120,8 @@ private:
     qint32 itemsPorPagina_;
 
     // Errors the database reports for a statement are passed over silently.
-    ControlErrores h_{QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"), [](const ErrorLibreria& e, const QString& r) {
+    ControlErrores h_{QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"),
+                      [](const ErrorLibreria& e, const QString& r) {
                           if (EsErrorDeSentencia(e)) return RespuestaIgnorar;
                           return RegistraError(e, std::nullopt, r);
                       }};
@@ -133,7 +135,8 @@ private:
 };
 
 AuxiliarRecibo::AuxiliarRecibo(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
-                               const QString& Cuenta, QStringList& Formulas, qint32 CopiasPorPagina, qint32 ItemsPorPagina)
+                               const QString& Cuenta, QStringList& Formulas, qint32 CopiasPorPagina,
+                               qint32 ItemsPorPagina)
     : tc_(TC),
       sucursal_(Sucursal),
       numero_(Numero),
@@ -157,8 +160,8 @@ void AuxiliarRecibo::Ejecutar() {
     if (!Pares()) return;
     if (!OtrosComprobantes()) return;
     if (rsAux_) datos_.CerrarRecordset(rsAux_);
-    delComprobante_ = QStringLiteral(" WHERE TC = '") + Apostrofes(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(idComprobante_) +
-                      QStringLiteral("' AND USUARIO = '") + estacion_ + QLatin1Char('\'');
+    delComprobante_ = QStringLiteral(" WHERE TC = '") + Apostrofes(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") +
+                      Apostrofes(idComprobante_) + QStringLiteral("' AND USUARIO = '") + estacion_ + QLatin1Char('\'');
     if (!Relleno()) return;
     Copias();
     if (!RetencionesCabecera()) return;
@@ -169,7 +172,8 @@ void AuxiliarRecibo::Ejecutar() {
 // the print table opened.
 bool AuxiliarRecibo::Preparar() {
     if (!h_([&] {
-            e_.IncluirCuitLibrador = Cfg(QStringLiteral("IncluirCuitLibrador")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+            e_.IncluirCuitLibrador =
+                Cfg(QStringLiteral("IncluirCuitLibrador")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
         }))
         return false;
     if (!h_([&] {
@@ -186,19 +190,22 @@ bool AuxiliarRecibo::Preparar() {
 bool AuxiliarRecibo::LeerAplicadosYMedios() {
     if (!h_([&] {
             aplicados_ = LeerResultado(
-                datos_, QStringLiteral("SELECT CUENTA,TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS IMPORTE, TC_PRINT, "
-                                       "IDCOMPROBANTE_PRINT, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN From MV_APLICACION  "
-                                       "WHERE TC_PRINT = '") +
-                            Apostrofes(tc4_) + QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Apostrofes(idComprobante_) +
-                            QStringLiteral("' GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, "
-                                           "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN"));
+                datos_,
+                QStringLiteral("SELECT CUENTA,TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS IMPORTE, TC_PRINT, "
+                               "IDCOMPROBANTE_PRINT, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN From MV_APLICACION  "
+                               "WHERE TC_PRINT = '") +
+                    Apostrofes(tc4_) + QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Apostrofes(idComprobante_) +
+                    QStringLiteral(
+                        "' GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, "
+                        "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN"));
         }))
         return false;
     if (!h_([&] {
-            medios_ = LeerResultado(datos_, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '") + Apostrofes(tc4_) +
-                                                QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal_) +
-                                                QStringLiteral("' AND NUMERO = '") + Apostrofes(numero_) +
-                                                QStringLiteral("' AND LETRA = '") + Apostrofes(letra_) + QLatin1Char('\''));
+            medios_ =
+                LeerResultado(datos_, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '") + Apostrofes(tc4_) +
+                                          QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal_) +
+                                          QStringLiteral("' AND NUMERO = '") + Apostrofes(numero_) +
+                                          QStringLiteral("' AND LETRA = '") + Apostrofes(letra_) + QLatin1Char('\''));
         }))
         return false;
     if (!aplicados_) aplicados_ = CrearRecordset(QStringList(), {});
@@ -216,12 +223,14 @@ bool AuxiliarRecibo::Pares() {
     Recordset& siguiente = conducenAplicados ? *medios_ : *aplicados_;
     while (!conductor.Eof()) {
         FilaImpresion fila = NuevaFila();
-        if (!aplicados_->Eof() && !h_([&] { CargarComprobanteAplicado(e_, *aplicados_, conducenAplicados, fila); })) return false;
+        if (!aplicados_->Eof() && !h_([&] { CargarComprobanteAplicado(e_, *aplicados_, conducenAplicados, fila); }))
+            return false;
         e_.TotalComprobantes += MontoCelda(fila, "COLUMNA9");
         e_.TotalAplicado += MontoCelda(fila, "COLUMNA3");
         e_.TotalSaldo += MontoCelda(fila, "COLUMNA11");
         if (!medios_->Eof() && !h_([&] {
-                const QString cuentaAplicado = aplicados_->Eof() ? QString() : u_.TextoCampo(aplicados_->Fields("CUENTA"));
+                const QString cuentaAplicado =
+                    aplicados_->Eof() ? QString() : u_.TextoCampo(aplicados_->Fields("CUENTA"));
                 CargarMedioPago(e_, *medios_, cuentaAplicado, fila);
             }))
             return false;
@@ -241,8 +250,9 @@ bool AuxiliarRecibo::OtrosComprobantes() {
     if (esCobranza_)
         sql += QStringLiteral("' AND (TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP') ");
     else
-        sql += QStringLiteral("' AND (TC = 'NCC' OR TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' "
-                              "OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') ");
+        sql += QStringLiteral(
+            "' AND (TC = 'NCC' OR TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' "
+            "OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') ");
     sql += e_.ParteCuenta();
     sql += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Apostrofes(tc_ + idComprobante_) + QStringLiteral("')");
     sql += QStringLiteral(" ORDER BY IDCOMPROBANTE_PRINT");
@@ -252,7 +262,8 @@ bool AuxiliarRecibo::OtrosComprobantes() {
         FilaImpresion fila = NuevaFila();
         const QString tcOtro = u_.TextoCampo(otros->Fields("TC"));
         fila.Poner(QStringLiteral("COLUMNA4"), tcOtro);
-        fila.Poner(QStringLiteral("COLUMNA6"), tcOtro + QLatin1Char(' ') + u_.TextoCampo(otros->Fields("IdComprobante")));
+        fila.Poner(QStringLiteral("COLUMNA6"),
+                   tcOtro + QLatin1Char(' ') + u_.TextoCampo(otros->Fields("IdComprobante")));
         const Moneda importe = u_.ValorMoneda(u_.ValorCampo(otros->Fields("Importe")));
         fila.Poner(QStringLiteral("COLUMNA8"), Monto(importe));
         e_.TotalMediosPago += importe;
@@ -267,15 +278,18 @@ bool AuxiliarRecibo::Relleno() {
     if (itemsPorPagina_ == -1) return true;
     long long escritas = 0;
     if (!h_([&] {
-            RecordsetPtr rs = datos_.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE") + delComprobante_, 0, 1);
+            RecordsetPtr rs =
+                datos_.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE") + delComprobante_, 0, 1);
             if (!rs->Eof()) escritas = u_.ValorEntero(u_.TextoCampo(rs->Fields(0)));
             datos_.CerrarRecordset(rs);
         }))
         return false;
     if (escritas < itemsPorPagina_ && escritas != 0) {
-        const QString relleno = QStringLiteral(" INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('") +
-                                Apostrofes(tc_) + QStringLiteral("','") + Apostrofes(idComprobante_) + QStringLiteral("',0,'") + estacion_ +
-                                QStringLiteral("','  ','1')");
+        const QString relleno =
+            QStringLiteral(
+                " INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('") +
+            Apostrofes(tc_) + QStringLiteral("','") + Apostrofes(idComprobante_) + QStringLiteral("',0,'") + estacion_ +
+            QStringLiteral("','  ','1')");
         for (long long i = escritas; i < itemsPorPagina_; ++i) datos_.Ejecutar(relleno);
     }
     return true;
@@ -288,8 +302,9 @@ void AuxiliarRecibo::Copias() {
         "COLUMNA8, Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11");
     for (qint32 k = 2; k <= copiasPorPagina_; ++k)
         datos_.Ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, ") + columnas +
-                        QStringLiteral(") SELECT TC, USUARIO, '") + QString::number(k) + QStringLiteral("', ") + columnas +
-                        QStringLiteral(" FROM AUX_MV_CPTE") + delComprobante_ + QStringLiteral(" AND TIPO = '1' ORDER BY ID"));
+                        QStringLiteral(") SELECT TC, USUARIO, '") + QString::number(k) + QStringLiteral("', ") +
+                        columnas + QStringLiteral(" FROM AUX_MV_CPTE") + delComprobante_ +
+                        QStringLiteral(" AND TIPO = '1' ORDER BY ID"));
 }
 
 // Retentions kept in the voucher's header when the entry gave none.
@@ -328,9 +343,11 @@ void AuxiliarRecibo::Formulas() {
         formulas_.append(QLatin1String(nombre) + QStringLiteral(" = '") + valor + QLatin1Char('\''));
     };
     formula("Prm_ImporteCpte", Monto(e_.TotalComprobantes));
-    formula("Prm_ImporteAplicado", u_.ReemplazarTexto(Monto(e_.TotalAplicado), QStringLiteral(","), QStringLiteral(".")));
+    formula("Prm_ImporteAplicado",
+            u_.ReemplazarTexto(Monto(e_.TotalAplicado), QStringLiteral(","), QStringLiteral(".")));
     formula("Prm_ImporteSaldo", Monto(e_.TotalSaldo));
-    formula("Prm_ImporteEnLetras", TipoTitulo(ImporteEnLetras(e_.TotalMediosPago.Texto(), 0, QStringLiteral(" Pesos "))));
+    formula("Prm_ImporteEnLetras",
+            TipoTitulo(ImporteEnLetras(e_.TotalMediosPago.Texto(), 0, QStringLiteral(" Pesos "))));
     formula("Prm_ImporteMP", Monto(e_.TotalMediosPago));
     formula("Prm_RetGanancias", Monto(e_.TotalRetGanancias));
     formula("Prm_RetIVA", Monto(e_.TotalRetIVA + e_.TotalRetOtras));

@@ -14,9 +14,10 @@ namespace {
 QString CuentaConMedio(const QString& codigo, const char* medio) {
     if (codigo.isEmpty()) return QString();
     clsDatos& d = Datos();
-    RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("select * from ma_cuentas where codigo = '") + Apostrofes(codigo) +
-                                           QStringLiteral("' and MedioDePago = '") + QLatin1String(medio) + QLatin1Char('\''),
-                                       0, 1);
+    RecordsetPtr rs =
+        d.AbrirRecordset(QStringLiteral("select * from ma_cuentas where codigo = '") + Apostrofes(codigo) +
+                             QStringLiteral("' and MedioDePago = '") + QLatin1String(medio) + QLatin1Char('\''),
+                         0, 1);
     const bool hay = rs && !rs->Eof();
     d.CerrarRecordset(rs);
     return hay ? codigo : QString();
@@ -95,40 +96,36 @@ void CargarMedioPago(EstadoRecibo& e, Recordset& medios, const QString& cuentaAp
         }
 
         switch (clase) {
-        case Clase::Ninguna:
-            medios.MoveNext();
-            continue;
-        case Clase::Retencion:
-            return;
-        case Clase::Efectivo:
-            fila.Poner(QStringLiteral("COLUMNA4"), descripcion);
-            break;
-        case Clase::Cheque: {
-            QString titulo = descripcion;
-            if (medios.Fields("ChPropio").Value().toBool()) titulo += QStringLiteral("(Propio)");
-            fila.Poner(QStringLiteral("COLUMNA4"), titulo);
-            QString numero = Texto(medios, "NROCOMPROBANTEBANCARIO").toUpper();
-            const QString cuit = Texto(medios, "tj_observaciones").trimmed();
-            if (e.IncluirCuitLibrador && !cuit.isEmpty())
-                numero += QStringLiteral(" (") + u.QuitarCaracter(cuit, QStringLiteral("-"), QStringLiteral("/")) + QLatin1Char(')');
-            fila.Poner(QStringLiteral("COLUMNA5"), numero);
-            const QString banco = Texto(medios, "IdBanco");
-            fila.Poner(QStringLiteral("COLUMNA6"),
-                       banco + QLatin1Char('-') +
-                           e.datos.BuscarValor(QStringLiteral("V_TA_BANCOS"), banco, QStringLiteral("DESCRIPCION"),
-                                               QStringLiteral("IDBANCO"), 8, QString(), true, false));
-            fila.Poner(QStringLiteral("COLUMNA7"), Texto(medios, "Vencimiento"));
-            break;
-        }
-        case Clase::Tarjeta: {
-            fila.Poner(QStringLiteral("COLUMNA4"), descripcion);
-            fila.Poner(QStringLiteral("COLUMNA5"), Texto(medios, "TJ_NroCupon").toUpper());
-            // No member number: the cell stays Null.
-            if (!medios.Fields("TJ_NroSocio").EsNulo())
-                fila.Poner(QStringLiteral("COLUMNA6"), QStringLiteral("Socio: ") + Texto(medios, "TJ_NroSocio"));
-            fila.Poner(QStringLiteral("COLUMNA7"), QStringLiteral(" N\u00BA Cuotas ") + Texto(medios, "TJ_cuotas"));
-            break;
-        }
+            case Clase::Ninguna: medios.MoveNext(); continue;
+            case Clase::Retencion: return;
+            case Clase::Efectivo: fila.Poner(QStringLiteral("COLUMNA4"), descripcion); break;
+            case Clase::Cheque: {
+                QString titulo = descripcion;
+                if (medios.Fields("ChPropio").Value().toBool()) titulo += QStringLiteral("(Propio)");
+                fila.Poner(QStringLiteral("COLUMNA4"), titulo);
+                QString numero = Texto(medios, "NROCOMPROBANTEBANCARIO").toUpper();
+                const QString cuit = Texto(medios, "tj_observaciones").trimmed();
+                if (e.IncluirCuitLibrador && !cuit.isEmpty())
+                    numero += QStringLiteral(" (") + u.QuitarCaracter(cuit, QStringLiteral("-"), QStringLiteral("/")) +
+                              QLatin1Char(')');
+                fila.Poner(QStringLiteral("COLUMNA5"), numero);
+                const QString banco = Texto(medios, "IdBanco");
+                fila.Poner(QStringLiteral("COLUMNA6"),
+                           banco + QLatin1Char('-') +
+                               e.datos.BuscarValor(QStringLiteral("V_TA_BANCOS"), banco, QStringLiteral("DESCRIPCION"),
+                                                   QStringLiteral("IDBANCO"), 8, QString(), true, false));
+                fila.Poner(QStringLiteral("COLUMNA7"), Texto(medios, "Vencimiento"));
+                break;
+            }
+            case Clase::Tarjeta: {
+                fila.Poner(QStringLiteral("COLUMNA4"), descripcion);
+                fila.Poner(QStringLiteral("COLUMNA5"), Texto(medios, "TJ_NroCupon").toUpper());
+                // No member number: the cell stays Null.
+                if (!medios.Fields("TJ_NroSocio").EsNulo())
+                    fila.Poner(QStringLiteral("COLUMNA6"), QStringLiteral("Socio: ") + Texto(medios, "TJ_NroSocio"));
+                fila.Poner(QStringLiteral("COLUMNA7"), QStringLiteral(" N\u00BA Cuotas ") + Texto(medios, "TJ_cuotas"));
+                break;
+            }
         }
         fila.Poner(QStringLiteral("COLUMNA8"), TextoImporte(importe));
         fila.Poner(QStringLiteral("COLUMNA10"), QStringLiteral("   1"));

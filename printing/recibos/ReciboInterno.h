@@ -12,7 +12,6 @@
 
 namespace lumbra::recibos {
 
-
 // An error the database reported for a statement (a rejected statement),
 // which the procedure passes over without a message; a closed connection and
 // errors of the program itself are not.
@@ -24,7 +23,7 @@ RecordsetPtr LeerResultado(clsDatos& datos, const QString& sql);
 
 // The print row being built: its cells until it is stored.
 struct FilaImpresion {
-    QMap<QString, QVariant> celdas;   // column name (upper case) -> value
+    QMap<QString, QVariant> celdas;  // column name (upper case) -> value
     void Poner(const QString& columna, const QVariant& valor) { celdas.insert(columna.toUpper(), valor); }
     QVariant Celda(const QString& columna) const { return celdas.value(columna.toUpper()); }
 };
@@ -34,7 +33,7 @@ struct EstadoRecibo {
     explicit EstadoRecibo(clsDatos& d) : datos(d) {}
     clsDatos& datos;
 
-    QString Cuenta;                 // account argument as passed
+    QString Cuenta;  // account argument as passed
     bool IncluirCuitLibrador = false;
     QString CuentaDescuento;
 

@@ -9,11 +9,10 @@
 #include "tests/support/Legible.h"
 #include "tests/support/soporte.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
-
 
 namespace prueba_db {
 

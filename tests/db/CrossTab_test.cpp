@@ -77,10 +77,26 @@ protected:
 
 TEST_P(CrossTab, FieldsComeInTheOrderTheGridLaysOut) {
     RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("EXEC KV_CrossTabOT '' "));
-    const QStringList esperados = {"TC", "IdComprobante", "fecha", "fechaestinicio", "cuenta", "RazonSocial", "NroFactura",
-                                   "Facturado", "ImporteInsumos", "ImporteServicios", "ImporteOtrosConceptos",
-                                   "InsumosPanol", "FH_Factura", "   1", "SUM_   1", "   2", "SUM_   2", "  10",
-                                   "SUM_  10", "Tecnico"};
+    const QStringList esperados = {"TC",
+                                   "IdComprobante",
+                                   "fecha",
+                                   "fechaestinicio",
+                                   "cuenta",
+                                   "RazonSocial",
+                                   "NroFactura",
+                                   "Facturado",
+                                   "ImporteInsumos",
+                                   "ImporteServicios",
+                                   "ImporteOtrosConceptos",
+                                   "InsumosPanol",
+                                   "FH_Factura",
+                                   "   1",
+                                   "SUM_   1",
+                                   "   2",
+                                   "SUM_   2",
+                                   "  10",
+                                   "SUM_  10",
+                                   "Tecnico"};
     ASSERT_EQ(rs->FieldCount(), esperados.size());
     for (int i = 0; i < esperados.size(); ++i)
         EXPECT_EQ(rs->NombreCampo(i).compare(esperados[i], Qt::CaseInsensitive), 0)
@@ -106,7 +122,8 @@ TEST_P(CrossTab, FieldsComeInTheOrderTheGridLaysOut) {
     }
     EXPECT_EQ(encabezados[13].compare(QLatin1String("FH_Factura"), Qt::CaseInsensitive), 0);
     EXPECT_TRUE(encabezados[11].isEmpty());
-    for (const QString& e : encabezados) EXPECT_FALSE(e.startsWith(QLatin1String("SUM_"), Qt::CaseInsensitive)) << e.toStdString();
+    for (const QString& e : encabezados)
+        EXPECT_FALSE(e.startsWith(QLatin1String("SUM_"), Qt::CaseInsensitive)) << e.toStdString();
 }
 
 TEST_P(CrossTab, RowsCarryAmountsInvoiceAndStateMarks) {
@@ -148,7 +165,10 @@ TEST_P(CrossTab, RowsCarryAmountsInvoiceAndStateMarks) {
 }
 
 TEST_P(CrossTab, ConditionsAsTheSearchWritesThem) {
-    const struct { const char* condicion; QStringList ordenes; } casos[] = {
+    const struct {
+        const char* condicion;
+        QStringList ordenes;
+    } casos[] = {
         {"", {"000100000001X", "000100000003X", "000200000002X"}},
         {" Fecha >= '     01/12/2026'  AND Fecha <= '     31/12/2026' ", {"000100000001X"}},
         {" ( idestado = '  10') ", {"000100000001X"}},
@@ -183,7 +203,9 @@ TEST_P(CrossTab, AConditionThatIsNotOneExpressionIsRefused) {
     for (const char* c : {"1=1); DELETE FROM MV_CPTE; --", "1=1) OR (1=1", "Fecha = '01/12/2026' -- x", "'abc"}) {
         QString arg = QString::fromLatin1(c);
         arg.replace(QLatin1Char('\''), QLatin1String("''"));
-        EXPECT_THROW(datos.AbrirRecordset(QStringLiteral("EXEC KV_CrossTabOT '") + arg + QStringLiteral("'")), ErrorLibreria) << c;
+        EXPECT_THROW(datos.AbrirRecordset(QStringLiteral("EXEC KV_CrossTabOT '") + arg + QStringLiteral("'")),
+                     ErrorLibreria)
+            << c;
     }
     EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTE")), 5);
     // apostrophes inside literals are the value's own

@@ -56,10 +56,10 @@ const char* const kReferenciaTiempos =
 QString Texto(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QStringLiteral("<null>");
     switch (v.metaType().id()) {
-    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODate);
-    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-    case QMetaType::Double: return QString::number(v.toDouble(), 'f', 4);
-    default: return v.toString();
+        case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODate);
+        case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+        case QMetaType::Double: return QString::number(v.toDouble(), 'f', 4);
+        default: return v.toString();
     }
 }
 
@@ -81,8 +81,8 @@ void CompararFilas(const QList<QStringList>& obtenidas, const QList<QStringList>
     for (qsizetype i = 0; i < esperadas.size(); ++i) {
         ASSERT_EQ(obtenidas[i].size(), esperadas[i].size()) << que;
         for (qsizetype c = 0; c < esperadas[i].size(); ++c)
-            ASSERT_EQ(obtenidas[i][c], esperadas[i][c]) << que << ": row " << i << " (" << esperadas[i].value(1).toStdString()
-                                                        << "), field " << c;
+            ASSERT_EQ(obtenidas[i][c], esperadas[i][c])
+                << que << ": row " << i << " (" << esperadas[i].value(1).toStdString() << "), field " << c;
     }
 }
 
@@ -144,13 +144,16 @@ protected:
         QString estados;
         for (const QString& c : db::OrdenarCodigosEstado(codigos))
             for (int vez = 0; vez < 2; ++vez)
-                estados += QStringLiteral(", (SELECT COUNT(*) FROM MV_STATUS s WHERE s.tc = o.TC AND s.idcomprobante = o.IDCOMPROBANTE "
-                                          "AND s.idestado = '%1')")
-                               .arg(c);
+                estados +=
+                    QStringLiteral(
+                        ", (SELECT COUNT(*) FROM MV_STATUS s WHERE s.tc = o.TC AND s.idcomprobante = o.IDCOMPROBANTE "
+                        "AND s.idestado = '%1')")
+                        .arg(c);
         const QString filtro =
             condicion.isEmpty()
                 ? QString()
-                : QStringLiteral(" AND o.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE %1)").arg(condicion);
+                : QStringLiteral(" AND o.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE %1)")
+                      .arg(condicion);
         return QString::fromLatin1(kReferenciaOrdenes).arg(estados, filtro);
     }
 };
@@ -158,19 +161,26 @@ protected:
 TEST_P(Referencia, TheDataHoldsEveryKindOfRow) {
     auto cuenta = [&](const char* sql) { return Valor(datos, QString::fromLatin1(sql)).toLong(); };
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM MV_CPTE o WHERE o.TC = '  OT' AND NOT EXISTS "
-                     "(SELECT 1 FROM MV_STATUS s WHERE s.tc = o.TC AND s.idcomprobante = o.IDCOMPROBANTE)"), 0);
+                     "(SELECT 1 FROM MV_STATUS s WHERE s.tc = o.TC AND s.idcomprobante = o.IDCOMPROBANTE)"),
+              0);
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM (SELECT tc, idcomprobante FROM MV_STATUS GROUP BY tc, idcomprobante "
-                     "HAVING COUNT(*) >= 3) x"), 0);
-    EXPECT_GT(cuenta("SELECT COUNT(*) FROM MV_CPTE o WHERE o.TC = '  OT' AND (o.NROFACTURA IS NULL OR o.NROFACTURA = '')"), 0);
+                     "HAVING COUNT(*) >= 3) x"),
+              0);
+    EXPECT_GT(
+        cuenta("SELECT COUNT(*) FROM MV_CPTE o WHERE o.TC = '  OT' AND (o.NROFACTURA IS NULL OR o.NROFACTURA = '')"),
+        0);
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM VT_TIEMPORESPUESTAZEL WHERE OT_TC = 'OT' AND FacturaAnulada = 'SI'"), 0);
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM VT_TIEMPORESPUESTAZEL WHERE OT_TC = 'OT' AND FacturaAnulada = 'NO' "
-                     "AND factura_fecha IS NOT NULL"), 0);
+                     "AND factura_fecha IS NOT NULL"),
+              0);
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM VT_KV_OT WHERE INSUMOSPANOL <> 0"), 1);
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM MV_STOCK WHERE ANULADO = 1"), 0);
 }
 
 TEST_P(Referencia, CrossTabGivesThePlainStatementsRows) {
-    const struct { const char* condicion; } casos[] = {
+    const struct {
+        const char* condicion;
+    } casos[] = {
         {""},
         {" ( idestado = '   2') "},
         {" Fecha >= '     01/06/2025'  AND Fecha <= '     31/12/2025' "},
@@ -190,7 +200,8 @@ TEST_P(Referencia, CrossTabGivesThePlainStatementsRows) {
 TEST_P(Referencia, TheAmountsOfTheOddlyStoredOrderCount) {
     // the hand-made order: lines under unfitted and lower-case codes count,
     // the cancelled issue and the other notes do not
-    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM VT_KV_OT WHERE IDCOMPROBANTE = '000900000002X'"));
+    RecordsetPtr rs =
+        datos.AbrirRecordset(QStringLiteral("SELECT * FROM VT_KV_OT WHERE IDCOMPROBANTE = '000900000002X'"));
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(Texto(rs->Fields("IMPORTEINSUMOS").Value()).toDouble(), 10.1251);
     EXPECT_EQ(Texto(rs->Fields("IMPORTESERVICIOS").Value()).toDouble(), 7);
@@ -204,10 +215,11 @@ TEST_P(Referencia, ResponseTimesGiveThePlainStatementsRows) {
     // The view has no order of its own (a budget invoiced twice gives two
     // rows): both sides are compared sorted.
     QList<QStringList> obtenidas = Filas(
-        datos, QStringLiteral("SELECT OT_TC, OT_NRO, OT_Fecha, FechaInicioTarea, razon_social, descclasificacion, Objetivo, "
-                              "codigomant, FechaEjecucionReal, PrCosto_Nro, prcosto_fecha, PrVenta_Nro, prventa_fecha, "
-                              "prventa_fechaAprobacion, prventa_aprobado, FacturaAnulada, factura_fecha, fechafinalizacion, "
-                              "IDMOTIVOCPRAVTA, idtecnico, Cuenta, Finalizada FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' "));
+        datos,
+        QStringLiteral("SELECT OT_TC, OT_NRO, OT_Fecha, FechaInicioTarea, razon_social, descclasificacion, Objetivo, "
+                       "codigomant, FechaEjecucionReal, PrCosto_Nro, prcosto_fecha, PrVenta_Nro, prventa_fecha, "
+                       "prventa_fechaAprobacion, prventa_aprobado, FacturaAnulada, factura_fecha, fechafinalizacion, "
+                       "IDMOTIVOCPRAVTA, idtecnico, Cuenta, Finalizada FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' "));
     QList<QStringList> esperadas = Filas(datos, QString::fromLatin1(kReferenciaTiempos));
     std::sort(obtenidas.begin(), obtenidas.end());
     std::sort(esperadas.begin(), esperadas.end());

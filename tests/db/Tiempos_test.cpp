@@ -62,7 +62,10 @@ protected:
 };
 
 TEST_P(Tiempos, FiltersOfTheSearch) {
-    const struct { const char* condicion; QStringList ordenes; } casos[] = {
+    const struct {
+        const char* condicion;
+        QStringList ordenes;
+    } casos[] = {
         {"", {"000100000001X", "000100000002X", "000200000003X"}},
         {" OT_Fecha >= '     02/12/2026'", {"000100000002X", "000200000003X"}},
         {" Factura_Fecha >= '     15/12/2026' AND Factura_Fecha <= '     15/12/2026'", {"000100000001X"}},
@@ -88,9 +91,7 @@ TEST_P(Tiempos, InvoicedOrdersCompareTheInvoiceDateWithEmptyText) {
     QStringList r;
     try {
         r = Ordenes(QStringLiteral(" Factura_Fecha<>'' "));
-    } catch (const ErrorLibreria& e) {
-        FAIL() << e.Descripcion.toStdString();
-    }
+    } catch (const ErrorLibreria& e) { FAIL() << e.Descripcion.toStdString(); }
     EXPECT_EQ(r, (QStringList{"000100000001X", "000200000003X"}));
     EXPECT_EQ(Ordenes(QStringLiteral(" Finalizada = 0   AND  Factura_Fecha<>'' ")), (QStringList{"000200000003X"}));
 }
@@ -106,8 +107,9 @@ TEST_P(Tiempos, StepsGiveTheDayCounts) {
         EXPECT_TRUE(ok) << campo;
         return f;
     };
-    const QDateTime creacion = fecha("ot_Fecha"), inicio = fecha("FechaInicioTarea"), ejecucion = fecha("FechaEjecucionReal"),
-                    costo = fecha("prcosto_fecha"), venta = fecha("prventa_fecha"), aprobacion = fecha("prventa_fechaAprobacion"),
+    const QDateTime creacion = fecha("ot_Fecha"), inicio = fecha("FechaInicioTarea"),
+                    ejecucion = fecha("FechaEjecucionReal"), costo = fecha("prcosto_fecha"),
+                    venta = fecha("prventa_fecha"), aprobacion = fecha("prventa_fechaAprobacion"),
                     factura = fecha("factura_fecha");
     EXPECT_EQ(ejecucion, QDateTime(QDate(2026, 12, 4), QTime(23, 59)));
     EXPECT_EQ(DiasEntre(creacion, inicio), 2);
@@ -128,7 +130,8 @@ TEST_P(Tiempos, StepsGiveTheDayCounts) {
 }
 
 TEST_P(Tiempos, MissingStepsAreEmpty) {
-    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL WHERE OT_NRO = '000100000002X'"));
+    RecordsetPtr rs =
+        datos.AbrirRecordset(QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL WHERE OT_NRO = '000100000002X'"));
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ((*rs)[QStringLiteral("PrCosto_Nro")].toString().trimmed(), QStringLiteral("000100000099X"));
     EXPECT_TRUE((*rs)[QStringLiteral("prcosto_fecha")].isNull());

@@ -13,7 +13,8 @@ CarpetaLog::CarpetaLog() {
     temp_ = qgetenv("TEMP");
     tmp_ = qgetenv("TMP");
     trabajo_ = qgetenv("LUMBRA_CARPETA_TRABAJO");
-    carpeta = CarpetaTemporalPrueba() + QStringLiteral("/log_") + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+    carpeta = CarpetaTemporalPrueba() + QStringLiteral("/log_") + QUuid::createUuid().toString(QUuid::Id128) +
+              QLatin1Char('/');
     QDir().mkpath(carpeta);
     qunsetenv("TEMP");
     qunsetenv("TMP");
@@ -21,9 +22,18 @@ CarpetaLog::CarpetaLog() {
 }
 
 CarpetaLog::~CarpetaLog() {
-    if (hayTemp_) qputenv("TEMP", temp_); else qunsetenv("TEMP");
-    if (hayTmp_) qputenv("TMP", tmp_); else qunsetenv("TMP");
-    if (hayTrabajo_) qputenv("LUMBRA_CARPETA_TRABAJO", trabajo_); else qunsetenv("LUMBRA_CARPETA_TRABAJO");
+    if (hayTemp_)
+        qputenv("TEMP", temp_);
+    else
+        qunsetenv("TEMP");
+    if (hayTmp_)
+        qputenv("TMP", tmp_);
+    else
+        qunsetenv("TMP");
+    if (hayTrabajo_)
+        qputenv("LUMBRA_CARPETA_TRABAJO", trabajo_);
+    else
+        qunsetenv("LUMBRA_CARPETA_TRABAJO");
 }
 
 QByteArray CarpetaLog::Contenido() const {

@@ -15,7 +15,7 @@ class CarpetaLog {
 public:
     CarpetaLog();
     ~CarpetaLog();
-    QString carpeta;              // ends in "/"
+    QString carpeta;  // ends in "/"
     QString Log() const { return carpeta + QStringLiteral("KVERR.LOG"); }
     QByteArray Contenido() const;
 

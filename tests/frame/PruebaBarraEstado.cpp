@@ -39,11 +39,13 @@ TEST(Skins, NumeroDelIni) {
     qputenv("LUMBRA_INI_DIR", carpeta.toLocal8Bit());
     if (Datos().Conectado()) Datos().Desconectar();
     Datos().BaseDeDatos = QStringLiteral("demo");
-    EXPECT_EQ(LeerNumeroSkin(), 4);   // no key: 4
+    EXPECT_EQ(LeerNumeroSkin(), 4);  // no key: 4
     const QString seccion = Sistema().NombreUsuario().toUpper() + QStringLiteral("_DEMOStyles");
-    ASSERT_TRUE(Ini().EscribirIni(QStringLiteral("QM471zx.INI"), seccion, QStringLiteral("Styles"), QStringLiteral("2")));
+    ASSERT_TRUE(
+        Ini().EscribirIni(QStringLiteral("QM471zx.INI"), seccion, QStringLiteral("Styles"), QStringLiteral("2")));
     EXPECT_EQ(LeerNumeroSkin(), 2);
-    ASSERT_TRUE(Ini().EscribirIni(QStringLiteral("qm471zx.ini"), seccion, QStringLiteral("Styles"), QStringLiteral("azul")));
+    ASSERT_TRUE(
+        Ini().EscribirIni(QStringLiteral("qm471zx.ini"), seccion, QStringLiteral("Styles"), QStringLiteral("azul")));
     EXPECT_EQ(LeerNumeroSkin(), 0);
     EXPECT_EQ(SkinDeNumero(LeerNumeroSkin()).Nombre, QStringLiteral("Office2007"));
     qunsetenv("LUMBRA_INI_DIR");

@@ -5,8 +5,8 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/EnlacesConsultas.h"
-#include "library/reporte/clsReporte.h"
 #include "library/base/clsSistema.h"
+#include "library/reporte/clsReporte.h"
 #include "tests/frame/ApoyoFrame.h"
 
 #include <QDir>
@@ -41,8 +41,8 @@ protected:
     void TearDown() override { RegistrarEnlacesConsultas({}); }
 
     QString Cadena(const QString& extra = QStringLiteral("X")) const {
-        return QStringLiteral(" ; @server=") + servidor_ + QStringLiteral("; @dbname=") + base_ + QStringLiteral("; @usuario=") +
-               usuario_ + QStringLiteral("; @Password=; @ParametroAdicional=") + extra +
+        return QStringLiteral(" ; @server=") + servidor_ + QStringLiteral("; @dbname=") + base_ +
+               QStringLiteral("; @usuario=") + usuario_ + QStringLiteral("; @Password=; @ParametroAdicional=") + extra +
                QStringLiteral("; vexo@ ; @UsuarioLogeado = otro; @Caja=2;");
     }
     void Conectar(const QString& cadena) {
@@ -77,12 +77,13 @@ TEST_P(Arranque, ConectaYDejaLosValoresDelProceso) {
     EXPECT_EQ(Datos().BaseDeDatos, base_);
     EXPECT_EQ(Caja, QStringLiteral("2"));
     EXPECT_EQ(ParametroAdicional, QStringLiteral("X"));
-    EXPECT_EQ(UsuarioLogeado, usuario_);   // the connection's login replaces "@UsuarioLogeado"
-    EXPECT_EQ(CadenaDSN, QStringLiteral("DSN=") + base_ + QStringLiteral("; UID=") + usuario_ + QStringLiteral("; PWD="));
-    EXPECT_EQ(TimeOutComandos, 360);       // no statistics database
+    EXPECT_EQ(UsuarioLogeado, usuario_);  // the connection's login replaces "@UsuarioLogeado"
+    EXPECT_EQ(CadenaDSN,
+              QStringLiteral("DSN=") + base_ + QStringLiteral("; UID=") + usuario_ + QStringLiteral("; PWD="));
+    EXPECT_EQ(TimeOutComandos, 360);  // no statistics database
     EXPECT_EQ(SeccionEquipo, ArmarSeccionEquipo());
     EXPECT_EQ(EstiloBarras, 1.0);
-    EXPECT_EQ(ColorFondo, 16776960);       // read by LeerConfiguracion
+    EXPECT_EQ(ColorFondo, 16776960);  // read by LeerConfiguracion
     EXPECT_TRUE(RutaPrograma.endsWith(QLatin1Char('/')));
     EXPECT_EQ(reporte::Reporte().Ruta, RutaPrograma + QStringLiteral("reports/"));
     EXPECT_EQ(TablaConfiguracion, QStringLiteral("ta_configuracion"));
@@ -98,13 +99,15 @@ TEST_P(Arranque, FilaDeControlAcceso) {
     Reconectar();
     Ejecutar(QStringLiteral("INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES ('T1', 'C:\\Suite\\") + programa +
              QStringLiteral(".exe', 'Analisis de OT')"));
-    Ejecutar(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('") + usuario_ + QStringLiteral("', 'T1')"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('") + usuario_ +
+             QStringLiteral("', 'T1')"));
     Datos().Desconectar();
     Conectar(Cadena());
     ASSERT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT ID FROM Control_Acceso")), QString::number(IdAcceso));
     EXPECT_GT(IdAcceso, 0);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT Maquina FROM Control_Acceso")), Sistema().NombreEquipo().trimmed().toUpper());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Maquina FROM Control_Acceso")),
+              Sistema().NombreEquipo().trimmed().toUpper());
     EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario FROM Control_Acceso")), usuario_.toUpper());
     EXPECT_EQ(Valor(QStringLiteral("SELECT Formulario FROM Control_Acceso")), programa.toUpper());
     EXPECT_EQ(Valor(QStringLiteral("SELECT Tarea FROM Control_Acceso")), QStringLiteral("ANALISIS DE OT"));
@@ -130,7 +133,8 @@ TEST_P(Arranque, TresCargasYElFin) {
     EXPECT_FALSE(Datos().Conectado());
     Reconectar();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE EGRESO IS NULL")), 2);
-    const QString egreso = Valor(QStringLiteral("SELECT EGRESO FROM Control_Acceso WHERE ID = ") + QString::number(tercera));
+    const QString egreso =
+        Valor(QStringLiteral("SELECT EGRESO FROM Control_Acceso WHERE ID = ") + QString::number(tercera));
     EXPECT_EQ(egreso.size(), 14);
     // A second exit changes nothing.
     Ejecutar(QStringLiteral("UPDATE Control_Acceso SET EGRESO = 'primero' WHERE ID = ") + QString::number(tercera));

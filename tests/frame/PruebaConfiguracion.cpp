@@ -25,9 +25,11 @@ protected:
         TablaConfiguracion.clear();
     }
     void Fila(const QString& clave, const QString& valor, const QString& aux = QString()) {
-        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VALUES ('") +
-                 clave + QStringLiteral("', ") + (valor.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + valor + QLatin1Char('\'')) +
-                 QStringLiteral(", '") + aux + QStringLiteral("', 'G', 0)"));
+        Ejecutar(
+            QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VALUES ('") +
+            clave + QStringLiteral("', ") +
+            (valor.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + valor + QLatin1Char('\'')) +
+            QStringLiteral(", '") + aux + QStringLiteral("', 'G', 0)"));
     }
     prueba::CarpetaLog carpeta_;
     prueba::OperadorSimulado operador_;
@@ -191,10 +193,10 @@ TEST_P(Configuracion, LeerConfiguracionReglas) {
     LeerConfiguracion(QStringLiteral("/p/"));
     const TipoConfiguracionGlobal& c = ConfiguracionGlobal;
     EXPECT_TRUE(c.SS_BloqueoActivo);
-    EXPECT_FALSE(c.UTILIZARFECHADIA);       // untrimmed test
-    EXPECT_TRUE(c.RazonSocialPorUneg);      // trimmed test
-    EXPECT_TRUE(c.MADERERA);                // " NO" is not "NO" untrimmed
-    EXPECT_FALSE(c.ModuloOrdenDeTrabajo);   // but is once trimmed
+    EXPECT_FALSE(c.UTILIZARFECHADIA);      // untrimmed test
+    EXPECT_TRUE(c.RazonSocialPorUneg);     // trimmed test
+    EXPECT_TRUE(c.MADERERA);               // " NO" is not "NO" untrimmed
+    EXPECT_FALSE(c.ModuloOrdenDeTrabajo);  // but is once trimmed
     EXPECT_FALSE(c.V_ModificaCPrecio);
     EXPECT_TRUE(c.C_ModificaCPrecio);
     EXPECT_EQ(c.CONDIVAEMPRESA, 2);
@@ -206,7 +208,7 @@ TEST_P(Configuracion, LeerConfiguracionReglas) {
     EXPECT_EQ(c.CantidadDecimales, QStringLiteral("3 "));
     EXPECT_EQ(c.TituloClientes, QStringLiteral("Clientes"));
     EXPECT_EQ(c.UnidadNegocioUsuario, QStringLiteral("  A1"));
-    EXPECT_FALSE(c.UsaFacturaProforma);     // the user's "verproforma"
+    EXPECT_FALSE(c.UsaFacturaProforma);  // the user's "verproforma"
     EXPECT_EQ(FmtMoneda(QStringLiteral("2"), -1, false).toStdString(), "2,000");
 }
 
@@ -217,7 +219,7 @@ TEST_P(Configuracion, LeerConfiguracionConservaLoQueNoLee) {
     UsuarioLogeado = QStringLiteral("ana");
     LeerConfiguracion(QStringLiteral("/p/"));
     EXPECT_EQ(ConfiguracionGlobal.PERIODO, 7);
-    EXPECT_TRUE(ConfiguracionGlobal.UsaFacturaProforma);   // a Null right leaves it
+    EXPECT_TRUE(ConfiguracionGlobal.UsaFacturaProforma);  // a Null right leaves it
     EXPECT_EQ(ConfiguracionGlobal.UnidadNegocioUsuario, QStringLiteral("   1"));
     // A number beyond the 16-bit range fails that step only.
     Ejecutar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '40000' WHERE CLAVE = 'PERIODO'"));
@@ -241,9 +243,10 @@ TEST_P(Configuracion, FechaServidorSinConexionEsElReloj) {
     // "not connected", so use a connection with no database behind.
     Datos().Desconectar();
     const QDateTime sinConexion = FechaServidor();
-    EXPECT_LE(qAbs(sinConexion.secsTo(QDateTime::currentDateTime())), 5);   // Cfg reads "" without connection
+    EXPECT_LE(qAbs(sinConexion.secsTo(QDateTime::currentDateTime())), 5);  // Cfg reads "" without connection
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, Configuracion, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, Configuracion, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 
 }  // namespace

@@ -21,7 +21,7 @@ struct CasoMoneda {
     const char* importe;
     int decimales;
     bool miles;
-    const char* configurados;   // CantidadDecimales
+    const char* configurados;  // CantidadDecimales
     const char* esperado;
 };
 
@@ -49,12 +49,12 @@ const CasoMoneda kMoneda[] = {
     {"2,5", -2, true, "", "2"},
     {"no es numero", -3, false, "", "no es numero"},
     {" 12,345 ", -3, true, "", " 12,345 "},
-    {"1,5", 0, false, "", "1,50"},          // locale's two currency decimals
-    {"1,5", -1, false, "3", "1,500"},       // configured
-    {"1,5", -1, false, " ", "1,50"},        // configured blank reads 0: the locale's
+    {"1,5", 0, false, "", "1,50"},     // locale's two currency decimals
+    {"1,5", -1, false, "3", "1,500"},  // configured
+    {"1,5", -1, false, " ", "1,50"},   // configured blank reads 0: the locale's
     {"1,5", -1, false, "0", "1,50"},
     {"1,5", -1, false, "2 decimales", "1,50"},
-    {"1,125", 2, false, "", "1,12"},        // half to even
+    {"1,125", 2, false, "", "1,12"},  // half to even
     {"1,135", 2, false, "", "1,14"},
     {"-1234,567", 2, true, "", "-1.234,57"},
     {"1234567,891", 1, true, "", "1.234.567,9"},
@@ -65,9 +65,7 @@ const CasoMoneda kMoneda[] = {
 
 INSTANTIATE_TEST_SUITE_P(Casos, FmtMonedaCasos, ::testing::ValuesIn(kMoneda));
 
-TEST(FmtMoneda, OtroNegativoEsError) {
-    EXPECT_THROW(FmtMoneda(QStringLiteral("1"), -5, false), ErrorLibreria);
-}
+TEST(FmtMoneda, OtroNegativoEsError) { EXPECT_THROW(FmtMoneda(QStringLiteral("1"), -5, false), ErrorLibreria); }
 
 TEST(FmtMoneda, SeparadoresDeLaConfiguracionRegional) {
     RestablecerRegional();
@@ -90,7 +88,7 @@ TEST(FmtHoras, SinConexionUsaDosPuntos) {
     EXPECT_EQ(r, 30);
     EXPECT_EQ(FmtHoras(6000, h, r, false).toStdString(), "100:00");
     EXPECT_EQ(FmtHoras(5, h, r, true).toStdString(), "00:05");
-    EXPECT_EQ(FmtHoras(90.5, h, r, true).toStdString(), "01:30");   // halves to even
+    EXPECT_EQ(FmtHoras(90.5, h, r, true).toStdString(), "01:30");  // halves to even
     EXPECT_EQ(FmtHoras(91.5, h, r, true).toStdString(), "01:32");
     EXPECT_EQ(FmtHoras(QVariant(), h, r, true).toStdString(), "00:00");
     EXPECT_EQ(FmtHoras(QStringLiteral("90"), h, r, true).toStdString(), "01:30");
@@ -105,10 +103,10 @@ struct CasoLogico {
 
 TEST(ValorLogico, Palabras) {
     const CasoLogico casos[] = {
-        {"si", false, true},   {"S", false, true},       {"1", false, true},      {"verdadero", false, true},
-        {"TRUE", false, true}, {" SI", false, false},    {"S\u00cd", false, false}, {"quizas", false, false},
-        {"", false, false},    {"quizas", true, true},   {"no", true, false},     {"N", true, false},
-        {"0", true, false},    {"falso", true, false},   {"False", true, false},  {" NO", true, true},
+        {"si", false, true},   {"S", false, true},     {"1", false, true},        {"verdadero", false, true},
+        {"TRUE", false, true}, {" SI", false, false},  {"S\u00cd", false, false}, {"quizas", false, false},
+        {"", false, false},    {"quizas", true, true}, {"no", true, false},       {"N", true, false},
+        {"0", true, false},    {"falso", true, false}, {"False", true, false},    {" NO", true, true},
         {"", true, true},
     };
     for (const auto& c : casos)
@@ -134,12 +132,13 @@ struct CasoElemento {
 
 TEST(ExtraerElemento, Casos) {
     const CasoElemento casos[] = {
-        {"a, b ,c", 1, "a"}, {"a, b ,c", 2, "b"}, {"a, b ,c", 3, "c"}, {"a, b ,c", 4, ""}, {"a,b,", 2, "b"},
-        {"a,b,", 3, ""},     {"a,b", 0, ""},      {"  solo  ", 1, "solo"}, {"", 1, ""},    {",x", 1, ""},
-        {",x", 2, "x"},
+        {"a, b ,c", 1, "a"}, {"a, b ,c", 2, "b"}, {"a, b ,c", 3, "c"}, {"a, b ,c", 4, ""},
+        {"a,b,", 2, "b"},    {"a,b,", 3, ""},     {"a,b", 0, ""},      {"  solo  ", 1, "solo"},
+        {"", 1, ""},         {",x", 1, ""},       {",x", 2, "x"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ExtraerElemento(QString::fromUtf8(c.texto), c.posicion, QStringLiteral(",")).toStdString(), c.esperado)
+        EXPECT_EQ(ExtraerElemento(QString::fromUtf8(c.texto), c.posicion, QStringLiteral(",")).toStdString(),
+                  c.esperado)
             << c.texto << " #" << c.posicion;
     // The separator is found ignoring letter case.
     EXPECT_EQ(ExtraerElemento(QStringLiteral("unoXdosxtres"), 3, QStringLiteral("x")).toStdString(), "tres");
@@ -159,7 +158,7 @@ TEST(Archivos, ExisteArchivoYRuta) {
         f.write("x");
     }
     EXPECT_TRUE(ExisteArchivo(archivo));
-    EXPECT_FALSE(ExisteArchivo(carpeta));                               // a folder
+    EXPECT_FALSE(ExisteArchivo(carpeta));  // a folder
     EXPECT_FALSE(ExisteArchivo(carpeta + QStringLiteral("/no.txt")));
     EXPECT_FALSE(ExisteArchivo(QString()));
     EXPECT_TRUE(ExisteRutaArchivo(QLatin1Char('"') + archivo + QLatin1Char('"')));
@@ -191,8 +190,8 @@ TEST(ArmaCondicionLista, Casos) {
                                  QStringLiteral(" OR "), QStringLiteral("'"), false, true)
                   .toStdString(),
               "c='A'");
-    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("A")}, QStringLiteral(" OR "),
-                                 QStringLiteral("'"), true, false)
+    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("A")},
+                                 QStringLiteral(" OR "), QStringLiteral("'"), true, false)
                   .toStdString(),
               "c='A' OR c is null ");
     EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {}, QStringLiteral(" OR "),

@@ -43,7 +43,9 @@ protected:
         Datos().Password.clear();
     }
     // The command line as the started program sees it.
-    static QString Linea(const Inicio& i) { return i.programa + QLatin1Char(' ') + i.argumentos.join(QLatin1Char(' ')); }
+    static QString Linea(const Inicio& i) {
+        return i.programa + QLatin1Char(' ') + i.argumentos.join(QLatin1Char(' '));
+    }
 
     QList<Inicio> inicios_;
     int fallos_ = 0;
@@ -100,9 +102,10 @@ TEST_F(Lanzador, NombreSoloDesdeLaCarpeta) {
     MenuExes(QStringLiteral("prog.exe"), extra, id);
     ASSERT_EQ(inicios_.size(), 1);
     EXPECT_EQ(inicios_[0].programa, carpetaPrograma_ + QStringLiteral("prog.exe"));
-    EXPECT_EQ(inicios_[0].argumentos,
-              QStringList{QStringLiteral("; @server=S; @dbname=D; @usuario=U; @Password=P; @ParametroAdicional=; vexo@ ; "
-                                         "@UsuarioLogeado = U; @Caja=1;")});
+    EXPECT_EQ(
+        inicios_[0].argumentos,
+        QStringList{QStringLiteral("; @server=S; @dbname=D; @usuario=U; @Password=P; @ParametroAdicional=; vexo@ ; "
+                                   "@UsuarioLogeado = U; @Caja=1;")});
 }
 
 TEST_F(Lanzador, FalloIgnoradoAvisaQueNoEstaImplementada) {
@@ -115,7 +118,8 @@ TEST_F(Lanzador, FalloIgnoradoAvisaQueNoEstaImplementada) {
     ASSERT_EQ(operador.vistos.size(), 2);
     EXPECT_TRUE(operador.vistos[0].titulo.endsWith(QStringLiteral(" - MenuExes Aviso al operador!!! - 2 ")));
     EXPECT_TRUE(operador.vistos[0].texto.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (53) ")));
-    EXPECT_EQ(operador.vistos[1].texto, QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de sistemas"));
+    EXPECT_EQ(operador.vistos[1].texto,
+              QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de sistemas"));
     EXPECT_EQ(operador.vistos[1].estilo, 16);
     EXPECT_EQ(operador.vistos[1].titulo, QStringLiteral("Atenci\u00f3n"));
     // The parameter string (and its password) is never logged.
@@ -143,7 +147,7 @@ TEST_F(Lanzador, FalloReintentadoYAbortado) {
         qint64 id = 0;
         MenuExes(QStringLiteral("prog"), extra, id);
         EXPECT_EQ(id, 0);
-        EXPECT_EQ(operador.vistos.size(), 1);   // no "not implemented" box after Abort
+        EXPECT_EQ(operador.vistos.size(), 1);  // no "not implemented" box after Abort
     }
 }
 

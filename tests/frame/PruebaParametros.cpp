@@ -118,8 +118,10 @@ TEST(ConexionIni, ArmaLaCadena) {
                              "@ParametroAdicional=; @Caja=1;vexo@"));
     // With it: "|" removed, user and password deciphered.
     const QString seccion = ClaveEquipo().toUpper() + QStringLiteral("BaseDeDatos");
-    ASSERT_TRUE(Ini().EscribirIni(QStringLiteral("QM471zx.INI"), seccion, QStringLiteral("Servidor"), QStringLiteral("srv|1")));
-    ASSERT_TRUE(Ini().EscribirIni(QStringLiteral("QM471zx.INI"), seccion, QStringLiteral("DbName"), QStringLiteral("base")));
+    ASSERT_TRUE(
+        Ini().EscribirIni(QStringLiteral("QM471zx.INI"), seccion, QStringLiteral("Servidor"), QStringLiteral("srv|1")));
+    ASSERT_TRUE(
+        Ini().EscribirIni(QStringLiteral("QM471zx.INI"), seccion, QStringLiteral("DbName"), QStringLiteral("base")));
     ASSERT_TRUE(Ini().EscribirIni(QStringLiteral("QM471zx.INI"), seccion, QStringLiteral("Usuario"),
                                   Utilidades().Cifrar(QStringLiteral("ana"))));
     ASSERT_TRUE(Ini().EscribirIni(QStringLiteral("QM471zx.INI"), seccion, QStringLiteral("UserPassWord"),
@@ -150,8 +152,8 @@ QString MotivoDelFin(const QString& noExiste, const QString& password) {
     });
     QString cadena;
     EXPECT_THROW(ConectarBase(false,
-                              QStringLiteral(" ; @server=; @dbname=") + noExiste + QStringLiteral("; @usuario=U; @Password=") +
-                                  password + QStringLiteral("; @Caja=1;"),
+                              QStringLiteral(" ; @server=; @dbname=") + noExiste +
+                                  QStringLiteral("; @usuario=U; @Password=") + password + QStringLiteral("; @Caja=1;"),
                               cadena, 3),
                  Fin);
     EstablecerFinProceso(anterior);

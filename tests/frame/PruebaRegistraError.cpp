@@ -62,21 +62,26 @@ TEST(RegistraError, PreguntaYLineaEnBytes) {
     EXPECT_EQ(operador.vistos[0].titulo, QStringLiteral("lumbra - MenuExes Aviso al operador!!! - 2 "));
     // One line, Windows-1252, ended by CR LF.
     const QByteArray contenido = carpeta.Contenido();
-    EXPECT_EQ(SinMomento(contenido),
-              QByteArray(" Rutina: - MenuExes Mensaje Ha ocurrido el Siguiente Error (53) D Respondi\xf3 : Ignorar\r\n"));
+    EXPECT_EQ(
+        SinMomento(contenido),
+        QByteArray(" Rutina: - MenuExes Mensaje Ha ocurrido el Siguiente Error (53) D Respondi\xf3 : Ignorar\r\n"));
 }
 
 TEST(RegistraError, AgregaUnaLineaPorLlamada) {
     CarpetaLog carpeta;
     OperadorSimulado operador({RespuestaReintentar, RespuestaAbortar});
-    RegistraError(ErrorLibreria{-2147217900, QStringLiteral("Sintaxis"), QString()}, std::nullopt, QStringLiteral("Cfg"));
+    RegistraError(ErrorLibreria{-2147217900, QStringLiteral("Sintaxis"), QString()}, std::nullopt,
+                  QStringLiteral("Cfg"));
     RegistraError(ErrorLibreria{6, QStringLiteral("Desbordamiento"), QString()});
     const QList<QByteArray> lineas = carpeta.Contenido().split('\n');
     ASSERT_EQ(lineas.size(), 3);
-    EXPECT_EQ(SinMomento(lineas[0]),
-              QByteArray(" Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error (-2147217900) Sintaxis Respondi\xf3 : Reintentar\r"));
-    EXPECT_EQ(SinMomento(lineas[1]),
-              QByteArray(" Rutina:  Mensaje Ha ocurrido el Siguiente Error (6) Desbordamiento Respondi\xf3 : Abortar\r"));
+    EXPECT_EQ(
+        SinMomento(lineas[0]),
+        QByteArray(
+            " Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error (-2147217900) Sintaxis Respondi\xf3 : Reintentar\r"));
+    EXPECT_EQ(
+        SinMomento(lineas[1]),
+        QByteArray(" Rutina:  Mensaje Ha ocurrido el Siguiente Error (6) Desbordamiento Respondi\xf3 : Abortar\r"));
     EXPECT_TRUE(lineas[2].isEmpty());
     // No routine: the source followed directly by the fixed text.
     EXPECT_EQ(operador.vistos[1].titulo, QStringLiteral(" Aviso al operador!!! - 2 "));
@@ -103,7 +108,7 @@ TEST(RegistraError, DescripcionVaciaYBotonAceptar) {
 }
 
 TEST(RegistraError, CarpetaSegunTempYTmp) {
-    CarpetaLog carpeta;   // the library's work folder
+    CarpetaLog carpeta;  // the library's work folder
     OperadorSimulado operador;
     const QString otra = prueba::CarpetaTemporalPrueba() + QStringLiteral("/tmp_env/");
     QDir().mkpath(otra);
@@ -137,8 +142,10 @@ TEST(AnotarErrorLog, LineaSinRespuesta) {
     OperadorSimulado operador;
     AnotarErrorLog(ErrorLibreria{3621, QStringLiteral("Fallo al grabar"), QString()}, QStringLiteral("GrabaCfg"));
     EXPECT_TRUE(operador.vistos.isEmpty());
-    EXPECT_EQ(SinMomento(carpeta.Contenido()),
-              QByteArray(" Rutina: - GrabaCfg Mensaje Ha ocurrido el Siguiente Error (3621) Fallo al grabar Respondi\xf3 : \r\n"));
+    EXPECT_EQ(
+        SinMomento(carpeta.Contenido()),
+        QByteArray(
+            " Rutina: - GrabaCfg Mensaje Ha ocurrido el Siguiente Error (3621) Fallo al grabar Respondi\xf3 : \r\n"));
 }
 
 // A step that fails the first `fallos` times.
@@ -162,7 +169,8 @@ TEST(ControlErrores, ReintentarRepiteElPaso) {
     EXPECT_EQ(paso.corridas, 3);
     EXPECT_TRUE(siguiente);
     EXPECT_EQ(operador.vistos.size(), 2);
-    EXPECT_EQ(operador.vistos[0].titulo, QStringLiteral("Rutina Aviso al operador!!! - 2 ").prepend(NombreEjecutable() + " - "));
+    EXPECT_EQ(operador.vistos[0].titulo,
+              QStringLiteral("Rutina Aviso al operador!!! - 2 ").prepend(NombreEjecutable() + " - "));
 }
 
 TEST(ControlErrores, IgnorarSigueConElProximo) {
@@ -216,19 +224,32 @@ TEST(ControlErrores, CadaErrorLanzadoConSuNumeroYTexto) {
         std::function<void()> lanzar;
         long numero;
         QString descripcion;
-        QString origen;   // empty: the executable's name
+        QString origen;  // empty: the executable's name
     };
     const Caso casos[] = {
-        {"libreria", [] { throw ErrorLibreria{3704, QStringLiteral("cerrado"), QStringLiteral("clsDatos.X")}; }, 3704,
-         QStringLiteral("cerrado"), QStringLiteral("clsDatos.X")},
-        {"grilla fila", [] { throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")}; }, 30009,
-         QStringLiteral("Invalid Row value"), QString()},
-        {"grilla propiedad", [] { throw ErrorGrilla{380, QStringLiteral("Invalid property value")}; }, 380,
-         QStringLiteral("Invalid property value"), QString()},
-        {"correo", [] { throw correo::ErrorCorreo{correo::ErrorSinConexion, QStringLiteral("sin servidor")}; },
+        {"libreria",
+         [] {
+             throw ErrorLibreria{3704, QStringLiteral("cerrado"), QStringLiteral("clsDatos.X")};
+         },
+         3704, QStringLiteral("cerrado"), QStringLiteral("clsDatos.X")},
+        {"grilla fila",
+         [] {
+             throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
+         },
+         30009, QStringLiteral("Invalid Row value"), QString()},
+        {"grilla propiedad",
+         [] {
+             throw ErrorGrilla{380, QStringLiteral("Invalid property value")};
+         },
+         380, QStringLiteral("Invalid property value"), QString()},
+        {"correo",
+         [] {
+             throw correo::ErrorCorreo{correo::ErrorSinConexion, QStringLiteral("sin servidor")};
+         },
          correo::ErrorSinConexion, QStringLiteral("sin servidor"), QString()},
         {"division", [] { (void)(Moneda(1) / Moneda(0)); }, 11, QStringLiteral("Divisi\u00f3n por cero"), QString()},
-        {"desborde", [] { throw std::overflow_error("Desbordamiento"); }, 6, QStringLiteral("Desbordamiento"), QString()},
+        {"desborde", [] { throw std::overflow_error("Desbordamiento"); }, 6, QStringLiteral("Desbordamiento"),
+         QString()},
         {"subindice", [] { throw std::out_of_range("fuera"); }, 9, QStringLiteral("fuera"), QString()},
         {"memoria", [] { throw std::bad_alloc(); }, 7, QStringLiteral("Memoria insuficiente"), QString()},
         {"otra estandar", [] { throw std::runtime_error("raro"); }, 5, QStringLiteral("raro"), QString()},
@@ -260,7 +281,8 @@ TEST(MostrarMensaje, SinOperadorContestaLaSalida) {
 namespace {
 TEST(LineaErrorLog, TextoDeVariasLineasEnUnaSola) {
     const QDateTime m(QDate(2026, 1, 2), QTime(3, 4, 5));
-    EXPECT_EQ(LineaErrorLog(m, QStringLiteral("R"), QStringLiteral("ERROR: x\nLINE 1: y\r\n(42P01)"), 3),
-              QStringLiteral("01-02-2026 03:04:05 Rutina: - R Mensaje ERROR: x LINE 1: y (42P01) Respondi\u00f3 : Abortar"));
+    EXPECT_EQ(
+        LineaErrorLog(m, QStringLiteral("R"), QStringLiteral("ERROR: x\nLINE 1: y\r\n(42P01)"), 3),
+        QStringLiteral("01-02-2026 03:04:05 Rutina: - R Mensaje ERROR: x LINE 1: y (42P01) Respondi\u00f3 : Abortar"));
 }
 }  // namespace

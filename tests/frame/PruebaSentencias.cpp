@@ -22,8 +22,8 @@ TEST(Constructores, InsertDeTresPares) {
     QStringList sentencias{QString()};
     ArmaSQLActualizacion(ParesCampoValor, sentencias, QStringLiteral("Control_Acceso"), false, QString(), false);
     ASSERT_EQ(sentencias.size(), 3);
-    EXPECT_EQ(sentencias[1], QStringLiteral("INSERT INTO Control_Acceso (Maquina,Usuario,Ingreso) VALUES (") + Lit("PC1") +
-                                 "," + Lit("ANA") + "," + Lit("01/12/26 09:05") + ")");
+    EXPECT_EQ(sentencias[1], QStringLiteral("INSERT INTO Control_Acceso (Maquina,Usuario,Ingreso) VALUES (") +
+                                 Lit("PC1") + "," + Lit("ANA") + "," + Lit("01/12/26 09:05") + ")");
     EXPECT_EQ(sentencias[1].toStdString(),
               "INSERT INTO Control_Acceso (Maquina,Usuario,Ingreso) VALUES ('PC1','ANA','01/12/26 09:05')");
     EXPECT_TRUE(sentencias[2].isEmpty());
@@ -35,7 +35,7 @@ TEST(Constructores, InsertDeTresPares) {
 TEST(Constructores, ApostrofesYNull) {
     QString valor = QStringLiteral("O'Brien'");
     AgregaCampoValor(QStringLiteral("A"), valor, QStringLiteral("'"), true);
-    EXPECT_EQ(valor, QStringLiteral("OBrien"));   // the caller's text loses them too
+    EXPECT_EQ(valor, QStringLiteral("OBrien"));  // the caller's text loses them too
     EXPECT_EQ(ParesCampoValor[0].Valor, Lit("OBrien"));
     AgregaCampoValor(QStringLiteral("B"), QStringLiteral("null"), QStringLiteral("'"), false);
     AgregaCampoValor(QStringLiteral("C"), QStringLiteral("NULL"), QStringLiteral("@"), false);
@@ -55,8 +55,8 @@ TEST(Constructores, Update) {
     QString condicion = QStringLiteral("ID = 5");
     ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("T"), true, condicion, true);
     EXPECT_EQ(s[1].toStdString(), "UPDATE T SET A = 1,B = 2  WHERE ID = 5");
-    EXPECT_EQ(condicion, QStringLiteral(" WHERE ID = 5"));   // changed in place
-    EXPECT_EQ(ParesCampoValor.size(), 2);                     // kept
+    EXPECT_EQ(condicion, QStringLiteral(" WHERE ID = 5"));  // changed in place
+    EXPECT_EQ(ParesCampoValor.size(), 2);                   // kept
     QString conWhere = QStringLiteral("where ID = 5");
     ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("T"), true, conWhere, false);
     EXPECT_EQ(s[3].toStdString(), "UPDATE T SET A = 1,B = 2 where ID = 5");
@@ -73,9 +73,7 @@ TEST(Constructores, ValoresInsert) {
     try {
         ArmaValoresInsert(sql, ParesCampoValor, true);
         ADD_FAILURE() << "an empty pair list must raise";
-    } catch (const ErrorLibreria& e) {
-        EXPECT_EQ(e.Numero, 9);
-    }
+    } catch (const ErrorLibreria& e) { EXPECT_EQ(e.Numero, 9); }
 }
 
 TEST(Constructores, TextoDelScript) {
@@ -182,7 +180,8 @@ TEST_P(Script, FallaDeshaceYGuardaEnAuxErr) {
     GActualizarDatoScript(s, hayError, numero, false, false, script, mensaje, true);
     EXPECT_TRUE(hayError);
     EXPECT_NE(numero, 0);
-    const QString esperado = QStringLiteral("BEGIN TRANSACTION \r\r\r") + s[1] + QLatin1Char('\r') + s[3] + QLatin1Char('\r');
+    const QString esperado =
+        QStringLiteral("BEGIN TRANSACTION \r\r\r") + s[1] + QLatin1Char('\r') + s[3] + QLatin1Char('\r');
     EXPECT_EQ(script, esperado);
     // Rolled back: the first insert is gone too.
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_SCRIPT")), 0);
@@ -220,7 +219,7 @@ TEST_P(Script, ClaveDuplicadaIgnoradaNoMuestraNada) {
     EXPECT_EQ(numero, 2627);
     EXPECT_TRUE(operador.vistos.isEmpty());
     EXPECT_FALSE(mensaje.isEmpty());
-    EXPECT_FALSE(mensaje.contains(QStringLiteral("2627 : ")));   // the description alone
+    EXPECT_FALSE(mensaje.contains(QStringLiteral("2627 : ")));  // the description alone
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_SCRIPT")), 1);
     // Stored with an all-blank description.
     EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR")), QString(250, QLatin1Char(' ')));

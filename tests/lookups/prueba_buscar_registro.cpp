@@ -51,10 +51,12 @@ protected:
         apoyo::ConectarConEsquema(GetParam());
         Ejecutar(QStringLiteral("INSERT INTO TA_CPTE (CODIGO, DESCRIPCION) VALUES ('  FC', 'Factura')"));
         Ejecutar(QStringLiteral("INSERT INTO TA_CPTE (CODIGO, DESCRIPCION) VALUES ('  RC', 'Recibo')"));
-        Ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, CodigoOpcional, Descripcion, TITULO) VALUES "
-                                "('1.1.01', 'CAJA', 'Caja', 0)"));
-        Ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, CodigoOpcional, Descripcion, TITULO) VALUES "
-                                "('1.1.02', 'BCO', 'Banco O''Higgins', 0)"));
+        Ejecutar(
+            QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, CodigoOpcional, Descripcion, TITULO) VALUES "
+                           "('1.1.01', 'CAJA', 'Caja', 0)"));
+        Ejecutar(
+            QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, CodigoOpcional, Descripcion, TITULO) VALUES "
+                           "('1.1.02', 'BCO', 'Banco O''Higgins', 0)"));
         Ejecutar(QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('  12', 'Doce', 5)"));
     }
     apoyo::Operador operador_;
@@ -65,8 +67,8 @@ TEST_P(Busquedas, BuscarRegistro) {
     EXPECT_FALSE(BuscarRegistro(QStringLiteral("V_TA_CPTE"), QStringLiteral("NC"), QStringLiteral("CODIGO")));
     EXPECT_FALSE(BuscarRegistro(QStringLiteral("V_TA_CPTE"), QStringLiteral("F'C"), QStringLiteral("CODIGO")));
     EXPECT_FALSE(BuscarRegistro(QStringLiteral("V_TA_CPTE"), QStringLiteral("x' OR '1'='1"), QStringLiteral("CODIGO")));
-    EXPECT_TRUE(BuscarRegistro(QStringLiteral("MA_CUENTAS"), QStringLiteral("Banco O'Higgins"),
-                               QStringLiteral("Descripcion")));
+    EXPECT_TRUE(
+        BuscarRegistro(QStringLiteral("MA_CUENTAS"), QStringLiteral("Banco O'Higgins"), QStringLiteral("Descripcion")));
     EXPECT_TRUE(BuscarRegistro(QStringLiteral("V_TA_STATUS"), QStringLiteral("12abc"), QStringLiteral("Color"), nullptr,
                                adEntero, QString()) == false);
     EXPECT_TRUE(BuscarRegistro(QStringLiteral("V_TA_STATUS"), QStringLiteral("5"), QStringLiteral("Color"), nullptr,

@@ -54,9 +54,10 @@ protected:
 };
 
 TEST_P(ConsultaLike, ClientesConTexto) {
-    EXPECT_EQ(Sentencia(QStringLiteral("VT_Clientes"), QStringLiteral("norte"), false, QString(), {QStringLiteral(" C1 ")}),
-              QStringLiteral("SELECT top 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_Clientes with(nolock)  WHERE "
-                             "(RAZON_SOCIAL LIKE '%norte%' OR NUMERO_DOCUMENTO LIKE '%norte%')  AND Dada_De_Baja = 0"));
+    EXPECT_EQ(
+        Sentencia(QStringLiteral("VT_Clientes"), QStringLiteral("norte"), false, QString(), {QStringLiteral(" C1 ")}),
+        QStringLiteral("SELECT top 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_Clientes with(nolock)  WHERE "
+                       "(RAZON_SOCIAL LIKE '%norte%' OR NUMERO_DOCUMENTO LIKE '%norte%')  AND Dada_De_Baja = 0"));
     ASSERT_EQ(llamadas.size(), 1);
     EXPECT_EQ(llamadas[0].campoClave, QStringLiteral("CODIGO"));
     EXPECT_FALSE(llamadas[0].conColumnas);
@@ -67,7 +68,7 @@ TEST_P(ConsultaLike, ClientesConTexto) {
               QStringLiteral("SELECT top 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_CLIENTES with(nolock)  WHERE "
                              "(RAZON_SOCIAL LIKE '%norte%' OR NUMERO_DOCUMENTO LIKE '%norte%')  AND Zona = 1 and "
                              "Dada_De_Baja = 0"));
-    EXPECT_EQ(ultimoResultado, QString());   // cancelled
+    EXPECT_EQ(ultimoResultado, QString());  // cancelled
     EXPECT_TRUE(operador_.vistos.isEmpty());
 }
 
@@ -152,10 +153,11 @@ TEST_P(ConsultaLike, ArticulosPrecioDeLaLista) {
     // The stock view shows the article view's definition; with a price list
     // in the condition its price comes from the list.
     apoyo::EscribirDefiniciones(carpeta_.Definiciones(), {{"ART", "V_MA_ARTICULOS", "|DESCRIPCION|PRECIO|"}});
-    EXPECT_EQ(Sentencia(QStringLiteral("STK_MA_ARTICULOS"), QString(), false, QStringLiteral("IdLista = 2")),
-              QStringLiteral("SELECT top 1000 STK_MA_ARTICULOS.DESCRIPCION,V_MA_PRECIOS.PRECIO,Deposito FROM "
-                             "STK_MA_ARTICULOS with(nolock)  LEFT OUTER JOIN V_MA_Precios ON STK_MA_ARTICULOS.IdArticulo "
-                             "= V_MA_Precios.IdArticulo  WHERE IdLista = 2"));
+    EXPECT_EQ(
+        Sentencia(QStringLiteral("STK_MA_ARTICULOS"), QString(), false, QStringLiteral("IdLista = 2")),
+        QStringLiteral("SELECT top 1000 STK_MA_ARTICULOS.DESCRIPCION,V_MA_PRECIOS.PRECIO,Deposito FROM "
+                       "STK_MA_ARTICULOS with(nolock)  LEFT OUTER JOIN V_MA_Precios ON STK_MA_ARTICULOS.IdArticulo "
+                       "= V_MA_Precios.IdArticulo  WHERE IdLista = 2"));
     EXPECT_EQ(ultimaTabla, QStringLiteral("STK_MA_ARTICULOS"));
 }
 
@@ -190,8 +192,9 @@ TEST_P(ConsultaLike, Destinatarios) {
 
 TEST_P(ConsultaLike, SinArchivoDeDefiniciones) {
     QFile::remove(carpeta_.Definiciones());
-    EXPECT_EQ(Sentencia(QStringLiteral("VT_CLIENTES"), QStringLiteral("norte"), false, QString(), {QStringLiteral("C9")}),
-              QStringLiteral("SELECT top 1000 * FROM VT_CLIENTES  with(nolock) "));
+    EXPECT_EQ(
+        Sentencia(QStringLiteral("VT_CLIENTES"), QStringLiteral("norte"), false, QString(), {QStringLiteral("C9")}),
+        QStringLiteral("SELECT top 1000 * FROM VT_CLIENTES  with(nolock) "));
     ASSERT_EQ(operador_.vistos.size(), 1);
     EXPECT_EQ(operador_.vistos[0].texto,
               QStringLiteral("No hay seleccionados campos personalizados para la consulta de Clientes"));
@@ -245,18 +248,18 @@ protected:
     void SetUp() override {
         ConsultaLike::SetUp();
         const char* filas[][5] = {
-            {"C1", "Norte SA", "20111", "0", "Ana"},          {"C2", "O'Brien Hnos", "30222", "0", "Bob"},
-            {"C3", "Lote 5A0", "40333", "0", "Ca"},            {"C4", "Norteno Baja", "111", "1", "Di"},
-            {"C5", "Sur", "5_0", "0", "Ed"},                  {"C6", "Cien 50% SRL", "777", "0", "Fe"},
+            {"C1", "Norte SA", "20111", "0", "Ana"},  {"C2", "O'Brien Hnos", "30222", "0", "Bob"},
+            {"C3", "Lote 5A0", "40333", "0", "Ca"},   {"C4", "Norteno Baja", "111", "1", "Di"},
+            {"C5", "Sur", "5_0", "0", "Ed"},          {"C6", "Cien 50% SRL", "777", "0", "Fe"},
             {"C7", "Cien 500 SRL", "888", "0", "Gi"},
         };
         for (const auto& f : filas) {
             QString razon = QString::fromLatin1(f[1]);
             razon.replace(QLatin1Char('\''), QLatin1String("''"));
-            Ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, NUMERO_DOCUMENTO, Dada_De_Baja, "
-                                    "CONTACTO) VALUES ('%1', '%2', '%3', %4, '%5')")
-                         .arg(QLatin1String(f[0]), razon, QLatin1String(f[2]), QLatin1String(f[3]),
-                              QLatin1String(f[4])));
+            Ejecutar(
+                QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, NUMERO_DOCUMENTO, Dada_De_Baja, "
+                               "CONTACTO) VALUES ('%1', '%2', '%3', %4, '%5')")
+                    .arg(QLatin1String(f[0]), razon, QLatin1String(f[2]), QLatin1String(f[3]), QLatin1String(f[4])));
         }
     }
     // Codes of the rows the search shows for a text.
@@ -283,13 +286,13 @@ TEST_P(ConsultaLikeMotor, BuscaEnElMotor) {
     EXPECT_EQ(ultimoResultado, QString());
     EXPECT_EQ(Codigos(QStringLiteral("o'brien"), QStringLiteral("C2")), QStringList{QStringLiteral("C2")});
     EXPECT_EQ(ultimoResultado, QStringLiteral("C2"));
-    EXPECT_EQ(Codigos(QStringLiteral("4033")), QStringList{QStringLiteral("C3")});   // by document number
+    EXPECT_EQ(Codigos(QStringLiteral("4033")), QStringList{QStringLiteral("C3")});  // by document number
     // Typed pattern characters match themselves.
     EXPECT_EQ(Codigos(QStringLiteral("5_0")), QStringList{QStringLiteral("C5")});
     EXPECT_EQ(Codigos(QStringLiteral("50%")), QStringList{QStringLiteral("C6")});
     EXPECT_EQ(Codigos(QStringLiteral("[")), QStringList{});
     EXPECT_TRUE(operador_.vistos.isEmpty());
-    EXPECT_EQ(Codigos(QString()).size(), 6);   // all but the one given up
+    EXPECT_EQ(Codigos(QString()).size(), 6);  // all but the one given up
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ConsultaLike, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -108,7 +108,7 @@ TEST_F(ConsultaTablaDialogo, ConArchivo) {
     clave.clear();
     ConsultaTabla(tabla, columnas, clave, descripcion);
     EXPECT_EQ(c.llamadas[1].sentencia, QStringLiteral("select RAZON_SOCIAL,CODIGO from VT_CLIENTES "));
-    EXPECT_EQ(clave, QString());   // cancelled
+    EXPECT_EQ(clave, QString());  // cancelled
 
     columnas.clear();
     tabla = QStringLiteral("XYZ");

@@ -1,8 +1,8 @@
 // The lookup-definition file and the column-width file.
 #include "frame/Configuracion.h"
+#include "frame/EnlacesConsultas.h"
 #include "library/consulta/DefinicionConsulta.h"
 #include "library/consulta/clsConsulta.h"
-#include "frame/EnlacesConsultas.h"
 #include "lookups/ConsultasKVD.h"
 #include "lookups/RegistroConsultas.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"

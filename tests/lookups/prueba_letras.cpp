@@ -15,7 +15,7 @@ struct CasoNumero {
 
 class Letras : public ::testing::Test {
 protected:
-    void SetUp() override { RestablecerRegional(); }   // decimal comma
+    void SetUp() override { RestablecerRegional(); }  // decimal comma
     void TearDown() override { RestablecerRegional(); }
 };
 
@@ -63,8 +63,8 @@ TEST_F(Letras, OtrosNumeros) {
         {"1001", "un mil un"},
         {"1999999", "un mill\u00f3n novecientos noventa y nueve mil novecientos noventa y nueve"},
         {"1001000000", "un mil un millones"},
-        {"1.234", "un mil doscientos treinta y cuatro"},   // thousands separator
-        {"1234,99", "un mil doscientos treinta y cuatro"}, // the fraction is not written
+        {"1.234", "un mil doscientos treinta y cuatro"},    // thousands separator
+        {"1234,99", "un mil doscientos treinta y cuatro"},  // the fraction is not written
         {"999999999999",
          "novecientos noventa y nueve mil novecientos noventa y nueve millones novecientos noventa y nueve mil "
          "novecientos noventa y nueve"},
@@ -138,9 +138,11 @@ TEST_F(Letras, AnchoFijo) {
 TEST_F(Letras, SeparadorPunto) {
     Regional().SeparadorDecimal = QLatin1Char('.');
     Regional().SeparadorMiles = QLatin1Char(',');
-    EXPECT_EQ(ImporteEnLetras(QStringLiteral("1234.56")), QStringLiteral("un mil doscientos treinta y cuatro con 56/100"));
+    EXPECT_EQ(ImporteEnLetras(QStringLiteral("1234.56")),
+              QStringLiteral("un mil doscientos treinta y cuatro con 56/100"));
     // The comma is then no decimal separator: no cents at all.
-    EXPECT_EQ(ImporteEnLetras(QStringLiteral("1,234")), QStringLiteral("un mil doscientos treinta y cuatro con 00/100"));
+    EXPECT_EQ(ImporteEnLetras(QStringLiteral("1,234")),
+              QStringLiteral("un mil doscientos treinta y cuatro con 00/100"));
 }
 
 TEST_F(Letras, Tablas) {

@@ -22,7 +22,8 @@ QByteArray Leer(const QString& ruta) {
 }
 
 QByteArray PaginaEsperada(const QString& carpeta, const QString& nombre) {
-    return Leer(prueba::CarpetaFuentes() + QStringLiteral("/") + carpeta + QStringLiteral("/") + nombre + QStringLiteral(".htm"));
+    return Leer(prueba::CarpetaFuentes() + QStringLiteral("/") + carpeta + QStringLiteral("/") + nombre +
+                QStringLiteral(".htm"));
 }
 
 QStringList Lineas(const QByteArray& pagina) {

@@ -7,6 +7,7 @@
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -14,7 +15,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
-#include <gtest/gtest.h>
 
 #include <functional>
 

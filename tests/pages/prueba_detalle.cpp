@@ -3,6 +3,8 @@
 // reports, a receipt with payment means, a budget with its work order, a
 // voucher that does not exist. Then the error handling (retry, ignore,
 // leave), the mended faults and the SQL texts.
+#include "db/Demo.h"
+#include "db/Esquema.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
@@ -11,14 +13,12 @@
 #include "tests/pages/ApoyoPaginas.h"
 #include "tests/pages/BaseDetalle.h"
 #include "tests/support/soporte.h"
-#include "db/Demo.h"
-#include "db/Esquema.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace lumbra;
 using namespace prueba_paginas;
@@ -75,7 +75,9 @@ TEST_P(PaginaDetalle, MissingVoucherGivesTheShortPage) {
     ASSERT_EQ(l.size(), 6);
     EXPECT_TRUE(l[2].contains("<U>Factura - 000900000001 A</U>"));
     EXPECT_EQ(l[3], "</TABLE>");
-    EXPECT_EQ(l[4], "<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_FC_SUCURSAL_0009_NUMERO_00000001_LETRA_A> [VER ASIENTO] <HR NOSHADE>");
+    EXPECT_EQ(
+        l[4],
+        "<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_FC_SUCURSAL_0009_NUMERO_00000001_LETRA_A> [VER ASIENTO] <HR NOSHADE>");
     EXPECT_EQ(l[5], "</body></html>");
 }
 
@@ -181,19 +183,31 @@ TEST_P(PaginaDetalle, AFailedWriteIsReportedNotPassedOver) {
 // ---- Mended faults and unsafe input ----------------------------------------------
 
 TEST_P(PaginaDetalle, ANullComplementFindsItsLines) {
-    prueba_paginas::Fila cab{{"TC", "  FC"}, {"IDCOMPROBANTE", "000100000500A"}, {"IDCOMPLEMENTO", QVariant()},
-                             {"NOMBRE", "Sin complemento"}, {"IMPORTE", 10.0}};
+    prueba_paginas::Fila cab{{"TC", "  FC"},
+                             {"IDCOMPROBANTE", "000100000500A"},
+                             {"IDCOMPLEMENTO", QVariant()},
+                             {"NOMBRE", "Sin complemento"},
+                             {"IMPORTE", 10.0}};
     prueba_paginas::Insertar(Datos(), "MV_CPTE", cab);
     prueba_paginas::Insertar(Datos(), "MV_CPTEINSUMOS",
-                             {{"TC", "  FC"}, {"IDCOMPROBANTE", "000100000500A"}, {"IDCOMPLEMENTO", QVariant()},
-                              {"IDARTICULO", "N1"}, {"DESCRIPCION", "Linea sin complemento"}, {"IMPORTE_S_IVA", 5.0},
-                              {"CANTIDAD", 2.0}, {"TOTAL", 10.0}});
+                             {{"TC", "  FC"},
+                              {"IDCOMPROBANTE", "000100000500A"},
+                              {"IDCOMPLEMENTO", QVariant()},
+                              {"IDARTICULO", "N1"},
+                              {"DESCRIPCION", "Linea sin complemento"},
+                              {"IMPORTE_S_IVA", 5.0},
+                              {"CANTIDAD", 2.0},
+                              {"TOTAL", 10.0}});
     prueba_paginas::Insertar(Datos(), "MV_CPTEACCIONES",
-                             {{"TC", "  FC"}, {"IDCOMPROBANTE", "000100000500A"}, {"IDCOMPLEMENTO", QVariant()},
-                              {"TIPO_ACCION", "A"}, {"USUARIO", "NULO"}});
+                             {{"TC", "  FC"},
+                              {"IDCOMPROBANTE", "000100000500A"},
+                              {"IDCOMPLEMENTO", QVariant()},
+                              {"TIPO_ACCION", "A"},
+                              {"USUARIO", "NULO"}});
     const QString p = DecodificarWindows1252(Generar("FC", "0001", "00000500", "A", true));
-    EXPECT_TRUE(p.contains("<font color=BLACK>Linea sin complemento </TD><TD CLASS=TableROWDetalle></TD>"
-                           "<TD CLASS=TableROWDetalle>10</TD>"));
+    EXPECT_TRUE(
+        p.contains("<font color=BLACK>Linea sin complemento </TD><TD CLASS=TableROWDetalle></TD>"
+                   "<TD CLASS=TableROWDetalle>10</TD>"));
     EXPECT_TRUE(p.contains("<TD CLASS=TableRowDetalle>ALTA</TD>"));
 }
 
@@ -210,7 +224,8 @@ TEST_P(PaginaDetalle, KeysFromOutsideCannotChangeTheQueries) {
     EXPECT_FALSE(DecodificarWindows1252(Leer(Archivo())).contains("Sr/s.:"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, PaginaDetalle, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, PaginaDetalle, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 
 // ---- SQL texts -------------------------------------------------------------------
 
@@ -310,7 +325,8 @@ TEST_P(PaginaDetalleDemo, WorkOrderAndInvoiceOfTheDemoData) {
     clsConsCptesVtas paginas;
     for (const char* tc : {"OT", "FC"}) {
         SCOPED_TRACE(tc);
-        auto rs = Datos().AbrirRecordset(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC='%1' ORDER BY IDCOMPROBANTE").arg(tc));
+        auto rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC='%1' ORDER BY IDCOMPROBANTE").arg(tc));
         ASSERT_FALSE(rs->Eof());
         const QString id = rs->Fields("IDCOMPROBANTE").Value().toString();
         const QString archivo = dir.path() + "/p.htm";
@@ -322,9 +338,7 @@ TEST_P(PaginaDetalleDemo, WorkOrderAndInvoiceOfTheDemoData) {
         EXPECT_TRUE(p.contains("<B>INSUMOS</B>") || p.contains("<B>TAREAS</B>"));
         EXPECT_TRUE(p.contains("<B> TOTAL "));
         EXPECT_TRUE(p.contains("<B>HISTORIAL DE ACCIONES</B>"));
-        if (QString(tc) == "FC") {
-            EXPECT_TRUE(p.contains("COMPROBANTES QUE APLICAN A FC"));
-        }
+        if (QString(tc) == "FC") { EXPECT_TRUE(p.contains("COMPROBANTES QUE APLICAN A FC")); }
         EXPECT_TRUE(p.endsWith("</body></html>\r\n"));
     }
     {
@@ -335,7 +349,8 @@ TEST_P(PaginaDetalleDemo, WorkOrderAndInvoiceOfTheDemoData) {
         const QString id = rs->Fields("IDCOMPROBANTE").Value().toString();
         const QString archivo = dir.path() + "/oc.htm";
         Operador op;
-        GenerarDetalleCpte(archivo, "OC", id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), false, paginas, kHoy, op.Funcion());
+        GenerarDetalleCpte(archivo, "OC", id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), false, paginas, kHoy,
+                           op.Funcion());
         EXPECT_TRUE(op.errores.isEmpty()) << op.errores.value(0).Descripcion.toStdString();
         const QString p = DecodificarWindows1252(Leer(archivo));
         const qsizetype seccion = p.indexOf("<B>INFORMES DE RECEPCION</B>");
@@ -345,6 +360,7 @@ TEST_P(PaginaDetalleDemo, WorkOrderAndInvoiceOfTheDemoData) {
     Datos().Desconectar();
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, PaginaDetalleDemo, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, PaginaDetalleDemo, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 
 }  // namespace

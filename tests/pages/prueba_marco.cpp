@@ -4,10 +4,10 @@
 #include "library/datos/clsDatos.h"
 #include "pages/MarcoPagina.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace lumbra;
 
@@ -87,7 +87,7 @@ const QByteArray kStyleCtrlDiff =
 TEST(HojaEstilo, StyleCssByteForByte) {
     QTemporaryDir dir;
     clsConsCptesVtas c;
-    c.writeStyleCSS(dir.path());   // no trailing separator: one is added
+    c.writeStyleCSS(dir.path());  // no trailing separator: one is added
     EXPECT_EQ(Leer(dir.path() + "/Style.css"), kStyleCss);
     EXPECT_EQ(LineasHojaEstilo(HojaEstilo::Documentador).size(), 31);
 }
@@ -95,7 +95,7 @@ TEST(HojaEstilo, StyleCssByteForByte) {
 TEST(HojaEstilo, StyleCtrlDiffByteForByte) {
     QTemporaryDir dir;
     clsCtrlDiff_HTM c;
-    c.writeStyleCSS(dir.path() + "/");   // with a separator: no second one
+    c.writeStyleCSS(dir.path() + "/");  // with a separator: no second one
     EXPECT_EQ(Leer(dir.path() + "/Style_CtrlDIFF.css"), kStyleCtrlDiff);
     EXPECT_EQ(LineasHojaEstilo(HojaEstilo::ControlDiferencias).size(), 29);
 }
@@ -109,7 +109,7 @@ TEST(HojaEstilo, RewritingReplacesTheWholeFile) {
     }
     clsConsCptesVtas c;
     c.writeStyleCSS(dir.path());
-    c.writeStyleCSS(dir.path() + "\\");   // a folder given the Windows way
+    c.writeStyleCSS(dir.path() + "\\");  // a folder given the Windows way
     EXPECT_EQ(Leer(dir.path() + "/Style.css"), kStyleCss);
 }
 
@@ -171,8 +171,8 @@ TEST(EscaparHtml, PlainTextUnchangedMarkupAndForeignCharactersEscaped) {
         {"Pérez y Cía. 'S.A.' \"x\" 12,5", "Pérez y Cía. 'S.A.' \"x\" 12,5"},
         {"a<b>&c", "a&lt;b&gt;&amp;c"},
         {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
-        {"€ ñ Ü", "€ ñ Ü"},                       // in Windows-1252
-        {"Ω ok", "&#937; ok"},                    // not in Windows-1252
+        {"€ ñ Ü", "€ ñ Ü"},     // in Windows-1252
+        {"Ω ok", "&#937; ok"},  // not in Windows-1252
         {QString::fromUcs4(U"\U0001F600"), "&#128512;"},
         {"", ""},
     };

@@ -17,14 +17,17 @@ VinculoPagina Vin(TipoVinculo t) {
 
 struct CasoIdaVuelta {
     const char* nombre;
-    VinculoPagina vinculo;     // what is written (already in its read form)
-    QString direccion;         // the address written
+    VinculoPagina vinculo;  // what is written (already in its read form)
+    QString direccion;      // the address written
 };
 
 std::vector<CasoIdaVuelta> Casos() {
     std::vector<CasoIdaVuelta> c;
     auto comp = Vin(TipoVinculo::Comprobante);
-    comp.TC = "FC"; comp.Sucursal = "0001"; comp.Numero = "00000123"; comp.Letra = "A";
+    comp.TC = "FC";
+    comp.Sucursal = "0001";
+    comp.Numero = "00000123";
+    comp.Letra = "A";
     c.push_back({"comprobante", comp, "_TC_FC_SUCURSAL_0001_NUMERO_00000123_LETRA_A"});
 
     auto compCta = comp;
@@ -40,7 +43,8 @@ std::vector<CasoIdaVuelta> Casos() {
     auto asCta = as;
     asCta.Tipo = TipoVinculo::AsientoConCuenta;
     asCta.Cuenta = "C001";
-    c.push_back({"asiento con cuenta", asCta, "_VER_ASIENTOTC_OT_SUCURSAL_0001_NUMERO_00000123_LETRA_A_CABCUENTA_C001"});
+    c.push_back(
+        {"asiento con cuenta", asCta, "_VER_ASIENTOTC_OT_SUCURSAL_0001_NUMERO_00000123_LETRA_A_CABCUENTA_C001"});
 
     auto asFila = as;
     asFila.Tipo = TipoVinculo::AsientoFilaLista;
@@ -49,8 +53,12 @@ std::vector<CasoIdaVuelta> Casos() {
     c.push_back({"asiento de fila", asFila, "_VER_ASIENTOTC_NCPE_SUCURSAL_0001_NUMERO_00000123_LETRA_A_Cuenta_P001"});
 
     auto orig = Vin(TipoVinculo::Origen);
-    orig.TC = "FCC"; orig.CpteOrigen = "000200000010B"; orig.Cuenta = "P001";
-    orig.Sucursal = "0002"; orig.Numero = "00000010"; orig.Letra = "B";
+    orig.TC = "FCC";
+    orig.CpteOrigen = "000200000010B";
+    orig.Cuenta = "P001";
+    orig.Sucursal = "0002";
+    orig.Numero = "00000010";
+    orig.Letra = "B";
     c.push_back({"origen", orig, "_TCorigen_FCC_CpteOrigen_000200000010B_Cuenta_P001"});
 
     auto origSin = orig;
@@ -59,8 +67,15 @@ std::vector<CasoIdaVuelta> Casos() {
     c.push_back({"origen sin cuenta", origSin, "_TCorigen_FCC_CpteOrigen_000200000010B"});
 
     auto est = Vin(TipoVinculo::CambioEstado);
-    est.Estado = "2"; est.TC = "NCPE"; est.Sucursal = "0001"; est.Numero = "00000005"; est.Letra = "X";
-    est.TipoOrigen = "FCC"; est.CpteOrigen = "000200000010B"; est.Cuenta = "P001"; est.CabNombre = "Proveedor";
+    est.Estado = "2";
+    est.TC = "NCPE";
+    est.Sucursal = "0001";
+    est.Numero = "00000005";
+    est.Letra = "X";
+    est.TipoOrigen = "FCC";
+    est.CpteOrigen = "000200000010B";
+    est.Cuenta = "P001";
+    est.CabNombre = "Proveedor";
     c.push_back({"cambio de estado", est,
                  "_CambioEstado_2_TC_NCPE_SUCURSAL_0001_NUMERO_00000005_LETRA_X_TIPOORIGEN_FCC_CPTE-ORIGEN_"
                  "000200000010B_Cabcuenta_P001_CabNombre_Proveedor"});
@@ -140,8 +155,9 @@ TEST(VinculoPagina, TheReadersOrderDecides) {
     // still reads them as what they are.
     const QString asiento = DireccionAsiento("FC", "0001", "00000123", "A");
     EXPECT_EQ(LeerVinculo(asiento, {TipoVinculo::Comprobante, TipoVinculo::Asiento}).Tipo, TipoVinculo::Asiento);
-    EXPECT_EQ(LeerVinculo(DireccionOrigen("FC", "000100000123A", "C1"), {TipoVinculo::Comprobante, TipoVinculo::Origen}).Tipo,
-              TipoVinculo::Origen);
+    EXPECT_EQ(
+        LeerVinculo(DireccionOrigen("FC", "000100000123A", "C1"), {TipoVinculo::Comprobante, TipoVinculo::Origen}).Tipo,
+        TipoVinculo::Origen);
     // The account window tests "CUENTA_" first: a voucher link with account is
     // an account link there, and carries no account of its own form.
     const QString conCuenta = DireccionComprobanteConCuenta("FC", "0001", "00000123", "A", "C1");
@@ -149,8 +165,9 @@ TEST(VinculoPagina, TheReadersOrderDecides) {
     EXPECT_EQ(c.Tipo, TipoVinculo::Cuenta);
     EXPECT_EQ(c.Cuenta, "");
     // Nothing known: the navigation is left alone.
-    EXPECT_EQ(LeerVinculo("file:///tmp/FrmConsCpteVtasDetalle.htm", {TipoVinculo::Comprobante, TipoVinculo::Asiento}).Tipo,
-              TipoVinculo::Ninguno);
+    EXPECT_EQ(
+        LeerVinculo("file:///tmp/FrmConsCpteVtasDetalle.htm", {TipoVinculo::Comprobante, TipoVinculo::Asiento}).Tipo,
+        TipoVinculo::Ninguno);
     // A marker in the folder's name is not read as one.
     EXPECT_EQ(LeerVinculo("file:///tmp/_TC_carpeta/pagina.htm", {TipoVinculo::Comprobante}).Tipo, TipoVinculo::Ninguno);
 }
@@ -168,8 +185,8 @@ TEST(VinculoPagina, MissingLaterMarkersGiveEmptyValues) {
 }
 
 TEST(VinculoPagina, TheLetterBeforeAnAccountIsOneCharacter) {
-    const VinculoPagina v =
-        LeerVinculo("_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00000123_LETRA_AB_CABCUENTA_C1", {TipoVinculo::AsientoConCuenta});
+    const VinculoPagina v = LeerVinculo("_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00000123_LETRA_AB_CABCUENTA_C1",
+                                        {TipoVinculo::AsientoConCuenta});
     EXPECT_EQ(v.Letra, "A");
     EXPECT_EQ(v.Cuenta, "C1");
     // without an account after it, the letter runs to the end
@@ -183,18 +200,22 @@ TEST(VinculoPagina, ValuesSurviveTheAddress) {
     // Key columns hold the type and the letter right-aligned: written trimmed,
     // so that the unquoted address is not cut at the first blank.
     EXPECT_EQ(DireccionComprobante("  FC", "0001", "00000123", "   A"), "_TC_FC_SUCURSAL_0001_NUMERO_00000123_LETRA_A");
-    EXPECT_EQ(DireccionAsiento("  OT", "0001", "00000123", "A"), "_VER_ASIENTOTC_OT_SUCURSAL_0001_NUMERO_00000123_LETRA_A");
+    EXPECT_EQ(DireccionAsiento("  OT", "0001", "00000123", "A"),
+              "_VER_ASIENTOTC_OT_SUCURSAL_0001_NUMERO_00000123_LETRA_A");
     // Values with blanks, ">", quotes, "_" or accents travel encoded and come back.
     const QString cuenta = "Juan Pérez_S.A. <\"x\"> 100% #1 a/b\\c?d&e'f";
     const QString nombre = "Ñandú & Cía";
-    const QString d = DireccionCambioEstado("3", "NCPE", "0001", "00000005", "X", "FCC", "000200000010B", cuenta, nombre);
-    for (QChar c : d) EXPECT_FALSE(c.isSpace() || c == '>' || c == '"' || c == '\'' || c.unicode() > 127) << d.toStdString();
+    const QString d =
+        DireccionCambioEstado("3", "NCPE", "0001", "00000005", "X", "FCC", "000200000010B", cuenta, nombre);
+    for (QChar c : d)
+        EXPECT_FALSE(c.isSpace() || c == '>' || c == '"' || c == '\'' || c.unicode() > 127) << d.toStdString();
     const VinculoPagina v = LeerVinculo("file:///tmp/" + d, {TipoVinculo::CambioEstado});
     EXPECT_EQ(v.Cuenta, cuenta);
     EXPECT_EQ(v.CabNombre, nombre);
     EXPECT_EQ(v.Letra, "X");
     // A letter that is nothing but blanks keeps one blank, so that the id keeps 13 characters.
-    const VinculoPagina b = LeerVinculo(DireccionComprobante("FC", "0001", "00000123", "    "), {TipoVinculo::Comprobante});
+    const VinculoPagina b =
+        LeerVinculo(DireccionComprobante("FC", "0001", "00000123", "    "), {TipoVinculo::Comprobante});
     EXPECT_EQ(b.Letra, " ");
     // Ordinary values come out unchanged.
     EXPECT_EQ(CodificarValorVinculo("1.1.01-A"), "1.1.01-A");
@@ -206,8 +227,8 @@ TEST(VinculoPagina, TypeGroups) {
     EXPECT_EQ(TiposCompra(), QStringList({"FCC", "FPC", "NCC", "NDC", "NCCP", "OC", "RMC"}));
     EXPECT_EQ(TiposReciboPago(), QStringList({"CBFP", "CB", "CBCT", "PG", "OPG", "PGFP"}));
     EXPECT_TRUE(EsTipoVenta("tkfc"));
-    EXPECT_FALSE(EsTipoVenta("OT"));     // the detail window adds it itself
-    EXPECT_FALSE(EsTipoVenta(" FC"));    // compared exactly apart from case
+    EXPECT_FALSE(EsTipoVenta("OT"));   // the detail window adds it itself
+    EXPECT_FALSE(EsTipoVenta(" FC"));  // compared exactly apart from case
     EXPECT_TRUE(EsTipoCompra("rmc"));
     EXPECT_FALSE(EsTipoCompra("FC"));
     EXPECT_TRUE(EsTipoReciboPago("Pg"));

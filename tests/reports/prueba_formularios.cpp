@@ -44,10 +44,10 @@ QString CarpetaFormularios() { return prueba::CarpetaFuentes() + QStringLiteral(
 
 // What poppler reads of a PDF.
 struct Pdf {
-    QString texto;        // pdftotext -layout
+    QString texto;  // pdftotext -layout
     int paginas = 0;
     int imagenes = 0;
-    double ancho = 0;     // first page, mm
+    double ancho = 0;  // first page, mm
 };
 
 QString Correr(const QString& programa, const QStringList& args) {
@@ -72,7 +72,8 @@ Pdf Leer(const QString& archivo) {
     if (pags.hasMatch()) r.paginas = pags.captured(1).toInt();
     const auto tam = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
     if (tam.hasMatch()) r.ancho = tam.captured(1).toDouble() * 25.4 / 72.0;
-    const QStringList imgs = Correr(QStringLiteral("pdfimages"), {QStringLiteral("-list"), archivo}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList imgs = Correr(QStringLiteral("pdfimages"), {QStringLiteral("-list"), archivo})
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     r.imagenes = std::max<int>(0, int(imgs.size()) - 2);
     return r;
 }
@@ -88,10 +89,11 @@ protected:
         ConfiguracionGlobal = TipoConfiguracionGlobal{};
         ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
         SeccionEquipo = ArmarSeccionEquipo();
-        carpeta_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/formularios_") + QUuid::createUuid().toString(QUuid::Id128);
+        carpeta_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/formularios_") +
+                   QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(carpeta_);
         rutaAnterior_ = RutaPrograma;
-        RutaPrograma = carpeta_;   // the QR image of the print data is written here
+        RutaPrograma = carpeta_;  // the QR image of the print data is written here
         clsDatos& d = Datos();
         if (d.Conectado()) d.Desconectar();
         prueba::ConectarBaseVacia(d, GetParam());
@@ -126,34 +128,62 @@ protected:
         Insertar(QStringLiteral("TA_CONFIGURACION"), {{"CLAVE", Lit(clave)}, {"VALOR", Lit(valor)}});
     }
     void Empresa() {
-        for (const auto& [k, v] : std::vector<std::pair<QString, QString>>{
-                 {"NOMBRE", QString::fromUtf8("Talleres del Paraná S.R.L.")}, {"CALLE", "Av. Pellegrini"}, {"NUMERO", "1234"},
-                 {"PISO", " "}, {"Departamento", " "}, {"LOCALIDAD", "Rosario"}, {"CPOSTAL", "2000"},
-                 {"TELEFONO", "(0341) 456-7890"}, {"PROVINCIA", "Santa Fe"}, {"CUIT", "30-71234567-9"},
-                 {"CONDIVA", "1"}, {"NROINGRESOSBRUTOS", "021-123456-7"}, {"INICIOACTIVIDADES", "01/03/2008"},
-                 {"copias_efactura", "2"}})
+        for (const auto& [k, v] :
+             std::vector<std::pair<QString, QString>>{{"NOMBRE", QString::fromUtf8("Talleres del Paraná S.R.L.")},
+                                                      {"CALLE", "Av. Pellegrini"},
+                                                      {"NUMERO", "1234"},
+                                                      {"PISO", " "},
+                                                      {"Departamento", " "},
+                                                      {"LOCALIDAD", "Rosario"},
+                                                      {"CPOSTAL", "2000"},
+                                                      {"TELEFONO", "(0341) 456-7890"},
+                                                      {"PROVINCIA", "Santa Fe"},
+                                                      {"CUIT", "30-71234567-9"},
+                                                      {"CONDIVA", "1"},
+                                                      {"NROINGRESOSBRUTOS", "021-123456-7"},
+                                                      {"INICIOACTIVIDADES", "01/03/2008"},
+                                                      {"copias_efactura", "2"}})
             Config(k, v);
-        Insertar(QStringLiteral("TA_CONDIVA"), {{"Codigo", Lit("   1")}, {"DESCRIPCION", Lit("Responsable Inscripto")}});
-        Insertar(QStringLiteral("MA_CLIENTES"), {{"CODIGO", Lit("C0001")}, {"RAZON_SOCIAL", Lit(QString::fromUtf8("Frigorífico O'Higgins S.A."))},
+        Insertar(QStringLiteral("TA_CONDIVA"),
+                 {{"Codigo", Lit("   1")}, {"DESCRIPCION", Lit("Responsable Inscripto")}});
+        Insertar(QStringLiteral("MA_CLIENTES"), {{"CODIGO", Lit("C0001")},
+                                                 {"RAZON_SOCIAL", Lit(QString::fromUtf8("Frigorífico O'Higgins S.A."))},
                                                  {"CONDIVA", Lit("   1")}});
     }
     // A sales voucher header of the customer above.
-    void Cabecera(const QString& tc, const QString& id, const QString& importe, const QMap<QString, QString>& extra = {}) {
-        QMap<QString, QString> c = {{"TC", Lit(tc)}, {"IDCOMPROBANTE", Lit(id)}, {"IDCOMPLEMENTO", "0"},
-                                    {"SUCURSAL", Lit(id.mid(0, 4))}, {"NUMERO", Lit(id.mid(4, 8))}, {"LETRA", Lit(id.mid(12))},
+    void Cabecera(const QString& tc, const QString& id, const QString& importe,
+                  const QMap<QString, QString>& extra = {}) {
+        QMap<QString, QString> c = {{"TC", Lit(tc)},
+                                    {"IDCOMPROBANTE", Lit(id)},
+                                    {"IDCOMPLEMENTO", "0"},
+                                    {"SUCURSAL", Lit(id.mid(0, 4))},
+                                    {"NUMERO", Lit(id.mid(4, 8))},
+                                    {"LETRA", Lit(id.mid(12))},
                                     {"NOMBRE", Lit(QString::fromUtf8("Frigorífico O'Higgins S.A."))},
-                                    {"DOMICILIO", Lit("Ruta 9 km 300")}, {"LOCALIDAD", Lit("Funes")}, {"CODIGOPOSTAL", Lit("2132")},
-                                    {"CUENTA", Lit("C0001")}, {"FECHA", Lit("15/10/2026")}, {"IMPORTE", importe},
-                                    {"MONEDA", Lit("   1")}, {"documentotipo", Lit("80")},
-                                    {"documentonumero", Lit("30-50001234-5")}, {"CondicionIva", Lit("1")}};
+                                    {"DOMICILIO", Lit("Ruta 9 km 300")},
+                                    {"LOCALIDAD", Lit("Funes")},
+                                    {"CODIGOPOSTAL", Lit("2132")},
+                                    {"CUENTA", Lit("C0001")},
+                                    {"FECHA", Lit("15/10/2026")},
+                                    {"IMPORTE", importe},
+                                    {"MONEDA", Lit("   1")},
+                                    {"documentotipo", Lit("80")},
+                                    {"documentonumero", Lit("30-50001234-5")},
+                                    {"CondicionIva", Lit("1")}};
         for (auto it = extra.begin(); it != extra.end(); ++it) c[it.key()] = it.value();
         Insertar(QStringLiteral("MV_CPTE"), c);
     }
-    void Insumo(const QString& tc, const QString& id, const QString& articulo, const QString& descripcion, const QString& cantidad,
-                const QString& precio, const QMap<QString, QString>& extra = {}) {
-        QMap<QString, QString> c = {{"TC", Lit(tc)}, {"IDCOMPROBANTE", Lit(id)}, {"IDCOMPLEMENTO", "0"},
-                                    {"IDARTICULO", Lit(articulo)}, {"DESCRIPCION", Lit(descripcion)}, {"IDUNIDAD", Lit("  UN")},
-                                    {"CANTIDAD", cantidad}, {"IMPORTE", precio}, {"IMPORTE_S_IVA", precio},
+    void Insumo(const QString& tc, const QString& id, const QString& articulo, const QString& descripcion,
+                const QString& cantidad, const QString& precio, const QMap<QString, QString>& extra = {}) {
+        QMap<QString, QString> c = {{"TC", Lit(tc)},
+                                    {"IDCOMPROBANTE", Lit(id)},
+                                    {"IDCOMPLEMENTO", "0"},
+                                    {"IDARTICULO", Lit(articulo)},
+                                    {"DESCRIPCION", Lit(descripcion)},
+                                    {"IDUNIDAD", Lit("  UN")},
+                                    {"CANTIDAD", cantidad},
+                                    {"IMPORTE", precio},
+                                    {"IMPORTE_S_IVA", precio},
                                     {"TOTAL", QString::number(cantidad.toDouble() * precio.toDouble(), 'f', 2)},
                                     {"ALICIVA", "21"}};
         for (auto it = extra.begin(); it != extra.end(); ++it) c[it.key()] = it.value();
@@ -161,18 +191,28 @@ protected:
     }
     void Tarea(const QString& tc, const QString& id, const QString& codigo, const QString& descripcion, int minutos,
                const QString& valorHora, const QString& total) {
-        Insertar(QStringLiteral("MV_CPTETAREAS"), {{"TC", Lit(tc)}, {"IDCOMPROBANTE", Lit(id)}, {"IDCOMPLEMENTO", "0"},
-                                                   {"IDTAREA", Lit(codigo)}, {"DESCRIPCION", Lit(descripcion)},
-                                                   {"HORAS", QString::number(minutos)}, {"VALORHORA", valorHora},
-                                                   {"valorHora_S_Iva", valorHora}, {"TOTAL", total}});
+        Insertar(QStringLiteral("MV_CPTETAREAS"), {{"TC", Lit(tc)},
+                                                   {"IDCOMPROBANTE", Lit(id)},
+                                                   {"IDCOMPLEMENTO", "0"},
+                                                   {"IDTAREA", Lit(codigo)},
+                                                   {"DESCRIPCION", Lit(descripcion)},
+                                                   {"HORAS", QString::number(minutos)},
+                                                   {"VALORHORA", valorHora},
+                                                   {"valorHora_S_Iva", valorHora},
+                                                   {"TOTAL", total}});
     }
     // Accounts of the payment means and of a retention.
     void Cuentas() {
-        for (const auto& [c, d, m, v] : std::vector<std::tuple<QString, QString, QString, QString>>{
-                 {"1.1.01", "Caja", "EF", ""}, {"1.1.03", "Banco Nacion", "CH", "BC"}, {"1.1.04", "Tarjeta Visa", "TJ", ""},
-                 {"2.1.02", "Retencion Ganancias", "RG", ""}, {"1.3.01", "Deudores", "", ""}})
-            Insertar(QStringLiteral("MA_CUENTAS"), {{"Codigo", Lit(c)}, {"Descripcion", Lit(d)}, {"MedioDePago", Lit(m)},
-                                                   {"TipoVista", v.isEmpty() ? QStringLiteral("NULL") : Lit(v)}});
+        for (const auto& [c, d, m, v] :
+             std::vector<std::tuple<QString, QString, QString, QString>>{{"1.1.01", "Caja", "EF", ""},
+                                                                         {"1.1.03", "Banco Nacion", "CH", "BC"},
+                                                                         {"1.1.04", "Tarjeta Visa", "TJ", ""},
+                                                                         {"2.1.02", "Retencion Ganancias", "RG", ""},
+                                                                         {"1.3.01", "Deudores", "", ""}})
+            Insertar(QStringLiteral("MA_CUENTAS"), {{"Codigo", Lit(c)},
+                                                    {"Descripcion", Lit(d)},
+                                                    {"MedioDePago", Lit(m)},
+                                                    {"TipoVista", v.isEmpty() ? QStringLiteral("NULL") : Lit(v)}});
     }
     // The print rows of a sales voucher, as the print request prepares them.
     void FilasComprobante(const QString& tc, const QString& id) {
@@ -192,7 +232,8 @@ protected:
     // The next print goes to a new PDF file; its path.
     QString Salida() {
         reporte::clsReporte& r = reporte::Reporte();
-        const QString pdf = carpeta_ + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".pdf");
+        const QString pdf =
+            carpeta_ + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".pdf");
         r.Destino = r.DestinoArchivo;
         r.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
         r.AsignarPropiedad(QStringLiteral("PrintFileType"), QStringLiteral("31"));
@@ -209,12 +250,14 @@ const QString kFactura = QStringLiteral("000200000345A");
 // electronic form of its folder, company formulas, lines with their VAT,
 // the VAT breakdown, the total in words, the CAE and the QR image.
 TEST_P(Formularios, FacturaElectronicaAConImpuestosLetrasYQR) {
-    Cabecera("  FC", kFactura, "15125", {{"IMPORTE_S_IVA", "12500"}, {"ALICIVA", "21"}, {"IMPORTEIVA", "2625"},
-                                         {"CodCpteAfip", "1"}});
+    Cabecera("  FC", kFactura, "15125",
+             {{"IMPORTE_S_IVA", "12500"}, {"ALICIVA", "21"}, {"IMPORTEIVA", "2625"}, {"CodCpteAfip", "1"}});
     Insumo("  FC", kFactura, "R-100", "Rodamiento 6205 ZZ", "4", "1250");
     Insumo("  FC", kFactura, "F-220", "Filtro de aceite hidráulico", "2", "3750");
-    Insertar(QStringLiteral("MV_CPTE_ELECTRONICOS"), {{"TC", Lit("  FC")}, {"IDCOMPROBANTE", Lit(kFactura)},
-                                                      {"CAE", Lit("76543210987654")}, {"fecha_CPTE", Lit("15/10/2026")}});
+    Insertar(QStringLiteral("MV_CPTE_ELECTRONICOS"), {{"TC", Lit("  FC")},
+                                                      {"IDCOMPROBANTE", Lit(kFactura)},
+                                                      {"CAE", Lit("76543210987654")},
+                                                      {"fecha_CPTE", Lit("15/10/2026")}});
     Config(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), CarpetaFormularios());
     FilasComprobante(QStringLiteral("FC"), kFactura);
 
@@ -223,20 +266,36 @@ TEST_P(Formularios, FacturaElectronicaAConImpuestosLetrasYQR) {
     QString seleccion;
     int destino = reporte::Reporte().DestinoArchivo;
     bool contable = false;
-    impresion::ImprimirComprobante(QStringLiteral("FC"), kFactura, QStringLiteral("0"), QStringLiteral("FC"), orden, seleccion,
-                                   {QString()}, destino, false, QString(), QString(), contable, true);
+    impresion::ImprimirComprobante(QStringLiteral("FC"), kFactura, QStringLiteral("0"), QStringLiteral("FC"), orden,
+                                   seleccion, {QString()}, destino, false, QString(), QString(), contable, true);
     ASSERT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
     const Pdf p = Leer(pdf);
     const QString t = Plano(p.texto);
     EXPECT_EQ(p.paginas, 1);
-    for (const char* esperado :
-         {"FACTURA", "COD. 01", "Talleres del Paraná S.R.L.", "CUIT:30-71234567-9", "IVA:Responsable Inscripto",
-          "Ingresos Brutos: 021-123456-7", "Inicio de Actividades:", "ORIGINAL", "N° 0002-00000345",
-          "Frigorífico O'Higgins S.A.", "30-50001234-5", "Rodamiento 6205 ZZ", "Filtro de aceite hidráulico",
-          "1.250,00", "7.500,00", "Subtotal neto 12.500,00", "IVA 21% 2.625,00", "TOTAL 15.125,00",
-          "Son: quince mil ciento veinticinco", "CAE N°: 76543210987654", "Comprobante Autorizado"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n" << t.toStdString();
-    EXPECT_GE(p.imagenes, 1);   // the QR code
+    for (const char* esperado : {"FACTURA",
+                                 "COD. 01",
+                                 "Talleres del Paraná S.R.L.",
+                                 "CUIT:30-71234567-9",
+                                 "IVA:Responsable Inscripto",
+                                 "Ingresos Brutos: 021-123456-7",
+                                 "Inicio de Actividades:",
+                                 "ORIGINAL",
+                                 "N° 0002-00000345",
+                                 "Frigorífico O'Higgins S.A.",
+                                 "30-50001234-5",
+                                 "Rodamiento 6205 ZZ",
+                                 "Filtro de aceite hidráulico",
+                                 "1.250,00",
+                                 "7.500,00",
+                                 "Subtotal neto 12.500,00",
+                                 "IVA 21% 2.625,00",
+                                 "TOTAL 15.125,00",
+                                 "Son: quince mil ciento veinticinco",
+                                 "CAE N°: 76543210987654",
+                                 "Comprobante Autorizado"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n"
+                                                                                  << t.toStdString();
+    EXPECT_GE(p.imagenes, 1);  // the QR code
     // a tax the voucher does not carry (Null) prints no line
     EXPECT_FALSE(t.contains(QStringLiteral("Impuestos internos")));
 }
@@ -246,11 +305,13 @@ TEST_P(Formularios, FacturaElectronicaAConImpuestosLetrasYQR) {
 TEST_P(Formularios, FacturaLargaRepiteLaCabeceraYCuentaLasHojas) {
     Cabecera("  FC", kFactura, "121000", {{"IMPORTE_S_IVA", "100000"}, {"ALICIVA", "21"}, {"IMPORTEIVA", "21000"}});
     for (int i = 1; i <= 70; ++i)
-        Insumo("  FC", kFactura, QStringLiteral("A-%1").arg(i), QStringLiteral("Artículo número %1").arg(i), "1", "1000");
+        Insumo("  FC", kFactura, QStringLiteral("A-%1").arg(i), QStringLiteral("Artículo número %1").arg(i), "1",
+               "1000");
     FilasComprobante(QStringLiteral("FC"), kFactura);
     const Pdf p = Imprimir(QStringLiteral("FC-A"),
                            QStringLiteral(" {V_MV_CPTE.TC} = '  FC' AND {V_MV_CPTE.IDCOMPROBANTE} = '") + kFactura +
-                               QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = ") + Lit(ClaveEquipo()),
+                               QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = ") +
+                               Lit(ClaveEquipo()),
                            {QStringLiteral("NombreEmpresa = 'Talleres'"), QStringLiteral("Encabezado = 'DUPLICADO'")});
     ASSERT_EQ(p.paginas, 2);
     const QStringList hojas = p.texto.split(QLatin1Char('\f'));
@@ -275,38 +336,50 @@ TEST_P(Formularios, ReciboConMediosDePago) {
     Cabecera("  FC", QStringLiteral("000100000002A"), "700");
     Cabecera("  CB", kRecibo, "1200");
     auto aplicacion = [&](const QString& origen, const QString& importe) {
-        Insertar(QStringLiteral("MV_APLICACION"),
-                 {{"CUENTA", Lit("C0001")}, {"TC", Lit("CB")}, {"SUCURSAL", Lit(kRecibo.mid(0, 4))}, {"NUMERO", Lit(kRecibo.mid(4, 8))},
-                  {"LETRA", Lit("X")}, {"IDCOMPROBANTE", Lit(kRecibo)}, {"TCO_ORIGEN", Lit("FC")},
-                  {"SUCURSAL_ORIGEN", Lit(origen.mid(0, 4))}, {"NUMERO_ORIGEN", Lit(origen.mid(4, 8))}, {"LETRA_ORIGEN", Lit("A")},
-                  {"IDCOMPROBANTE_ORIGEN", Lit(origen)}, {"IMPORTE", importe}, {"TC_PRINT", Lit("  CB")},
-                  {"IDCOMPROBANTE_PRINT", Lit(kRecibo)}});
+        Insertar(QStringLiteral("MV_APLICACION"), {{"CUENTA", Lit("C0001")},
+                                                   {"TC", Lit("CB")},
+                                                   {"SUCURSAL", Lit(kRecibo.mid(0, 4))},
+                                                   {"NUMERO", Lit(kRecibo.mid(4, 8))},
+                                                   {"LETRA", Lit("X")},
+                                                   {"IDCOMPROBANTE", Lit(kRecibo)},
+                                                   {"TCO_ORIGEN", Lit("FC")},
+                                                   {"SUCURSAL_ORIGEN", Lit(origen.mid(0, 4))},
+                                                   {"NUMERO_ORIGEN", Lit(origen.mid(4, 8))},
+                                                   {"LETRA_ORIGEN", Lit("A")},
+                                                   {"IDCOMPROBANTE_ORIGEN", Lit(origen)},
+                                                   {"IMPORTE", importe},
+                                                   {"TC_PRINT", Lit("  CB")},
+                                                   {"IDCOMPROBANTE_PRINT", Lit(kRecibo)}});
     };
     aplicacion(QStringLiteral("000100000001A"), "500");
     aplicacion(QStringLiteral("000100000002A"), "700");
     auto linea = [&](const QString& c, const QString& importe, const QMap<QString, QString>& extra) {
-        QMap<QString, QString> m = {{"TC", Lit("  CB")}, {"SUCURSAL", Lit("0001")}, {"NUMERO", Lit("00000010")}, {"LETRA", Lit("X")},
-                                    {"CUENTA", Lit(c)}, {"IMPORTE", importe}, {"[DEBE-HABER]", Lit("D")}};
+        QMap<QString, QString> m = {{"TC", Lit("  CB")},       {"SUCURSAL", Lit("0001")}, {"NUMERO", Lit("00000010")},
+                                    {"LETRA", Lit("X")},       {"CUENTA", Lit(c)},        {"IMPORTE", importe},
+                                    {"[DEBE-HABER]", Lit("D")}};
         for (auto it = extra.begin(); it != extra.end(); ++it) m[it.key()] = it.value();
         Insertar(QStringLiteral("MV_ASIENTOS"), m);
     };
     linea("1.1.01", "300", {});
-    linea("1.1.03", "600", {{"NROCOMPROBANTEBANCARIO", Lit("45678901")}, {"IdBanco", Lit("   1")}, {"VENCIMIENTO", Lit("30/11/2026")}});
+    linea("1.1.03", "600",
+          {{"NROCOMPROBANTEBANCARIO", Lit("45678901")}, {"IdBanco", Lit("   1")}, {"VENCIMIENTO", Lit("30/11/2026")}});
     linea("1.1.04", "300", {{"TJ_NroCupon", Lit("cup-778")}, {"TJ_Cuotas", "3"}});
     QStringList formulas{QString()};
-    GeneraAuxiliarRecibo_PagoCobranza(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("X"),
-                                      QString(), formulas, 1, -1);
+    GeneraAuxiliarRecibo_PagoCobranza(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000010"),
+                                      QStringLiteral("X"), QString(), formulas, 1, -1);
     formulas.prepend(QStringLiteral("NombreEmpresa = 'Talleres del Litoral'"));
     const Pdf p = Imprimir(QStringLiteral("CB-X"),
                            QStringLiteral(" {AUX_MV_CPTE.TC} = '  CB' AND  {AUX_MV_CPTE.IDCOMPROBANTE} = '") + kRecibo +
-                               QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = 0 AND  {AUX_MV_CPTE.USUARIO} = ") + Lit(SeccionEquipo),
+                               QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = 0 AND  {AUX_MV_CPTE.USUARIO} = ") +
+                               Lit(SeccionEquipo),
                            formulas);
     const QString t = Plano(p.texto);
     EXPECT_EQ(p.paginas, 1);
     for (const char* esperado : {"RECIBO", "ORIGINAL", "Recibimos de: Frigorífico O'Higgins S.A.", "N° 0001-00000010",
-                                 "FC-000100000001A", "FC-000100000002A", "Caja", "Banco Nacion", "45678901", "Tarjeta Visa",
-                                 "cup-778", "Cuotas 3", "TOTAL VALORES 1.200,00", "mil doscientos"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n" << t.toStdString();
+                                 "FC-000100000001A", "FC-000100000002A", "Caja", "Banco Nacion", "45678901",
+                                 "Tarjeta Visa", "cup-778", "Cuotas 3", "TOTAL VALORES 1.200,00", "mil doscientos"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n"
+                                                                                  << t.toStdString();
 }
 
 const QString kPago = QStringLiteral("000100000020X");
@@ -315,47 +388,70 @@ const QString kPago = QStringLiteral("000100000020X");
 // certificate printed from the same voucher.
 TEST_P(Formularios, OrdenDePagoYSuCertificadoDeRetencion) {
     Cuentas();
-    Insertar(QStringLiteral("MV_CPTECPRA"), {{"TC", Lit(" FCC")}, {"IDCOMPROBANTE", Lit("000300004567A")}, {"SUCURSAL", Lit("0003")},
-                                             {"NUMERO", Lit("00004567")}, {"LETRA", Lit("A")}, {"FECHA", Lit("01/10/2026")},
+    Insertar(QStringLiteral("MV_CPTECPRA"), {{"TC", Lit(" FCC")},
+                                             {"IDCOMPROBANTE", Lit("000300004567A")},
+                                             {"SUCURSAL", Lit("0003")},
+                                             {"NUMERO", Lit("00004567")},
+                                             {"LETRA", Lit("A")},
+                                             {"FECHA", Lit("01/10/2026")},
                                              {"IMPORTE", "50000"}});
-    Cabecera(" OPG", kPago, "50000", {{"NOMBRE", Lit("Rulemanes Rosario S.A.")}, {"documentonumero", Lit("30-69999999-1")},
-                                      {"RETGAN_IMPORTE", "1250"}});
-    Insertar(QStringLiteral("MV_APLICACION"),
-             {{"TC", Lit("OPG")}, {"SUCURSAL", Lit("0001")}, {"NUMERO", Lit("00000020")}, {"LETRA", Lit("X")},
-              {"IDCOMPROBANTE", Lit(kPago)}, {"TCO_ORIGEN", Lit("FCC")}, {"SUCURSAL_ORIGEN", Lit("0003")},
-              {"NUMERO_ORIGEN", Lit("00004567")}, {"LETRA_ORIGEN", Lit("A")}, {"IDCOMPROBANTE_ORIGEN", Lit("000300004567A")},
-              {"IMPORTE", "50000"}, {"TC_PRINT", Lit(" OPG")}, {"IDCOMPROBANTE_PRINT", Lit(kPago)}});
+    Cabecera(" OPG", kPago, "50000",
+             {{"NOMBRE", Lit("Rulemanes Rosario S.A.")},
+              {"documentonumero", Lit("30-69999999-1")},
+              {"RETGAN_IMPORTE", "1250"}});
+    Insertar(QStringLiteral("MV_APLICACION"), {{"TC", Lit("OPG")},
+                                               {"SUCURSAL", Lit("0001")},
+                                               {"NUMERO", Lit("00000020")},
+                                               {"LETRA", Lit("X")},
+                                               {"IDCOMPROBANTE", Lit(kPago)},
+                                               {"TCO_ORIGEN", Lit("FCC")},
+                                               {"SUCURSAL_ORIGEN", Lit("0003")},
+                                               {"NUMERO_ORIGEN", Lit("00004567")},
+                                               {"LETRA_ORIGEN", Lit("A")},
+                                               {"IDCOMPROBANTE_ORIGEN", Lit("000300004567A")},
+                                               {"IMPORTE", "50000"},
+                                               {"TC_PRINT", Lit(" OPG")},
+                                               {"IDCOMPROBANTE_PRINT", Lit(kPago)}});
     for (const auto& [c, importe] : std::vector<std::pair<QString, QString>>{{"1.1.01", "48750"}, {"2.1.02", "1250"}})
-        Insertar(QStringLiteral("MV_ASIENTOS"), {{"TC", Lit(" OPG")}, {"SUCURSAL", Lit("0001")}, {"NUMERO", Lit("00000020")},
-                                                 {"LETRA", Lit("X")}, {"CUENTA", Lit(c)}, {"IMPORTE", importe},
+        Insertar(QStringLiteral("MV_ASIENTOS"), {{"TC", Lit(" OPG")},
+                                                 {"SUCURSAL", Lit("0001")},
+                                                 {"NUMERO", Lit("00000020")},
+                                                 {"LETRA", Lit("X")},
+                                                 {"CUENTA", Lit(c)},
+                                                 {"IMPORTE", importe},
                                                  {"[DEBE-HABER]", Lit("H")}});
     QStringList formulas{QString()};
-    GeneraAuxiliarRecibo_PagoCobranza(QStringLiteral("OPG"), QStringLiteral("0001"), QStringLiteral("00000020"), QStringLiteral("X"),
-                                      QString(), formulas, 1, -1);
-    const QStringList empresa{QStringLiteral("NombreEmpresa = 'Talleres del Litoral'"), QStringLiteral("CUIT= 'CUIT:30-71234567-9'"),
-                              QStringLiteral("Direccion = 'Av. Pellegrini 1234   '"), QStringLiteral("Localidad= 'Rosario'")};
+    GeneraAuxiliarRecibo_PagoCobranza(QStringLiteral("OPG"), QStringLiteral("0001"), QStringLiteral("00000020"),
+                                      QStringLiteral("X"), QString(), formulas, 1, -1);
+    const QStringList empresa{
+        QStringLiteral("NombreEmpresa = 'Talleres del Litoral'"), QStringLiteral("CUIT= 'CUIT:30-71234567-9'"),
+        QStringLiteral("Direccion = 'Av. Pellegrini 1234   '"), QStringLiteral("Localidad= 'Rosario'")};
     const Pdf op = Imprimir(QStringLiteral("OPG-X"),
                             QStringLiteral("{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '") + kPago +
                                 QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = ") + Lit(SeccionEquipo),
                             empresa + formulas);
     const QString t = Plano(op.texto);
     EXPECT_EQ(op.paginas, 1);
-    for (const char* esperado : {"ORDEN DE PAGO", "Páguese a: Rulemanes Rosario S.A.", "FCC-000300004567A", "Caja",
-                                 "Retención Ganancias 1.250,00", "Retenciones practicadas", "Impuesto a las Ganancias 1.250,00"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n" << t.toStdString();
+    for (const char* esperado :
+         {"ORDEN DE PAGO", "Páguese a: Rulemanes Rosario S.A.", "FCC-000300004567A", "Caja",
+          "Retención Ganancias 1.250,00", "Retenciones practicadas", "Impuesto a las Ganancias 1.250,00"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n"
+                                                                                  << t.toStdString();
     // retentions not made (Null) print no line
     EXPECT_FALSE(t.contains(QStringLiteral("Impuesto al Valor Agregado")));
 
-    const Pdf cert = Imprimir(QStringLiteral("RETIGAN"),
-                              QStringLiteral("{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '") + kPago + QLatin1Char('\''),
-                              empresa);
+    const Pdf cert = Imprimir(
+        QStringLiteral("RETIGAN"),
+        QStringLiteral("{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '") + kPago + QLatin1Char('\''),
+        empresa);
     const QString c = Plano(cert.texto);
     EXPECT_EQ(cert.paginas, 1);
-    for (const char* esperado : {"CERTIFICADO DE RETENCIÓN", "IMPUESTO A LAS GANANCIAS", "AGENTE DE RETENCIÓN",
-                                 "Razón social: Talleres del Litoral", "CUIT:30-71234567-9", "SUJETO RETENIDO",
-                                 "Rulemanes Rosario S.A.", "30-69999999-1", "Importe del pago: 50.000,00",
-                                 "IMPORTE RETENIDO: 1.250,00"})
-        EXPECT_TRUE(c.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n" << c.toStdString();
+    for (const char* esperado :
+         {"CERTIFICADO DE RETENCIÓN", "IMPUESTO A LAS GANANCIAS", "AGENTE DE RETENCIÓN",
+          "Razón social: Talleres del Litoral", "CUIT:30-71234567-9", "SUJETO RETENIDO", "Rulemanes Rosario S.A.",
+          "30-69999999-1", "Importe del pago: 50.000,00", "IMPORTE RETENIDO: 1.250,00"})
+        EXPECT_TRUE(c.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n"
+                                                                                  << c.toStdString();
 }
 
 // An entry printed as the entry printout selects it, plain, on a roll and
@@ -364,36 +460,56 @@ TEST_P(Formularios, AsientoSimpleEnRolloYConCentrosDeCosto) {
     Insertar(QStringLiteral("MA_CUENTAS"), {{"Codigo", Lit("5.1.01")}, {"Descripcion", Lit("Sueldos y jornales")}});
     Insertar(QStringLiteral("MA_CUENTAS"), {{"Codigo", Lit("2.1.09")}, {"Descripcion", Lit("Sueldos a pagar")}});
     Insertar(QStringLiteral("TA_CCOSTO"), {{"CODIGO", Lit("   1")}, {"DESCRIPCION", Lit("Taller")}});
-    Insertar(QStringLiteral("TA_CCOSTO"), {{"CODIGO", Lit("   2")}, {"DESCRIPCION", Lit(QString::fromUtf8("Administración"))}});
+    Insertar(QStringLiteral("TA_CCOSTO"),
+             {{"CODIGO", Lit("   2")}, {"DESCRIPCION", Lit(QString::fromUtf8("Administración"))}});
     auto linea = [&](int sec, const QString& cuenta, const QString& dh, const QString& importe) {
-        Insertar(QStringLiteral("MV_ASIENTOS"),
-                 {{"TC", Lit("NCPE")}, {"SUCURSAL", Lit("0001")}, {"NUMERO", Lit("00000123")}, {"LETRA", Lit("   X")},
-                  {"SECUENCIA", QString::number(sec)}, {"CUENTA", Lit(cuenta)}, {"[DEBE-HABER]", Lit(dh)}, {"IMPORTE", importe},
-                  {"FECHA", Lit("31/10/2026")}, {"MES_OPERATIVO", "3"}, {"[NUMERO ASIENTO]", "45"}, {"PERIODO", "2021"},
-                  {"Detalle", Lit("Liquidación octubre")}});
+        Insertar(QStringLiteral("MV_ASIENTOS"), {{"TC", Lit("NCPE")},
+                                                 {"SUCURSAL", Lit("0001")},
+                                                 {"NUMERO", Lit("00000123")},
+                                                 {"LETRA", Lit("   X")},
+                                                 {"SECUENCIA", QString::number(sec)},
+                                                 {"CUENTA", Lit(cuenta)},
+                                                 {"[DEBE-HABER]", Lit(dh)},
+                                                 {"IMPORTE", importe},
+                                                 {"FECHA", Lit("31/10/2026")},
+                                                 {"MES_OPERATIVO", "3"},
+                                                 {"[NUMERO ASIENTO]", "45"},
+                                                 {"PERIODO", "2021"},
+                                                 {"Detalle", Lit("Liquidación octubre")}});
     };
     linea(1, "5.1.01", "D", "800000");
     linea(2, "2.1.09", "H", "800000");
-    for (const auto& [cc, pct, importe] : std::vector<std::tuple<QString, QString, QString>>{{"   1", "75", "600000"}, {"   2", "25", "200000"}})
-        Insertar(QStringLiteral("MV_ASIENTOSCCOSTO"), {{"PERIODO", "2021"}, {"[NUMERO ASIENTO]", "45"}, {"[DEBE-HABER]", Lit("D")},
-                                                       {"MES_OPERATIVO", "3"}, {"CUENTA", Lit("5.1.01")}, {"SECUENCIA", "1"},
-                                                       {"CCosto", Lit(cc)}, {"Porcentaje", pct}, {"Importe", importe}});
-    const QString sel = impresion::SeleccionAsiento(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000123"),
-                                                    QStringLiteral("X"), QStringLiteral("3"), QStringLiteral("45"), QVariant(2021));
-    const QStringList formulas{QString::fromUtf8("EMPRESA = 'Talleres del Paraná'"), QStringLiteral("ENQUEMONEDA = '1'")};
-    const QStringList comunes{"Talleres del Paraná", "Asiento N° 45", "5.1.01", "Sueldos y jornales", "2.1.09", "Sueldos a pagar",
-                              "800.000,00"};
+    for (const auto& [cc, pct, importe] :
+         std::vector<std::tuple<QString, QString, QString>>{{"   1", "75", "600000"}, {"   2", "25", "200000"}})
+        Insertar(QStringLiteral("MV_ASIENTOSCCOSTO"), {{"PERIODO", "2021"},
+                                                       {"[NUMERO ASIENTO]", "45"},
+                                                       {"[DEBE-HABER]", Lit("D")},
+                                                       {"MES_OPERATIVO", "3"},
+                                                       {"CUENTA", Lit("5.1.01")},
+                                                       {"SECUENCIA", "1"},
+                                                       {"CCosto", Lit(cc)},
+                                                       {"Porcentaje", pct},
+                                                       {"Importe", importe}});
+    const QString sel =
+        impresion::SeleccionAsiento(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000123"),
+                                    QStringLiteral("X"), QStringLiteral("3"), QStringLiteral("45"), QVariant(2021));
+    const QStringList formulas{QString::fromUtf8("EMPRESA = 'Talleres del Paraná'"),
+                               QStringLiteral("ENQUEMONEDA = '1'")};
+    const QStringList comunes{"Talleres del Paraná", "Asiento N° 45", "5.1.01", "Sueldos y jornales", "2.1.09",
+                              "Sueldos a pagar",     "800.000,00"};
 
     const Pdf simple = Imprimir(QStringLiteral("Asientos"), sel, formulas);
     EXPECT_EQ(simple.paginas, 1);
-    for (const QString& e : comunes) EXPECT_TRUE(Plano(simple.texto).contains(e)) << e.toStdString() << "\n" << simple.texto.toStdString();
+    for (const QString& e : comunes)
+        EXPECT_TRUE(Plano(simple.texto).contains(e)) << e.toStdString() << "\n" << simple.texto.toStdString();
     EXPECT_FALSE(simple.texto.contains(QStringLiteral("Administración")));
     EXPECT_NEAR(simple.ancho, 210, 1);
 
     const Pdf rollo = Imprimir(QStringLiteral("Asientos_80mm"), sel, formulas);
     EXPECT_EQ(rollo.paginas, 1);
     EXPECT_NEAR(rollo.ancho, 80, 1);
-    for (const QString& e : comunes) EXPECT_TRUE(Plano(rollo.texto).contains(e)) << e.toStdString() << "\n" << rollo.texto.toStdString();
+    for (const QString& e : comunes)
+        EXPECT_TRUE(Plano(rollo.texto).contains(e)) << e.toStdString() << "\n" << rollo.texto.toStdString();
 
     const Pdf cc = Imprimir(QStringLiteral("AsientoCCosto"), sel, formulas);
     const QString t = Plano(cc.texto);
@@ -412,8 +528,8 @@ TEST_P(Formularios, ComandaEnRollo) {
     Insumo("  PE", kPedido, "P-1", "Milanesa napolitana", "2", "0");
     Insumo("  PE", kPedido, "P-2", "Papas fritas", "3", "0");
     FilasComprobante(QStringLiteral("PE"), kPedido);
-    const Pdf p = Imprimir(QStringLiteral("COMANDA"),
-                           QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + kPedido + QStringLiteral("' AND {V_MV_CPTE.TC} = 'PE'"));
+    const Pdf p = Imprimir(QStringLiteral("COMANDA"), QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + kPedido +
+                                                          QStringLiteral("' AND {V_MV_CPTE.TC} = 'PE'"));
     EXPECT_EQ(p.paginas, 1);
     EXPECT_NEAR(p.ancho, 80, 1);
     const QString t = Plano(p.texto);
@@ -427,28 +543,31 @@ const QString kOrden = QStringLiteral("000100000555X");
 // only where their quantity does; the workshop copy shows no amounts.
 TEST_P(Formularios, OrdenDeTrabajoConSeriesYLotes) {
     Insertar(QStringLiteral("TA_TECNICOS"), {{"IDTECNICO", Lit("   7")}, {"NOMBRE", Lit("Ramiro Benítez")}});
-    Cabecera("  OT", kOrden, "54450", {{"MODELO", Lit("Compresor Atlas GA-30")}, {"SERIE", Lit("AII-778812")},
-                                       {"IDTECNICO", Lit("   7")}});
+    Cabecera("  OT", kOrden, "54450",
+             {{"MODELO", Lit("Compresor Atlas GA-30")}, {"SERIE", Lit("AII-778812")}, {"IDTECNICO", Lit("   7")}});
     Tarea("  OT", kOrden, "   1", "Diagnóstico", 90, "18000", "27000");
     Insumo("  OT", kOrden, "R-100", "Rodamiento 6205 ZZ", "7", "1250",
            {{"Nro_Lote", Lit("L01|L02|L03")}, {"Nro_Serie", Lit("5|0|2")}});
-    Insumo("  OT", kOrden, "S-9", "Sello mecánico", "1", "18700", {{"Nro_Lote", Lit("SN-99871")}, {"Nro_Serie", Lit("1")}});
+    Insumo("  OT", kOrden, "S-9", "Sello mecánico", "1", "18700",
+           {{"Nro_Lote", Lit("SN-99871")}, {"Nro_Serie", Lit("1")}});
     FilasComprobante(QStringLiteral("OT"), kOrden);
     const QString sel = QStringLiteral(" {V_MV_CPTE.TC} = '  OT' AND {V_MV_CPTE.IDCOMPROBANTE} = '") + kOrden +
-                        QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = ") + Lit(ClaveEquipo());
+                        QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = ") +
+                        Lit(ClaveEquipo());
     const Pdf p = Imprimir(QStringLiteral("OT-X"), sel, {QStringLiteral("NombreEmpresa = 'Talleres'")});
     EXPECT_EQ(p.paginas, 1);
     const QString t = Plano(p.texto);
-    for (const char* e : {"ORDEN DE TRABAJO", "Compresor Atlas GA-30", "AII-778812", "Ramiro Benítez",
-                          "Detalles de Tareas a Realizar", "Diagnóstico", "Insumos - Materiales a Utilizar - Productos",
-                          "Rodamiento 6205 ZZ", "Serie / Lote: L01 L03", "Serie / Lote: SN-99871", "Mano de obra 27.000,00",
-                          "Repuestos e insumos 27.450,00", "TOTAL 54.450,00"})
+    for (const char* e :
+         {"ORDEN DE TRABAJO", "Compresor Atlas GA-30", "AII-778812", "Ramiro Benítez", "Detalles de Tareas a Realizar",
+          "Diagnóstico", "Insumos - Materiales a Utilizar - Productos", "Rodamiento 6205 ZZ", "Serie / Lote: L01 L03",
+          "Serie / Lote: SN-99871", "Mano de obra 27.000,00", "Repuestos e insumos 27.450,00", "TOTAL 54.450,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("L02")));
 
     const Pdf copia = Imprimir(QStringLiteral("OT-X2"), sel, {QStringLiteral("NombreEmpresa = 'Talleres'")});
     const QString c = Plano(copia.texto);
-    for (const char* e : {"ORDEN DE TRABAJO", "Copia para el taller", "Rodamiento 6205 ZZ", "L01 L03", "SN-99871", "Diagnóstico"})
+    for (const char* e :
+         {"ORDEN DE TRABAJO", "Copia para el taller", "Rodamiento 6205 ZZ", "L01 L03", "SN-99871", "Diagnóstico"})
         EXPECT_TRUE(c.contains(QString::fromUtf8(e))) << e << "\n" << c.toStdString();
     EXPECT_FALSE(c.contains(QStringLiteral("54.450")));
     EXPECT_FALSE(c.contains(QStringLiteral("1.250,00")));
@@ -473,9 +592,7 @@ TEST(FormulariosEstandar, TodosSeCarganConSusSubreportes) {
             const reporte::Definicion def = reporte::MotorReporte::Instancia().Cargar(CarpetaFormularios() + a);
             for (const QString& s : def.Subreportes())
                 EXPECT_NO_THROW(reporte::MotorReporte::Instancia().Cargar(s)) << s.toStdString();
-        } catch (const ErrorLibreria& e) {
-            ADD_FAILURE() << e.Descripcion.toStdString();
-        }
+        } catch (const ErrorLibreria& e) { ADD_FAILURE() << e.Descripcion.toStdString(); }
     }
     reporte::Reporte().Ruta.clear();
 }
@@ -485,22 +602,26 @@ TEST(FormulariosEstandar, TodosSeCarganConSusSubreportes) {
 // folder (its own file or the form of its voucher type), and the electronic
 // vouchers find their forms with and without QR.
 TEST(FormulariosEstandar, CadaClaveTieneSuFormulario) {
-    QStringList claves = {"STK5",   "STK7",          "STK5CLIENTE",    "ParteConsumoPE", "IR-OC",     "COMANDA",
-                          "COMANDA_COCINA", "COMANDA_BAR", "COMANDA_BAR2", "LiqOPG",         "AutOT",     "RETIGAN",
-                          "RETIBR", "RETIVA",        "RETSUSS",        "RP_MV_3ros",     "RP_Liq_Com", "RP_CIERRECAJA",
-                          "Asientos", "Asientos_80mm", "AsientoCCosto", "AsientoSueldosCC", "OPGSR",   "opSub",
-                          "RP_CPTESER", "RP_CpteObs", "rp_cierrecajasr", "rp_cierrecajasrc", "OT-X2", "STK5-X", "STK7-X"};
-    const QStringList tipos = {"OT", "PR",  "RM",  "FC", "FCE", "NC",  "NCFP", "ND",   "FP",  "NP",  "GF",  "TK",   "TKFC",
-                               "REC", "OP", "OPG", "PG", "PGFP", "CB", "CBCT", "CBFP", "RMC", "OC", "FCC",
-                               "NCC", "LNCC", "NCCP", "NDC", "LNDC", "FPC", "LQCO"};
+    QStringList claves = {
+        "STK5",           "STK7",          "STK5CLIENTE",     "ParteConsumoPE",   "IR-OC",      "COMANDA",
+        "COMANDA_COCINA", "COMANDA_BAR",   "COMANDA_BAR2",    "LiqOPG",           "AutOT",      "RETIGAN",
+        "RETIBR",         "RETIVA",        "RETSUSS",         "RP_MV_3ros",       "RP_Liq_Com", "RP_CIERRECAJA",
+        "Asientos",       "Asientos_80mm", "AsientoCCosto",   "AsientoSueldosCC", "OPGSR",      "opSub",
+        "RP_CPTESER",     "RP_CpteObs",    "rp_cierrecajasr", "rp_cierrecajasrc", "OT-X2",      "STK5-X",
+        "STK7-X"};
+    const QStringList tipos = {"OT", "PR",   "RM",  "FC",   "FCE",  "NC",  "NCFP", "ND",  "FP",   "NP",   "GF",
+                               "TK", "TKFC", "REC", "OP",   "OPG",  "PG",  "PGFP", "CB",  "CBCT", "CBFP", "RMC",
+                               "OC", "FCC",  "NCC", "LNCC", "NCCP", "NDC", "LNDC", "FPC", "LQCO"};
     for (const QString& t : tipos)
         for (const char* l : {"A", "B", "C", "E", "R", "X"}) claves << t + QLatin1Char('-') + QLatin1String(l);
     for (const char* t : {"FC", "NC", "ND", "FCE"})
         for (const char* l : {"A", "B", "C"}) {
-            claves << QStringLiteral("e%1-%2.RPT").arg(QLatin1String(t), QLatin1String(l)) << QStringLiteral("e%1-%2_SINQR.RPT").arg(QLatin1String(t), QLatin1String(l));
+            claves << QStringLiteral("e%1-%2.RPT").arg(QLatin1String(t), QLatin1String(l))
+                   << QStringLiteral("e%1-%2_SINQR.RPT").arg(QLatin1String(t), QLatin1String(l));
         }
     for (const char* l : {"A", "B", "C", "E"})
-        for (const char* t : {"FC", "NC", "ND"}) claves << QStringLiteral("e%1-%2.RPT").arg(QLatin1String(t), QLatin1String(l));
+        for (const char* t : {"FC", "NC", "ND"})
+            claves << QStringLiteral("e%1-%2.RPT").arg(QLatin1String(t), QLatin1String(l));
 
     reporte::Reporte().Ruta = CarpetaFormularios();
     QStringList mensajes;
@@ -512,7 +633,7 @@ TEST(FormulariosEstandar, CadaClaveTieneSuFormulario) {
         SCOPED_TRACE(clave.toStdString());
         QString archivo;
         if (clave.endsWith(QLatin1String(".RPT"))) {
-            archivo = CarpetaFormularios() + clave;   // the electronic forms are named whole
+            archivo = CarpetaFormularios() + clave;  // the electronic forms are named whole
         } else {
             QString vacio;
             // Purchase keys fall back on their type's form before the common
@@ -520,7 +641,8 @@ TEST(FormulariosEstandar, CadaClaveTieneSuFormulario) {
             archivo = impresion::ResolverArchivoReporte(vacio, clave);
         }
         EXPECT_TRUE(QFileInfo(archivo).isFile()) << archivo.toStdString();
-        EXPECT_TRUE(QFileInfo(archivo).absolutePath() + QLatin1Char('/') == CarpetaFormularios()) << archivo.toStdString();
+        EXPECT_TRUE(QFileInfo(archivo).absolutePath() + QLatin1Char('/') == CarpetaFormularios())
+            << archivo.toStdString();
         EXPECT_NO_THROW(reporte::MotorReporte::Instancia().Cargar(archivo));
     }
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
@@ -555,11 +677,13 @@ TEST_P(FormulariosDemo, LasFilasDeReportesDelDemoNombranFormularios) {
     }
     EXPECT_GE(filas, 9);
     const QString efactura = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")).trimmed();
-    EXPECT_TRUE(QFileInfo(Utilidades().ConBarra(efactura) + QStringLiteral("eFC-A.RPT")).isFile()) << efactura.toStdString();
+    EXPECT_TRUE(QFileInfo(Utilidades().ConBarra(efactura) + QStringLiteral("eFC-A.RPT")).isFile())
+        << efactura.toStdString();
     reporte::Reporte().Ruta.clear();
     d.Desconectar();
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, FormulariosDemo, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, FormulariosDemo, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 
 }  // namespace

@@ -38,7 +38,7 @@ public:
     OperadorSimulado(const OperadorSimulado&) = delete;
     OperadorSimulado& operator=(const OperadorSimulado&) = delete;
 
-    QStringList Textos() const;   // the texts of `vistos`, in order
+    QStringList Textos() const;  // the texts of `vistos`, in order
 
     QList<MensajeVisto> vistos;
     std::function<int(const MensajeVisto&)> Decidir;
@@ -58,8 +58,8 @@ public:
     TrazaSql(const TrazaSql&) = delete;
     TrazaSql& operator=(const TrazaSql&) = delete;
 
-    QStringList Nuevas();        // statements since the last call, in order
-    QStringList Todas() const;   // every statement since the trace began
+    QStringList Nuevas();       // statements since the last call, in order
+    QStringList Todas() const;  // every statement since the trace began
     const QString& Archivo() const { return archivo_; }
 
 private:
@@ -116,8 +116,8 @@ protected:
     }
 
     void TrazarSentencias();
-    QStringList Sentencias();      // statements built since the last call
-    QStringList Traza() const;     // every statement since the trace began
+    QStringList Sentencias();   // statements built since the last call
+    QStringList Traza() const;  // every statement since the trace began
 
     QStringList mensajes;
     int respuestaMensaje = lumbra::RespuestaAceptar;

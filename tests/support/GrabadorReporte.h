@@ -12,7 +12,7 @@
 namespace prueba {
 
 struct ImpresionGrabada : lumbra::reporte::Impresion {
-    QString Conexion;     // the connection text handed to Imprimir
+    QString Conexion;  // the connection text handed to Imprimir
 };
 
 class GrabadorReporte {

@@ -17,7 +17,10 @@ namespace prueba {
 
 namespace {
 
-QString Python() { return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"); }
+QString Python() {
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
+}
 
 // One certificate for the process, for the name 127.0.0.1 and localhost.
 struct Certificado {
@@ -30,9 +33,9 @@ struct Certificado {
         QProcess p;
         p.start(QStringLiteral("openssl"),
                 {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                 QStringLiteral("-nodes"), QStringLiteral("-keyout"), clave, QStringLiteral("-out"), cert, QStringLiteral("-days"),
-                 QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                 QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
+                 QStringLiteral("-nodes"), QStringLiteral("-keyout"), clave, QStringLiteral("-out"), cert,
+                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
         if (!p.waitForFinished(60000) || p.exitCode() != 0 || !QFileInfo::exists(cert))
             error = QStringLiteral("openssl: ") + QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString();
     }
@@ -50,7 +53,8 @@ QString ServidorSMTP::ArchivoCertificado() { return Cert().cert; }
 ServidorSMTP::ServidorSMTP(OpcionesServidorSMTP o) {
     carpeta_ = CarpetaTemporalPrueba() + QStringLiteral("/smtp-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(carpeta_);
-    QStringList args{CarpetaFuentes() + QStringLiteral("/tests/support/servidor_smtp.py"), QStringLiteral("--carpeta"), carpeta_};
+    QStringList args{CarpetaFuentes() + QStringLiteral("/tests/support/servidor_smtp.py"), QStringLiteral("--carpeta"),
+                     carpeta_};
     if (o.TLS) {
         if (!Cert().error.isEmpty()) {
             error_ = Cert().error;
@@ -58,7 +62,8 @@ ServidorSMTP::ServidorSMTP(OpcionesServidorSMTP o) {
         }
         args << QStringLiteral("--cert") << Cert().cert << QStringLiteral("--clave-privada") << Cert().clave;
     }
-    if (!o.Usuario.isEmpty()) args << QStringLiteral("--usuario") << o.Usuario << QStringLiteral("--password") << o.Clave;
+    if (!o.Usuario.isEmpty())
+        args << QStringLiteral("--usuario") << o.Usuario << QStringLiteral("--password") << o.Clave;
     for (const QString& r : o.RechazarDestinatarios) args << QStringLiteral("--rechazar") << r;
     proceso_ = std::make_unique<QProcess>();
     proceso_->setProcessChannelMode(QProcess::SeparateChannels);
@@ -74,7 +79,8 @@ ServidorSMTP::ServidorSMTP(OpcionesServidorSMTP o) {
     }
     if (salida.startsWith("PUERTO ")) puerto_ = static_cast<quint16>(salida.mid(7).trimmed().toUInt());
     if (puerto_ == 0) {
-        error_ = QStringLiteral("the SMTP server did not start: ") + QString::fromLocal8Bit(proceso_->readAllStandardError());
+        error_ = QStringLiteral("the SMTP server did not start: ") +
+                 QString::fromLocal8Bit(proceso_->readAllStandardError());
         Detener();
     }
 }
@@ -84,7 +90,7 @@ ServidorSMTP::~ServidorSMTP() { Detener(); }
 void ServidorSMTP::Detener() {
     if (!proceso_) return;
     if (proceso_->state() != QProcess::NotRunning) {
-        proceso_->closeWriteChannel();   // the server stops at the end of its input
+        proceso_->closeWriteChannel();  // the server stops at the end of its input
         if (!proceso_->waitForFinished(10000)) {
             proceso_->kill();
             proceso_->waitForFinished(5000);
@@ -123,7 +129,8 @@ quint16 PuertoLibre() {
     a.sin_port = 0;
     socklen_t n = sizeof a;
     quint16 p = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
         p = ntohs(a.sin_port);
     ::close(s);
     return p;

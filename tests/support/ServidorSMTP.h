@@ -22,9 +22,9 @@ struct OpcionesServidorSMTP {
 };
 
 struct MensajeRecibido {
-    QString De;             // envelope sender
-    QStringList Para;       // envelope recipients
-    QByteArray Datos;       // the message as received
+    QString De;        // envelope sender
+    QStringList Para;  // envelope recipients
+    QByteArray Datos;  // the message as received
 };
 
 class ServidorSMTP {

@@ -1,5 +1,5 @@
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 
 // Tests that draw (fonts, images, PDF) without windows: a GUI application on
 // the off-screen platform unless the environment names another.

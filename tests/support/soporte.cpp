@@ -1,5 +1,6 @@
 #include "tests/support/soporte.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
@@ -25,10 +25,10 @@ std::vector<lumbra::Motor> Motores() {
 
 const char* NombreMotor(lumbra::Motor m) {
     switch (m) {
-    case lumbra::Motor::SQLite: return "SQLite";
-    case lumbra::Motor::PostgreSQL: return "PostgreSQL";
-    case lumbra::Motor::SQLServer: return "SQLServer";
-    default: return "Ninguno";
+        case lumbra::Motor::SQLite: return "SQLite";
+        case lumbra::Motor::PostgreSQL: return "PostgreSQL";
+        case lumbra::Motor::SQLServer: return "SQLServer";
+        default: return "Ninguno";
     }
 }
 
@@ -37,9 +37,7 @@ QString CarpetaTemporalPrueba() {
     return dir->path();
 }
 
-QString ServidorPostgres() {
-    return qEnvironmentVariable("LUMBRA_TEST_PG");
-}
+QString ServidorPostgres() { return qEnvironmentVariable("LUMBRA_TEST_PG"); }
 
 namespace {
 // host and port out of "host,port"
@@ -103,7 +101,8 @@ class BorrarBasesAlTerminar : public ::testing::EmptyTestEventListener {
 
 void AnotarBase(const QString* archivo, const QString* postgres) {
     static std::once_flag instalado;
-    std::call_once(instalado, [] { ::testing::UnitTest::GetInstance()->listeners().Append(new BorrarBasesAlTerminar); });
+    std::call_once(instalado,
+                   [] { ::testing::UnitTest::GetInstance()->listeners().Append(new BorrarBasesAlTerminar); });
     std::lock_guard<std::mutex> l(Bases().cerrojo);
     if (archivo) Bases().archivos << *archivo;
     if (postgres) Bases().postgres << *postgres;
@@ -165,6 +164,4 @@ void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor) {
 
 }  // namespace prueba
 
-QString prueba::CarpetaFuentes() {
-    return qEnvironmentVariable("LUMBRA_FUENTES");
-}
+QString prueba::CarpetaFuentes() { return qEnvironmentVariable("LUMBRA_FUENTES"); }

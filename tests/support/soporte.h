@@ -18,7 +18,9 @@ const char* NombreMotor(lumbra::Motor m);
 // Name for gtest's parameterised tests: "SQLite" or "PostgreSQL".
 struct NombreParametroMotor {
     template <class T>
-    std::string operator()(const T& info) const { return NombreMotor(info.param); }
+    std::string operator()(const T& info) const {
+        return NombreMotor(info.param);
+    }
 };
 
 // Connects `datos` to a new empty database of the engine (a temporary file for

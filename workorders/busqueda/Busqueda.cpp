@@ -110,8 +110,7 @@ ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
 
     // The ranges, in their order; each in its modes.
     QList<bool> esFecha;
-    auto rango = [&](const QString& campo, const QString& desde, const QString& hasta, bool marca,
-                     bool fecha = false) {
+    auto rango = [&](const QString& campo, const QString& desde, const QString& hasta, bool marca, bool fecha = false) {
         esFecha << fecha;
         RangoFiltro r;
         r.Campo = campo;
@@ -136,7 +135,8 @@ ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
     rango(QStringLiteral("Cuenta"), recortada(cf::CuentaDesde), recortada(cf::CuentaHasta), false);
     rango(rt ? QStringLiteral("OT_NRO") : QStringLiteral("IdComprobante"), QString(), QString(), false);
     if (rt)
-        rango(QStringLiteral("Factura_Fecha"), ajustada(cf::FacturaDesde, 15), ajustada(cf::FacturaHasta, 15), true, true);
+        rango(QStringLiteral("Factura_Fecha"), ajustada(cf::FacturaDesde, 15), ajustada(cf::FacturaHasta, 15), true,
+              true);
 
     // What the builder gets: the date ranges checked as dates. The builder
     // doubles the apostrophes of every text bound for each level of quoting.
@@ -189,10 +189,12 @@ ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
     const bool haySucursal = !EnBlanco(sucursal), hayNumero = !EnBlanco(numero), hayLetra = !EnBlanco(letra);
     if (haySucursal && hayNumero && hayLetra) {
         AgregarConector(textoWhere);
-        textoWhere += QStringLiteral(" ") + columnaNumero + QStringLiteral(" = ") + q + esc(sucursal + numero + letra) + q;
+        textoWhere +=
+            QStringLiteral(" ") + columnaNumero + QStringLiteral(" = ") + q + esc(sucursal + numero + letra) + q;
     } else if (haySucursal) {
         AgregarConector(textoWhere);
-        textoWhere += QStringLiteral(" SUBSTRING(") + columnaNumero + QStringLiteral(",1,4) = ") + q + esc(sucursal) + q;
+        textoWhere +=
+            QStringLiteral(" SUBSTRING(") + columnaNumero + QStringLiteral(",1,4) = ") + q + esc(sucursal) + q;
     } else if (hayLetra) {
         AgregarConector(textoWhere);
         textoWhere += QStringLiteral(" SUBSTRING(") + columnaNumero + QStringLiteral(",13,1) = ") + q + esc(letra) + q;
@@ -232,8 +234,7 @@ bool WhereFecha(const QString& fecha, const QString& fechaHasta, const QString& 
     auto leer = [](const QString& t) {
         bool ok = false;
         const QDateTime d = LeerFecha(t, &ok);
-        if (!ok)
-            ErrorTipos(QStringLiteral("WhereFecha"));
+        if (!ok) ErrorTipos(QStringLiteral("WhereFecha"));
         return d;
     };
     const QDateTime f = leer(fecha);

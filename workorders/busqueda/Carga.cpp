@@ -11,7 +11,7 @@ bool cargando = false;
 int AnchoXPorDefecto(int letras) { return letras <= 0 ? 0 : letras * 120; }
 
 int InterfazCarga::X(int letras) const {
-    if (letras <= 0) return 0;   // the empty text has no width
+    if (letras <= 0) return 0;  // the empty text has no width
     return AnchoX ? AnchoX(letras) : AnchoXPorDefecto(letras);
 }
 

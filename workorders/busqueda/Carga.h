@@ -45,12 +45,24 @@ struct InterfazCarga {
 
     // Null-safe calls.
     bool EstaCancelado() const { return Cancelado && Cancelado(); }
-    void LlamarBombear() const { if (Bombear) Bombear(); }
-    void LlamarProgreso(double p, const QString& t) const { if (Progreso) Progreso(p, t); }
-    void LlamarEstado(const QString& t) const { if (Estado) Estado(t); }
-    void LlamarAbortar(bool v) const { if (Abortar) Abortar(v); }
-    void LlamarEspera(const QString& t) const { if (Espera) Espera(t); }
-    void LlamarReiniciarCancelado() const { if (ReiniciarCancelado) ReiniciarCancelado(); }
+    void LlamarBombear() const {
+        if (Bombear) Bombear();
+    }
+    void LlamarProgreso(double p, const QString& t) const {
+        if (Progreso) Progreso(p, t);
+    }
+    void LlamarEstado(const QString& t) const {
+        if (Estado) Estado(t);
+    }
+    void LlamarAbortar(bool v) const {
+        if (Abortar) Abortar(v);
+    }
+    void LlamarEspera(const QString& t) const {
+        if (Espera) Espera(t);
+    }
+    void LlamarReiniciarCancelado() const {
+        if (ReiniciarCancelado) ReiniciarCancelado();
+    }
     int X(int letras) const;
     int M() const { return AltoM ? AltoM() : 195; }
 };
@@ -110,9 +122,7 @@ bool PasoBusqueda(ControlErrores& h, F&& paso) {
     return h([&] {
         try {
             paso();
-        } catch (const ErrorGrilla& e) {
-            throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("MSFlexGrid1")};
-        }
+        } catch (const ErrorGrilla& e) { throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("MSFlexGrid1")}; }
     });
 }
 

@@ -4,9 +4,9 @@
 #include "frame/RegistraError.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
+#include "library/datos/Interrupcion.h"
 #include "workorders/busqueda/Busqueda.h"
 #include "workorders/busqueda/TextoFechas.h"
-#include "library/datos/Interrupcion.h"
 
 #include <QDateTime>
 #include <QThreadPool>
@@ -84,9 +84,9 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
 
     {
         // The invoices: the first row of each "FC" voucher.
-        RecordsetPtr rs = Abrir(QStringLiteral(
-            "select idcomprobante, Importe_S_IVA, CONVERT(VARCHAR(8), fecha, 112) as dia, "
-            "CONVERT(VARCHAR(8), fecha, 108) as hora from v_mv_cpte where tc='FC'"));
+        RecordsetPtr rs =
+            Abrir(QStringLiteral("select idcomprobante, Importe_S_IVA, CONVERT(VARCHAR(8), fecha, 112) as dia, "
+                                 "CONVERT(VARCHAR(8), fecha, 108) as hora from v_mv_cpte where tc='FC'"));
         facturas_.reserve(1 << 16);
         for (; !rs->Eof(); rs->MoveNext()) {
             if (servir && !servir()) return false;
@@ -103,10 +103,10 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         // The delivery notes issued from work orders, each with its billing
         // rows: the first delivery note of each work order, and the first
         // billing row of that delivery note.
-        RecordsetPtr rs = Abrir(QStringLiteral(
-            "select r.comprobanteorigen, r.tc, r.idcomprobante, f.COMPROBANTE_ORIGEN from v_mv_cpte r "
-            "left join V_REMITOSFACTURADOS f on f.tc = r.tc and f.idcomprobante = r.idcomprobante "
-            "and f.TC_ORIGEN = 'FC' where r.tc='RM' and r.tcorigen = 'OT'"));
+        RecordsetPtr rs = Abrir(
+            QStringLiteral("select r.comprobanteorigen, r.tc, r.idcomprobante, f.COMPROBANTE_ORIGEN from v_mv_cpte r "
+                           "left join V_REMITOSFACTURADOS f on f.tc = r.tc and f.idcomprobante = r.idcomprobante "
+                           "and f.TC_ORIGEN = 'FC' where r.tc='RM' and r.tcorigen = 'OT'"));
         remitos_.reserve(1 << 15);
         for (; !rs->Eof(); rs->MoveNext()) {
             if (servir && !servir()) return false;
@@ -126,16 +126,18 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         // index, instead of grouping and joining back to the changes).
         const QString sql =
             datos_.MotorActual() == Motor::SQLite
-                ? QStringLiteral("select idcomprobante, idestado, CONVERT(VARCHAR(8), max(FechaHora), 112) as dia, "
-                                 "CONVERT(VARCHAR(8), max(FechaHora), 108) as hora, "
-                                 "sum(case when FechaHora is null then 1 else 0 end) as sinhora "
-                                 "from v_mv_status where tc = '%1' group by idcomprobante")
-                : QStringLiteral("select idcomprobante, idestado, CONVERT(VARCHAR(8), FechaHora, 112) as dia, "
-                                 "CONVERT(VARCHAR(8), FechaHora, 108) as hora, sinhora from "
-                                 "(select idcomprobante, idestado, FechaHora, "
-                                 "row_number() over (partition by idcomprobante order by FechaHora desc) as orden, "
-                                 "sum(case when FechaHora is null then 1 else 0 end) over (partition by idcomprobante) as sinhora "
-                                 "from v_mv_status where tc = '%1') u where orden = 1");
+                ? QStringLiteral(
+                      "select idcomprobante, idestado, CONVERT(VARCHAR(8), max(FechaHora), 112) as dia, "
+                      "CONVERT(VARCHAR(8), max(FechaHora), 108) as hora, "
+                      "sum(case when FechaHora is null then 1 else 0 end) as sinhora "
+                      "from v_mv_status where tc = '%1' group by idcomprobante")
+                : QStringLiteral(
+                      "select idcomprobante, idestado, CONVERT(VARCHAR(8), FechaHora, 112) as dia, "
+                      "CONVERT(VARCHAR(8), FechaHora, 108) as hora, sinhora from "
+                      "(select idcomprobante, idestado, FechaHora, "
+                      "row_number() over (partition by idcomprobante order by FechaHora desc) as orden, "
+                      "sum(case when FechaHora is null then 1 else 0 end) over (partition by idcomprobante) as sinhora "
+                      "from v_mv_status where tc = '%1') u where orden = 1");
         RecordsetPtr rs = Abrir(sql.arg(tc));
         ultimos_.reserve(1 << 17);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -182,9 +184,9 @@ void ConsultasOrden::LeerEstados() {
 QString ConsultasOrden::FacturaPorRemito(const QString& idComprobante) {
     if (enBloque_) return remitos_.Valor(idComprobante);
     QString factura;
-    RecordsetPtr rm = Abrir(
-        QStringLiteral("select * from v_mv_cpte where tc='RM' and tcorigen = 'OT' and comprobanteorigen='") +
-        Lit(idComprobante) + QStringLiteral("'"));
+    RecordsetPtr rm =
+        Abrir(QStringLiteral("select * from v_mv_cpte where tc='RM' and tcorigen = 'OT' and comprobanteorigen='") +
+              Lit(idComprobante) + QStringLiteral("'"));
     RecordsetPtr rf;
     if (!rm->Eof()) {
         const QString tc = Texto(rm->Fields(QStringLiteral("TC")).Value());
@@ -222,9 +224,9 @@ ConsultasOrden::Estado ConsultasOrden::UltEstado(const QString& tc, const QStrin
     QString codigo;
     QString fechaHora;
     {
-        RecordsetPtr rs = Abrir(QStringLiteral("select idestado as estado, FechaHora from v_mv_status (nolock) where tc = '") +
-                                Lit(tc) + QStringLiteral("' and idcomprobante = '") + Lit(nro) +
-                                QStringLiteral("'  ORDER BY FECHAHORA DESC"));
+        RecordsetPtr rs = Abrir(
+            QStringLiteral("select idestado as estado, FechaHora from v_mv_status (nolock) where tc = '") + Lit(tc) +
+            QStringLiteral("' and idcomprobante = '") + Lit(nro) + QStringLiteral("'  ORDER BY FECHAHORA DESC"));
         const bool hay = !rs->Eof();
         if (hay) {
             codigo = Texto(rs->Fields(QStringLiteral("estado")).Value());
@@ -283,8 +285,10 @@ namespace {
 // Runs `tarea` on the application's pool, or here when it cannot start.
 void EnElPool(std::function<void()> tarea) {
     QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool) pool->start(std::move(tarea));
-    else tarea();
+    if (pool)
+        pool->start(std::move(tarea));
+    else
+        tarea();
 }
 
 }  // namespace
@@ -295,8 +299,7 @@ void DesecharAparte(std::unique_ptr<ConsultasOrden> consultas) {
     EnElPool([c]() mutable { c.reset(); });
 }
 
-LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEstados)
-    : d(std::make_shared<Impl>()) {
+LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEstados) : d(std::make_shared<Impl>()) {
     // The parameters of the connection, copied here: the thread never touches
     // the search's own connection.
     struct Parametros {

@@ -114,8 +114,9 @@ public:
 private:
     void Ordenar() const {
         if (ordenado_) return;
-        std::stable_sort(numeros_.begin(), numeros_.end(),
-                         [](const std::pair<quint64, T>& a, const std::pair<quint64, T>& b) { return a.first < b.first; });
+        std::stable_sort(
+            numeros_.begin(), numeros_.end(),
+            [](const std::pair<quint64, T>& a, const std::pair<quint64, T>& b) { return a.first < b.first; });
         numeros_.erase(std::unique(numeros_.begin(), numeros_.end(),
                                    [](const std::pair<quint64, T>& a, const std::pair<quint64, T>& b) {
                                        return a.first == b.first;
@@ -172,16 +173,16 @@ public:
     QString FacturaPorRemito(const QString& idComprobante);
 
     struct Factura {
-        bool Hallada = false;   // the "FC" voucher exists
-        QString Fecha;          // text of its date; "" when Null
-        QString Importe;        // FmtMoneda(Importe_S_IVA, 2, no thousands)
+        bool Hallada = false;  // the "FC" voucher exists
+        QString Fecha;         // text of its date; "" when Null
+        QString Importe;       // FmtMoneda(Importe_S_IVA, 2, no thousands)
     };
     Factura FacturaFC(const QString& numero);
 
     struct Estado {
-        bool Hallado = false;   // a state change whose state is in V_TA_STATUS
-        QString Texto;          // description, "-", date and time of the change
-        QString Color;          // the state's colour number as text ("" when Null)
+        bool Hallado = false;  // a state change whose state is in V_TA_STATUS
+        QString Texto;         // description, "-", date and time of the change
+        QString Color;         // the state's colour number as text ("" when Null)
     };
     Estado UltEstado(const QString& tc, const QString& nro);
 
@@ -203,15 +204,15 @@ private:
     bool estadosLeidos_ = false;
     long consultas_ = 0;
     QString tcBloque_;
-    MapaComprobantes<Factura> facturas_;        // key: idcomprobante
-    MapaComprobantes<QString> remitos_;         // key: the work order; value: the invoice of its first delivery note
-    MapaComprobantes<Estado> ultimos_;          // key: idcomprobante (of tcBloque_): its answer
-    MapaComprobantes<bool> sinHora_;            // vouchers with a change without time
+    MapaComprobantes<Factura> facturas_;  // key: idcomprobante
+    MapaComprobantes<QString> remitos_;   // key: the work order; value: the invoice of its first delivery note
+    MapaComprobantes<Estado> ultimos_;    // key: idcomprobante (of tcBloque_): its answer
+    MapaComprobantes<bool> sinHora_;      // vouchers with a change without time
     struct DefEstado {
         QString Descripcion;
         QString Color;
     };
-    QHash<QString, DefEstado> estados_;         // key: codigoestado
+    QHash<QString, DefEstado> estados_;  // key: codigoestado
 };
 
 }  // namespace lumbra

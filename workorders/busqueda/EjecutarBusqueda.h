@@ -19,8 +19,8 @@ struct ResultadoBusqueda {
     // False when the search did not run: another load was in progress, or the
     // filters were refused (the message was shown).
     bool Ejecutada = false;
-    bool Rechazada = false;       // refused because a load was running
-    ConsultaBusqueda Consulta;    // what was built (the window keeps Rangos)
+    bool Rechazada = false;     // refused because a load was running
+    ConsultaBusqueda Consulta;  // what was built (the window keeps Rangos)
     ResultadoCarga Carga;
 };
 

@@ -37,7 +37,7 @@ QString SugerenciaCelda(const GrillaFlex& grilla);
 // The voucher a double click opens.
 struct DestinoComprobante {
     bool Abrir = false;
-    QString Estado;   // the status label's new text
+    QString Estado;  // the status label's new text
     QString Tc, Sucursal, Numero, Letra;
     bool EsVenta = true;
 };

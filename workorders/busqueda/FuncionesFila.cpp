@@ -17,10 +17,10 @@ QString ObtieneFechaFac(clsDatos& datos, const QString& TC, const QString& IdCpt
 }
 
 QString FechaInicioTarea(clsDatos& datos, const QString& TC, const QString& IdCpte) {
-    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT TOP 1 FechaInicio FROM V_MV_DIARIOS WHERE IDCOMPROBANTE='") +
-                                               Apostrofes(IdCpte) + QStringLiteral("' AND TC='") + Apostrofes(TC) +
-                                               QStringLiteral("' ORDER BY ID"),
-                                           0, 1);
+    RecordsetPtr rs = datos.AbrirRecordset(
+        QStringLiteral("SELECT TOP 1 FechaInicio FROM V_MV_DIARIOS WHERE IDCOMPROBANTE='") + Apostrofes(IdCpte) +
+            QStringLiteral("' AND TC='") + Apostrofes(TC) + QStringLiteral("' ORDER BY ID"),
+        0, 1);
     QString inicio;
     if (!rs->BOF() && !rs->Eof()) inicio = TextoDato(rs->Fields(QStringLiteral("FechaInicio")).Value()).trimmed();
     datos.CerrarRecordset(rs);

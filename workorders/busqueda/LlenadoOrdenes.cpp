@@ -41,7 +41,7 @@ struct Columna {
     Escritura que = Escritura::Nada;
     int campo = -1;
     bool negrita = false;
-    bool estado = false;   // painted with the last state's colour
+    bool estado = false;  // painted with the last state's colour
 };
 
 // The writes of a row, worked out once from the headers: for every field in
@@ -66,12 +66,17 @@ std::vector<Columna> PlanFila(const GrillaFlex& g, const QStringList& nombres) {
         const QString nombre = nombres[i].trimmed();
         if (!EsSum(nombres[i])) {
             Escritura que = Escritura::Otro;
-            if (IgualTexto(nombre, QStringLiteral("NroFactura"))) que = Escritura::NroFactura;
-            else if (IgualTexto(nombre, QStringLiteral("IDCOMPROBANTE"))) que = Escritura::IdComprobante;
-            else if (IgualTexto(nombre, QStringLiteral("Facturado"))) que = Escritura::Facturado;
-            else if (Utilidades().EnLista(nombre, CamposImporte())) que = Escritura::Importe;
+            if (IgualTexto(nombre, QStringLiteral("NroFactura")))
+                que = Escritura::NroFactura;
+            else if (IgualTexto(nombre, QStringLiteral("IDCOMPROBANTE")))
+                que = Escritura::IdComprobante;
+            else if (IgualTexto(nombre, QStringLiteral("Facturado")))
+                que = Escritura::Facturado;
+            else if (Utilidades().EnLista(nombre, CamposImporte()))
+                que = Escritura::Importe;
             for (int c = 0; c < cols; ++c) {
-                if (IgualTexto(encabezados[c], nombre)) escribir(c, que, i);
+                if (IgualTexto(encabezados[c], nombre))
+                    escribir(c, que, i);
                 else if (IgualTexto(encabezados[c], QLatin1String(encabezados::UltimoEstado)))
                     escribir(c, Escritura::UltimoEstado, i);
             }
@@ -249,8 +254,9 @@ private:
     // A field the rows read and the result lacks fails like reading it by name.
     QVariant Valor(int i, const char* nombre) {
         if (i < 0)
-            throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento en la colección: ") + QString::fromLatin1(nombre),
-                                QStringLiteral("ADODB.Recordset")};
+            throw ErrorLibreria{
+                3265, QStringLiteral("No se encontró el elemento en la colección: ") + QString::fromLatin1(nombre),
+                QStringLiteral("ADODB.Recordset")};
         return rs_.ValorCampo(i);
     }
 
@@ -269,7 +275,7 @@ private:
     const QString& desde_;
     const QString& hasta_;
     bool hayLimites_;
-    bool todas_;   // a search without condition lists every work order
+    bool todas_;  // a search without condition lists every work order
     long total_ = -1;
     int campos_ = 0;
     QStringList nombres_;
@@ -298,7 +304,8 @@ private:
 };
 
 LlenadoOrdenes::LlenadoOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta,
-                               int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h, LecturaAnticipada* anticipada)
+                               int opcionOrdenes, const InterfazCarga& ui, ControlErrores& h,
+                               LecturaAnticipada* anticipada)
     : datos_(datos),
       rs_(rs),
       g_(g),
@@ -404,7 +411,8 @@ void LlenadoOrdenes::MostrarAvance() {
 // Past the first rows, or at once for a search of every work order, the rest
 // of the lookups come from bulk reads.
 LlenadoOrdenes::Paso LlenadoOrdenes::LecturaEnBloque(bool sinBusquedas) {
-    if (sinBusquedas || consultas_.EnBloque() || bloqueFallido_ || !(todas_ || r_.Leidos > ConsultasOrden::UmbralBloque))
+    if (sinBusquedas || consultas_.EnBloque() || bloqueFallido_ ||
+        !(todas_ || r_.Leidos > ConsultasOrden::UmbralBloque))
         return Paso::Seguir;
     QString tc = QStringLiteral("OT");
     PasoSilencioso([&] {
@@ -444,7 +452,8 @@ bool LlenadoOrdenes::BuscarFactura(Busquedas& b, bool& saltar, bool sinBusquedas
         }
         if (!b.numeroFactura.isEmpty()) {
             b.factura = consultas_.FacturaFC(b.numeroFactura);
-            if (b.factura.Hallada && hayLimites_ && !WhereFecha(b.factura.Fecha.trimmed(), hasta_, desde_)) saltar = true;
+            if (b.factura.Hallada && hayLimites_ && !WhereFecha(b.factura.Fecha.trimmed(), hasta_, desde_))
+                saltar = true;
         }
     });
 }
@@ -466,7 +475,8 @@ bool LlenadoOrdenes::EscribirFila(Busquedas& b, bool sinBusquedas) {
     return PasoBusqueda(h_, [&] {
         if (sinBusquedas) {
             Escribir(fila, repetida, b, true, false, {});
-            pendientes_.push_back(Pendiente{fila, repetida, b.numeroFactura, TextoDato(Valor(iId_, "IdComprobante")).trimmed(),
+            pendientes_.push_back(Pendiente{fila, repetida, b.numeroFactura,
+                                            TextoDato(Valor(iId_, "IdComprobante")).trimmed(),
                                             TextoDato(Valor(iTC_, "TC")), TextoDato(Valor(iId_, "IdComprobante"))});
         } else {
             Escribir(fila, repetida, b, true, true, [&] {
@@ -494,9 +504,9 @@ bool LlenadoOrdenes::Encabezados() {
         esTotal_[size_t(c)] = Utilidades().EnLista(e.trimmed(), ColumnasTotales());
         if (EsEncabezadoEstado(e))
             PasoSilencioso([&] {
-                descripciones_.insert(c, datos_.BuscarValor(QStringLiteral("V_TA_STATUS"), e.trimmed(),
-                                                            QStringLiteral("DESCRIPCION"), QStringLiteral("CodigoEstado"),
-                                                            8, QString(), true, false));
+                descripciones_.insert(
+                    c, datos_.BuscarValor(QStringLiteral("V_TA_STATUS"), e.trimmed(), QStringLiteral("DESCRIPCION"),
+                                          QStringLiteral("CodigoEstado"), 8, QString(), true, false));
             });
     }
     for (int i = campos_ - 1; i >= 0; --i)
@@ -521,19 +531,20 @@ void LlenadoOrdenes::Escribir(int fila, bool repetida, Busquedas& b, bool conReg
         if (deBusqueda ? !conBusquedas : !conRegistro) continue;
         QString texto;
         switch (k.que) {
-        case Escritura::NroFactura: texto = b.numeroFactura; break;
-        case Escritura::IdComprobante:
-        case Escritura::Otro: texto = TextoDato(rs_.ValorCampo(k.campo)).trimmed(); break;
-        case Escritura::Facturado: texto = repetida ? QString() : b.factura.Importe; break;
-        case Escritura::Importe: texto = repetida ? QString() : TextoDato(rs_.ValorCampo(k.campo)).trimmed(); break;
-        case Escritura::Marca:
-            texto = TextoDato(rs_.ValorCampo(k.campo)).trimmed() == QLatin1String("0") ? QStringLiteral(" ") : QStringLiteral("X");
-            break;
-        case Escritura::FechaFactura:
-            texto = b.numeroFactura.isEmpty() || !b.factura.Hallada ? QString() : b.factura.Fecha;
-            break;
-        case Escritura::UltimoEstado:
-        case Escritura::Nada: break;
+            case Escritura::NroFactura: texto = b.numeroFactura; break;
+            case Escritura::IdComprobante:
+            case Escritura::Otro: texto = TextoDato(rs_.ValorCampo(k.campo)).trimmed(); break;
+            case Escritura::Facturado: texto = repetida ? QString() : b.factura.Importe; break;
+            case Escritura::Importe: texto = repetida ? QString() : TextoDato(rs_.ValorCampo(k.campo)).trimmed(); break;
+            case Escritura::Marca:
+                texto = TextoDato(rs_.ValorCampo(k.campo)).trimmed() == QLatin1String("0") ? QStringLiteral(" ")
+                                                                                           : QStringLiteral("X");
+                break;
+            case Escritura::FechaFactura:
+                texto = b.numeroFactura.isEmpty() || !b.factura.Hallada ? QString() : b.factura.Fecha;
+                break;
+            case Escritura::UltimoEstado:
+            case Escritura::Nada: break;
         }
         if (k.estado) {
             if (!b.estadoLeido) {

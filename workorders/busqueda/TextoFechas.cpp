@@ -110,40 +110,42 @@ ValorFechaTexto LeerValorFecha(const QVariant& v) {
     ValorFechaTexto r;
     if (v.isNull() || !v.isValid()) return r;
     switch (v.typeId()) {
-    case QMetaType::QString: {
-        const QString s = v.toString();
-        if (LeerFechaIso(s, r.Dia, r.Hora)) r.Texto = TextoDiaHora(r.Dia, r.Hora);
-        else r.Texto = s;
-        return r;
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime d = v.toDateTime();
-        r.Dia = d.date();
-        r.Hora = d.time();
-        r.Texto = TextoDiaHora(r.Dia, r.Hora);
-        return r;
-    }
-    case QMetaType::QDate:
-        r.Dia = v.toDate();
-        r.Hora = QTime(0, 0);
-        r.Texto = TextoDia(r.Dia);
-        return r;
-    case QMetaType::Double: {
-        // An amount with at most four decimals (the common case) is written
-        // exactly as the standard conversion writes it, without the general
-        // real-number formatting.
-        const double d = v.toDouble();
-        if (std::isfinite(d) && std::fabs(d) < 1e11) {
-            const Moneda m = Moneda::DesdeDouble(d);
-            if (m.ToDouble() == d) {
-                r.Texto = m.Texto();
-                return r;
-            }
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            if (LeerFechaIso(s, r.Dia, r.Hora))
+                r.Texto = TextoDiaHora(r.Dia, r.Hora);
+            else
+                r.Texto = s;
+            return r;
         }
-        r.Texto = TextoValor(v);
-        return r;
-    }
-    default: r.Texto = TextoValor(v); return r;
+        case QMetaType::QDateTime: {
+            const QDateTime d = v.toDateTime();
+            r.Dia = d.date();
+            r.Hora = d.time();
+            r.Texto = TextoDiaHora(r.Dia, r.Hora);
+            return r;
+        }
+        case QMetaType::QDate:
+            r.Dia = v.toDate();
+            r.Hora = QTime(0, 0);
+            r.Texto = TextoDia(r.Dia);
+            return r;
+        case QMetaType::Double: {
+            // An amount with at most four decimals (the common case) is written
+            // exactly as the standard conversion writes it, without the general
+            // real-number formatting.
+            const double d = v.toDouble();
+            if (std::isfinite(d) && std::fabs(d) < 1e11) {
+                const Moneda m = Moneda::DesdeDouble(d);
+                if (m.ToDouble() == d) {
+                    r.Texto = m.Texto();
+                    return r;
+                }
+            }
+            r.Texto = TextoValor(v);
+            return r;
+        }
+        default: r.Texto = TextoValor(v); return r;
     }
 }
 

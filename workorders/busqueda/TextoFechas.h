@@ -26,7 +26,7 @@ bool LeerFechaIso(const QString& texto, QDate& dia, QTime& hora);
 // other value its standard text and no day. Null gives "" and no day.
 struct ValorFechaTexto {
     QString Texto;
-    QDate Dia;            // valid when the value was a date
+    QDate Dia;  // valid when the value was a date
     QTime Hora;
 };
 ValorFechaTexto LeerValorFecha(const QVariant& valor);

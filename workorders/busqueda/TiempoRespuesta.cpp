@@ -19,7 +19,6 @@ const ColorVB AmarilloClaro = ColorVBDesdeRGB(255, 255, 128);
 const ColorVB NaranjaClaro = ColorVBDesdeRGB(255, 192, 128);
 const ColorVB CianOscuro = ColorVBDesdeRGB(0, 192, 192);
 
-
 // The objective mark as a truth value: empty false, numbers other than 0
 // true, the words True and False; anything else cannot be taken as either.
 bool Logico(const QVariant& v) { return CBool(v, QStringLiteral("CargarTiempoRespuesta")); }
@@ -86,7 +85,7 @@ QString Dias(const Paso& a, const Paso& b) { return QString::number(a.Dia().days
 }  // namespace
 
 std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const RegistroTiempoRespuesta& r,
-                                                                  const PasoCelda& paso) {
+                                                                   const PasoCelda& paso) {
     std::array<QString, ColumnasTiempoRespuesta> c;
     // Each count and mark is a step of its own: one that fails and is passed
     // over leaves its cell empty, the rest of the row is written.
@@ -191,25 +190,24 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
     PasoSilencioso([&] { total = rs.RecordCount(); });
 
     // Column positions, found once; a column the view lacks fails when read.
-    static const char* const nombres[] = {"OT_NRO", "ot_Fecha", "FechaInicioTarea", "razon_social",
-                                          "descclasificacion", "Objetivo", "codigomant", "FechaEjecucionReal",
-                                          "PrCosto_Nro", "prcosto_fecha", "PrVenta_Nro", "prventa_fecha",
-                                          "prventa_fechaAprobacion", "prventa_aprobado", "FacturaAnulada",
-                                          "factura_fecha"};
+    static const char* const nombres[] = {
+        "OT_NRO",       "ot_Fecha",      "FechaInicioTarea",        "razon_social",     "descclasificacion",
+        "Objetivo",     "codigomant",    "FechaEjecucionReal",      "PrCosto_Nro",      "prcosto_fecha",
+        "PrVenta_Nro",  "prventa_fecha", "prventa_fechaAprobacion", "prventa_aprobado", "FacturaAnulada",
+        "factura_fecha"};
     int indices[16];
     for (int i = 0; i < 16; ++i) indices[i] = rs.IndiceCampo(QString::fromLatin1(nombres[i]));
     auto leer = [&](int i) -> QVariant {
         if (indices[i] < 0)
-            throw ErrorLibreria{3265,
-                                QStringLiteral("No se encontró el elemento en la colección: ") +
-                                    QString::fromLatin1(nombres[i]),
-                                QStringLiteral("ADODB.Recordset")};
+            throw ErrorLibreria{
+                3265, QStringLiteral("No se encontró el elemento en la colección: ") + QString::fromLatin1(nombres[i]),
+                QStringLiteral("ADODB.Recordset")};
         return rs.ValorCampo(indices[i]);
     };
 
     Turno turno(ui.IntervaloMs);
     bool abortoVisible = false;
-    int fila = g.Rows() - 1;   // the row being written, the grid's last
+    int fila = g.Rows() - 1;  // the row being written, the grid's last
     while (!rs.Eof()) {
         ++r.Leidos;
         const bool toca = turno.Toca();
@@ -230,19 +228,28 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
         // anything in it fails: a failure passed over leaves only what depends
         // on it empty. The usual record takes the quick road.
         RegistroTiempoRespuesta reg;
-        QVariant* destinos[] = {&reg.OT_NRO, &reg.ot_Fecha, &reg.FechaInicioTarea, &reg.razon_social,
-                                &reg.descclasificacion, &reg.Objetivo, &reg.codigomant,
-                                &reg.FechaEjecucionReal, &reg.PrCosto_Nro, &reg.prcosto_fecha,
-                                &reg.PrVenta_Nro, &reg.prventa_fecha, &reg.prventa_fechaAprobacion,
-                                &reg.prventa_aprobado, &reg.FacturaAnulada, &reg.factura_fecha};
+        QVariant* destinos[] = {&reg.OT_NRO,
+                                &reg.ot_Fecha,
+                                &reg.FechaInicioTarea,
+                                &reg.razon_social,
+                                &reg.descclasificacion,
+                                &reg.Objetivo,
+                                &reg.codigomant,
+                                &reg.FechaEjecucionReal,
+                                &reg.PrCosto_Nro,
+                                &reg.prcosto_fecha,
+                                &reg.PrVenta_Nro,
+                                &reg.prventa_fecha,
+                                &reg.prventa_fechaAprobacion,
+                                &reg.prventa_aprobado,
+                                &reg.FacturaAnulada,
+                                &reg.factura_fecha};
         std::array<QString, ColumnasTiempoRespuesta> celdas;
         bool rapido = true;
         try {
             for (int i = 0; i < 16; ++i) *destinos[i] = leer(i);
             celdas = CeldasTiempoRespuesta(reg);
-        } catch (...) {
-            rapido = false;
-        }
+        } catch (...) { rapido = false; }
         if (!rapido) {
             for (int i = 0; i < 16; ++i) {
                 *destinos[i] = QVariant();
@@ -266,10 +273,11 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
             r.Abandonada = true;
             return r;
         }
-        if (!PasoBusqueda(h, [&] {
-                g.SetRows(g.Rows() + 1);
-                fila = g.Rows() - 1;
-            }) ||
+        if (!PasoBusqueda(h,
+                          [&] {
+                              g.SetRows(g.Rows() + 1);
+                              fila = g.Rows() - 1;
+                          }) ||
             !PasoBusqueda(h, [&] { rs.MoveNext(); })) {
             r.Abandonada = true;
             return r;

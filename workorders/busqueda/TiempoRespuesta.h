@@ -21,7 +21,7 @@ inline constexpr int ColumnasTiempoRespuesta = 19;
 
 // Caption, width in "X" letters and header colour of each column.
 struct ColumnaTiempoRespuesta {
-    const char* Titulo;   // UTF-8
+    const char* Titulo;  // UTF-8
     int Letras;
     ColorVB Color;
 };
@@ -45,7 +45,7 @@ struct AbandonoCeldas {};
 // each count and mark runs as a step of its own instead, and one passed over
 // leaves its own cell empty.
 std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const RegistroTiempoRespuesta& r,
-                                                                  const PasoCelda& paso = {});
+                                                                   const PasoCelda& paso = {});
 
 // Days from one date text to another (the date parts only); raises 13 when
 // either is not a date.

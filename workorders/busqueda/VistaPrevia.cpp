@@ -59,12 +59,12 @@ QString EscaparTextoResumen(const QString& texto) {
     r.reserve(texto.size());
     for (QChar c : texto) {
         switch (c.unicode()) {
-        case '&': r += QStringLiteral("&amp;"); break;
-        case '<': r += QStringLiteral("&lt;"); break;
-        case '>': r += QStringLiteral("&gt;"); break;
-        case '"': r += QStringLiteral("&quot;"); break;
-        case '\'': r += QStringLiteral("&#39;"); break;
-        default: r += c;
+            case '&': r += QStringLiteral("&amp;"); break;
+            case '<': r += QStringLiteral("&lt;"); break;
+            case '>': r += QStringLiteral("&gt;"); break;
+            case '"': r += QStringLiteral("&quot;"); break;
+            case '\'': r += QStringLiteral("&#39;"); break;
+            default: r += c;
         }
     }
     return r;
@@ -76,8 +76,9 @@ QString TextoVistaPrevia(const GrillaFlex& g, int fila, BuscadorVistaPrevia& bus
     const QString ot = g.TextMatrix(fila, 2);
     const QString otSql = EscaparComillas(ot, 1);
     QString p;
-    p += QStringLiteral(" <!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Transitional//EN' "
-                        "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd'>");
+    p += QStringLiteral(
+        " <!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Transitional//EN' "
+        "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd'>");
     p += QStringLiteral(" <html xmlns='http://www.w3.org/1999/xhtml'>");
     p += QStringLiteral(" <head>");
     p += QStringLiteral(" <meta http-equiv='Content-Language' content='es' />");
@@ -107,9 +108,9 @@ QString TextoVistaPrevia(const GrillaFlex& g, int fila, BuscadorVistaPrevia& bus
         equipo = codigoEquipo.trimmed() + QLatin1Char(' ') + modelo.trimmed();
     }
     p += QStringLiteral(" <p class='style1'> Equipo : ") + EscaparTextoResumen(equipo) + QStringLiteral("</p>");
-    p += QStringLiteral(" <p class='style1'>Dias de creacion a inicio teorico : ") + col(7) +
-         QStringLiteral("<br />") + QStringLiteral(" Fecha Ejecucion real de la OT : ") + col(8) +
-         QStringLiteral("<br />") + QStringLiteral(" Dias Desvio : ") + col(9) + QStringLiteral("</p>");
+    p += QStringLiteral(" <p class='style1'>Dias de creacion a inicio teorico : ") + col(7) + QStringLiteral("<br />") +
+         QStringLiteral(" Fecha Ejecucion real de la OT : ") + col(8) + QStringLiteral("<br />") +
+         QStringLiteral(" Dias Desvio : ") + col(9) + QStringLiteral("</p>");
 
     const QString condicionOt = QStringLiteral(" TC='OT' AND IDCOMPROBANTE='") + otSql + QStringLiteral("'");
     const QString costo = buscar.BuscarValor(QStringLiteral("V_MV_CPTE"), ot, QStringLiteral("PRCOSTO"),
@@ -146,9 +147,8 @@ QString TextoVistaPrevia(const GrillaFlex& g, int fila, BuscadorVistaPrevia& bus
 
     // The invoice whose origin is the sales budget (looked up also without
     // one), with its own voucher type.
-    const QString condicionFactura =
-        QStringLiteral(" (TC='FC' OR TC='FP') AND TCORIGEN='PR' AND COMPROBANTEORIGEN='") +
-        EscaparComillas(venta, 1) + QStringLiteral("'");
+    const QString condicionFactura = QStringLiteral(" (TC='FC' OR TC='FP') AND TCORIGEN='PR' AND COMPROBANTEORIGEN='") +
+                                     EscaparComillas(venta, 1) + QStringLiteral("'");
     const QString factura = buscar.BuscarValor(QStringLiteral("V_MV_CPTE"), venta, QStringLiteral("IDCOMPROBANTE"),
                                                QStringLiteral("COMPROBANTEORIGEN"), condicionFactura);
     QString tipo;
@@ -176,7 +176,8 @@ QString TextoVistaPrevia(const GrillaFlex& g, int fila, BuscadorVistaPrevia& bus
     p += QStringLiteral(" </div>");
 
     p += QStringLiteral(" <div style='background-color:#3399FF'>");
-    p += QStringLiteral(" <p class='style1'>Dias en dar Pr Venta a Cliente&nbsp; : ") + col(18) + QStringLiteral("</p>");
+    p +=
+        QStringLiteral(" <p class='style1'>Dias en dar Pr Venta a Cliente&nbsp; : ") + col(18) + QStringLiteral("</p>");
     p += QStringLiteral(" </div>");
     p += QStringLiteral(" </body>");
     p += QStringLiteral(" </html>");
@@ -219,8 +220,8 @@ bool VistaPrevia::Crear(const GrillaFlex& g, int fila, BuscadorVistaPrevia& busc
     }
     NombrarNuevo();
     QFile f(archivo_);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write((pagina + QStringLiteral("\r\n")).toUtf8()) < 0 ||
-        !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write((pagina + QStringLiteral("\r\n")).toUtf8()) < 0 || !f.flush()) {
         if (error) *error = f.errorString();
         return false;
     }
@@ -239,7 +240,7 @@ RutaVinculo VistaPrevia::Vinculo(const QString& url) const {
         return r;
     }
     const QUrl u(url.trimmed());
-    if (!u.isLocalFile()) return r;   // nothing outside the work folder
+    if (!u.isLocalFile()) return r;  // nothing outside the work folder
     const QFileInfo destino(u.toLocalFile());
     if (!archivo_.isEmpty() && QFileInfo(archivo_).absoluteFilePath() == destino.absoluteFilePath()) {
         r.Accion = AccionVinculo::Pasar;
@@ -252,8 +253,10 @@ RutaVinculo VistaPrevia::Vinculo(const QString& url) const {
     const QString marca = nombre.left(guion).toUpper();
     const QString clave = nombre.mid(guion + 1);
     QString tc;
-    if (marca == QLatin1String("ODT")) tc = QStringLiteral("OT");
-    else if (marca == QLatin1String("PRC") || marca == QLatin1String("PRV")) tc = QStringLiteral("PR");
+    if (marca == QLatin1String("ODT"))
+        tc = QStringLiteral("OT");
+    else if (marca == QLatin1String("PRC") || marca == QLatin1String("PRV"))
+        tc = QStringLiteral("PR");
     else if (marca == QLatin1String("FAC"))
         tc = (!tipoFactura_.isEmpty() && clave == claveFactura_) ? tipoFactura_ : QStringLiteral("FC");
     if (tc.isEmpty() || clave.size() != 13 || EnBlanco(clave)) return r;

@@ -50,13 +50,13 @@ QString NombreVistaPrevia(const QString& carpeta, const QDateTime& momento);
 
 // What the pane does with a navigation.
 enum class AccionVinculo {
-    Pasar,      // let it go on (the blank page, the summary page itself)
-    Abrir,      // a voucher link: open the detail window, the pane stays
-    Rechazar,   // anything else: the navigation is cancelled, the pane stays
+    Pasar,     // let it go on (the blank page, the summary page itself)
+    Abrir,     // a voucher link: open the detail window, the pane stays
+    Rechazar,  // anything else: the navigation is cancelled, the pane stays
 };
 struct RutaVinculo {
     AccionVinculo Accion = AccionVinculo::Rechazar;
-    DestinoComprobante Destino;   // for Abrir
+    DestinoComprobante Destino;  // for Abrir
 };
 
 // The summary pane of the window: the page file named last

@@ -9,9 +9,7 @@ namespace lumbra {
 
 namespace {
 
-QString Clave(const QString& nombre) {
-    return QLatin1String(PrefijoConfiguracionColumnas) + nombre.trimmed();
-}
+QString Clave(const QString& nombre) { return QLatin1String(PrefijoConfiguracionColumnas) + nombre.trimmed(); }
 
 void QuitarItem(ListaCampos& l, int i) {
     l.Items.removeAt(i);
@@ -25,9 +23,7 @@ void QuitarItem(ListaCampos& l, int i) {
 
 ConfiguracionColumnas::ConfiguracionColumnas(const QString& camposDefault) : CamposDefault(camposDefault) {}
 
-QStringList ConfiguracionColumnas::ItemsDefault(const QString& campos) {
-    return campos.split(QLatin1Char(','));
-}
+QStringList ConfiguracionColumnas::ItemsDefault(const QString& campos) { return campos.split(QLatin1Char(',')); }
 
 QString ConfiguracionColumnas::ValorGuardado(const QStringList& seleccion) {
     QString v;
@@ -45,7 +41,8 @@ QStringList ConfiguracionColumnas::NombresGuardados(const QString& valor) {
 }
 
 QString ConfiguracionColumnas::SentenciaBorrar(const QString& nombre) {
-    return QStringLiteral("DELETE ta_configuracion WHERE CLAVE = 'SPOTCfg_") + Apostrofes(nombre.trimmed()) + QLatin1Char('\'');
+    return QStringLiteral("DELETE ta_configuracion WHERE CLAVE = 'SPOTCfg_") + Apostrofes(nombre.trimmed()) +
+           QLatin1Char('\'');
 }
 
 QString ConfiguracionColumnas::SentenciaListar() {

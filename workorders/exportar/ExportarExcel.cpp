@@ -31,17 +31,13 @@ std::atomic<bool> exportando{false};
 const QString TituloExportar = QStringLiteral("Exportar a Excel");
 
 // Colours of the sheet (RGB).
-constexpr lxw_color_t AzulEncabezado = 0x0000FF;   // palette colour 5
+constexpr lxw_color_t AzulEncabezado = 0x0000FF;  // palette colour 5
 constexpr lxw_color_t Blanco = 0xFFFFFF;
 constexpr lxw_color_t Rojo = 0xFF0000;
 
-bool Exportada(int ancho) {
-    return ancho > 50 || ancho == -1;
-}
+bool Exportada(int ancho) { return ancho > 50 || ancho == -1; }
 
-bool Digito(QChar c) {
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
+bool Digito(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 // A number in the regional form: optional "-", digits without leading zeros
 // (a code such as "0012" stays a text), optional decimal separator and
@@ -70,7 +66,7 @@ bool LeerNumeroCelda(const QString& t, QChar separador, double& valor, int& deci
     for (int k = 0; k < n; ++k) b[k] = k == inicio + enteros ? '.' : char(t.at(k).unicode());
     b[n] = 0;
     valor = std::strtod(b, nullptr);
-    if (valor == 0) valor = 0;   // no negative zero
+    if (valor == 0) valor = 0;  // no negative zero
     return true;
 }
 
@@ -107,7 +103,7 @@ bool LeerFechaCelda(const QString& t, lxw_datetime& dt, bool& conHora) {
     int c = Numero(t, p, 4);
     if (c < 0) return false;
     int dia, mes, anio;
-    if (largoA == 4) {   // yyyy-mm-dd
+    if (largoA == 4) {  // yyyy-mm-dd
         if (p - inicioC > 2) return false;
         anio = a;
         mes = b;
@@ -116,8 +112,10 @@ bool LeerFechaCelda(const QString& t, lxw_datetime& dt, bool& conHora) {
         dia = a;
         mes = b;
         anio = c;
-        if (p - inicioC == 2) anio += anio < 30 ? 2000 : 1900;
-        else if (p - inicioC != 4) return false;
+        if (p - inicioC == 2)
+            anio += anio < 30 ? 2000 : 1900;
+        else if (p - inicioC != 4)
+            return false;
     }
     int h = 0, m = 0, sg = 0;
     if (p < n) {
@@ -148,7 +146,8 @@ bool LeerFechaCelda(const QString& t, lxw_datetime& dt, bool& conHora) {
 
 QString ArchivoNuevo() {
     const QString carpeta = Sistema().CarpetaTemporal();
-    const QString base = QStringLiteral("Lumbra_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString base =
+        QStringLiteral("Lumbra_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString ruta = carpeta + base + QStringLiteral(".xlsx");
     for (int i = 2; QFileInfo::exists(ruta); ++i) ruta = carpeta + base + QStringLiteral("_%1.xlsx").arg(i);
     return ruta;
@@ -157,7 +156,7 @@ QString ArchivoNuevo() {
 struct Libro {
     lxw_workbook* wb = nullptr;
     ~Libro() {
-        if (wb) workbook_close(wb);   // only on an early exit; its result is not wanted then
+        if (wb) workbook_close(wb);  // only on an early exit; its result is not wanted then
     }
 };
 
@@ -212,8 +211,8 @@ private:
     const int cols_;
     ResultadoExportacion r_;
 
-    std::vector<int> hoja_;          // grid column -> sheet column (-1: not exported)
-    std::vector<int> exportadas_;    // the exported grid columns, in order
+    std::vector<int> hoja_;        // grid column -> sheet column (-1: not exported)
+    std::vector<int> exportadas_;  // the exported grid columns, in order
     int n_ = 0;
     QByteArray ruta_, temporal_;
     Libro libro_;
@@ -223,7 +222,7 @@ private:
     lxw_format* fFecha_ = nullptr;
     lxw_format* fFechaHora_ = nullptr;
     lxw_format* fColumnaFecha_ = nullptr;
-    std::vector<lxw_format*> fNumero_;   // by number of decimals; 0 = General
+    std::vector<lxw_format*> fNumero_;  // by number of decimals; 0 = General
     lxw_error error_ = LXW_NO_ERROR;
     lxw_row_t filaEncabezado_ = 0;
     int total_ = 0;
@@ -238,7 +237,7 @@ ResultadoExportacion ExportacionExcel::Ejecutar() {
     Filas();
     if (error_ != LXW_NO_ERROR) {
         r_.Error = QStringLiteral("Error al escribir la hoja: ") + QString::fromUtf8(lxw_strerror(error_));
-        return r_;   // the half-written book is closed by Libro
+        return r_;  // the half-written book is closed by Libro
     }
     if (!Cerrar()) return r_;
     r_.Ok = true;
@@ -283,7 +282,7 @@ bool ExportacionExcel::CrearLibro() {
         return false;
     }
     ws_ = workbook_add_worksheet(libro_.wb, "Hoja1");
-    workbook_add_worksheet(libro_.wb, "Hoja2");   // the new workbook's second sheet
+    workbook_add_worksheet(libro_.wb, "Hoja2");  // the new workbook's second sheet
     if (!ws_) {
         r_.Error = QStringLiteral("No se pudo crear la hoja del libro.");
         return false;
@@ -329,7 +328,8 @@ void ExportacionExcel::Anchos() {
     for (int i = 0; i < n_; ++i) {
         const int ancho = grilla_.AnchoColumna(exportadas_[size_t(i)]);
         const double w = ancho > 0 ? ancho / 90.0 : LXW_DEF_COL_WIDTH;
-        Anotar(worksheet_set_column(ws_, lxw_col_t(i), lxw_col_t(i), w, columnaFecha[size_t(i)] ? fColumnaFecha_ : nullptr));
+        Anotar(worksheet_set_column(ws_, lxw_col_t(i), lxw_col_t(i), w,
+                                    columnaFecha[size_t(i)] ? fColumnaFecha_ : nullptr));
     }
 }
 
@@ -340,9 +340,9 @@ void ExportacionExcel::Encabezados() {
     if (!opciones_.Titulo.isEmpty()) {
         Anotar(worksheet_write_string(ws_, fila, 1, opciones_.Titulo.toUtf8().constData(), fTitulo_));
         if (n_ - 1 >= 0 && n_ - 1 != 1)
-            Anotar(worksheet_write_string(ws_, fila, lxw_col_t(n_ - 1),
-                                          FormatearFecha(opciones_.FechaTitulo, QStringLiteral("dd/mm")).toUtf8().constData(),
-                                          fTitulo_));
+            Anotar(worksheet_write_string(
+                ws_, fila, lxw_col_t(n_ - 1),
+                FormatearFecha(opciones_.FechaTitulo, QStringLiteral("dd/mm")).toUtf8().constData(), fTitulo_));
         ++fila;
     }
     if (!opciones_.Subtitulo.isEmpty()) {
@@ -440,8 +440,8 @@ bool HayProgramaPara(const QString& archivo) {
 
 void AbrirExportacion(const ResultadoExportacion& r) {
     if (!r.Ok) {
-        MostrarMensaje(QStringLiteral("No se pudo exportar la grilla a Excel.\n") + r.Error, EstiloCritico | EstiloAceptar,
-                       TituloExportar);
+        MostrarMensaje(QStringLiteral("No se pudo exportar la grilla a Excel.\n") + r.Error,
+                       EstiloCritico | EstiloAceptar, TituloExportar);
         return;
     }
     // The desktop's opener starts even when no program takes the file, and

@@ -29,10 +29,10 @@ class GrillaFlex;
 class FuenteExportacion {
 public:
     virtual ~FuenteExportacion() = default;
-    virtual int Filas() const = 0;                      // Rows, header row included
-    virtual int Columnas() const = 0;                   // Cols
-    virtual int AnchoColumna(int columna) const = 0;    // ColWidth in twips, -1 automatic
-    virtual QString Texto(int fila, int columna) const = 0;   // TextMatrix
+    virtual int Filas() const = 0;                           // Rows, header row included
+    virtual int Columnas() const = 0;                        // Cols
+    virtual int AnchoColumna(int columna) const = 0;         // ColWidth in twips, -1 automatic
+    virtual QString Texto(int fila, int columna) const = 0;  // TextMatrix
 };
 
 // The flex grid as an export source.
@@ -49,8 +49,8 @@ private:
 };
 
 struct OpcionesExportacion {
-    QString Titulo;      // "" for none
-    QString Subtitulo;   // "" for none
+    QString Titulo;     // "" for none
+    QString Subtitulo;  // "" for none
     // Grid columns (counted from 0) whose sheet column gets the date format
     // "d/m/yyyy;@"; negative or out of the grid for none. The format goes to
     // the sheet column the grid column lands in.
@@ -67,8 +67,8 @@ struct OpcionesExportacion {
 
 struct ResultadoExportacion {
     bool Ok = false;
-    QString Archivo;          // the workbook written
-    QString Error;            // why it failed ("" when Ok)
+    QString Archivo;  // the workbook written
+    QString Error;    // why it failed ("" when Ok)
     int FilasExportadas = 0;
     int ColumnasExportadas = 0;
 };

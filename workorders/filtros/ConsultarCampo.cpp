@@ -24,7 +24,7 @@ Valor ListaSimple(const char* clave, const char* origen) {
     clsConsulta& c = Consulta();
     c.CampoClave = QLatin1String(clave);
     c.Mostrar(QLatin1String(origen), nullptr, QString(), QString(), QString(), QString(), 0, QString());
-    return {true, c.Resultado};   // a cancelled choice empties the box
+    return {true, c.Resultado};  // a cancelled choice empties the box
 }
 
 Valor Buscar(VentanaFiltros& v, int caja, const QString& tag) {
@@ -72,8 +72,8 @@ Valor Buscar(VentanaFiltros& v, int caja, const QString& tag) {
     if (IgualTexto(tag, "MA_CUENTASSUC")) {
         c.CampoClave = QStringLiteral("SUCURSAL");
         c.Columnas << QStringLiteral("CODIGO");
-        c.Mostrar(QStringLiteral("MA_CUENTASSUC"), &c.Columnas, QString(), QString(), QStringLiteral("DADA_DE_BAJA = 0"),
-                  QString(), 0, QString());
+        c.Mostrar(QStringLiteral("MA_CUENTASSUC"), &c.Columnas, QString(), QString(),
+                  QStringLiteral("DADA_DE_BAJA = 0"), QString(), 0, QString());
         if (c.Seleccionados && !c.Seleccionados->isEmpty()) {
             const bool desde = IgualTexto(v.CampoDatos(caja), "Suc_Desde");
             const int otra = v.IndiceCampo(desde ? QStringLiteral("Cliente_Desde") : QStringLiteral("Cliente_Hasta"));

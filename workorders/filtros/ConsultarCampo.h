@@ -39,8 +39,7 @@ public:
 void ConsultarCampo(VentanaFiltros& ventana);
 
 // The fixed texts of the rules.
-inline constexpr const char* SentenciaEstados =
-    "SELECT DESCRIPCION,CODIGOESTADO FROM V_TA_STATUS ORDER BY DESCRIPCION";
+inline constexpr const char* SentenciaEstados = "SELECT DESCRIPCION,CODIGOESTADO FROM V_TA_STATUS ORDER BY DESCRIPCION";
 inline constexpr const char* SentenciaUnidadesNegocio =
     "select codigo, descripcion from V_TA_UnidadNegocio order by codigo";
 

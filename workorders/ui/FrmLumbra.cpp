@@ -1,19 +1,19 @@
 #include "workorders/ui/FrmLumbra.h"
 
-#include "library/base/TeclasVB.h"
-#include "library/base/clsUtilidades.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/Listas.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/TeclasVB.h"
+#include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
+#include "library/ui/UtilidadesVentana.h"
 #include "library/ui/clsEspera.h"
+#include "library/ui/clsFormulario.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
 #include "workorders/busqueda/FuncionesFila.h"
 #include "workorders/exportar/ui/ExportarConEspera.h"
 #include "workorders/filtros/ui/VentanaFiltrosCajas.h"
-#include "library/ui/clsFormulario.h"
-#include "library/ui/UtilidadesVentana.h"
 #include "workorders/ui/ConexionVentana.h"
 
 #include <QApplication>
@@ -56,21 +56,17 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !o->isWidgetType())
-            return false;
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         // A key that the control ignores goes on to its parents and reaches
         // the filter again: only the control with the focus counts (the
         // window itself when no control has it).
-        if (w->window() != ventana_)
-            return false;
+        if (w->window() != ventana_) return false;
         QWidget* foco = ventana_->focusWidget();
-        if (foco ? w != foco : w != ventana_)
-            return false;
+        if (foco ? w != foco : w != ventana_) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         int codigo = CodigoTeclaVB(ke->key());
-        if (codigo == 0)
-            return false;
+        if (codigo == 0) return false;
         ventana_->Form_KeyDown(codigo, EstadoShiftVB(ke->modifiers()));
         return codigo == 0;
     }
@@ -139,8 +135,7 @@ template <class F>
 void SinErrores(F&& f) {
     try {
         f();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 QString Texto(const char* t) { return QString::fromUtf8(t); }
@@ -160,8 +155,7 @@ FrmLumbra::FrmLumbra(QWidget* parent) : QMainWindow(parent) {
 FrmLumbra::~FrmLumbra() = default;
 
 FrmLumbra* FrmLumbra::Instancia() {
-    if (!instancia)
-        instancia = new FrmLumbra();
+    if (!instancia) instancia = new FrmLumbra();
     return instancia;
 }
 
@@ -186,10 +180,9 @@ int FrmLumbra::TwipsX(int px) const { return int(std::lround(px * 1440.0 / (logi
 int FrmLumbra::TwipsY(int px) const { return int(std::lround(px * 1440.0 / (logicalDpiY() * factor_))); }
 
 int FrmLumbra::AnchoX(int letras) const {
-    if (letras <= 0)
-        return 0;
+    if (letras <= 0) return 0;
     const double px = QFontMetricsF(font()).horizontalAdvance(QString(letras, QLatin1Char('X')));
-    return int(std::nearbyint(px * 1440.0 / (logicalDpiX() * factor_)));   // halves to even
+    return int(std::nearbyint(px * 1440.0 / (logicalDpiX() * factor_)));  // halves to even
 }
 
 int FrmLumbra::AltoM() const {
@@ -211,12 +204,9 @@ void FrmLumbra::Escalar() {
         QFontMetricsF(font()).horizontalAdvance(QString::fromLatin1(kMuestraEscala)) * 96.0 / logicalDpiX();
     factor_ = std::max(1.0, anchoMuestra / kAnchoMuestraDiseno);
     for (const auto& [w, r] : colocados_)
-        if (w)
-            ColocarRect(w, r);
-    if (MSFlexGrid1)
-        MSFlexGrid1->SetPixelesPorTwip(logicalDpiX() * factor_ / 1440.0, logicalDpiY() * factor_ / 1440.0);
-    if (PicRegla)
-        PicRegla->resize(PicRegla->width(), std::max(PxY(geometria_lumbra::AltoRegla), 1));
+        if (w) ColocarRect(w, r);
+    if (MSFlexGrid1) MSFlexGrid1->SetPixelesPorTwip(logicalDpiX() * factor_ / 1440.0, logicalDpiY() * factor_ / 1440.0);
+    if (PicRegla) PicRegla->resize(PicRegla->width(), std::max(PxY(geometria_lumbra::AltoRegla), 1));
 }
 
 void FrmLumbra::changeEvent(QEvent* e) {
@@ -226,8 +216,7 @@ void FrmLumbra::changeEvent(QEvent* e) {
         // scaled to it again.
         Escalar();
         Form_Resize();
-        if (!isVisible())
-            TamanoInicial();
+        if (!isVisible()) TamanoInicial();
     }
 }
 
@@ -248,8 +237,7 @@ void FrmLumbra::TamanoInicial() {
     const int texto = LblEstado->fontMetrics().horizontalAdvance(QString::fromLatin1(TextoConsultando));
     borde(LblEstado, std::max(LblEstado->width(), texto));
     QSize tam(std::max(PxX(geometria_lumbra::AnchoDiseno), derecha + PxX(120)), PxY(geometria_lumbra::AltoDiseno));
-    if (const QScreen* pantalla = screen())
-        tam = tam.boundedTo(pantalla->availableGeometry().size());
+    if (const QScreen* pantalla = screen()) tam = tam.boundedTo(pantalla->availableGeometry().size());
     resize(tam);
 }
 
@@ -303,15 +291,13 @@ void FrmLumbra::CrearFiltros(QWidget* lienzo) {
         caja->setObjectName(QStringLiteral("TxtFields_%1").arg(c.Indice));
         caja->setProperty("DataField", Texto(c.Campo));
         caja->setProperty("Tag", Texto(c.Tag));
-        if (c.LargoMaximo > 0)
-            caja->setMaxLength(c.LargoMaximo);
-        caja->setContextMenuPolicy(Qt::NoContextMenu);   // the right button opens the lookup
+        if (c.LargoMaximo > 0) caja->setMaxLength(c.LargoMaximo);
+        caja->setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the lookup
         Colocar(caja, c.Posicion);
         caja->setVisible(!c.NuncaVisible);
         caja->installEventFilter(this);
         TxtFields[c.Indice] = caja;
-        if (anterior)
-            setTabOrder(anterior, caja);
+        if (anterior) setTabOrder(anterior, caja);
         anterior = caja;
     }
 }
@@ -331,8 +317,7 @@ void FrmLumbra::CrearOpcionesOrden() {
     OptOrdenes[0]->hide();
     OptOrdenes[1]->hide();
     OptOrdenes[2]->setChecked(true);
-    for (auto& [i, o] : OptOrdenes)
-        o->setObjectName(QStringLiteral("OptOrdenes_%1").arg(i));
+    for (auto& [i, o] : OptOrdenes) o->setObjectName(QStringLiteral("OptOrdenes_%1").arg(i));
 }
 
 void FrmLumbra::CrearBotones(QWidget* lienzo) {
@@ -388,8 +373,7 @@ void FrmLumbra::CrearOpcionesModo(QWidget* lienzo) {
     for (auto& [i, o] : OptOpcion) {
         o->setObjectName(QStringLiteral("OptOpcion_%1").arg(i));
         connect(o, &QRadioButton::toggled, this, [this, i = i](bool elegida) {
-            if (elegida)
-                OptOpcion_Click(i);
+            if (elegida) OptOpcion_Click(i);
         });
     }
 }
@@ -437,9 +421,8 @@ void FrmLumbra::ConectarControles() {
 
     connect(MSFlexGrid1, &VistaGrilla::Click, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &VistaGrilla::DblClick, this, [this] { MSFlexGrid1_DblClick(); });
-    connect(MSFlexGrid1, &VistaGrilla::KeyDown, this, [this](int& codigo, int shift) {
-        MSFlexGrid1_KeyDown(codigo, shift);
-    });
+    connect(MSFlexGrid1, &VistaGrilla::KeyDown, this,
+            [this](int& codigo, int shift) { MSFlexGrid1_KeyDown(codigo, shift); });
     connect(MSFlexGrid1, &VistaGrilla::EnterCell, this, [this] { MSFlexGrid1_EnterCell(); });
     connect(MSFlexGrid1, &VistaGrilla::RowColChange, this, [this] { MSFlexGrid1_RowColChange(); });
 }
@@ -474,8 +457,7 @@ constexpr const char* kOcultarConfiguracion = "Ocultar Configuracion";
 void MostrarLista(QListWidget* w, const ListaCampos& l) {
     const QSignalBlocker bloqueo(w);
     QStringList actuales;
-    for (int i = 0; i < w->count(); ++i)
-        actuales << w->item(i)->text();
+    for (int i = 0; i < w->count(); ++i) actuales << w->item(i)->text();
     if (actuales != l.Items) {
         w->clear();
         w->addItems(l.Items);
@@ -561,8 +543,7 @@ QLabel* FrmLumbra::Etiqueta(bool esLabel1, int indice) const {
 
 int FrmLumbra::IndiceDeCaja(QObject* o) const {
     for (size_t i = 0; i < TxtFields.size(); ++i)
-        if (TxtFields[i] == o)
-            return int(i);
+        if (TxtFields[i] == o) return int(i);
     return -1;
 }
 
@@ -570,8 +551,7 @@ int FrmLumbra::IndiceDeCaja(QObject* o) const {
 // Load, layout, unload
 
 void FrmLumbra::Cargar() {
-    if (cargada_)
-        return;
+    if (cargada_) return;
     cargada_ = true;
     Form_Load();
 }
@@ -583,15 +563,11 @@ void FrmLumbra::Form_Load() {
     // plain look; the window still works.
     try {
         PasoAplicarSkin();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lumbra: %s\n", e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { std::fprintf(stderr, "lumbra: %s\n", e.what()); } catch (...) {
     }
     try {
         FormatearFormulario(this);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lumbra: %s\n", e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { std::fprintf(stderr, "lumbra: %s\n", e.what()); } catch (...) {
     }
     PasoAsignarIcono();
     CamposDefault = Texto(textos_lumbra::CamposDefault);
@@ -625,13 +601,11 @@ void FrmLumbra::resizeEvent(QResizeEvent* e) {
 }
 
 void FrmLumbra::Form_Unload() {
-    if (descargada_)
-        return;
+    if (descargada_) return;
     descargada_ = true;
     SinErrores([&] { hide(); });
     SinErrores([&] {
-        if (instancia == this)
-            instancia = nullptr;
+        if (instancia == this) instancia = nullptr;
         deleteLater();
     });
 }
@@ -658,20 +632,17 @@ void FrmLumbra::OptOpcion_Click(int Index) {
     const bool visible = Index != 1;
     for (const QString& campo : CamposOcultosTiempoRespuesta()) {
         const int i = Formulario().IndiceCampo(campo, TxtFields);
-        if (i >= 0)
-            TxtFields[i]->setVisible(visible);
+        if (i >= 0) TxtFields[i]->setVisible(visible);
     }
     for (const EtiquetaRef& e : EtiquetasOcultasTiempoRespuesta())
-        if (QLabel* l = Etiqueta(e.EsLabel1, e.Indice))
-            l->setVisible(visible);
+        if (QLabel* l = Etiqueta(e.EsLabel1, e.Indice)) l->setVisible(visible);
 }
 
 void FrmLumbra::TxtFields_GotFocus(int Index) { CampoActual = qint16(Index); }
 
 void FrmLumbra::TxtFields_MouseDown(int Index, int Button, int, int, int) {
     CampoActual = qint16(Index);
-    if (Button == 2)
-        ConsultarCampo();
+    if (Button == 2) ConsultarCampo();
 }
 
 void FrmLumbra::TxtFields_KeyPress(int Index, int& KeyAscii) {
@@ -680,19 +651,15 @@ void FrmLumbra::TxtFields_KeyPress(int Index, int& KeyAscii) {
 }
 
 void FrmLumbra::TxtFields_KeyDown(int Index, int& KeyCode, int) {
-    if (Index < 0 || Index >= int(TxtFields.size()) || !TxtFields[Index])
-        return;
+    if (Index < 0 || Index >= int(TxtFields.size()) || !TxtFields[Index]) return;
     SinErrores([&] { Formulario().PasarFoco(KeyCode, TxtFields[Index]); });
     SinErrores([&] {
-        if (KeyCode != 13)
-            return;
+        if (KeyCode != 13) return;
         const int destino = DestinoCopiaEnter(Index);
-        if (destino < 0 || destino >= int(TxtFields.size()) || !TxtFields[destino])
-            return;
+        if (destino < 0 || destino >= int(TxtFields.size()) || !TxtFields[destino]) return;
         QLineEdit* receptor = TxtFields[destino];
         const QString nuevo = TextoCopiaEnter(TxtFields[Index]->text(), receptor->text());
-        if (nuevo != receptor->text())
-            receptor->setText(nuevo);
+        if (nuevo != receptor->text()) receptor->setText(nuevo);
     });
 }
 
@@ -708,8 +675,7 @@ void FrmLumbra::CmdConsulta_Click() { ConsultarCampo(); }
 void FrmLumbra::CmdGrid_Click() {
     // While a search is loading (its rows serve the window's events) a second
     // one is refused.
-    if (CargaEnCurso())
-        return;
+    if (CargaEnCurso()) return;
     // The search takes the chosen mode and lays the window out for it before
     // it queries.
     ModoTiempoRespuesta = OptOpcion[1]->isChecked();
@@ -719,8 +685,7 @@ void FrmLumbra::CmdGrid_Click() {
 
 void FrmLumbra::CmdExpExcel_Click() {
     // No export of a grid that a search is still filling.
-    if (CargaEnCurso())
-        return;
+    if (CargaEnCurso()) return;
     PasoExportarExcel();
 }
 
@@ -740,44 +705,37 @@ QString FrmLumbra::ObtenerColor(const QString& TC, const QString& Nro) { return 
 
 bool FrmLumbra::eventFilter(QObject* o, QEvent* e) {
     const int i = IndiceDeCaja(o);
-    if (i < 0)
-        return QMainWindow::eventFilter(o, e);
+    if (i < 0) return QMainWindow::eventFilter(o, e);
     switch (e->type()) {
-    case QEvent::FocusIn:
-        TxtFields_GotFocus(i);
-        break;
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(e);
-        const QPoint p = me->position().toPoint();
-        TxtFields_MouseDown(i, BotonVB(me->button()), EstadoShiftVB(me->modifiers()), TwipsX(p.x()), TwipsY(p.y()));
-        if (me->button() == Qt::RightButton)
-            return true;
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        int codigo = CodigoTeclaVB(ke->key());
-        if (codigo != 0) {
-            TxtFields_KeyDown(i, codigo, EstadoShiftVB(ke->modifiers()));
-            if (codigo == 0)
-                return true;
+        case QEvent::FocusIn: TxtFields_GotFocus(i); break;
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QPoint p = me->position().toPoint();
+            TxtFields_MouseDown(i, BotonVB(me->button()), EstadoShiftVB(me->modifiers()), TwipsX(p.x()), TwipsY(p.y()));
+            if (me->button() == Qt::RightButton) return true;
+            break;
         }
-        const QString texto = ke->text();
-        if (!texto.isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const int original = texto.at(0).unicode();
-            int ascii = original;
-            TxtFields_KeyPress(i, ascii);
-            if (ascii == 0)
-                return true;
-            if (ascii != original) {
-                TxtFields[i]->insert(QString(QChar(ascii)));
-                return true;
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            int codigo = CodigoTeclaVB(ke->key());
+            if (codigo != 0) {
+                TxtFields_KeyDown(i, codigo, EstadoShiftVB(ke->modifiers()));
+                if (codigo == 0) return true;
             }
+            const QString texto = ke->text();
+            if (!texto.isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                const int original = texto.at(0).unicode();
+                int ascii = original;
+                TxtFields_KeyPress(i, ascii);
+                if (ascii == 0) return true;
+                if (ascii != original) {
+                    TxtFields[i]->insert(QString(QChar(ascii)));
+                    return true;
+                }
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
     return QMainWindow::eventFilter(o, e);
 }
@@ -796,8 +754,7 @@ void FrmLumbra::MostrarPanel() {
     MostrarLista(lstTodos, ConfigColumnas.Todos);
     MostrarLista(lstSeleccionado, ConfigColumnas.Seleccionado);
     MostrarLista(LstConfig, ConfigColumnas.Guardadas);
-    if (TxtConfig->text() != ConfigColumnas.NombreConfig)
-        TxtConfig->setText(ConfigColumnas.NombreConfig);
+    if (TxtConfig->text() != ConfigColumnas.NombreConfig) TxtConfig->setText(ConfigColumnas.NombreConfig);
 }
 
 // A rule of the panel on what the controls show; the lists are shown again
@@ -807,9 +764,7 @@ void FrmLumbra::EnPanel(F&& regla) {
     TomarPanel();
     try {
         regla();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lumbra: %s\n", e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { std::fprintf(stderr, "lumbra: %s\n", e.what()); } catch (...) {
     }
     MostrarPanel();
 }
@@ -826,18 +781,42 @@ void FrmLumbra::CmdConfigurar_Click() {
     }
 }
 
-void FrmLumbra::CargarLstConfig() { EnPanel([&] { ConfigColumnas.CargarLstConfig(); }); }
-void FrmLumbra::CmdGuardaBorrador_Click() { EnPanel([&] { ConfigColumnas.GuardaBorrador(); }); }
-void FrmLumbra::LstConfig_DblClick() { EnPanel([&] { ConfigColumnas.ElegirGuardada(); }); }
-void FrmLumbra::LeerCampos() { EnPanel([&] { ConfigColumnas.LeerCampos(); }); }
-void FrmLumbra::CmdVaciar_Click() { EnPanel([&] { ConfigColumnas.Vaciar(); }); }
-void FrmLumbra::CargarTodos() { EnPanel([&] { ConfigColumnas.CargarTodos(); }); }
-void FrmLumbra::cmdAgregar_Click() { EnPanel([&] { ConfigColumnas.Agregar(); }); }
-void FrmLumbra::cmdAgregarTodos_Click() { EnPanel([&] { ConfigColumnas.AgregarTodos(); }); }
-void FrmLumbra::cmdQuitar_Click() { EnPanel([&] { ConfigColumnas.Quitar(); }); }
-void FrmLumbra::cmdQuitartodos_Click() { EnPanel([&] { ConfigColumnas.QuitarTodos(); }); }
-void FrmLumbra::cmdSubir_Click() { EnPanel([&] { ConfigColumnas.Subir(); }); }
-void FrmLumbra::cmdBajar_Click() { EnPanel([&] { ConfigColumnas.Bajar(); }); }
+void FrmLumbra::CargarLstConfig() {
+    EnPanel([&] { ConfigColumnas.CargarLstConfig(); });
+}
+void FrmLumbra::CmdGuardaBorrador_Click() {
+    EnPanel([&] { ConfigColumnas.GuardaBorrador(); });
+}
+void FrmLumbra::LstConfig_DblClick() {
+    EnPanel([&] { ConfigColumnas.ElegirGuardada(); });
+}
+void FrmLumbra::LeerCampos() {
+    EnPanel([&] { ConfigColumnas.LeerCampos(); });
+}
+void FrmLumbra::CmdVaciar_Click() {
+    EnPanel([&] { ConfigColumnas.Vaciar(); });
+}
+void FrmLumbra::CargarTodos() {
+    EnPanel([&] { ConfigColumnas.CargarTodos(); });
+}
+void FrmLumbra::cmdAgregar_Click() {
+    EnPanel([&] { ConfigColumnas.Agregar(); });
+}
+void FrmLumbra::cmdAgregarTodos_Click() {
+    EnPanel([&] { ConfigColumnas.AgregarTodos(); });
+}
+void FrmLumbra::cmdQuitar_Click() {
+    EnPanel([&] { ConfigColumnas.Quitar(); });
+}
+void FrmLumbra::cmdQuitartodos_Click() {
+    EnPanel([&] { ConfigColumnas.QuitarTodos(); });
+}
+void FrmLumbra::cmdSubir_Click() {
+    EnPanel([&] { ConfigColumnas.Subir(); });
+}
+void FrmLumbra::cmdBajar_Click() {
+    EnPanel([&] { ConfigColumnas.Bajar(); });
+}
 
 // ---------------------------------------------------------------------------
 // Steps of other parts of the system.
@@ -861,16 +840,14 @@ void FrmLumbra::ConsultarCampo() {
             TxtFields_KeyDown(i, k, 0);
         },
         this);
-    lumbra::ConsultarCampo(v);   // qualified: the member hides it
+    lumbra::ConsultarCampo(v);  // qualified: the member hides it
 }
 void FrmLumbra::PasoBusqueda() {
     FiltrosBusqueda filtros;
     for (QLineEdit* caja : TxtFields)
-        if (caja)
-            filtros.Asignar(caja->property("DataField").toString(), caja->text());
+        if (caja) filtros.Asignar(caja->property("DataField").toString(), caja->text());
     for (const auto& [i, o] : OptOrdenes)
-        if (o->isChecked())
-            filtros.OpcionOrdenes = i;
+        if (o->isChecked()) filtros.OpcionOrdenes = i;
     filtros.TiempoRespuesta = ModoTiempoRespuesta;
 
     InterfazBusqueda ui;
@@ -908,12 +885,9 @@ void FrmLumbra::PasoBusqueda() {
     };
     ui.AnchoX = [this](int letras) { return AnchoX(letras); };
     ui.AltoM = [this] { return AltoM(); };
-    ui.Mensaje = [](const QString& texto) {
-        MostrarMensaje(texto, EstiloAceptar, QString::fromLatin1(TituloAviso));
-    };
+    ui.Mensaje = [](const QString& texto) { MostrarMensaje(texto, EstiloAceptar, QString::fromLatin1(TituloAviso)); };
     const ResultadoBusqueda r = EjecutarBusqueda(Datos(), *MSFlexGrid1->Grilla(), filtros, ui);
-    if (r.Ejecutada || !r.Consulta.Rangos.isEmpty())
-        Rangos = r.Consulta.Rangos;
+    if (r.Ejecutada || !r.Consulta.Rangos.isEmpty()) Rangos = r.Consulta.Rangos;
 }
 
 void FrmLumbra::CreaVistaPrevia(long Fila) {
@@ -937,23 +911,20 @@ void FrmLumbra::CrearTempNew() {
 }
 
 void FrmLumbra::NavegarA(const QString& strURL) {
-    if (strURL.isEmpty())
-        return;
+    if (strURL.isEmpty()) return;
     SinErrores([&] { WebBrowser1->load(QUrl(DireccionNavegar(strURL))); });
 }
 
 bool FrmLumbra::WebBrowser1_BeforeNavigate2(const QString& url) {
     const RutaVinculo r = vistaPrevia_.Vinculo(url);
     switch (r.Accion) {
-    case AccionVinculo::Pasar:
-        return true;
-    case AccionVinculo::Abrir:
-        // The detail window opens; the link's own navigation is cancelled, so
-        // the pane keeps the summary page.
-        SinErrores([&] { AbrirDetalle(r.Destino); });
-        return false;
-    case AccionVinculo::Rechazar:
-        return false;
+        case AccionVinculo::Pasar: return true;
+        case AccionVinculo::Abrir:
+            // The detail window opens; the link's own navigation is cancelled, so
+            // the pane keeps the summary page.
+            SinErrores([&] { AbrirDetalle(r.Destino); });
+            return false;
+        case AccionVinculo::Rechazar: return false;
     }
     return false;
 }
@@ -969,15 +940,12 @@ void FrmLumbra::MSFlexGrid1_Click() {
 
 void FrmLumbra::MSFlexGrid1_DblClick() {
     const DestinoComprobante d = DobleClicGrilla(*MSFlexGrid1->Grilla(), ModoTiempoRespuesta);
-    if (!d.Estado.isNull())
-        LblEstado->setText(d.Estado);
-    if (d.Abrir)
-        SinErrores([&] { AbrirDetalle(d); });
+    if (!d.Estado.isNull()) LblEstado->setText(d.Estado);
+    if (d.Abrir) SinErrores([&] { AbrirDetalle(d); });
 }
 
 void FrmLumbra::MSFlexGrid1_KeyDown(int& KeyCode, int) {
-    if (KeyCode == 40 || KeyCode == 38)
-        MSFlexGrid1_Click();
+    if (KeyCode == 40 || KeyCode == 38) MSFlexGrid1_Click();
 }
 
 void FrmLumbra::MSFlexGrid1_EnterCell() {
@@ -986,9 +954,9 @@ void FrmLumbra::MSFlexGrid1_EnterCell() {
 
 void FrmLumbra::MSFlexGrid1_RowColChange() {
     SinErrores([&] {
-        const PosicionRegla p = CalcularRegla(TwipsX(MSFlexGrid1->x()), TwipsY(MSFlexGrid1->y()),
-                                              TwipsX(MSFlexGrid1->width()), MSFlexGrid1->CellTop(),
-                                              MSFlexGrid1->CellHeight());
+        const PosicionRegla p =
+            CalcularRegla(TwipsX(MSFlexGrid1->x()), TwipsY(MSFlexGrid1->y()), TwipsX(MSFlexGrid1->width()),
+                          MSFlexGrid1->CellTop(), MSFlexGrid1->CellHeight());
         PicRegla->setGeometry(PxX(p.Izquierda), PxY(p.Arriba), std::max(PxX(p.Ancho), 0),
                               std::max(PxY(geometria_lumbra::AltoRegla), 1));
         PicRegla->raise();

@@ -76,13 +76,13 @@ public:
     int TwipsY(int px) const;
 
     // ---- Controls --------------------------------------------------------
-    std::vector<QLineEdit*> TxtFields;            // by index; unused indexes are null
+    std::vector<QLineEdit*> TxtFields;  // by index; unused indexes are null
     // The hidden column-configuration panel: its lists and named configurations.
     ConfiguracionColumnas ConfigColumnas;
     std::map<int, QLabel*> Label1, Label2;
-    std::map<int, QGroupBox*> Frame1;             // 2 "Parametros de Consulta", 0 the filters
-    std::map<int, QRadioButton*> OptOrdenes;      // 0 pending, 1 finished, 2 all, 3 invoiced
-    std::map<int, QRadioButton*> OptOpcion;       // 0 work orders, 1 response times
+    std::map<int, QGroupBox*> Frame1;         // 2 "Parametros de Consulta", 0 the filters
+    std::map<int, QRadioButton*> OptOrdenes;  // 0 pending, 1 finished, 2 all, 3 invoiced
+    std::map<int, QRadioButton*> OptOpcion;   // 0 work orders, 1 response times
     QGroupBox* Frame2 = nullptr;
     QGroupBox* FrmParam = nullptr;
     QToolButton* CmdGrid = nullptr;
@@ -90,7 +90,7 @@ public:
     QToolButton* CmdExpExcel = nullptr;
     QToolButton* CmdCancelar = nullptr;
     QPushButton* CmdConfigurar = nullptr;
-    QLabel* Picture1 = nullptr;                   // progress bar
+    QLabel* Picture1 = nullptr;  // progress bar
     QLabel* LblEstado = nullptr;
     QGroupBox* FrmDetalle = nullptr;
     VistaGrilla* MSFlexGrid1 = nullptr;
@@ -223,10 +223,10 @@ private:
     QLabel* Etiqueta(bool esLabel1, int indice) const;
 
     Disposicion disposicion_;
-    OrdenGrilla orden_;          // the sort direction of header clicks
-    VistaPrevia vistaPrevia_;    // the summary page and its links
+    OrdenGrilla orden_;        // the sort direction of header clicks
+    VistaPrevia vistaPrevia_;  // the summary page and its links
     double factor_ = 1.0;
-    std::vector<std::pair<QPointer<QWidget>, Rect>> colocados_;   // design rects
+    std::vector<std::pair<QPointer<QWidget>, Rect>> colocados_;  // design rects
     bool cargada_ = false;
     bool descargada_ = false;
 };

@@ -88,7 +88,7 @@ FrmConfirmaCCostoVentana::FrmConfirmaCCostoVentana(FrmConfirmaCCosto& dialogo, Q
 
     FgCCosto = new VistaGrilla(&f_.FgCCosto, this);
     FgCCosto->setObjectName(QStringLiteral("FgCCosto"));
-    FgCCosto->setTabKeyNavigation(false);   // Tab leaves the grid
+    FgCCosto->setTabKeyNavigation(false);  // Tab leaves the grid
     FgCCosto->setSelectionMode(QAbstractItemView::SingleSelection);
     FgCCosto->SetPixelesPorTwip(logicalDpiX() * factor_ / 1440.0, logicalDpiY() * factor_ / 1440.0);
     Colocar(FgCCosto, 0, 1020, 7305, 2355);
@@ -115,7 +115,8 @@ FrmConfirmaCCostoVentana::FrmConfirmaCCostoVentana(FrmConfirmaCCosto& dialogo, Q
     // The grid's widths in this window's twips.
     f_.AnchoGrilla = 7380;
     f_.AnchoTexto = [this](const QString& t) {
-        return int(std::lround(QFontMetricsF(FgCCosto->font()).horizontalAdvance(t) * 1440.0 / (logicalDpiX() * factor_)));
+        return int(
+            std::lround(QFontMetricsF(FgCCosto->font()).horizontalAdvance(t) * 1440.0 / (logicalDpiX() * factor_)));
     };
     f_.AnchosColumnas();
     f_.AlOcultar = [this] { done(0); };
@@ -151,7 +152,7 @@ FrmConfirmaCCostoVentana::FrmConfirmaCCostoVentana(FrmConfirmaCCosto& dialogo, Q
         Refrescar();
     });
     connect(FgCCosto, &VistaGrilla::KeyPress, this, [this](int& ascii) {
-        if (ascii == 9 || ascii == 27) return;   // Tab and Esc belong to the dialog
+        if (ascii == 9 || ascii == 27) return;  // Tab and Esc belong to the dialog
         f_.FgCCosto_KeyPress(ascii);
         ascii = 0;
         Refrescar();
@@ -173,8 +174,12 @@ FrmConfirmaCCostoVentana::~FrmConfirmaCCostoVentana() {
     f_.AnchoTexto = nullptr;
 }
 
-int FrmConfirmaCCostoVentana::PxX(int twips) const { return int(std::lround(twips * logicalDpiX() * factor_ / 1440.0)); }
-int FrmConfirmaCCostoVentana::PxY(int twips) const { return int(std::lround(twips * logicalDpiY() * factor_ / 1440.0)); }
+int FrmConfirmaCCostoVentana::PxX(int twips) const {
+    return int(std::lround(twips * logicalDpiX() * factor_ / 1440.0));
+}
+int FrmConfirmaCCostoVentana::PxY(int twips) const {
+    return int(std::lround(twips * logicalDpiY() * factor_ / 1440.0));
+}
 
 void FrmConfirmaCCostoVentana::Colocar(QWidget* w, int izquierda, int arriba, int ancho, int alto) {
     w->setGeometry(PxX(izquierda), PxY(arriba), std::max(PxX(ancho), 1), std::max(PxY(alto), 1));
@@ -230,8 +235,8 @@ void FrmConfirmaCCostoVentana::LugarEditor() {
     const QModelIndex i = FgCCosto->model()->index(g.FilaModelo(g.Row()), g.Col());
     if (!i.isValid()) return;
     FgCCosto->scrollTo(i);
-    const QRect celda = FgCCosto->visualRect(i).translated(FgCCosto->viewport()->geometry().topLeft() +
-                                                           FgCCosto->geometry().topLeft());
+    const QRect celda =
+        FgCCosto->visualRect(i).translated(FgCCosto->viewport()->geometry().topLeft() + FgCCosto->geometry().topLeft());
     txtEdit2->setGeometry(celda);
 }
 
@@ -263,7 +268,7 @@ bool FrmConfirmaCCostoVentana::TeclaEditor(QKeyEvent* e) {
     const QString texto = e->text();
     if (texto.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
     const int ascii = texto.at(0).unicode();
-    if (ascii < 32 && ascii != 13) return false;   // backspace and the like edit the text
+    if (ascii < 32 && ascii != 13) return false;  // backspace and the like edit the text
     const int paso = f_.txtEdit2_KeyPress(ascii);
     if (paso == 0) return true;
     if (paso != ascii) {
@@ -301,40 +306,39 @@ void FrmConfirmaCCostoVentana::EditorPierdeFoco(QFocusEvent* e) {
 
 bool FrmConfirmaCCostoVentana::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
-    case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        const int codigo = CodigoTeclaVB(k->key());
-        if (codigo == TeclaF2 || codigo == TeclaF5) {
-            QPointer<FrmConfirmaCCostoVentana> yo(this);
-            f_.txtEdit2.Text = txtEdit2->text();
-            f_.Form_KeyDown(codigo);
-            if (yo && isVisible()) Refrescar();
-            return true;
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            const int codigo = CodigoTeclaVB(k->key());
+            if (codigo == TeclaF2 || codigo == TeclaF5) {
+                QPointer<FrmConfirmaCCostoVentana> yo(this);
+                f_.txtEdit2.Text = txtEdit2->text();
+                f_.Form_KeyDown(codigo);
+                if (yo && isVisible()) Refrescar();
+                return true;
+            }
+            if (objeto == txtEdit2) return TeclaEditor(k);
+            break;
         }
-        if (objeto == txtEdit2) return TeclaEditor(k);
-        break;
-    }
-    case QEvent::FocusIn:
-        if (objeto == txtEdit2 && !sincronizando_ && f_.txtEdit2.Visible && !f_.txtEdit2.TieneFoco) {
-            f_.txtEdit2_GotFocus();
-            RefrescarEditor();
-        }
-        break;
-    case QEvent::FocusOut:
-        if (objeto == txtEdit2) EditorPierdeFoco(static_cast<QFocusEvent*>(evento));
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (objeto == FgCCosto->viewport() && retenerEditor_) return true;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (objeto == FgCCosto->viewport() && retenerEditor_) {
-            retenerEditor_ = false;
-            return true;
-        }
-        break;
-    default:
-        break;
+        case QEvent::FocusIn:
+            if (objeto == txtEdit2 && !sincronizando_ && f_.txtEdit2.Visible && !f_.txtEdit2.TieneFoco) {
+                f_.txtEdit2_GotFocus();
+                RefrescarEditor();
+            }
+            break;
+        case QEvent::FocusOut:
+            if (objeto == txtEdit2) EditorPierdeFoco(static_cast<QFocusEvent*>(evento));
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (objeto == FgCCosto->viewport() && retenerEditor_) return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (objeto == FgCCosto->viewport() && retenerEditor_) {
+                retenerEditor_ = false;
+                return true;
+            }
+            break;
+        default: break;
     }
     return QDialog::eventFilter(objeto, evento);
 }

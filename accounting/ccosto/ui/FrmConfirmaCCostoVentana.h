@@ -47,7 +47,7 @@ public:
     void Refrescar();
 
 public slots:
-    void reject() override;   // Esc and the close box: the cancel button
+    void reject() override;  // Esc and the close box: the cancel button
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -64,7 +64,7 @@ private:
     FrmConfirmaCCosto& f_;
     double factor_ = 1.0;
     bool sincronizando_ = false;
-    bool retenerEditor_ = false;   // a refused value keeps the editor: the click that left it is dropped
+    bool retenerEditor_ = false;  // a refused value keeps the editor: the click that left it is dropped
 };
 
 // Makes the cost-centre scripts show this window when a distribution must be

@@ -1,10 +1,10 @@
 #include "accounting/diferencias/ui/FrmAsientoNDPRoNCPE.h"
 
 #include "frame/ui/MarcoVentana.h"
-#include "library/base/clsUtilidades.h"
 #include "library/base/TeclasVB.h"
-#include "library/ui/clsFormulario.h"
+#include "library/base/clsUtilidades.h"
 #include "library/ui/UtilidadesVentana.h"
+#include "library/ui/clsFormulario.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,8 +52,10 @@ void FrmAsientoNDPRoNCPE::Crear() {
     UtilKor1->setGeometry(0, 0, P(8700), P(855) - 14);
     // Keys of the toolbar: F10 saves, F5 looks the current box up, F4
     // cancels the entry, Esc closes.
-    const std::pair<const char*, const char*> botones[] = {
-        {"GRABAR", "Grabar [F10]"}, {"CONSULTAR", "Consultar [F5]"}, {"CANCELAR", "Cancelar [F4]"}, {"CERRAR", "Cerrar [Esc]"}};
+    const std::pair<const char*, const char*> botones[] = {{"GRABAR", "Grabar [F10]"},
+                                                           {"CONSULTAR", "Consultar [F5]"},
+                                                           {"CANCELAR", "Cancelar [F4]"},
+                                                           {"CERRAR", "Cerrar [Esc]"}};
     for (const auto& [clave, texto] : botones) {
         QAction* a = UtilKor1->addAction(QString::fromUtf8(texto));
         a->setObjectName(QString::fromLatin1(clave));
@@ -104,7 +106,8 @@ void FrmAsientoNDPRoNCPE::Crear() {
     for (int n = 1; n <= 12; ++n) {
         const QString k = QString::number(n);
         const int y = kTopes[n - 1];
-        caja(k, enc, 150, y, 1095, 15)->setProperty("Tag", n <= 2 ? QStringLiteral("MA_CUENTAS") : QStringLiteral("MA_CUENTAS1"));
+        caja(k, enc, 150, y, 1095, 15)
+            ->setProperty("Tag", n <= 2 ? QStringLiteral("MA_CUENTAS") : QStringLiteral("MA_CUENTAS1"));
         auto* l = new QLabel(QStringLiteral("..."), enc);
         l->setObjectName(QStringLiteral("lblFields_") + k);
         l->setProperty("DataField", k);
@@ -173,16 +176,18 @@ void FrmAsientoNDPRoNCPE::Refrescar() {
     // Line 1's amounts: white on the side of the entry, grey otherwise.
     const bool ladoH = a.F.Lado.compare(QStringLiteral("H"), Qt::CaseInsensitive) == 0;
     const bool ladoD = a.F.Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0;
-    Caja(QStringLiteral("1D"))->setStyleSheet(ladoD ? QStringLiteral("background: #FFFFFF;") : QStringLiteral("background: #E0E0E0;"));
-    Caja(QStringLiteral("1H"))->setStyleSheet(ladoH ? QStringLiteral("background: #FFFFFF;") : QStringLiteral("background: #E0E0E0;"));
+    Caja(QStringLiteral("1D"))
+        ->setStyleSheet(ladoD ? QStringLiteral("background: #FFFFFF;") : QStringLiteral("background: #E0E0E0;"));
+    Caja(QStringLiteral("1H"))
+        ->setStyleSheet(ladoH ? QStringLiteral("background: #FFFFFF;") : QStringLiteral("background: #E0E0E0;"));
     for (int n = 1; n <= 12; ++n) etiquetas_.value(n)->setText(a.Etiqueta.value(QString::number(n)));
     lblMot->setText(a.lblMot);
     LblTotalDebe->setText(a.LblTotalDebe);
     LblTotalHaber->setText(a.LblTotalHaber);
     lblDif->setText(a.lblDif);
-    lblDif->setStyleSheet(a.ColorDif == 1 ? QStringLiteral("color: rgb(255,0,0);")
-                                          : a.ColorDif == 2 ? QStringLiteral("color: rgb(0,0,255);")
-                                                            : QStringLiteral("color: rgb(0,0,0);"));
+    lblDif->setStyleSheet(a.ColorDif == 1   ? QStringLiteral("color: rgb(255,0,0);")
+                          : a.ColorDif == 2 ? QStringLiteral("color: rgb(0,0,255);")
+                                            : QStringLiteral("color: rgb(0,0,0);"));
     if (QAction* g = Boton(QStringLiteral("GRABAR"))) g->setEnabled(a.EstadoBoton[2]);
     CmbTC->clear();
     CmbTC->addItems(a.ItemsTC);
@@ -226,11 +231,11 @@ void FrmAsientoNDPRoNCPE::UtilKor1_click(const QString& clave) {
 
 void FrmAsientoNDPRoNCPE::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_F10: UtilKor1_click(QStringLiteral("GRABAR")); return;
-    case Qt::Key_F5: UtilKor1_click(QStringLiteral("CONSULTAR")); return;
-    case Qt::Key_F4: UtilKor1_click(QStringLiteral("CANCELAR")); return;
-    case Qt::Key_Escape: UtilKor1_click(QStringLiteral("CERRAR")); return;
-    default: QDialog::keyPressEvent(e);
+        case Qt::Key_F10: UtilKor1_click(QStringLiteral("GRABAR")); return;
+        case Qt::Key_F5: UtilKor1_click(QStringLiteral("CONSULTAR")); return;
+        case Qt::Key_F4: UtilKor1_click(QStringLiteral("CANCELAR")); return;
+        case Qt::Key_Escape: UtilKor1_click(QStringLiteral("CERRAR")); return;
+        default: QDialog::keyPressEvent(e);
     }
 }
 
@@ -245,47 +250,48 @@ bool FrmAsientoNDPRoNCPE::eventFilter(QObject* o, QEvent* e) {
     if (!caja) return QDialog::eventFilter(o, e);
     const QString campo = caja->property("DataField").toString();
     switch (e->type()) {
-    case QEvent::FocusIn:
-        Asiento.TxtFields_GotFocus(campo);
-        caja->setStyleSheet(QStringLiteral("background: rgb(0,255,255);"));
-        caja->selectAll();
-        break;
-    case QEvent::FocusOut:
-        if (caja->isEnabled()) caja->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
-        Asiento.TxtFields_LostFocus(campo);
-        Refrescar();
-        break;
-    case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(e);
-        // Keys of the toolbar reach the window first.
-        if (k->key() == Qt::Key_F10 || k->key() == Qt::Key_F5 || k->key() == Qt::Key_F4 || k->key() == Qt::Key_Escape) {
-            keyPressEvent(k);
-            return true;
-        }
-        const int codigo = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? TeclaEnter : k->key();
-        if (Formulario().EsTeclaAvance(codigo)) {
-            if (Asiento.TeclaAvance(campo)) {
-                Refrescar();
-                Formulario().PasarFoco(codigo, caja);
-            } else {
-                Refrescar();
-            }
-            return true;
-        }
-        const QString t = k->text();
-        if (t.size() == 1 && t.at(0).isPrint()) {
-            QChar c = t.at(0);
-            if (!Formulario().FiltrarTecla(caja, c) || !Asiento.FiltrarCaracter(campo, c)) return true;
-            if (c != t.at(0)) {
-                caja->insert(QString(c));
-                Asiento.SetTexto(campo, caja->text());
-                Refrescar();
+        case QEvent::FocusIn:
+            Asiento.TxtFields_GotFocus(campo);
+            caja->setStyleSheet(QStringLiteral("background: rgb(0,255,255);"));
+            caja->selectAll();
+            break;
+        case QEvent::FocusOut:
+            if (caja->isEnabled()) caja->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
+            Asiento.TxtFields_LostFocus(campo);
+            Refrescar();
+            break;
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            // Keys of the toolbar reach the window first.
+            if (k->key() == Qt::Key_F10 || k->key() == Qt::Key_F5 || k->key() == Qt::Key_F4 ||
+                k->key() == Qt::Key_Escape) {
+                keyPressEvent(k);
                 return true;
             }
+            const int codigo = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? TeclaEnter : k->key();
+            if (Formulario().EsTeclaAvance(codigo)) {
+                if (Asiento.TeclaAvance(campo)) {
+                    Refrescar();
+                    Formulario().PasarFoco(codigo, caja);
+                } else {
+                    Refrescar();
+                }
+                return true;
+            }
+            const QString t = k->text();
+            if (t.size() == 1 && t.at(0).isPrint()) {
+                QChar c = t.at(0);
+                if (!Formulario().FiltrarTecla(caja, c) || !Asiento.FiltrarCaracter(campo, c)) return true;
+                if (c != t.at(0)) {
+                    caja->insert(QString(c));
+                    Asiento.SetTexto(campo, caja->text());
+                    Refrescar();
+                    return true;
+                }
+            }
+            break;
         }
-        break;
-    }
-    default: break;
+        default: break;
     }
     return QDialog::eventFilter(o, e);
 }

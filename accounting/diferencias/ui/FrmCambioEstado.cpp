@@ -102,9 +102,8 @@ void frmCambioEstado::dpdEstadoNuevo_Click() { frmMotivo->setVisible(MotivoVisib
 
 void frmCambioEstado::TxtFields_KeyDown(int KeyCode) {
     if (KeyCode != TeclaEnter || TxtFields->text().trimmed().isEmpty()) return;
-    const auto d = ValidarMotivo(lumbra::Datos(), TxtFields->text(), [](const QString& t, const QString& titulo) {
-        MostrarMensaje(t, 64, titulo);
-    });
+    const auto d = ValidarMotivo(lumbra::Datos(), TxtFields->text(),
+                                 [](const QString& t, const QString& titulo) { MostrarMensaje(t, 64, titulo); });
     if (d) {
         lblMot->setText(*d);
     } else {

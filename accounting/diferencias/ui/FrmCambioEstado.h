@@ -32,7 +32,7 @@ public:
     QLabel* lblEstado = nullptr;
     QComboBox* dpdEstadoNuevo = nullptr;
     QWidget* frmMotivo = nullptr;
-    QLineEdit* TxtFields = nullptr;   // the reason box (data field IDMOTIVO)
+    QLineEdit* TxtFields = nullptr;  // the reason box (data field IDMOTIVO)
     QToolButton* cmdConsultar = nullptr;
     QLabel* lblMot = nullptr;
     QPushButton* cmdAceptar = nullptr;

@@ -9,12 +9,12 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
-#include "library/base/TeclasVB.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
-#include "library/ui/UtilidadesVentana.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/navegador/Navegador.h"
+#include "library/ui/UtilidadesVentana.h"
 #include "library/ui/clsFormulario.h"
 #include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
 #include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
@@ -199,9 +199,7 @@ void frmControlDiferencias::Form_Load() {
         CarpetaTrabajo = CarpetaTrabajoDiferencias();
         ArchivoPagina = ArchivoPaginaLista(CarpetaTrabajo);
         Pagina()->writeStyleCSS(CarpetaTrabajo);
-    } catch (const ErrorLibreria& e) {
-        RegistraError(e, 0, QStringLiteral("Form_Load"));
-    }
+    } catch (const ErrorLibreria& e) { RegistraError(e, 0, QStringLiteral("Form_Load")); }
     PasoSilencioso([&] { wbExplorer->Navigate(QStringLiteral("about:blank")); });
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -214,10 +212,14 @@ void frmControlDiferencias::AsignarDatos() {
 }
 
 void frmControlDiferencias::Form_KeyDown(int KeyCode, int) {
-    if (KeyCode == TeclaF5) ConsultarCampo();
-    else if (KeyCode == TeclaF9) CmdActualizar_Click();
-    else if (KeyCode == TeclaF6) CmdRegularizar_Click();
-    else if (KeyCode == TeclaEscape) cmdClose_Click();
+    if (KeyCode == TeclaF5)
+        ConsultarCampo();
+    else if (KeyCode == TeclaF9)
+        CmdActualizar_Click();
+    else if (KeyCode == TeclaF6)
+        CmdRegularizar_Click();
+    else if (KeyCode == TeclaEscape)
+        cmdClose_Click();
 }
 
 void frmControlDiferencias::Form_Resize() {
@@ -289,13 +291,16 @@ bool frmControlDiferencias::eventFilter(QObject* o, QEvent* e) {
         if (caja && it != txtFields.end()) {
             IndiceCampoActual = int(it - txtFields.begin());
             QPalette p = caja->palette();
-            p.setColor(QPalette::Base, QColor::fromRgb(ColorFondo & 0xFF, (ColorFondo >> 8) & 0xFF, (ColorFondo >> 16) & 0xFF));
-            p.setColor(QPalette::Text, QColor::fromRgb(ColorLetra & 0xFF, (ColorLetra >> 8) & 0xFF, (ColorLetra >> 16) & 0xFF));
+            p.setColor(QPalette::Base,
+                       QColor::fromRgb(ColorFondo & 0xFF, (ColorFondo >> 8) & 0xFF, (ColorFondo >> 16) & 0xFF));
+            p.setColor(QPalette::Text,
+                       QColor::fromRgb(ColorLetra & 0xFF, (ColorLetra >> 8) & 0xFF, (ColorLetra >> 16) & 0xFF));
             caja->setPalette(p);
             caja->setSelection(0, int(caja->text().trimmed().size()));
         }
     } else if (e->type() == QEvent::FocusOut) {
-        if (auto* caja = qobject_cast<QLineEdit*>(o); caja && std::find(txtFields.begin(), txtFields.end(), caja) != txtFields.end()) {
+        if (auto* caja = qobject_cast<QLineEdit*>(o);
+            caja && std::find(txtFields.begin(), txtFields.end(), caja) != txtFields.end()) {
             QPalette p = caja->palette();
             p.setColor(QPalette::Base, Qt::white);
             p.setColor(QPalette::Text, Qt::black);
@@ -319,8 +324,10 @@ void frmControlDiferencias::CampoValida(QLineEdit* Texto) {
     const QString campo = Texto->property("DataField").toString();
     if (!EsCajaCuenta(campo)) return;
     QString t = Texto->text().trimmed();
-    if (ValidarCuentaFiltro(t)) Texto->setText(t);
-    else ErrorCampo = true;
+    if (ValidarCuentaFiltro(t))
+        Texto->setText(t);
+    else
+        ErrorCampo = true;
 }
 
 void frmControlDiferencias::ConsultarCampo() {
@@ -390,9 +397,7 @@ void frmControlDiferencias::ImprimirAsientos(const QString& TC, const QString& S
     try {
         diferencias::ImprimirAsientos(TC, Sucursal, Numero, letra, Mes_Operativo, AsientoActual, Periodo,
                                       [this] { return !DialogoImpresion || DialogoImpresion(this); });
-    } catch (const ErrorLibreria& e) {
-        RegistraError(e, 0, QStringLiteral("ImprimirAsientos"));
-    }
+    } catch (const ErrorLibreria& e) { RegistraError(e, 0, QStringLiteral("ImprimirAsientos")); }
 }
 
 // ---------------------------------------------------------------------------
@@ -401,21 +406,19 @@ void frmControlDiferencias::ImprimirAsientos(const QString& TC, const QString& S
 bool frmControlDiferencias::wbExplorer_BeforeNavigate2(const QString& url) {
     const VinculoLista l = LeerVinculoLista(url);
     switch (l.Accion) {
-    case AccionLista::Seguir: return false;
-    case AccionLista::CambioEstado:
-        AbrirDiferencia(l.Vinculo);
-        CambioEstado(l);
-        return true;
-    case AccionLista::Asiento:
-        AbrirDiferencia(l.Vinculo);
-        [[fallthrough]];
-    case AccionLista::Origen:
-        if (l.Destino.Accion == AccionDestino::AbrirVentana) EjecutarRutaVinculo(l.Destino, false);
-        return true;
-    case AccionLista::Modificar:
-        AbrirDiferencia(l.Vinculo);
-        Modificar(l);
-        return true;
+        case AccionLista::Seguir: return false;
+        case AccionLista::CambioEstado:
+            AbrirDiferencia(l.Vinculo);
+            CambioEstado(l);
+            return true;
+        case AccionLista::Asiento: AbrirDiferencia(l.Vinculo); [[fallthrough]];
+        case AccionLista::Origen:
+            if (l.Destino.Accion == AccionDestino::AbrirVentana) EjecutarRutaVinculo(l.Destino, false);
+            return true;
+        case AccionLista::Modificar:
+            AbrirDiferencia(l.Vinculo);
+            Modificar(l);
+            return true;
     }
     return true;
 }
@@ -451,10 +454,11 @@ void frmControlDiferencias::Modificar(const VinculoLista& l) {
         return;
     }
     if (!tope.Hallada) {
-        MostrarMensaje(QStringLiteral("Este comprobante fue cargado originariamente desde Registraciones Directas, por lo "
-                                      "tanto para su modificación debe dirigirse al menú: ") +
-                           QStringLiteral("\r\n") + QStringLiteral("Gestión Contable - Registraciones Directas"),
-                       kInformacion, QStringLiteral("Aviso al Usuario"));
+        MostrarMensaje(
+            QStringLiteral("Este comprobante fue cargado originariamente desde Registraciones Directas, por lo "
+                           "tanto para su modificación debe dirigirse al menú: ") +
+                QStringLiteral("\r\n") + QStringLiteral("Gestión Contable - Registraciones Directas"),
+            kInformacion, QStringLiteral("Aviso al Usuario"));
         return;
     }
     // What the stored rows look like now: the save checks nobody changed
@@ -498,20 +502,23 @@ void frmControlDiferencias::AbrirDiferencia(const VinculoPagina& v) {
     abierta_ = v;
     hayAbierta_ = true;
     CmdRegularizar->setEnabled(true);
-    CmdRegularizar->setToolTip(QStringLiteral("[F6] Regularizar ") + v.TC.trimmed() + QLatin1Char(' ') + v.Sucursal.trimmed() +
-                               QLatin1Char('-') + v.Numero.trimmed() + QLatin1Char(' ') + v.Letra.trimmed());
+    CmdRegularizar->setToolTip(QStringLiteral("[F6] Regularizar ") + v.TC.trimmed() + QLatin1Char(' ') +
+                               v.Sucursal.trimmed() + QLatin1Char('-') + v.Numero.trimmed() + QLatin1Char(' ') +
+                               v.Letra.trimmed());
 }
 
 void frmControlDiferencias::CmdRegularizar_Click() {
     if (!hayAbierta_) {
-        MostrarMensaje(QStringLiteral("Abra primero una diferencia de la lista."), kInformacion, QStringLiteral("Aviso al Usuario"));
+        MostrarMensaje(QStringLiteral("Abra primero una diferencia de la lista."), kInformacion,
+                       QStringLiteral("Aviso al Usuario"));
         return;
     }
     PropuestaAsiento p;
     QString huella;
     try {
         p = PropuestaDeDiferencia(Datos(), abierta_);
-        if (p.Hallada) huella = HuellaDiferencia(Datos(), abierta_.TC, abierta_.Sucursal, abierta_.Numero, abierta_.Letra);
+        if (p.Hallada)
+            huella = HuellaDiferencia(Datos(), abierta_.TC, abierta_.Sucursal, abierta_.Numero, abierta_.Letra);
     } catch (const ErrorLibreria& e) {
         RegistraError(e, std::nullopt, QStringLiteral("CmdRegularizar_Click"));
         return;
@@ -522,7 +529,8 @@ void frmControlDiferencias::CmdRegularizar_Click() {
         return;
     }
     if (p.Diferencia.Estado == QLatin1String("4")) {
-        MostrarMensaje(QStringLiteral("La diferencia ya está regularizada."), kInformacion, QStringLiteral("Aviso al Usuario"));
+        MostrarMensaje(QStringLiteral("La diferencia ya está regularizada."), kInformacion,
+                       QStringLiteral("Aviso al Usuario"));
         return;
     }
     FrmAsientoNDPRoNCPE f(this);

@@ -47,7 +47,7 @@ public:
 
     // ---- Controls -------------------------------------------------------
     QGroupBox* frmEncabezado = nullptr;
-    std::vector<QLineEdit*> txtFields;   // the nine filter boxes, by index
+    std::vector<QLineEdit*> txtFields;  // the nine filter boxes, by index
     QListWidget* lstEstados = nullptr;
     QPushButton* CmdActualizar = nullptr;
     QPushButton* cmdClose = nullptr;
@@ -61,8 +61,8 @@ public:
     QLineEdit* Caja(const QString& campo) const;
 
     // ---- Window variables ---------------------------------------------------
-    QString CarpetaTrabajo;   // ends in the separator
-    QString ArchivoPagina;    // CarpetaTrabajo + "CtrlDIFF.htm"
+    QString CarpetaTrabajo;  // ends in the separator
+    QString ArchivoPagina;   // CarpetaTrabajo + "CtrlDIFF.htm"
     int IndiceCampoActual = 0;
     bool ErrorCampo = false;
 
@@ -110,7 +110,7 @@ private:
     std::unique_ptr<diferencias::clsCtrlDiff_HTM> pagina_;
     bool cargada_ = false;
     bool descargada_ = false;
-    VinculoPagina abierta_;        // the difference last opened from the list
+    VinculoPagina abierta_;  // the difference last opened from the list
     bool hayAbierta_ = false;
 };
 

@@ -17,9 +17,7 @@ namespace lumbra {
 namespace {
 // Widths of the width file are twips: 1440 to the inch, at the screen's
 // logical resolution.
-int APixeles(double twips, double dpi) {
-    return int(twips * dpi / 1440.0 + 0.5);
-}
+int APixeles(double twips, double dpi) { return int(twips * dpi / 1440.0 + 0.5); }
 }  // namespace
 
 DlgConsulta::DlgConsulta(const PeticionConsulta& peticion, ModeloConsulta& modelo, QWidget* parent)
@@ -45,7 +43,7 @@ DlgConsulta::DlgConsulta(const PeticionConsulta& peticion, ModeloConsulta& model
     tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabla_->setAlternatingRowColors(true);
     tabla_->setSortingEnabled(true);
-    tabla_->sortByColumn(-1, Qt::AscendingOrder);   // the statement's own order
+    tabla_->sortByColumn(-1, Qt::AscendingOrder);  // the statement's own order
     tabla_->verticalHeader()->setVisible(false);
     tabla_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     tabla_->horizontalHeader()->setStretchLastSection(true);
@@ -149,7 +147,7 @@ void DlgConsulta::Elegir() {
         if (r.Filas.empty() && FilaActual() >= 0) r.Filas.push_back(FilaActual());
     } else {
         const int f = FilaActual();
-        if (f < 0) return;   // nothing to choose: the list stays open
+        if (f < 0) return;  // nothing to choose: the list stays open
         r.Filas.push_back(f);
     }
     respuesta_ = r;
@@ -159,38 +157,31 @@ void DlgConsulta::Elegir() {
 bool DlgConsulta::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress) return QDialog::eventFilter(objeto, evento);
     auto* k = static_cast<QKeyEvent*>(evento);
-    const bool marcar = modelo_.Marcable() &&
-                        (k->key() == Qt::Key_Insert ||
-                         (k->key() == Qt::Key_Space && (k->modifiers() & Qt::ControlModifier)) ||
-                         (k->key() == Qt::Key_Space && objeto == tabla_));
+    const bool marcar = modelo_.Marcable() && (k->key() == Qt::Key_Insert ||
+                                               (k->key() == Qt::Key_Space && (k->modifiers() & Qt::ControlModifier)) ||
+                                               (k->key() == Qt::Key_Space && objeto == tabla_));
     if (marcar) {
         AlternarActual();
         return true;
     }
     switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Elegir();
-        return true;
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    default:
-        break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: Elegir(); return true;
+        case Qt::Key_Escape: reject(); return true;
+        default: break;
     }
     if (objeto == buscar_) {
         switch (k->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown: {
-            // Moving through the list does not leave the search box.
-            QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text());
-            QApplication::sendEvent(tabla_, &copia);
-            return true;
-        }
-        default:
-            break;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown: {
+                // Moving through the list does not leave the search box.
+                QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text());
+                QApplication::sendEvent(tabla_, &copia);
+                return true;
+            }
+            default: break;
         }
     } else if (objeto == tabla_) {
         // Typing in the table goes on in the search box.

@@ -33,13 +33,16 @@ class SumideroImpresora : public Sumidero {
 public:
     explicit SumideroImpresora(QPrinter& p) : impresora_(p) { impresora_.setFullPage(true); }
     void Pagina(const reporte::Pagina& p) override {
-        const QPageLayout hoja(QPageSize(QSizeF(p.ancho, p.alto), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                               p.ancho > p.alto ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+        const QPageLayout hoja(
+            QPageSize(QSizeF(p.ancho, p.alto), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+            p.ancho > p.alto ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
         impresora_.setPageLayout(hoja);
         if (!pintor_.isActive()) {
             if (!pintor_.begin(&impresora_))
-                throw ErrorLibreria{ErrorReporte, QStringLiteral("No se puede imprimir en la impresora %1").arg(impresora_.printerName()),
-                                    QStringLiteral("Reporte")};
+                throw ErrorLibreria{
+                    ErrorReporte,
+                    QStringLiteral("No se puede imprimir en la impresora %1").arg(impresora_.printerName()),
+                    QStringLiteral("Reporte")};
         } else {
             impresora_.newPage();
         }
@@ -54,12 +57,14 @@ private:
     QPainter pintor_;
 };
 
-constexpr double Dpi100 = 96.0;   // screen resolution at zoom 100 %
+constexpr double Dpi100 = 96.0;  // screen resolution at zoom 100 %
 
 }  // namespace
 
-std::function<QString(QWidget*, const QString&)> VentanaVistaPrevia::PedirArchivo = [](QWidget* padre, const QString& sugerido) {
-    return QFileDialog::getSaveFileName(padre, QStringLiteral("Exportar a PDF"), sugerido, QStringLiteral("PDF (*.pdf)"));
+std::function<QString(QWidget*, const QString&)> VentanaVistaPrevia::PedirArchivo = [](QWidget* padre,
+                                                                                       const QString& sugerido) {
+    return QFileDialog::getSaveFileName(padre, QStringLiteral("Exportar a PDF"), sugerido,
+                                        QStringLiteral("PDF (*.pdf)"));
 };
 
 VentanaVistaPrevia* VentanaVistaPrevia::Ultima() { return ultima.data(); }
@@ -118,7 +123,8 @@ void VentanaVistaPrevia::EstablecerZoom(double zoom) {
 
 void VentanaVistaPrevia::Mostrar() {
     const int n = int(paginas_.size());
-    indicador_->setText(QStringLiteral("Página %1 de %2  (%3 %)").arg(n ? actual_ + 1 : 0).arg(n).arg(qRound(zoom_ * 100)));
+    indicador_->setText(
+        QStringLiteral("Página %1 de %2  (%3 %)").arg(n ? actual_ + 1 : 0).arg(n).arg(qRound(zoom_ * 100)));
     anterior_->setEnabled(actual_ > 0);
     siguiente_->setEnabled(actual_ + 1 < n);
     if (!n) {
@@ -159,9 +165,7 @@ void VentanaVistaPrevia::Imprimir() {
         SumideroImpresora s(impresora);
         for (const Pagina& p : paginas_) s.Pagina(p);
         s.Fin();
-    } catch (const ErrorLibreria& e) {
-        QMessageBox::warning(this, QStringLiteral("Imprimir"), e.Descripcion);
-    }
+    } catch (const ErrorLibreria& e) { QMessageBox::warning(this, QStringLiteral("Imprimir"), e.Descripcion); }
 }
 
 void InstalarVentanasReporte() {
@@ -177,7 +181,8 @@ void InstalarVentanasReporte() {
     m.Impresora = [](const QString& nombre, int copias, const QString& titulo, const Productor& producir) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(nombre);
         if (info.isNull())
-            throw ErrorLibreria{ErrorReporte, QStringLiteral("No existe la impresora %1").arg(nombre), QStringLiteral("Reporte")};
+            throw ErrorLibreria{ErrorReporte, QStringLiteral("No existe la impresora %1").arg(nombre),
+                                QStringLiteral("Reporte")};
         QPrinter impresora(info, QPrinter::HighResolution);
         impresora.setDocName(titulo);
         impresora.setCopyCount(copias);

@@ -22,9 +22,9 @@ class VentanaVistaPrevia : public QWidget {
 public:
     VentanaVistaPrevia(const QString& titulo, std::vector<Pagina> paginas, QWidget* padre = nullptr);
 
-    int PaginaActual() const { return actual_; }          // 0-based
+    int PaginaActual() const { return actual_; }  // 0-based
     int CantidadPaginas() const { return int(paginas_.size()); }
-    double Zoom() const { return zoom_; }                  // 1.0 = 100 %
+    double Zoom() const { return zoom_; }  // 1.0 = 100 %
     void IrAPagina(int indice);
     void EstablecerZoom(double zoom);
     // Writes the pages to a PDF file; false (with the reason told to the

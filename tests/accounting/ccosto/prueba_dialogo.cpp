@@ -127,7 +127,8 @@ TEST_P(Dialogo, SinFilas) {
 
 TEST_P(Dialogo, RepartoPorUnidadDeNegocio) {
     Ejecutar(QStringLiteral("UPDATE MA_CUENTASCCOSTO SET VARIABLEPORUD = 1 WHERE CODIGO = '5101'"));
-    Ejecutar(QStringLiteral("INSERT INTO MA_CUENTASCCOSTO_UNEG (CODIGO,UNEGOCIO,CCOSTO,PORCENTAJE) VALUES ('5101','   2','  C3',100)"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO MA_CUENTASCCOSTO_UNEG (CODIGO,UNEGOCIO,CCOSTO,PORCENTAJE) VALUES ('5101','   2','  C3',100)"));
     const QString antes = ConfiguracionGlobal.UnidadNegocioUsuario;
     ConfiguracionGlobal.UnidadNegocioUsuario = QStringLiteral("2");
     EXPECT_TRUE(f->CargarCcostos(QStringLiteral("5101"), M("80")));
@@ -145,8 +146,8 @@ TEST_P(Dialogo, CargaDesdeElScriptActual) {
         "CUENTA,SECUENCIA,CCosto,Porcentaje,Importe) VALUES ('2024',57,'D','  VT','   1','01/03/2024',3,'9999',2,'B2',"
         "12.345,0)");
     const QString s2 = QString(s1).replace(QStringLiteral("'B2',12.345"), QStringLiteral("'A1',87.655"));
-    EXPECT_TRUE(f->CargarCcostos(QStringLiteral("5101"), M("200"), QString(), s1 + QStringLiteral("\r\n") + s2 +
-                                                                                  QStringLiteral("\r\n")));
+    EXPECT_TRUE(f->CargarCcostos(QStringLiteral("5101"), M("200"), QString(),
+                                 s1 + QStringLiteral("\r\n") + s2 + QStringLiteral("\r\n")));
     EXPECT_TRUE(f->gHayCCostos);
     // Another account's statements load too; the percentage keeps its three
     // decimals when read (12.345 is not twelve thousand).
@@ -154,7 +155,8 @@ TEST_P(Dialogo, CargaDesdeElScriptActual) {
                                       QStringLiteral("1|A1|Administracion|87,66|175,31")}));
     FrmConfirmaCCosto g;
     g.Form_Load();
-    EXPECT_TRUE(g.CargarCcostos(QStringLiteral("5103"), M("200"), QString(), QStringLiteral("\r\n") + s1 + QStringLiteral("\r\n")));
+    EXPECT_TRUE(g.CargarCcostos(QStringLiteral("5103"), M("200"), QString(),
+                                QStringLiteral("\r\n") + s1 + QStringLiteral("\r\n")));
     EXPECT_EQ(g.FgCCosto.TextMatrix(1, 0), QStringLiteral("1"));
 }
 
@@ -165,9 +167,9 @@ TEST_P(Dialogo, ScriptConApostrofesIdaYVuelta) {
     f->CuentaCC = QStringLiteral("5101");
     f->lblImporte = QStringLiteral("100");
     PonerFilas(*f, {{"1", "O'1", "", "100", "100"}});
-    const QString script = f->SCriptCCosto(QStringLiteral("2024"), QStringLiteral("57"), QStringLiteral("D"),
-                                           QStringLiteral("  VT"), QStringLiteral("   1"), QStringLiteral("01/03/2024"),
-                                           QStringLiteral("1"));
+    const QString script =
+        f->SCriptCCosto(QStringLiteral("2024"), QStringLiteral("57"), QStringLiteral("D"), QStringLiteral("  VT"),
+                        QStringLiteral("   1"), QStringLiteral("01/03/2024"), QStringLiteral("1"));
     ASSERT_TRUE(script.contains(QStringLiteral("'O''1'")));
     FrmConfirmaCCosto g;
     g.Form_Load();
@@ -205,9 +207,9 @@ TEST_P(Dialogo, ReglaDeConfirmacion) {
         bool mostrar;
     } casos[] = {
         {{"60", "40"}, false},
-        {{"33,33", "33,33", "33,34"}, true},      // 33, 66, 99
-        {{"25,5", "24,5", "50"}, false},          // 26, 50, 100
-        {{"50,5", "49,5"}, false},                // 50, 100
+        {{"33,33", "33,33", "33,34"}, true},  // 33, 66, 99
+        {{"25,5", "24,5", "50"}, false},      // 26, 50, 100
+        {{"50,5", "49,5"}, false},            // 50, 100
         {{"60", "30"}, true},
     };
     for (const Caso& c : casos) {
@@ -224,12 +226,14 @@ TEST_P(Dialogo, ReglaDeConfirmacion) {
         EXPECT_EQ(f->Pideconfirmacion(), c.mostrar) << c.porcentajes.join(QLatin1Char(' ')).toStdString();
     }
     // Rows without a code or without a positive percentage are left out.
-    PonerFilas(*f, {{QStringLiteral("1"), QStringLiteral("A1"), QString(), QStringLiteral("100"), QStringLiteral("100")},
-                    {QStringLiteral("2"), QString(), QString(), QStringLiteral("50"), QString()},
-                    {QStringLiteral("3"), QStringLiteral("B2"), QString(), QStringLiteral("0"), QString()}});
+    PonerFilas(*f,
+               {{QStringLiteral("1"), QStringLiteral("A1"), QString(), QStringLiteral("100"), QStringLiteral("100")},
+                {QStringLiteral("2"), QString(), QString(), QStringLiteral("50"), QString()},
+                {QStringLiteral("3"), QStringLiteral("B2"), QString(), QStringLiteral("0"), QString()}});
     EXPECT_FALSE(f->Pideconfirmacion());
     // A bad code shows its message and asks for the dialog.
-    PonerFilas(*f, {{QStringLiteral("1"), QStringLiteral("ZZ"), QString(), QStringLiteral("100"), QStringLiteral("100")}});
+    PonerFilas(*f,
+               {{QStringLiteral("1"), QStringLiteral("ZZ"), QString(), QStringLiteral("100"), QStringLiteral("100")}});
     entorno->mensajes.clear();
     EXPECT_TRUE(f->Pideconfirmacion());
     EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("El Centro de Costo ingresado es inexistente.")});
@@ -241,9 +245,9 @@ TEST_P(Dialogo, ChequeoDePorcentajeEImporte) {
         int columna;
         const char* ccosto;
         const char* texto;
-        const char* mensaje;     // "" = passes
-        const char* editor;      // editor text afterwards
-        const char* otra;        // the recomputed cell (column 4 or 3)
+        const char* mensaje;  // "" = passes
+        const char* editor;   // editor text afterwards
+        const char* otra;     // the recomputed cell (column 4 or 3)
     } casos[] = {
         {3, "A1", "33,333", "", "33,33", "100,00"},
         {3, "A1", "0", "", "0,00", "0,00"},
@@ -310,7 +314,10 @@ TEST_P(Dialogo, ChequeoDeCentroDeCosto) {
         {{{"1", "", "", "", ""}}, 1, "T9", "El centro de Costos es Titulo, seleccione otro!", "Titulo"},
         {{{"1", "", "", "", "10"}}, 1, "", "Debe ingresar un Centro de Costo.", ""},
         {{{"1", "", "", "", ""}}, 1, "", "", ""},
-        {{{"1", "", "", "", ""}, {"7", "A1 ", "", "", ""}}, 1, "a1", "El Centro de Costo se repite en la l\u00ednea 7",
+        {{{"1", "", "", "", ""}, {"7", "A1 ", "", "", ""}},
+         1,
+         "a1",
+         "El Centro de Costo se repite en la l\u00ednea 7",
          "Administracion"},
         {{{"1", "", "", "", ""}, {"2", "", "", "", ""}}, 2, "", "El Centro de Costo se repite en la l\u00ednea 1", ""},
     };
@@ -406,8 +413,8 @@ TEST_P(Dialogo, AceptarCompruebaTodasLasColumnas) {
 TEST_P(Dialogo, ListaDePlantillas) {
     f->lblImporte = QStringLiteral("300");
     f->SeleccionarTablaDist(1);
-    EXPECT_EQ(Filas(*f), (QStringList{QStringLiteral("1|A1|Administracion|50|150,00"),
-                                      QStringLiteral("2|B2|Ventas|50|150,00")}));
+    EXPECT_EQ(Filas(*f),
+              (QStringList{QStringLiteral("1|A1|Administracion|50|150,00"), QStringLiteral("2|B2|Ventas|50|150,00")}));
     f->SeleccionarTablaDist(0);
     EXPECT_EQ(f->FgCCosto.Rows(), 1);
 }
@@ -481,8 +488,7 @@ protected:
         Dialogo::SetUp();
         if (HasFatalFailure()) return;
         f->lblImporte = QStringLiteral("300");
-        PonerFilas(*f, {{"1", "A1", "Administracion", "50,00", "150,00"},
-                        {"2", "B2", "Ventas", "50,00", "150,00"}});
+        PonerFilas(*f, {{"1", "A1", "Administracion", "50,00", "150,00"}, {"2", "B2", "Ventas", "50,00", "150,00"}});
         f->CambiarCelda(1, 3);
     }
     // Types a text into the open editor.
@@ -502,7 +508,7 @@ TEST_P(Editor, AbrirReemplazaOConserva) {
     EXPECT_EQ(f->txtEdit2.DataField, QStringLiteral("Porcentaje"));
     f->EditKeyCode(27);
     EXPECT_FALSE(f->txtEdit2.Visible);
-    EXPECT_EQ(f->FgCCosto.TextMatrix(1, 3), QStringLiteral("50,00"));   // Esc leaves the cell
+    EXPECT_EQ(f->FgCCosto.TextMatrix(1, 3), QStringLiteral("50,00"));  // Esc leaves the cell
 
     f->FgCCosto_DblClick();
     EXPECT_EQ(f->txtEdit2.Text, QStringLiteral("50,00"));
@@ -642,14 +648,14 @@ TEST_P(Editor, RespuestasDeLasTeclas) {
 TEST_P(Editor, ArribaYAbajo) {
     f->CambiarCelda(2, 3);
     f->FgCCosto_DblClick();
-    f->txtEdit2_KeyDown(40);   // last row: stays
+    f->txtEdit2_KeyDown(40);  // last row: stays
     EXPECT_EQ(f->FgCCosto.Row(), 2);
     f->FgCCosto_DblClick();
     f->txtEdit2_KeyDown(38);
     EXPECT_EQ(f->FgCCosto.Row(), 1);
     EXPECT_EQ(f->FgCCosto.Col(), 3);
     f->FgCCosto_DblClick();
-    f->txtEdit2_KeyDown(38);   // first data row: stays
+    f->txtEdit2_KeyDown(38);  // first data row: stays
     EXPECT_EQ(f->FgCCosto.Row(), 1);
     f->FgCCosto_DblClick();
     f->txtEdit2_KeyDown(40);

@@ -9,21 +9,31 @@ namespace {
 
 // An entry line with all thirteen columns, `ultima` standing last.
 QString Sentencia(const QString& cuenta, const QString& ultima = QStringLiteral("MONEDA")) {
-    QStringList columnas{QStringLiteral("CUENTA"),   QStringLiteral("IMPORTE"),  QStringLiteral("Periodo"),
-                         QStringLiteral("[NUMERO ASIENTO]"), QStringLiteral("[Debe-Haber]"), QStringLiteral("Tipo_Reg"),
-                         QStringLiteral("Fecha"),    QStringLiteral("TC"),       QStringLiteral("Sucursal"),
-                         QStringLiteral("Numero"),   QStringLiteral("Letra"),    QStringLiteral("Secuencia"),
+    QStringList columnas{QStringLiteral("CUENTA"),       QStringLiteral("IMPORTE"),
+                         QStringLiteral("Periodo"),      QStringLiteral("[NUMERO ASIENTO]"),
+                         QStringLiteral("[Debe-Haber]"), QStringLiteral("Tipo_Reg"),
+                         QStringLiteral("Fecha"),        QStringLiteral("TC"),
+                         QStringLiteral("Sucursal"),     QStringLiteral("Numero"),
+                         QStringLiteral("Letra"),        QStringLiteral("Secuencia"),
                          QStringLiteral("MONEDA")};
-    QStringList valores{QStringLiteral("'") + cuenta + QStringLiteral("'"), QStringLiteral("150.5"),
-                        QStringLiteral("'2024'"), QStringLiteral("57"), QStringLiteral("'D'"),
-                        QStringLiteral("'  VT'"), QStringLiteral("'01/03/2024'"), QStringLiteral("'FC'"),
-                        QStringLiteral("'   1'"), QStringLiteral("'00000123'"), QStringLiteral("'A'"),
-                        QStringLiteral("2"), QStringLiteral("'   1'")};
+    QStringList valores{QStringLiteral("'") + cuenta + QStringLiteral("'"),
+                        QStringLiteral("150.5"),
+                        QStringLiteral("'2024'"),
+                        QStringLiteral("57"),
+                        QStringLiteral("'D'"),
+                        QStringLiteral("'  VT'"),
+                        QStringLiteral("'01/03/2024'"),
+                        QStringLiteral("'FC'"),
+                        QStringLiteral("'   1'"),
+                        QStringLiteral("'00000123'"),
+                        QStringLiteral("'A'"),
+                        QStringLiteral("2"),
+                        QStringLiteral("'   1'")};
     const int i = columnas.indexOf(ultima);
     columnas.move(i, columnas.size() - 1);
     valores.move(i, valores.size() - 1);
-    return QStringLiteral("INSERT INTO MV_ASIENTOS (") + columnas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-           valores.join(QLatin1Char(',')) + QStringLiteral(")");
+    return QStringLiteral("INSERT INTO MV_ASIENTOS (") + columnas.join(QLatin1Char(',')) +
+           QStringLiteral(") VALUES (") + valores.join(QLatin1Char(',')) + QStringLiteral(")");
 }
 
 }  // namespace
@@ -39,7 +49,8 @@ protected:
 
 TEST_P(Escaneo, SentenciaConMonedaAlFinal) {
     ClsCCosto c;
-    ASSERT_TRUE(c.HayCuentasCC({QStringLiteral("DELETE FROM MV_ASIENTOS WHERE 1=0"), Sentencia(QStringLiteral("5101"))}));
+    ASSERT_TRUE(
+        c.HayCuentasCC({QStringLiteral("DELETE FROM MV_ASIENTOS WHERE 1=0"), Sentencia(QStringLiteral("5101"))}));
     ASSERT_EQ(c.CantidadLineas(), 1);
     const LineaCCosto& l = c.Linea(1);
     EXPECT_EQ(l.Cuenta, QStringLiteral("5101"));
@@ -50,11 +61,11 @@ TEST_P(Escaneo, SentenciaConMonedaAlFinal) {
     EXPECT_EQ(l.TipoReg, QStringLiteral("  VT"));
     EXPECT_EQ(l.Fecha, QStringLiteral("01/03/2024"));
     EXPECT_EQ(l.TC, QStringLiteral("FC"));
-    EXPECT_EQ(l.Sucursal, QStringLiteral("   1"));   // blanks inside the apostrophes stay
+    EXPECT_EQ(l.Sucursal, QStringLiteral("   1"));  // blanks inside the apostrophes stay
     EXPECT_EQ(l.Numero, QStringLiteral("00000123"));
     EXPECT_EQ(l.Letra, QStringLiteral("A"));
     EXPECT_EQ(l.Secuencia, QStringLiteral("2"));
-    EXPECT_EQ(l.Moneda, QString());                   // the last column is never found
+    EXPECT_EQ(l.Moneda, QString());  // the last column is never found
     EXPECT_EQ(l.CCosto.trimmed(), QString());
     EXPECT_EQ(l.Porcentaje, 0.0f);
 }
@@ -71,12 +82,12 @@ TEST_P(Escaneo, PruebaDeCuenta) {
         const char* cuenta;
         bool guardada;
     } casos[] = {
-        {"5101", true},    // own cost centres
-        {"5102", true},    // template
-        {"5105", true},    // CC_DIST empty but not Null
-        {"5103", false},   // nothing
-        {"5104", false},   // USACCOSTOS only
-        {"9999", false},   // no such account
+        {"5101", true},   // own cost centres
+        {"5102", true},   // template
+        {"5105", true},   // CC_DIST empty but not Null
+        {"5103", false},  // nothing
+        {"5104", false},  // USACCOSTOS only
+        {"9999", false},  // no such account
     };
     for (const Caso& k : casos) {
         ClsCCosto c;
@@ -87,9 +98,10 @@ TEST_P(Escaneo, PruebaDeCuenta) {
 
 TEST_P(Escaneo, SentenciasQueNoSonAltasSePasanPorAlto) {
     ClsCCosto c;
-    EXPECT_FALSE(c.HayCuentasCC({QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA='5101' WHERE ID=1"),
-                                 QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE) SELECT CUENTA,IMPORTE FROM X"),
-                                 QStringLiteral("INSERT INTO MV_OTRA (CUENTA,IMPORTE) VALUES ('5101',1)")}));
+    EXPECT_FALSE(
+        c.HayCuentasCC({QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA='5101' WHERE ID=1"),
+                        QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE) SELECT CUENTA,IMPORTE FROM X"),
+                        QStringLiteral("INSERT INTO MV_OTRA (CUENTA,IMPORTE) VALUES ('5101',1)")}));
     EXPECT_EQ(c.CantidadLineas(), 0);
 }
 
@@ -113,10 +125,11 @@ TEST_P(Escaneo, ImporteEntreApostrofes) {
         bool leido;
         qint64 diezmilesimos;
     } casos[] = {{"'150.5'", true, 1505000}, {"' 7 '", true, 70000}, {"'-2.25'", true, -22500},
-                 {"150.5", true, 1505000}, {"''", false, 0}, {"'abc'", false, 0}};
+                 {"150.5", true, 1505000},   {"''", false, 0},       {"'abc'", false, 0}};
     for (const Caso& k : casos) {
-        const QString s = Sentencia(QStringLiteral("5101")).replace(QStringLiteral(",150.5,"),
-                                                                    QLatin1Char(',') + QLatin1String(k.importe) + QLatin1Char(','));
+        const QString s =
+            Sentencia(QStringLiteral("5101"))
+                .replace(QStringLiteral(",150.5,"), QLatin1Char(',') + QLatin1String(k.importe) + QLatin1Char(','));
         ClsCCosto c;
         if (!k.leido) {
             try {
@@ -140,7 +153,8 @@ TEST_P(Escaneo, ApostrofesDeLosValoresSobreviven) {
     // Values written with doubled apostrophes read back whole.
     Ejecutar(QStringLiteral("INSERT INTO MA_CUENTASCCOSTO (CODIGO,CCOSTO,PORCENTAJE) VALUES ('51''1','  A1',100)"));
     ClsCCosto c;
-    const QString s = Sentencia(QStringLiteral("51''1")).replace(QStringLiteral("'00000123'"), QStringLiteral("'O''Neil'"));
+    const QString s =
+        Sentencia(QStringLiteral("51''1")).replace(QStringLiteral("'00000123'"), QStringLiteral("'O''Neil'"));
     ASSERT_TRUE(c.HayCuentasCC({s}));
     EXPECT_EQ(c.Linea(1).Cuenta, QStringLiteral("51'1"));
     EXPECT_EQ(c.Linea(1).Numero, QStringLiteral("O'Neil"));

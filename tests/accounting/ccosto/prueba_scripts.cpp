@@ -13,8 +13,8 @@ const QString Cabeza = QStringLiteral(
     "SECUENCIA,CCosto,Porcentaje,Importe) VALUES (");
 
 QString Linea(const char* cuenta, const char* importe, const char* tc = "FC") {
-    return QStringLiteral("%1|%2|D||01/03/2024|%3|0001|00000123|A|").arg(QLatin1String(cuenta), QLatin1String(importe),
-                                                                        QLatin1String(tc));
+    return QStringLiteral("%1|%2|D||01/03/2024|%3|0001|00000123|A|")
+        .arg(QLatin1String(cuenta), QLatin1String(importe), QLatin1String(tc));
 }
 
 // A dialog stand-in: records what it was shown and answers with accept or cancel.
@@ -79,10 +79,12 @@ TEST_P(Scripts, UnaLineaConfirmadaEnElDialogo) {
     QString script = r;
     c.ActualizaHayCuentasCC2(script, QStringLiteral("57"));
     for (const QString& s : prueba::Sentencias(script)) Ejecutar(s);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE [NUMERO ASIENTO] = 57 AND SECUENCIA = 0 "
-                                   "AND MES_OPERATIVO = 3 AND PERIODO = 2025")),
-              QStringLiteral("2"));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT Importe FROM MV_ASIENTOSCCOSTO WHERE CCosto = 'A1'")), QStringLiteral("600"));
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE [NUMERO ASIENTO] = 57 AND SECUENCIA = 0 "
+                             "AND MES_OPERATIVO = 3 AND PERIODO = 2025")),
+        QStringLiteral("2"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Importe FROM MV_ASIENTOSCCOSTO WHERE CCosto = 'A1'")),
+              QStringLiteral("600"));
 
     // The stored script read back by the bar-line scan gives the entry number.
     QString l2 = Linea("5101", "1000");
@@ -98,12 +100,13 @@ TEST_P(Scripts, SinConfirmacionNoSeMuestraYSeNumera) {
     ASSERT_TRUE(c.HayCuentasCC2(l));
     // Counted while the run lasts (seen by a second line's dialog).
     Ejecutar(QStringLiteral("UPDATE MA_CUENTASCCOSTO SET Pideconfirmacion = 0"));
-    ASSERT_TRUE(c.HayCuentasCC({QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE,Fecha,Periodo,Secuencia,x) VALUES "
-                                               "('5102',10,'01/03/2024','2025',1,0)"),
-                                QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE,Fecha,Periodo,Secuencia,x) VALUES "
-                                               "('5101',10,'01/03/2024','2025',2,0)")}));
+    ASSERT_TRUE(
+        c.HayCuentasCC({QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE,Fecha,Periodo,Secuencia,x) VALUES "
+                                       "('5102',10,'01/03/2024','2025',1,0)"),
+                        QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE,Fecha,Periodo,Secuencia,x) VALUES "
+                                       "('5101',10,'01/03/2024','2025',2,0)")}));
     const QString r = c.SCriptCCosto();
-    EXPECT_EQ(d.contadores, QList<qint16>{2});   // the template line gave two statements first
+    EXPECT_EQ(d.contadores, QList<qint16>{2});  // the template line gave two statements first
     EXPECT_EQ(prueba::Sentencias(r).size(), 4);
     EXPECT_EQ(ContadorSecuenciaCC, 0);
 
@@ -117,12 +120,15 @@ TEST_P(Scripts, CancelarEnLaSegundaLinea) {
     DialogoSimulado d;
     int vistas = 0;
     d.accion = [&](FrmConfirmaCCosto& f) {
-        if (++vistas == 2) f.CmdCancelar_Click();
-        else f.cmdAceptar_Click();
+        if (++vistas == 2)
+            f.CmdCancelar_Click();
+        else
+            f.cmdAceptar_Click();
     };
     d.Instalar();
     ClsCCosto c;
-    const QString s = QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE,Fecha,x) VALUES ('5101',10,'01/03/2024',0)");
+    const QString s =
+        QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE,Fecha,x) VALUES ('5101',10,'01/03/2024',0)");
     ASSERT_TRUE(c.HayCuentasCC({s, s, s}));
     EXPECT_EQ(c.SCriptCCosto(), QStringLiteral("CANCELADO"));
     EXPECT_EQ(vistas, 2);
@@ -170,22 +176,25 @@ protected:
             "INSERT INTO MV_ASIENTOSCCOSTO (PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,MES_OPERATIVO,"
             "CUENTA,SECUENCIA,CCosto,Porcentaje,Importe) VALUES (2024,40,'D','  VT','%1','15/03/2024',2,'5101',3,'%2',%3,%4)");
         Ejecutar(alta.arg(QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("60"), QStringLiteral("90.3")));
-        Ejecutar(alta.arg(QStringLiteral("   1"), QStringLiteral("ABCDE"), QStringLiteral("40"), QStringLiteral("60.2")));
+        Ejecutar(
+            alta.arg(QStringLiteral("   1"), QStringLiteral("ABCDE"), QStringLiteral("40"), QStringLiteral("60.2")));
     }
 };
 
 TEST_P(Copia, CopiaConNuevoNumeroYPeriodo) {
     ClsCCosto c;
-    const QString r = c.LeeCCosto(QStringLiteral("2024"), QStringLiteral("2"), QStringLiteral("40"), QStringLiteral("5101 "),
-                                  QStringLiteral("3"), QStringLiteral("  VT"), QStringLiteral("FC"), QStringLiteral("0001"),
-                                  QStringLiteral("00000123"), QStringLiteral("A"), QStringLiteral("77"),
-                                  QStringLiteral("2026"));
+    const QString r =
+        c.LeeCCosto(QStringLiteral("2024"), QStringLiteral("2"), QStringLiteral("40"), QStringLiteral("5101 "),
+                    QStringLiteral("3"), QStringLiteral("  VT"), QStringLiteral("FC"), QStringLiteral("0001"),
+                    QStringLiteral("00000123"), QStringLiteral("A"), QStringLiteral("77"), QStringLiteral("2026"));
     const QStringList s = prueba::Sentencias(r);
     ASSERT_EQ(s.size(), 2);
     EXPECT_TRUE(r.startsWith(QLatin1Char('\r')) && r.endsWith(QLatin1Char('\r')) && !r.contains(QLatin1Char('\n')));
-    EXPECT_TRUE(s.contains(Cabeza + QStringLiteral("'2026',77,'D','  VT','   1','15/03/2024',3,'5101',@@@@8888,'A1',60,90.3)")))
+    EXPECT_TRUE(
+        s.contains(Cabeza + QStringLiteral("'2026',77,'D','  VT','   1','15/03/2024',3,'5101',@@@@8888,'A1',60,90.3)")))
         << r.toStdString();
-    EXPECT_TRUE(s.contains(Cabeza + QStringLiteral("'2026',77,'D','  VT','   1','15/03/2024',3,'5101',@@@@8888,'ABCD',40,60.2)")))
+    EXPECT_TRUE(s.contains(
+        Cabeza + QStringLiteral("'2026',77,'D','  VT','   1','15/03/2024',3,'5101',@@@@8888,'ABCD',40,60.2)")))
         << r.toStdString();
     ASSERT_EQ(c.CantidadLineas(), 2);
     EXPECT_EQ(c.Linea(1).TC, QStringLiteral("FC"));
@@ -202,15 +211,17 @@ TEST_P(Copia, CopiaConNuevoNumeroYPeriodo) {
     c.ActualizaHayCuentasCC2(script, QStringLiteral("77"));
     EXPECT_TRUE(script.contains(QStringLiteral("'5101', 0,'")));
     for (const QString& x : prueba::Sentencias(script)) Ejecutar(x);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE [NUMERO ASIENTO] = 77")), QStringLiteral("2"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE [NUMERO ASIENTO] = 77")),
+              QStringLiteral("2"));
 }
 
 TEST_P(Copia, SinSecuenciaYSinFilas) {
     ClsCCosto c;
     auto leer = [&](const char* secuencia, bool buscar, const char* nuevo = "") {
         return c.LeeCCosto(QStringLiteral("2024"), QStringLiteral("2"), QStringLiteral("40"), QStringLiteral("5101"),
-                           QLatin1String(secuencia), QStringLiteral("  VT"), QStringLiteral("FC"), QStringLiteral("0001"),
-                           QStringLiteral("00000123"), QStringLiteral("A"), QLatin1String(nuevo), QString(), buscar);
+                           QLatin1String(secuencia), QStringLiteral("  VT"), QStringLiteral("FC"),
+                           QStringLiteral("0001"), QStringLiteral("00000123"), QStringLiteral("A"),
+                           QLatin1String(nuevo), QString(), buscar);
     };
     // Another sequence: found without it; stored number and period kept.
     const QStringList s = prueba::Sentencias(leer("9", true));

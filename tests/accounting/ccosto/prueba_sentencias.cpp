@@ -30,10 +30,11 @@ ValoresSentenciaCCosto Ejemplo() {
 }  // namespace
 
 TEST(SentenciaCCosto, TextoExacto) {
-    EXPECT_EQ(ArmaSentenciaCCosto(Ejemplo()),
-              QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,"
-                             "MES_OPERATIVO,CUENTA,SECUENCIA,CCosto,Porcentaje,Importe) VALUES ('2024',@@@@9999,'D','  VT',"
-                             "'   1','01/03/2024',3,'5101',@@@@8888,'A1',60,90.3)"));
+    EXPECT_EQ(
+        ArmaSentenciaCCosto(Ejemplo()),
+        QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,"
+                       "MES_OPERATIVO,CUENTA,SECUENCIA,CCosto,Porcentaje,Importe) VALUES ('2024',@@@@9999,'D','  VT',"
+                       "'   1','01/03/2024',3,'5101',@@@@8888,'A1',60,90.3)"));
 }
 
 TEST(SentenciaCCosto, ApostrofesDuplicadosYValoresDesnudosComprobados) {
@@ -62,9 +63,9 @@ TEST(SentenciaCCosto, PosicionColumna) {
         {"CUENTA,IMPORTE,FECHA", "Periodo", 3},
         {"", "Periodo", 0},
         {"   ", "Periodo", 0},
-        {"CUENTA,IMPORTE,PERIODO", "Periodo", 3},   // last element never compared: the count
+        {"CUENTA,IMPORTE,PERIODO", "Periodo", 3},  // last element never compared: the count
         {"CUENTA,IMPORTE,", "Importe", 2},
-        {"CUENTA,IMPORTE, ", "Fecha", 2},          // ends with the separator: the count
+        {"CUENTA,IMPORTE, ", "Fecha", 2},  // ends with the separator: the count
         {"[NUMERO ASIENTO],CUENTA", "[numero asiento]", 1},
         {"NUMERO ASIENTO,CUENTA", "[numero asiento]", 2},
     };

@@ -54,13 +54,20 @@ void BaseDiferencias::CapturarMensajes() {
     capturando_ = true;
 }
 
-lumbra::diferencias::FormularioAsiento BaseDiferencias::FormularioSembrado(const QString& numero, const QString& concepto) {
+lumbra::diferencias::FormularioAsiento BaseDiferencias::FormularioSembrado(const QString& numero,
+                                                                           const QString& concepto) {
     lumbra::diferencias::FormularioAsiento f;
-    const std::pair<const char*, QString> campos[] = {
-        {"FECHA", QStringLiteral("05/03/2026")}, {"SUCURSAL", QStringLiteral("0001")}, {"NUMERO", numero},
-        {"LETRA", QStringLiteral("X")},          {"CONCEPTO", concepto},             {"1", QStringLiteral("2110")},
-        {"1D", QStringLiteral("121")},           {"2", QStringLiteral("5110")},      {"2H", QStringLiteral("100")},
-        {"12", QStringLiteral("1140")},          {"12H", QStringLiteral("21")}};
+    const std::pair<const char*, QString> campos[] = {{"FECHA", QStringLiteral("05/03/2026")},
+                                                      {"SUCURSAL", QStringLiteral("0001")},
+                                                      {"NUMERO", numero},
+                                                      {"LETRA", QStringLiteral("X")},
+                                                      {"CONCEPTO", concepto},
+                                                      {"1", QStringLiteral("2110")},
+                                                      {"1D", QStringLiteral("121")},
+                                                      {"2", QStringLiteral("5110")},
+                                                      {"2H", QStringLiteral("100")},
+                                                      {"12", QStringLiteral("1140")},
+                                                      {"12H", QStringLiteral("21")}};
     for (const auto& [campo, valor] : campos) f.SetCampo(QString::fromLatin1(campo), valor);
     f.LblTotalDebe = QStringLiteral("121,00");
     f.Tc_O = QStringLiteral("FCC");
@@ -116,23 +123,29 @@ void BaseDiferencias::InsertarAplicacion(const QString& cuenta, const QString& s
 }
 
 void BaseDiferencias::SembrarEscenario(const QString& estado) {
-    Ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (Periodo,[FECHA DESDE],[FECHA HASTA]) VALUES (2026,'2026-01-01','2026-12-31')"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO MV_EJERCICIOS (Periodo,[FECHA DESDE],[FECHA HASTA]) VALUES (2026,'2026-01-01','2026-12-31')"));
     Ejecutar(QStringLiteral("INSERT INTO MA_PROVEEDORES (CODIGO,RAZON_SOCIAL) VALUES ('2110','Acme SA')"));
     Ejecutar(QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC,Subdiario) VALUES ('NCPE','  CO')"));
-    const char* cuentas[][5] = {{"2110", "", "Acme SA proveedor", "0", ""}, {"5110", "DIF", "Diferencias de mercaderia", "0", ""},
-                                {"1140", "", "IVA credito fiscal", "0", ""}, {"9000", "", "ACTIVO", "1", ""},
-                                {"1110", "", "Caja", "0", "  EF"},        {"7777", "", "Reservada", "0", ""}};
+    const char* cuentas[][5] = {
+        {"2110", "", "Acme SA proveedor", "0", ""},  {"5110", "DIF", "Diferencias de mercaderia", "0", ""},
+        {"1140", "", "IVA credito fiscal", "0", ""}, {"9000", "", "ACTIVO", "1", ""},
+        {"1110", "", "Caja", "0", "  EF"},           {"7777", "", "Reservada", "0", ""}};
     for (const auto& c : cuentas)
-        Ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo,CodigoOpcional,Descripcion,TITULO,MedioDePago) VALUES (") +
-                 T(QString::fromLatin1(c[0])) + QLatin1Char(',') + TN(QString::fromLatin1(c[1])) + QLatin1Char(',') +
-                 T(QString::fromLatin1(c[2])) + QLatin1Char(',') + QString::fromLatin1(c[3]) + QLatin1Char(',') +
-                 TN(QString::fromLatin1(c[4])) + QLatin1Char(')'));
+        Ejecutar(
+            QStringLiteral("INSERT INTO MA_CUENTAS (Codigo,CodigoOpcional,Descripcion,TITULO,MedioDePago) VALUES (") +
+            T(QString::fromLatin1(c[0])) + QLatin1Char(',') + TN(QString::fromLatin1(c[1])) + QLatin1Char(',') +
+            T(QString::fromLatin1(c[2])) + QLatin1Char(',') + QString::fromLatin1(c[3]) + QLatin1Char(',') +
+            TN(QString::fromLatin1(c[4])) + QLatin1Char(')'));
     Ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS_USUARIOS (CUENTA,GRUPOUSER) VALUES ('7777','B')"));
     Ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre,GRUPO) VALUES ('ana','A')"));
-    Ejecutar(QStringLiteral("INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   5','Precio','NCPE')"));
-    Ejecutar(QStringLiteral("INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   6','Otro','FCC')"));
-    Ejecutar(QStringLiteral("INSERT INTO TA_CPTE (CODIGO,Talonario,Letras,Modificanumeracion,X_SUC_DEFAULT,X_ULTIMO_NRO,"
-                            "X_NRO_DESDE,X_NRO_HASTA) VALUES ('NCPE',1,'X',0,1,20,1,99999)"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   5','Precio','NCPE')"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   6','Otro','FCC')"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO TA_CPTE (CODIGO,Talonario,Letras,Modificanumeracion,X_SUC_DEFAULT,X_ULTIMO_NRO,"
+                       "X_NRO_DESDE,X_NRO_HASTA) VALUES ('NCPE',1,'X',0,1,20,1,99999)"));
     FilaAsiento a;
     a.letra = QStringLiteral("   X");
     a.tcOrigen = QStringLiteral(" FCC");
@@ -156,7 +169,7 @@ void BaseDiferencias::SembrarEscenario(const QString& estado) {
     c.importe = QStringLiteral("21");
     c.nroCai = QStringLiteral("ESIVA");
     InsertarAsiento(c);
-    FilaAsiento o;   // the invoice's own supplier line
+    FilaAsiento o;  // the invoice's own supplier line
     o.tc = QStringLiteral(" FCC");
     o.sucursal = QStringLiteral("0002");
     o.numero = QStringLiteral("00001234");
@@ -169,7 +182,8 @@ void BaseDiferencias::SembrarEscenario(const QString& estado) {
     o.tcOrigen.clear();
     o.cpteOrigen.clear();
     InsertarAsiento(o);
-    InsertarAplicacion(QStringLiteral("2110"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("   X"));
+    InsertarAplicacion(QStringLiteral("2110"), QStringLiteral("0001"), QStringLiteral("00000010"),
+                       QStringLiteral("   X"));
 }
 
 }  // namespace apoyo

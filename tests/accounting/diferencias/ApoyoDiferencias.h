@@ -40,12 +40,12 @@ struct FilaAsiento {
     QString fecha = QStringLiteral("2026-03-05");
     QString tcOrigen = QStringLiteral("FCC");
     QString cpteOrigen = QStringLiteral("000200001234A");
-    QString cabCuenta;     // "" -> Null
-    QString cabNombre;     // "" -> Null
-    QString estado;        // "" -> Null
+    QString cabCuenta;  // "" -> Null
+    QString cabNombre;  // "" -> Null
+    QString estado;     // "" -> Null
     QString conciliado = QStringLiteral("0");
-    QString nroCai;        // "" -> Null
-    QString idMotivo;      // "" -> Null
+    QString nroCai;    // "" -> Null
+    QString idMotivo;  // "" -> Null
     int asiento = 7;
 };
 
@@ -74,7 +74,7 @@ protected:
     // (enabled for NCPE) and 6 (not). The NCPE book: branch 1, letter X,
     // last number 20.
     static void SembrarEscenario(const QString& estado = QStringLiteral("0"));
-    static QString TN(const QString& texto);   // Null when empty
+    static QString TN(const QString& texto);  // Null when empty
     static QString V(const QString& sql) { return Valor(sql); }
 
     // The entry form of a difference of the seeded supplier on the invoice
@@ -91,7 +91,7 @@ protected:
 
     QStringList mensajes_;
     QList<ReporteDif> reportes_;
-    std::deque<int> respuestasReporte_;   // then 3 (leave)
+    std::deque<int> respuestasReporte_;  // then 3 (leave)
 
 private:
     lumbra::FuncionMensaje mensajeAnterior_;

@@ -23,7 +23,8 @@ protected:
         if (HasFatalFailure()) return;
         SembrarEscenario();
         apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CUENTASIVA (CFI_IVARI) VALUES ('1140')"));
-        apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('CuentaDifMercaderiaIVA','1140')"));
+        apoyo::Ejecutar(
+            QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('CuentaDifMercaderiaIVA','1140')"));
         ControlTalonario = 0;
     }
     ServiciosFormulario Servicios() {
@@ -48,8 +49,8 @@ TEST_P(Asiento, MensajesDeLaValidacion) {
         const char* nombre;
         std::function<void(AsientoNCPE&)> preparar;
         const char* campo;
-        const char* mensaje;   // nullptr: passes
-        const char* queda;     // the box afterwards (nullptr: not checked)
+        const char* mensaje;  // nullptr: passes
+        const char* queda;    // the box afterwards (nullptr: not checked)
     };
     auto texto = [](const char* campo, const char* valor) {
         return [=](AsientoNCPE& a) { a.SetTexto(QString::fromLatin1(campo), QString::fromUtf8(valor)); };
@@ -80,7 +81,8 @@ TEST_P(Asiento, MensajesDeLaValidacion) {
         {"missing account", texto("3", "nada"), "3", "Cuenta Inexistente...", "nada"},
         {"title account", texto("3", "9000"), "3", "La cuenta ingresada no es imputable.", "9000"},
         {"payment means", texto("3", "1110"), "3", "La cuenta ingresada no puede ser un Medio de Pago.", "1110"},
-        {"reserved", [](AsientoNCPE& a) {
+        {"reserved",
+         [](AsientoNCPE& a) {
              ConfiguracionGlobal.SS_BloqueoActivo = true;
              a.SetTexto(QStringLiteral("3"), QStringLiteral("7777"));
          },
@@ -88,13 +90,15 @@ TEST_P(Asiento, MensajesDeLaValidacion) {
         {"line 1's account again", varios({{"1", "2110"}, {"4", "2110"}}), "4",
          "La Cuenta: 2110 ya esta informada en la linea 1.", "2110"},
         {"optional code", texto("3", "DIF"), "3", nullptr, "5110"},
-        {"ceiling passed", [](AsientoNCPE& a) {
+        {"ceiling passed",
+         [](AsientoNCPE& a) {
              a.Tope = Moneda(1000);
              a.SetTexto(QStringLiteral("1"), QStringLiteral("2110"));
              a.SetTexto(QStringLiteral("1D"), QStringLiteral("1000,01"));
          },
          "1D", "El importe no puede superar el valor del comprobante origen: 1000", "1000,01"},
-        {"ceiling reached", [](AsientoNCPE& a) {
+        {"ceiling reached",
+         [](AsientoNCPE& a) {
              a.Tope = Moneda(1000);
              a.SetTexto(QStringLiteral("1"), QStringLiteral("2110"));
              a.SetTexto(QStringLiteral("1D"), QStringLiteral("1000"));
@@ -113,8 +117,9 @@ TEST_P(Asiento, MensajesDeLaValidacion) {
         c.preparar(a);
         a.CampoValida(QString::fromLatin1(c.campo));
         EXPECT_EQ(a.HuboError(), c.mensaje != nullptr) << c.nombre;
-        EXPECT_EQ(mensajes_, c.mensaje ? QStringList{QStringLiteral("Aviso al operador...|") + QString::fromUtf8(c.mensaje)}
-                                       : QStringList{})
+        EXPECT_EQ(mensajes_, c.mensaje
+                                 ? QStringList{QStringLiteral("Aviso al operador...|") + QString::fromUtf8(c.mensaje)}
+                                 : QStringList{})
             << c.nombre;
         if (c.mensaje) { EXPECT_EQ(estilos_, QList<int>{16}) << c.nombre; }
         if (c.queda) { EXPECT_EQ(a.Texto(QString::fromLatin1(c.campo)), QString::fromUtf8(c.queda)) << c.nombre; }
@@ -150,7 +155,7 @@ TEST_P(Asiento, RamaProponeNumeroYCuentaMuestraDescripcion) {
 TEST_P(Asiento, TotalesFiltroDeTeclasYLinea12) {
     AsientoNCPE a(Servicios());
     a.Form_Load();
-    EXPECT_FALSE(a.EstadoBoton[2]);   // off after loading
+    EXPECT_FALSE(a.EstadoBoton[2]);  // off after loading
     // Amounts count only on lines with an account, and on one side only.
     EXPECT_FALSE(a.FiltrarCaracter(QStringLiteral("3D"), QLatin1Char('5')));
     a.SetTexto(QStringLiteral("3"), QStringLiteral("2110"));
@@ -160,10 +165,10 @@ TEST_P(Asiento, TotalesFiltroDeTeclasYLinea12) {
     EXPECT_FALSE(a.FiltrarCaracter(QStringLiteral("CONCEPTO"), QChar(13)));
     EXPECT_EQ(a.LblTotalDebe, QStringLiteral("100,00"));
     EXPECT_EQ(a.LblTotalHaber, QStringLiteral("0,00"));
-    EXPECT_EQ(a.ColorDif, 2);   // blue: debit larger
+    EXPECT_EQ(a.ColorDif, 2);  // blue: debit larger
     EXPECT_FALSE(a.EstadoBoton[2]);
     a.SetTexto(QStringLiteral("4"), QStringLiteral(" "));
-    a.SetTexto(QStringLiteral("4H"), QStringLiteral("50"));   // no account: not counted
+    a.SetTexto(QStringLiteral("4H"), QStringLiteral("50"));  // no account: not counted
     EXPECT_EQ(a.LblTotalHaber, QStringLiteral("0,00"));
     // Leaving a box puts the VAT account and the balance on line 12.
     a.TxtFields_LostFocus(QStringLiteral("3D"));
@@ -181,7 +186,7 @@ TEST_P(Asiento, TotalesFiltroDeTeclasYLinea12) {
     a.SetTexto(QStringLiteral("12H"), QStringLiteral("150"));
     a.TxtFields_LostFocus(QStringLiteral("12H"));
     EXPECT_EQ(a.Texto(QStringLiteral("12H")), QStringLiteral("150"));
-    EXPECT_EQ(a.ColorDif, 1);   // red
+    EXPECT_EQ(a.ColorDif, 1);  // red
 }
 
 TEST_P(Asiento, PropuestaDeNotaDeCreditoPendiente) {
@@ -198,8 +203,9 @@ TEST_P(Asiento, PropuestaDeNotaDeCreditoPendiente) {
     EXPECT_EQ(a.Texto(QStringLiteral("1D")), QStringLiteral("121,00"));
     EXPECT_EQ(a.Texto(QStringLiteral("2H")), QStringLiteral("100,00"));
     EXPECT_EQ(a.Texto(QStringLiteral("12")), QStringLiteral("1140"));
-    EXPECT_EQ(a.Texto(QStringLiteral("SUCURSAL")) + a.Texto(QStringLiteral("NUMERO")) + a.Texto(QStringLiteral("LETRA")),
-              QStringLiteral("000100000020X"));
+    EXPECT_EQ(
+        a.Texto(QStringLiteral("SUCURSAL")) + a.Texto(QStringLiteral("NUMERO")) + a.Texto(QStringLiteral("LETRA")),
+        QStringLiteral("000100000020X"));
     EXPECT_EQ(a.Texto(QStringLiteral("FECHA")), QStringLiteral("05/03/2026"));
     // Line 12 takes the VAT once the form balances it; then it is valid.
     a.SetTexto(QStringLiteral("2"), QStringLiteral("5110"));
@@ -232,10 +238,13 @@ TEST_P(Asiento, EntradaCargadaSeRegularizaYGraba) {
     EXPECT_EQ(a.F.AstNumero, QStringLiteral("7"));
     EXPECT_EQ(a.Texto(QStringLiteral("FECHA")), QStringLiteral("05/03/2026"));
     EXPECT_FALSE(a.Habilitada(QStringLiteral("FECHA")));
-    EXPECT_EQ(a.Texto(QStringLiteral("1")) + QLatin1Char('|') + a.Texto(QStringLiteral("1D")), QStringLiteral("2110|121"));
-    EXPECT_EQ(a.Texto(QStringLiteral("2")) + QLatin1Char('|') + a.Texto(QStringLiteral("2H")), QStringLiteral("5110|100"));
+    EXPECT_EQ(a.Texto(QStringLiteral("1")) + QLatin1Char('|') + a.Texto(QStringLiteral("1D")),
+              QStringLiteral("2110|121"));
+    EXPECT_EQ(a.Texto(QStringLiteral("2")) + QLatin1Char('|') + a.Texto(QStringLiteral("2H")),
+              QStringLiteral("5110|100"));
     // The VAT row, stored third, lands on line 12; line 3 stays as loaded.
-    EXPECT_EQ(a.Texto(QStringLiteral("12")) + QLatin1Char('|') + a.Texto(QStringLiteral("12H")), QStringLiteral("1140|21"));
+    EXPECT_EQ(a.Texto(QStringLiteral("12")) + QLatin1Char('|') + a.Texto(QStringLiteral("12H")),
+              QStringLiteral("1140|21"));
     EXPECT_TRUE(a.Texto(QStringLiteral("3")).trimmed().isEmpty());
     EXPECT_EQ(a.Etiqueta.value(QStringLiteral("2")), QStringLiteral("Diferencias de mercaderia"));
     EXPECT_EQ(a.F.IndiceEstado, 0);
@@ -251,10 +260,10 @@ TEST_P(Asiento, EntradaCargadaSeRegularizaYGraba) {
     ASSERT_FALSE(a.HuboError()) << mensajes_.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(a.Oculto);
     EXPECT_EQ(a.F.Asiento, QStringLiteral(" 7"));
-    const VinculoPagina v = LeerVinculoLista(QStringLiteral("file:///t/") +
-                                             DireccionModificar("0", "NCPE", "0001", "00000010", "X", "FCC",
-                                                                "000200001234A", "2110", "Acme SA"))
-                                .Vinculo;
+    const VinculoPagina v =
+        LeerVinculoLista(QStringLiteral("file:///t/") + DireccionModificar("0", "NCPE", "0001", "00000010", "X", "FCC",
+                                                                           "000200001234A", "2110", "Acme SA"))
+            .Vinculo;
     const ResultadoModificacion r = EjecutarModificacion(Datos(), v, true, a.F.SqlTemp, huella);
     ASSERT_TRUE(r.Hecha) << r.Error.toStdString();
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=4 AND "

@@ -22,8 +22,10 @@ protected:
         if (HasFatalFailure()) return;
         SembrarEscenario(QStringLiteral("2"));
         apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CUENTASIVA (CFI_IVARI) VALUES ('1140')"));
-        apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('CuentaDifMercaderia','5110')"));
-        apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('CuentaDifMercaderiaIVA','1140')"));
+        apoyo::Ejecutar(
+            QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('CuentaDifMercaderia','5110')"));
+        apoyo::Ejecutar(
+            QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('CuentaDifMercaderiaIVA','1140')"));
         ControlTalonario = 0;
         diferencia.TC = QStringLiteral("NCPE");
         diferencia.Sucursal = QStringLiteral("0001");
@@ -48,7 +50,10 @@ protected:
         EXPECT_TRUE(a.Oculto) << mensajes_.join(QLatin1Char('\n')).toStdString();
         return a.F;
     }
-    QString Huella() const { return HuellaDiferencia(Datos(), QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("X")); }
+    QString Huella() const {
+        return HuellaDiferencia(Datos(), QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000010"),
+                                QStringLiteral("X"));
+    }
     VinculoPagina diferencia;
 };
 
@@ -66,8 +71,10 @@ TEST_P(AsientoNuevo, PropuestaSaleDeLaDiferencia) {
     // The form shows the pending credit note of the net difference with its VAT.
     AsientoNCPE a(Formulario());
     ProponerAsiento(a, p);
-    EXPECT_EQ(a.Texto(QStringLiteral("1")) + QLatin1Char('|') + a.Texto(QStringLiteral("1D")), QStringLiteral("2110|121,00"));
-    EXPECT_EQ(a.Texto(QStringLiteral("2")) + QLatin1Char('|') + a.Texto(QStringLiteral("2H")), QStringLiteral("5110|100,00"));
+    EXPECT_EQ(a.Texto(QStringLiteral("1")) + QLatin1Char('|') + a.Texto(QStringLiteral("1D")),
+              QStringLiteral("2110|121,00"));
+    EXPECT_EQ(a.Texto(QStringLiteral("2")) + QLatin1Char('|') + a.Texto(QStringLiteral("2H")),
+              QStringLiteral("5110|100,00"));
     EXPECT_EQ(a.Texto(QStringLiteral("12")), QStringLiteral("1140"));
     EXPECT_EQ(a.Texto(QStringLiteral("CONCEPTO")), QStringLiteral("Regulariza NCPE 0001-00000010 X"));
     // A difference that does not exist proposes nothing.
@@ -92,23 +99,31 @@ TEST_P(AsientoNuevo, GrabaConNumerosYRegulariza) {
     EXPECT_EQ(numero.size(), 8);
     EXPECT_NE(numero, QStringLiteral("00000010"));
     EXPECT_EQ(f.Nro, numero);
-    const QString nuevo = QStringLiteral(" WHERE TC='NCPE' AND SUCURSAL='0001' AND NUMERO='") + numero + QStringLiteral("'");
+    const QString nuevo =
+        QStringLiteral(" WHERE TC='NCPE' AND SUCURSAL='0001' AND NUMERO='") + numero + QStringLiteral("'");
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS") + nuevo), QStringLiteral("3"));
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(DISTINCT [NUMERO ASIENTO]) FROM MV_ASIENTOS") + nuevo), QStringLiteral("1"));
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(DISTINCT [NUMERO ASIENTO]) FROM MV_ASIENTOS") + nuevo),
+              QStringLiteral("1"));
     // Pending review, stored as 0: a list filtered by state finds it.
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS") + nuevo + QStringLiteral(" AND ESTADO=0")), QStringLiteral("3"));
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS") + nuevo + QStringLiteral(" AND ESTADO=0")),
+              QStringLiteral("3"));
     EXPECT_EQ(V(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS") + nuevo), f.Asiento.trimmed());
-    EXPECT_EQ(V(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS") + nuevo + QStringLiteral(" AND [DEBE-HABER]='D'")),
-              V(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS") + nuevo + QStringLiteral(" AND [DEBE-HABER]='H'")));
-    EXPECT_EQ(V(QStringLiteral("SELECT CabCuenta FROM MV_ASIENTOS") + nuevo + QStringLiteral(" AND SECUENCIA=1")), QStringLiteral("2110"));
+    EXPECT_EQ(
+        V(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS") + nuevo + QStringLiteral(" AND [DEBE-HABER]='D'")),
+        V(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS") + nuevo + QStringLiteral(" AND [DEBE-HABER]='H'")));
+    EXPECT_EQ(V(QStringLiteral("SELECT CabCuenta FROM MV_ASIENTOS") + nuevo + QStringLiteral(" AND SECUENCIA=1")),
+              QStringLiteral("2110"));
     EXPECT_EQ(V(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION") + nuevo).toDouble(), 121.0);
     for (const char* tabla : {"MV_ASIENTOS", "MV_APLICACION"})
-        EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUMERO LIKE '%@%'").arg(QLatin1String(tabla))), QStringLiteral("0"));
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CAST([NUMERO ASIENTO] AS VARCHAR(20)) LIKE '%@%'")),
-              QStringLiteral("0"));
+        EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUMERO LIKE '%@%'").arg(QLatin1String(tabla))),
+                  QStringLiteral("0"));
+    EXPECT_EQ(
+        V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CAST([NUMERO ASIENTO] AS VARCHAR(20)) LIKE '%@%'")),
+        QStringLiteral("0"));
     // The settled difference.
     const QString vieja = QStringLiteral(" WHERE TC='NCPE' AND SUCURSAL='0001' AND NUMERO='00000010'");
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS") + vieja + QStringLiteral(" AND ESTADO=4")), QStringLiteral("3"));
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS") + vieja + QStringLiteral(" AND ESTADO=4")),
+              QStringLiteral("3"));
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION") + vieja), QStringLiteral("0"));
     // The invoice still has a pending difference: the new one.
     EXPECT_EQ(V(QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE TC=' FCC'")), QStringLiteral("1"));
@@ -131,7 +146,8 @@ TEST_P(AsientoNuevo, NumeroTomadoPasaAlSiguiente) {
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND NUMERO='") + f.NumeroPropuesto +
                 QStringLiteral("'")),
               QStringLiteral("1"));
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND NUMERO='") + r.Numero + QStringLiteral("'")),
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND NUMERO='") + r.Numero +
+                QStringLiteral("'")),
               QStringLiteral("3"));
 }
 
@@ -141,9 +157,10 @@ TEST_P(AsientoNuevo, FalloDejaTodoComoEstaba) {
     struct Caso {
         const char* nombre;
         std::function<void(FormularioAsiento&)> estropear;
-        const char* error;   // nullptr: the database's own text
+        const char* error;  // nullptr: the database's own text
     } casos[] = {
-        {"refused statement", [](FormularioAsiento& f) { f.SqlTemp += QStringLiteral("\rINSERT INTO NO_EXISTE (X) VALUES (1)"); }, nullptr},
+        {"refused statement",
+         [](FormularioAsiento& f) { f.SqlTemp += QStringLiteral("\rINSERT INTO NO_EXISTE (X) VALUES (1)"); }, nullptr},
         {"changed by another user",
          [](FormularioAsiento&) { apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=1 WHERE TC='NCPE'")); },
          "Otro usuario"},

@@ -9,7 +9,8 @@ namespace {
 
 // Codes go in as the key columns store them: right-aligned to four.
 const QString kDif = QStringLiteral(" WHERE tc='NCPE' and sucursal='0001' and numero='00000010' and letra='   X'");
-const QString kOri = QStringLiteral(" WHERE tc=' FCC' and sucursal='0002' and numero='00001234' and letra='   A'  and cabcuenta='2110'");
+const QString kOri =
+    QStringLiteral(" WHERE tc=' FCC' and sucursal='0002' and numero='00001234' and letra='   A'  and cabcuenta='2110'");
 
 }  // namespace
 
@@ -35,11 +36,12 @@ TEST(CambioEstadoSentencias, CadaEstado) {
     EXPECT_EQ(SentenciasCambioEstado(d, it[2], QStringLiteral("5")),
               (QStringList{QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=2") + kDif,
                            QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + kOri}));
-    EXPECT_EQ(SentenciasCambioEstado(d, it[3], QStringLiteral("5")),
-              (QStringList{QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=3, IDMOTIVO = '   5'") + kDif,
-                           QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + kOri,
-                           QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '2110' AND TC = 'NCPE' AND SUCURSAL = '0001' "
-                                          "AND NUMERO = '00000010' AND LETRA = '   X'")}));
+    EXPECT_EQ(
+        SentenciasCambioEstado(d, it[3], QStringLiteral("5")),
+        (QStringList{QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=3, IDMOTIVO = '   5'") + kDif,
+                     QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + kOri,
+                     QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '2110' AND TC = 'NCPE' AND SUCURSAL = '0001' "
+                                    "AND NUMERO = '00000010' AND LETRA = '   X'")}));
     // Without a reason, and without a supplier account.
     DatosCambioEstado sin = d;
     sin.CabCuenta.clear();
@@ -65,7 +67,7 @@ protected:
         b.secuencia = 2;
         b.cabCuenta.clear();
         InsertarAsiento(b);
-        apoyo::FilaAsiento o;   // the origin voucher's own line
+        apoyo::FilaAsiento o;  // the origin voucher's own line
         o.tc = QStringLiteral("FCC");
         o.sucursal = QStringLiteral("0002");
         o.numero = QStringLiteral("00001234");
@@ -83,7 +85,8 @@ TEST_P(CambioEstadoBase, Estado3ConMotivoBorraAplicacion) {
     DatosCambioEstado d = apoyo::CambioSembrado();
     EXPECT_TRUE(GrabarCambioEstado(Datos(), d, ItemsEstadoNuevo()[3], QStringLiteral("5")));
     EXPECT_TRUE(d.OK);
-    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=3 AND IDMOTIVO='   5'"), QStringLiteral("2"));
+    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=3 AND IDMOTIVO='   5'"),
+              QStringLiteral("2"));
     EXPECT_EQ(V("SELECT ESTADO FROM MV_ASIENTOS WHERE TC='FCC'"), QStringLiteral("0"));
     EXPECT_EQ(V("SELECT COUNT(*) FROM MV_APLICACION"), QStringLiteral("0"));
 }
@@ -93,7 +96,8 @@ TEST_P(CambioEstadoBase, Estado0MarcaOrigenYConservaMotivo) {
     DatosCambioEstado d = apoyo::CambioSembrado();
     apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE TC='FCC'"));
     EXPECT_TRUE(GrabarCambioEstado(Datos(), d, ItemsEstadoNuevo()[0], QStringLiteral("5")));
-    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=0 AND IDMOTIVO='   9'"), QStringLiteral("2"));
+    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=0 AND IDMOTIVO='   9'"),
+              QStringLiteral("2"));
     EXPECT_EQ(V("SELECT ESTADO FROM MV_ASIENTOS WHERE TC='FCC'"), QStringLiteral("1"));
     EXPECT_EQ(V("SELECT COUNT(*) FROM MV_APLICACION"), QStringLiteral("1"));
 }
@@ -110,8 +114,10 @@ TEST_P(CambioEstadoBase, FalloDeshaceTodoYAunAsiOK) {
 }
 
 TEST_P(CambioEstadoBase, MotivoSoloSiHabilitadoParaNCPE) {
-    apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   5','Precio','NCPE')"));
-    apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   6','Otro','FCC')"));
+    apoyo::Ejecutar(QStringLiteral(
+        "INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   5','Precio','NCPE')"));
+    apoyo::Ejecutar(QStringLiteral(
+        "INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   6','Otro','FCC')"));
     QStringList avisos;
     auto avisar = [&](const QString& t, const QString& titulo) { avisos << t + QStringLiteral("|") + titulo; };
     EXPECT_EQ(ValidarMotivo(Datos(), QStringLiteral("5"), avisar), QStringLiteral("Precio"));

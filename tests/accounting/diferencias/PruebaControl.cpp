@@ -8,8 +8,8 @@
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
 #include "library/reporte/clsReporte.h"
-#include "tests/support/GrabadorReporte.h"
 #include "tests/accounting/diferencias/ApoyoDiferencias.h"
+#include "tests/support/GrabadorReporte.h"
 
 #include <QFile>
 
@@ -42,9 +42,15 @@ TEST(ControlVentana, ItemsDeEstadosConElCodigoAlFinal) {
 
 // Every typed filter reaches the statement with its apostrophes doubled.
 TEST(ControlVentana, FiltrosTecleadosLleganEscapados) {
-    QHash<QString, QString> t{{"Fecha_DESDE", " 01/01/2026' "}, {"Fecha_HASTA", "31/12/2026'--"}, {"CUENTA_Desde", "2'1"},
-                              {"CUENTA_hasta", "3'"}, {"Nombre", "O'Brien*"}, {"tc_origen", "F'C"},
-                              {"suc_origen", "0'"}, {"numero_origen", "1' OR '1'='1"}, {"letra_origen", "'"}};
+    QHash<QString, QString> t{{"Fecha_DESDE", " 01/01/2026' "},
+                              {"Fecha_HASTA", "31/12/2026'--"},
+                              {"CUENTA_Desde", "2'1"},
+                              {"CUENTA_hasta", "3'"},
+                              {"Nombre", "O'Brien*"},
+                              {"tc_origen", "F'C"},
+                              {"suc_origen", "0'"},
+                              {"numero_origen", "1' OR '1'='1"},
+                              {"letra_origen", "'"}};
     const FiltroDiferencias f = FiltroDeCajas([&](const QString& c) { return t.value(c); }, {"0"});
     EXPECT_EQ(f.Fecha_Desde, QStringLiteral("01/01/2026'"));
     const QString w = CondicionListaDiferencias(f);
@@ -70,8 +76,10 @@ TEST(ControlVentana, LinksDeLaLista) {
          QStringLiteral("2110")},
         {d + DireccionOrigen("FC", "000200001234A", "2110"), AccionLista::Origen, VentanaDestino::Comprobante, true,
          QStringLiteral("2110")},
-        {d + DireccionOrigen("CB", "000200001234A", "2110"), AccionLista::Origen, VentanaDestino::Recibo, true, std::nullopt},
-        {d + DireccionOrigen("OT", "000200001234A", "2110"), AccionLista::Origen, VentanaDestino::Contable, false, QString()},
+        {d + DireccionOrigen("CB", "000200001234A", "2110"), AccionLista::Origen, VentanaDestino::Recibo, true,
+         std::nullopt},
+        {d + DireccionOrigen("OT", "000200001234A", "2110"), AccionLista::Origen, VentanaDestino::Contable, false,
+         QString()},
         {d + DireccionAsientoFilaLista("NCPE", "0001", "00000010", "X", "2110"), AccionLista::Asiento,
          VentanaDestino::Contable, false, QString()},
         {d + DireccionCambioEstado("1", "NCPE", "0001", "00000010", "X", "FCC", "000200001234A", "2110", "Acme SA"),
@@ -86,8 +94,9 @@ TEST(ControlVentana, LinksDeLaLista) {
         if (c.ventana != VentanaDestino::Ninguna) {
             EXPECT_EQ(l.Destino.EsVenta, c.venta) << c.url.toStdString();
             EXPECT_EQ(l.Destino.Cuenta, c.cuenta) << c.url.toStdString();
-            EXPECT_EQ(l.Destino.Sucursal + l.Destino.Numero + l.Destino.Letra,
-                      c.accion == AccionLista::Asiento ? QStringLiteral("000100000010X") : QStringLiteral("000200001234A"));
+            EXPECT_EQ(l.Destino.Sucursal + l.Destino.Numero + l.Destino.Letra, c.accion == AccionLista::Asiento
+                                                                                   ? QStringLiteral("000100000010X")
+                                                                                   : QStringLiteral("000200001234A"));
         }
     }
     // A trip opens nothing, and the navigation is still cancelled.
@@ -96,7 +105,8 @@ TEST(ControlVentana, LinksDeLaLista) {
     EXPECT_EQ(vj.Destino.Accion, AccionDestino::Nada);
     // The state link carries what the dialog needs; marker search ignores case.
     const VinculoLista e = LeerVinculoLista(
-        d + DireccionCambioEstado("2", "NCPE", "0001", "00000010", "X", "FCC", "000200001234A", "2110", "Acme SA").toLower());
+        d + DireccionCambioEstado("2", "NCPE", "0001", "00000010", "X", "FCC", "000200001234A", "2110", "Acme SA")
+                .toLower());
     EXPECT_EQ(e.Accion, AccionLista::CambioEstado);
     EXPECT_EQ(e.Vinculo.Estado, QStringLiteral("2"));
     EXPECT_EQ(e.Vinculo.CpteOrigen, QStringLiteral("000200001234a"));
@@ -123,9 +133,9 @@ protected:
         apoyo::BaseDiferencias::TearDown();
     }
     static VinculoPagina Vinculo(const QString& tipoOrigen = QStringLiteral("FCC")) {
-        return LeerVinculoLista(QStringLiteral("file:///t/") +
-                                DireccionModificar("0", "NCPE", "0001", "00000010", "X", tipoOrigen, "000200001234A",
-                                                   "2110", "Acme SA"))
+        return LeerVinculoLista(QStringLiteral("file:///t/") + DireccionModificar("0", "NCPE", "0001", "00000010", "X",
+                                                                                  tipoOrigen, "000200001234A", "2110",
+                                                                                  "Acme SA"))
             .Vinculo;
     }
     // The script of the stored entry saved again with the state given.
@@ -160,8 +170,9 @@ TEST_P(Control, FechasDelPeriodo) {
         return 3;
     }));
     EXPECT_EQ(rutinas, QList<QString>{QStringLiteral("AsignarDatos")});
-    EXPECT_EQ(SqlFechasPeriodo(2026), QStringLiteral("select [FECHA DESDE] as FECHADESDE, [FECHA HASTA] as FECHAHASTA from "
-                                                     "MV_EJERCICIOS where periodo='2026'"));
+    EXPECT_EQ(SqlFechasPeriodo(2026),
+              QStringLiteral("select [FECHA DESDE] as FECHADESDE, [FECHA HASTA] as FECHAHASTA from "
+                             "MV_EJERCICIOS where periodo='2026'"));
 }
 
 TEST_P(Control, CajasDeCuenta) {
@@ -170,14 +181,19 @@ TEST_P(Control, CajasDeCuenta) {
         bool valida;
         const char* queda;
     };
-    const Caso casos[] = {{"2110", true, "2110"}, {"DIF", true, "5110"}, {"nada", false, "nada"}, {"", false, ""},
+    const Caso casos[] = {{"2110", true, "2110"},
+                          {"DIF", true, "5110"},
+                          {"nada", false, "nada"},
+                          {"", false, ""},
                           {"21'10", false, "21'10"}};
     for (const Caso& c : casos) {
         mensajes_.clear();
         QString t = QString::fromLatin1(c.texto);
         EXPECT_EQ(ValidarCuentaFiltro(t), c.valida) << c.texto;
         EXPECT_EQ(t, QString::fromLatin1(c.queda)) << c.texto;
-        EXPECT_EQ(mensajes_, c.valida ? QStringList{} : QStringList{QStringLiteral("Aviso al operador...|La cuenta ingresada es inexistente.")})
+        EXPECT_EQ(mensajes_,
+                  c.valida ? QStringList{}
+                           : QStringList{QStringLiteral("Aviso al operador...|La cuenta ingresada es inexistente.")})
             << c.texto;
     }
 }
@@ -244,7 +260,7 @@ TEST_P(Control, FilaTopePorCadaCamino) {
     const FilaTope o = BuscarFilaTope(Datos(), Vinculo());
     EXPECT_TRUE(o.Hallada);
     EXPECT_TRUE(o.CaminoOrigen);
-    EXPECT_EQ(o.CabImporte, Moneda(1210));   // the invoice's own entry
+    EXPECT_EQ(o.CabImporte, Moneda(1210));  // the invoice's own entry
     const FilaTope b = BuscarFilaTope(Datos(), Vinculo(QString()));
     EXPECT_TRUE(b.Hallada);
     EXPECT_FALSE(b.CaminoOrigen);
@@ -262,15 +278,15 @@ TEST_P(Control, ModificacionReemplazaElAsientoEnUnaTransaccion) {
     EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=4"), QStringLiteral("3"));
     EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE'"), QStringLiteral("3"));
     EXPECT_EQ(V("SELECT IMPORTE FROM MV_ASIENTOS WHERE TC='NCPE' AND SECUENCIA=1"), QStringLiteral("242"));
-    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_APLICACION"), QStringLiteral("0"));   // settled: no application
+    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_APLICACION"), QStringLiteral("0"));  // settled: no application
     EXPECT_EQ(V("SELECT ESTADO FROM MV_ASIENTOS WHERE TC='FCC'"), QStringLiteral("0"));
 }
 
 TEST_P(Control, SentenciaRechazadaDejaTodoComoEstaba) {
     const QString antes = HuellaDiferencia(Datos(), QStringLiteral("NCPE"), QStringLiteral("0001"),
                                            QStringLiteral("00000010"), QStringLiteral("X"));
-    const ResultadoModificacion r =
-        EjecutarModificacion(Datos(), Vinculo(), true, Script(1, QStringLiteral("\rINSERT INTO NO_EXISTE (X) VALUES (1)")), antes);
+    const ResultadoModificacion r = EjecutarModificacion(
+        Datos(), Vinculo(), true, Script(1, QStringLiteral("\rINSERT INTO NO_EXISTE (X) VALUES (1)")), antes);
     EXPECT_FALSE(r.Hecha);
     EXPECT_FALSE(r.Error.isEmpty());
     EXPECT_EQ(HuellaDiferencia(Datos(), QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000010"),
@@ -314,7 +330,7 @@ namespace {
 
 // The account-level methods of the difference page class.
 TEST_P(Control, ColoresDeNivelDeLaClaseDeDiferencias) {
-    const int digitos[] = {1, 1, 1, 2, 3, 4};   // level ends 1, 2, 3, 5, 8, 12
+    const int digitos[] = {1, 1, 1, 2, 3, 4};  // level ends 1, 2, 3, 5, 8, 12
     const char* claves[] = {"DIGITOS_CAPITULO", "DIGITOS_SUBCAPITULO", "DIGITOS_RUBRO",
                             "DIGITOS_SUBRUBRO", "DIGITOS_CUENTA",      "DIGITOS_SUBCUENTA"};
     for (int i = 0; i < 6; ++i)
@@ -327,8 +343,8 @@ TEST_P(Control, ColoresDeNivelDeLaClaseDeDiferencias) {
         const char* color;
         int proxima, anterior;
     };
-    const Caso casos[] = {{0, "#f9aba9", 1, 0},  {1, "#f9aba9", 2, 0},   {2, "#f0aaa8", 3, 1},   {3, "#f0bab7", 5, 2},
-                          {5, "#f0cac6", 8, 3},  {8, "#ffcac4", 12, 5},  {12, "#ffcac3", 12, 8}, {13, "#f0cac0", 12, 12}};
+    const Caso casos[] = {{0, "#f9aba9", 1, 0}, {1, "#f9aba9", 2, 0},  {2, "#f0aaa8", 3, 1},   {3, "#f0bab7", 5, 2},
+                          {5, "#f0cac6", 8, 3}, {8, "#ffcac4", 12, 5}, {12, "#ffcac3", 12, 8}, {13, "#f0cac0", 12, 12}};
     for (const Caso& c : casos) {
         const QString cuenta(c.largo, QLatin1Char('1'));
         EXPECT_EQ(p.ObtenerColorNivel(cuenta), QString::fromLatin1(c.color)) << c.largo;

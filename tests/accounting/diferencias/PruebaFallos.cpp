@@ -53,7 +53,7 @@ TEST_P(Fallos, ScriptGuardaLetrasYTiposAjustadosACuatro) {
 // script stops instead, whatever the operator answers.
 TEST_P(Fallos, LineaQueFallaConIgnorarDetieneElScript) {
     FormularioAsiento f = Formulario();
-    f.TasaIVA = QStringLiteral("x");   // every line's number literal fails
+    f.TasaIVA = QStringLiteral("x");  // every line's number literal fails
     f.SqlTemp = QStringLiteral("previo");
     ActualizarDatos(f, Servicios(RespuestaIgnorar));
     EXPECT_TRUE(f.HuboError);
@@ -67,7 +67,7 @@ TEST_P(Fallos, LineaQueFallaConIgnorarDetieneElScript) {
 TEST_P(Fallos, AsientoSinLineasSeRechazaAntesDeEscribir) {
     FormularioAsiento f = Formulario();
     for (const char* c : {"1", "2", "12"}) f.SetCampo(QString::fromLatin1(c), QString());
-    f.SetCampo(QStringLiteral("3"), QStringLiteral("5110"));   // an account without amount
+    f.SetCampo(QStringLiteral("3"), QStringLiteral("5110"));  // an account without amount
     ActualizarDatos(f, Servicios());
     EXPECT_TRUE(f.HuboError);
     EXPECT_TRUE(f.SqlTemp.isEmpty());
@@ -89,7 +89,8 @@ TEST_P(Fallos, CambioDeEstadoFallidoSeInformaYNoCambiaNada) {
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("KV - Aviso al Usuario|")));
     EXPECT_TRUE(avisos[0].endsWith(QStringLiteral("No se pudo cambiar el estado de la diferencia")));
-    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=0 AND IDMOTIVO IS NULL"), QStringLiteral("3"));
+    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=0 AND IDMOTIVO IS NULL"),
+              QStringLiteral("3"));
     EXPECT_EQ(V("SELECT ESTADO FROM MV_ASIENTOS WHERE TC='FCC'"), QStringLiteral("1"));
 }
 
@@ -124,11 +125,12 @@ TEST_P(Fallos, SegundoUsuarioQueCambiaElEstadoRecibeAvisoYNoPisa) {
     };
     DatosCambioEstado primero = datos(QStringLiteral("0"));
     ASSERT_TRUE(GrabarCambioEstado(Datos(), primero, ItemsEstadoNuevo()[3], QStringLiteral("5"), avisar));
-    DatosCambioEstado segundo = datos(QStringLiteral("0"));   // read before the first change
+    DatosCambioEstado segundo = datos(QStringLiteral("0"));  // read before the first change
     EXPECT_FALSE(GrabarCambioEstado(otra, segundo, ItemsEstadoNuevo()[1], QString(), avisar));
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Otro usuario cambió esta diferencia")));
-    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=3 AND IDMOTIVO='   5'"), QStringLiteral("3"));
+    EXPECT_EQ(V("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=3 AND IDMOTIVO='   5'"),
+              QStringLiteral("3"));
     EXPECT_EQ(V("SELECT COUNT(*) FROM MV_APLICACION"), QStringLiteral("0"));
     // Once the list is reloaded the second user changes it normally.
     DatosCambioEstado tercero = datos(QStringLiteral("3"));

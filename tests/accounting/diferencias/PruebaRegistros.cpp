@@ -63,7 +63,7 @@ TEST_P(RegistrosBase, LeeCabeceraLineasEIva) {
     EXPECT_EQ(d->Importe, Moneda(121));
     EXPECT_EQ(d->CabCuenta, QStringLiteral("2110"));
     EXPECT_EQ(d->CabNombre, QStringLiteral("Proveedor SA"));
-    EXPECT_EQ(d->Estado, 0);   // Null state reads as 0
+    EXPECT_EQ(d->Estado, 0);  // Null state reads as 0
     EXPECT_EQ(d->NumeroAsiento, 7);
     ASSERT_EQ(d->Lineas.size(), 3);
     EXPECT_FALSE(d->Lineas[1].EsIVA);

@@ -13,7 +13,8 @@ protected:
     void SetUp() override {
         apoyo::BaseDiferencias::SetUp();
         if (HasFatalFailure()) return;
-        apoyo::Ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (Periodo,[FECHA DESDE],[FECHA HASTA]) VALUES (2026,'2026-01-01','2026-12-31')"));
+        apoyo::Ejecutar(QStringLiteral(
+            "INSERT INTO MV_EJERCICIOS (Periodo,[FECHA DESDE],[FECHA HASTA]) VALUES (2026,'2026-01-01','2026-12-31')"));
         apoyo::Ejecutar(QStringLiteral("INSERT INTO MA_PROVEEDORES (CODIGO,RAZON_SOCIAL) VALUES ('2110','Acme SA')"));
     }
     FormularioAsiento Formulario() {
@@ -23,17 +24,20 @@ protected:
     }
     static QString Linea(int sec, const QString& asiento, const QString& numero, const QString& cuenta,
                          const QString& lado, const QString& importe, const QString& extra, const QString& vExtra) {
-        return QStringLiteral("INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,UNegocio,MES_OPERATIVO,[numero asiento],Cuenta,"
-                              "Secuencia,CabImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,Letra,Tipo_Reg,Detalle,"
-                              "Moneda,Cotizacion,IdCajas,") + extra.left(extra.indexOf(QLatin1Char('|'))) +
+        return QStringLiteral(
+                   "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,UNegocio,MES_OPERATIVO,[numero asiento],Cuenta,"
+                   "Secuencia,CabImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,Letra,Tipo_Reg,Detalle,"
+                   "Moneda,Cotizacion,IdCajas,") +
+               extra.left(extra.indexOf(QLatin1Char('|'))) +
                QStringLiteral("Tc_Origen,Cpte_Origen,USUARIO_LOGEADO,Fechahora_Grabacion") +
-               extra.mid(extra.indexOf(QLatin1Char('|')) + 1) + QStringLiteral(") VALUES ('05/03/2026','05/03/2026','   1',3,") +
-               asiento + QStringLiteral(",'") + cuenta + QStringLiteral("',") + QString::number(sec) +
-               QStringLiteral(",121,'") + lado + QStringLiteral("',") + importe +
-               QStringLiteral(",'2026','NCPE','0001','") + numero +
-               QStringLiteral("','   X','    ','Dif dprecio','   1',1,'   1',") + vExtra.left(vExtra.indexOf(QLatin1Char('|'))) +
-               QStringLiteral("' FCC','000200001234a','ana','06/03/2026 10:30:00'") + vExtra.mid(vExtra.indexOf(QLatin1Char('|')) + 1) +
-               QStringLiteral(")");
+               extra.mid(extra.indexOf(QLatin1Char('|')) + 1) +
+               QStringLiteral(") VALUES ('05/03/2026','05/03/2026','   1',3,") + asiento + QStringLiteral(",'") +
+               cuenta + QStringLiteral("',") + QString::number(sec) + QStringLiteral(",121,'") + lado +
+               QStringLiteral("',") + importe + QStringLiteral(",'2026','NCPE','0001','") + numero +
+               QStringLiteral("','   X','    ','Dif dprecio','   1',1,'   1',") +
+               vExtra.left(vExtra.indexOf(QLatin1Char('|'))) +
+               QStringLiteral("' FCC','000200001234a','ana','06/03/2026 10:30:00'") +
+               vExtra.mid(vExtra.indexOf(QLatin1Char('|')) + 1) + QStringLiteral(")");
     }
 };
 
@@ -48,25 +52,32 @@ TEST_P(ScriptBase, NuevaLadoDebeTextoExacto) {
     EXPECT_EQ(f.Campo(QStringLiteral("numero")), QStringLiteral("@NNNNNN@"));
     EXPECT_EQ(f.Periodo, QStringLiteral("2026"));
     EXPECT_EQ(f.Mes, QStringLiteral("3"));
-    EXPECT_EQ(f.Asiento, QStringLiteral(" 3"));   // next free (1) plus 2
-    const QString cab = Linea(1, QStringLiteral("'@AAAAAA@'"), QStringLiteral("@NNNNNN@"), QStringLiteral("2110"),
-                              QStringLiteral("D"), QStringLiteral("121"), QStringLiteral("|,CabCuenta,CabNombre,LIVA_ALICIVA"),
-                              QStringLiteral("|,'2110','Acme SA',21"));
-    const QString l2 = Linea(2, QStringLiteral("'@AAAAAA@'"), QStringLiteral("@NNNNNN@"), QStringLiteral("5110"),
-                             QStringLiteral("H"), QStringLiteral("100"), QStringLiteral("|,LIVA_ALICIVA"), QStringLiteral("|,21"));
-    const QString l3 = Linea(3, QStringLiteral("'@AAAAAA@'"), QStringLiteral("@NNNNNN@"), QStringLiteral("1140"),
-                             QStringLiteral("H"), QStringLiteral("21"), QStringLiteral("NroCAI,|,LIVA_ALICIVA"),
-                             QStringLiteral("'ESIVA',|,21"));
-    const QString upd = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = ' FCC' AND  Sucursal = '0002' AND Numero = "
-                                       "'00001234' AND Letra = '   A' AND CUENTA = '2110'");
-    const QString apl = QStringLiteral("INSERT INTO MV_APLICACION (Cuenta,TC,Sucursal,Numero,Letra,Tco_Origen,Sucursal_Origen,"
-                                       "numero_Origen,Letra_Origen,Importe) VALUES ('2110','NCPE','0001','@NNNNNN@','   X',' FCC',"
-                                       "'0002','00001234','   A',121)");
-    EXPECT_EQ(f.SqlTemp, QStringLiteral("previo\r\r") + cab + QStringLiteral("\r\r") + l2 + QStringLiteral("\r\r") + l3 +
-                             QStringLiteral("\r\r") + upd + QStringLiteral("\r\r") + apl + QStringLiteral("\r"));
-    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE='NCPE_2'")), QStringLiteral("5110"));
-    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT GRUPO FROM TA_CONFIGURACION WHERE CLAVE='NCPE_12'")), QStringLiteral("DATOS"));
-    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NCPE_%'")), QStringLiteral("11"));
+    EXPECT_EQ(f.Asiento, QStringLiteral(" 3"));  // next free (1) plus 2
+    const QString cab =
+        Linea(1, QStringLiteral("'@AAAAAA@'"), QStringLiteral("@NNNNNN@"), QStringLiteral("2110"), QStringLiteral("D"),
+              QStringLiteral("121"), QStringLiteral("|,CabCuenta,CabNombre,LIVA_ALICIVA"),
+              QStringLiteral("|,'2110','Acme SA',21"));
+    const QString l2 =
+        Linea(2, QStringLiteral("'@AAAAAA@'"), QStringLiteral("@NNNNNN@"), QStringLiteral("5110"), QStringLiteral("H"),
+              QStringLiteral("100"), QStringLiteral("|,LIVA_ALICIVA"), QStringLiteral("|,21"));
+    const QString l3 =
+        Linea(3, QStringLiteral("'@AAAAAA@'"), QStringLiteral("@NNNNNN@"), QStringLiteral("1140"), QStringLiteral("H"),
+              QStringLiteral("21"), QStringLiteral("NroCAI,|,LIVA_ALICIVA"), QStringLiteral("'ESIVA',|,21"));
+    const QString upd = QStringLiteral(
+        "UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = ' FCC' AND  Sucursal = '0002' AND Numero = "
+        "'00001234' AND Letra = '   A' AND CUENTA = '2110'");
+    const QString apl = QStringLiteral(
+        "INSERT INTO MV_APLICACION (Cuenta,TC,Sucursal,Numero,Letra,Tco_Origen,Sucursal_Origen,"
+        "numero_Origen,Letra_Origen,Importe) VALUES ('2110','NCPE','0001','@NNNNNN@','   X',' FCC',"
+        "'0002','00001234','   A',121)");
+    EXPECT_EQ(f.SqlTemp, QStringLiteral("previo\r\r") + cab + QStringLiteral("\r\r") + l2 + QStringLiteral("\r\r") +
+                             l3 + QStringLiteral("\r\r") + upd + QStringLiteral("\r\r") + apl + QStringLiteral("\r"));
+    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE='NCPE_2'")),
+              QStringLiteral("5110"));
+    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT GRUPO FROM TA_CONFIGURACION WHERE CLAVE='NCPE_12'")),
+              QStringLiteral("DATOS"));
+    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NCPE_%'")),
+              QStringLiteral("11"));
 }
 
 TEST_P(ScriptBase, ModificacionSeEjecutaYMarcaOrigen) {
@@ -75,7 +86,7 @@ TEST_P(ScriptBase, ModificacionSeEjecutaYMarcaOrigen) {
     f.IndiceEstado = 1;
     f.ItemEstado = QStringLiteral("1 - En espera de Nota de Credito del Proveedor");
     f.SetCampo(QStringLiteral("Motivo"), QStringLiteral("5"));
-    f.SetCampo(QStringLiteral("1"), QString());   // line 1 skipped: line 2 becomes the header
+    f.SetCampo(QStringLiteral("1"), QString());  // line 1 skipped: line 2 becomes the header
     ActualizarDatos(f, Servicios());
     ASSERT_FALSE(f.HuboError);
     EXPECT_EQ(f.Asiento, QStringLiteral(" 57"));
@@ -87,15 +98,19 @@ TEST_P(ScriptBase, ModificacionSeEjecutaYMarcaOrigen) {
     EXPECT_TRUE(partes[2].endsWith(QStringLiteral(",'2110','Acme SA',1,21,'   5')")));
     EXPECT_TRUE(partes[5].isEmpty() && partes[6].isEmpty());
     EXPECT_TRUE(partes[7].startsWith(QStringLiteral("INSERT INTO MV_APLICACION")));
-    EXPECT_EQ(partes[9], QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE tc=' FCC' and sucursal='0002' and numero='00001234' "
-                                         "and letra='   a'  and CabCuenta = '2110'"));
+    EXPECT_EQ(
+        partes[9],
+        QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE tc=' FCC' and sucursal='0002' and numero='00001234' "
+                       "and letra='   a'  and CabCuenta = '2110'"));
     // The script runs on the engine.
     ASSERT_TRUE(Datos().Ejecutar(f.SqlTemp));
-    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND [NUMERO ASIENTO]=57 AND ESTADO=1")),
+    EXPECT_EQ(apoyo::Valor(QStringLiteral(
+                  "SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND [NUMERO ASIENTO]=57 AND ESTADO=1")),
               QStringLiteral("2"));
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT CabNombre FROM MV_ASIENTOS WHERE TC='NCPE' AND SECUENCIA=1")),
               QStringLiteral("Acme SA"));
-    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT Detalle FROM MV_ASIENTOS WHERE SECUENCIA=2")), QStringLiteral("Dif dprecio"));
+    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT Detalle FROM MV_ASIENTOS WHERE SECUENCIA=2")),
+              QStringLiteral("Dif dprecio"));
 }
 
 TEST_P(ScriptBase, LadoHaberYEstado4SinAplicacion) {

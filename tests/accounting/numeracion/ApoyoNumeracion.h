@@ -43,7 +43,7 @@ protected:
 
     Operador operador_;
     QList<Reporte> reportes_;
-    std::deque<int> respuestasReporte_;   // answers of the library reporter (then 3, leave)
+    std::deque<int> respuestasReporte_;  // answers of the library reporter (then 3, leave)
 };
 
 }  // namespace apoyo

@@ -22,18 +22,19 @@ protected:
     }
     static void Defecto() {
         Insertar(QStringLiteral("TA_CUENTASIVA"),
-                 {{"CFI_IVARI", T(QStringLiteral(" D-IVA "))}, {"CFI_IVARI1", T(QStringLiteral("D-IVA1"))},
-                  {"CFI_IVARI2", T(QStringLiteral("D-IVA2"))}, {"CFI_IVARI3", T(QStringLiteral("D-IVA3"))},
-                  {"C_CFI_PERCIVA", T(QStringLiteral("D-PIVA"))}, {"C_CFI_PERCIB", T(QStringLiteral("D-PIB"))},
-                  {"C_CFI_PERCGAN", T(QStringLiteral("D-PGAN"))}, {"C_CFI_IMPINT", T(QStringLiteral("D-INT"))},
+                 {{"CFI_IVARI", T(QStringLiteral(" D-IVA "))},     {"CFI_IVARI1", T(QStringLiteral("D-IVA1"))},
+                  {"CFI_IVARI2", T(QStringLiteral("D-IVA2"))},     {"CFI_IVARI3", T(QStringLiteral("D-IVA3"))},
+                  {"C_CFI_PERCIVA", T(QStringLiteral("D-PIVA"))},  {"C_CFI_PERCIB", T(QStringLiteral("D-PIB"))},
+                  {"C_CFI_PERCGAN", T(QStringLiteral("D-PGAN"))},  {"C_CFI_IMPINT", T(QStringLiteral("D-INT"))},
                   {"C_CFI_DESCUENTO", T(QStringLiteral("D-DTO"))}, {"CB_RETIVA", T(QStringLiteral("CB-IVA"))},
-                  {"CB_RETGAN", T(QStringLiteral("CB-GAN"))}, {"CB_RETIB", T(QStringLiteral("CB-IB"))},
-                  {"CB_DESCUENTO", T(QStringLiteral("CB-DTO"))}, {"PG_RETIVA", T(QStringLiteral("PG-IVA"))},
-                  {"PG_RETGAN", T(QStringLiteral("PG-GAN"))}, {"PG_RETIB", T(QStringLiteral("PG-IB"))},
-                  {"PG_DESCUENTO", T(QStringLiteral("PG-DTO"))}, {"CFI_RETPERC", T(QStringLiteral("F-IVA"))},
-                  {"CFI_RETIGAN", T(QStringLiteral("F-GAN"))}, {"CFI_RETIBTOS", T(QStringLiteral("F-IB"))}});
+                  {"CB_RETGAN", T(QStringLiteral("CB-GAN"))},      {"CB_RETIB", T(QStringLiteral("CB-IB"))},
+                  {"CB_DESCUENTO", T(QStringLiteral("CB-DTO"))},   {"PG_RETIVA", T(QStringLiteral("PG-IVA"))},
+                  {"PG_RETGAN", T(QStringLiteral("PG-GAN"))},      {"PG_RETIB", T(QStringLiteral("PG-IB"))},
+                  {"PG_DESCUENTO", T(QStringLiteral("PG-DTO"))},   {"CFI_RETPERC", T(QStringLiteral("F-IVA"))},
+                  {"CFI_RETIGAN", T(QStringLiteral("F-GAN"))},     {"CFI_RETIBTOS", T(QStringLiteral("F-IB"))}});
     }
-    static void Motivo(const QString& motivo, const QString& condicion, std::initializer_list<std::pair<const char*, QString>> cuentas) {
+    static void Motivo(const QString& motivo, const QString& condicion,
+                       std::initializer_list<std::pair<const char*, QString>> cuentas) {
         QList<std::pair<const char*, QString>> v{{"IDMOTIVOCPRA", T(motivo)}, {"CONDIVA", T(condicion)}};
         for (const auto& c : cuentas) v.append(c);
         QStringList cols, vals;
@@ -53,7 +54,7 @@ TEST_P(Cuentas, CuentaDeIVAPorCondicionSinMotivo) {
         const char* iva;
         const char* iva2;
     } casos[] = {{1, "D-IVA", ""},  {2, "D-IVA", "D-IVA1"}, {3, "D-IVA2", ""}, {4, "D-IVA", ""}, {5, "D-IVA3", ""},
-                 {6, "D-IVA2", ""}, {7, "D-IVA", ""},        {0, "D-IVA", ""},  {8, "D-IVA", ""}};
+                 {6, "D-IVA2", ""}, {7, "D-IVA", ""},       {0, "D-IVA", ""},  {8, "D-IVA", ""}};
     for (const auto& c : casos) {
         const Impuestos i = Compra(c.condicion);
         EXPECT_EQ(i.iva, QString::fromLatin1(c.iva)) << c.condicion;
@@ -76,20 +77,24 @@ TEST_P(Cuentas, CuentaDeIVAPorCondicionSinMotivo) {
 TEST_P(Cuentas, ElMotivoGanaYLoVacioSeCompleta) {
     Defecto();
     Motivo(QStringLiteral("  M1"), QStringLiteral("   2"),
-           {{"CFI_IVARI", T(QStringLiteral("M-IVA"))}, {"CFI_IVARNI", T(QString())}, {"C_CFI_PERCIVA", T(QStringLiteral("M-PIVA"))},
-            {"C_CFI_IMPINT", T(QStringLiteral("M-INT"))}, {"C_CFI_IMPITC", QStringLiteral("NULL")},
+           {{"CFI_IVARI", T(QStringLiteral("M-IVA"))},
+            {"CFI_IVARNI", T(QString())},
+            {"C_CFI_PERCIVA", T(QStringLiteral("M-PIVA"))},
+            {"C_CFI_IMPINT", T(QStringLiteral("M-INT"))},
+            {"C_CFI_IMPITC", QStringLiteral("NULL")},
             {"C_CFI_DESCUENTO", T(QStringLiteral("M-DTO"))}});
-    Motivo(QStringLiteral("  M1"), QStringLiteral("   1"), {{"CFI_IVARI", T(QString())}, {"CFI_IVARNI", T(QStringLiteral("M-NI"))}});
+    Motivo(QStringLiteral("  M1"), QStringLiteral("   1"),
+           {{"CFI_IVARI", T(QString())}, {"CFI_IVARNI", T(QStringLiteral("M-NI"))}});
     Sentencias();
     Impuestos i = Compra(2, QStringLiteral(" M1"));
     EXPECT_TRUE(Ejecutada(QStringLiteral(
         "SELECT * FROM V_TA_INPUT_COMPRAS  with(nolock)  WHERE IDMOTIVOCPRA = '  M1' AND CONDIVA = '   2'")));
     EXPECT_EQ(i.iva, QStringLiteral("M-IVA"));
-    EXPECT_EQ(i.iva2, QStringLiteral("D-IVA1"));   // empty CFI_IVARNI
+    EXPECT_EQ(i.iva2, QStringLiteral("D-IVA1"));  // empty CFI_IVARNI
     EXPECT_EQ(i.percIva, QStringLiteral("M-PIVA"));
     EXPECT_EQ(i.percIb, QStringLiteral("D-PIB"));
     EXPECT_EQ(i.interno, QStringLiteral("M-INT"));
-    EXPECT_EQ(i.itc, QStringLiteral("M-INT"));     // empty ITC takes the internal-tax account
+    EXPECT_EQ(i.itc, QStringLiteral("M-INT"));  // empty ITC takes the internal-tax account
     EXPECT_EQ(i.descuento, QStringLiteral("M-DTO"));
     // Condition 1: the reason's empty VAT account comes from the default row.
     i = Compra(1, QStringLiteral("M1"));
@@ -108,7 +113,7 @@ TEST_P(Cuentas, ElMotivoGanaYLoVacioSeCompleta) {
 TEST_P(Cuentas, ConfiguracionAlFinal) {
     Insertar(QStringLiteral("TA_CUENTASIVA"), {{"CFI_IVARI", T(QStringLiteral("D-IVA"))}});
     Impuestos i = Compra(1);
-    EXPECT_EQ(i.interno, QStringLiteral(" "));   // missing key: one blank
+    EXPECT_EQ(i.interno, QStringLiteral(" "));  // missing key: one blank
     EXPECT_EQ(i.itc, QStringLiteral(" "));
     EXPECT_EQ(i.descuento, QStringLiteral(" "));
     Configurar(QStringLiteral("CuentaImpuestoInterno"), QStringLiteral("C-INT "));
@@ -159,8 +164,9 @@ TEST_P(Cuentas, CuentasDeRetencion) {
     EXPECT_EQ(QStringList({iva, ib, gan, dto}), QStringList({"CB-IVA", "CB-IB", "CB-GAN", "CB-DTO"}));
     ObtieneCuentasRetencion(iva, ib, gan, dto, false);
     EXPECT_EQ(QStringList({iva, ib, gan, dto}), QStringList({"PG-IVA", "PG-IB", "PG-GAN", "PG-DTO"}));
-    apoyo::Ejecutar(QStringLiteral("UPDATE TA_CUENTASIVA SET CB_RETIVA = NULL, PG_RETIB = '', CB_RETGAN = ' ', "
-                                   "CB_DESCUENTO = '   '"));
+    apoyo::Ejecutar(
+        QStringLiteral("UPDATE TA_CUENTASIVA SET CB_RETIVA = NULL, PG_RETIB = '', CB_RETGAN = ' ', "
+                       "CB_DESCUENTO = '   '"));
     ObtieneCuentasRetencion(iva, ib, gan, dto, true);
     EXPECT_EQ(QStringList({iva, ib, gan, dto}), QStringList({"F-IVA", "CB-IB", "F-GAN", "C-DTO"}));
     ObtieneCuentasRetencion(iva, ib, gan, dto, false);
@@ -168,11 +174,14 @@ TEST_P(Cuentas, CuentasDeRetencion) {
 }
 
 TEST_P(Cuentas, MediosDePago) {
-    auto cuenta = [](const char* codigo, const char* opcional, const char* descripcion, const char* medio, const char* vista) {
-        Insertar(QStringLiteral("MA_CUENTAS"),
-                 {{"Codigo", T(QString::fromLatin1(codigo))}, {"CodigoOpcional", T(QString::fromLatin1(opcional))},
-                  {"Descripcion", T(QString::fromLatin1(descripcion))}, {"MedioDePago", T(QString::fromLatin1(medio))},
-                  {"TipoVista", T(QString::fromLatin1(vista))}, {"TITULO", QStringLiteral("0")}});
+    auto cuenta = [](const char* codigo, const char* opcional, const char* descripcion, const char* medio,
+                     const char* vista) {
+        Insertar(QStringLiteral("MA_CUENTAS"), {{"Codigo", T(QString::fromLatin1(codigo))},
+                                                {"CodigoOpcional", T(QString::fromLatin1(opcional))},
+                                                {"Descripcion", T(QString::fromLatin1(descripcion))},
+                                                {"MedioDePago", T(QString::fromLatin1(medio))},
+                                                {"TipoVista", T(QString::fromLatin1(vista))},
+                                                {"TITULO", QStringLiteral("0")}});
     };
     cuenta("1.1.01", "CAJA", " Caja ", "ef", "");
     cuenta("1.1.02", "RETG", "Ret. Ganancias", "RO", "");
@@ -191,7 +200,7 @@ TEST_P(Cuentas, MediosDePago) {
 
     EXPECT_TRUE(EsCuentaEfectivo(QString(), d, QStringLiteral("1.1.01 ")));
     EXPECT_EQ(d, QStringLiteral("Caja"));
-    EXPECT_TRUE(EsCuentaEfectivo(QStringLiteral(" RETG "), d, QString()));   // a retention counts as cash
+    EXPECT_TRUE(EsCuentaEfectivo(QStringLiteral(" RETG "), d, QString()));  // a retention counts as cash
     EXPECT_EQ(d, QStringLiteral("Ret. Ganancias"));
     // An optional code that is some account's code: found by BuscarCuenta's second query.
     EXPECT_TRUE(EsCuentaEfectivo(QStringLiteral("1.1.07"), d, QString()));
@@ -208,7 +217,7 @@ TEST_P(Cuentas, MediosDePago) {
     EXPECT_EQ(codigo, QStringLiteral("1.1.03"));
     EXPECT_EQ(d, QStringLiteral("Banco Cheques"));
     codigo = QStringLiteral("1.1.04");
-    EXPECT_FALSE(EsCuentaBancoCheque(QString(), codigo, QString(), d));   // a cheque account that is no bank
+    EXPECT_FALSE(EsCuentaBancoCheque(QString(), codigo, QString(), d));  // a cheque account that is no bank
     EXPECT_EQ(d, QStringLiteral("Cheques de terceros"));
     EXPECT_EQ(codigo, QStringLiteral("1.1.04"));
     // A blank optional code is looked up as such, and the code is not tried.

@@ -19,17 +19,19 @@ protected:
         int sucursal, ultimo, hasta;
     };
     static void Libro(const QString& tc, int talonario, const QString& letras, std::initializer_list<Letra> columnas,
-                      const QString& unegocio = QStringLiteral("NULL"), const QString& modifica = QStringLiteral("NULL")) {
+                      const QString& unegocio = QStringLiteral("NULL"),
+                      const QString& modifica = QStringLiteral("NULL")) {
         QStringList cols{QStringLiteral("CODIGO"), QStringLiteral("Talonario"), QStringLiteral("Letras"),
                          QStringLiteral("UNEGOCIO"), QStringLiteral("Modificanumeracion")};
         QStringList vals{T(tc), QString::number(talonario), T(letras), unegocio, modifica};
         for (const Letra& l : columnas) {
             const QString p = QString(QLatin1Char(l.letra));
-            cols << p + QStringLiteral("_SUC_DEFAULT") << p + QStringLiteral("_ULTIMO_NRO") << p + QStringLiteral("_NRO_HASTA");
+            cols << p + QStringLiteral("_SUC_DEFAULT") << p + QStringLiteral("_ULTIMO_NRO")
+                 << p + QStringLiteral("_NRO_HASTA");
             vals << QString::number(l.sucursal) << QString::number(l.ultimo) << QString::number(l.hasta);
         }
-        apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CPTE (") + cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                        vals.join(QLatin1Char(',')) + QStringLiteral(")"));
+        apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CPTE (") + cols.join(QLatin1Char(',')) +
+                        QStringLiteral(") VALUES (") + vals.join(QLatin1Char(',')) + QStringLiteral(")"));
     }
 
     struct Salida {
@@ -42,7 +44,8 @@ protected:
 };
 
 TEST_P(Libros, UnLibroDaSuUltimoNumeroSuTopeYSuSucursal) {
-    Libro(QStringLiteral("  NCPE"), 7, QStringLiteral("A"), {{'A', 3, 120, 500}}, QStringLiteral("NULL"), QStringLiteral("0"));
+    Libro(QStringLiteral("  NCPE"), 7, QStringLiteral("A"), {{'A', 3, 120, 500}}, QStringLiteral("NULL"),
+          QStringLiteral("0"));
     Salida s;
     s.letra = QStringLiteral("A");
     Elegir(QStringLiteral("NCPE"), s);
@@ -61,8 +64,8 @@ TEST_P(Libros, ElCeroEsElUnoYUnaEdicionSinMarcaSePermite) {
     Salida s;
     Elegir(QStringLiteral("NCPE"), s);
     EXPECT_EQ(s.numero, QStringLiteral("00000001"));
-    EXPECT_EQ(s.letra, QStringLiteral("X"));   // "" is the letter X
-    EXPECT_TRUE(s.modifica);                    // Null reads as yes
+    EXPECT_EQ(s.letra, QStringLiteral("X"));  // "" is the letter X
+    EXPECT_TRUE(s.modifica);                  // Null reads as yes
 }
 
 TEST_P(Libros, SinLibrosUnoUnoX) {
@@ -142,7 +145,8 @@ TEST_P(Libros, MarcaDeSucursalFiltraPorLaSucursalDeLaLetraA) {
     Elegir(QStringLiteral("NCPE"), s);
     EXPECT_EQ(s.numero, QStringLiteral("00000070"));
     const QStringList sql = Sentencias();
-    EXPECT_TRUE(sql.contains(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = 'NCPE'  AND A_SUC_DEFAULT = '0003'")));
+    EXPECT_TRUE(
+        sql.contains(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = 'NCPE'  AND A_SUC_DEFAULT = '0003'")));
     EXPECT_TRUE(sql.contains(QStringLiteral(
         "SELECT * FROM V_TA_CPTE   WHERE CODIGO = 'NCPE' AND A_SUC_DEFAULT = '0003' ORDER BY TALONARIO")));
     // A branch without books asks for every book of the type.
@@ -153,7 +157,8 @@ TEST_P(Libros, MarcaDeSucursalFiltraPorLaSucursalDeLaLetraA) {
 }
 
 TEST_P(Libros, SucursalYLetraDelUsuarioEnLasVentas) {
-    Insertar(QStringLiteral("TA_USUARIOS"), {{"Nombre", T(QStringLiteral("ana"))}, {"sucot", T(QStringLiteral("0002"))},
+    Insertar(QStringLiteral("TA_USUARIOS"), {{"Nombre", T(QStringLiteral("ana"))},
+                                             {"sucot", T(QStringLiteral("0002"))},
                                              {"letot", T(QStringLiteral("B"))}});
     Libro(QStringLiteral("FC"), 1, QStringLiteral("AB"), {{'A', 1, 10, 90}, {'B', 1, 15, 90}});
     Libro(QStringLiteral("FC"), 2, QStringLiteral("AB"), {{'A', 2, 20, 90}, {'B', 2, 25, 90}});
@@ -178,8 +183,9 @@ TEST_P(Libros, UnidadDeNegocioYSuAlternativa) {
     Sentencias();
     Elegir(QStringLiteral("NCPE"), s);
     EXPECT_EQ(s.numero, QStringLiteral("00000020"));
-    EXPECT_TRUE(Ejecutada(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = 'NCPE' AND (UNEGOCIO = '   5' OR "
-                                         "(UNEGOCIO = '' OR UNEGOCIO is null) )   ORDER BY TALONARIO")));
+    EXPECT_TRUE(
+        Ejecutada(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = 'NCPE' AND (UNEGOCIO = '   5' OR "
+                                 "(UNEGOCIO = '' OR UNEGOCIO is null) )   ORDER BY TALONARIO")));
     // A unit of its own books or of every unit: the book of every unit.
     Salida t{QString(), QString(), QStringLiteral("A")};
     t.unidad = QStringLiteral("9");
@@ -193,8 +199,9 @@ TEST_P(Libros, UnidadDeNegocioYSuAlternativa) {
     Elegir(QStringLiteral("NCPE"), v);
     EXPECT_EQ(v.numero, QStringLiteral("00000010"));
     const QStringList sql = Sentencias();
-    EXPECT_TRUE(sql.contains(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = 'NCPE' AND (UNEGOCIO = ' O''9' OR "
-                                            "(UNEGOCIO = '' OR UNEGOCIO is null) )   ORDER BY TALONARIO")));
+    EXPECT_TRUE(
+        sql.contains(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = 'NCPE' AND (UNEGOCIO = ' O''9' OR "
+                                    "(UNEGOCIO = '' OR UNEGOCIO is null) )   ORDER BY TALONARIO")));
     EXPECT_TRUE(sql.contains(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = 'NCPE' ORDER BY TALONARIO")));
     EXPECT_TRUE(reportes_.isEmpty());
 }
@@ -216,8 +223,8 @@ TEST_P(Libros, NumeroDeLibroFueraDeRangoEsDesbordamiento) {
         int talonario;
         bool desborda;
     };
-    for (const Caso& c : {Caso{32767, false}, Caso{32768, true}, Caso{-32768, false}, Caso{-32769, true},
-                          Caso{100000, true}}) {
+    for (const Caso& c :
+         {Caso{32767, false}, Caso{32768, true}, Caso{-32768, false}, Caso{-32769, true}, Caso{100000, true}}) {
         apoyo::Ejecutar(QStringLiteral("DELETE FROM TA_CPTE"));
         Libro(QStringLiteral("NCPE"), c.talonario, QStringLiteral("A"), {{'A', 1, 10, 90}});
         ControlTalonario = 5;
@@ -240,42 +247,49 @@ TEST_P(Libros, NumeroDeLibroFueraDeRangoEsDesbordamiento) {
 
 TEST_P(Libros, TipoDeRegistracion) {
     Insertar(QStringLiteral("MA_SUBDIARIOS"), {{"CODIGO", T(QStringLiteral("   2"))}});
-    Insertar(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), {{"TC", T(QStringLiteral("NCPE"))}, {"Subdiario", T(QStringLiteral("   2"))}});
-    Insertar(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), {{"TC", T(QStringLiteral("  FC"))}, {"Subdiario", T(QStringLiteral("   8"))}});
-    Insertar(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), {{"TC", T(QStringLiteral("  ND"))}, {"Subdiario", QStringLiteral("NULL")}});
+    Insertar(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"),
+             {{"TC", T(QStringLiteral("NCPE"))}, {"Subdiario", T(QStringLiteral("   2"))}});
+    Insertar(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"),
+             {{"TC", T(QStringLiteral("  FC"))}, {"Subdiario", T(QStringLiteral("   8"))}});
+    Insertar(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"),
+             {{"TC", T(QStringLiteral("  ND"))}, {"Subdiario", QStringLiteral("NULL")}});
     Sentencias();
     EXPECT_EQ(ObtieneTipoRegCont(QStringLiteral("NCPE")).trimmed(), QStringLiteral("2"));
     EXPECT_TRUE(Ejecutada(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = 'NCPE'")));
-    EXPECT_EQ(ObtieneTipoRegCont(QStringLiteral(" FC ")), QStringLiteral("    "));   // subdiary unknown
+    EXPECT_EQ(ObtieneTipoRegCont(QStringLiteral(" FC ")), QStringLiteral("    "));  // subdiary unknown
     EXPECT_TRUE(Ejecutada(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '   8'")));
-    EXPECT_EQ(ObtieneTipoRegCont(QStringLiteral("OC")), QStringLiteral("    "));     // no row
+    EXPECT_EQ(ObtieneTipoRegCont(QStringLiteral("OC")), QStringLiteral("    "));  // no row
     EXPECT_EQ(ObtieneTipoRegCont(QStringLiteral("O'C")), QStringLiteral("    "));
     EXPECT_TRUE(Ejecutada(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = ' O''C'")));
     EXPECT_TRUE(reportes_.isEmpty());
-    EXPECT_EQ(ObtieneTipoRegCont(QStringLiteral("ND")), QString());                  // Null subdiary fails
+    EXPECT_EQ(ObtieneTipoRegCont(QStringLiteral("ND")), QString());  // Null subdiary fails
     ASSERT_EQ(reportes_.size(), 1);
     EXPECT_EQ(reportes_[0].rutina, QStringLiteral("ObtieneTipoRegCont$"));
 }
 
 TEST_P(Libros, NumeroDeAsiento) {
     auto asiento = [](const char* tabla, int mes, int periodo, const QString& tipo, int numero) {
-        Insertar(QString::fromLatin1(tabla), {{"MES_OPERATIVO", QString::number(mes)}, {"PERIODO", QString::number(periodo)},
-                                              {"TIPO_REG", tipo}, {"[NUMERO ASIENTO]", QString::number(numero)}});
+        Insertar(QString::fromLatin1(tabla), {{"MES_OPERATIVO", QString::number(mes)},
+                                              {"PERIODO", QString::number(periodo)},
+                                              {"TIPO_REG", tipo},
+                                              {"[NUMERO ASIENTO]", QString::number(numero)}});
     };
     EXPECT_EQ(ValidaTCRegistraciones(3, 2026, QStringLiteral("   2")), 1);
     asiento("MV_ASIENTOS", 3, 2026, T(QStringLiteral("   2")), 57);
     asiento("MV_ASIENTOS", 3, 2026, T(QStringLiteral("   2")), 12);
-    asiento("MV_ASIENTOS", 3, 2026, T(QStringLiteral("   4")), 90);   // other type
-    asiento("MV_ASIENTOS", 3, 2025, T(QStringLiteral("   2")), 91);   // other period
-    asiento("MV_ASIENTOS", 4, 2026, T(QStringLiteral("   2")), 92);   // other month
+    asiento("MV_ASIENTOS", 3, 2026, T(QStringLiteral("   4")), 90);  // other type
+    asiento("MV_ASIENTOS", 3, 2025, T(QStringLiteral("   2")), 91);  // other period
+    asiento("MV_ASIENTOS", 4, 2026, T(QStringLiteral("   2")), 92);  // other month
     Sentencias();
     EXPECT_EQ(ValidaTCRegistraciones(3, QStringLiteral("2026"), QStringLiteral("2 ")), 58);
     const QStringList sql = Sentencias();
-    EXPECT_TRUE(sql.contains(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS "
-                                            "WITH(NOLOCK) WHERE MES_OPERATIVO = 3 AND TIPO_REG = '2' AND PERIODO = 2026")));
-    EXPECT_TRUE(sql.contains(QStringLiteral("SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM MV_ASIENTOSCCOSTO "
-                                            "WITH(NOLOCK) WHERE MES_OPERATIVO = 3 AND TIPO_REG = '2' AND PERIODO = 2026 "
-                                            "AND [NUMERO ASIENTO] = 58")));
+    EXPECT_TRUE(
+        sql.contains(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS "
+                                    "WITH(NOLOCK) WHERE MES_OPERATIVO = 3 AND TIPO_REG = '2' AND PERIODO = 2026")));
+    EXPECT_TRUE(
+        sql.contains(QStringLiteral("SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM MV_ASIENTOSCCOSTO "
+                                    "WITH(NOLOCK) WHERE MES_OPERATIVO = 3 AND TIPO_REG = '2' AND PERIODO = 2026 "
+                                    "AND [NUMERO ASIENTO] = 58")));
     // 58 already taken by cost-centre rows whose highest number is 60.
     asiento("MV_ASIENTOSCCOSTO", 3, 2026, T(QStringLiteral("   2")), 58);
     asiento("MV_ASIENTOSCCOSTO", 3, 2026, T(QStringLiteral("   2")), 60);
@@ -284,13 +298,18 @@ TEST_P(Libros, NumeroDeAsiento) {
 }
 
 TEST_P(Libros, AsientosSinTipo) {
-    Insertar(QStringLiteral("MV_ASIENTOS"), {{"MES_OPERATIVO", QStringLiteral("5")}, {"PERIODO", QStringLiteral("7")},
+    Insertar(QStringLiteral("MV_ASIENTOS"), {{"MES_OPERATIVO", QStringLiteral("5")},
+                                             {"PERIODO", QStringLiteral("7")},
                                              {"TIPO_REG", T(QString(QChar(0xFF)) + QStringLiteral("RS"))},
                                              {"[NUMERO ASIENTO]", QStringLiteral("14")}});
-    Insertar(QStringLiteral("MV_ASIENTOS"), {{"MES_OPERATIVO", QStringLiteral("5")}, {"PERIODO", QStringLiteral("7")},
-                                             {"TIPO_REG", T(QString())}, {"[NUMERO ASIENTO]", QStringLiteral("9")}});
-    Insertar(QStringLiteral("MV_ASIENTOS"), {{"MES_OPERATIVO", QStringLiteral("5")}, {"PERIODO", QStringLiteral("7")},
-                                             {"TIPO_REG", T(QStringLiteral("   1"))}, {"[NUMERO ASIENTO]", QStringLiteral("40")}});
+    Insertar(QStringLiteral("MV_ASIENTOS"), {{"MES_OPERATIVO", QStringLiteral("5")},
+                                             {"PERIODO", QStringLiteral("7")},
+                                             {"TIPO_REG", T(QString())},
+                                             {"[NUMERO ASIENTO]", QStringLiteral("9")}});
+    Insertar(QStringLiteral("MV_ASIENTOS"), {{"MES_OPERATIVO", QStringLiteral("5")},
+                                             {"PERIODO", QStringLiteral("7")},
+                                             {"TIPO_REG", T(QStringLiteral("   1"))},
+                                             {"[NUMERO ASIENTO]", QStringLiteral("40")}});
     EXPECT_EQ(ValidaTCRegistraciones(5, QStringLiteral("0007"), QStringLiteral("    ")), 15);
     apoyo::Ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] = 14"));
     Sentencias();
@@ -309,19 +328,23 @@ TEST_P(Libros, MesQueNoEsNumeroNoLlegaALaSentencia) {
     for (const QString& s : Sentencias()) EXPECT_FALSE(s.contains(QStringLiteral("1=1"))) << s.toStdString();
     // A type with an apostrophe stays inside its literal.
     EXPECT_EQ(ValidaTCRegistraciones(3, 7, QStringLiteral("x'y")), 1);
-    EXPECT_TRUE(Ejecutada(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS WITH(NOLOCK) "
-                                         "WHERE MES_OPERATIVO = 3 AND TIPO_REG = 'x''y' AND PERIODO = 7")));
+    EXPECT_TRUE(
+        Ejecutada(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS WITH(NOLOCK) "
+                                 "WHERE MES_OPERATIVO = 3 AND TIPO_REG = 'x''y' AND PERIODO = 7")));
 }
 
 TEST_P(Libros, PeriodoDeUnaFecha) {
-    Insertar(QStringLiteral("MV_EJERCICIOS"), {{"Periodo", QStringLiteral("2025")}, {"[FECHA DESDE]", T(QStringLiteral("01/07/2025"))},
+    Insertar(QStringLiteral("MV_EJERCICIOS"), {{"Periodo", QStringLiteral("2025")},
+                                               {"[FECHA DESDE]", T(QStringLiteral("01/07/2025"))},
                                                {"[FECHA HASTA]", T(QStringLiteral("30/06/2026"))}});
-    Insertar(QStringLiteral("MV_EJERCICIOS"), {{"Periodo", QStringLiteral("2026")}, {"[FECHA DESDE]", T(QStringLiteral("01/07/2026"))},
+    Insertar(QStringLiteral("MV_EJERCICIOS"), {{"Periodo", QStringLiteral("2026")},
+                                               {"[FECHA DESDE]", T(QStringLiteral("01/07/2026"))},
                                                {"[FECHA HASTA]", T(QStringLiteral("30/06/2027"))}});
     Sentencias();
     EXPECT_EQ(ObtienePeriodo(QStringLiteral("5/3/2026")), 2025);
-    EXPECT_TRUE(Ejecutada(QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= '05/03/2026' "
-                                         "and [FECHA HASTA] >= '05/03/2026'")));
+    EXPECT_TRUE(
+        Ejecutada(QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= '05/03/2026' "
+                                 "and [FECHA HASTA] >= '05/03/2026'")));
     EXPECT_EQ(ObtienePeriodo(QStringLiteral("30/06/2026")), 2025);
     EXPECT_EQ(ObtienePeriodo(QStringLiteral("01/07/2026")), 2026);
     EXPECT_EQ(ObtienePeriodo(QStringLiteral("01/07/2027")), 0);

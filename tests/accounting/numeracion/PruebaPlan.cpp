@@ -39,7 +39,7 @@ TEST_P(Plan, SinClavesTodoCero) {
 TEST_P(Plan, DigitosYFinesDeNivel) {
     Digitos({"2", "2", "2", "2", "3", "4"});
     CargaDigitosPlan();
-    CargaNivelesPlan();   // the keys compare without regard to case
+    CargaNivelesPlan();  // the keys compare without regard to case
     EXPECT_EQ(Valores(DigitosNivel), (std::vector<int>{2, 2, 2, 2, 3, 4, 15}));
     EXPECT_EQ(Valores(FinNivel), (std::vector<int>{2, 4, 6, 8, 11, 15, 15}));
     EXPECT_EQ(FinNivel.SubCuenta, 15);
@@ -59,9 +59,7 @@ TEST_P(Plan, DesbordeLlegaAlLlamador) {
     try {
         CargaDigitosPlan();
         FAIL() << "no overflow";
-    } catch (const ErrorLibreria& e) {
-        EXPECT_EQ(e.Numero, 6);
-    }
+    } catch (const ErrorLibreria& e) { EXPECT_EQ(e.Numero, 6); }
     // The levels were loaded; the sum overflowed.
     EXPECT_EQ(DigitosNivel.Capitulo, 30000);
     EXPECT_EQ(DigitosNivel.Rubro, 1);
@@ -76,11 +74,13 @@ TEST_P(Plan, DesbordeLlegaAlLlamador) {
 
 TEST_P(Plan, CuentasReservadasAGrupos) {
     Insertar(QStringLiteral("TA_USUARIOS"), {{"Nombre", T(QStringLiteral("ana"))}, {"GRUPO", T(QStringLiteral("A"))}});
-    Insertar(QStringLiteral("TA_USUARIOS"), {{"Nombre", T(QStringLiteral("sin grupo"))}, {"GRUPO", T(QStringLiteral("  "))}});
-    Insertar(QStringLiteral("TA_USUARIOS"), {{"Nombre", T(QStringLiteral("o'neil"))}, {"GRUPO", T(QStringLiteral("B'X"))}});
+    Insertar(QStringLiteral("TA_USUARIOS"),
+             {{"Nombre", T(QStringLiteral("sin grupo"))}, {"GRUPO", T(QStringLiteral("  "))}});
+    Insertar(QStringLiteral("TA_USUARIOS"),
+             {{"Nombre", T(QStringLiteral("o'neil"))}, {"GRUPO", T(QStringLiteral("B'X"))}});
     auto reserva = [](const char* cuenta, const char* grupo) {
-        Insertar(QStringLiteral("MA_CUENTAS_USUARIOS"), {{"CUENTA", T(QString::fromLatin1(cuenta))},
-                                                         {"GRUPOUSER", T(QString::fromLatin1(grupo))}});
+        Insertar(QStringLiteral("MA_CUENTAS_USUARIOS"),
+                 {{"CUENTA", T(QString::fromLatin1(cuenta))}, {"GRUPOUSER", T(QString::fromLatin1(grupo))}});
     };
     reserva("1.1", "B");
     reserva("1.2", "A");
@@ -98,9 +98,8 @@ TEST_P(Plan, CuentasReservadasAGrupos) {
         const char* cuenta;
         bool habilitada;
     } casos[] = {
-        {"ana", "1.1", false},         {"ana", "1.2", true},        {"ana", "1.9", true},
-        {"sin grupo", "1.1", true},    {"nadie", "1.1", true},      {"o'neil", "1.3", true},
-        {"o'neil", "1.2", false},      {"ana", "1.1' OR '1'='1", true},
+        {"ana", "1.1", false},  {"ana", "1.2", true},    {"ana", "1.9", true},     {"sin grupo", "1.1", true},
+        {"nadie", "1.1", true}, {"o'neil", "1.3", true}, {"o'neil", "1.2", false}, {"ana", "1.1' OR '1'='1", true},
     };
     for (const auto& c : casos)
         EXPECT_EQ(CuentaHabilitadaUsuario(QString::fromLatin1(c.usuario), QString::fromLatin1(c.cuenta)), c.habilitada)

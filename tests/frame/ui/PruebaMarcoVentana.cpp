@@ -50,7 +50,8 @@ TEST_P(Ventanas, BarraDeEstadoSeLlenaUnaVez) {
     EXPECT_EQ(Texto(barra, "SERVER"), QStringLiteral("Srv: ") + Datos().Servidor);
     EXPECT_EQ(Texto(barra, "USUARIO"), QStringLiteral("Uid: ") + Datos().Usuario);
     EXPECT_EQ(Texto(barra, "BASEDEDATOS"), QStringLiteral("Db: ") + Datos().BaseDeDatos);
-    EXPECT_EQ(barra.findChild<QLabel*>(QStringLiteral("BASEDEDATOS"))->toolTip(), QStringLiteral("Db: ") + Datos().BaseDeDatos);
+    EXPECT_EQ(barra.findChild<QLabel*>(QStringLiteral("BASEDEDATOS"))->toolTip(),
+              QStringLiteral("Db: ") + Datos().BaseDeDatos);
     EXPECT_EQ(Texto(barra, "CAJA"), QStringLiteral("3 CAJA 3"));
     EXPECT_EQ(Texto(barra, "VERSION"), QStringLiteral("V.1.0.136"));
     // A second call changes the message only.
@@ -101,7 +102,8 @@ TEST(Skin, HojaSegunElIni) {
     EXPECT_EQ(NumeroSkin, 4);
     EXPECT_EQ(v.styleSheet(), HojaEstiloSkin(4));
     const QString seccion = Sistema().NombreUsuario().toUpper() + QStringLiteral("_DEMOStyles");
-    ASSERT_TRUE(Ini().EscribirIni(QStringLiteral("qm471zx.ini"), seccion, QStringLiteral("Styles"), QStringLiteral("1")));
+    ASSERT_TRUE(
+        Ini().EscribirIni(QStringLiteral("qm471zx.ini"), seccion, QStringLiteral("Styles"), QStringLiteral("1")));
     AplicarSkin(&v);
     EXPECT_EQ(NumeroSkin, 1);
     EXPECT_EQ(v.styleSheet(), HojaEstiloSkin(1));
@@ -149,8 +151,8 @@ TEST(Progreso, BarraYLeyenda) {
     DibujaProgreso(&caja, 50, 16711680, QStringLiteral("x"));
     const QImage img = caja.pixmap().toImage();
     ASSERT_EQ(img.width(), 200);
-    EXPECT_EQ(QColor(img.pixel(10, 1)), QColor(0, 0, 255));      // the bar over the left half
-    EXPECT_EQ(QColor(img.pixel(190, 1)), QColor(Qt::white));     // nothing on the right
+    EXPECT_EQ(QColor(img.pixel(10, 1)), QColor(0, 0, 255));   // the bar over the left half
+    EXPECT_EQ(QColor(img.pixel(190, 1)), QColor(Qt::white));  // nothing on the right
     EXPECT_THROW(DibujaProgreso(nullptr, 1, 0, QString()), ErrorLibreria);
 }
 
@@ -203,8 +205,9 @@ TEST(Dialogo, AbortarReintentarIgnorar) {
     pulsar(QStringLiteral("&Ignorar"));
     EXPECT_EQ(MostrarMensaje(QStringLiteral("x"), 18, QStringLiteral("t")), RespuestaIgnorar);
     pulsar(QStringLiteral("Aceptar"));
-    EXPECT_EQ(MostrarMensaje(QStringLiteral("Opcion no Implementada!\rComuniquese"), 16, QStringLiteral("Atenci\u00f3n")),
-              RespuestaAceptar);
+    EXPECT_EQ(
+        MostrarMensaje(QStringLiteral("Opcion no Implementada!\rComuniquese"), 16, QStringLiteral("Atenci\u00f3n")),
+        RespuestaAceptar);
     EstablecerFuncionMensaje(nullptr);
 }
 

@@ -25,12 +25,10 @@ TEST(Windows1252, CodificaUnByteConCaracteresDelCodigo) {
         {QString::fromUtf8("€ “x” – …"), QByteArray("\x80 \x93x\x94 \x96 \x85")},
         {QString::fromUtf8("Œœ™ƒ"), QByteArray("\x8C\x9C\x99\x83")},
         {QString::fromUtf8("日本"), QByteArray("??")},
-        {QString::fromUtf8("😀"), QByteArray("?")},          // one code point, one byte
-        {QString(QChar(0x81)), QByteArray("\x81")},        // unassigned byte stands for itself
+        {QString::fromUtf8("😀"), QByteArray("?")},   // one code point, one byte
+        {QString(QChar(0x81)), QByteArray("\x81")},  // unassigned byte stands for itself
     };
-    for (const auto& [t, b] : casos) {
-        EXPECT_EQ(CodificarWindows1252(t), b) << t.toStdString();
-    }
+    for (const auto& [t, b] : casos) { EXPECT_EQ(CodificarWindows1252(t), b) << t.toStdString(); }
     // every byte decodes and encodes back to itself
     QByteArray todos;
     for (int i = 0; i < 256; ++i) todos.append(char(i));
@@ -65,7 +63,7 @@ TEST_F(Archivos, SalidaVaciaYAgregarAnade) {
     {
         ArchivoTexto a(r, ArchivoTexto::Modo::Agregar);
         EXPECT_TRUE(a.EscribirLinea(QStringLiteral("tres")));
-    }   // closed by the destructor
+    }  // closed by the destructor
     EXPECT_EQ(Contenido(r), QByteArray("uno\r\ndos\r\ntres\r\n"));
     {
         ArchivoTexto a(r, ArchivoTexto::Modo::Salida);

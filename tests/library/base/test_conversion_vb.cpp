@@ -15,34 +15,45 @@ template <class F>
 ErrorLibreria Error(F&& f) {
     try {
         f();
-    } catch (const ErrorLibreria& e) {
-        return e;
-    }
+    } catch (const ErrorLibreria& e) { return e; }
     return {};
 }
 
 TEST(ConversionVB, EnterosRedondeanAlParYDesbordanFueraDeRango) {
     struct Caso {
         double valor;
-        bool largo;          // CLng instead of CInt
-        long esperado;       // when it does not overflow
+        bool largo;     // CLng instead of CInt
+        long esperado;  // when it does not overflow
         bool desborda;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Caso casos[] = {
-        {2.5, false, 2, false},        {3.5, false, 4, false},          {-2.5, false, -2, false},
-        {32767.0, false, 32767, false}, {32767.4, false, 32767, false}, {32767.5, false, 0, true},
-        {-32768.0, false, -32768, false}, {-32768.5, false, -32768, false}, {-32768.6, false, 0, true},
-        {40000.0, false, 0, true},     {nan, false, 0, true},            {-inf, false, 0, true},
-        {2147483647.0, true, 2147483647L, false}, {2147483647.5, true, 0, true},
-        {-2147483648.0, true, -2147483648L, false}, {-2147483649.0, true, 0, true},
-        {40000.5, true, 40000, false}, {nan, true, 0, true},            {1e300, true, 0, true},
+        {2.5, false, 2, false},
+        {3.5, false, 4, false},
+        {-2.5, false, -2, false},
+        {32767.0, false, 32767, false},
+        {32767.4, false, 32767, false},
+        {32767.5, false, 0, true},
+        {-32768.0, false, -32768, false},
+        {-32768.5, false, -32768, false},
+        {-32768.6, false, 0, true},
+        {40000.0, false, 0, true},
+        {nan, false, 0, true},
+        {-inf, false, 0, true},
+        {2147483647.0, true, 2147483647L, false},
+        {2147483647.5, true, 0, true},
+        {-2147483648.0, true, -2147483648L, false},
+        {-2147483649.0, true, 0, true},
+        {40000.5, true, 40000, false},
+        {nan, true, 0, true},
+        {1e300, true, 0, true},
     };
     for (const Caso& c : casos) {
         long obtenido = 0;
         const ErrorLibreria e = Error([&] {
-            obtenido = c.largo ? long(CLng(c.valor, QStringLiteral("Rutina"))) : long(CInt(c.valor, QStringLiteral("Rutina")));
+            obtenido =
+                c.largo ? long(CLng(c.valor, QStringLiteral("Rutina"))) : long(CInt(c.valor, QStringLiteral("Rutina")));
         });
         if (c.desborda) {
             EXPECT_EQ(e.Numero, 6) << c.valor << (c.largo ? " CLng" : " CInt");
@@ -79,7 +90,7 @@ TEST(ConversionVB, ValorLogicoDeCadaTipo) {
         {QStringLiteral("0"), false},
         {QStringLiteral(" 2 "), true},
         {QStringLiteral("-1"), true},
-        {QStringLiteral("0.00001"), false},   // a number as text counts to four decimals
+        {QStringLiteral("0.00001"), false},  // a number as text counts to four decimals
     };
     for (const Caso& c : casos) {
         bool obtenido = !c.esperado;
@@ -101,7 +112,7 @@ TEST(ConversionVB, TextoQueNoEsLogicoEsErrorDeTipos) {
 TEST(ConversionVB, IgualTextoSoloIgnoraMayusculas) {
     EXPECT_TRUE(IgualTexto(QStringLiteral("Html"), "HTML"));
     EXPECT_TRUE(IgualTexto(QStringLiteral("ñandú"), QStringLiteral("ÑANDÚ")));
-    EXPECT_FALSE(IgualTexto(QStringLiteral("HTML "), "HTML"));   // blanks count
+    EXPECT_FALSE(IgualTexto(QStringLiteral("HTML "), "HTML"));  // blanks count
     EXPECT_FALSE(IgualTexto(QStringLiteral("HTM"), QStringLiteral("HTML")));
 }
 

@@ -27,14 +27,19 @@ protected:
     QTemporaryDir dir;
     void Fijar(const char* nombre, const QString& valor) {
         if (!guardado_.contains(QByteArray(nombre)))
-            guardado_.insert(QByteArray(nombre), qEnvironmentVariableIsSet(nombre) ? std::optional(qgetenv(nombre)) : std::nullopt);
-        if (valor.isNull()) qunsetenv(nombre);
-        else qputenv(nombre, valor.toUtf8());
+            guardado_.insert(QByteArray(nombre),
+                             qEnvironmentVariableIsSet(nombre) ? std::optional(qgetenv(nombre)) : std::nullopt);
+        if (valor.isNull())
+            qunsetenv(nombre);
+        else
+            qputenv(nombre, valor.toUtf8());
     }
     void TearDown() override {
         for (auto it = guardado_.begin(); it != guardado_.end(); ++it) {
-            if (it.value()) qputenv(it.key().constData(), *it.value());
-            else qunsetenv(it.key().constData());
+            if (it.value())
+                qputenv(it.key().constData(), *it.value());
+            else
+                qunsetenv(it.key().constData());
         }
         Ajustes::Recargar();
     }
@@ -74,12 +79,12 @@ TEST_F(IniPrueba, LeeSinDistinguirMayusculas) {
     EXPECT_EQ(ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("Equipo1|JuanBaseDeDatos"),
                           QStringLiteral("servidor")),
               "srv,1433");
-    EXPECT_EQ(ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("EQUIPO1|JUANBASEDEDATOS"),
-                          QStringLiteral("DbName")),
-              "EMPRESA");
-    EXPECT_EQ(ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("EQUIPO1|JUANBASEDEDATOS"),
-                          QStringLiteral("Nota")),
-              QString::fromUtf8("año"));
+    EXPECT_EQ(
+        ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("EQUIPO1|JUANBASEDEDATOS"), QStringLiteral("DbName")),
+        "EMPRESA");
+    EXPECT_EQ(
+        ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("EQUIPO1|JUANBASEDEDATOS"), QStringLiteral("Nota")),
+        QString::fromUtf8("año"));
     // missing key, section or file give the default
     EXPECT_EQ(ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("EQUIPO1|JUAN"), QStringLiteral("Servidor"),
                           QStringLiteral("def")),
@@ -97,21 +102,26 @@ TEST_F(IniPrueba, EscribeYConservaLoDemas) {
     const QString ruta = dir.filePath(QStringLiteral("QM471zx.INI"));
     Escribir(ruta, "[A]\r\nx=1\r\n; keep\r\n[B]\r\ny=2\r\n");
     auto& ini = lumbra::Ini();
-    ASSERT_TRUE(ini.EscribirIni(QStringLiteral("qm471ZX.ini"), QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("9")));
-    ASSERT_TRUE(ini.EscribirIni(QStringLiteral("qm471zx.ini"), QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3")));
+    ASSERT_TRUE(
+        ini.EscribirIni(QStringLiteral("qm471ZX.ini"), QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("9")));
+    ASSERT_TRUE(
+        ini.EscribirIni(QStringLiteral("qm471zx.ini"), QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3")));
     ASSERT_TRUE(ini.EscribirIni(QStringLiteral("qm471zx.ini"), QStringLiteral("C"), QStringLiteral("w"),
                                 Utilidades().Cifrar(QStringLiteral("KorVane"))));
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[A]\r\nX=9\r\n; keep\r\nz=3\r\n[B]\r\ny=2\r\n\r\n[C]\r\nw=") +
                                Utilidades().Cifrar(QStringLiteral("KorVane")).toLatin1() + "\r\n");
-    EXPECT_EQ(Utilidades().Descifrar(ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("c"), QStringLiteral("W"))),
-              "KorVane");
+    EXPECT_EQ(
+        Utilidades().Descifrar(ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("c"), QStringLiteral("W"))),
+        "KorVane");
     // only the owner reads it
-    EXPECT_EQ(QFileInfo(ruta).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(ruta).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
     // a new file in a new folder
     Fijar("LUMBRA_INI_DIR", dir.filePath(QStringLiteral("nueva")));
-    EXPECT_TRUE(ini.EscribirIni(QStringLiteral("x.ini"), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_TRUE(
+        ini.EscribirIni(QStringLiteral("x.ini"), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_EQ(ini.LeerIni(QStringLiteral("X.INI"), QStringLiteral("s"), QStringLiteral("K")), "v");
 }
 
@@ -151,7 +161,7 @@ TEST_F(AjustesPrueba, RegionalDesdeAjustes) {
     EXPECT_EQ(Regional().SeparadorDecimal, QLatin1Char('.'));
     EXPECT_EQ(Regional().SeparadorMiles, QLatin1Char(','));
     EXPECT_EQ(Regional().DigitosMoneda, 3);
-    EXPECT_EQ(Regional().SeparadorFecha, QLatin1Char('/'));   // unusable value: default kept
+    EXPECT_EQ(Regional().SeparadorFecha, QLatin1Char('/'));  // unusable value: default kept
     EXPECT_EQ(Regional().FechaCorta, "dd/mm/yyyy");
     RestablecerRegional();
     EXPECT_EQ(Regional().SeparadorDecimal, QLatin1Char(','));
@@ -203,9 +213,9 @@ TEST_F(SistemaPrueba, NombresYArchivos) {
     EXPECT_EQ(&lumbra::Sistema(), &lumbra::Sistema());
     // nothing is started for a file that does not exist, quoted or not
     EXPECT_FALSE(lumbra::Sistema().EjecutarArchivo(0, QString(), dir.filePath(QStringLiteral("no existe.pdf")),
-                                                  QString(), QString(), 6));
+                                                   QString(), QString(), 6));
     EXPECT_FALSE(lumbra::Sistema().EjecutarArchivo(QLatin1Char('"') + dir.filePath(QStringLiteral("no existe.pdf")) +
-                                                  QLatin1Char('"')));
+                                                   QLatin1Char('"')));
     EXPECT_FALSE(lumbra::Sistema().EjecutarArchivo(QString()));
 }
 

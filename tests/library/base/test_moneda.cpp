@@ -12,29 +12,25 @@ namespace {
 Moneda M(long long diezmilesimos) { return Moneda::DesdeDiezmilesimos(diezmilesimos); }
 
 struct CasoRedondeo {
-    long long valor;   // ten-thousandths
+    long long valor;  // ten-thousandths
     int decimales;
     long long esperado;
 };
 
 TEST(Moneda, RedondeaAlParEnLaMitad) {
     const CasoRedondeo casos[] = {
-        {25000, 0, 20000},      // 2.5 -> 2
-        {35000, 0, 40000},      // 3.5 -> 4
-        {-25000, 0, -20000},    // -2.5 -> -2
-        {-35000, 0, -40000},    // -3.5 -> -4
-        {25001, 0, 30000},      // above the half goes up
-        {24999, 0, 20000},
-        {11250, 2, 11200},      // 1.125 -> 1.12
-        {11350, 2, 11400},      // 1.135 -> 1.14
-        {11251, 2, 11300},
-        {-11250, 2, -11200},
-        {12345, 3, 12340},      // 1.2345 -> 1.234
-        {12355, 3, 12360},      // 1.2355 -> 1.236
-        {12345, 4, 12345},
-        {99995, 3, 100000},     // carry into the whole part
-        {5000, 0, 0},           // 0.5 -> 0
-        {15000, 0, 20000},      // 1.5 -> 2
+        {25000, 0, 20000},                                            // 2.5 -> 2
+        {35000, 0, 40000},                                            // 3.5 -> 4
+        {-25000, 0, -20000},                                          // -2.5 -> -2
+        {-35000, 0, -40000},                                          // -3.5 -> -4
+        {25001, 0, 30000},                                            // above the half goes up
+        {24999, 0, 20000},   {11250, 2, 11200},                       // 1.125 -> 1.12
+        {11350, 2, 11400},                                            // 1.135 -> 1.14
+        {11251, 2, 11300},   {-11250, 2, -11200}, {12345, 3, 12340},  // 1.2345 -> 1.234
+        {12355, 3, 12360},                                            // 1.2355 -> 1.236
+        {12345, 4, 12345},   {99995, 3, 100000},                      // carry into the whole part
+        {5000, 0, 0},                                                 // 0.5 -> 0
+        {15000, 0, 20000},                                            // 1.5 -> 2
     };
     for (const auto& c : casos) {
         EXPECT_EQ(M(c.valor).Redondear(c.decimales).Diezmilesimos(), c.esperado)
@@ -93,8 +89,7 @@ TEST(Moneda, Texto) {
     EXPECT_EQ(M(1).Texto(), "0,0001");
     EXPECT_EQ(M(12345678).Texto(), "1234,5678");
     EXPECT_EQ(M(37500).TextoSQL(), "3.75");
-    EXPECT_EQ(Moneda::DesdeDiezmilesimos(std::numeric_limits<std::int64_t>::min()).TextoSQL(),
-              "-922337203685477.5808");
+    EXPECT_EQ(Moneda::DesdeDiezmilesimos(std::numeric_limits<std::int64_t>::min()).TextoSQL(), "-922337203685477.5808");
     Regional().SeparadorDecimal = QLatin1Char('.');
     EXPECT_EQ(M(37500).Texto(), "3.75");
     RestablecerRegional();

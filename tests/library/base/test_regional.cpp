@@ -16,10 +16,10 @@ protected:
 
 TEST_F(Regionales, ValComoVisualBasic) {
     const std::pair<const char*, double> casos[] = {
-        {"0010", 10},      {"12AB", 12},     {"1.5", 1.5},        {"1,5", 1},    {"", 0},
-        {"  -3.25x", -3.25}, {" 1 2 3", 123}, {"1e3", 1000},       {"1E", 1},     {"2.5D2", 250},
-        {"&H1F", 31},      {"&O17", 8 + 7},  {"abc", 0},          {"-", 0},      {".5", 0.5},
-        {"1.2.3", 1.2},    {"+7", 7},        {"\t4\n2", 42},      {"00000012", 12},
+        {"0010", 10},        {"12AB", 12},    {"1.5", 1.5},   {"1,5", 1},       {"", 0},
+        {"  -3.25x", -3.25}, {" 1 2 3", 123}, {"1e3", 1000},  {"1E", 1},        {"2.5D2", 250},
+        {"&H1F", 31},        {"&O17", 8 + 7}, {"abc", 0},     {"-", 0},         {".5", 0.5},
+        {"1.2.3", 1.2},      {"+7", 7},       {"\t4\n2", 42}, {"00000012", 12},
     };
     for (const auto& [t, e] : casos) EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(t)), e) << t;
 }
@@ -32,10 +32,10 @@ TEST_F(Regionales, ValorMonedaLeeTextoRegional) {
         {"1234,5", 12345000},
         {"1.234,50", 12345000},
         {"1.234.567,891", 12345678910},
-        {"1.234", 12340000},         // "." with a group of three: thousands
-        {"12.5", 125000},            // "." without a group of three: decimal point
-        {"0.250", 2500},             // a group cannot start with 0: decimal point
-        {"1234.567", 12345670},      // a first group of four digits: decimal point
+        {"1.234", 12340000},     // "." with a group of three: thousands
+        {"12.5", 125000},        // "." without a group of three: decimal point
+        {"0.250", 2500},         // a group cannot start with 0: decimal point
+        {"1234.567", 12345670},  // a first group of four digits: decimal point
         {"-12,5", -125000},
         {"(12,5)", -125000},
         {"12,5-", -125000},
@@ -43,13 +43,12 @@ TEST_F(Regionales, ValorMonedaLeeTextoRegional) {
         {"12AB", 120000},
         {"00000012", 120000},
         {" 7 ", 70000},
-        {"1,23456", 12346},          // half-even at the fifth decimal: 1.23456 -> 1.2346
-        {"1,00005", 10000},          // exact half -> even
+        {"1,23456", 12346},  // half-even at the fifth decimal: 1.23456 -> 1.2346
+        {"1,00005", 10000},  // exact half -> even
         {"1,00015", 10002},
         {"1,5E2", 1500000},
     };
-    for (const auto& [t, e] : casos)
-        EXPECT_EQ(ValorMoneda(QString::fromUtf8(t)).Diezmilesimos(), e) << t;
+    for (const auto& [t, e] : casos) EXPECT_EQ(ValorMoneda(QString::fromUtf8(t)).Diezmilesimos(), e) << t;
 }
 
 TEST_F(Regionales, ValorMonedaDeValoresDeCampo) {
@@ -68,7 +67,7 @@ TEST_F(Regionales, ConfiguracionInglesa) {
     Regional().SeparadorDecimal = QLatin1Char('.');
     Regional().SeparadorMiles = QLatin1Char(',');
     EXPECT_EQ(ValorMoneda(QStringLiteral("1,234.5")).Diezmilesimos(), 12345000);
-    EXPECT_EQ(ValorMoneda(QStringLiteral("12,5")).Diezmilesimos(), 120000);   // not a group: stops
+    EXPECT_EQ(ValorMoneda(QStringLiteral("12,5")).Diezmilesimos(), 120000);  // not a group: stops
     EXPECT_EQ(FormatearNumero(Moneda(1234), QStringLiteral("###,###,###,###0.00")), "1,234.00");
 }
 
@@ -106,8 +105,8 @@ TEST_F(Regionales, FormatearNumeroComoFormat) {
         {5, "#####00", "05"},
         {100, "#####00", "100"},
         {3.14159, "0.00", "3,14"},
-        {2.675, "0.00", "2,68"},        // half away from zero on the decimal text
-        {-0.001, "0.00", "0,00"},       // no "-0,00"
+        {2.675, "0.00", "2,68"},   // half away from zero on the decimal text
+        {-0.001, "0.00", "0,00"},  // no "-0,00"
         {12.3, "$ ###0.00", "$ 12,30"},
         {12.3, "0.0#", "12,3"},
         {12.345, "0.0#", "12,35"},
@@ -170,8 +169,8 @@ TEST_F(Regionales, LeerFechaDiaPrimero) {
         EXPECT_EQ(LeerFecha(QString::fromUtf8(c.texto), &ok), c.esperado) << c.texto;
         EXPECT_TRUE(ok) << c.texto;
     }
-    for (const char* no : {"30/02/2026", "29/02/2025", "32/01/2026", "01/13/2026", "", "abc", "12", "01/12/2026x",
-                           "01/12/2026 25:00"}) {
+    for (const char* no :
+         {"30/02/2026", "29/02/2025", "32/01/2026", "01/13/2026", "", "abc", "12", "01/12/2026x", "01/12/2026 25:00"}) {
         bool ok = true;
         EXPECT_FALSE(LeerFecha(QString::fromUtf8(no), &ok).isValid()) << no;
         EXPECT_FALSE(ok) << no;

@@ -40,10 +40,10 @@ TEST(Utilidades, FormatoCodigo) {
         {"1", 4, "   1"},
         {"OT", 4, "  OT"},
         {"NCPE", 4, "NCPE"},
-        {"", 4, ""},                         // an empty box stays empty
+        {"", 4, ""},  // an empty box stays empty
         {"01/12/2026", 15, "     01/12/2026"},
-        {"12345", 4, "12345"},               // never cut
-        {" 2", 4, "   2"},                   // not trimmed: the blank stays inside
+        {"12345", 4, "12345"},  // never cut
+        {" 2", 4, "   2"},      // not trimmed: the blank stays inside
         {"2 ", 4, "  2 "},
         {"00000012", 8, "00000012"},
         {"7", 8, "       7"},
@@ -63,7 +63,8 @@ TEST(Utilidades, TextosVarios) {
     EXPECT_EQ(u.QuitarCaracter(QStringLiteral("01-12-2026"), QStringLiteral("-"), QStringLiteral("/")), "01/12/2026");
     EXPECT_EQ(u.Reemplazar(QStringLiteral("|A|b|"), QStringLiteral("|"), QStringLiteral(",")), ",A,b,");
     EXPECT_EQ(u.Reemplazar(QStringLiteral("aA"), QStringLiteral("a"), QStringLiteral("x")), "xA");
-    EXPECT_EQ(u.ReemplazarTexto(QStringLiteral("n=@@@@9999;"), QStringLiteral("@@@@9999"), QStringLiteral("17")), "n=17;");
+    EXPECT_EQ(u.ReemplazarTexto(QStringLiteral("n=@@@@9999;"), QStringLiteral("@@@@9999"), QStringLiteral("17")),
+              "n=17;");
     EXPECT_EQ(u.ReemplazarTexto(QStringLiteral("aA"), QStringLiteral("a"), QStringLiteral("x")), "xx");
     EXPECT_EQ(u.QuitarNulos(QString::fromUtf8("COM1\0\0\0", 7)), "COM1");
     EXPECT_TRUE(u.EnLista(QStringLiteral("ajp"), QStringLiteral("AJP"), QStringLiteral("AJN")));
@@ -122,7 +123,7 @@ TEST(Utilidades, CifrarYDescifrar) {
         EXPECT_NE(c, QString::fromUtf8(t));
         EXPECT_TRUE(c.startsWith(QLatin1Char('~')));
         EXPECT_EQ(u.Descifrar(c), QString::fromUtf8(t)) << t;
-        EXPECT_EQ(u.Cifrar(QString::fromUtf8(t)), c);   // stable
+        EXPECT_EQ(u.Cifrar(QString::fromUtf8(t)), c);  // stable
     }
     EXPECT_EQ(u.Cifrar(QString()), "");
     EXPECT_EQ(u.Descifrar(QString()), "");

@@ -49,8 +49,9 @@ TEST_F(Preparar, ColumnasYSentencias) {
     const QStringList columnas{QStringLiteral("CODIGO")};
     PeticionConsulta p = c_.Preparar(QStringLiteral("MA_CUENTASSUC"), &columnas, QString(), QString(),
                                      QStringLiteral("DADA_DE_BAJA = 0"));
-    EXPECT_EQ(p.Sentencia, QStringLiteral("SELECT CODIGO, SUCURSAL FROM MA_CUENTASSUC with(nolock) WHERE DADA_DE_BAJA = "
-                                          "0 ORDER BY 1"));
+    EXPECT_EQ(p.Sentencia,
+              QStringLiteral("SELECT CODIGO, SUCURSAL FROM MA_CUENTASSUC with(nolock) WHERE DADA_DE_BAJA = "
+                             "0 ORDER BY 1"));
     EXPECT_EQ(p.Titulo, QStringLiteral("MA_CUENTASSUC"));
 
     // No definition: the caller's statement names the columns (empty ones
@@ -111,10 +112,10 @@ TEST(FiltroConsulta, EscribirAcotaLaLista) {
     EXPECT_EQ(f.rowCount(), 3);
     f.SetTexto(QStringLiteral("ju"));
     EXPECT_EQ(f.rowCount(), 2);
-    f.SetTexto(QStringLiteral(" JUAN  perez "));   // words in any order, any case
+    f.SetTexto(QStringLiteral(" JUAN  perez "));  // words in any order, any case
     ASSERT_EQ(f.rowCount(), 1);
     EXPECT_EQ(f.FilaOrigen(0), 0);
-    f.SetTexto(QStringLiteral("12"));   // any column
+    f.SetTexto(QStringLiteral("12"));  // any column
     ASSERT_EQ(f.rowCount(), 1);
     EXPECT_EQ(m.Clave(f.FilaOrigen(0)), QStringLiteral("  12"));
     f.SetTexto(QStringLiteral("zz"));
@@ -137,10 +138,12 @@ protected:
         for (const char* e : {"('   1', 'Abierta', 1)", "('   2', 'En curso', 2)", "('   3', 'Cerrada', 3)"})
             apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ") +
                             QLatin1String(e));
-        apoyo::Ejecutar(QStringLiteral("INSERT INTO MA_CUENTASSUC (SUCURSAL, CODIGO, NOMBRE, DADA_DE_BAJA) VALUES "
-                                       "('S1', 'C100', 'Casa central', 0)"));
-        apoyo::Ejecutar(QStringLiteral("INSERT INTO MA_CUENTASSUC (SUCURSAL, CODIGO, NOMBRE, DADA_DE_BAJA) VALUES "
-                                       "('S2', 'C200', 'Sucursal baja', 1)"));
+        apoyo::Ejecutar(
+            QStringLiteral("INSERT INTO MA_CUENTASSUC (SUCURSAL, CODIGO, NOMBRE, DADA_DE_BAJA) VALUES "
+                           "('S1', 'C100', 'Casa central', 0)"));
+        apoyo::Ejecutar(
+            QStringLiteral("INSERT INTO MA_CUENTASSUC (SUCURSAL, CODIGO, NOMBRE, DADA_DE_BAJA) VALUES "
+                           "('S2', 'C200', 'Sucursal baja', 1)"));
     }
     apoyo::CarpetaPrivada carpeta_;
 };
@@ -194,7 +197,7 @@ TEST_P(Mostrar, EleccionMultiple) {
     std::vector<int> marcadasAlAbrir;
     apoyo::Presentador p([&](const PeticionConsulta&, ModeloConsulta& m) -> std::optional<std::vector<int>> {
         marcadasAlAbrir = m.FilasMarcadas();
-        m.SetMarcada(0, true);   // Abierta
+        m.SetMarcada(0, true);  // Abierta
         return m.FilasMarcadas();
     });
     c.CampoClave = QStringLiteral("CODIGOESTADO");
@@ -204,7 +207,7 @@ TEST_P(Mostrar, EleccionMultiple) {
     EXPECT_EQ(marcadasAlAbrir, (std::vector<int>{1, 2}));
     ASSERT_TRUE(c.Seleccionados);
     EXPECT_EQ(*c.Seleccionados, (QStringList{QStringLiteral("   1"), QStringLiteral("   3"), QStringLiteral("   2")}));
-    EXPECT_FALSE(c.MultiSeleccion);   // one list only
+    EXPECT_FALSE(c.MultiSeleccion);  // one list only
     EXPECT_TRUE(p.peticiones[0].MultiSeleccion);
 }
 
@@ -230,20 +233,46 @@ TEST_P(Mostrar, ListaDeLaCapaDeDatos) {
         QString columnas, descripcion, filtro;
         apoyo::Presentador::Eleccion elegir;
         QString clave, textoDescripcion;
-        int filas;                 // rows listed (-1: no list shown)
-        QStringList encabezados;   // columns listed
+        int filas;                // rows listed (-1: no list shown)
+        QStringList encabezados;  // columns listed
     };
     const Caso casos[] = {
-        {"descripcion aparte", QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("DADA_DE_BAJA = 0"),
-         apoyo::Presentador::Primera(), QStringLiteral("S1"), QStringLiteral("Casa central"), 1,
+        {"descripcion aparte",
+         QStringLiteral("CODIGO"),
+         QStringLiteral("NOMBRE"),
+         QStringLiteral("DADA_DE_BAJA = 0"),
+         apoyo::Presentador::Primera(),
+         QStringLiteral("S1"),
+         QStringLiteral("Casa central"),
+         1,
          {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("SUCURSAL")}},
-        {"descripcion entre las columnas", QStringLiteral(" NOMBRE , CODIGO"), QStringLiteral("nombre"),
-         QStringLiteral("WHERE DADA_DE_BAJA = 1"), apoyo::Presentador::Primera(), QStringLiteral("S2"),
-         QStringLiteral("Sucursal baja"), 1, {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO"), QStringLiteral("SUCURSAL")}},
-        {"sin descripcion", QStringLiteral("NOMBRE"), QString(), QString(), apoyo::Presentador::PorClave(QStringLiteral("S2")),
-         QStringLiteral("S2"), QString(), 2, {QStringLiteral("NOMBRE"), QStringLiteral("SUCURSAL")}},
-        {"cancelada", QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QString(), apoyo::Presentador::Cancelar(),
-         QString(), QString(), 2, {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("SUCURSAL")}},
+        {"descripcion entre las columnas",
+         QStringLiteral(" NOMBRE , CODIGO"),
+         QStringLiteral("nombre"),
+         QStringLiteral("WHERE DADA_DE_BAJA = 1"),
+         apoyo::Presentador::Primera(),
+         QStringLiteral("S2"),
+         QStringLiteral("Sucursal baja"),
+         1,
+         {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO"), QStringLiteral("SUCURSAL")}},
+        {"sin descripcion",
+         QStringLiteral("NOMBRE"),
+         QString(),
+         QString(),
+         apoyo::Presentador::PorClave(QStringLiteral("S2")),
+         QStringLiteral("S2"),
+         QString(),
+         2,
+         {QStringLiteral("NOMBRE"), QStringLiteral("SUCURSAL")}},
+        {"cancelada",
+         QStringLiteral("CODIGO"),
+         QStringLiteral("NOMBRE"),
+         QString(),
+         apoyo::Presentador::Cancelar(),
+         QString(),
+         QString(),
+         2,
+         {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("SUCURSAL")}},
     };
     for (int instalada = 0; instalada < 2; ++instalada) {
         if (instalada) InstalarMostrarConsulta();

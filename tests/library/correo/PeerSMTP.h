@@ -9,7 +9,7 @@
 #include <thread>
 
 struct GuionSMTP {
-    bool anunciaAuth = true;             // EHLO offers AUTH PLAIN
+    bool anunciaAuth = true;  // EHLO offers AUTH PLAIN
     QByteArray respuestaAuth = "235 2.7.0 Authentication successful";
     QByteArray respuestaRcpt = "250 2.1.5 OK";
 };
@@ -21,8 +21,8 @@ public:
     quint16 Puerto() const { return puerto_; }
     // Waits for the session to end; then the members below are complete.
     void Esperar();
-    QList<QByteArray> comandos;   // command lines without CR LF (AUTH answers included)
-    QByteArray datos;             // the DATA text, dot-unstuffed, without the final "."
+    QList<QByteArray> comandos;  // command lines without CR LF (AUTH answers included)
+    QByteArray datos;            // the DATA text, dot-unstuffed, without the final "."
 private:
     void Atender(std::promise<quint16> puerto);
     GuionSMTP guion_;

@@ -1,5 +1,5 @@
-#include "library/correo/Correo.h"
 #include "PeerSMTP.h"
+#include "library/correo/Correo.h"
 #include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
 
@@ -15,7 +15,8 @@ using namespace lumbra::correo;
 namespace {
 
 QString Archivo(const QString& nombre, const QByteArray& contenido) {
-    const QString carpeta = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    const QString carpeta =
+        prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(carpeta);
     const QString ruta = carpeta + QLatin1Char('/') + nombre;
     QFile f(ruta);
@@ -107,9 +108,7 @@ TEST(CorreoMIME, ArchivoIlegibleEsError) {
         try {
             ArmarMIME(m, Fijas());
             ADD_FAILURE() << ruta.toStdString();
-        } catch (const ErrorCorreo& e) {
-            EXPECT_EQ(e.Numero, ErrorArchivo);
-        }
+        } catch (const ErrorCorreo& e) { EXPECT_EQ(e.Numero, ErrorArchivo); }
     }
 }
 
@@ -194,9 +193,7 @@ TEST(CorreoSMTP, DestinatarioRechazado) {
     try {
         EnviarSMTP(m, ArmarMIME(m, Fijas()), c);
         ADD_FAILURE() << "sent";
-    } catch (const ErrorCorreo& e) {
-        EXPECT_EQ(e.Numero, ErrorEnvioSMTP);
-    }
+    } catch (const ErrorCorreo& e) { EXPECT_EQ(e.Numero, ErrorEnvioSMTP); }
     peer.Esperar();
     EXPECT_TRUE(peer.datos.isEmpty());
 }
@@ -250,7 +247,8 @@ TEST(CorreoSMTP, ConTLSYAutenticacion) {
     EXPECT_EQ(recibidos[0].Para, (QStringList{QStringLiteral("a@b.com"), QStringLiteral("c@d.com")}));
     // The untrusted certificate got no login at all.
     EXPECT_EQ(srv.Autenticaciones(),
-              (QStringList{QStringLiteral("OK PLAIN u@x.com"), QStringLiteral("FALLO PLAIN u@x.com"), QStringLiteral("OK PLAIN u@x.com")}));
+              (QStringList{QStringLiteral("OK PLAIN u@x.com"), QStringLiteral("FALLO PLAIN u@x.com"),
+                           QStringLiteral("OK PLAIN u@x.com")}));
 }
 
 TEST(CorreoMIME, SaltosDeLineaNoLleganAUnEncabezado) {
@@ -265,15 +263,11 @@ TEST(CorreoMIME, SaltosDeLineaNoLleganAUnEncabezado) {
         try {
             ArmarMIME(x, Fijas());
             ADD_FAILURE() << "built";
-        } catch (const ErrorCorreo& e) {
-            EXPECT_EQ(e.Numero, ErrorDireccion);
-        }
+        } catch (const ErrorCorreo& e) { EXPECT_EQ(e.Numero, ErrorDireccion); }
         try {
             EnviarSMTP(x, QByteArray("x"), Config(1));
             ADD_FAILURE() << "sent";
-        } catch (const ErrorCorreo& e) {
-            EXPECT_EQ(e.Numero, ErrorDireccion);
-        }
+        } catch (const ErrorCorreo& e) { EXPECT_EQ(e.Numero, ErrorDireccion); }
     }
     // A display name with a line break is refused alike.
     Mensaje n = MensajeSimple();
@@ -285,7 +279,7 @@ TEST(CorreoSMTP, ErroresAntesDelServidor) {
     const Mensaje m = MensajeSimple();
     quint16 libre = 0;
     {
-        PeerSMTP p;   // a port that nobody listens on once the peer is gone
+        PeerSMTP p;  // a port that nobody listens on once the peer is gone
         libre = p.Puerto();
         ConfiguracionSMTP c = Config(libre);
         c.Usuario.clear();
@@ -298,8 +292,10 @@ TEST(CorreoSMTP, ErroresAntesDelServidor) {
     } casos[] = {
         {"sin remitente", QString(), QStringLiteral("127.0.0.1"), QString::number(libre), ErrorFaltaRemitente},
         {"sin servidor", QStringLiteral("u@x.com"), QString(), QStringLiteral("25"), ErrorSinConexion},
-        {"puerto cerrado", QStringLiteral("u@x.com"), QStringLiteral("127.0.0.1"), QString::number(libre), ErrorSinConexion},
-        {"puerto no numerico", QStringLiteral("u@x.com"), QStringLiteral("127.0.0.1"), QStringLiteral("x"), ErrorSinConexion},
+        {"puerto cerrado", QStringLiteral("u@x.com"), QStringLiteral("127.0.0.1"), QString::number(libre),
+         ErrorSinConexion},
+        {"puerto no numerico", QStringLiteral("u@x.com"), QStringLiteral("127.0.0.1"), QStringLiteral("x"),
+         ErrorSinConexion},
     };
     for (const Caso& k : casos) {
         Mensaje x = m;

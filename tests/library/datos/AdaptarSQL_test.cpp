@@ -4,8 +4,8 @@
 #include "library/datos/clsDatos.h"
 #include "tests/library/datos/ayuda.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 using namespace lumbra;
 
@@ -13,7 +13,7 @@ namespace {
 
 struct Caso {
     const char* sqlServer;
-    const char* sqlite;      // nullptr: not checked
+    const char* sqlite;  // nullptr: not checked
     const char* postgres;
     const char* oracle;
 };
@@ -125,15 +125,9 @@ TEST(AdaptarSQL, TablaDeTraducciones) {
         const QString sql = QString::fromUtf8(c.sqlServer);
         SCOPED_TRACE(c.sqlServer);
         EXPECT_EQ(AdaptarSQL(sql, Motor::SQLServer), sql);
-        if (c.sqlite) {
-            EXPECT_EQ(AdaptarSQL(sql, Motor::SQLite), QString::fromUtf8(c.sqlite));
-        }
-        if (c.postgres) {
-            EXPECT_EQ(AdaptarSQL(sql, Motor::PostgreSQL), QString::fromUtf8(c.postgres));
-        }
-        if (c.oracle) {
-            EXPECT_EQ(AdaptarSQL(sql, Motor::SQLServer, true), QString::fromUtf8(c.oracle));
-        }
+        if (c.sqlite) { EXPECT_EQ(AdaptarSQL(sql, Motor::SQLite), QString::fromUtf8(c.sqlite)); }
+        if (c.postgres) { EXPECT_EQ(AdaptarSQL(sql, Motor::PostgreSQL), QString::fromUtf8(c.postgres)); }
+        if (c.oracle) { EXPECT_EQ(AdaptarSQL(sql, Motor::SQLServer, true), QString::fromUtf8(c.oracle)); }
     }
 }
 
@@ -148,7 +142,8 @@ TEST(DividirSentencias, CortaDondeEmpiezaOtraSentencia) {
     const Guion guiones[] = {
         {"BEGIN TRANSACTION \r\r\rINSERT INTO T VALUES (1)\r\rINSERT INTO T VALUES (2)\r",
          {"BEGIN TRANSACTION", "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"}},
-        {"SELECT A\r\nFROM T\r\nWHERE B = 'x\r\nSELECT y'\r\nSELECT 2", {"SELECT A\r\nFROM T\r\nWHERE B = 'x\r\nSELECT y'", "SELECT 2"}},
+        {"SELECT A\r\nFROM T\r\nWHERE B = 'x\r\nSELECT y'\r\nSELECT 2",
+         {"SELECT A\r\nFROM T\r\nWHERE B = 'x\r\nSELECT y'", "SELECT 2"}},
         {"INSERT INTO T (A)\rSELECT A FROM U\rWHERE 1 = 1\rUPDATE T\rSET A = 2\rWHERE A = 1",
          {"INSERT INTO T (A)\rSELECT A FROM U\rWHERE 1 = 1", "UPDATE T\rSET A = 2\rWHERE A = 1"}},
         {"SELECT A FROM T\rUNION ALL\rSELECT B FROM U", {"SELECT A FROM T\rUNION ALL\rSELECT B FROM U"}},
@@ -157,7 +152,8 @@ TEST(DividirSentencias, CortaDondeEmpiezaOtraSentencia) {
          {"if not exists (select 1 from T)\r INSERT INTO T VALUES (1)", "SELECT 1"}},
         {"IF EXISTS (SELECT 1 FROM T) BEGIN\rUPDATE T SET A = 1\rDELETE U\rEND\rSELECT 3",
          {"IF EXISTS (SELECT 1 FROM T) BEGIN\rUPDATE T SET A = 1\rDELETE U\rEND", "SELECT 3"}},
-        {"SELECT CASE\rWHEN A = 1 THEN 'x'\rEND AS C FROM T;SELECT 'a;b'; ;", {"SELECT CASE\rWHEN A = 1 THEN 'x'\rEND AS C FROM T", "SELECT 'a;b'"}},
+        {"SELECT CASE\rWHEN A = 1 THEN 'x'\rEND AS C FROM T;SELECT 'a;b'; ;",
+         {"SELECT CASE\rWHEN A = 1 THEN 'x'\rEND AS C FROM T", "SELECT 'a;b'"}},
         {"EXEC P 'a',\r'b'\rEXEC P 'c'", {"EXEC P 'a',\r'b'", "EXEC P 'c'"}},
         {"   \r\n  ", {}},
     };
@@ -173,10 +169,11 @@ TEST(DividirSentencias, CortaDondeEmpiezaOtraSentencia) {
 // The translator runs on every statement: a long statement of the sizes the
 // system builds takes well under a millisecond.
 TEST(AdaptarSQL, EsRapido) {
-    QString sql = "SELECT TOP 100 V.TC, V.IDCOMPROBANTE, ISNULL(V.IMPORTE,0) AS IMPORTE, CONVERT(varchar(10), V.FECHA, 103) AS F, "
-                  "LTRIM(RTRIM(C.NOMBRE)) + ' (' + C.CUENTA + ')' AS CLIENTE FROM dbo.V_MV_CPTE V with(nolock) "
-                  "INNER JOIN MA_CUENTAS C (nolock) ON V.CUENTA = C.CODIGO WHERE V.TC = '  OT' AND V.FECHA >= '01/12/2026' "
-                  "AND SUBSTRING(V.IDCOMPROBANTE,1,4) = '0001' AND C.NOMBRE LIKE '%PEREZ%' ";
+    QString sql =
+        "SELECT TOP 100 V.TC, V.IDCOMPROBANTE, ISNULL(V.IMPORTE,0) AS IMPORTE, CONVERT(varchar(10), V.FECHA, 103) AS F, "
+        "LTRIM(RTRIM(C.NOMBRE)) + ' (' + C.CUENTA + ')' AS CLIENTE FROM dbo.V_MV_CPTE V with(nolock) "
+        "INNER JOIN MA_CUENTAS C (nolock) ON V.CUENTA = C.CODIGO WHERE V.TC = '  OT' AND V.FECHA >= '01/12/2026' "
+        "AND SUBSTRING(V.IDCOMPROBANTE,1,4) = '0001' AND C.NOMBRE LIKE '%PEREZ%' ";
     for (int i = 0; i < 8; ++i) sql += QStringLiteral("AND V.CAMPO%1 <> 'valor %1' ").arg(i);
     sql += "ORDER BY V.FECHA DESC";
     QElapsedTimer t;
@@ -188,7 +185,7 @@ TEST(AdaptarSQL, EsRapido) {
     std::printf("AdaptarSQL: %lld characters in %.1f us\n", (long long)sql.size(), microsegundos);
     EXPECT_GT(largo, 0);
 #if defined(__SANITIZE_ADDRESS__)
-    const double limite = 50000.0;   // the sanitizers slow every allocation down
+    const double limite = 50000.0;  // the sanitizers slow every allocation down
 #else
     const double limite = 1000.0;
 #endif
@@ -201,7 +198,10 @@ TEST(AdaptarSQL, EsRapido) {
 // refuses '' as a date; literals and other comparisons stay as written.
 TEST(AdaptarSQLPostgres, DistintoDeVacioComparaElTexto) {
     using lumbra::Motor;
-    const struct { const char* entrada; const char* salida; } casos[] = {
+    const struct {
+        const char* entrada;
+        const char* salida;
+    } casos[] = {
         {"SELECT * FROM V Where OT_TC='OT' AND  Factura_Fecha<>'' ",
          "SELECT * FROM V Where OT_TC='OT' AND  CAST(Factura_Fecha AS bpchar) <>'' "},
         {"select a from t where t.F != ''", "select a from t where CAST(t.F AS bpchar) != ''"},

@@ -5,8 +5,8 @@
 #include "library/datos/Dialecto.h"
 #include "tests/library/datos/ayuda.h"
 
-#include <QSqlError>
 #include <gtest/gtest.h>
+#include <QSqlError>
 
 using namespace lumbra;
 
@@ -15,18 +15,18 @@ namespace {
 struct CasoDialecto {
     Motor motor;
     const char* parametro;
-    const char* nombre;          // Identificador("Tabla")
-    const char* nombreCitado;    // Identificador("[NUMERO ASIENTO]")
+    const char* nombre;        // Identificador("Tabla")
+    const char* nombreCitado;  // Identificador("[NUMERO ASIENTO]")
     const char* colacionTexto;
     const char* colacionCodigo;
-    const char* vista;           // CrearVista("V", "SELECT 1")
+    const char* vista;  // CrearVista("V", "SELECT 1")
     const char* comenzar;
     const char* confirmar;
     const char* deshacer;
     const char* deshacerFallido;
-    const char* aislamiento;     // FijarAislamiento("SERIALIZABLE")
-    const char* insertar;        // InsertarDevolviendoFila("T", "A,B", "?,?")
-    const char* insertarVacio;   // InsertarDevolviendoFila("T", "", "")
+    const char* aislamiento;    // FijarAislamiento("SERIALIZABLE")
+    const char* insertar;       // InsertarDevolviendoFila("T", "A,B", "?,?")
+    const char* insertarVacio;  // InsertarDevolviendoFila("T", "", "")
 };
 
 const CasoDialecto kCasos[] = {
@@ -61,7 +61,9 @@ TEST(Dialecto, SentenciasDeCadaMotor) {
         EXPECT_EQ(d.DeshacerTransaccion(), L(c.deshacer)) << m;
         EXPECT_EQ(d.DeshacerTrasConfirmarFallido(), L(c.deshacerFallido)) << m;
         EXPECT_EQ(d.FijarAislamiento(QStringLiteral("SERIALIZABLE")), L(c.aislamiento)) << m;
-        EXPECT_EQ(d.InsertarDevolviendoFila(QStringLiteral("T"), QStringLiteral("A,B"), QStringLiteral("?,?")), L(c.insertar)) << m;
+        EXPECT_EQ(d.InsertarDevolviendoFila(QStringLiteral("T"), QStringLiteral("A,B"), QStringLiteral("?,?")),
+                  L(c.insertar))
+            << m;
         EXPECT_EQ(d.InsertarDevolviendoFila(QStringLiteral("T"), QString(), QString()), L(c.insertarVacio)) << m;
     }
 }
@@ -72,7 +74,7 @@ TEST(Dialecto, SQLServerRecibeElTextoTalCualYEnUnLote) {
     EXPECT_EQ(d.Adaptar(sql), sql);
     EXPECT_TRUE(d.ScriptEnUnLote());
     EXPECT_EQ(d.CambiarBase(QStringLiteral(" EMP]RESA ")), QStringLiteral("USE [EMP]]RESA]"));
-    EXPECT_EQ(&DialectoDe(Motor::Ninguno), &d);   // no engine: the text goes through unchanged
+    EXPECT_EQ(&DialectoDe(Motor::Ninguno), &d);  // no engine: the text goes through unchanged
     for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
         EXPECT_FALSE(DialectoDe(m).ScriptEnUnLote());
         EXPECT_TRUE(DialectoDe(m).CambiarBase(QStringLiteral("OTRA")).isEmpty());

@@ -40,8 +40,9 @@ TEST_P(Interrupcion, UnaSentenciaLargaTerminaConError) {
             RecordsetPtr rs = c.AbrirRecordset(
                 motor == Motor::PostgreSQL
                     ? QStringLiteral("SELECT COUNT(*) AS N FROM generate_series(1, 2000000000) AS s")
-                    : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
-                                     "SELECT COUNT(*) AS N FROM c"));
+                    : QStringLiteral(
+                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
+                          "SELECT COUNT(*) AS N FROM c"));
             if (rs && !rs->Eof()) rs->ValorCampo(0);
         } catch (const ErrorLibreria& e) {
             fallo = true;

@@ -42,10 +42,20 @@ TEST(TextoSQL, NumeroSinExponenteNiCerosDeMas) {
         const char* texto;
     };
     const Caso casos[] = {
-        {0, "0"},          {-0.0, "0"},         {12, "12"},     {-12.5, "-12.5"},    {0.1, "0.1"},
-        {1e20, "100000000000000000000"},         {1.25e-7, "0.000000125"},          {123.2500, "123.25"},
-        {123.45, "123.45"},   {0.1 + 0.2, "0.3"},  {-1234567.8901, "-1234567.8901"},  {4503599627370497.0, "4503599627370500"},
-        {std::numeric_limits<double>::quiet_NaN(), "0"}, {std::numeric_limits<double>::infinity(), "0"},
+        {0, "0"},
+        {-0.0, "0"},
+        {12, "12"},
+        {-12.5, "-12.5"},
+        {0.1, "0.1"},
+        {1e20, "100000000000000000000"},
+        {1.25e-7, "0.000000125"},
+        {123.2500, "123.25"},
+        {123.45, "123.45"},
+        {0.1 + 0.2, "0.3"},
+        {-1234567.8901, "-1234567.8901"},
+        {4503599627370497.0, "4503599627370500"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::infinity(), "0"},
     };
     for (const Caso& c : casos) EXPECT_EQ(NumeroSQL(c.valor), QString::fromLatin1(c.texto)) << c.valor;
 }
@@ -60,7 +70,7 @@ protected:
 
 TEST_P(TextoSQLMotor, ElMotorLeeElMismoValor) {
     for (const CasoTexto& c : kTextos) {
-        if (!*c.valor) continue;   // an empty text is Null on some engines
+        if (!*c.valor) continue;  // an empty text is Null on some engines
         const QString v = QString::fromUtf8(c.valor);
         RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT ") + LiteralSQL(v) + QStringLiteral(" AS V"));
         ASSERT_TRUE(rs && !rs->Eof()) << c.valor;
@@ -68,6 +78,7 @@ TEST_P(TextoSQLMotor, ElMotorLeeElMismoValor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, TextoSQLMotor, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, TextoSQLMotor, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include "tests/library/datos/ayuda.h"
 #include "tests/support/soporte.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QVariant>
-#include <gtest/gtest.h>
 
 using namespace lumbra;
 
@@ -24,20 +24,25 @@ TEST_P(Velocidad, RecordsetCercaDeLaConsultaDesnuda) {
     const bool pg = GetParam() == Motor::PostgreSQL;
     const QString t = pg ? "bpchar COLLATE sstexto" : "TEXT COLLATE SSTEXTO";
     const QString c = pg ? "bpchar COLLATE sscodigo" : "TEXT COLLATE SSCODIGO";
-    ASSERT_TRUE(datos.Ejecutar(QStringLiteral("CREATE TABLE OT (ID integer PRIMARY KEY, TC %2, NUMERO %2, NOMBRE %1, IMPORTE numeric(19,4), ESTADO integer)").arg(t, c)));
+    ASSERT_TRUE(datos.Ejecutar(
+        QStringLiteral(
+            "CREATE TABLE OT (ID integer PRIMARY KEY, TC %2, NUMERO %2, NOMBRE %1, IMPORTE numeric(19,4), ESTADO integer)")
+            .arg(t, c)));
     const int filas = 100000;
     {
         QSqlDatabase db = datos.BaseQt();
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(pg ? "INSERT INTO OT SELECT g, '  OT', lpad(g::text, 8, '0'), 'Cliente ' || g, g * 1.5, g % 7 FROM generate_series(1, 100000) g"
-                              : "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 100000) "
-                                "INSERT INTO OT SELECT n, '  OT', substr('0000000' || n, -8), 'Cliente ' || n, n * 1.5, n % 7 FROM g"));
+        ASSERT_TRUE(q.exec(
+            pg ? "INSERT INTO OT SELECT g, '  OT', lpad(g::text, 8, '0'), 'Cliente ' || g, g * 1.5, g % 7 FROM generate_series(1, 100000) g"
+               : "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 100000) "
+                 "INSERT INTO OT SELECT n, '  OT', substr('0000000' || n, -8), 'Cliente ' || n, n * 1.5, n % 7 FROM g"));
     }
     {
         auto c = datos.AbrirRecordset("SELECT COUNT(*) AS N FROM OT");
         ASSERT_EQ(c->Fields("N").Value().toLongLong(), filas);
     }
-    const QString sql = "SELECT ID, TC, NUMERO, NOMBRE, IMPORTE, ESTADO FROM OT with(nolock) WHERE TC = 'OT' ORDER BY ID";
+    const QString sql =
+        "SELECT ID, TC, NUMERO, NOMBRE, IMPORTE, ESTADO FROM OT with(nolock) WHERE TC = 'OT' ORDER BY ID";
     const QString ejecutado = datos.AdaptarSQL(sql);
 
     // PostgreSQL recordsets take the whole result at once (several stay open
@@ -59,7 +64,8 @@ TEST_P(Velocidad, RecordsetCercaDeLaConsultaDesnuda) {
         double suma = 0;
         long n = 0;
         while (!rs->Eof()) {
-            suma += rs->Fields("IMPORTE").Value().toDouble() + rs->Fields("ID").Value().toLongLong() + rs->Fields("Estado").Value().toInt();
+            suma += rs->Fields("IMPORTE").Value().toDouble() + rs->Fields("ID").Value().toLongLong() +
+                    rs->Fields("Estado").Value().toInt();
             n += rs->Fields("TC").Value().toString().size() + rs->Fields("numero").Value().toString().size() +
                  rs->Fields("NOMBRE").Value().toString().size();
             rs->MoveNext();

@@ -5,12 +5,12 @@
 #include "tests/library/datos/ayuda.h"
 #include "tests/support/soporte.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <gtest/gtest.h>
 
 using namespace lumbra;
 
@@ -29,11 +29,14 @@ protected:
                               : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
         const QString fecha = pg ? QStringLiteral("timestamp") : QStringLiteral("DATETIME");
         const QString binario = pg ? QStringLiteral("bytea") : QStringLiteral("BLOB");
-        ASSERT_TRUE(datos.Ejecutar(QStringLiteral("CREATE TABLE CLIENTES (ID %1, TC %2, NOMBRE %3, IMPORTE numeric(19,4), FECHA %4, "
-                                                  "DATOS %5)")
-                                       .arg(id, c, t, fecha, binario)))
+        ASSERT_TRUE(datos.Ejecutar(
+            QStringLiteral("CREATE TABLE CLIENTES (ID %1, TC %2, NOMBRE %3, IMPORTE numeric(19,4), FECHA %4, "
+                           "DATOS %5)")
+                .arg(id, c, t, fecha, binario)))
             << Error();
-        ASSERT_TRUE(datos.Ejecutar(QStringLiteral("CREATE TABLE CLAVES (CLAVE %1 NOT NULL PRIMARY KEY, VALOR %1)").arg(t))) << Error();
+        ASSERT_TRUE(
+            datos.Ejecutar(QStringLiteral("CREATE TABLE CLAVES (CLAVE %1 NOT NULL PRIMARY KEY, VALOR %1)").arg(t)))
+            << Error();
     }
     std::string Error() { return datos.ConexionActiva().Errors().value(0).Descripcion.toStdString(); }
     long NumeroError() { return datos.ConexionActiva().Errors().value(0).Numero; }
@@ -45,7 +48,9 @@ protected:
 };
 
 TEST_P(DatosTest, LeeCamposPorNombreSinCasoConNulos) {
-    ASSERT_TRUE(datos.Ejecutar("INSERT INTO CLIENTES (TC, NOMBRE, IMPORTE, FECHA) VALUES ('  OT', 'Juan ', 12.5, '01/12/2026')")) << Error();
+    ASSERT_TRUE(datos.Ejecutar(
+        "INSERT INTO CLIENTES (TC, NOMBRE, IMPORTE, FECHA) VALUES ('  OT', 'Juan ', 12.5, '01/12/2026')"))
+        << Error();
     ASSERT_TRUE(datos.Ejecutar("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('FC', NULL)")) << Error();
     auto rs = datos.AbrirRecordset("SELECT * FROM CLIENTES with(nolock) WHERE TC = 'ot' AND nombre = 'JUAN'");
     ASSERT_FALSE(rs->Eof());
@@ -71,20 +76,26 @@ TEST_P(DatosTest, LeeCamposPorNombreSinCasoConNulos) {
 
 TEST_P(DatosTest, RecordCountEsExactoEnCualquierPunto) {
     for (int i = 0; i < 7; ++i)
-        ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'n%1')").arg(i))) << Error();
+        ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'n%1')").arg(i)))
+            << Error();
     auto rs = datos.AbrirRecordset("SELECT TOP 5 NOMBRE FROM CLIENTES ORDER BY NOMBRE");
     rs->MoveNext();
     EXPECT_EQ(rs->RecordCount(), 5);
-    EXPECT_EQ(rs->Fields("NOMBRE").Value().toString(), "n1");   // the position is kept
-    long n = 1;   // rows read so far
-    while (!rs->Eof()) { rs->MoveNext(); if (!rs->Eof()) ++n; }
+    EXPECT_EQ(rs->Fields("NOMBRE").Value().toString(), "n1");  // the position is kept
+    long n = 1;                                                // rows read so far
+    while (!rs->Eof()) {
+        rs->MoveNext();
+        if (!rs->Eof()) ++n;
+    }
     EXPECT_EQ(n, 4);
     EXPECT_EQ(rs->RecordCount(), 5);
 }
 
 TEST_P(DatosTest, VariosRecordsetsAbiertosALaVez) {
     for (int i = 0; i < 300; ++i)
-        ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE, IMPORTE) VALUES ('OT', 'n%1', %1)").arg(i))) << Error();
+        ASSERT_TRUE(datos.Ejecutar(
+            QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE, IMPORTE) VALUES ('OT', 'n%1', %1)").arg(i)))
+            << Error();
     auto a = datos.AbrirRecordset("SELECT ID, IMPORTE FROM CLIENTES ORDER BY ID");
     auto b = datos.AbrirRecordset("SELECT ID, IMPORTE FROM CLIENTES ORDER BY ID DESC");
     long filas = 0;
@@ -93,7 +104,8 @@ TEST_P(DatosTest, VariosRecordsetsAbiertosALaVez) {
         ASSERT_FALSE(b->Eof());
         EXPECT_EQ(a->Fields("IMPORTE").Value().toLongLong() + b->Fields("IMPORTE").Value().toLongLong(), 299);
         if (filas % 100 == 0) {
-            auto c = datos.AbrirRecordset(QStringLiteral("SELECT NOMBRE FROM CLIENTES WHERE ID = %1").arg(a->Fields("ID").Value().toLongLong()));
+            auto c = datos.AbrirRecordset(
+                QStringLiteral("SELECT NOMBRE FROM CLIENTES WHERE ID = %1").arg(a->Fields("ID").Value().toLongLong()));
             EXPECT_FALSE(c->Eof());
             EXPECT_TRUE(datos.Ejecutar("UPDATE CLAVES SET VALOR = 'x' WHERE CLAVE = 'nada'")) << Error();
         }
@@ -114,7 +126,7 @@ TEST_P(DatosTest, AddNewYUpdateConValoresLigados) {
     rs->Fields("FECHA").SetValue(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
     rs->Fields("DATOS").SetValue(QByteArray("\x00\x01\xff", 3));
     rs->Update();
-    const long long id = rs->Fields("ID").Value().toLongLong();   // the identity of the new row
+    const long long id = rs->Fields("ID").Value().toLongLong();  // the identity of the new row
     EXPECT_GT(id, 0);
     EXPECT_EQ(datos.UltimoIdentity(), id);
     datos.CerrarRecordset(rs);
@@ -145,12 +157,14 @@ TEST_P(DatosTest, RecordsetDeLecturaNoSeEdita) {
 
 TEST_P(DatosTest, ScriptEnUnaTransaccionPropia) {
     // two statements, the second fails: Ejecutar rolls back what it opened
-    EXPECT_FALSE(datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('a', '1')\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('A', '2')"));
+    EXPECT_FALSE(datos.Ejecutar(
+        "INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('a', '1')\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('A', '2')"));
     EXPECT_EQ(NumeroError(), 2627);
     EXPECT_EQ(Contar("CLAVES"), 0);
     // CR LF and ";" separate statements too; a multi-line statement stays whole
-    EXPECT_TRUE(datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR)\r\nVALUES ('a', '1');\r\nUPDATE CLAVES\r\nSET VALOR = 'x;y'\r\nWHERE CLAVE = 'A'\r\n"
-                               "INSERT INTO CLAVES (CLAVE, VALOR)\r\nSELECT 'b', VALOR FROM CLAVES WHERE CLAVE = 'a'"))
+    EXPECT_TRUE(datos.Ejecutar(
+        "INSERT INTO CLAVES (CLAVE, VALOR)\r\nVALUES ('a', '1');\r\nUPDATE CLAVES\r\nSET VALOR = 'x;y'\r\nWHERE CLAVE = 'A'\r\n"
+        "INSERT INTO CLAVES (CLAVE, VALOR)\r\nSELECT 'b', VALOR FROM CLAVES WHERE CLAVE = 'a'"))
         << Error();
     EXPECT_EQ(Contar("CLAVES"), 2);
     EXPECT_EQ(datos.BuscarValor("CLAVES", "B", "VALOR", "CLAVE"), "x;y");
@@ -159,13 +173,15 @@ TEST_P(DatosTest, ScriptEnUnaTransaccionPropia) {
 TEST_P(DatosTest, ScriptConBeginTransactionDelLlamador) {
     // the script form of the transaction-script runner: BEGIN in the script,
     // COMMIT/ROLLBACK run afterwards as separate texts
-    const QString bien = "BEGIN TRANSACTION \r\r\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('a', '1')\r\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('b', '2')\r";
+    const QString bien =
+        "BEGIN TRANSACTION \r\r\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('a', '1')\r\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('b', '2')\r";
     EXPECT_TRUE(datos.Ejecutar(bien)) << Error();
     EXPECT_TRUE(datos.ConexionActiva().Errors().isEmpty());
     EXPECT_TRUE(datos.Ejecutar("COMMIT TRANSACTION")) << Error();
     EXPECT_EQ(Contar("CLAVES"), 2);
 
-    const QString mal = "BEGIN TRANSACTION \r\r\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('c', '3')\r\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('A', '2')\r";
+    const QString mal =
+        "BEGIN TRANSACTION \r\r\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('c', '3')\r\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('A', '2')\r";
     EXPECT_FALSE(datos.Ejecutar(mal));
     ASSERT_FALSE(datos.ConexionActiva().Errors().isEmpty());
     EXPECT_EQ(NumeroError(), 2627);
@@ -183,8 +199,9 @@ TEST_P(DatosTest, TransaccionesDeLaConexion) {
     Conexion& c = datos.ConexionActiva();
     c.BeginTrans();
     EXPECT_TRUE(datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('a', '1')"));
-    c.BeginTrans();   // nested: one real transaction
-    EXPECT_TRUE(datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('b', '1')\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('c', '1')"));
+    c.BeginTrans();  // nested: one real transaction
+    EXPECT_TRUE(datos.Ejecutar(
+        "INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('b', '1')\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('c', '1')"));
     c.CommitTrans();
     c.RollbackTrans();
     EXPECT_TRUE(c.Errors().isEmpty());
@@ -193,7 +210,8 @@ TEST_P(DatosTest, TransaccionesDeLaConexion) {
     c.BeginTrans();
     EXPECT_TRUE(datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('a', '1')"));
     // a failing statement inside the caller's transaction leaves it to the caller
-    EXPECT_FALSE(datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('x', '1')\rINSERT INTO NO_EXISTE VALUES (1)"));
+    EXPECT_FALSE(
+        datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('x', '1')\rINSERT INTO NO_EXISTE VALUES (1)"));
     EXPECT_EQ(NumeroError(), 208);
     c.RollbackTrans();
     EXPECT_EQ(Contar("CLAVES"), 0);
@@ -209,7 +227,7 @@ TEST_P(DatosTest, TransaccionesDeLaConexion) {
     EXPECT_EQ(c.IsolationLevel(), 256);
     c.SetDefaultDatabase("KV_ESTADISTICAS");
     EXPECT_EQ(c.DefaultDatabase(), "KV_ESTADISTICAS");
-    EXPECT_TRUE(datos.Ejecutar("SELECT 1"));   // the connection still works
+    EXPECT_TRUE(datos.Ejecutar("SELECT 1"));  // the connection still works
 }
 
 TEST_P(DatosTest, ErroresConNumeroNativoDeSQLServer) {
@@ -230,16 +248,20 @@ TEST_P(DatosTest, ErroresConNumeroNativoDeSQLServer) {
 }
 
 TEST_P(DatosTest, BuscarValorYLocalizarLiganElValor) {
-    ASSERT_TRUE(datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('O''Hara', 'irlanda')\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('x', NULL)")) << Error();
-    ASSERT_TRUE(datos.Ejecutar("INSERT INTO CLIENTES (TC, NOMBRE, IMPORTE, FECHA) VALUES ('  OT', 'Juan', 1.5, '02/03/2026')")) << Error();
+    ASSERT_TRUE(datos.Ejecutar(
+        "INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('O''Hara', 'irlanda')\rINSERT INTO CLAVES (CLAVE, VALOR) VALUES ('x', NULL)"))
+        << Error();
+    ASSERT_TRUE(
+        datos.Ejecutar("INSERT INTO CLIENTES (TC, NOMBRE, IMPORTE, FECHA) VALUES ('  OT', 'Juan', 1.5, '02/03/2026')"))
+        << Error();
     EXPECT_EQ(datos.BuscarValor("CLAVES", "o'hara ", "VALOR", "CLAVE", 8, QString(), true, false), "irlanda");
     EXPECT_EQ(datos.BuscarValor("CLAVES", "' OR '1'='1", "VALOR", "CLAVE"), "");
-    EXPECT_EQ(datos.BuscarValor("CLAVES", "x", "VALOR", "CLAVE"), "");           // Null reads as ""
+    EXPECT_EQ(datos.BuscarValor("CLAVES", "x", "VALOR", "CLAVE"), "");  // Null reads as ""
     EXPECT_EQ(datos.BuscarValor("CLAVES", "", "VALOR", "CLAVE", 8, "CLAVE LIKE 'o%'"), "irlanda");
-    EXPECT_EQ(datos.BuscarValor("CLIENTES", "OT", "NOMBRE", "TC"), "Juan");        // code column, bare code
+    EXPECT_EQ(datos.BuscarValor("CLIENTES", "OT", "NOMBRE", "TC"), "Juan");  // code column, bare code
     EXPECT_EQ(datos.BuscarValor("CLIENTES", "OT", "FECHA", "TC"), "02/03/2026");
-    EXPECT_EQ(datos.BuscarValor("CLIENTES", "OT", "IMPORTE", "TC"), "1,5");   // regional text
-    EXPECT_EQ(datos.BuscarValor("CLIENTES", "1 OR 1=1", "NOMBRE", "ID", 3), "");   // not a number: nothing found
+    EXPECT_EQ(datos.BuscarValor("CLIENTES", "OT", "IMPORTE", "TC"), "1,5");       // regional text
+    EXPECT_EQ(datos.BuscarValor("CLIENTES", "1 OR 1=1", "NOMBRE", "ID", 3), "");  // not a number: nothing found
     EXPECT_TRUE(datos.LocalizarRegistro("CLAVES", "O'HARA", "CLAVE"));
     EXPECT_TRUE(datos.ExisteRegistro("CLAVES", "x", "CLAVE", 8));
     EXPECT_FALSE(datos.ExisteRegistro("CLAVES", "y", "CLAVE", 8));
@@ -308,9 +330,7 @@ TEST(ValorSQL, LiteralesSeguros) {
     EXPECT_THROW(d.ValorSQL("12abc", "@"), ErrorLibreria);
     try {
         d.ValorSQL("x", "@");
-    } catch (const ErrorLibreria& e) {
-        EXPECT_EQ(e.Numero, 13);
-    }
+    } catch (const ErrorLibreria& e) { EXPECT_EQ(e.Numero, 13); }
 }
 
 TEST(ReportarError, PasaPorElManejadorDelPrograma) {
@@ -335,7 +355,12 @@ TEST(ColacionSQLite, OrdenYCasoTrasUnTramoIgual) {
     clsDatos d;
     prueba::ConectarBaseVacia(d, Motor::SQLite);
     if (::testing::Test::HasFatalFailure()) return;
-    const struct { const char* a; const char* b; const char* colacion; int signo; } casos[] = {
+    const struct {
+        const char* a;
+        const char* b;
+        const char* colacion;
+        int signo;
+    } casos[] = {
         {"000100000001X", "000100000002X", "SSCODIGO", -1},
         {"000900000002x", "000900000002X", "SSCODIGO", 0},
         {"  OT", "ot", "SSCODIGO", 0},
@@ -352,9 +377,10 @@ TEST(ColacionSQLite, OrdenYCasoTrasUnTramoIgual) {
     };
     QSqlQuery q(d.BaseQt());
     for (const auto& c : casos) {
-        ASSERT_TRUE(q.prepare(QStringLiteral("SELECT CASE WHEN ? COLLATE %1 = ? THEN 0 WHEN ? COLLATE %1 < ? THEN -1 ELSE 1 END, "
-                                             "CASE WHEN ? COLLATE %1 = ? THEN 0 WHEN ? COLLATE %1 < ? THEN -1 ELSE 1 END")
-                                  .arg(QLatin1String(c.colacion))));
+        ASSERT_TRUE(q.prepare(
+            QStringLiteral("SELECT CASE WHEN ? COLLATE %1 = ? THEN 0 WHEN ? COLLATE %1 < ? THEN -1 ELSE 1 END, "
+                           "CASE WHEN ? COLLATE %1 = ? THEN 0 WHEN ? COLLATE %1 < ? THEN -1 ELSE 1 END")
+                .arg(QLatin1String(c.colacion))));
         const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
         for (const QString& v : {a, b, a, b, b, a, b, a}) q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << c.a << " " << c.b;
@@ -485,7 +511,8 @@ TEST(OcultarPassword, SoloDondeEsUnValor) {
         {"MyPwd=1", "", "MyPwd=1"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(OcultarPassword(QString::fromUtf8(c.texto), QString::fromUtf8(c.password)), QString::fromUtf8(c.esperado))
+        EXPECT_EQ(OcultarPassword(QString::fromUtf8(c.texto), QString::fromUtf8(c.password)),
+                  QString::fromUtf8(c.esperado))
             << c.texto;
 }
 
@@ -500,7 +527,7 @@ TEST(Traza, CadaSentenciaComoSeArmoYComoCorrio) {
     EXPECT_TRUE(d.Ejecutar("CREATE TABLE T (A TEXT)\r\nINSERT INTO T (A) VALUES ('Clave-De-Traza')"));
     auto rs = d.AbrirRecordset("SELECT TOP 1 A FROM T with(nolock)");
     qunsetenv("LUMBRA_SQL_TRACE");
-    d.Ejecutar("SELECT 2");   // not traced any more
+    d.Ejecutar("SELECT 2");  // not traced any more
     QFile f(traza);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lineas = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -1,8 +1,8 @@
 #include "library/grilla/GrillaFlex.h"
 
+#include <QBrush>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QBrush>
 
 #include <cstdio>
 #include <ctime>
@@ -18,17 +18,14 @@ void Eventos() { QCoreApplication::processEvents(); }
 // Text of a whole column below the fixed rows, for comparing orders.
 QStringList Columna(const GrillaFlex& g, int c) {
     QStringList r;
-    for (int f = g.FixedRows(); f < g.Rows(); ++f)
-        r << g.TextMatrix(f, c);
+    for (int f = g.FixedRows(); f < g.Rows(); ++f) r << g.TextMatrix(f, c);
     return r;
 }
 
 long ErrorDe(const std::function<void()>& f) {
     try {
         f();
-    } catch (const ErrorGrilla& e) {
-        return e.Numero;
-    }
+    } catch (const ErrorGrilla& e) { return e.Numero; }
     return 0;
 }
 
@@ -37,7 +34,10 @@ struct Contador {
     int n = 0;
     QList<QModelIndex> inicios;
     int count() const { return n; }
-    void clear() { n = 0; inicios.clear(); }
+    void clear() {
+        n = 0;
+        inicios.clear();
+    }
 };
 
 template <class Senal>
@@ -49,8 +49,7 @@ Contador* Contar(GrillaFlex& g, Senal senal) {
         if constexpr (sizeof...(args) > 0) {
             const auto tupla = std::forward_as_tuple(args...);
             using Primero = std::decay_t<std::tuple_element_t<0, std::decay_t<decltype(tupla)>>>;
-            if constexpr (std::is_same_v<Primero, QModelIndex>)
-                c->inicios << std::get<0>(tupla);
+            if constexpr (std::is_same_v<Primero, QModelIndex>) c->inicios << std::get<0>(tupla);
         }
     });
     return c;
@@ -76,12 +75,11 @@ TEST(GrillaFlex, FormaCreceYEncogeConservandoCeldas) {
     g.SetRows(4);
     g.SetCols(3);
     for (int f = 0; f < 4; ++f)
-        for (int c = 0; c < 3; ++c)
-            g.SetTextMatrix(f, c, QStringLiteral("%1,%2").arg(f).arg(c));
+        for (int c = 0; c < 3; ++c) g.SetTextMatrix(f, c, QStringLiteral("%1,%2").arg(f).arg(c));
     g.SetColorFondo(2, 1, colores::Amarillo);
     g.SetNegrita(3, 2, true);
 
-    g.SetCols(5);   // a wider row keeps its cells and looks in place
+    g.SetCols(5);  // a wider row keeps its cells and looks in place
     EXPECT_EQ(g.TextMatrix(2, 1), "2,1");
     EXPECT_EQ(g.TextMatrix(3, 2), "3,2");
     EXPECT_EQ(g.TextMatrix(3, 4), "");
@@ -93,7 +91,7 @@ TEST(GrillaFlex, FormaCreceYEncogeConservandoCeldas) {
     EXPECT_EQ(g.TextMatrix(3, 1), "3,1");
     EXPECT_EQ(ErrorDe([&] { g.TextMatrix(0, 2); }), 30010);
 
-    g.SetRows(2);   // the last rows go; growing again gives empty rows
+    g.SetRows(2);  // the last rows go; growing again gives empty rows
     g.SetRows(4);
     EXPECT_EQ(g.TextMatrix(1, 1), "1,1");
     EXPECT_EQ(g.TextMatrix(3, 1), "");
@@ -142,7 +140,7 @@ TEST(GrillaFlex, AspectoDeLaCeldaActualYDeCualquierCelda) {
 
     g.SetRow(5);
     g.SetCol(7);
-    g.SetCellBackColor(0);                 // black, as a last state without colour
+    g.SetCellBackColor(0);  // black, as a last state without colour
     g.SetCellForeColor(colores::Blanco);
     g.SetCellFontBold(true);
     EXPECT_EQ(g.ColorFondo(5, 7), 0u);
@@ -215,9 +213,9 @@ TEST(GrillaFlex, OrdenaLasFilasSeleccionadasConSuAspecto) {
     g.SetTextMatrix(0, 0, "Encabezado");
     for (int i = 0; i < textos.size(); ++i) {
         g.SetTextMatrix(i + 1, 0, textos[i]);
-        g.SetTextMatrix(i + 1, 1, QString::number(i));   // original position
+        g.SetTextMatrix(i + 1, 1, QString::number(i));  // original position
     }
-    g.SetColorFondo(2, 1, colores::Amarillo);   // the row of "B"
+    g.SetColorFondo(2, 1, colores::Amarillo);  // the row of "B"
     g.SetNegrita(2, 0, true);
 
     // A header click selects the column from row 1 to the last row.
@@ -261,9 +259,8 @@ TEST(GrillaFlex, OrdenaSoloElRangoDeFilasElegido) {
     g.SetCols(1);
     g.SetRows(6);
     const QStringList t = {"e", "d", "c", "b", "a"};
-    for (int i = 0; i < 5; ++i)
-        g.SetTextMatrix(i + 1, 0, t[i]);
-    g.SetRow(4);      // rows 2..4, given from the bottom
+    for (int i = 0; i < 5; ++i) g.SetTextMatrix(i + 1, 0, t[i]);
+    g.SetRow(4);  // rows 2..4, given from the bottom
     g.SetCol(0);
     g.SetRowSel(2);
     g.SetSort(flexSortStringAscending);
@@ -298,9 +295,8 @@ TEST(GrillaFlex, CeldasCombinadas) {
     GrillaFlex g;
     g.SetRows(3);
     g.SetCols(5);
-    for (int c = 0; c < 5; ++c)
-        g.SetTextMatrix(0, c, c < 3 ? "Fecha" : "Importe");
-    EXPECT_EQ(g.CeldasCombinadasFila(0, 0), 1);   // merging off
+    for (int c = 0; c < 5; ++c) g.SetTextMatrix(0, c, c < 3 ? "Fecha" : "Importe");
+    EXPECT_EQ(g.CeldasCombinadasFila(0, 0), 1);  // merging off
     g.SetMergeCells(flexMergeFree);
     g.SetMergeRow(0, true);
     EXPECT_EQ(g.CeldasCombinadasFila(0, 0), 3);
@@ -327,7 +323,7 @@ TEST(GrillaFlex, ModeloMuestraLaFilaFijaComoEncabezado) {
     EXPECT_EQ(g.columnCount(), 3);
     EXPECT_EQ(g.headerData(1, Qt::Horizontal).toString(), "IdComprobante");
     EXPECT_EQ(g.headerData(2, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 255, 192));
-    EXPECT_EQ(g.data(g.index(1, 1)).toString(), "000100000025A");   // grid row 2
+    EXPECT_EQ(g.data(g.index(1, 1)).toString(), "000100000025A");  // grid row 2
     EXPECT_EQ(g.FilaDeModelo(1), 2);
     const QModelIndex total = g.index(2, 0);
     EXPECT_EQ(g.data(total, Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 0));
@@ -355,8 +351,7 @@ TEST(GrillaFlex, ConRedibujoLosCambiosLleganUnaVezPorVuelta) {
     for (int i = 0; i < 1000; ++i) {
         g.SetRows(g.Rows() + 1);
         const int f = g.Rows() - 1;
-        for (int c = 0; c < 5; ++c)
-            g.SetTextMatrix(f, c, QString::number(i * c));
+        for (int c = 0; c < 5; ++c) g.SetTextMatrix(f, c, QString::number(i * c));
         g.SetRow(f);
         g.SetCol(1);
         g.SetCellFontBold(true);
@@ -395,11 +390,10 @@ TEST(GrillaFlex, SinRedibujoNoAvisaNadaHastaElFinal) {
     g.SetRedraw(false);
     g.SetCols(4);
     g.SetRows(500);
-    for (int f = 1; f < 500; ++f)
-        g.SetTextMatrix(f, 1, "x");
+    for (int f = 1; f < 500; ++f) g.SetTextMatrix(f, 1, "x");
     g.SetColWidth(2, 0);
     Eventos();
-    EXPECT_EQ(g.rowCount(), 1);      // the views still see the old shape
+    EXPECT_EQ(g.rowCount(), 1);  // the views still see the old shape
     EXPECT_EQ(g.columnCount(), 2);
     EXPECT_EQ(datos.count() + altas.count() + reinicios.count() + formato.count(), 0);
 
@@ -418,7 +412,7 @@ TEST(GrillaFlex, SinRedibujoNoAvisaNadaHastaElFinal) {
 qint64 MsProcesador() { return qint64(std::clock()) * 1000 / CLOCKS_PER_SEC; }
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr qint64 kFactorLimite = 30;   // instrumented or unoptimised build: only a sanity bound
+constexpr qint64 kFactorLimite = 30;  // instrumented or unoptimised build: only a sanity bound
 #else
 constexpr qint64 kFactorLimite = 1;
 #endif
@@ -429,8 +423,7 @@ TEST(GrillaFlex, CienMilFilasSeLlenanRapido) {
     const qint64 limite = 2000 * kFactorLimite;
     const int kFilas = 100000, kColumnas = 20;
     QStringList valores;
-    for (int i = 0; i < 97; ++i)
-        valores << QStringLiteral("valor %1").arg(i);
+    for (int i = 0; i < 97; ++i) valores << QStringLiteral("valor %1").arg(i);
 
     for (bool redibujo : {false, true}) {
         GrillaFlex g;
@@ -442,8 +435,7 @@ TEST(GrillaFlex, CienMilFilasSeLlenanRapido) {
         g.SetCols(kColumnas);
         for (int f = 1; f <= kFilas; ++f) {
             g.SetRows(f + 1);
-            for (int c = 0; c < kColumnas; ++c)
-                g.SetTextMatrix(f, c, valores[(f + c) % valores.size()]);
+            for (int c = 0; c < kColumnas; ++c) g.SetTextMatrix(f, c, valores[(f + c) % valores.size()]);
         }
         g.SetRedraw(true);
         Eventos();
@@ -465,14 +457,11 @@ TEST(GrillaFlex, CienMilFilasSeSombreanYOrdenanRapido) {
     g.SetCols(kColumnas);
     g.SetRows(kFilas + 1);
     for (int f = 1; f <= kFilas; ++f)
-        for (int c = 0; c < kColumnas; ++c)
-            g.SetTextMatrix(f, c, QString::number((f * 7919) % 100003));
+        for (int c = 0; c < kColumnas; ++c) g.SetTextMatrix(f, c, QString::number((f * 7919) % 100003));
     const qint64 cpu0 = MsProcesador();
     for (int f = 2; f <= kFilas; f += 2)
-        for (int c = 1; c <= kColumnas - 2; ++c)
-            g.SetColorFondo(f, c, colores::CaraBoton);
-    for (int f = 1; f <= kFilas; ++f)
-        g.SetColorFondo(f, kColumnas - 1, ColorVB(f % 12));
+        for (int c = 1; c <= kColumnas - 2; ++c) g.SetColorFondo(f, c, colores::CaraBoton);
+    for (int f = 1; f <= kFilas; ++f) g.SetColorFondo(f, kColumnas - 1, ColorVB(f % 12));
     g.SetRow(1);
     g.SetCol(3);
     g.SetRowSel(kFilas);
@@ -481,8 +470,7 @@ TEST(GrillaFlex, CienMilFilasSeSombreanYOrdenanRapido) {
     const qint64 ms = MsProcesador() - cpu0;
     EXPECT_LT(ms, limite) << ms << " ms";
     std::printf("100000 x 25: shading, state colours and sort: %lld ms processor\n", static_cast<long long>(ms));
-    for (int f = 2; f <= kFilas; ++f)
-        ASSERT_LE(QString::compare(g.TextMatrix(f - 1, 3), g.TextMatrix(f, 3)), 0) << f;
+    for (int f = 2; f <= kFilas; ++f) ASSERT_LE(QString::compare(g.TextMatrix(f - 1, 3), g.TextMatrix(f, 3)), 0) << f;
 }
 
 TEST(ColorVB, NumerosDeColorDeLaSuite) {

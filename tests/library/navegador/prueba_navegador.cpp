@@ -3,7 +3,7 @@
 #include "library/navegador/Navegador.h"
 #include "tests/support/soporte.h"
 
-#include "tests/support/esperar.h"
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <gtest/gtest.h>
+#include "tests/support/esperar.h"
 
 #include <functional>
 
@@ -74,7 +74,8 @@ protected:
 TEST_F(NavegadorTest, PaginaSeMuestraComoWindows1252AunqueSuCabeceraDigaOtraCosa) {
     // "página ñandú €" in Windows-1252 bytes, under a head that claims UTF-8.
     EscribirBytes(Ruta("p.htm"), QByteArray("<HTML><HEAD><META charset=\"utf-8\"></HEAD><BODY>p\xE1gina "
-                                            "\xF1" "and\xFA \x80</BODY></HTML>\r\n"));
+                                            "\xF1"
+                                            "and\xFA \x80</BODY></HTML>\r\n"));
     ASSERT_TRUE(Cargar(Ruta("p.htm")));
     EXPECT_TRUE(TextoDe(*nav).contains(QStringLiteral("página ñandú €")));
     EXPECT_EQ(nav->ArchivoActual(), QDir::cleanPath(Ruta("p.htm")));

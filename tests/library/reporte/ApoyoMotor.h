@@ -46,7 +46,7 @@ protected:
               QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
         QDir().mkpath(dir);
         lumbra::reporte::Reporte().Reiniciar();
-        lumbra::reporte::Reporte().Ruta.clear();   // the installed reports/ beside the executable
+        lumbra::reporte::Reporte().Ruta.clear();  // the installed reports/ beside the executable
         lumbra::reporte::MotorReporte::Instancia().CarpetasConfiguradas = nullptr;
         lumbra::clsDatos& d = lumbra::Datos();
         if (d.Conectado()) d.Desconectar();

@@ -20,7 +20,8 @@ protected:
         clsDatos& d = Datos();
         PrepararMotor(d);
         const QString fecha = GetParam() == lumbra::Motor::PostgreSQL ? "TIMESTAMP" : "DATETIME";
-        Sql("CREATE TABLE PEDIDOS (ID INT, CLIENTE VARCHAR(20), ESTADO VARCHAR(4), FOTO VARCHAR(200), FECHA " + fecha + ")");
+        Sql("CREATE TABLE PEDIDOS (ID INT, CLIENTE VARCHAR(20), ESTADO VARCHAR(4), FOTO VARCHAR(200), FECHA " + fecha +
+            ")");
         Sql("CREATE TABLE LINEAS (PEDIDO INT, [TEXTO LINEA] VARCHAR(50), IMPORTE DECIMAL(19,4))");
         QImage rojo(40, 40, QImage::Format_RGB32);
         rojo.fill(Qt::red);
@@ -52,8 +53,7 @@ TEST_P(Bandas, GruposSubreportesSupresionEImagenes) {
     Sql("INSERT INTO PEDIDOS VALUES (1, 'Ana', 'OK', '" + dir + "foto.png', '2026-03-05 00:00:00')");
     Sql("INSERT INTO PEDIDOS VALUES (2, 'Ana', 'X', '', '2026-03-06 00:00:00')");
     Sql("INSERT INTO PEDIDOS VALUES (3, 'Beto', 'OK', NULL, '2026-03-07 00:00:00')");
-    for (int i = 1; i <= 14; ++i)
-        Sql(QString("INSERT INTO LINEAS VALUES (1, 'Uno %1', %2)").arg(i).arg(i));
+    for (int i = 1; i <= 14; ++i) Sql(QString("INSERT INTO LINEAS VALUES (1, 'Uno %1', %2)").arg(i).arg(i));
     Sql("INSERT INTO LINEAS VALUES (2, 'Anulado', 5)");
     Sql("INSERT INTO LINEAS VALUES (3, 'Tres a', 1.5)");
     Sql("INSERT INTO LINEAS VALUES (3, 'Tres b', 2.25)");
@@ -104,7 +104,7 @@ TEST_P(Bandas, GruposSubreportesSupresionEImagenes) {
     EXPECT_TRUE(todo.contains("Uno 14 *"));
     EXPECT_TRUE(todo.contains("14 líneas, total 105"));
     EXPECT_TRUE(todo.contains("Fin de Ana"));
-    EXPECT_FALSE(todo.contains("Anulado"));     // the suppressed order, with its subreport
+    EXPECT_FALSE(todo.contains("Anulado"));  // the suppressed order, with its subreport
     EXPECT_FALSE(todo.contains("Pedido 2"));
     // The logo on every page and the order's own picture once.
     const QString imagenes = Salida("pdfimages", {"-list", pdf});
@@ -129,10 +129,10 @@ TEST_P(Bandas, RolloTanLargoComoSuContenidoYBandaMasAltaQueLaHoja) {
         return QString();
     };
     const QString tc = tamano(dir + "corto.pdf"), tl = tamano(largo);
-    EXPECT_NEAR(tc.section(' ', 0, 0).toDouble(), 226.77, 1.0) << tc.toStdString();    // 80 mm wide
+    EXPECT_NEAR(tc.section(' ', 0, 0).toDouble(), 226.77, 1.0) << tc.toStdString();  // 80 mm wide
     const double altoCorto = tc.section(' ', 2, 2).toDouble(), altoLargo = tl.section(' ', 2, 2).toDouble();
-    EXPECT_NEAR(altoCorto, 20 / 25.4 * 72, 1.0);                     // one row: the shortest roll page, 20 mm
-    EXPECT_NEAR(altoLargo, (3 + 8 + 30 * 4 + 3) / 25.4 * 72, 1.0);   // margins, header and 30 rows of 4 mm
+    EXPECT_NEAR(altoCorto, 20 / 25.4 * 72, 1.0);                    // one row: the shortest roll page, 20 mm
+    EXPECT_NEAR(altoLargo, (3 + 8 + 30 * 4 + 3) / 25.4 * 72, 1.0);  // margins, header and 30 rows of 4 mm
     EXPECT_EQ(Paginas(largo), 1);
     EXPECT_TRUE(Pagina(largo, 1).contains("Item 30"));
 

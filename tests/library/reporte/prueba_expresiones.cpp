@@ -48,7 +48,8 @@ TEST(Seleccion, TerminosAceptadosSeVuelvenCondicionConValoresLigados) {
          {QString("  OT"), QString("000100000001A"), qlonglong(0), QString("PC1|ana")}},
         // grouped form with lower-case operators, view names in any case
         {"({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '000100000001A' )",
-         "([V_MV_CPTE].[tc] = ? AND [V_MV_CPTE].[IDCOMPROBANTE] = ?)", {QString("OT"), QString("000100000001A")}},
+         "([V_MV_CPTE].[tc] = ? AND [V_MV_CPTE].[IDCOMPROBANTE] = ?)",
+         {QString("OT"), QString("000100000001A")}},
         // field names with blanks, numbers unquoted, stray blanks
         {"{MV_ASIENTOS.PERIODO} = '2021'  AND  {MV_ASIENTOS.MES_OPERATIVO} = 3 AND { MV_ASIENTOS . NUMERO ASIENTO } = 45",
          "([MV_ASIENTOS].[PERIODO] = ? AND [MV_ASIENTOS].[MES_OPERATIVO] = ? AND [MV_ASIENTOS].[NUMERO ASIENTO] = ?)",
@@ -159,12 +160,12 @@ TEST(Condiciones, ComparacionesDeTextoYNumero) {
     };
     // {V.A} = " d ", {V.N} = "1.234,50" (regional text), {@F} = "2", {V.NULO} = Null
     const std::vector<Caso> casos = {
-        {"{V.A} = 'D'", true},          // blanks and letter case ignored
+        {"{V.A} = 'D'", true},  // blanks and letter case ignored
         {"{V.A} <> 'D'", false},
         {"{V.A} = 'H' or {V.A} = 'd'", true},
         {"{V.A} = 'D' and {@F} = 3", false},
         {"{V.A} = 'D' AND {@F} = 2", true},
-        {"{V.N} > 1000", true},          // read as a number
+        {"{V.N} > 1000", true},  // read as a number
         {"{V.N} <= 1234.5", true},
         {"{V.NULO} = ''", true},
         {"{@F} >= 2 y {V.A} = 'D' o {V.A} = 'X'", true},
@@ -191,18 +192,25 @@ TEST(Definiciones, LoQueNoEsDefinicionSeRechazaNombrandoElArchivoYLaFalla) {
         {"<reporte version=\"1\"><datos><vista nombre=\"T\"/></datos></reporte>", "formato"},
         {"<reporte formato=\"lumbra\" version=\"2\"><datos><vista nombre=\"T\"/></datos></reporte>", "versión"},
         {"<reporte formato=\"lumbra\" version=\"1\"><banda tipo=\"detalle\" alto=\"5\"/></reporte>", "falta <datos>"},
-        {"<reporte formato=\"lumbra\" version=\"1\"><datos><vista nombre=\"T\"/></datos><guion>x</guion></reporte>", "<guion>"},
+        {"<reporte formato=\"lumbra\" version=\"1\"><datos><vista nombre=\"T\"/></datos><guion>x</guion></reporte>",
+         "<guion>"},
         {"<reporte formato=\"lumbra\" version=\"1\"><datos><vista nombre=\"T\"/></datos>"
-         "<banda tipo=\"detalle\" alto=\"5\"><texto x=\"0\" y=\"0\" ancho=\"9\" alto=\"5\" alto2=\"1\">a</texto></banda></reporte>", "alto2"},
+         "<banda tipo=\"detalle\" alto=\"5\"><texto x=\"0\" y=\"0\" ancho=\"9\" alto=\"5\" alto2=\"1\">a</texto></banda></reporte>",
+         "alto2"},
         {"<reporte formato=\"lumbra\" version=\"1\"><datos><vista nombre=\"T\"/></datos>"
-         "<banda tipo=\"detalle\" alto=\"5\"><texto x=\"0\" y=\"0\" ancho=\"9\" alto=\"5\">{OTRA.CAMPO}</texto></banda></reporte>", "OTRA"},
+         "<banda tipo=\"detalle\" alto=\"5\"><texto x=\"0\" y=\"0\" ancho=\"9\" alto=\"5\">{OTRA.CAMPO}</texto></banda></reporte>",
+         "OTRA"},
         {"<reporte formato=\"lumbra\" version=\"1\"><datos><vista nombre=\"T\"/></datos>"
-         "<banda tipo=\"detalle\" alto=\"5\"><texto x=\"0\" y=\"0\" ancho=\"9\" alto=\"5\">{#script}</texto></banda></reporte>", "{#script}"},
+         "<banda tipo=\"detalle\" alto=\"5\"><texto x=\"0\" y=\"0\" ancho=\"9\" alto=\"5\">{#script}</texto></banda></reporte>",
+         "{#script}"},
         {"<reporte formato=\"lumbra\" version=\"1\"><datos><vista nombre=\"T\"/></datos>"
-         "<banda tipo=\"detalle\" alto=\"5\"><imagen x=\"0\" y=\"0\" ancho=\"9\" alto=\"5\" archivo=\"../../etc/logo.png\"/></banda></reporte>", "junto a la definición"},
-        {"<reporte formato=\"lumbra\" version=\"1\"><datos><vista nombre=\"T; DROP\"/></datos></reporte>", "nombre de vista"},
+         "<banda tipo=\"detalle\" alto=\"5\"><imagen x=\"0\" y=\"0\" ancho=\"9\" alto=\"5\" archivo=\"../../etc/logo.png\"/></banda></reporte>",
+         "junto a la definición"},
+        {"<reporte formato=\"lumbra\" version=\"1\"><datos><vista nombre=\"T; DROP\"/></datos></reporte>",
+         "nombre de vista"},
         {"<reporte formato=\"lumbra\" version=\"1\"><datos><vista nombre=\"T\"/></datos>"
-         "<banda tipo=\"detalle\" alto=\"5\" suprimir-si=\"{T.A} ! 'x'\"/></reporte>", "comparación"},
+         "<banda tipo=\"detalle\" alto=\"5\" suprimir-si=\"{T.A} ! 'x'\"/></reporte>",
+         "comparación"},
     };
     for (const auto& [xml, falla] : casos) {
         try {

@@ -31,9 +31,10 @@ protected:
     }
     void Linea(int asiento, int secuencia, const QString& cuenta, const QString& dh, const QString& importe,
                const QString& detalle = "") {
-        Sql(QString("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, FECHA, "
-                    "MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, Detalle) VALUES ('NCPE','0001','00000123','X',%1,'%2','%3',%4,"
-                    "'15/03/2021',3,%5,2021,'%6')")
+        Sql(QString(
+                "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, FECHA, "
+                "MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, Detalle) VALUES ('NCPE','0001','00000123','X',%1,'%2','%3',%4,"
+                "'15/03/2021',3,%5,2021,'%6')")
                 .arg(secuencia)
                 .arg(cuenta, dh, importe)
                 .arg(asiento)
@@ -63,11 +64,11 @@ TEST_P(MotorPdf, AsientoEnPdfConTotalesFormulasYTextoSeleccionable) {
     Cuenta("4.1.01", "Ventas");
     Linea(45, 1, "1.1.01", "D", "1234.5", "Cobro de O'Brien");
     Linea(45, 2, "4.1.01", "H", "1234.5");
-    Linea(46, 1, "1.1.01", "D", "99");   // another entry: not selected
+    Linea(46, 1, "1.1.01", "D", "99");  // another entry: not selected
     Reporte().AsignarFormulas({"EMPRESA = 'Casa Vieja'", ""});
     const QString pdf = AArchivo("Asientos", SeleccionEntrada, TipoPdf, "asiento.pdf",
-                                 {QString("EMPRESA = 'O'Brien & Cía {MV_ASIENTOS.CUENTA}'"), QString("ENQUEMONEDA = '1'"),
-                                  std::nullopt, std::nullopt, std::nullopt});
+                                 {QString("EMPRESA = 'O'Brien & Cía {MV_ASIENTOS.CUENTA}'"),
+                                  QString("ENQUEMONEDA = '1'"), std::nullopt, std::nullopt, std::nullopt});
     ASSERT_TRUE(QFile::exists(pdf));
     const QString t = TextoPdf(pdf);
     // the formula of the print wins over the assigned one and prints as text
@@ -81,7 +82,7 @@ TEST_P(MotorPdf, AsientoEnPdfConTotalesFormulasYTextoSeleccionable) {
     EXPECT_TRUE(t.contains("15/03/2021"));
     EXPECT_TRUE(t.contains("Hoja 1 de 1"));
     EXPECT_FALSE(t.contains("99,00"));
-    EXPECT_EQ(t.count("1.234,50"), 4);    // debit, credit, two totals
+    EXPECT_EQ(t.count("1.234,50"), 4);  // debit, credit, two totals
     EXPECT_EQ(PaginasPdf(pdf), 1);
     // fonts embedded
     const QString fuentes = Salida("pdffonts", {pdf});
@@ -105,12 +106,13 @@ TEST_P(MotorPdf, MuchasLineasDanVariasHojasConSuCuenta) {
     EXPECT_TRUE(t.contains("Hoja 1 de " + QString::number(paginas)));
     EXPECT_TRUE(t.contains("Linea 1 "));
     EXPECT_TRUE(t.contains("Linea 130"));
-    EXPECT_TRUE(t.contains("650,00"));    // 65 debit lines of 10
+    EXPECT_TRUE(t.contains("650,00"));  // 65 debit lines of 10
 }
 
 TEST_P(MotorPdf, SinFilasUnaHojaConEncabezadoYPie) {
-    const QString pdf = AArchivo("Asientos", SeleccionEntrada, TipoPdf, "vacio.pdf",
-                                 {QString("EMPRESA = 'Casa Vieja'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    const QString pdf =
+        AArchivo("Asientos", SeleccionEntrada, TipoPdf, "vacio.pdf",
+                 {QString("EMPRESA = 'Casa Vieja'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_EQ(PaginasPdf(pdf), 1);
     const QString t = TextoPdf(pdf);
     EXPECT_TRUE(t.contains("Casa Vieja"));
@@ -123,9 +125,7 @@ TEST_P(MotorPdf, SeleccionFueraDeLaGramaticaNoImprimeNada) {
     try {
         AArchivo("Asientos", "{MV_ASIENTOS.TC} = 'NCPE' OR 1=1", TipoPdf, "nada.pdf");
         ADD_FAILURE();
-    } catch (const ErrorLibreria& e) {
-        EXPECT_TRUE(e.Descripcion.contains("1=1")) << e.Descripcion.toStdString();
-    }
+    } catch (const ErrorLibreria& e) { EXPECT_TRUE(e.Descripcion.contains("1=1")) << e.Descripcion.toStdString(); }
     EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
 }
 
@@ -153,7 +153,7 @@ TEST_P(MotorPdf, DefinicionFueraDeLasCarpetasSeRechaza) {
     otro.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 binary form", 20));
     otro.close();
     try {
-        AArchivo(dir + "FC-A.RPT", "", TipoPdf, "otro.pdf");   // letter case of the name differs
+        AArchivo(dir + "FC-A.RPT", "", TipoPdf, "otro.pdf");  // letter case of the name differs
         ADD_FAILURE();
     } catch (const ErrorLibreria& e) {
         EXPECT_TRUE(e.Descripcion.contains("no es una definición de reporte de Lumbra")) << e.Descripcion.toStdString();
@@ -184,30 +184,29 @@ TEST_P(MotorPdf, CadaTipoDeArchivoLlevaLosTextos) {
     try {
         AArchivo("Asientos", SeleccionEntrada, 99, "a.x");
         ADD_FAILURE();
-    } catch (const ErrorLibreria& e) {
-        EXPECT_TRUE(e.Descripcion.contains("99"));
-    }
+    } catch (const ErrorLibreria& e) { EXPECT_TRUE(e.Descripcion.contains("99")); }
 }
 
 TEST_P(MotorPdf, ReporteGuardadoSeVuelvePdfSinBaseNiDialogo) {
     Cuenta("1.1.01", "Caja");
     Linea(45, 1, "1.1.01", "D", "1234.5", "Guardado");
-    const QString rpt = AArchivo("Asientos", SeleccionEntrada, TipoReporteGuardado, "a.rpt",
-                                 {QString("EMPRESA = 'Casa Vieja'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    const QString rpt =
+        AArchivo("Asientos", SeleccionEntrada, TipoReporteGuardado, "a.rpt",
+                 {QString("EMPRESA = 'Casa Vieja'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     QFile f(rpt);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray guardado = f.readAll();
     EXPECT_TRUE(guardado.contains("reporte-guardado"));
     EXPECT_FALSE(guardado.contains("secreto"));
-    Datos().Desconectar();   // the saved report needs no database
+    Datos().Desconectar();  // the saved report needs no database
     MotorReporte::Instancia().ExportarGuardado(rpt, dir + "a.pdf", TipoPdf);
     const QString t = TextoPdf(dir + "a.pdf");
     EXPECT_TRUE(t.contains("Casa Vieja"));
     EXPECT_TRUE(t.contains("Guardado"));
     EXPECT_TRUE(t.contains("1.234,50"));
     EXPECT_TRUE(t.contains("Hoja 1 de 1"));
-    EXPECT_THROW(MotorReporte::Instancia().ExportarGuardado(QCoreApplication::applicationDirPath() + "/reports/Asientos.rpt",
-                                                            dir + "b.pdf", TipoPdf),
+    EXPECT_THROW(MotorReporte::Instancia().ExportarGuardado(
+                     QCoreApplication::applicationDirPath() + "/reports/Asientos.rpt", dir + "b.pdf", TipoPdf),
                  ErrorLibreria);
     EXPECT_FALSE(QFile::exists(dir + "b.pdf"));
 }

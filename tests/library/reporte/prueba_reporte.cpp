@@ -17,8 +17,8 @@ TEST(Reporte, GuardaLoPedidoYLasPropiedadesSiguen) {
     r.DriverImpresora("HP");
     r.NombreImpresora("HP");
     r.PuertoImpresora("LPT1");
-    r.Imprimir("x.rpt", {"+{T.ID}"}, "{T.A} = '1'", "DSN=x", {QString("F1"), std::nullopt, std::nullopt, QString("F4"), std::nullopt},
-               {"S1", "", ""});
+    r.Imprimir("x.rpt", {"+{T.ID}"}, "{T.A} = '1'", "DSN=x",
+               {QString("F1"), std::nullopt, std::nullopt, QString("F4"), std::nullopt}, {"S1", "", ""});
     r.Finalizar(30);
     r.Imprimir("y.rpt", {""}, "", "DSN=x");
     ASSERT_EQ(g.Impresiones.size(), 2u);
@@ -33,8 +33,9 @@ TEST(Reporte, GuardaLoPedidoYLasPropiedadesSiguen) {
     // The second print keeps the destination and printer of the first.
     EXPECT_EQ(g.Impresiones[1].Destino, r.DestinoImpresora);
     EXPECT_EQ(g.Impresiones[1].Impresora, "HP");
-    EXPECT_EQ(g.Llamadas, (QStringList{"AsignarFormulas", "DriverImpresora(HP)", "NombreImpresora(HP)", "PuertoImpresora(LPT1)",
-                                       "Imprimir(x.rpt)", "Finalizar(30)", "Imprimir(y.rpt)"}));
+    EXPECT_EQ(g.Llamadas,
+              (QStringList{"AsignarFormulas", "DriverImpresora(HP)", "NombreImpresora(HP)", "PuertoImpresora(LPT1)",
+                           "Imprimir(x.rpt)", "Finalizar(30)", "Imprimir(y.rpt)"}));
 }
 
 TEST(Reporte, UnMotorQueFallaLevantaElErrorYNoQuedaRegistrado) {

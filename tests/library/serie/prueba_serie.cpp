@@ -48,7 +48,10 @@ TEST(PuertoSerie, EnviaLosBytesTalCual) {
     p.CommPort = 7;
     p.SetPortOpen(true);
     ASSERT_TRUE(p.PortOpen());
-    QByteArray bytes("\x1b\x21\x20\x0d\x1b\x61\x01" "Hola\n\x00\xff\x1d\x56\x00", 17);
+    QByteArray bytes(
+        "\x1b\x21\x20\x0d\x1b\x61\x01"
+        "Hola\n\x00\xff\x1d\x56\x00",
+        17);
     p.Output(bytes);
     p.SetPortOpen(false);
     EXPECT_FALSE(p.PortOpen());
@@ -63,9 +66,7 @@ TEST(PuertoSerie, FallasDeApertura) {
     try {
         p.SetPortOpen(true);
         FAIL() << "opened a missing port";
-    } catch (const ErrorLibreria& e) {
-        EXPECT_EQ(e.Numero, 8002);
-    }
+    } catch (const ErrorLibreria& e) { EXPECT_EQ(e.Numero, 8002); }
     EXPECT_FALSE(p.PortOpen());
     EXPECT_THROW(p.Output("x"), ErrorLibreria);
     p.Settings = QStringLiteral("9600,x,8,1");

@@ -1,8 +1,8 @@
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
+#include "library/ui/UtilidadesVentana.h"
 #include "library/ui/clsEspera.h"
 #include "library/ui/clsFormulario.h"
-#include "library/ui/UtilidadesVentana.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -54,10 +54,10 @@ TEST(Formulario, FiltrarTecla) {
     struct Caso {
         const char* texto;
         char tecla;
-        char16_t esperado;   // 0: cancelled
+        char16_t esperado;  // 0: cancelled
     } casos[] = {
-        {"", '5', u'5'}, {"", '-', u'-'}, {"1", '-', 0}, {"12", '.', u','}, {"12", ',', u','},
-        {"1,2", '.', 0}, {"12", 'a', 0},  {"12", '\b', u'\b'},
+        {"", '5', u'5'},   {"", '-', u'-'}, {"1", '-', 0},  {"12", '.', u','},
+        {"12", ',', u','}, {"1,2", '.', 0}, {"12", 'a', 0}, {"12", '\b', u'\b'},
     };
     for (const auto& c : casos) {
         numero.setText(QString::fromUtf8(c.texto));
@@ -99,7 +99,7 @@ TEST(Formulario, EnterPasaAlSiguiente) {
     EXPECT_TRUE(f.EsTeclaAvance(Qt::Key_Return));
     EXPECT_FALSE(f.EsTeclaAvance('A'));
     EXPECT_TRUE(f.PasarFoco(13, v.txtFields[0]));
-    EXPECT_EQ(v.w.focusWidget(), v.txtFields[2]);   // the disabled box is passed over
+    EXPECT_EQ(v.w.focusWidget(), v.txtFields[2]);  // the disabled box is passed over
     EXPECT_TRUE(f.PasarFoco(Qt::Key_Up, v.txtFields[2]));
     EXPECT_EQ(v.w.focusWidget(), v.txtFields[0]);
     EXPECT_FALSE(f.PasarFoco('A', v.txtFields[0]));
@@ -124,14 +124,15 @@ TEST(Espera, MostrarActualizarCerrar) {
     e.Mostrar(QStringLiteral("Cargando..."), 0);
     EXPECT_TRUE(e.Visible());
     EXPECT_EQ(e.Titulo(), "Cargando...");
-    e.Actualizar(0, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"), QStringLiteral("5 de 120"));
+    e.Actualizar(0, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
+                 QStringLiteral("5 de 120"));
     EXPECT_EQ(e.Linea1(), "Espere Por Favor");
     EXPECT_EQ(e.Linea2(), "5 de 120");
     e.Actualizar(0, QStringLiteral("Valorizando..."));
     EXPECT_EQ(e.Linea2(), "");
     e.Cerrar();
     EXPECT_FALSE(e.Visible());
-    e.Cerrar();   // twice is harmless
+    e.Cerrar();  // twice is harmless
 }
 
 TEST(UtilidadesVentana, FormatearFormulario) {

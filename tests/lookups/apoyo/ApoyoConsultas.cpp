@@ -37,9 +37,7 @@ ConsultaSimulada::ConsultaSimulada() {
     anterior_ = lumbra::EstablecerConsulta(this);
 }
 
-ConsultaSimulada::~ConsultaSimulada() {
-    lumbra::EstablecerConsulta(anterior_);
-}
+ConsultaSimulada::~ConsultaSimulada() { lumbra::EstablecerConsulta(anterior_); }
 
 void ConsultaSimulada::Mostrar(const QString& origen, const QStringList* columnas, const QString& titulo,
                                const QString& orden, const QString& filtro, const QString& sentencia, int opciones,
@@ -88,9 +86,7 @@ Presentador::Presentador(Eleccion elegir) : elegir_(std::move(elegir)) {
         });
 }
 
-Presentador::~Presentador() {
-    lumbra::clsConsulta::EstablecerPresentador(anterior_);
-}
+Presentador::~Presentador() { lumbra::clsConsulta::EstablecerPresentador(anterior_); }
 
 Presentador::Eleccion Presentador::PorClave(const QString& clave) {
     return [clave](const lumbra::PeticionConsulta&, lumbra::ModeloConsulta& m) -> std::optional<std::vector<int>> {

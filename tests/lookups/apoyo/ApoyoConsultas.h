@@ -23,7 +23,7 @@ class CarpetaPrivada {
 public:
     CarpetaPrivada();
     ~CarpetaPrivada();
-    QString carpeta;   // ends in "/"
+    QString carpeta;  // ends in "/"
     QString Definiciones() const { return carpeta + QStringLiteral("CONSULTAS.KVD"); }
     QString Anchos() const { return carpeta + QStringLiteral("CONSULTASLEN.KVD"); }
 
@@ -83,8 +83,8 @@ private:
 // the model; an empty optional cancels).
 class Presentador {
 public:
-    using Eleccion = std::function<std::optional<std::vector<int>>(const lumbra::PeticionConsulta&,
-                                                                   lumbra::ModeloConsulta&)>;
+    using Eleccion =
+        std::function<std::optional<std::vector<int>>(const lumbra::PeticionConsulta&, lumbra::ModeloConsulta&)>;
     explicit Presentador(Eleccion elegir);
     ~Presentador();
     QList<lumbra::PeticionConsulta> peticiones;

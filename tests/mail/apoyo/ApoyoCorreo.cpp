@@ -33,7 +33,8 @@ void PruebaCorreo::SetUp() {
     if (HasFatalFailure()) return;
     db::CrearEsquema(d);
     UsuarioLogeado = QStringLiteral("juan");
-    carpeta = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+    carpeta = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) +
+              QLatin1Char('/');
     privada = carpeta + QStringLiteral("privada/");
     QDir().mkpath(carpeta);
     for (int i = 0; i < 4; ++i) guardado_[i] = qgetenv(kVariables[i]);
@@ -44,8 +45,9 @@ void PruebaCorreo::SetUp() {
     qputenv("LUMBRA_CONFIG", conf.toLocal8Bit());
     // The automatic sender's password, and the loopback server's certificate
     // trusted.
-    EscribirAjustes({QStringLiteral("[CorreoAutomatico]"), QStringLiteral("Password=clave12345"), QStringLiteral("[Correo]"),
-             QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado()});
+    EscribirAjustes({QStringLiteral("[CorreoAutomatico]"), QStringLiteral("Password=clave12345"),
+                     QStringLiteral("[Correo]"),
+                     QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado()});
     mensajeAnterior_ = EstablecerFuncionMensaje([this](const QString& t, int estilo, const QString& titulo) {
         avisos.append({t, titulo, estilo});
         if ((estilo & 0xF) == EstiloAbortarReintentarIgnorar) return respuesta;
@@ -56,7 +58,10 @@ void PruebaCorreo::SetUp() {
 void PruebaCorreo::TearDown() {
     EstablecerFuncionMensaje(mensajeAnterior_);
     for (int i = 0; i < 4; ++i)
-        if (guardado_[i].isNull()) qunsetenv(kVariables[i]); else qputenv(kVariables[i], guardado_[i]);
+        if (guardado_[i].isNull())
+            qunsetenv(kVariables[i]);
+        else
+            qputenv(kVariables[i], guardado_[i]);
     lumbra::Ajustes::Recargar();
     if (Datos().Conectado()) Datos().Desconectar();
 }
@@ -75,8 +80,8 @@ void PruebaCorreo::Ejecutar(const QString& sql) {
 }
 
 void PruebaCorreo::Config(const QString& clave, const QString& valor) {
-    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') + Lit(valor) +
-             QLatin1Char(')'));
+    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') +
+             Lit(valor) + QLatin1Char(')'));
 }
 
 void PruebaCorreo::CuentaEmpresa(quint16 puerto, const QString& clave) {
@@ -94,7 +99,8 @@ QList<QMap<QString, QString>> PruebaCorreo::FilasLog() {
     while (!rs->Eof()) {
         QMap<QString, QString> f;
         for (int i = 0; i < rs->FieldCount(); ++i)
-            f[rs->NombreCampo(i).toUpper()] = rs->ValorCampo(i).isNull() ? QStringLiteral("<null>") : rs->ValorCampo(i).toString();
+            f[rs->NombreCampo(i).toUpper()] =
+                rs->ValorCampo(i).isNull() ? QStringLiteral("<null>") : rs->ValorCampo(i).toString();
         r.append(f);
         rs->MoveNext();
     }

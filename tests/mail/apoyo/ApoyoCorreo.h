@@ -43,10 +43,10 @@ protected:
     QString Archivo(const QString& nombre, const QByteArray& contenido);
 
     QList<Aviso> avisos;
-    int respuesta = lumbra::RespuestaAbortar;   // the answer to Abort/Retry/Ignore
-    QString carpeta;   // the shared temporary folder (TMP), ends in "/"
-    QString privada;   // the private work folder, carpeta + "privada/"
-    QString conf;      // the settings file
+    int respuesta = lumbra::RespuestaAbortar;  // the answer to Abort/Retry/Ignore
+    QString carpeta;                           // the shared temporary folder (TMP), ends in "/"
+    QString privada;                           // the private work folder, carpeta + "privada/"
+    QString conf;                              // the settings file
 
 private:
     QByteArray guardado_[4];

@@ -41,8 +41,11 @@ const QString kId = QStringLiteral("000100000012A");
 class VentanaSinPantalla : public VentanaCorreo {
 public:
     explicit VentanaSinPantalla(TransporteCorreo t = {})
-        : envio_(VentanaEnviar{[this] { return pagina.isEmpty() ? QStringList() : ImagenesDePagina(pagina); }, {}, {},
-                               [this] { ++descargas; }, {}},
+        : envio_(VentanaEnviar{[this] { return pagina.isEmpty() ? QStringList() : ImagenesDePagina(pagina); },
+                               {},
+                               {},
+                               [this] { ++descargas; },
+                               {}},
                  std::move(t)) {}
     EnvioCorreo& Envio() override { return envio_; }
     void Cargar() override {
@@ -102,7 +105,8 @@ protected:
             if (!llamada.startsWith(QStringLiteral("Imprimir("))) return;
             const reporte::clsReporte& rep = reporte::Reporte();
             formularios.append(llamada.mid(9, llamada.size() - 10));
-            archivosImpresos.append(QFileInfo(rep.ArchivoSalida()).fileName() + QLatin1Char(':') + QString::number(rep.TipoArchivo()));
+            archivosImpresos.append(QFileInfo(rep.ArchivoSalida()).fileName() + QLatin1Char(':') +
+                                    QString::number(rep.TipoArchivo()));
         });
         // The report rows of the demo: the invoice form of its letter.
         Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FC-A', 'FC-A')"));
@@ -117,32 +121,42 @@ protected:
         RutaPrograma = anteriorPrograma_;
         apoyo::PruebaCorreo::TearDown();
     }
-    void Plantilla(const QString& activador, bool sinConfirmacion, const QString& mensaje = QStringLiteral("<p>Adjuntamos su comprobante</p>")) {
-        Ejecutar(QStringLiteral("INSERT INTO MA_EMAIL (EVENTO, codigoactivador, baja, SinConfirmacion, De, Para, Asunto, Mensaje) VALUES (") +
-                 Lit(activador) + QLatin1Char(',') + Lit(activador) + QStringLiteral(",0,") + (sinConfirmacion ? QStringLiteral("1") : QStringLiteral("0")) +
-                 QStringLiteral(",'ventas','plantilla@x.com','Su comprobante',") + Lit(mensaje) + QLatin1Char(')'));
+    void Plantilla(const QString& activador, bool sinConfirmacion,
+                   const QString& mensaje = QStringLiteral("<p>Adjuntamos su comprobante</p>")) {
+        Ejecutar(
+            QStringLiteral(
+                "INSERT INTO MA_EMAIL (EVENTO, codigoactivador, baja, SinConfirmacion, De, Para, Asunto, Mensaje) VALUES (") +
+            Lit(activador) + QLatin1Char(',') + Lit(activador) + QStringLiteral(",0,") +
+            (sinConfirmacion ? QStringLiteral("1") : QStringLiteral("0")) +
+            QStringLiteral(",'ventas','plantilla@x.com','Su comprobante',") + Lit(mensaje) + QLatin1Char(')'));
     }
     void Contacto(const QString& cuenta, const QString& email, bool pgcb, bool ot, bool oc) {
         auto b = [](bool x) { return x ? QStringLiteral("1") : QStringLiteral("0"); };
-        Ejecutar(QStringLiteral("INSERT INTO MA_CONTACTOS (CuentaRel, email, MAILPGCB, MAILOT, MAILOC) VALUES (") + Lit(cuenta) + QLatin1Char(',') +
-                 Lit(email) + QLatin1Char(',') + b(pgcb) + QLatin1Char(',') + b(ot) + QLatin1Char(',') + b(oc) + QLatin1Char(')'));
+        Ejecutar(QStringLiteral("INSERT INTO MA_CONTACTOS (CuentaRel, email, MAILPGCB, MAILOT, MAILOC) VALUES (") +
+                 Lit(cuenta) + QLatin1Char(',') + Lit(email) + QLatin1Char(',') + b(pgcb) + QLatin1Char(',') + b(ot) +
+                 QLatin1Char(',') + b(oc) + QLatin1Char(')'));
     }
     // An invoice A of customer C1 with one line; the mail prints it with the
     // standard form FC-A.
     void Factura(const QString& importe = QStringLiteral("1234.56")) {
-        Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, CUENTA, NOMBRE) "
-                                "VALUES ('  FC',") +
-                 Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',") + importe + QStringLiteral(",'   1','C1','Alfa SA')"));
-        Ejecutar(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
-                                "IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES ('  FC',") +
-                 Lit(kId) + QStringLiteral(",0,'R-100','Rodamiento 6205','  UN',1,") + importe + QLatin1Char(',') + importe +
-                 QLatin1Char(',') + importe + QStringLiteral(",21)"));
+        Ejecutar(
+            QStringLiteral(
+                "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, CUENTA, NOMBRE) "
+                "VALUES ('  FC',") +
+            Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',") + importe +
+            QStringLiteral(",'   1','C1','Alfa SA')"));
+        Ejecutar(
+            QStringLiteral(
+                "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
+                "IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES ('  FC',") +
+            Lit(kId) + QStringLiteral(",0,'R-100','Rodamiento 6205','  UN',1,") + importe + QLatin1Char(',') + importe +
+            QLatin1Char(',') + importe + QStringLiteral(",21)"));
     }
     void Cuenta(quint16 puerto, const QString& clave = QStringLiteral("secreto")) { CuentaEmpresa(puerto, clave); }
     QString CarpetaEsperada() const { return privada + QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30/"); }
 
-    QStringList archivosImpresos;   // file name ":" file type of every print
-    QStringList formularios;        // the form of every print
+    QStringList archivosImpresos;  // file name ":" file type of every print
+    QStringList formularios;       // the form of every print
     QString compartida, prog;
 
 private:
@@ -168,10 +182,14 @@ QList<QPair<QByteArray, QByteArray>> Partes(const QByteArray& mime) {
             continue;
         }
         if (!enCuerpo) {
-            if (l.startsWith("Content-Type:")) tipo = l.mid(13).trimmed();
-            else if (l.startsWith("Content-Transfer-Encoding: base64")) base64 = true;
-            else if (l.startsWith("Content-ID:")) tipo += " " + l;
-            else if (l.isEmpty() && !tipo.isEmpty() && !tipo.startsWith("multipart")) enCuerpo = true;
+            if (l.startsWith("Content-Type:"))
+                tipo = l.mid(13).trimmed();
+            else if (l.startsWith("Content-Transfer-Encoding: base64"))
+                base64 = true;
+            else if (l.startsWith("Content-ID:"))
+                tipo += " " + l;
+            else if (l.isEmpty() && !tipo.isEmpty() && !tipo.startsWith("multipart"))
+                enCuerpo = true;
             continue;
         }
         cuerpo += l + (base64 ? "" : "\n");
@@ -210,7 +228,8 @@ TEST_P(CorreoComprobante, ContactosPorTipo) {
         {"OT", "O'Brien", ""},
     };
     for (const Caso& k : casos)
-        EXPECT_EQ(ObtieneMailsContacto(QString::fromLatin1(k.tc), QString::fromLatin1(k.cuenta)), QString::fromLatin1(k.esperado))
+        EXPECT_EQ(ObtieneMailsContacto(QString::fromLatin1(k.tc), QString::fromLatin1(k.cuenta)),
+                  QString::fromLatin1(k.esperado))
             << k.tc << " " << k.cuenta;
 }
 
@@ -255,7 +274,8 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
         if (p.first.startsWith("text/html")) {
             html = true;
             // The template's text in the comment box counts as typed: escaped.
-            EXPECT_TRUE(p.second.startsWith("&lt;p&gt;Adjuntamos&nbsp;su&nbsp;comprobante&lt;/p&gt;<br /><br /><p>Adjuntamos su comprobante</p>"));
+            EXPECT_TRUE(p.second.startsWith(
+                "&lt;p&gt;Adjuntamos&nbsp;su&nbsp;comprobante&lt;/p&gt;<br /><br /><p>Adjuntamos su comprobante</p>"));
             EXPECT_TRUE(p.second.contains("Sofware desarrollado por"));
         }
         if (p.first.startsWith("application/pdf")) {
@@ -295,13 +315,16 @@ TEST_P(CorreoComprobante, SinArchivoAdjuntoNoSeEnvia) {
         std::function<void()> preparar;
     } casos[] = {
         // The print road writes nothing (the workstation prints selectively).
-        {"selective print", [&] {
-             Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) "
-                                     "VALUES ('FC','A',NULL,'',1,'Selectivo')"));
+        {"selective print",
+         [&] {
+             Ejecutar(QStringLiteral(
+                 "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) "
+                 "VALUES ('FC','A',NULL,'',1,'Selectivo')"));
          }},
         // The form the report row names is not in the report folders: the
         // print road writes nothing.
-        {"missing form", [&] {
+        {"missing form",
+         [&] {
              Ejecutar(QStringLiteral("DELETE FROM TA_CONFIG_IMP_CPTE"));
              Ejecutar(QStringLiteral("UPDATE TA_REPORTES SET Archivo = 'NO-EXISTE' WHERE NOMBRE = 'FC-A'"));
          }},
@@ -316,7 +339,8 @@ TEST_P(CorreoComprobante, SinArchivoAdjuntoNoSeEnvia) {
         EXPECT_EQ(v.mostrada, 0) << k.nombre;
         EXPECT_TRUE(v.Envio().Para.isEmpty()) << k.nombre;
         bool avisado = false;
-        for (const Aviso& a : avisos) avisado = avisado || a.texto.startsWith(QStringLiteral("No se gener\u00f3 el archivo del comprobante"));
+        for (const Aviso& a : avisos)
+            avisado = avisado || a.texto.startsWith(QStringLiteral("No se gener\u00f3 el archivo del comprobante"));
         EXPECT_TRUE(avisado) << k.nombre;
     }
     EXPECT_TRUE(FilasLog().isEmpty());
@@ -331,7 +355,7 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
     struct Caso {
         const char* formato;
         const char* impreso;
-        const char* adjunto;   // "" none
+        const char* adjunto;  // "" none
     } casos[] = {
         {"", "C11.RPT:7", "C11.PDF"},
         {"pdf", "C11.RPT:7", "C11.pdf"},
@@ -354,7 +378,8 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
             EXPECT_EQ(v.mostrada, 0) << k.formato;
             EXPECT_TRUE(v.Envio().Adjunto.isEmpty()) << k.formato;
             ASSERT_FALSE(avisos.isEmpty()) << k.formato;
-            EXPECT_TRUE(avisos.last().texto.startsWith(QStringLiteral("No se gener\u00f3 el archivo del comprobante"))) << k.formato;
+            EXPECT_TRUE(avisos.last().texto.startsWith(QStringLiteral("No se gener\u00f3 el archivo del comprobante")))
+                << k.formato;
             continue;
         }
         for (const Aviso& a : avisos) ADD_FAILURE() << k.formato << ": " << a.texto.toStdString();
@@ -370,13 +395,17 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
         EXPECT_EQ(v.Envio().ArchivoWeb, privada + QStringLiteral("PiePag.htm"));
     }
     // Every level of the send folder is private.
-    for (const QString& nivel : {QStringLiteral("E-MAILS"), QStringLiteral("E-MAILS/ENVIOS"), QStringLiteral("E-MAILS/ENVIOS/14-12-2026"),
-                                 QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30")}) {
+    for (const QString& nivel :
+         {QStringLiteral("E-MAILS"), QStringLiteral("E-MAILS/ENVIOS"), QStringLiteral("E-MAILS/ENVIOS/14-12-2026"),
+          QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30")}) {
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(privada + nivel).constData(), &st), 0) << nivel.toStdString();
         EXPECT_EQ(st.st_mode & 0777, 0700u) << nivel.toStdString();
     }
-    EXPECT_TRUE(QDir(compartida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter(QStringLiteral("E-MAILS")).isEmpty());
+    EXPECT_TRUE(QDir(compartida)
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral("E-MAILS"))
+                    .isEmpty());
 }
 
 TEST_P(CorreoComprobante, CarpetaDeEnvioNoSigueEnlaces) {
@@ -399,9 +428,11 @@ TEST_P(CorreoComprobante, CarpetaDeEnvioNoSigueEnlaces) {
 
 TEST_P(CorreoComprobante, CertificadoDeRetencionConSuReporte) {
     Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('RETIBR', 'RETIBR')"));
-    Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, CUENTA, NOMBRE) "
-                            "VALUES (' IBR',") +
-             Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',50,'P1','Proveedor Uno')"));
+    Ejecutar(
+        QStringLiteral(
+            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, CUENTA, NOMBRE) "
+            "VALUES (' IBR',") +
+        Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',50,'P1','Proveedor Uno')"));
     Plantilla(QStringLiteral("IBR"), false);
     VentanaSinPantalla v;
     QString cuenta = QStringLiteral("P1"), tc = QStringLiteral("IBR");
@@ -434,7 +465,8 @@ TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
     logo.fill(Qt::darkBlue);
     ASSERT_TRUE(logo.save(privada + QStringLiteral("logo.png")));
     const QString pagina = privada + QStringLiteral("FrmControlDiferenciasPopUp.htm");
-    EscribirArchivoTexto(pagina, {QStringLiteral("<html><body><img src=\"logo.png\"><h3>Cuenta C1</h3></body></html>")});
+    EscribirArchivoTexto(pagina,
+                         {QStringLiteral("<html><body><img src=\"logo.png\"><h3>Cuenta C1</h3></body></html>")});
     VentanaSinPantalla v;
     EnviarMail_Especial(v, QStringLiteral("C1"), pagina);
     v.Envio().AgregarArchivosElegidos(pdf);
@@ -460,7 +492,8 @@ TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
             f.write(p.second);
             f.close();
             const QString texto = TextoPdf(recibido);
-            enPdf = texto.contains(QStringLiteral("N\u00b0 0001-00000012")) && texto.contains(QStringLiteral("TOTAL 987,65"));
+            enPdf = texto.contains(QStringLiteral("N\u00b0 0001-00000012")) &&
+                    texto.contains(QStringLiteral("TOTAL 987,65"));
             EXPECT_TRUE(enPdf) << texto.toStdString();
         }
     }
@@ -473,10 +506,12 @@ TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
 
 TEST_P(CorreoComprobante, PaginaDeCuentaAlCorreo) {
     Ejecutar(QStringLiteral("INSERT INTO MA_CUENTASADIC (CODIGO, mail) VALUES ('C1', 'cliente@x.com')"));
-    Ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, email_usuario) VALUES (") + Lit(Datos().Usuario) + QStringLiteral(", 'yo@x.com')"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, email_usuario) VALUES (") + Lit(Datos().Usuario) +
+             QStringLiteral(", 'yo@x.com')"));
     QDir().mkpath(privada);
     const QString pagina = privada + QStringLiteral("FrmControlDiferenciasPopUp.htm");
-    EscribirArchivoTexto(pagina, {QStringLiteral("<html>"), QStringLiteral("<body>Saldo</body>"), QStringLiteral("</html>")});
+    EscribirArchivoTexto(pagina,
+                         {QStringLiteral("<html>"), QStringLiteral("<body>Saldo</body>"), QStringLiteral("</html>")});
     VentanaSinPantalla v;
     EnviarMail_Especial(v, QStringLiteral("C1"), pagina);
     EXPECT_TRUE(v.cargada);
@@ -497,4 +532,5 @@ TEST_P(CorreoComprobante, PaginaDeCuentaAlCorreo) {
     EXPECT_EQ(x.mostrada, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, CorreoComprobante, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, CorreoComprobante, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());

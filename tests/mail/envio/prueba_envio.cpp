@@ -26,10 +26,11 @@ class Correo : public apoyo::PruebaCorreo {
 protected:
     void Usuario(const QString& servidor, const QString& usuario, const QString& clave, const QString& nombre,
                  const QString& otro) {
-        Ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS (Nombre, eMail_Server, email_usuario, email_Password, Email_Nombre, "
-                                "email_ServerOtro) VALUES ('juan',") +
-                 Lit(servidor) + QLatin1Char(',') + Lit(usuario) + QLatin1Char(',') + Lit(clave) + QLatin1Char(',') + Lit(nombre) +
-                 QLatin1Char(',') + Lit(otro) + QLatin1Char(')'));
+        Ejecutar(QStringLiteral(
+                     "INSERT INTO TA_USUARIOS (Nombre, eMail_Server, email_usuario, email_Password, Email_Nombre, "
+                     "email_ServerOtro) VALUES ('juan',") +
+                 Lit(servidor) + QLatin1Char(',') + Lit(usuario) + QLatin1Char(',') + Lit(clave) + QLatin1Char(',') +
+                 Lit(nombre) + QLatin1Char(',') + Lit(otro) + QLatin1Char(')'));
     }
 };
 
@@ -73,7 +74,8 @@ TEST_P(Correo, CuentaPorCapas) {
 TEST_P(Correo, CuentaOtroYSinPreset) {
     Config(QStringLiteral("eMail_OtroServer"), QStringLiteral("smtp.empresa.com"));
     Config(QStringLiteral("email_puerto"), QStringLiteral("587"));
-    Usuario(QStringLiteral("Otro"), QStringLiteral("j@empresa.com"), QStringLiteral("pw"), QStringLiteral("Juan"), QString());
+    Usuario(QStringLiteral("Otro"), QStringLiteral("j@empresa.com"), QStringLiteral("pw"), QStringLiteral("Juan"),
+            QString());
     CuentaCorreo c = CargarCuentaCorreo();
     ServidorEnvio s = ServidorDeEnvio(c);
     EXPECT_EQ(s.Servidor, QStringLiteral("smtp.empresa.com"));
@@ -171,12 +173,15 @@ TEST_P(Correo, VariosDestinatariosSinConfirmacion) {
         EXPECT_EQ(filas[i]["PARA"], QLatin1String(direcciones[i]));
         EXPECT_EQ(filas[i]["MENSAJE"], QStringLiteral("C\r\n\r\n\r\nM")) << "the comment goes in once per recipient";
     }
-    EXPECT_EQ(enviados[0].m.De, QStringLiteral("Envio Automatico<") + QLatin1String(UsuarioCorreoAutomaticoPorDefecto) + QLatin1Char('>'));
+    EXPECT_EQ(enviados[0].m.De, QStringLiteral("Envio Automatico<") + QLatin1String(UsuarioCorreoAutomaticoPorDefecto) +
+                                    QLatin1Char('>'));
     EXPECT_TRUE(avisos.isEmpty());
     EXPECT_TRUE(descargada);
     EXPECT_TRUE(e.BotonEnviarHabilitado);
-    EXPECT_TRUE(QDir(carpeta).entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty()) << "the temporary pages are deleted";
-    EXPECT_TRUE(QDir(privada).entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty()) << "the temporary pages are deleted";
+    EXPECT_TRUE(QDir(carpeta).entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty())
+        << "the temporary pages are deleted";
+    EXPECT_TRUE(QDir(privada).entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty())
+        << "the temporary pages are deleted";
 }
 
 TEST_P(Correo, IdEventoOcultaYDestinatarioVacio) {
@@ -244,7 +249,8 @@ TEST_P(Correo, FalloDeEnvio) {
         respuesta = RespuestaAbortar;
         e.cmdSend_Click();
         ASSERT_GE(avisos.size(), 2);
-        EXPECT_EQ(avisos[0].texto, QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a\r\nno son correctas."));
+        EXPECT_EQ(avisos[0].texto,
+                  QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a\r\nno son correctas."));
         EXPECT_EQ(avisos[0].titulo, QStringLiteral(" No se envi\u00f3 el correo "));
         for (const Aviso& a : avisos) EXPECT_FALSE(a.texto.contains(QStringLiteral("clave12345")));
         EXPECT_FALSE(e.BotonEnviarHabilitado);
@@ -291,7 +297,8 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
     prueba::ServidorSMTP conTLS(o);
     o.TLS = false;
     prueba::ServidorSMTP sinTLS(o);
-    ASSERT_TRUE(conTLS.Error().isEmpty() && sinTLS.Error().isEmpty()) << conTLS.Error().toStdString() << sinTLS.Error().toStdString();
+    ASSERT_TRUE(conTLS.Error().isEmpty() && sinTLS.Error().isEmpty())
+        << conTLS.Error().toStdString() << sinTLS.Error().toStdString();
     const QString pdf = Archivo(QStringLiteral("factura.pdf"), "%PDF-1.4");
     struct Caso {
         const char* nombre;
@@ -303,19 +310,24 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
         bool enviado;
     } casos[] = {
         {"server down", prueba::PuertoLibre(), QStringLiteral("secreto"), true, pdf,
-         QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."), QStringLiteral("Error al enviar correo"), false},
+         QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."),
+         QStringLiteral("Error al enviar correo"), false},
         {"login refused", conTLS.Puerto(), QStringLiteral("malo123"), true, pdf,
-         QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a\r\nno son correctas."), QStringLiteral(" No se envi\u00f3 el correo "), false},
+         QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a\r\nno son correctas."),
+         QStringLiteral(" No se envi\u00f3 el correo "), false},
         {"TLS refused", sinTLS.Puerto(), QStringLiteral("secreto"), true, pdf,
-         QStringLiteral("El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la contrase\u00f1a no se envi\u00f3."),
+         QStringLiteral(
+             "El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la contrase\u00f1a no se envi\u00f3."),
          QStringLiteral(" No se envi\u00f3 el correo "), false},
         {"certificate not trusted", conTLS.Puerto(), QStringLiteral("secreto"), false, pdf,
-         QStringLiteral("El certificado del servidor de correo no es de confianza"), QStringLiteral(" No se envi\u00f3 el correo "), false},
-        {"attachment missing", conTLS.Puerto(), QStringLiteral("secreto"), true, carpeta + QStringLiteral("no-existe.pdf"),
-         QStringLiteral("No se puede leer el archivo adjunto: ") + carpeta + QStringLiteral("no-existe.pdf"), QStringLiteral(" No se envi\u00f3 el correo. "),
-         false},
-        {"all in order", conTLS.Puerto(), QStringLiteral("secreto"), true, pdf, QStringLiteral("Mensaje enviado correctamente"),
-         QStringLiteral("Estado de env\u00edo"), true},
+         QStringLiteral("El certificado del servidor de correo no es de confianza"),
+         QStringLiteral(" No se envi\u00f3 el correo "), false},
+        {"attachment missing", conTLS.Puerto(), QStringLiteral("secreto"), true,
+         carpeta + QStringLiteral("no-existe.pdf"),
+         QStringLiteral("No se puede leer el archivo adjunto: ") + carpeta + QStringLiteral("no-existe.pdf"),
+         QStringLiteral(" No se envi\u00f3 el correo. "), false},
+        {"all in order", conTLS.Puerto(), QStringLiteral("secreto"), true, pdf,
+         QStringLiteral("Mensaje enviado correctamente"), QStringLiteral("Estado de env\u00edo"), true},
     };
     int filasAntes = 0;
     for (const Caso& k : casos) {
@@ -326,8 +338,9 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
         respuesta = RespuestaIgnorar;
         EnvioCorreo e;
         e.Cargar();
-        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), k.clave, QStringLiteral("Lumbra"),
-                                        QStringLiteral("127.0.0.1"), QString::number(k.puerto)});
+        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), k.clave,
+                                        QStringLiteral("Lumbra"), QStringLiteral("127.0.0.1"),
+                                        QString::number(k.puerto)});
         e.MostrarAntes = true;
         e.Para = QStringLiteral("a@b.com");
         e.Asunto = QStringLiteral("Factura");
@@ -381,14 +394,15 @@ TEST_P(Correo, TextoEscritoSeEscapaEnElCuerpo) {
     // The page stays a page; what the operator typed is text.
     EXPECT_TRUE(enviados[0].m.CuerpoHTML.startsWith(
         QStringLiteral("&lt;script&gt;x&lt;/script&gt;&nbsp;&amp;&nbsp;&quot;y&quot;<br /><br /><p>pagina</p>")));
-    EXPECT_TRUE(enviados[1].m.CuerpoHTML.contains(QStringLiteral("<HTML><BODY>1 &lt; 2<BR>\n&lt;b&gt;no&lt;/b&gt;</BODY></HTML>")));
+    EXPECT_TRUE(enviados[1].m.CuerpoHTML.contains(
+        QStringLiteral("<HTML><BODY>1 &lt; 2<BR>\n&lt;b&gt;no&lt;/b&gt;</BODY></HTML>")));
 }
 
 TEST_P(Correo, ActualizaContestado) {
     Ejecutar(QStringLiteral("INSERT INTO V_MA_EMAILMOV (Para, Status, uidl) VALUES ('x', 'NUEVO', 'u''1')"));
     Ejecutar(QStringLiteral("INSERT INTO V_MA_EMAILMOV (Para, Status) VALUES ('y', 'OK')"));
     EnvioCorreo::ActualizaContestado(QStringLiteral("  o'brien  "), QStringLiteral("u'1"), QString());
-    EnvioCorreo::ActualizaContestado(QStringLiteral("ana"), QString(), QString());   // no UIDL: sent rows untouched
+    EnvioCorreo::ActualizaContestado(QStringLiteral("ana"), QString(), QString());  // no UIDL: sent rows untouched
     const auto filas = FilasLog();
     ASSERT_EQ(filas.size(), 2);
     EXPECT_EQ(filas[0]["STATUS"], QStringLiteral("HTML"));
@@ -403,7 +417,10 @@ TEST_P(Correo, PaginaPieYEstilo) {
     // In the private work folder, not in the shared one that TMP names.
     EXPECT_EQ(ruta, privada + QStringLiteral("PiePag.htm"));
     EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("PiePag.htm")));
-    EXPECT_EQ(LeerArchivoTexto(ruta), QStringLiteral("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<BR>\r\n<B> </B><BR>\r\n<BR>\r\n<BR>\r\n</BODY>\r\n</HTML>\r\n"));
+    EXPECT_EQ(
+        LeerArchivoTexto(ruta),
+        QStringLiteral(
+            "<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<BR>\r\n<B> </B><BR>\r\n<BR>\r\n<BR>\r\n</BODY>\r\n</HTML>\r\n"));
     Config(QStringLiteral("NOMBRE"), QStringLiteral("Pe\u00f1a SA"));
     GeneraPiePagina(ruta);
     EXPECT_EQ(LeerLineasArchivo(ruta).value(5), QStringLiteral("<B>Pe\u00f1a SA</B><BR>"));
@@ -414,14 +431,17 @@ TEST_P(Correo, PaginaPieYEstilo) {
     EXPECT_EQ(lineas.size(), 33);
     EXPECT_EQ(RutaEstiloCorreo, carpeta + QStringLiteral("css/Style_CtrlDIFF.css"));
     EXPECT_EQ(lineas.value(2), QStringLiteral("/* Background de p\u00e1gina */"));
-    EXPECT_EQ(lineas.value(22), QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"));
+    EXPECT_EQ(lineas.value(22),
+              QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"));
     Ejecutar(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (Codigo, Color) VALUES ('A1', '255')"));
     Ejecutar(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (Codigo, Color) VALUES ('B2', NULL)"));
     EscribirEstiloCtrlDiff(carpeta + QStringLiteral("css"));
     lineas = LeerLineasArchivo(carpeta + QStringLiteral("css/Style_CtrlDIFF.css"));
     EXPECT_EQ(lineas.size(), 34);
-    EXPECT_EQ(lineas.value(22),
-              QStringLiteral(".TableRowClasificacionA1{ background: #FF0000; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"));
+    EXPECT_EQ(
+        lineas.value(22),
+        QStringLiteral(
+            ".TableRowClasificacionA1{ background: #FF0000; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"));
     EXPECT_EQ(lineas.value(33), QStringLiteral(".BotonDisabled {background-color:#CCCCFF; color:#000000;}"));
 }
 

@@ -18,8 +18,9 @@ TEST(PaginasCorreo, ColorHTML) {
     const struct {
         const char* color;
         const char* html;
-    } casos[] = {{"255", "#FF0000"},    {"65280", "#00FF00"}, {"16711680", "#0000FF"},
-                 {"0", "#000000"},      {"1193046", "#563412"}, {"305419896", "#785634"} /* above six digits: the low six */,
+    } casos[] = {{"255", "#FF0000"},      {"65280", "#00FF00"},
+                 {"16711680", "#0000FF"}, {"0", "#000000"},
+                 {"1193046", "#563412"},  {"305419896", "#785634"} /* above six digits: the low six */,
                  {"x", "#000000"}};
     for (const auto& c : casos) {
         EXPECT_EQ(ColorHTML(QString::fromLatin1(c.color)).toStdString(), c.html) << c.color;
@@ -36,7 +37,8 @@ TEST(PaginasCorreo, GetStringFileYNombreDesdeURL) {
         {QStringLiteral("a+b"), false, QStringLiteral("a+b"), QStringLiteral("a+b")},
         {QStringLiteral("a+b"), true, QStringLiteral("a b"), QStringLiteral("a_b")},
         {QStringLiteral("%2525"), false, QStringLiteral("%25"), QStringLiteral("%25")},
-        {QStringLiteral("logo%20empresa.jpg"), false, QStringLiteral("logo empresa.jpg"), QStringLiteral("logo_empresa.jpg")},
+        {QStringLiteral("logo%20empresa.jpg"), false, QStringLiteral("logo empresa.jpg"),
+         QStringLiteral("logo_empresa.jpg")},
         {QStringLiteral("a%2fb%2Fc"), false, QStringLiteral("a\\b\\c"), QStringLiteral("a\\b\\c")},
         {QStringLiteral("pe%F1a"), false, QStringLiteral("pe\u00f1a"), QStringLiteral("pe\u00f1a")},
         {QStringLiteral("100%"), false, QStringLiteral("100%"), QStringLiteral("100%")},
@@ -47,7 +49,8 @@ TEST(PaginasCorreo, GetStringFileYNombreDesdeURL) {
         EXPECT_EQ(GetStringFile(v, c.force), c.resultado) << c.entrada.toStdString();
         EXPECT_EQ(v, c.valor) << c.entrada.toStdString();
     }
-    EXPECT_EQ(NombreArchivoDesdeURL(QStringLiteral("file:///C:/tmp/logo%20empresa.jpg")), QStringLiteral("logo_empresa.jpg"));
+    EXPECT_EQ(NombreArchivoDesdeURL(QStringLiteral("file:///C:/tmp/logo%20empresa.jpg")),
+              QStringLiteral("logo_empresa.jpg"));
     EXPECT_TRUE(NombreArchivoDesdeURL(QStringLiteral("logo.jpg")).isEmpty());
     EXPECT_TRUE(NombreArchivoDesdeURL(QStringLiteral("file:///C:/tmp/")).isEmpty());
 }
@@ -77,25 +80,29 @@ TEST(EnvioCorreoTexto, CuerpoPorModoYPosicion) {
         e.Comentario = c.comentario;
         EXPECT_EQ(e.CuerpoHTML(QStringLiteral("M")), c.esperado);
     }
-    EXPECT_TRUE(PieMensaje().startsWith(QStringLiteral("<style type=\"text/css\">.style1 {text-align: center;color: #FFFFFF;}")));
-    EXPECT_TRUE(PieMensaje().endsWith(
-        QStringLiteral("><strong>Sofware desarrollado por VEXO MAR Plus - Soluciones Vazurezodire</strong></a></td></tr></table>")));
+    EXPECT_TRUE(PieMensaje().startsWith(
+        QStringLiteral("<style type=\"text/css\">.style1 {text-align: center;color: #FFFFFF;}")));
+    EXPECT_TRUE(PieMensaje().endsWith(QStringLiteral(
+        "><strong>Sofware desarrollado por VEXO MAR Plus - Soluciones Vazurezodire</strong></a></td></tr></table>")));
 }
 
 TEST(EnvioCorreoTexto, ArchivosElegidosYDirecciones) {
     EnvioCorreo e;
     e.AgregarArchivosElegidos(QStringLiteral("/a/uno.pdf"));
-    e.AgregarArchivosElegidos(QStringLiteral("/b") + QChar(0) + QStringLiteral("dos.txt") + QChar(0) + QStringLiteral("tres.txt"));
+    e.AgregarArchivosElegidos(QStringLiteral("/b") + QChar(0) + QStringLiteral("dos.txt") + QChar(0) +
+                              QStringLiteral("tres.txt"));
     EXPECT_EQ(e.Adjunto, QStringLiteral("/a/uno.pdf;/b/dos.txt;/b/tres.txt"));
 
-    std::optional<QStringList> eleccion = QStringList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com"), QStringLiteral("c@x.com")};
+    std::optional<QStringList> eleccion =
+        QStringList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com"), QStringLiteral("c@x.com")};
     VentanaEnviar v;
     v.ElegirDirecciones = [&] { return eleccion; };
     EnvioCorreo f(v);
     f.ConsultarDirecciones();
     EXPECT_EQ(f.Para, QStringLiteral("Seleccion Multiple"));
-    EXPECT_EQ(f.Destinatarios, (QStringList{QString(), QStringLiteral("a@x.com"), QStringLiteral("b@x.com"), QStringLiteral("c@x.com")}));
-    eleccion = std::nullopt;   // cancelled: the box is emptied, the list kept
+    EXPECT_EQ(f.Destinatarios, (QStringList{QString(), QStringLiteral("a@x.com"), QStringLiteral("b@x.com"),
+                                            QStringLiteral("c@x.com")}));
+    eleccion = std::nullopt;  // cancelled: the box is emptied, the list kept
     f.ConsultarDirecciones();
     EXPECT_TRUE(f.Para.isEmpty());
     EXPECT_EQ(f.Destinatarios.size(), 4);
@@ -109,7 +116,8 @@ protected:
     void SetUp() override {
         // The private work folder holds the files; TEMP and TMP name a
         // shared folder that must stay untouched.
-        const QString base = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+        const QString base =
+            prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
         carpeta = base + QStringLiteral("/privada/");
         compartida = base + QStringLiteral("/compartida/");
         QDir().mkpath(compartida);
@@ -125,11 +133,17 @@ protected:
     void TearDown() override {
         EstablecerRelojTemporal(nullptr);
         // (The error reporter's own log is not a file of the mail.)
-        EXPECT_EQ(QDir(compartida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter(QStringLiteral(".htm")),
-                  QStringList()) << "no page goes to the shared temporary folder";
+        EXPECT_EQ(QDir(compartida)
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                      .filter(QStringLiteral(".htm")),
+                  QStringList())
+            << "no page goes to the shared temporary folder";
         qputenv("TEMP", temp);
         qputenv("TMP", tmp);
-        if (trabajo.isNull()) qunsetenv("LUMBRA_CARPETA_TRABAJO"); else qputenv("LUMBRA_CARPETA_TRABAJO", trabajo);
+        if (trabajo.isNull())
+            qunsetenv("LUMBRA_CARPETA_TRABAJO");
+        else
+            qputenv("LUMBRA_CARPETA_TRABAJO", trabajo);
     }
     static QByteArray Contenido(const QString& ruta) {
         QFile f(ruta);
@@ -171,7 +185,7 @@ TEST_F(ArchivoTemporalPrueba, LineasYRutaDada) {
         f.open(QIODevice::WriteOnly);
         f.write("viejo");
     }
-    ArchivoTemporal(1, QStringLiteral("   "), QStringLiteral("xls"), ruta);   // blank text: the file is emptied
+    ArchivoTemporal(1, QStringLiteral("   "), QStringLiteral("xls"), ruta);  // blank text: the file is emptied
     EXPECT_EQ(ruta, carpeta + QStringLiteral("hoja.xls"));
     EXPECT_EQ(Contenido(ruta), QByteArray());
     ArchivoTemporal(2, QStringLiteral("x"), QString(), ruta);
@@ -182,7 +196,7 @@ TEST_F(ArchivoTemporalPrueba, LineasYRutaDada) {
     EXPECT_EQ(Contenido(ruta2), QByteArray("y\r\r\nz\r\r\n"));
     ArchivoTemporal(4, QString(), QString(), ruta2);
     EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("pagina.htm")));
-    ArchivoTemporal(7, QStringLiteral("nada"), QString(), ruta2);   // any other mode does nothing
+    ArchivoTemporal(7, QStringLiteral("nada"), QString(), ruta2);  // any other mode does nothing
 }
 
 TEST_F(ArchivoTemporalPrueba, EnlacePlantadoNoSeSigue) {
@@ -200,5 +214,6 @@ TEST_F(ArchivoTemporalPrueba, EnlacePlantadoNoSeSigue) {
     ArchivoTemporal(1, QStringLiteral("<p>secreto</p>"), QStringLiteral("htm"), ruta);
     EXPECT_TRUE(ruta.isEmpty());
     EXPECT_EQ(Contenido(victima), QByteArray("intacto"));
-    EXPECT_EQ(QFileInfo(carpeta).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(carpeta).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
 }

@@ -52,9 +52,10 @@ protected:
         logo.fill(Qt::darkBlue);
         EXPECT_TRUE(logo.save(privada + QStringLiteral("logo.png")));
         const QString pagina = privada + FrmControlDiferenciasPopUp::NombrePagina();
-        EscribirArchivoTexto(pagina, {QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"Style_CtrlDIFF.css\"></head>"),
-                                      QStringLiteral("<body><img src=\"logo.png\"><h3>Cuenta 1.1.01 Caja</h3>"),
-                                      QStringLiteral("<table><tr><td>Saldo</td><td>1.234,56</td></tr></table></body></html>")});
+        EscribirArchivoTexto(
+            pagina, {QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"Style_CtrlDIFF.css\"></head>"),
+                     QStringLiteral("<body><img src=\"logo.png\"><h3>Cuenta 1.1.01 Caja</h3>"),
+                     QStringLiteral("<table><tr><td>Saldo</td><td>1.234,56</td></tr></table></body></html>")});
         return pagina;
     }
 };
@@ -71,7 +72,8 @@ TEST_P(FormularioCorreo, BotonMailDeLaCuentaYEnvioConF2) {
     const QString pagina = PaginaCuenta();
 
     auto* cuenta = new FrmControlDiferenciasPopUp();
-    cuenta->Mostrar(QString(), QStringLiteral("Cuenta"), QStringLiteral("1.1.01"), false, QString(), QString(), 0, {}, {}, true, 1);
+    cuenta->Mostrar(QString(), QStringLiteral("Cuenta"), QStringLiteral("1.1.01"), false, QString(), QString(), 0, {},
+                    {}, true, 1);
     cuenta->Show();
     ASSERT_TRUE(prueba::Esperar([&] { return cuenta->isVisible(); }));
 
@@ -146,13 +148,14 @@ TEST_P(FormularioCorreo, ListaDeDireccionesConF5UnMensajePorDireccion) {
     Ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, email) VALUES ('C2', 'Beta', 'b@x.com')"));
     Ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, email) VALUES ('C3', 'Gama', 'c@x.com')"));
     QString sentencia;
-    const PresentadorConsulta anterior = clsConsulta::EstablecerPresentador([&](const PeticionConsulta& p, ModeloConsulta&) {
-        sentencia = p.Sentencia;
-        RespuestaConsulta r;
-        r.Aceptada = true;
-        r.Filas = {0, 2};
-        return r;
-    });
+    const PresentadorConsulta anterior =
+        clsConsulta::EstablecerPresentador([&](const PeticionConsulta& p, ModeloConsulta&) {
+            sentencia = p.Sentencia;
+            RespuestaConsulta r;
+            r.Aceptada = true;
+            r.Filas = {0, 2};
+            return r;
+        });
     FrmEnviar& f = FrmEnviar::Predeterminada();
     f.Mostrar();
     ASSERT_TRUE(prueba::Esperar([&] { return f.isVisible(); }));
@@ -177,10 +180,12 @@ TEST_P(FormularioCorreo, ListaDeDireccionesConF5UnMensajePorDireccion) {
     EXPECT_EQ(recibidos[1].Para, QStringList{QStringLiteral("c@x.com")});
     RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV order by ID"));
     QStringList filas;
-    for (; !rs->Eof(); rs->MoveNext()) filas << rs->Fields("Para").Value().toString() + QLatin1Char(' ') + rs->Fields("Status").Value().toString();
+    for (; !rs->Eof(); rs->MoveNext())
+        filas << rs->Fields("Para").Value().toString() + QLatin1Char(' ') + rs->Fields("Status").Value().toString();
     EXPECT_EQ(filas, (QStringList{QStringLiteral("a@x.com OK"), QStringLiteral("c@x.com OK")}));
     EXPECT_EQ(f.lstStatus()->count(), 1);
     EXPECT_EQ(f.lstStatus()->item(0)->text(), QStringLiteral("Mensaje enviado!"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, FormularioCorreo, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, FormularioCorreo, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());

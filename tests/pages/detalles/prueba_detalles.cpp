@@ -15,10 +15,10 @@
 #include "tests/pages/BaseDetalle.h"
 #include "tests/support/soporte.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace lumbra;
 using namespace prueba_paginas;
@@ -30,7 +30,9 @@ const QVariant Nulo;
 QVariant N(double v) { return v; }
 
 // The page as it must be written, byte for byte (Windows-1252, CR LF).
-QByteArray Esperada(const QString& nombre) { return PaginaEsperada(QStringLiteral("tests/pages/detalles/paginas"), nombre); }
+QByteArray Esperada(const QString& nombre) {
+    return PaginaEsperada(QStringLiteral("tests/pages/detalles/paginas"), nombre);
+}
 
 struct LineaAsiento {
     const char* tipoReg;
@@ -56,29 +58,30 @@ void CargarRecibosYPagos(clsDatos& d) {
         Insertar(d, "MA_CUENTAS", {{"Codigo", c}, {"Descripcion", n}});
 
     // ---- Receipt CB 0003 00000088 Y
-    Insertar(d, "MV_CPTE", {{"TC", "  CB"},
-                            {"IDCOMPROBANTE", "000300000088Y"},
-                            {"IDCOMPLEMENTO", 0},
-                            {"SUCURSAL", "0003"},
-                            {"NUMERO", "00000088"},
-                            {"LETRA", "   Y"},
-                            {"NOMBRE", QStringLiteral("Gómez & Cía")},
-                            {"DOMICILIO", QStringLiteral("San Martín 55")},
-                            {"LOCALIDAD", "Rosario"},
-                            {"CUENTA", "C001"},
-                            {"CODIGOPOSTAL", "2000"},
-                            {"FECHA", F(2026, 3, 12)},
-                            {"COMENTARIOS", "Pago facturas <marzo>"},
-                            {"TELEFONO", "341-777"},
-                            {"UNEGOCIO", "   1"},
-                            {"IMPORTE", N(1250.5)},
-                            {"IMPDESCUENTO1", N(10)},
-                            {"IMPDESCUENTO2", N(0)},
-                            {"IMPDESCUENTO3", N(0)},
-                            {"IMPDESCUENTO4", N(5)},
-                            {"RETGAN_IMPORTE", N(12.5)},
-                            {"RETIBR_IMPORTE", Nulo},
-                            {"RETIVA_IMPORTE", N(3.75)}});
+    Insertar(d, "MV_CPTE",
+             {{"TC", "  CB"},
+              {"IDCOMPROBANTE", "000300000088Y"},
+              {"IDCOMPLEMENTO", 0},
+              {"SUCURSAL", "0003"},
+              {"NUMERO", "00000088"},
+              {"LETRA", "   Y"},
+              {"NOMBRE", QStringLiteral("Gómez & Cía")},
+              {"DOMICILIO", QStringLiteral("San Martín 55")},
+              {"LOCALIDAD", "Rosario"},
+              {"CUENTA", "C001"},
+              {"CODIGOPOSTAL", "2000"},
+              {"FECHA", F(2026, 3, 12)},
+              {"COMENTARIOS", "Pago facturas <marzo>"},
+              {"TELEFONO", "341-777"},
+              {"UNEGOCIO", "   1"},
+              {"IMPORTE", N(1250.5)},
+              {"IMPDESCUENTO1", N(10)},
+              {"IMPDESCUENTO2", N(0)},
+              {"IMPDESCUENTO3", N(0)},
+              {"IMPDESCUENTO4", N(5)},
+              {"RETGAN_IMPORTE", N(12.5)},
+              {"RETIBR_IMPORTE", Nulo},
+              {"RETIVA_IMPORTE", N(3.75)}});
     const LineaAsiento lineas[] = {
         {"  VT", 125, "C001", "H", 1250.5, Nulo, Nulo, Nulo, Nulo},
         {"  VT", 125, "1.1.01", "D", 250.5, Nulo, Nulo, Nulo, Nulo},
@@ -90,41 +93,51 @@ void CargarRecibosYPagos(clsDatos& d) {
     };
     int secuencia = 0;
     for (const LineaAsiento& a : lineas)
-        Insertar(d, "MV_ASIENTOS", {{"TC", "  CB"},
-                                    {"SUCURSAL", "0003"},
-                                    {"NUMERO", "00000088"},
-                                    {"LETRA", "   Y"},
-                                    {"SECUENCIA", ++secuencia},
-                                    {"CUENTA", a.cuenta},
-                                    {"[DEBE-HABER]", a.dh},
-                                    {"IMPORTE", N(a.importe)},
-                                    {"FECHA", F(2026, 3, 12)},
-                                    {"MES_OPERATIVO", 3},
-                                    {"[NUMERO ASIENTO]", a.numero},
-                                    {"TIPO_REG", a.tipoReg},
-                                    {"Detalle", a.numero == 125 ? "Cobranza <Gómez>" : "Retenciones"},
-                                    {"UNegocio", a.numero == 125 ? "   1" : "   2"},
-                                    {"NROCOMPROBANTEBANCARIO", a.nro},
-                                    {"IdBanco", a.banco},
-                                    {"VENCIMIENTO", a.vencimiento},
-                                    {"TJ_Cuotas", a.cuotas}});
-    for (const auto& [num, importe, fecha] :
-         QList<std::tuple<QString, double, QVariant>>{{"00000500", 1000, F(2026, 2, 1)}, {"00000501", 266.25, F(2026, 2, 15)}})
-        Insertar(d, "MV_CPTE", {{"TC", "  FC"},
-                                {"IDCOMPROBANTE", "0003" + num + "A"},
-                                {"IDCOMPLEMENTO", 0},
-                                {"SUCURSAL", "0003"},
-                                {"NUMERO", num},
-                                {"LETRA", "   A"},
-                                {"NOMBRE", QStringLiteral("Gómez & Cía")},
-                                {"CUENTA", "C001"},
-                                {"FECHA", fecha},
-                                {"IMPORTE", N(importe)}});
+        Insertar(d, "MV_ASIENTOS",
+                 {{"TC", "  CB"},
+                  {"SUCURSAL", "0003"},
+                  {"NUMERO", "00000088"},
+                  {"LETRA", "   Y"},
+                  {"SECUENCIA", ++secuencia},
+                  {"CUENTA", a.cuenta},
+                  {"[DEBE-HABER]", a.dh},
+                  {"IMPORTE", N(a.importe)},
+                  {"FECHA", F(2026, 3, 12)},
+                  {"MES_OPERATIVO", 3},
+                  {"[NUMERO ASIENTO]", a.numero},
+                  {"TIPO_REG", a.tipoReg},
+                  {"Detalle", a.numero == 125 ? "Cobranza <Gómez>" : "Retenciones"},
+                  {"UNegocio", a.numero == 125 ? "   1" : "   2"},
+                  {"NROCOMPROBANTEBANCARIO", a.nro},
+                  {"IdBanco", a.banco},
+                  {"VENCIMIENTO", a.vencimiento},
+                  {"TJ_Cuotas", a.cuotas}});
+    for (const auto& [num, importe, fecha] : QList<std::tuple<QString, double, QVariant>>{
+             {"00000500", 1000, F(2026, 2, 1)}, {"00000501", 266.25, F(2026, 2, 15)}})
+        Insertar(d, "MV_CPTE",
+                 {{"TC", "  FC"},
+                  {"IDCOMPROBANTE", "0003" + num + "A"},
+                  {"IDCOMPLEMENTO", 0},
+                  {"SUCURSAL", "0003"},
+                  {"NUMERO", num},
+                  {"LETRA", "   A"},
+                  {"NOMBRE", QStringLiteral("Gómez & Cía")},
+                  {"CUENTA", "C001"},
+                  {"FECHA", fecha},
+                  {"IMPORTE", N(importe)}});
     for (const auto& [num, aplicado] : QList<QPair<QString, double>>{{"00000500", 1000}, {"00000501", 250.5}})
-        Insertar(d, "MV_APLICACION", {{"TC", "  CB"}, {"SUCURSAL", "0003"}, {"NUMERO", "00000088"}, {"LETRA", "   Y"},
-                                      {"IDCOMPROBANTE", "000300000088Y"}, {"TCO_ORIGEN", "  FC"}, {"SUCURSAL_ORIGEN", "0003"},
-                                      {"NUMERO_ORIGEN", num}, {"LETRA_ORIGEN", "   A"},
-                                      {"IDCOMPROBANTE_ORIGEN", "0003" + num + "A"}, {"IMPORTE", N(aplicado)}});
+        Insertar(d, "MV_APLICACION",
+                 {{"TC", "  CB"},
+                  {"SUCURSAL", "0003"},
+                  {"NUMERO", "00000088"},
+                  {"LETRA", "   Y"},
+                  {"IDCOMPROBANTE", "000300000088Y"},
+                  {"TCO_ORIGEN", "  FC"},
+                  {"SUCURSAL_ORIGEN", "0003"},
+                  {"NUMERO_ORIGEN", num},
+                  {"LETRA_ORIGEN", "   A"},
+                  {"IDCOMPROBANTE_ORIGEN", "0003" + num + "A"},
+                  {"IMPORTE", N(aplicado)}});
     struct Accion {
         int complemento;
         QVariant tipoReg, mes, numero;
@@ -140,43 +153,88 @@ void CargarRecibosYPagos(clsDatos& d) {
         {1, Nulo, Nulo, Nulo, "Z", F(2026, 3, 14), "ADMIN", "PC2", "otro complemento"},
     };
     for (const Accion& a : acciones)
-        Insertar(d, "MV_CPTEACCIONES", {{"TC", "  CB"}, {"IDCOMPROBANTE", "000300000088Y"}, {"IDCOMPLEMENTO", a.complemento},
-                                        {"Tipo_Reg", a.tipoReg}, {"Mes_Operativo", a.mes}, {"NumeroAsiento", a.numero},
-                                        {"TIPO_ACCION", a.tipo}, {"FECHAHORA", a.cuando}, {"USUARIO", a.usuario},
-                                        {"PC", a.pc}, {"SYSTEMUSER", a.comentario}});
+        Insertar(d, "MV_CPTEACCIONES",
+                 {{"TC", "  CB"},
+                  {"IDCOMPROBANTE", "000300000088Y"},
+                  {"IDCOMPLEMENTO", a.complemento},
+                  {"Tipo_Reg", a.tipoReg},
+                  {"Mes_Operativo", a.mes},
+                  {"NumeroAsiento", a.numero},
+                  {"TIPO_ACCION", a.tipo},
+                  {"FECHAHORA", a.cuando},
+                  {"USUARIO", a.usuario},
+                  {"PC", a.pc},
+                  {"SYSTEMUSER", a.comentario}});
 
     // ---- Payment OPG 0002 00000040 B of the purchase invoice FCC 0002 00000070 B
-    Insertar(d, "MV_CPTECPRA", {{"TC", " OPG"},
-                                {"IDCOMPROBANTE", "000200000040B"},
-                                {"SUCURSAL", "0002"},
-                                {"NUMERO", "00000040"},
-                                {"LETRA", "   B"},
-                                {"NOMBRE", "Proveedor Uno"},
-                                {"DOMICILIO", Nulo},
-                                {"LOCALIDAD", QStringLiteral("Córdoba")},
-                                {"CUENTA", "P001"},
-                                {"FECHA", F(2026, 3, 15)},
-                                {"COMENTARIOS", "Pago O.C. 10"},
-                                {"UNEGOCIO", "   1"},
-                                {"IMPORTE", N(600)},
-                                {"IMPDESCUENTO1", N(10)},
-                                {"IMPDESCUENTO3", Nulo},
-                                {"IMPDESCUENTO4", N(2.5)}});
-    Insertar(d, "MV_CPTECPRA", {{"TC", " FCC"}, {"IDCOMPROBANTE", "000200000070B"}, {"SUCURSAL", "0002"}, {"NUMERO", "00000070"},
-                                {"LETRA", "   B"}, {"NOMBRE", "Proveedor Uno"}, {"CUENTA", "P001"}, {"FECHA", F(2026, 3, 1)},
-                                {"IMPORTE", N(612.5)}});
-    Insertar(d, "MV_ASIENTOS", {{"TC", " OPG"}, {"SUCURSAL", "0002"}, {"NUMERO", "00000040"}, {"LETRA", "   B"},
-                                {"SECUENCIA", 1}, {"CUENTA", "P001"}, {"[DEBE-HABER]", "D"}, {"IMPORTE", N(600)}});
-    Insertar(d, "MV_ASIENTOS", {{"TC", " OPG"}, {"SUCURSAL", "0002"}, {"NUMERO", "00000040"}, {"LETRA", "   B"},
-                                {"SECUENCIA", 2}, {"CUENTA", "1.1.20"}, {"[DEBE-HABER]", "H"}, {"IMPORTE", N(600)},
-                                {"NROCOMPROBANTEBANCARIO", "CH-9001"}, {"IdBanco", "  11"}, {"VENCIMIENTO", F(2026, 3, 30)}});
-    Insertar(d, "MV_APLICACION", {{"TC", " OPG"}, {"SUCURSAL", "0002"}, {"NUMERO", "00000040"}, {"LETRA", "   B"},
-                                  {"IDCOMPROBANTE", "000200000040B"}, {"TCO_ORIGEN", " FCC"}, {"SUCURSAL_ORIGEN", "0002"},
-                                  {"NUMERO_ORIGEN", "00000070"}, {"LETRA_ORIGEN", "   B"},
-                                  {"IDCOMPROBANTE_ORIGEN", "000200000070B"}, {"IMPORTE", N(600)}});
-    Insertar(d, "MV_CPTEACCIONES", {{"TC", " OPG"}, {"IDCOMPROBANTE", "000200000040B"}, {"TIPO_ACCION", "B"},
-                                    {"FECHAHORA", F(2026, 3, 16, 17, 45)}, {"USUARIO", "PAGOS"}, {"PC", "PC9"},
-                                    {"SYSTEMUSER", "no se muestra"}});
+    Insertar(d, "MV_CPTECPRA",
+             {{"TC", " OPG"},
+              {"IDCOMPROBANTE", "000200000040B"},
+              {"SUCURSAL", "0002"},
+              {"NUMERO", "00000040"},
+              {"LETRA", "   B"},
+              {"NOMBRE", "Proveedor Uno"},
+              {"DOMICILIO", Nulo},
+              {"LOCALIDAD", QStringLiteral("Córdoba")},
+              {"CUENTA", "P001"},
+              {"FECHA", F(2026, 3, 15)},
+              {"COMENTARIOS", "Pago O.C. 10"},
+              {"UNEGOCIO", "   1"},
+              {"IMPORTE", N(600)},
+              {"IMPDESCUENTO1", N(10)},
+              {"IMPDESCUENTO3", Nulo},
+              {"IMPDESCUENTO4", N(2.5)}});
+    Insertar(d, "MV_CPTECPRA",
+             {{"TC", " FCC"},
+              {"IDCOMPROBANTE", "000200000070B"},
+              {"SUCURSAL", "0002"},
+              {"NUMERO", "00000070"},
+              {"LETRA", "   B"},
+              {"NOMBRE", "Proveedor Uno"},
+              {"CUENTA", "P001"},
+              {"FECHA", F(2026, 3, 1)},
+              {"IMPORTE", N(612.5)}});
+    Insertar(d, "MV_ASIENTOS",
+             {{"TC", " OPG"},
+              {"SUCURSAL", "0002"},
+              {"NUMERO", "00000040"},
+              {"LETRA", "   B"},
+              {"SECUENCIA", 1},
+              {"CUENTA", "P001"},
+              {"[DEBE-HABER]", "D"},
+              {"IMPORTE", N(600)}});
+    Insertar(d, "MV_ASIENTOS",
+             {{"TC", " OPG"},
+              {"SUCURSAL", "0002"},
+              {"NUMERO", "00000040"},
+              {"LETRA", "   B"},
+              {"SECUENCIA", 2},
+              {"CUENTA", "1.1.20"},
+              {"[DEBE-HABER]", "H"},
+              {"IMPORTE", N(600)},
+              {"NROCOMPROBANTEBANCARIO", "CH-9001"},
+              {"IdBanco", "  11"},
+              {"VENCIMIENTO", F(2026, 3, 30)}});
+    Insertar(d, "MV_APLICACION",
+             {{"TC", " OPG"},
+              {"SUCURSAL", "0002"},
+              {"NUMERO", "00000040"},
+              {"LETRA", "   B"},
+              {"IDCOMPROBANTE", "000200000040B"},
+              {"TCO_ORIGEN", " FCC"},
+              {"SUCURSAL_ORIGEN", "0002"},
+              {"NUMERO_ORIGEN", "00000070"},
+              {"LETRA_ORIGEN", "   B"},
+              {"IDCOMPROBANTE_ORIGEN", "000200000070B"},
+              {"IMPORTE", N(600)}});
+    Insertar(d, "MV_CPTEACCIONES",
+             {{"TC", " OPG"},
+              {"IDCOMPROBANTE", "000200000040B"},
+              {"TIPO_ACCION", "B"},
+              {"FECHAHORA", F(2026, 3, 16, 17, 45)},
+              {"USUARIO", "PAGOS"},
+              {"PC", "PC9"},
+              {"SYSTEMUSER", "no se muestra"}});
 }
 
 class PaginasDetalle : public BasePaginas {
@@ -222,8 +280,9 @@ TEST_P(PaginasDetalle, MissingReceiptGivesTheShortPage) {
 TEST_P(PaginasDetalle, ReceiptWithANullDiscountShowsNoDiscount) {
     Ejecutar("UPDATE MV_CPTE SET IMPDESCUENTO2 = NULL WHERE IDCOMPROBANTE = '000300000088Y'");
     QStringList esperadas = Lineas(Esperada("Recibo"));
-    for (QString& l : esperadas) l.replace("DESCUENTOS OTORGADOS &nbsp;</B></td><td class=TableCABpIE>&nbsp15</td>",
-                                           "DESCUENTOS OTORGADOS &nbsp;</B></td><td class=TableCABpIE>&nbsp</td>");
+    for (QString& l : esperadas)
+        l.replace("DESCUENTOS OTORGADOS &nbsp;</B></td><td class=TableCABpIE>&nbsp15</td>",
+                  "DESCUENTOS OTORGADOS &nbsp;</B></td><td class=TableCABpIE>&nbsp</td>");
     EXPECT_EQ(Recibo("CB", "0003", "00000088", "Y", true), Unir(esperadas));
 }
 
@@ -246,18 +305,21 @@ TEST_P(PaginasDetalle, AccountingVoucherShortPages) {
     // is closed.
     l = Lineas(Contable("ZZ", "0003", "00000088", "Y", ""));
     ASSERT_EQ(l.size(), 4);
-    EXPECT_TRUE(l[2].endsWith("<U>ZZ 000300000088 Y</U></I></B></FONT></TD></TR><TR VALIGN=TOP></TR><TR VALIGN=TOP "
-                              "BGCOLOR=E8E8E8><TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD></TR></TABLE>"))
+    EXPECT_TRUE(l[2].endsWith(
+        "<U>ZZ 000300000088 Y</U></I></B></FONT></TD></TR><TR VALIGN=TOP></TR><TR VALIGN=TOP "
+        "BGCOLOR=E8E8E8><TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD></TR></TABLE>"))
         << l[2].toStdString();
 }
 
 TEST_P(PaginasDetalle, NullAmountsAndEntryNumbersCountAsNothing) {
     Ejecutar("DELETE FROM MV_ASIENTOS WHERE TC = '  CB' AND SUCURSAL = '0003'");
-    Ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, MES_OPERATIVO, TIPO_REG) "
-             "VALUES ('  CB', '0003', '00000088', '   Y', 'C001', 3, '  VT')");
+    Ejecutar(
+        "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, MES_OPERATIVO, TIPO_REG) "
+        "VALUES ('  CB', '0003', '00000088', '   Y', 'C001', 3, '  VT')");
     const QString p = Lineas(Contable("CB", "0003", "00000088", "Y", "")).join("\n");
     EXPECT_TRUE(p.contains("<TD class=TableCabeceraValor>03-00000000</TD>")) << p.toStdString();
-    EXPECT_TRUE(p.contains("<TD CLASS=TableRowdETALLE ALIGN=RIGHT></TD><TD CLASS=TableROWDetalle ALIGN=RIGHT  ></TD></TR>"));
+    EXPECT_TRUE(
+        p.contains("<TD CLASS=TableRowdETALLE ALIGN=RIGHT></TD><TD CLASS=TableROWDetalle ALIGN=RIGHT  ></TD></TR>"));
     EXPECT_TRUE(p.contains("<td class=TableCABpIE align=right>0</td><td class=TableCABpIE align=right>0</td>"));
     // narrowed to the account, whose entry number is Null: no key, so the
     // entry is read by the key columns it has and the lines are the voucher's
@@ -288,7 +350,8 @@ TEST_P(PaginasDetalle, LeaveIgnoreAndRetryOnAFailingHistory) {
         SCOPED_TRACE(recibo ? "receipt" : "accounting");
         const QString esperada = recibo ? "Recibo" : "Contable";
         auto generar = [&](Operador* op) {
-            return recibo ? Recibo("CB", "0003", "00000088", "Y", true, op) : Contable("CB", "0003", "00000088", "Y", "", op);
+            return recibo ? Recibo("CB", "0003", "00000088", "Y", true, op)
+                          : Contable("CB", "0003", "00000088", "Y", "", op);
         };
         const QStringList todo = Lineas(Esperada(esperada));
         const int historial = todo.indexOf(QRegularExpression(".*HISTORIAL DE ACCIONES.*"));
@@ -309,7 +372,9 @@ TEST_P(PaginasDetalle, LeaveIgnoreAndRetryOnAFailingHistory) {
         // retry: the step runs again once the view is back
         Operador reintentar;
         reintentar.respuestas = {RespuestaReintentar};
-        reintentar.antesDeResponder = [this] { Ejecutar("CREATE VIEW V_MV_CPTEACCIONES AS SELECT * FROM MV_CPTEACCIONES"); };
+        reintentar.antesDeResponder = [this] {
+            Ejecutar("CREATE VIEW V_MV_CPTEACCIONES AS SELECT * FROM MV_CPTEACCIONES");
+        };
         EXPECT_EQ(generar(&reintentar), Esperada(esperada));
         EXPECT_EQ(reintentar.errores.size(), 1);
     }
@@ -336,12 +401,14 @@ TEST_P(PaginasDetalle, AnApostropheInAKeyFindsNothing) {
     EXPECT_EQ(l.size(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, PaginasDetalle, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, PaginasDetalle, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 
 // ---- SQL texts -------------------------------------------------------------------
 
 TEST(SqlDetalleRecibo, TextsForOrdinaryKeys) {
-    EXPECT_EQ(sql_detalle_recibo::Titulo("CB"), "SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='CB'");
+    EXPECT_EQ(sql_detalle_recibo::Titulo("CB"),
+              "SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='CB'");
     EXPECT_EQ(
         sql_detalle_recibo::Cabecera("CB", "0003", "00000088", "Y", true),
         "SELECT NOMBRE,COMENTARIOS, v_mv_cpte.DOMICILIO, v_mv_cpte.LOCALIDAD,CUENTA,IDCOMPLEMENTO, CODIGOPOSTAL, FECHA, "
@@ -378,53 +445,62 @@ TEST(SqlDetalleRecibo, TextsForOrdinaryKeys) {
         "AND MV_APLICACION.TC='%2' and MV_APLICACION.SUCURSAL='0003' and MV_APLICACION.NUMERO='00000088' and "
         "MV_APLICACION.LETRA='   Y'";
     // sales side for a receipt, purchase side for a payment or a purchase page
-    EXPECT_EQ(sql_detalle_recibo::Aplicados("CB", "0003", "00000088", "Y", true), QString(aplicados).arg("V_MV_CPTE", "  CB"));
-    EXPECT_EQ(sql_detalle_recibo::Aplicados("CB", "0003", "00000088", "Y", false), QString(aplicados).arg("C_MV_CPTE", "  CB"));
+    EXPECT_EQ(sql_detalle_recibo::Aplicados("CB", "0003", "00000088", "Y", true),
+              QString(aplicados).arg("V_MV_CPTE", "  CB"));
+    EXPECT_EQ(sql_detalle_recibo::Aplicados("CB", "0003", "00000088", "Y", false),
+              QString(aplicados).arg("C_MV_CPTE", "  CB"));
     for (const char* tc : {"PG", "opg", "PGFP"})
         EXPECT_EQ(sql_detalle_recibo::Aplicados(tc, "0003", "00000088", "Y", true),
                   QString(aplicados).arg("C_MV_CPTE", Utilidades().FormatoCodigo(tc, 4)))
             << tc;
-    EXPECT_EQ(sql_detalle_recibo::Historial("CB", "0003", "00000088", "Y", true, 0),
-              "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) WHERE TC='  CB' "
-              "and IDCOMPROBANTE='000300000088Y' AND IDCOMPLEMENTO='0'");
+    EXPECT_EQ(
+        sql_detalle_recibo::Historial("CB", "0003", "00000088", "Y", true, 0),
+        "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) WHERE TC='  CB' "
+        "and IDCOMPROBANTE='000300000088Y' AND IDCOMPLEMENTO='0'");
     EXPECT_EQ(sql_detalle_recibo::Historial("OPG", "0002", "00000040", "B", false, QVariant()),
               "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC from V_MV_CPTEACCIONES  with(nolock) WHERE TC=' OPG' and "
               "IDCOMPROBANTE='000200000040B'");
     // a Null complement is compared as such
-    EXPECT_EQ(sql_detalle_recibo::Historial("CB", "0003", "00000088", "Y", true, QVariant()),
-              "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) WHERE TC='  CB' "
-              "and IDCOMPROBANTE='000300000088Y' AND IDCOMPLEMENTO IS NULL");
+    EXPECT_EQ(
+        sql_detalle_recibo::Historial("CB", "0003", "00000088", "Y", true, QVariant()),
+        "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) WHERE TC='  CB' "
+        "and IDCOMPROBANTE='000300000088Y' AND IDCOMPLEMENTO IS NULL");
 }
 
 TEST(SqlDetalleContable, TextsForOrdinaryKeys) {
     ClaveAsiento sin;
     ClaveAsiento clave{true, QStringLiteral("  RT"), 3, 126};
     const QString k = "TC='  CB' and sucursal='0003' and numero='00000088' and letra='Y";
-    const QString campos = "SELECT fecha,detalle,[NUMERO ASIENTO], mes_operativo, unegocio, V_TA_UnidadNegocio.descripcion "
-                           "as unegociodescripcion from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on "
-                           "mv_asientos.unegocio= V_TA_UnidadNegocio.codigo WHERE  ";
-    EXPECT_EQ(sql_detalle_contable::Titulo("CB"), "SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='CB'");
+    const QString campos =
+        "SELECT fecha,detalle,[NUMERO ASIENTO], mes_operativo, unegocio, V_TA_UnidadNegocio.descripcion "
+        "as unegociodescripcion from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on "
+        "mv_asientos.unegocio= V_TA_UnidadNegocio.codigo WHERE  ";
+    EXPECT_EQ(sql_detalle_contable::Titulo("CB"),
+              "SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='CB'");
     EXPECT_EQ(sql_detalle_contable::LineaCuenta("CB", "0003", "00000088", "Y", "2.1.05"),
               "SELECT * from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on mv_asientos.unegocio= "
-              "V_TA_UnidadNegocio.codigo WHERE  " + k + "' and Cuenta = '2.1.05'");
+              "V_TA_UnidadNegocio.codigo WHERE  " +
+                  k + "' and Cuenta = '2.1.05'");
     EXPECT_EQ(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "", sin), campos + k + "'");
     EXPECT_EQ(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "2.1.05", clave),
               campos + k + "' and Tipo_Reg = '  RT' and Mes_Operativo = 3 and [Numero Asiento] = 126");
     EXPECT_EQ(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "9.9.99", sin),
               campos + k + "' and Cuenta='9.9.99' ");
-    const QString lineas = "SELECT CUENTA, MA_CUENTAS.DESCRIPCION,NROCOMPROBANTEBANCARIO, V_TA_BANCOS.IDBANCO, tj_cuotas, "
-                           "V_TA_BANCOS.DESCRIPCION AS DESCRIPCIONBANCO,VENCIMIENTO,[DEBE-HABER],IMPORTE  from MV_ASIENTOS  "
-                           "with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta left join "
-                           "V_TA_BANCOS on V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where TC='  CB' and SUCURSAL='0003' "
-                           "and NUMERO='00000088' and LETRA='   Y";
+    const QString lineas =
+        "SELECT CUENTA, MA_CUENTAS.DESCRIPCION,NROCOMPROBANTEBANCARIO, V_TA_BANCOS.IDBANCO, tj_cuotas, "
+        "V_TA_BANCOS.DESCRIPCION AS DESCRIPCIONBANCO,VENCIMIENTO,[DEBE-HABER],IMPORTE  from MV_ASIENTOS  "
+        "with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta left join "
+        "V_TA_BANCOS on V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where TC='  CB' and SUCURSAL='0003' "
+        "and NUMERO='00000088' and LETRA='   Y";
     EXPECT_EQ(sql_detalle_contable::Lineas("CB", "0003", "00000088", "Y", "", sin), lineas + "'");
     EXPECT_EQ(sql_detalle_contable::Lineas("CB", "0003", "00000088", "Y", "2.1.05", clave),
               lineas + "' and Tipo_Reg = '  RT' and Mes_Operativo = 3 and [Numero Asiento] = 126");
     // branch and number fitted as well
     EXPECT_TRUE(sql_detalle_contable::Lineas("CB", "3", "88", "Y", "", sin)
                     .endsWith("TC='  CB' and SUCURSAL='   3' and NUMERO='      88' and LETRA='   Y'"));
-    const QString historial = "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) "
-                              "WHERE TC='  CB' and IDCOMPROBANTE='000300000088Y";
+    const QString historial =
+        "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) "
+        "WHERE TC='  CB' and IDCOMPROBANTE='000300000088Y";
     EXPECT_EQ(sql_detalle_contable::Historial("CB", "0003", "00000088", "Y", sin), historial + "'");
     EXPECT_EQ(sql_detalle_contable::Historial("CB", "0003", "00000088", "Y", clave),
               historial + "'  and Tipo_Reg = '  RT' and Mes_Operativo = 3 and NumeroAsiento = 126");
@@ -436,12 +512,16 @@ TEST(SqlDetalleContable, TextsForOrdinaryKeys) {
 
 TEST(SqlDetalles, ApostrophesInKeysAreDoubled) {
     ClaveAsiento clave{true, QStringLiteral("R'T"), 3, 126};
-    EXPECT_EQ(sql_detalle_recibo::Titulo("C'B"), "SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='C''B'");
+    EXPECT_EQ(sql_detalle_recibo::Titulo("C'B"),
+              "SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='C''B'");
     EXPECT_TRUE(sql_detalle_recibo::Cabecera("CB", "0003", "0000'088", "Y", true)
                     .endsWith("V_MV_Cpte.idcomprobante='00030000''088Y'"));
-    EXPECT_TRUE(sql_detalle_recibo::MediosPago("CB", "0003", "00000088", "Y", "O'Brien").endsWith("and cuenta <> 'O''Brien'"));
-    EXPECT_TRUE(sql_detalle_recibo::Aplicados("CB", "0'03", "00000088", "Y", true).contains("MV_APLICACION.SUCURSAL='0''03'"));
-    EXPECT_TRUE(sql_detalle_recibo::Historial("CB", "0003", "00000088", "'", true, 0).contains("IDCOMPROBANTE='000300000088'''"));
+    EXPECT_TRUE(
+        sql_detalle_recibo::MediosPago("CB", "0003", "00000088", "Y", "O'Brien").endsWith("and cuenta <> 'O''Brien'"));
+    EXPECT_TRUE(
+        sql_detalle_recibo::Aplicados("CB", "0'03", "00000088", "Y", true).contains("MV_APLICACION.SUCURSAL='0''03'"));
+    EXPECT_TRUE(sql_detalle_recibo::Historial("CB", "0003", "00000088", "'", true, 0)
+                    .contains("IDCOMPROBANTE='000300000088'''"));
     EXPECT_TRUE(sql_detalle_contable::LineaCuenta("CB", "0003", "00000088", "Y", "x' OR '1'='1")
                     .endsWith("and Cuenta = 'x'' OR ''1''=''1'"));
     EXPECT_TRUE(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "2.1.05", clave)

@@ -9,9 +9,9 @@
 #include "tests/pages/BaseDetalle.h"
 #include "tests/support/soporte.h"
 
-#include "tests/support/esperar.h"
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -26,7 +26,7 @@
 #include <QToolBar>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <QDir>
+#include "tests/support/esperar.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +75,8 @@ protected:
             ADD_FAILURE() << "message: " << texto.toStdString();
             return RespuestaAbortar;
         });
-        FrmConsCpteVtasDetalle::EstablecerRuteoVinculos([this](FrmConsCpteVtasDetalle&, const VinculoPagina& v) {
-            ruteados << v;
-        });
+        FrmConsCpteVtasDetalle::EstablecerRuteoVinculos(
+            [this](FrmConsCpteVtasDetalle&, const VinculoPagina& v) { ruteados << v; });
     }
     void TearDown() override {
         FrmConsCpteVtasDetalle::EstablecerRuteoVinculos({});
@@ -132,11 +131,18 @@ TEST_P(VentanaDetalle, ShowsTheVoucherPageFromTheWorkFolder) {
 // before it under the request's caption.
 TEST_P(VentanaDetalle, PurchaseRequestOpensItsOwnPage) {
     prueba_paginas::Insertar(Datos(), "SOLICITUDPNL",
-                             {{"NroSolicitud", "000100000005A"}, {"Usuario", "ana"}, {"Comentario", "Pedido de taller"},
-                              {"ProveedorSug", "P001"}, {"Finalizada", 0}});
-    prueba_paginas::Insertar(Datos(), "SOLICITUDPNLDET", {{"NroSolicitud", "000100000005A"}, {"IDARTICULO", "A1"},
-                                                          {"DESCRIPCION", "Arandela partida"}, {"UNIMED", "  UN"},
-                                                          {"CANTIDAD", 3}, {"PRECIO", 2}});
+                             {{"NroSolicitud", "000100000005A"},
+                              {"Usuario", "ana"},
+                              {"Comentario", "Pedido de taller"},
+                              {"ProveedorSug", "P001"},
+                              {"Finalizada", 0}});
+    prueba_paginas::Insertar(Datos(), "SOLICITUDPNLDET",
+                             {{"NroSolicitud", "000100000005A"},
+                              {"IDARTICULO", "A1"},
+                              {"DESCRIPCION", "Arandela partida"},
+                              {"UNIMED", "  UN"},
+                              {"CANTIDAD", 3},
+                              {"PRECIO", 2}});
     FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
     ASSERT_TRUE(TextoPagina(w).contains("Pérez"));
     w.SetEsSPNL(true);
@@ -162,12 +168,13 @@ TEST_P(VentanaDetalle, ToolbarKeysIgnoreCaseAndMailAndConsultDoNothing) {
     // the buttons, left to right
     QStringList claves;
     for (QAction* a : w.Toolbar1()->actions()) claves << a->objectName();
-    EXPECT_EQ(claves, QStringList({"BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPRIMIR", "IMPR_CFG", "MAIL", "CONSULTAR", "SALIR"}));
+    EXPECT_EQ(claves,
+              QStringList({"BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPRIMIR", "IMPR_CFG", "MAIL", "CONSULTAR", "SALIR"}));
 
     w.Toolbar1_ButtonClick("salir");
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
-    QTest::qWait(50);   // the closed window goes
+    QTest::qWait(50);  // the closed window goes
     // the next opener gets a new window
     FrmConsCpteVtasDetalle& nueva = Abrir("CB", "0001", "00000077", "X", true);
     EXPECT_TRUE(nueva.isVisible());
@@ -187,9 +194,9 @@ TEST_P(VentanaDetalle, CtrlBreakAndTheCloseBoxUnloadTheWindow) {
     }
     {
         FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
-        w.Form_KeyDown(65, 0);   // other keys are not handled
+        w.Form_KeyDown(65, 0);  // other keys are not handled
         EXPECT_TRUE(w.isVisible());
-        EXPECT_TRUE(w.close());   // closing is never refused
+        EXPECT_TRUE(w.close());  // closing is never refused
         EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
         QTest::qWait(50);
     }
@@ -240,7 +247,8 @@ TEST_P(VentanaDetalle, PrintPreviewFromTheToolbar) {
 TEST_P(VentanaDetalle, FindTextFromTheToolbar) {
     FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
     QTest::mouseClick(w.Toolbar1()->widgetForAction(w.Boton("BUSCAR_TEXTO")), Qt::LeftButton);
-    ASSERT_TRUE(Esperar([&] { return w.wbExplorer()->DialogoBuscar() && w.wbExplorer()->DialogoBuscar()->isVisible(); }));
+    ASSERT_TRUE(
+        Esperar([&] { return w.wbExplorer()->DialogoBuscar() && w.wbExplorer()->DialogoBuscar()->isVisible(); }));
     auto* d = w.wbExplorer()->DialogoBuscar();
     QSignalSpy spy(d, &DialogoBuscarTexto::BusquedaTerminada);
     QTest::keyClicks(d->Texto(), "Tornillo");
@@ -317,6 +325,7 @@ TEST_P(VentanaDetalle, ActivatingTheEntryLinkOfThePageIsCaught) {
     EXPECT_EQ(w.wbExplorer()->Pagina()->url().path(), w.ArchivoPagina());
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, VentanaDetalle, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, VentanaDetalle, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "tests/pages/BaseDetalle.h"
 #include "tests/support/soporte.h"
 
-#include "tests/support/esperar.h"
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -32,7 +32,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWebEngineView>
-#include <gtest/gtest.h>
+#include "tests/support/esperar.h"
 
 using namespace lumbra;
 
@@ -128,7 +128,8 @@ protected:
         QFile f(archivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QString pagina = marco.getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle")) + QStringLiteral("\r\n");
-        for (const QString& d : enlaces) pagina += QStringLiteral("<A HREF=") + d + QStringLiteral(">enlace</A><br>\r\n");
+        for (const QString& d : enlaces)
+            pagina += QStringLiteral("<A HREF=") + d + QStringLiteral(">enlace</A><br>\r\n");
         pagina += QStringLiteral("</body></html>\r\n");
         f.write(pagina.toLatin1());
     }
@@ -479,7 +480,8 @@ TEST_P(Vinculos, ToolbarAndKeysOfTheFrame) {
     Abrir(*nueva, "FC", kSuc, kNum, "A", true, "");
     QStringList claves;
     for (QAction* a : nueva->Toolbar1()->actions()) claves << a->objectName();
-    EXPECT_EQ(claves, QStringList({"BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPRIMIR", "IMPR_CFG", "MAIL", "CONSULTAR", "SALIR"}));
+    EXPECT_EQ(claves,
+              QStringList({"BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPRIMIR", "IMPR_CFG", "MAIL", "CONSULTAR", "SALIR"}));
     // MAIL and CONSULTAR do nothing here
     nueva->Toolbar1_ButtonClick("MAIL");
     nueva->Toolbar1_ButtonClick("Consultar");
@@ -492,7 +494,7 @@ TEST_P(Vinculos, ToolbarAndKeysOfTheFrame) {
     EXPECT_FALSE(nueva->isVisible());
     EXPECT_FALSE(FrmControlDiferenciasCBTEDetalle::HayPredeterminada());
     EXPECT_TRUE(compartida.isVisible());
-    EXPECT_TRUE(Esperar([&] { return p.isNull(); }));   // a closed window goes
+    EXPECT_TRUE(Esperar([&] { return p.isNull(); }));  // a closed window goes
 
     // Ctrl+Break hides the window and forgets it, but it is not unloaded
     QPointer<FrmControlDiferenciasCBTECTABLE> asiento(&FrmControlDiferenciasCBTECTABLE::Predeterminada());
@@ -534,7 +536,8 @@ TEST_P(Vinculos, FindTextInALinkedWindow) {
     enlaces = {DireccionComprobante("FC", kSuc, kNum, "A")};
     auto& w = Abrir(*new FrmControlDiferenciasRECIBODetalle(), "CB", kSuc, "00000077", "X", true);
     QTest::mouseClick(w.Toolbar1()->widgetForAction(w.Boton("BUSCAR_TEXTO")), Qt::LeftButton);
-    ASSERT_TRUE(Esperar([&] { return w.wbExplorer()->DialogoBuscar() && w.wbExplorer()->DialogoBuscar()->isVisible(); }));
+    ASSERT_TRUE(
+        Esperar([&] { return w.wbExplorer()->DialogoBuscar() && w.wbExplorer()->DialogoBuscar()->isVisible(); }));
     auto* d = w.wbExplorer()->DialogoBuscar();
     QSignalSpy spy(d, &DialogoBuscarTexto::BusquedaTerminada);
     QTest::keyClicks(d->Texto(), "enlace");

@@ -15,17 +15,19 @@
 #include "tests/pages/BaseDetalle.h"
 #include "tests/support/soporte.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace lumbra;
 using namespace prueba_paginas;
 
 namespace {
 
-QByteArray Esperada(const QString& nombre) { return PaginaEsperada(QStringLiteral("tests/pages/vinculadas/paginas"), nombre); }
+QByteArray Esperada(const QString& nombre) {
+    return PaginaEsperada(QStringLiteral("tests/pages/vinculadas/paginas"), nombre);
+}
 
 // An application row: `tc` voucher applies the `origen` voucher.
 Fila Aplicacion(const QString& tc, const QString& id, const QString& tcOrigen, const QString& idOrigen, double importe,
@@ -58,29 +60,65 @@ void CargarVinculadas(clsDatos& d) {
     Insertar(d, "MV_APLICACION", Aplicacion("  CB", "000100000079X", "  FC", "000100001234A", 99, "C999"));
     // purchase order OC 000200000010B: lines of P001 and of P009
     const QString oc = "000200000010B";
-    Insertar(d, "MV_CPTECPRAINSUMOS", {{"TC", "  OC"}, {"IDCOMPROBANTE", oc}, {"CUENTA", "P001"}, {"IDARTICULO", " P-2 "},
-                                       {"DESCRIPCION", QStringLiteral("Codo 90°")}, {"IDUNIDAD", "  UN"}, {"CANTIDAD", 4.0},
-                                       {"IMPORTE", 2.5}, {"TOTAL", 10.0}});
-    Insertar(d, "MV_CPTECPRAINSUMOS", {{"TC", "  OC"}, {"IDCOMPROBANTE", oc}, {"CUENTA", "P009"}, {"IDARTICULO", "X-9"},
-                                       {"DESCRIPCION", "De otra cuenta"}, {"CANTIDAD", 1.0}});
-    Insertar(d, "MV_CPTECPRATAREAS", {{"TC", "  OC"}, {"IDCOMPROBANTE", oc}, {"CUENTA", "P001"}, {"IDTAREA", "  T8"},
-                                      {"DESCRIPCION", QStringLiteral("Instalación")}, {"HORAS", 60.0}, {"VALORHORA", 50.0},
-                                      {"TOTAL", 50.0}});
-    Insertar(d, "MV_CPTECPRA_OBSERV", {{"TC", "  OC"}, {"IDCOMPROBANTE", oc}, {"CUENTA", "P001"}, {"TIPO_OBS", "NC"},
-                                       {"OBSERVACION", "Solo P001"}, {"IMPORTE", 1.5}});
+    Insertar(d, "MV_CPTECPRAINSUMOS",
+             {{"TC", "  OC"},
+              {"IDCOMPROBANTE", oc},
+              {"CUENTA", "P001"},
+              {"IDARTICULO", " P-2 "},
+              {"DESCRIPCION", QStringLiteral("Codo 90°")},
+              {"IDUNIDAD", "  UN"},
+              {"CANTIDAD", 4.0},
+              {"IMPORTE", 2.5},
+              {"TOTAL", 10.0}});
+    Insertar(d, "MV_CPTECPRAINSUMOS",
+             {{"TC", "  OC"},
+              {"IDCOMPROBANTE", oc},
+              {"CUENTA", "P009"},
+              {"IDARTICULO", "X-9"},
+              {"DESCRIPCION", "De otra cuenta"},
+              {"CANTIDAD", 1.0}});
+    Insertar(d, "MV_CPTECPRATAREAS",
+             {{"TC", "  OC"},
+              {"IDCOMPROBANTE", oc},
+              {"CUENTA", "P001"},
+              {"IDTAREA", "  T8"},
+              {"DESCRIPCION", QStringLiteral("Instalación")},
+              {"HORAS", 60.0},
+              {"VALORHORA", 50.0},
+              {"TOTAL", 50.0}});
+    Insertar(d, "MV_CPTECPRA_OBSERV",
+             {{"TC", "  OC"},
+              {"IDCOMPROBANTE", oc},
+              {"CUENTA", "P001"},
+              {"TIPO_OBS", "NC"},
+              {"OBSERVACION", "Solo P001"},
+              {"IMPORTE", 1.5}});
     Insertar(d, "MV_APLICACION", Aplicacion("  OC", oc, "  SC", "000200000005B", 0, "P001"));
     Insertar(d, "MV_APLICACION", Aplicacion(" FCC", "000200000300B", "  OC", oc, 121, "P001"));
     Insertar(d, "MV_APLICACION", Aplicacion(" FCC", "000200000301B", "  OC", oc, 7, "P002"));
     // the purchase order's stock movement
     Insertar(d, "TA_DEPOSITO", {{"IDDEPOSITO", "   1"}, {"DESCRIPCION", QStringLiteral("Depósito Central")}});
-    const Fila cabecera{{"TC", "  OC"}, {"IDCOMPROBANTE", oc}, {"FECHA", F(2026, 2, 1, 8)}, {"CUENTAPROVEEDOR", "P001"},
-                        {"IDCOMPLEMENTO", 0}, {"CONTROLADOPOR", "JEFE"}, {"UNEGOCIO", "   1"}, {"IDDEPOSITO", "   1"}};
-    Insertar(d, "MV_STOCK", cabecera + Fila{{"IDARTICULO", " P-1 "}, {"DESCRIPCION", QStringLiteral(" Caño ")},
-                                            {"IDUNIDAD", "  MT"}, {"CANTIDAD", 10.0}, {"COSTO", 8.0},
-                                            {"PRECIOVENTA", 12.5}, {"ANULADO", 0}, {"SECUENCIA", 1}});
-    Insertar(d, "MV_STOCK", cabecera + Fila{{"IDARTICULO", "P-2"}, {"DESCRIPCION", "Codo <90>"}, {"IDUNIDAD", "  UN"},
-                                            {"CANTIDAD", 4.0}, {"COSTO", 2.0}, {"PRECIOVENTA", 2.5}, {"ANULADO", 1},
-                                            {"SECUENCIA", 2}});
+    const Fila cabecera{
+        {"TC", "  OC"},       {"IDCOMPROBANTE", oc},     {"FECHA", F(2026, 2, 1, 8)}, {"CUENTAPROVEEDOR", "P001"},
+        {"IDCOMPLEMENTO", 0}, {"CONTROLADOPOR", "JEFE"}, {"UNEGOCIO", "   1"},        {"IDDEPOSITO", "   1"}};
+    Insertar(d, "MV_STOCK",
+             cabecera + Fila{{"IDARTICULO", " P-1 "},
+                             {"DESCRIPCION", QStringLiteral(" Caño ")},
+                             {"IDUNIDAD", "  MT"},
+                             {"CANTIDAD", 10.0},
+                             {"COSTO", 8.0},
+                             {"PRECIOVENTA", 12.5},
+                             {"ANULADO", 0},
+                             {"SECUENCIA", 1}});
+    Insertar(d, "MV_STOCK",
+             cabecera + Fila{{"IDARTICULO", "P-2"},
+                             {"DESCRIPCION", "Codo <90>"},
+                             {"IDUNIDAD", "  UN"},
+                             {"CANTIDAD", 4.0},
+                             {"COSTO", 2.0},
+                             {"PRECIOVENTA", 2.5},
+                             {"ANULADO", 1},
+                             {"SECUENCIA", 2}});
 }
 
 class PaginasVinculadas : public BasePaginas {
@@ -135,7 +173,9 @@ TEST_P(PaginasVinculadas, PurchaseOfAnotherAccountGivesTheShortPage) {
     ASSERT_EQ(l.size(), 6);
     EXPECT_TRUE(l[2].contains("<U>Orden de compra (libro) - 000200000010 B</U>"));
     EXPECT_EQ(l[3], "</TABLE>");
-    EXPECT_EQ(l[4], "<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_OC_SUCURSAL_0002_NUMERO_00000010_LETRA_B_CABCUENTA_P999> [VER ASIENTO] <HR NOSHADE>");
+    EXPECT_EQ(
+        l[4],
+        "<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_OC_SUCURSAL_0002_NUMERO_00000010_LETRA_B_CABCUENTA_P999> [VER ASIENTO] <HR NOSHADE>");
     EXPECT_EQ(l[5], "</body></html>");
 }
 
@@ -147,7 +187,8 @@ TEST_P(PaginasVinculadas, PurchaseWithoutAccountIsShownWhole) {
     EXPECT_EQ(sql_cbte_detalle::Cabecera("OC", "000200000010B", false, "").right(40),
               sql_detalle_cpte::Cabecera("OC", "000200000010B", false, std::nullopt).right(40));
     EXPECT_FALSE(sql_cbte_detalle::Cabecera("OC", "000200000010B", false, " ").contains("Cuenta = "));
-    EXPECT_TRUE(sql_cbte_detalle::Lineas(0, "OC", "000200000010B", false, QVariant(), "").endsWith("idcomprobante='000200000010B'"));
+    EXPECT_TRUE(sql_cbte_detalle::Lineas(0, "OC", "000200000010B", false, QVariant(), "")
+                    .endsWith("idcomprobante='000200000010B'"));
 }
 
 TEST_P(PaginasVinculadas, SaleWithAnEmptyAccountListsTheApplicationsWithoutOne) {
@@ -157,8 +198,8 @@ TEST_P(PaginasVinculadas, SaleWithAnEmptyAccountListsTheApplicationsWithoutOne) 
     const QString p = DecodificarWindows1252(Cbte("FC", "0001", "00001234", "A", true, ""));
     EXPECT_TRUE(p.contains("<B>Sr/s.:</B>"));
     EXPECT_TRUE(p.contains("<A HREF=_TC_rm_SUCURSAL_0001_NUMERO_00000055_LETRA_R_CUENTA_>  rm</TD>"));
-    EXPECT_TRUE(p.contains("<A HREF=_TC_CB_SUCURSAL_0001_NUMERO_00000077_LETRA_X_CUENTA_>000100000077X</TD>" + QString(
-                           "<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>500</TD>")));
+    EXPECT_TRUE(p.contains("<A HREF=_TC_CB_SUCURSAL_0001_NUMERO_00000077_LETRA_X_CUENTA_>000100000077X</TD>" +
+                           QString("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>500</TD>")));
     EXPECT_FALSE(p.contains("_CUENTA_C001"));
     EXPECT_FALSE(p.contains(" -- "));
     // the applications recorded under an account stay out of both lists
@@ -177,10 +218,18 @@ TEST_P(PaginasVinculadas, NoPaymentMeansNoWorkOrderNoReceptionsOfADeliveryNote) 
     EXPECT_TRUE(p.contains("<B>Sr/s.:</B>"));
     EXPECT_FALSE(p.contains("_TC_OT_"));
     // a delivery note (RM) whose stock movements name it: no reception reports
-    Insertar(Datos(), "MV_CPTE", {{"TC", "  RM"}, {"IDCOMPROBANTE", "000100000056R"}, {"IDCOMPLEMENTO", 0},
-                                  {"NOMBRE", "Remito"}, {"CUENTA", "C001"}});
-    Insertar(Datos(), "MV_STOCK", {{"TC", "  IR"}, {"IDCOMPROBANTE", "000100000500R"}, {"TC_ORIGEN", "  RM"},
-                                   {"IDCOMPROBANTE_ORIGEN", "000100000056R"}, {"SECUENCIA", 1}});
+    Insertar(Datos(), "MV_CPTE",
+             {{"TC", "  RM"},
+              {"IDCOMPROBANTE", "000100000056R"},
+              {"IDCOMPLEMENTO", 0},
+              {"NOMBRE", "Remito"},
+              {"CUENTA", "C001"}});
+    Insertar(Datos(), "MV_STOCK",
+             {{"TC", "  IR"},
+              {"IDCOMPROBANTE", "000100000500R"},
+              {"TC_ORIGEN", "  RM"},
+              {"IDCOMPROBANTE_ORIGEN", "000100000056R"},
+              {"SECUENCIA", 1}});
     p = DecodificarWindows1252(Cbte("RM", "0001", "00000056", "R", true, "C001"));
     EXPECT_TRUE(p.contains("<B>Sr/s.:</B>"));
     EXPECT_FALSE(p.contains("INFORMES DE RECEPCION"));
@@ -193,12 +242,27 @@ TEST_P(PaginasVinculadas, NoPaymentMeansNoWorkOrderNoReceptionsOfADeliveryNote) 
 
 TEST_P(PaginasVinculadas, StockPageBannerReceptionsOnlyForOrdersAndMissingVoucher) {
     const QString ir = "000200000101R";
-    Insertar(Datos(), "MV_STOCK", {{"TC", "  IR"}, {"IDCOMPROBANTE", ir}, {"FECHA", F(2026, 3, 9)}, {"IDDEPOSITO", "   7"},
-                                   {"IDCOMPLEMENTO", QVariant()}, {"IDARTICULO", "A"}, {"ANULADO", 1}, {"SECUENCIA", 1}});
-    Insertar(Datos(), "MV_STOCK", {{"TC", "  DV"}, {"IDCOMPROBANTE", "000200000102R"}, {"TC_ORIGEN", "  IR"},
-                                   {"IDCOMPROBANTE_ORIGEN", ir}, {"SECUENCIA", 1}});
-    Insertar(Datos(), "MV_CPTEACCIONES", {{"TC", "  IR"}, {"IDCOMPROBANTE", ir}, {"IDCOMPLEMENTO", QVariant()},
-                                          {"TIPO_ACCION", "b"}, {"USUARIO", "DEP"}});
+    Insertar(Datos(), "MV_STOCK",
+             {{"TC", "  IR"},
+              {"IDCOMPROBANTE", ir},
+              {"FECHA", F(2026, 3, 9)},
+              {"IDDEPOSITO", "   7"},
+              {"IDCOMPLEMENTO", QVariant()},
+              {"IDARTICULO", "A"},
+              {"ANULADO", 1},
+              {"SECUENCIA", 1}});
+    Insertar(Datos(), "MV_STOCK",
+             {{"TC", "  DV"},
+              {"IDCOMPROBANTE", "000200000102R"},
+              {"TC_ORIGEN", "  IR"},
+              {"IDCOMPROBANTE_ORIGEN", ir},
+              {"SECUENCIA", 1}});
+    Insertar(Datos(), "MV_CPTEACCIONES",
+             {{"TC", "  IR"},
+              {"IDCOMPROBANTE", ir},
+              {"IDCOMPLEMENTO", QVariant()},
+              {"TIPO_ACCION", "b"},
+              {"USUARIO", "DEP"}});
     const QStringList l = Lineas(Stock("IR", "0002", "00000101", "R", true));
     // unknown type: the raw type in a closed title; a deposit without name
     EXPECT_TRUE(l[2].contains("<U>IR 000200000101 R</U>") && l[2].endsWith("</TR></TABLE>"));
@@ -213,7 +277,9 @@ TEST_P(PaginasVinculadas, StockPageBannerReceptionsOnlyForOrdersAndMissingVouche
     const QStringList falta = Lineas(Stock("OC", "0009", "00000001", "B", true));
     ASSERT_EQ(falta.size(), 6);
     EXPECT_EQ(falta[3], "</TABLE>");
-    EXPECT_EQ(falta[4], "<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_OC_SUCURSAL_0009_NUMERO_00000001_LETRA_B> [VER ASIENTO] <HR NOSHADE>");
+    EXPECT_EQ(
+        falta[4],
+        "<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_OC_SUCURSAL_0009_NUMERO_00000001_LETRA_B> [VER ASIENTO] <HR NOSHADE>");
 }
 
 TEST_P(PaginasVinculadas, StockPurchaseHistoryListsEveryComplement) {
@@ -241,7 +307,7 @@ TEST_P(PaginasVinculadas, LinkedVoucherPageRetryIgnoreAndLeave) {
         Operador op;
         op.respuestas = {RespuestaIgnorar};
         QStringList esperadas = todo;
-        esperadas.erase(esperadas.begin() + tareas, esperadas.begin() + tareas + 5);   // heading, 3 rows, </TABLE>
+        esperadas.erase(esperadas.begin() + tareas, esperadas.begin() + tareas + 5);  // heading, 3 rows, </TABLE>
         EXPECT_EQ(Lineas(Cbte("FC", "0001", "00001234", "A", true, "C001", &op)), esperadas);
         EXPECT_EQ(op.errores.size(), 1);
     }
@@ -304,7 +370,8 @@ TEST_P(PaginasVinculadas, ApostrophesInKeysAndAccountsCannotChangeTheQueries) {
     EXPECT_TRUE(l[2].contains("<U>Orden de Compra - 00020000'010 B</U>"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, PaginasVinculadas, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, PaginasVinculadas, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 
 // ---- SQL texts -------------------------------------------------------------------
 

@@ -28,7 +28,7 @@ class BaseImpresion : public prueba::BaseEmpresa {
 protected:
     void SetUp() override;
 
-    QString Clave() const;   // machine|user, as the generator keys its rows
+    QString Clave() const;  // machine|user, as the generator keys its rows
 
     void Config(const QString& clave, const QString& valor);
 
@@ -38,15 +38,17 @@ protected:
                      const QString& condicionIva = QStringLiteral("1"));
     void Observacion(const QString& tc, const QString& id, const QString& tipo, const QString& texto);
     void Tarea(const QString& tc, const QString& id, const QString& idTarea, const QString& descripcion,
-               const QString& adicional = QString(), int minutos = 90, const QString& valorHora = QStringLiteral("1500"),
-               const QString& total = QStringLiteral("2250"), const QString& sinIva = QStringLiteral("1239.67"));
-    void Diario(const QString& tc, const QString& id, const QString& idTarea, const QString& observaciones, int minutos);
+               const QString& adicional = QString(), int minutos = 90,
+               const QString& valorHora = QStringLiteral("1500"), const QString& total = QStringLiteral("2250"),
+               const QString& sinIva = QStringLiteral("1239.67"));
+    void Diario(const QString& tc, const QString& id, const QString& idTarea, const QString& observaciones,
+                int minutos);
     // A supply line: columns and SQL literals beyond the key.
     void Insumo(const QString& tc, const QString& id, const QMap<QString, QString>& columnas);
 
     // The rows of the workstation (or all rows), in ID order.
     QList<Fila> Filas(bool todas = false);
-    QStringList Tipos(bool todas = false);   // TIPO of each row
+    QStringList Tipos(bool todas = false);  // TIPO of each row
 };
 
 }  // namespace prueba_impresion

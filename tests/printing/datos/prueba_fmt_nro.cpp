@@ -12,7 +12,7 @@ namespace {
 
 class NumeroAS400 : public ::testing::Test {
 protected:
-    void SetUp() override { RestablecerRegional(); }   // decimal comma
+    void SetUp() override { RestablecerRegional(); }  // decimal comma
     void TearDown() override { RestablecerRegional(); }
 };
 
@@ -29,18 +29,19 @@ TEST_F(NumeroAS400, ConComaDecimal) {
         {"1210,50", 13, 2, "000000000121050"},
         {"350,25", 13, 6, "0000000000350250000"},
         {"350,5", 13, 6, "0000000000350500000"},
-        {"1,23456", 13, 2, "000000000000123"},   // cut, not rounded
+        {"1,23456", 13, 2, "000000000000123"},  // cut, not rounded
         {"-12,5", 13, 2, "-000000000001250"},
         {"12345", 3, 2, "1234500"},
         {"0012,7", 0, 1, "127"},
         {"12,5", 4, 0, "0012"},
         {"", 4, 2, "000000"},
         {",5", 2, 2, "0050"},
-        {"12.5", 4, 2, "001300"},   // no separator: read whole, rounded
+        {"12.5", 4, 2, "001300"},  // no separator: read whole, rounded
         {"0", 0, 0, "0"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FormatearNumeroAS400(QString::fromUtf8(c.valor), c.enteros, c.decimales), QString::fromUtf8(c.esperado))
+        EXPECT_EQ(FormatearNumeroAS400(QString::fromUtf8(c.valor), c.enteros, c.decimales),
+                  QString::fromUtf8(c.esperado))
             << c.valor << " " << c.enteros << " " << c.decimales;
 }
 
@@ -58,9 +59,7 @@ TEST_F(NumeroAS400, ArgumentoNegativoEsInvalido) {
     EXPECT_THROW(FormatearNumeroAS400(QStringLiteral("1"), 2, -1), ErrorLibreria);
     try {
         FormatearNumeroAS400(QStringLiteral("1"), -1, 2);
-    } catch (const ErrorLibreria& e) {
-        EXPECT_EQ(e.Numero, 5);
-    }
+    } catch (const ErrorLibreria& e) { EXPECT_EQ(e.Numero, 5); }
 }
 
 struct CasoLotes {
@@ -72,8 +71,8 @@ TEST(SeriesLotes, SeleccionPorCantidad) {
     const CasoLotes casos[] = {
         {"L1|L2", "5|0", "L1 "},
         {"|L1|L2", "|5|3", "L1 L2 "},
-        {"L1|L2", "", ""},              // no quantities: nothing selected
-        {"L1|L2|L3", "1", "L1 "},       // items beyond the quantities skipped
+        {"L1|L2", "", ""},         // no quantities: nothing selected
+        {"L1|L2|L3", "1", "L1 "},  // items beyond the quantities skipped
         {"L1|L2", "0,5|-1", "L1 "},
         {"L" + c255 + "1", "2", "L1 "},
         {"", "5", ""},

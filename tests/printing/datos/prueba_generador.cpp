@@ -31,28 +31,32 @@ TEST_P(Generacion, UnComprobanteSinObservaciones) {
     Comprobante(kOT, kId);
     Comprobante(kOT, QStringLiteral("000100000124A"));
     Sentencias();
-    EXPECT_EQ(Generar(QStringLiteral("OT"), kId), kOT);   // the caller's variable gets the fitted type
+    EXPECT_EQ(Generar(QStringLiteral("OT"), kId), kOT);  // the caller's variable gets the fitted type
 
     const QString clave = Clave();
     const QStringList s = Sentencias();
-    const QString where = QStringLiteral(" WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000123A' AND IDCOMPLEMENTO = 0");
+    const QString where =
+        QStringLiteral(" WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000123A' AND IDCOMPLEMENTO = 0");
     const QString filas = QStringLiteral(" WHERE USUARIO = '") + clave +
                           QStringLiteral("' AND TC = '  OT' AND IDCOMPROBANTE = '000100000123A' AND IDCOMPLEMENTO = 0");
-    for (const QString& esperada : {
-             QStringLiteral("SELECT * FROM V_MV_CPTE  WHERE TC = '  OT' AND IDCOMPROBANTE >= '000100000123A' AND IDCOMPLEMENTO >= 0"
-                            " AND IDCOMPROBANTE <= '000100000123A' AND IDCOMPLEMENTO <= 0"),
-             QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + clave + QStringLiteral("' "),
-             QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + where + QStringLiteral(" AND Tipo_Obs = 'EN' "),
-             QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES ('") + clave +
-                 QStringLiteral("','  OT','000100000123A','0','','.')"),
-             QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + where + QStringLiteral(" AND (Tipo_Obs = 'PP')"),
-             QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' cien Pesos con 00/100'") + filas,
-             QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='.'") + filas,
-         })
+    for (
+        const QString& esperada : {
+            QStringLiteral(
+                "SELECT * FROM V_MV_CPTE  WHERE TC = '  OT' AND IDCOMPROBANTE >= '000100000123A' AND IDCOMPLEMENTO >= 0"
+                " AND IDCOMPROBANTE <= '000100000123A' AND IDCOMPLEMENTO <= 0"),
+            QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + clave + QStringLiteral("' "),
+            QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + where + QStringLiteral(" AND Tipo_Obs = 'EN' "),
+            QStringLiteral(
+                "INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES ('") +
+                clave + QStringLiteral("','  OT','000100000123A','0','','.')"),
+            QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + where + QStringLiteral(" AND (Tipo_Obs = 'PP')"),
+            QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' cien Pesos con 00/100'") + filas,
+            QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='.'") + filas,
+        })
         EXPECT_TRUE(s.contains(esperada)) << esperada.toStdString() << "\n" << s.join(QLatin1Char('\n')).toStdString();
 
     const QList<Fila> f = Filas();
-    ASSERT_EQ(f.size(), 1);   // header row only: no footer without a PP observation
+    ASSERT_EQ(f.size(), 1);  // header row only: no footer without a PP observation
     EXPECT_EQ(f[0]["TIPO"], QString());
     EXPECT_EQ(f[0]["TC"], kOT);
     EXPECT_EQ(f[0]["IDCOMPROBANTE"], kId);
@@ -70,14 +74,16 @@ TEST_P(Generacion, EncabezadoYPieConYSinApostrofe) {
     const QStringList s = Sentencias();
     // The text with an apostrophe: the row goes in with an empty cell and is
     // found again by its identity.
-    EXPECT_TRUE(s.contains(QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES ('") +
-                           Clave() + QStringLiteral("','  FC','000100000123A','0','','')")));
+    EXPECT_TRUE(s.contains(
+        QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES ('") +
+        Clave() + QStringLiteral("','  FC','000100000123A','0','','')")));
     EXPECT_TRUE(s.contains(QStringLiteral("SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE")));
-    EXPECT_TRUE(s.contains(QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) VALUES ('") +
-                           Clave() + QStringLiteral("','  FC','000100000123A','0','','Gracias por su compra')")));
+    EXPECT_TRUE(s.contains(
+        QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) VALUES ('") +
+        Clave() + QStringLiteral("','  FC','000100000123A','0','','Gracias por su compra')")));
 
     const QList<Fila> f = Filas();
-    ASSERT_EQ(f.size(), 6);   // header, title block of 3, task, footer
+    ASSERT_EQ(f.size(), 6);  // header, title block of 3, task, footer
     EXPECT_EQ(f.first()["TIPO"], QString());
     EXPECT_EQ(f.last()["TIPO"], QString());
     EXPECT_EQ(f.last()["PIEDEPAGINA"], QStringLiteral("Gracias por su compra"));
@@ -93,17 +99,21 @@ TEST_P(Generacion, PieRechazadoNoPisaOtraFila) {
     QSqlQuery q(Datos().BaseQt());
     const QStringList ddl =
         GetParam() == Motor::SQLite
-            ? QStringList{QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.PieDePagina = '' "
-                                         "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END")}
-            : QStringList{QStringLiteral("CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                         "IF NEW.piedepagina = '' THEN RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$"),
-                          QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE FUNCTION rechazo()")};
+            ? QStringList{QStringLiteral(
+                  "CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.PieDePagina = '' "
+                  "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END")}
+            : QStringList{
+                  QStringLiteral(
+                      "CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                      "IF NEW.piedepagina = '' THEN RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$"),
+                  QStringLiteral(
+                      "CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE FUNCTION rechazo()")};
     for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     Comprobante(QStringLiteral("  FC"), kId);
     Observacion(QStringLiteral("  FC"), kId, QStringLiteral("PP"), QStringLiteral("Pie de O'Brien"));
     Generar(QStringLiteral("FC"), kId);
     const QList<Fila> f = Filas();
-    ASSERT_EQ(f.size(), 1);   // the header row; the footer is missing
+    ASSERT_EQ(f.size(), 1);  // the header row; the footer is missing
     EXPECT_EQ(f[0]["PIEDEPAGINA"], QString());
     EXPECT_EQ(f[0]["ENCABEZADO"], QStringLiteral("."));
 }
@@ -115,9 +125,10 @@ TEST_P(Generacion, EncabezadoSinApostrofeNoBuscaIdentidad) {
     Sentencias();
     Generar(QStringLiteral("FC"), kId);
     const QStringList s = Sentencias();
-    EXPECT_TRUE(s.contains(QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES ('") +
-                           Clave() + QStringLiteral("','  FC','000100000123A','0','','Obra norte')")));
-    EXPECT_EQ(s.count(QStringLiteral("SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE")), 1);   // the footer's only
+    EXPECT_TRUE(s.contains(
+        QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES ('") +
+        Clave() + QStringLiteral("','  FC','000100000123A','0','','Obra norte')")));
+    EXPECT_EQ(s.count(QStringLiteral("SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE")), 1);  // the footer's only
     const QList<Fila> f = Filas();
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(f[1]["PIEDEPAGINA"], QStringLiteral("Pie con 'comillas'"));
@@ -138,14 +149,15 @@ TEST_P(Generacion, CadaPuestoTieneSusFilas) {
     Comprobante(kOT, kId);
     // Another workstation's rows of the same voucher, and a key that only
     // differs from ours in letter case and trailing blanks.
-    Ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO) VALUES "
-                            "('OTRA|beto', '  OT', '000100000123A', 0, 'TA')"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO) VALUES "
+                       "('OTRA|beto', '  OT', '000100000123A', 0, 'TA')"));
     Generar(QStringLiteral("OT"), kId);
     EXPECT_EQ(Filas(true).size(), 2);
     Generar(QStringLiteral("OT"), kId);
     const QList<Fila> todas = Filas(true);
     ASSERT_EQ(todas.size(), 2);
-    EXPECT_EQ(todas[0]["USUARIO"], QStringLiteral("OTRA|beto"));   // untouched, and left out of our updates
+    EXPECT_EQ(todas[0]["USUARIO"], QStringLiteral("OTRA|beto"));  // untouched, and left out of our updates
     EXPECT_EQ(todas[0]["IMPORTEENLETRAS"], QString());
     EXPECT_EQ(todas[1]["USUARIO"], Clave());
 }
@@ -169,13 +181,15 @@ TEST_P(Generacion, RangosYListas) {
     Comprobante(QStringLiteral("  FC"), QStringLiteral("000100000002A"));
     auto Ids = [&] {
         QStringList r;
-        for (const Fila& f : Filas()) if (f["TIPO"].isEmpty()) r.append(f["IDCOMPROBANTE"]);
+        for (const Fila& f : Filas())
+            if (f["TIPO"].isEmpty()) r.append(f["IDCOMPROBANTE"]);
         return r;
     };
     QString tc = QStringLiteral("OT");
     // A range of one type.
-    GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000002"), QStringLiteral("A"), QStringLiteral("0"), 3,
-                               QStringLiteral("0001"), QStringLiteral("00000003"), QStringLiteral("A"), QStringLiteral("0"));
+    GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000002"), QStringLiteral("A"),
+                               QStringLiteral("0"), 3, QStringLiteral("0001"), QStringLiteral("00000003"),
+                               QStringLiteral("A"), QStringLiteral("0"));
     EXPECT_EQ(Ids(), (QStringList{"000100000002A", "000100000003A"}));
     // Both keys blank: every voucher of the type.
     tc = QStringLiteral("OT");
@@ -183,55 +197,59 @@ TEST_P(Generacion, RangosYListas) {
     EXPECT_EQ(Ids().size(), 4);
     // A list of vouchers: the ID list and the range are ignored.
     tc = QStringLiteral("OT");
-    GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("A"), QStringLiteral("0"), 3,
-                               QString(), QString(), QString(), QString(), QStringLiteral("999"),
-                               QStringLiteral("'000100000003A', '000200000001B'"));
+    GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("A"),
+                               QStringLiteral("0"), 3, QString(), QString(), QString(), QString(),
+                               QStringLiteral("999"), QStringLiteral("'000100000003A', '000200000001B'"));
     EXPECT_EQ(Ids(), (QStringList{"000100000003A", "000200000001B"}));
     // An ID list of one type.
     const QString idFc = Valor(QStringLiteral("SELECT ID FROM MV_CPTE WHERE TC = '  FC'"));
-    const QString idOt = Valor(QStringLiteral("SELECT ID FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000001A'"));
+    const QString idOt =
+        Valor(QStringLiteral("SELECT ID FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000001A'"));
     tc = QStringLiteral("OT");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(), QString(),
-                               QString(), idOt + QStringLiteral(",") + idFc);
+    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
+                               QString(), QString(), idOt + QStringLiteral(",") + idFc);
     EXPECT_EQ(Ids(), (QStringList{"000100000001A"}));
     // "Todo" with one ID: the caller receives that voucher's type.
     tc = QStringLiteral("Todo");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(), QString(),
-                               QString(), idFc);
+    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
+                               QString(), QString(), idFc);
     EXPECT_EQ(tc.trimmed(), QStringLiteral("FC"));
     EXPECT_EQ(Ids(), (QStringList{"000100000002A"}));
     EXPECT_EQ(Filas().at(0)["TC"].trimmed(), QStringLiteral("FC"));
     // "Todo" with several IDs: each voucher with its own type; the caller
     // receives the first listed one's.
     tc = QStringLiteral("Todo");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(), QString(),
-                               QString(), idOt + QStringLiteral(",") + idFc);
+    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
+                               QString(), QString(), idOt + QStringLiteral(",") + idFc);
     EXPECT_EQ(tc, kOT);
     QStringList tipos;
     for (const Fila& r : Filas()) tipos.append(r["TC"] + QLatin1Char('/') + r["IDCOMPROBANTE"]);
     tipos.removeDuplicates();
     EXPECT_EQ(tipos, (QStringList{QStringLiteral("  OT/000100000001A"), QStringLiteral("  FC/000100000002A")}));
-    for (const Fila& r : Filas()) EXPECT_EQ(r["IMPORTEENLETRAS"], QStringLiteral(" cien Pesos con 00/100")) << r["TC"].toStdString();
+    for (const Fila& r : Filas())
+        EXPECT_EQ(r["IMPORTEENLETRAS"], QStringLiteral(" cien Pesos con 00/100")) << r["TC"].toStdString();
 }
 
 TEST_P(Generacion, ListasQueNoSonListasNoSeleccionanNada) {
     Comprobante(kOT, kId);
-    const QStringList listasId = {QStringLiteral("1) OR (1=1"), QStringLiteral("1; DELETE FROM MV_CPTE"), QStringLiteral("a")};
+    const QStringList listasId = {QStringLiteral("1) OR (1=1"), QStringLiteral("1; DELETE FROM MV_CPTE"),
+                                  QStringLiteral("a")};
     for (const QString& lista : listasId) {
         QString tc = QStringLiteral("OT");
-        GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(), QString(),
-                                   QString(), lista);
+        GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
+                                   QString(), QString(), lista);
         EXPECT_TRUE(Filas().isEmpty()) << lista.toStdString();
     }
     QString tc = QStringLiteral("OT");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(), QString(),
-                               QString(), QString(), QStringLiteral("'x') OR ('1'='1"));
+    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
+                               QString(), QString(), QString(), QStringLiteral("'x') OR ('1'='1"));
     EXPECT_TRUE(Filas().isEmpty());
     // A complement that is not a number stands as its number value.
     tc = QStringLiteral("OT");
     Sentencias();
     GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0 OR 1=1"), 3);
-    EXPECT_TRUE(Sentencias().contains(QStringLiteral("SELECT * FROM V_MV_CPTE  WHERE TC = '  OT' AND IDCOMPROBANTE >= '' AND IDCOMPLEMENTO >= 0")));
+    EXPECT_TRUE(Sentencias().contains(
+        QStringLiteral("SELECT * FROM V_MV_CPTE  WHERE TC = '  OT' AND IDCOMPROBANTE >= '' AND IDCOMPLEMENTO >= 0")));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM MV_CPTE")), QStringLiteral("1"));
 }
 
@@ -246,7 +264,8 @@ TEST_P(Generacion, SeleccionVaciaSoloBorra) {
 TEST_P(Generacion, ClaveMasCortaDaPartesMasCortas) {
     Comprobante(kOT, QStringLiteral("000100000123"));
     QString tc = QStringLiteral("OT");
-    GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000123"), QString(), QStringLiteral("0"), 3);
+    GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000123"), QString(), QStringLiteral("0"),
+                               3);
     const QList<Fila> f = Filas();
     ASSERT_EQ(f.size(), 1);
     EXPECT_EQ(f[0]["IDCOMPROBANTE"], QStringLiteral("000100000123"));

@@ -40,10 +40,11 @@ class OtrosConceptos : public Apoyo {
 protected:
     void Oc(const QString& tc, const QString& id, int idFila, const QString& texto, const QString& importe,
             const QString& sinIva, const QString& fecha = "NULL", const QString& viaje = "NULL") {
-        Ejecutar("INSERT INTO MV_CPTE_OBSERV (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, OBSERVACION, IMPORTE, "
-                 "Importe_S_IVA, fechavj, NroViaje) VALUES (" +
-                 QString::number(idFila) + ",'" + tc + "','" + id + "',0,'OC','" + QString(texto).replace("'", "''") + "'," +
-                 importe + "," + sinIva + "," + fecha + "," + viaje + ")");
+        Ejecutar(
+            "INSERT INTO MV_CPTE_OBSERV (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, OBSERVACION, IMPORTE, "
+            "Importe_S_IVA, fechavj, NroViaje) VALUES (" +
+            QString::number(idFila) + ",'" + tc + "','" + id + "',0,'OC','" + QString(texto).replace("'", "''") + "'," +
+            importe + "," + sinIva + "," + fecha + "," + viaje + ")");
     }
 };
 
@@ -92,10 +93,11 @@ TEST_P(OtrosConceptos, FilasEnOrdenDeIdTrasElTitulo) {
 
 TEST_P(OtrosConceptos, ImporteSegunLetraYCerosSegunAjuste) {
     const struct {
-        const char* ajuste;   // nullptr: key absent
+        const char* ajuste;  // nullptr: key absent
         const char *c6, *c7;
     } casos[] = {
-        {nullptr, "0,00", "40,00"}, {"SI", "''", "40,00"}, {"si", "''", "40,00"}, {"NO", "0,00", "40,00"}, {"SI  ", "0,00", "40,00"},
+        {nullptr, "0,00", "40,00"}, {"SI", "''", "40,00"},     {"si", "''", "40,00"},
+        {"NO", "0,00", "40,00"},    {"SI  ", "0,00", "40,00"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ajuste ? c.ajuste : "(sin clave)");
@@ -128,22 +130,26 @@ protected:
     void Nota(const QString& tcOrigen, const QString& origen) {
         Comprobante("  RM", kId);
         Ejecutar("UPDATE MV_CPTE SET TCORIGEN = " + (tcOrigen.isNull() ? QString("NULL") : "'" + tcOrigen + "'") +
-                 ", COMPROBANTEORIGEN = " + (origen.isNull() ? QString("NULL") : "'" + origen + "'") + " WHERE TC = '  RM'");
+                 ", COMPROBANTEORIGEN = " + (origen.isNull() ? QString("NULL") : "'" + origen + "'") +
+                 " WHERE TC = '  RM'");
     }
-    void LineaPedido(const QString& articulo, const QString& descripcion, const QString& cantidad, const QString& aFacturar) {
-        Insumo("  NP", kNP, {{"IDARTICULO", "'" + articulo + "'"},
-                             {"DESCRIPCION", "'" + QString(descripcion).replace("'", "''") + "'"},
-                             {"IDUNIDAD", "'  UN'"},
-                             {"CANTIDAD", cantidad},
-                             {"IMPORTE", "10"},
-                             {"TOTAL", "20"},
-                             {"IMPORTE_S_IVA", "8.5"},
-                             {"Nro_Lote", "' L1|L2 '"},
-                             {"Nro_Serie", "'S1|S2'"},
-                             {"ControladoPor", "'2'"},
-                             {"CANTIDADAFACTURAR", aFacturar}});
+    void LineaPedido(const QString& articulo, const QString& descripcion, const QString& cantidad,
+                     const QString& aFacturar) {
+        Insumo("  NP", kNP,
+               {{"IDARTICULO", "'" + articulo + "'"},
+                {"DESCRIPCION", "'" + QString(descripcion).replace("'", "''") + "'"},
+                {"IDUNIDAD", "'  UN'"},
+                {"CANTIDAD", cantidad},
+                {"IMPORTE", "10"},
+                {"TOTAL", "20"},
+                {"IMPORTE_S_IVA", "8.5"},
+                {"Nro_Lote", "' L1|L2 '"},
+                {"Nro_Serie", "'S1|S2'"},
+                {"ControladoPor", "'2'"},
+                {"CANTIDADAFACTURAR", aFacturar}});
     }
-    static inline const QString kTitulo = QString::fromUtf8("Insumos - Materiales Utilizados - Productos (Sin Preparación)");
+    static inline const QString kTitulo =
+        QString::fromUtf8("Insumos - Materiales Utilizados - Productos (Sin Preparación)");
 };
 
 TEST_P(PendientesNP, SoloLasLineasPendientesConCantidadCero) {
@@ -204,7 +210,7 @@ TEST_P(PendientesNP, NingunaPendienteDejaSoloElTituloYUnaTareaNoLoImpide) {
     EXPECT_TRUE(DeTipo("IN").isEmpty());
 
     Ejecutar("UPDATE MV_CPTEINSUMOS SET CANTIDADAFACTURAR = 1");
-    LineaPedido("A1", "Tornillo", "7", "0");   // same article: pending per article
+    LineaPedido("A1", "Tornillo", "7", "0");  // same article: pending per article
     Generar("RM", kId, "T9");
     const QList<Fila> in = DeTipo("IN");
     ASSERT_EQ(in.size(), 2);
@@ -212,7 +218,8 @@ TEST_P(PendientesNP, NingunaPendienteDejaSoloElTituloYUnaTareaNoLoImpide) {
     EXPECT_EQ(in[1]["CANTIDAD_ORIGEN"], "7");
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, OtrosConceptos, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, OtrosConceptos, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 INSTANTIATE_TEST_SUITE_P(Motores, PendientesNP, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
 
 }  // namespace

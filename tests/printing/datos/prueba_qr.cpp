@@ -11,12 +11,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <stdexcept>
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
 #include <QUuid>
+#include <stdexcept>
 
 using namespace lumbra;
 using namespace prueba_impresion;
@@ -36,7 +36,8 @@ class QRFalso : public GeneradorQR {
 public:
     explicit QRFalso(Llamadas& l) : l_(l) {}
     QString CrearArchivo() override {
-        if (l_.fallaGeneral) throw ErrorLibreria{ErrorFallaGeneral, QStringLiteral("Error no especificado"), QStringLiteral("PyQR")};
+        if (l_.fallaGeneral)
+            throw ErrorLibreria{ErrorFallaGeneral, QStringLiteral("Error no especificado"), QStringLiteral("PyQR")};
         return QStringLiteral("qr-%1").arg(l_.creados);
     }
     QString GenerarImagen(const QVariantList& v) override {
@@ -54,7 +55,8 @@ class DatosQR : public BaseImpresion {
 protected:
     void SetUp() override {
         BaseImpresion::SetUp();
-        carpeta_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/prog_") + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+        carpeta_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/prog_") +
+                   QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
         QDir().mkpath(carpeta_);
         rutaAnterior_ = RutaPrograma;
         RutaPrograma = carpeta_;
@@ -98,7 +100,7 @@ protected:
     }
     QString carpeta_;
     Llamadas llamadas;
-    FabricaGeneradorQR fabricaPropia_;   // the system's own builder
+    FabricaGeneradorQR fabricaPropia_;  // the system's own builder
 
 private:
     QString rutaAnterior_;
@@ -107,12 +109,23 @@ private:
 TEST_P(DatosQR, LosTreceValoresYLaFila) {
     Config(QStringLiteral("CUIT"), QStringLiteral("20-12345678/3 "));
     Comprobante(QStringLiteral("  FC"), kId, QStringLiteral("1210.5"));
-    Ejecutar(QStringLiteral("INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('  FC', '000100000123A', '71234567890123')"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('  FC', '000100000123A', '71234567890123')"));
     Generar(QStringLiteral("FC"));
     ASSERT_EQ(llamadas.valores.size(), 1);
-    const QVariantList esperado = {1, QStringLiteral("2026-03-20"), QStringLiteral("20123456783"), 1, 0, 123,
-                                   QStringLiteral("000000000121050"), QStringLiteral("PES"), 1, 0, QStringLiteral("20123456783"),
-                                   QStringLiteral("A"), QStringLiteral("71234567890123")};
+    const QVariantList esperado = {1,
+                                   QStringLiteral("2026-03-20"),
+                                   QStringLiteral("20123456783"),
+                                   1,
+                                   0,
+                                   123,
+                                   QStringLiteral("000000000121050"),
+                                   QStringLiteral("PES"),
+                                   1,
+                                   0,
+                                   QStringLiteral("20123456783"),
+                                   QStringLiteral("A"),
+                                   QStringLiteral("71234567890123")};
     const QVariantList& v = llamadas.valores[0];
     ASSERT_EQ(v.size(), 13);
     for (int i = 0; i < 13; ++i) EXPECT_EQ(v[i].toString(), esperado[i].toString()) << "valor " << i + 1;
@@ -141,7 +154,7 @@ TEST_P(DatosQR, MonedaYCotizacion) {
         {"", "1210", "PES", "1", "000000000121000"},
         {"   0", "1210", "PES", "1", "000000000121000"},
         {"   1", "1210", "PES", "1", "000000000121000"},
-        {"   2", "1210.5", "DOL", "1", "000000000121050"},   // no rate row that day
+        {"   2", "1210.5", "DOL", "1", "000000000121050"},  // no rate row that day
         {"   3", "1210.5", "DOL", "1", "000000000121050"},
     };
     for (const auto& c : casos) {
@@ -163,7 +176,8 @@ TEST_P(DatosQR, CotizacionDelDia) {
     // The rate query relies on the engine's DBO.FN_SOLO_FECHA, which every
     // test engine has: its absence is a failure, not a reason to skip.
     ASSERT_NO_THROW({
-        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT DBO.FN_SOLO_FECHA(FECHA_HORA) FROM TA_COTIZACION"), 0, 1);
+        RecordsetPtr rs =
+            Datos().AbrirRecordset(QStringLiteral("SELECT DBO.FN_SOLO_FECHA(FECHA_HORA) FROM TA_COTIZACION"), 0, 1);
         Datos().CerrarRecordset(rs);
     });
     Ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('20/03/2026 09:00:00', 340)"));
@@ -173,8 +187,8 @@ TEST_P(DatosQR, CotizacionDelDia) {
         const char* moneda;
         const char* cotizacion;
     } casos[] = {
-        {"   2", "0000000000350500000"},   // the last row of the voucher's day
-        {"   3", "1"},   // a row, but its rate of that currency is Null: as no rate found
+        {"   2", "0000000000350500000"},  // the last row of the voucher's day
+        {"   3", "1"},                    // a row, but its rate of that currency is Null: as no rate found
     };
     for (const auto& c : casos) {
         Ejecutar(QStringLiteral("DELETE FROM MV_CPTE"));
@@ -213,7 +227,8 @@ TEST_P(DatosQR, Logo) {
     // "Todo" decides by the key of the other vouchers, invoices included.
     const QString id = Valor(QStringLiteral("SELECT ID FROM MV_CPTE"));
     QString tc = QStringLiteral("Todo");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(), QString(), QString(), id);
+    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
+                               QString(), QString(), id);
     const auto f = FilasQR();
     ASSERT_EQ(f.size(), 1);
     EXPECT_EQ(f[0].logo.trimmed(), QStringLiteral("NO"));
@@ -223,7 +238,8 @@ TEST_P(DatosQR, Logo) {
 TEST_P(DatosQR, UnaFilaPorComprobante) {
     Comprobante(QStringLiteral("  FC"), kId);
     Comprobante(QStringLiteral("  FC"), QStringLiteral("000100000124A"));
-    Ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, muestra_logo) VALUES ('OTRA|BETO', '  FC', '000100000123A', 'NO')"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, muestra_logo) VALUES ('OTRA|BETO', '  FC', '000100000123A', 'NO')"));
     Generar(QStringLiteral("FC"));
     Generar(QStringLiteral("FC"));
     auto f = FilasQR();
@@ -235,7 +251,7 @@ TEST_P(DatosQR, UnaFilaPorComprobante) {
     GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3);
     f = FilasQR();
     ASSERT_EQ(f.size(), 2);
-    EXPECT_NE(f[0].imagen, f[1].imagen);   // each voucher its own image
+    EXPECT_NE(f[0].imagen, f[1].imagen);  // each voucher its own image
 }
 
 TEST_P(DatosQR, FallaGeneralTerminaSoloElPasoQR) {
@@ -247,8 +263,8 @@ TEST_P(DatosQR, FallaGeneralTerminaSoloElPasoQR) {
     Generar(QStringLiteral("OT"));
     const auto f = FilasQR();
     ASSERT_EQ(f.size(), 1);
-    EXPECT_EQ(f[0].qr, QByteArray("qr-1"));   // the earlier row stands
-    EXPECT_TRUE(Tipos().contains(QStringLiteral("TA")));   // the next steps ran
+    EXPECT_EQ(f[0].qr, QByteArray("qr-1"));               // the earlier row stands
+    EXPECT_TRUE(Tipos().contains(QStringLiteral("TA")));  // the next steps ran
 }
 
 TEST_P(DatosQR, SinGeneradorNoHayImagenAjena) {
@@ -310,14 +326,35 @@ TEST_P(DatosQR, ImagenDelGeneradorPropio) {
     EXPECT_EQ(QString::fromLatin1(f[0].qr), ArchivoImagenQR());
     const QImage img = QImage::fromData(f[0].imagen, "PNG");
     ASSERT_FALSE(img.isNull());
-    const QVariantList v = {1, QStringLiteral("2026-03-20"), QStringLiteral("30712345671"), 1, 0, 123, QStringLiteral("000000000121050"),
-                            QStringLiteral("PES"), 1, 0, QStringLiteral("20123456783"), QStringLiteral("A"), QString()};
+    const QVariantList v = {1,
+                            QStringLiteral("2026-03-20"),
+                            QStringLiteral("30712345671"),
+                            1,
+                            0,
+                            123,
+                            QStringLiteral("000000000121050"),
+                            QStringLiteral("PES"),
+                            1,
+                            0,
+                            QStringLiteral("20123456783"),
+                            QStringLiteral("A"),
+                            QString()};
     EXPECT_EQ(img.width(), (qr::ModulosQR(TextoQRAfip(v)) + 8) * 4);
 }
 
 TEST(TextoQRAfip, DatosEnJSON) {
-    const QVariantList v = {1, QStringLiteral("2026-03-20"), QStringLiteral("30712345671"), 2, 0, 123, QStringLiteral("000000000121050"),
-                            QStringLiteral("DOL"), QStringLiteral("0000000000350500000"), 0, QStringLiteral("20123456783"), QStringLiteral("A"),
+    const QVariantList v = {1,
+                            QStringLiteral("2026-03-20"),
+                            QStringLiteral("30712345671"),
+                            2,
+                            0,
+                            123,
+                            QStringLiteral("000000000121050"),
+                            QStringLiteral("DOL"),
+                            QStringLiteral("0000000000350500000"),
+                            0,
+                            QStringLiteral("20123456783"),
+                            QStringLiteral("A"),
                             QStringLiteral("71234567890123")};
     const QByteArray texto = TextoQRAfip(v);
     const QByteArray prefijo("https://www.afip.gob.ar/fe/qr/?p=");

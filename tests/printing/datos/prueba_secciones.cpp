@@ -1,7 +1,7 @@
 // Section title blocks, task and diary rows, supply rows and their batch texts.
-#include "frame/Configuracion.h"
 #include <QSqlError>
 #include <QSqlQuery>
+#include "frame/Configuracion.h"
 #include "printing/datos/GeneraAuxiliar.h"
 #include "tests/printing/datos/ApoyoImpresion.h"
 
@@ -18,8 +18,8 @@ class Secciones : public BaseImpresion {
 protected:
     QString Generar(const QString& tipo, const QString& filtro = QString(), qint16 filas = 3) {
         QString tc = tipo;
-        GeneraAuxiliarComprobantes(tc, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1), QStringLiteral("0"), filas, QString(),
-                                   QString(), QString(), QString(), QString(), QString(), filtro, false);
+        GeneraAuxiliarComprobantes(tc, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1), QStringLiteral("0"), filas,
+                                   QString(), QString(), QString(), QString(), QString(), QString(), filtro, false);
         return tc;
     }
     // The rows after the header row.
@@ -36,9 +36,9 @@ protected:
     }
     // A plain supply line of the voucher.
     void Linea(const QString& tc, QMap<QString, QString> extra = {}) {
-        QMap<QString, QString> c = {{"IDARTICULO", "'A1'"},  {"DESCRIPCION", "'Filtro'"}, {"IDUNIDAD", "'  UN'"},
-                                    {"CANTIDAD", "2"},       {"IMPORTE", "100"},         {"TOTAL", "200"},
-                                    {"IMPORTE_S_IVA", "100"}, {"ALICIVA", "21"},          {"CANTIDAD_ORIGEN", "3"}};
+        QMap<QString, QString> c = {{"IDARTICULO", "'A1'"},   {"DESCRIPCION", "'Filtro'"}, {"IDUNIDAD", "'  UN'"},
+                                    {"CANTIDAD", "2"},        {"IMPORTE", "100"},          {"TOTAL", "200"},
+                                    {"IMPORTE_S_IVA", "100"}, {"ALICIVA", "21"},           {"CANTIDAD_ORIGEN", "3"}};
         for (auto it = extra.begin(); it != extra.end(); ++it) c[it.key()] = it.value();
         Insumo(tc, kId, c);
     }
@@ -53,14 +53,8 @@ TEST_P(Secciones, BloqueDeTituloSegunTamano) {
         int filas;
         QStringList tipos;
     } casos[] = {
-        {1, {"M"}},
-        {2, {"3", "M"}},
-        {3, {"3", "M", "3"}},
-        {4, {"3", "3", "M", "3"}},
-        {5, {"3", "3", "M", "3", "3"}},
-        {0, {"M"}},
-        {-1, {"M"}},
-        {-2, {"3"}},
+        {1, {"M"}}, {2, {"3", "M"}}, {3, {"3", "M", "3"}}, {4, {"3", "3", "M", "3"}}, {5, {"3", "3", "M", "3", "3"}},
+        {0, {"M"}}, {-1, {"M"}},     {-2, {"3"}},
     };
     for (const auto& c : casos) {
         Generar(QStringLiteral("OT"), QString(), qint16(c.filas));
@@ -71,10 +65,13 @@ TEST_P(Secciones, BloqueDeTituloSegunTamano) {
     Sentencias();
     Generar(QStringLiteral("OT"));
     const QStringList s = Sentencias();
-    EXPECT_TRUE(s.contains(QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , Tipo , Seccion) VALUES ('") +
-                           Clave() + QStringLiteral("','  OT','000100000123A','0','M','Detalles de Tareas a Realizar')")));
-    EXPECT_TRUE(s.contains(QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES ('") + Clave() +
-                           QStringLiteral("','  OT','000100000123A','0','3')")));
+    EXPECT_TRUE(s.contains(
+        QStringLiteral(
+            "INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , Tipo , Seccion) VALUES ('") +
+        Clave() + QStringLiteral("','  OT','000100000123A','0','M','Detalles de Tareas a Realizar')")));
+    EXPECT_TRUE(
+        s.contains(QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES ('") +
+                   Clave() + QStringLiteral("','  OT','000100000123A','0','3')")));
 }
 
 TEST_P(Secciones, SinSeccionesNoHayBloques) {
@@ -102,7 +99,7 @@ TEST_P(Secciones, TareasDeOrdenDeTrabajo) {
     EXPECT_EQ(f[3]["COLUMNA6"], QStringLiteral("2250,00"));
     EXPECT_EQ(f[3]["COLUMNA7"], QStringLiteral("1239,67"));
     EXPECT_EQ(f[4]["COLUMNA1"], QStringLiteral("T2"));
-    EXPECT_EQ(f[4]["COLUMNA2"], QStringLiteral("Alineado"));   // an additional text of blanks only
+    EXPECT_EQ(f[4]["COLUMNA2"], QStringLiteral("Alineado"));  // an additional text of blanks only
     EXPECT_EQ(f[4]["COLUMNA4"], QStringLiteral("00:05"));
     EXPECT_EQ(f[4]["COLUMNA5"], QStringLiteral("10,50"));
     for (const Fila& r : f) EXPECT_EQ(r["IMPORTEENLETRAS"], QStringLiteral(" cien Pesos con 00/100"));
@@ -147,10 +144,11 @@ TEST_P(Secciones, TextoAdicionalComoTextoEnriquecido) {
     EXPECT_EQ(f[5]["COLUMNA2"], kRtf + QStringLiteral("Motor\r\n y el 'filtro'}"));
     EXPECT_EQ(f[6]["COLUMNA2"], QStringLiteral("Caja d'O"));
     const QStringList s = Sentencias();
-    EXPECT_TRUE(s.contains(QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,Columna1,Columna2,"
-                                          "Columna3,Columna4,Columna5,Columna6,Columna7) VALUES ('") +
-                           Clave() + QStringLiteral("','  OT','000100000123A',0,'TA','T2','") + kRtf +
-                           QStringLiteral("Motor\\r\\n }',' ','01:30','1500,00','2250,00','1239,67')")))
+    EXPECT_TRUE(s.contains(
+        QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,Columna1,Columna2,"
+                       "Columna3,Columna4,Columna5,Columna6,Columna7) VALUES ('") +
+        Clave() + QStringLiteral("','  OT','000100000123A',0,'TA','T2','") + kRtf +
+        QStringLiteral("Motor\\r\\n }',' ','01:30','1500,00','2250,00','1239,67')")))
         << s.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -195,7 +193,8 @@ TEST_P(Secciones, UnaSolaTarea) {
     ASSERT_EQ(f.size(), 6);
     EXPECT_EQ(f[1]["SECCION"], QStringLiteral("Detalles de Tareas a Realizar"));
     const QStringList textos = {kRtf + QStringLiteral("Revisión\r\n Primera visita}"),
-                                kRtf + QStringLiteral("Revisión\r\n Segunda d'visita}"), kRtf + QStringLiteral("Revisión\r\n Cierre}")};
+                                kRtf + QStringLiteral("Revisión\r\n Segunda d'visita}"),
+                                kRtf + QStringLiteral("Revisión\r\n Cierre}")};
     const QStringList horas = {QStringLiteral("01:00"), QStringLiteral("00:45"), QStringLiteral("10:00")};
     for (int i = 0; i < 3; ++i) {
         const Fila& r = f[3 + i];
@@ -232,12 +231,20 @@ TEST_P(Secciones, OcultarHorasEnOrdenesDeTrabajo) {
 // ---- Supplies --------------------------------------------------------------
 
 TEST_P(Secciones, FilasDeInsumos) {
-    Ejecutar(QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, CodigoArtProveedor) VALUES ('A1', 'Filtro', ' PRV-9 ')"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, CodigoArtProveedor) VALUES ('A1', 'Filtro', ' PRV-9 ')"));
     Comprobante(QStringLiteral("  FC"), kId);
-    const QString larga = QStringLiteral("Filtro de aceite para motor diesel con junta de goma d'origen y tornillos x8");
-    Linea(QStringLiteral("  FC"), {{"DESCRIPCION", QStringLiteral("'  Filtro de aceite para motor diesel con junta de goma d''origen y tornillos x8 '")},
-                                   {"PorcDto", "5"}, {"Impuestos", "1.5"}, {"ControladoPor", "'1'"}, {"CantidadUd", "4"},
-                                   {"IdUnidadBase", "'  KG'"}, {"Equiv_UDBase", "0.25"}});
+    const QString larga =
+        QStringLiteral("Filtro de aceite para motor diesel con junta de goma d'origen y tornillos x8");
+    Linea(QStringLiteral("  FC"),
+          {{"DESCRIPCION",
+            QStringLiteral("'  Filtro de aceite para motor diesel con junta de goma d''origen y tornillos x8 '")},
+           {"PorcDto", "5"},
+           {"Impuestos", "1.5"},
+           {"ControladoPor", "'1'"},
+           {"CantidadUd", "4"},
+           {"IdUnidadBase", "'  KG'"},
+           {"Equiv_UDBase", "0.25"}});
     Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'B2'"}, {"IDUNIDAD", "'U''1'"}});
     Generar(QStringLiteral("FC"));
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
@@ -267,7 +274,7 @@ TEST_P(Secciones, FilasDeInsumos) {
     EXPECT_EQ(a["PIEDEPAGINA"], QStringLiteral("PRV-9"));
     // A unit code with an apostrophe is written as it is.
     EXPECT_EQ(f[4]["COLUMNA3"].trimmed(), QStringLiteral("U'1"));
-    EXPECT_EQ(f[4]["PIEDEPAGINA"], QString());   // article not found
+    EXPECT_EQ(f[4]["PIEDEPAGINA"], QString());  // article not found
     EXPECT_EQ(f[4]["COLUMNA16"], QStringLiteral("Filtro") + QString(44, QLatin1Char(' ')));
 }
 
@@ -279,7 +286,10 @@ TEST_P(Secciones, FilasDeInsumosConSuArticuloParaElRepartoDeLaOrden) {
     Linea(QStringLiteral("  NP"), {{"IDARTICULO", "'B2'"}, {"DESCRIPCION", "'Cerveza'"}});
     Linea(QStringLiteral("  NP"), {{"DESCRIPCION", "'Flan'"}});
     Generar(QStringLiteral("NP"));
-    const struct { const char* articulo; QStringList descripciones; } casos[] = {
+    const struct {
+        const char* articulo;
+        QStringList descripciones;
+    } casos[] = {
         {"A1", {"Filtro", "Flan"}},
         {"B2", {"Cerveza"}},
         {"C3", {}},
@@ -305,11 +315,12 @@ TEST_P(Secciones, InsumosDeOrdenYMaderera) {
     ASSERT_EQ(f.size(), 4);
     EXPECT_EQ(f[1]["SECCION"], QStringLiteral("Insumos - Materiales a Utilizar - Productos"));
     EXPECT_EQ(f[3]["COLUMNA16"].trimmed(), QStringLiteral("M2"));
-    EXPECT_EQ(f[3]["COLUMNA17"], QStringLiteral("12.5"));   // a number literal converted by the database
+    EXPECT_EQ(f[3]["COLUMNA17"], QStringLiteral("12.5"));  // a number literal converted by the database
     EXPECT_EQ(f[3]["PIEDEPAGINA"], QString());
     bool visto = false;
     for (const QString& s : Sentencias())
-        if (s.startsWith(QLatin1String("INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,Columna1,"))) {
+        if (s.startsWith(
+                QLatin1String("INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,Columna1,"))) {
             visto = true;
             EXPECT_TRUE(s.contains(QLatin1String(",CANTIDAD_ORIGEN,COLUMNA16,COLUMNA17) VALUES ("))) << s.toStdString();
         }
@@ -323,23 +334,18 @@ TEST_P(Secciones, InsumosDeOrdenYMaderera) {
 TEST_P(Secciones, IvaSumadoEnProformas) {
     const struct {
         const char* tipo;
-        const char* roba;      // nullptr: key missing
+        const char* roba;  // nullptr: key missing
         const char* condicion;
         const char* importe;
         const char* alicuota;
         const char* c5;
         const char* c6;
     } casos[] = {
-        {"  FP", "SI", "1", "100", "21", "121,00", "242,00"},
-        {"NCFP", "SI", "1", "100", "21", "121,00", "242,00"},
-        {"  FP", "si", "1", "100", "21", "121,00", "242,00"},
-        {"  FP", "SI", "1", "121", "21", "121,00", "200,00"},
-        {"  FP", "SI", "1", "100", "0", "100,00", "200,00"},
-        {"  FC", "SI", "1", "100", "21", "100,00", "200,00"},
-        {"  FP", "SI", "2", "100", "21", "100,00", "200,00"},
-        {"  FP", "NO", "1", "100", "21", "100,00", "200,00"},
-        {"  FP", nullptr, "1", "100", "21", "100,00", "200,00"},
-        {"  FP", "SI ", "1", "100", "21", "100,00", "200,00"},
+        {"  FP", "SI", "1", "100", "21", "121,00", "242,00"},    {"NCFP", "SI", "1", "100", "21", "121,00", "242,00"},
+        {"  FP", "si", "1", "100", "21", "121,00", "242,00"},    {"  FP", "SI", "1", "121", "21", "121,00", "200,00"},
+        {"  FP", "SI", "1", "100", "0", "100,00", "200,00"},     {"  FC", "SI", "1", "100", "21", "100,00", "200,00"},
+        {"  FP", "SI", "2", "100", "21", "100,00", "200,00"},    {"  FP", "NO", "1", "100", "21", "100,00", "200,00"},
+        {"  FP", nullptr, "1", "100", "21", "100,00", "200,00"}, {"  FP", "SI ", "1", "100", "21", "100,00", "200,00"},
         {"  FP", "SI", "1", "100", "10.5", "110,50", "221,00"},
     };
     for (const auto& c : casos) {
@@ -353,21 +359,26 @@ TEST_P(Secciones, IvaSumadoEnProformas) {
         Generar(tc.trimmed());
         const QList<Fila> f = Cuerpo();
         ASSERT_EQ(f.size(), 4) << c.tipo;
-        EXPECT_EQ(f[3]["COLUMNA5"], QString::fromLatin1(c.c5)) << c.tipo << c.roba << c.condicion << c.importe << c.alicuota;
-        EXPECT_EQ(f[3]["COLUMNA6"], QString::fromLatin1(c.c6)) << c.tipo << c.roba << c.condicion << c.importe << c.alicuota;
+        EXPECT_EQ(f[3]["COLUMNA5"], QString::fromLatin1(c.c5))
+            << c.tipo << c.roba << c.condicion << c.importe << c.alicuota;
+        EXPECT_EQ(f[3]["COLUMNA6"], QString::fromLatin1(c.c6))
+            << c.tipo << c.roba << c.condicion << c.importe << c.alicuota;
         EXPECT_EQ(f[3]["COLUMNA7"], QStringLiteral("100,00"));
     }
 }
 
 TEST_P(Secciones, LotesYDespachos) {
-    Ejecutar(QStringLiteral("INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES (' L1 ', 'ADUANA', 'Importado')"));
-    Ejecutar(QStringLiteral("INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('L9', 'ADUANA', 'Importado')"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES (' L1 ', 'ADUANA', 'Importado')"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('L9', 'ADUANA', 'Importado')"));
     Comprobante(QStringLiteral("  FC"), kId);
-    Linea(QStringLiteral("  FC"), {{"Nro_Lote", "'L1|L2'"}, {"Nro_Serie", "'5|0'"}});   // L1 selected, with despatch data
-    Linea(QStringLiteral("  FC"), {});                                                     // no batches
-    Linea(QStringLiteral("  FC"), {{"Nro_Lote", "'L3|L4'"}, {"Nro_Serie", "'0|2'"}});   // L4 selected, no despatch
-    Linea(QStringLiteral("  FC"), {{"Nro_Lote", "'L9'"}, {"Nro_Serie", "''"}});         // none selected: whole list, XX row
-    Linea(QStringLiteral("  FC"), {{"Nro_Lote", "'L9'"}});                               // same XX text: no second row
+    Linea(QStringLiteral("  FC"),
+          {{"Nro_Lote", "'L1|L2'"}, {"Nro_Serie", "'5|0'"}});  // L1 selected, with despatch data
+    Linea(QStringLiteral("  FC"), {});                         // no batches
+    Linea(QStringLiteral("  FC"), {{"Nro_Lote", "'L3|L4'"}, {"Nro_Serie", "'0|2'"}});  // L4 selected, no despatch
+    Linea(QStringLiteral("  FC"), {{"Nro_Lote", "'L9'"}, {"Nro_Serie", "''"}});  // none selected: whole list, XX row
+    Linea(QStringLiteral("  FC"), {{"Nro_Lote", "'L9'"}});                       // same XX text: no second row
     Linea(QStringLiteral("  FC"), {{"Nro_Lote", "'|'"}});
     Generar(QStringLiteral("FC"));
     const QList<Fila> f = Cuerpo();
@@ -408,13 +419,18 @@ TEST_P(Secciones, FilaDeInsumoRechazadaSeAvisa) {
     QSqlQuery q(Datos().BaseQt());
     const QStringList ddl =
         GetParam() == Motor::SQLite
-            ? QStringList{QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.COLUMNA1 = 'MALO' "
-                                         "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END")}
-            : QStringList{QStringLiteral("CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                         "IF NEW.columna1 = 'MALO' THEN RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$"),
-                          QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE FUNCTION rechazo()")};
+            ? QStringList{QStringLiteral(
+                  "CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.COLUMNA1 = 'MALO' "
+                  "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END")}
+            : QStringList{
+                  QStringLiteral(
+                      "CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                      "IF NEW.columna1 = 'MALO' THEN RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$"),
+                  QStringLiteral(
+                      "CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE FUNCTION rechazo()")};
     for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-    Ejecutar(QStringLiteral("INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('L9', 'ADUANA', 'Importado')"));
+    Ejecutar(QStringLiteral(
+        "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('L9', 'ADUANA', 'Importado')"));
     Comprobante(QStringLiteral("  FC"), kId);
     Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'MALO'"}, {"Nro_Lote", "'L9'"}});
     Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'BUENO'"}});

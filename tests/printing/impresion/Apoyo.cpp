@@ -48,8 +48,8 @@ void BaseImprimir::TearDown() {
 
 void BaseImprimir::Config(const QString& clave, const QString& valor, const QString& valorAux) {
     Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + L(clave));
-    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux) VALUES (") + L(clave) + QLatin1Char(',') +
-             L(valor) + QLatin1Char(',') + L(valorAux) + QLatin1Char(')'));
+    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux) VALUES (") + L(clave) +
+             QLatin1Char(',') + L(valor) + QLatin1Char(',') + L(valorAux) + QLatin1Char(')'));
 }
 
 }  // namespace prueba_imprimir

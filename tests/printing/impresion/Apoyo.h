@@ -22,8 +22,8 @@ protected:
     // and questions get `respuestaError`, the rest OK.
     int Responder(const prueba::MensajeVisto& m) override;
     void Config(const QString& clave, const QString& valor, const QString& valorAux = QString());
-    QStringList errores;        // routines whose errors reached the reporter
-    int respuestaError = 3;     // answer of the error reporter
+    QStringList errores;     // routines whose errors reached the reporter
+    int respuestaError = 3;  // answer of the error reporter
 };
 
 // The recording engine the fixture installs on the report object.

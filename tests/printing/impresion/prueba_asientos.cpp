@@ -14,13 +14,15 @@ class Asientos : public BaseImprimir {
 protected:
     void Linea(const QString& tc, const QString& suc, const QString& nro, const QString& letra, int mes, int asiento,
                int periodo, const QString& fecha) {
-        Ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, FECHA, CUENTA) "
-                                "VALUES (%1,%2,%3,%4,%5,%6,%7,'%8','1')")
-                     .arg(L(tc), L(suc), L(nro), L(letra))
-                     .arg(mes)
-                     .arg(asiento)
-                     .arg(periodo)
-                     .arg(fecha));
+        Ejecutar(
+            QStringLiteral(
+                "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, FECHA, CUENTA) "
+                "VALUES (%1,%2,%3,%4,%5,%6,%7,'%8','1')")
+                .arg(L(tc), L(suc), L(nro), L(letra))
+                .arg(mes)
+                .arg(asiento)
+                .arg(periodo)
+                .arg(fecha));
     }
 };
 }  // namespace
@@ -62,7 +64,9 @@ TEST_P(Asientos, UnaImpresionPorAsientoConFinalizar) {
     selecciones.sort();
     EXPECT_TRUE(selecciones[0].startsWith("{MV_ASIENTOS.PERIODO} = '2021'"));
     EXPECT_TRUE(selecciones[0].endsWith("{MV_ASIENTOS.NUMERO ASIENTO} = 45"));
-    EXPECT_EQ(selecciones[1], "{MV_ASIENTOS.TC} = 'NCPE' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND {MV_ASIENTOS.NUMERO} = '00000123' AND {MV_ASIENTOS.LETRA} = 'X'");
+    EXPECT_EQ(
+        selecciones[1],
+        "{MV_ASIENTOS.TC} = 'NCPE' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND {MV_ASIENTOS.NUMERO} = '00000123' AND {MV_ASIENTOS.LETRA} = 'X'");
     EXPECT_EQ(G().Llamadas.filter("Finalizar").size(), 2);
     EXPECT_EQ(G().Llamadas.last(), "Finalizar(10)");
 }
@@ -74,7 +78,7 @@ TEST_P(Asientos, CentroDeCostoYSinAsientos) {
     ASSERT_EQ(G().Impresiones.size(), 1u);
     EXPECT_EQ(G().Impresiones[0].Archivo, "AsientoCCosto");
     EXPECT_EQ(G().Impresiones[0].Subreportes[0], "AsientoSueldosCC");
-    EXPECT_EQ(G().Impresiones[0].Formulas[0], QString("EMPRESA = ' '"));   // NOMBRE missing
+    EXPECT_EQ(G().Impresiones[0].Formulas[0], QString("EMPRESA = ' '"));  // NOMBRE missing
     r.Reiniciar();
     G().Limpiar();
     ImprimeAsientosComprobante("RN", "000200000009B", "11/01/2020", false);
@@ -91,8 +95,8 @@ TEST_P(Asientos, ImprimeElAsientoConElFormularioInstalado) {
     Ejecutar("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('1', 'Caja')");
     Linea("NCPE", "0001", "00000123", "X", 3, 45, 2021, "15/03/2021");
     Ejecutar("UPDATE MV_ASIENTOS SET [DEBE-HABER] = 'D', IMPORTE = 1500.25, Detalle = 'Apertura'");
-    prueba::GrabadorReporte::Quitar();   // the real engine
-    reporte::Reporte().Ruta.clear();      // the reports/ folder beside the executable
+    prueba::GrabadorReporte::Quitar();  // the real engine
+    reporte::Reporte().Ruta.clear();    // the reports/ folder beside the executable
     std::vector<reporte::Pagina> paginas;
     reporte::MotorReporte::Instancia().Pantalla = [&](const QString&, const reporte::Productor& producir) {
         reporte::SumideroMemoria m;
@@ -110,6 +114,6 @@ TEST_P(Asientos, ImprimeElAsientoConElFormularioInstalado) {
     EXPECT_TRUE(textos.contains("Asiento N° 45"));
     EXPECT_TRUE(textos.contains("Caja"));
     EXPECT_TRUE(textos.contains("Apertura"));
-    EXPECT_EQ(textos.count("1.500,25"), 2);   // debit and its total
+    EXPECT_EQ(textos.count("1.500,25"), 2);  // debit and its total
     EXPECT_TRUE(textos.contains("Hoja 1 de 1"));
 }

@@ -10,9 +10,9 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <pty.h>
-#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -23,7 +23,8 @@ using namespace prueba_imprimir;
 namespace {
 
 QString CarpetaNueva() {
-    const QString c = prueba::CarpetaTemporalPrueba() + QStringLiteral("/prog_") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString c =
+        prueba::CarpetaTemporalPrueba() + QStringLiteral("/prog_") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(c);
     return c + QLatin1Char('/');
 }
@@ -117,7 +118,8 @@ TEST_F(ArchivoComanderas, ArchivoDeSoloLectura) {
         ::close(fd);
         return ok;
     };
-    ASSERT_TRUE(QFile::setPermissions(RutaComanderas(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(RutaComanderas(),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     if (::geteuid() == 0) { ASSERT_TRUE(inmutable(true)) << "the file system cannot make the file immutable"; }
     const bool escribible = QFile(RutaComanderas()).open(QIODevice::ReadWrite);
     bool existe = false;
@@ -131,7 +133,10 @@ TEST_F(ArchivoComanderas, ArchivoDeSoloLectura) {
 
 TEST(FormatoComandera, UnImporteAnchoSeEscribeEntero) {
     RestablecerRegional();
-    const struct { const char* importe; const char* linea; } casos[] = {
+    const struct {
+        const char* importe;
+        const char* linea;
+    } casos[] = {
         {"1234,5", "Milanesa                $ 1234,50"},
         {"12345,67", "Milanesa                $ 12345,67"},
         {"-1234,5", "Milanesa                $ -1234,50"},
@@ -147,7 +152,8 @@ TEST(FormatoComandera, LineaConPrecio) {
     RestablecerRegional();
     EXPECT_EQ(FormatearLineaComandera("Milanesa con papas fritas grande", Moneda(1234), 33),
               QStringLiteral("Milanesa con papas frita$ 1234,00"));
-    EXPECT_EQ(FormatearLineaComandera("Agua", Moneda::DesdeTexto("2,5"), 33), QStringLiteral("Agua                    $    2,50"));
+    EXPECT_EQ(FormatearLineaComandera("Agua", Moneda::DesdeTexto("2,5"), 33),
+              QStringLiteral("Agua                    $    2,50"));
 }
 
 namespace {
@@ -194,8 +200,9 @@ protected:
         RelojComandera = [] { return QDateTime(QDate(2026, 3, 5), QTime(21, 7)); };
         Config("NOMBRE", "La Cantina");
         Ejecutar("INSERT INTO TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES ('   3', 'Juan Carlos Perez Gomez')");
-        Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, transporte, IDVENDEDOR, NOMBRE, IMPORTE) "
-                 "VALUES ('  PE', '000100000077X', 0, 12, '   3', ' Ana ', 1530.5)");
+        Ejecutar(
+            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, transporte, IDVENDEDOR, NOMBRE, IMPORTE) "
+            "VALUES ('  PE', '000100000077X', 0, 12, '   3', ' Ana ', 1530.5)");
         Articulo("A1", "C", 0);
         Articulo("A2", "B", 0);
         Articulo("A3", "cb", 0);
@@ -211,19 +218,23 @@ protected:
         BaseImprimir::TearDown();
     }
     void Articulo(const QString& id, const QString& talle, int pesable) {
-        Ejecutar(QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Pesable, talledefault) VALUES (%1, 'x', %2, %3)")
-                     .arg(L(id))
-                     .arg(pesable)
-                     .arg(L(talle)));
+        Ejecutar(
+            QStringLiteral(
+                "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Pesable, talledefault) VALUES (%1, 'x', %2, %3)")
+                .arg(L(id))
+                .arg(pesable)
+                .arg(L(talle)));
     }
     void Linea(int id, const QString& art, const QString& desc, double cant, double prep, double afact, double precio) {
-        Ejecutar(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, CANTIDAD, "
-                                "Cantidadpreparada, CANTIDADAFACTURAR, IMPORTE) VALUES ('  PE', '000100000077X', 0, %1, %2, %3, %4, %5, %6)")
-                     .arg(L(art), L(desc))
-                     .arg(cant)
-                     .arg(prep)
-                     .arg(afact)
-                     .arg(precio));
+        Ejecutar(
+            QStringLiteral(
+                "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, CANTIDAD, "
+                "Cantidadpreparada, CANTIDADAFACTURAR, IMPORTE) VALUES ('  PE', '000100000077X', 0, %1, %2, %3, %4, %5, %6)")
+                .arg(L(art), L(desc))
+                .arg(cant)
+                .arg(prep)
+                .arg(afact)
+                .arg(precio));
     }
     ParPty pty;
     QString anterior_;
@@ -236,9 +247,12 @@ std::string Legible(const QByteArray& b) {
     std::string r;
     for (char ch : b) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '\n') r += "<LF>\n";
-        else if (c < 32 || c > 126) r += QStringLiteral("<%1>").arg(c, 2, 16, QLatin1Char('0')).toStdString();
-        else r += static_cast<char>(c);
+        if (c == '\n')
+            r += "<LF>\n";
+        else if (c < 32 || c > 126)
+            r += QStringLiteral("<%1>").arg(c, 2, 16, QLatin1Char('0')).toStdString();
+        else
+            r += static_cast<char>(c);
     }
     return r;
 }
@@ -247,7 +261,7 @@ std::string Legible(const QByteArray& b) {
 
 TEST_P(Ticket, CocinaBytesExactos) {
     ComanderaEquipo r = Registro(ClaveEquipo(), "Cocina");
-    r.ImprimeEncabezado1 = "s";   // lower case still on; blank header: the company name
+    r.ImprimeEncabezado1 = "s";  // lower case still on; blank header: the company name
     r.ImprimeComprobante = "S";
     r.ImprimePie = "S";
     r.Pie = "No se imprime";
@@ -309,10 +323,12 @@ TEST_P(Ticket, ConPreciosUnaLineaYDosLineas) {
 // Amounts wider than their columns, in the lines and in the total, are
 // written whole.
 TEST_P(Ticket, ImportesAnchosSinCifrasCortadas) {
-    Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, transporte, IDVENDEDOR, NOMBRE, IMPORTE) "
-             "VALUES ('  PE', '000100000078X', 0, 3, '   3', 'Ana', 1234567.89)");
-    Ejecutar("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, CANTIDAD, IMPORTE) "
-             "VALUES ('  PE', '000100000078X', 0, 'A1', 'Banquete', 1, 12345.67)");
+    Ejecutar(
+        "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, transporte, IDVENDEDOR, NOMBRE, IMPORTE) "
+        "VALUES ('  PE', '000100000078X', 0, 3, '   3', 'Ana', 1234567.89)");
+    Ejecutar(
+        "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, CANTIDAD, IMPORTE) "
+        "VALUES ('  PE', '000100000078X', 0, 'A1', 'Banquete', 1, 12345.67)");
     Escribir({Registro(ClaveEquipo(), "Salon")});
     ImprimeEnComandera("PE", "000100000078X", "Comandera :", false, false);
     const QByteArray b = pty.Leer();
@@ -333,7 +349,8 @@ TEST_P(Ticket, BarraYFaltas) {
 
     // No record for the printer: message, nothing sent.
     ImprimeEnComandera("PE", "000100000077X", "Comandera : Patio", false, true);
-    EXPECT_EQ(mensajes, QStringList{"No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!"});
+    EXPECT_EQ(mensajes,
+              QStringList{"No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!"});
     EXPECT_TRUE(pty.Leer().isEmpty());
 
     // A port that does not open: the communication message.

@@ -12,11 +12,15 @@ class Impresoras : public BaseImprimir {
 protected:
     void Fila(const QString& tc, const QString& letra, const QString& usuario, const QString& impresora,
               const QString& copias, const QString& lineas, const QString& destino) {
-        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, DestinoDefault) "
-                                "VALUES (%1,%2,%3,%4,%5,%6,%7)")
-                     .arg(L(tc), L(letra), usuario.isNull() ? QStringLiteral("NULL") : L(usuario),
-                          impresora.isNull() ? QStringLiteral("NULL") : L(impresora), copias.isNull() ? QStringLiteral("NULL") : copias,
-                          lineas.isNull() ? QStringLiteral("NULL") : L(lineas), destino.isNull() ? QStringLiteral("NULL") : L(destino)));
+        Ejecutar(
+            QStringLiteral(
+                "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, DestinoDefault) "
+                "VALUES (%1,%2,%3,%4,%5,%6,%7)")
+                .arg(L(tc), L(letra), usuario.isNull() ? QStringLiteral("NULL") : L(usuario),
+                     impresora.isNull() ? QStringLiteral("NULL") : L(impresora),
+                     copias.isNull() ? QStringLiteral("NULL") : copias,
+                     lineas.isNull() ? QStringLiteral("NULL") : L(lineas),
+                     destino.isNull() ? QStringLiteral("NULL") : L(destino)));
     }
     struct R {
         QString impresora = "x";
@@ -43,7 +47,9 @@ TEST_P(Impresoras, FilaDelEquipoAntesQueLaGeneral) {
     EXPECT_EQ(r.clave, ClaveEquipo());
     const QStringList t = Traza();
     ASSERT_FALSE(t.isEmpty());
-    EXPECT_EQ(t.last(), "SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = 'FC' AND LETRA = 'A' AND USUARIO = '" + ClaveEquipo() + "'");
+    EXPECT_EQ(t.last(),
+              "SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = 'FC' AND LETRA = 'A' AND USUARIO = '" +
+                  ClaveEquipo() + "'");
 }
 
 TEST_P(Impresoras, SoloLaGeneralYSinFila) {
@@ -51,9 +57,10 @@ TEST_P(Impresoras, SoloLaGeneralYSinFila) {
     R r = Leer("RM", "R", "OTRA|PC");
     EXPECT_EQ(r.impresora, "General|LPT1");
     EXPECT_EQ(r.copias, 3);
-    EXPECT_EQ(r.lineas, 2);   // 2.5 to the even number
+    EXPECT_EQ(r.lineas, 2);  // 2.5 to the even number
     EXPECT_EQ(r.clave, "OTRA|PC");
-    EXPECT_EQ(Traza().last(), "SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = 'RM' AND LETRA = 'R' AND USUARIO IS NULL");
+    EXPECT_EQ(Traza().last(),
+              "SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = 'RM' AND LETRA = 'R' AND USUARIO IS NULL");
     r = Leer("NP", "X");
     EXPECT_EQ(r.impresora, "");
     EXPECT_EQ(r.copias, 0);
@@ -75,7 +82,9 @@ TEST_P(Impresoras, ApostrofeNoRompeLaConsulta) {
     const R r = Leer("FC", "A", "PC'1|ana");
     EXPECT_EQ(r.impresora, "Imp|COM1");
     EXPECT_TRUE(errores.isEmpty());
-    EXPECT_EQ(Traza().last(), "SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = 'FC' AND LETRA = 'A' AND USUARIO = 'PC''1|ana'");
+    EXPECT_EQ(
+        Traza().last(),
+        "SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = 'FC' AND LETRA = 'A' AND USUARIO = 'PC''1|ana'");
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Impresoras, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

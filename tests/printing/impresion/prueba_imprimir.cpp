@@ -5,8 +5,8 @@
 #include "tests/printing/impresion/Apoyo.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QUuid>
 
 using namespace lumbra;
@@ -34,15 +34,20 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         return prog + nombre;
     }
-    void Reporte(const QString& clave, const QString& a1, const QString& a2 = "", const QString& a3 = "", const QString& a4 = "") {
-        Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES (%1,%2,%3,%4,%5)")
+    void Reporte(const QString& clave, const QString& a1, const QString& a2 = "", const QString& a3 = "",
+                 const QString& a4 = "") {
+        Ejecutar(QStringLiteral(
+                     "INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES (%1,%2,%3,%4,%5)")
                      .arg(L(clave), L(a1), L(a2), L(a3), L(a4)));
     }
-    void Ajustes(const QString& tc, const QString& letra, const QString& impresora, int copias, const QString& destino) {
-        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) VALUES (%1,%2,NULL,%3,%4,%5)")
-                     .arg(L(tc), L(letra), L(impresora))
-                     .arg(copias)
-                     .arg(L(destino)));
+    void Ajustes(const QString& tc, const QString& letra, const QString& impresora, int copias,
+                 const QString& destino) {
+        Ejecutar(
+            QStringLiteral(
+                "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) VALUES (%1,%2,NULL,%3,%4,%5)")
+                .arg(L(tc), L(letra), L(impresora))
+                .arg(copias)
+                .arg(L(destino)));
     }
     struct Llamada {
         QStringList orden{QString()};
@@ -50,10 +55,11 @@ protected:
         int destino = -1;
         bool contable = false;
     };
-    void Pedir(Llamada& c, const QString& tc, const QString& id, const QString& form, const QStringList& extra = {QString()},
-               bool sinFiltro = false, const QString& modo = QString(), bool unaCopia = false) {
-        ImprimirComprobante(tc, id, "0", form, c.orden, c.seleccion, extra, c.destino, sinFiltro, "15/03/2021", modo, c.contable,
-                            unaCopia);
+    void Pedir(Llamada& c, const QString& tc, const QString& id, const QString& form,
+               const QStringList& extra = {QString()}, bool sinFiltro = false, const QString& modo = QString(),
+               bool unaCopia = false) {
+        ImprimirComprobante(tc, id, "0", form, c.orden, c.seleccion, extra, c.destino, sinFiltro, "15/03/2021", modo,
+                            c.contable, unaCopia);
     }
     reporte::clsReporte& R() { return reporte::Reporte(); }
     QString prog, anterior_;
@@ -72,18 +78,22 @@ TEST_P(Imprimir, OrdenDeTrabajoFormulasYSeleccion) {
     Reporte("OT-A", f);
     Llamada c;
     Pedir(c, "OT", "000100000042A", "OT", {"X = '1'", ""});
-    EXPECT_EQ(c.seleccion, " {V_MV_CPTE.TC} = '  OT' AND {V_MV_CPTE.IDCOMPROBANTE} = '000100000042A' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND "
-                           "{Aux_MV_CPte.USUARIO} = '" + ClaveEquipo() + "'");
+    EXPECT_EQ(
+        c.seleccion,
+        " {V_MV_CPTE.TC} = '  OT' AND {V_MV_CPTE.IDCOMPROBANTE} = '000100000042A' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND "
+        "{Aux_MV_CPte.USUARIO} = '" +
+            ClaveEquipo() + "'");
     EXPECT_FALSE(c.contable);
-    EXPECT_EQ(c.destino, 0);   // no settings
+    EXPECT_EQ(c.destino, 0);  // no settings
     ASSERT_EQ(G().Impresiones.size(), 1u);
     const auto& i = G().Impresiones[0];
     EXPECT_EQ(i.Archivo, f);
     EXPECT_EQ(i.Formulas[3], QString("Encabezado = 'ORIGINAL'"));
     EXPECT_FALSE(i.Formulas[0].has_value());
     EXPECT_EQ(i.FormulasAsignadas,
-              (QStringList{"NombreEmpresa = 'Lumbra SA'", "Direccion = 'Mitre 10     '", "Localidad= ' '", "CodigoPostal= ' '",
-                           "Telefono= 'Telefono:555'", "Condicion IVA= 'IVA:Responsable Inscripto'", "CUIT= 'CUIT:30-1'", "X = '1'", "", ""}));
+              (QStringList{"NombreEmpresa = 'Lumbra SA'", "Direccion = 'Mitre 10     '", "Localidad= ' '",
+                           "CodigoPostal= ' '", "Telefono= 'Telefono:555'",
+                           "Condicion IVA= 'IVA:Responsable Inscripto'", "CUIT= 'CUIT:30-1'", "X = '1'", "", ""}));
     EXPECT_EQ(G().Llamadas.last(), "Finalizar(30)");
 
     // Without filter only the type term is added.
@@ -94,8 +104,9 @@ TEST_P(Imprimir, OrdenDeTrabajoFormulasYSeleccion) {
 
 TEST_P(Imprimir, ContableImprimeAsientos) {
     Ejecutar("INSERT INTO TA_CPTE (CODIGO, SISTEMA) VALUES ('AS', 'CONTABLE')");
-    Ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, FECHA, CUENTA) "
-             "VALUES ('AS', '0001', '00000001', 'A', 3, 1, 2021, '15/03/2021', '1')");
+    Ejecutar(
+        "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, FECHA, CUENTA) "
+        "VALUES ('AS', '0001', '00000001', 'A', 3, 1, 2021, '15/03/2021', '1')");
     Llamada c;
     Pedir(c, "AS", "000100000001A", "AS", {""}, false, "Asientos con Centro de Costo");
     EXPECT_TRUE(c.contable);
@@ -119,8 +130,9 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
         EXPECT_EQ(i.Puerto, "LPT1");
     }
     EXPECT_EQ(archivos, (QStringList{"A.rpt", "B.rpt", "C.rpt", "D.rpt", "D.rpt", "D.rpt"}));
-    EXPECT_EQ(leyendas, (QStringList{"Encabezado = 'ORIGINAL'", "Encabezado = 'DUPLICADO'", "Encabezado = 'TRIPLICADO'",
-                                     "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'"}));
+    EXPECT_EQ(leyendas,
+              (QStringList{"Encabezado = 'ORIGINAL'", "Encabezado = 'DUPLICADO'", "Encabezado = 'TRIPLICADO'",
+                           "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'"}));
 }
 
 TEST_P(Imprimir, PantallaNoRepiteElMismoArchivo) {
@@ -185,13 +197,15 @@ TEST_P(Imprimir, PedidoSeDivideEntreImpresoras) {
     Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO) VALUES ('  NP', '000100000005X', 0)");
     Ejecutar("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, idrubro) VALUES ('A1', 'x', '   1')");
     Ejecutar("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, idrubro) VALUES ('A3', 'x', '   3')");
-    Ejecutar("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO) VALUES ('  NP', '000100000005X', 0, 'A1')");
-    Ejecutar("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO) VALUES ('  NP', '000100000005X', 0, 'A3')");
+    Ejecutar(
+        "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO) VALUES ('  NP', '000100000005X', 0, 'A1')");
+    Ejecutar(
+        "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO) VALUES ('  NP', '000100000005X', 0, 'A3')");
     Llamada c;
     Pedir(c, "NP", "000100000005X", "NP");
     QStringList impresoras;
     for (const auto& i : G().Impresiones) impresoras.append(i.Impresora);
-    impresoras.sort();   // the rules come in the order the engine returns them
+    impresoras.sort();  // the rules come in the order the engine returns them
     EXPECT_EQ(impresoras, (QStringList{"Barra", "Barra", "Caja", "Caja", "Cocina", "Cocina"}));
     ASSERT_EQ(G().Impresiones.size(), 6u);
     EXPECT_EQ(G().Impresiones[0].Impresora, "Caja");
@@ -235,10 +249,12 @@ TEST_P(Imprimir, RetencionDeOrdenDePagoImprimeSuCertificadoEnCadaCopia) {
 // The certificate of a payment order, printed by the report engine on a
 // printer that writes PDF files: one file per copy, with the voucher's data.
 TEST_P(Imprimir, CertificadoDeRetencionImpresoPorElMotorDeReportes) {
-    Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, NOMBRE, RETGAN_IMPORTE) "
-             "VALUES (' OPG', '000100000007A', 0, 'Proveedor O''Neill SRL', 1234.56)");
-    Ejecutar("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, NOMBRE, RETGAN_IMPORTE) "
-             "VALUES (' OPG', '000100000008A', 0, 'Otro', 1)");
+    Ejecutar(
+        "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, NOMBRE, RETGAN_IMPORTE) "
+        "VALUES (' OPG', '000100000007A', 0, 'Proveedor O''Neill SRL', 1234.56)");
+    Ejecutar(
+        "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, NOMBRE, RETGAN_IMPORTE) "
+        "VALUES (' OPG', '000100000008A', 0, 'Otro', 1)");
     QFile f(prog + "RETIGAN.rpt");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"(<reporte formato="lumbra" version="1" titulo="Certificado de retención">
@@ -253,7 +269,7 @@ TEST_P(Imprimir, CertificadoDeRetencionImpresoPorElMotorDeReportes) {
     const QString carpeta = prog + "impresos/";
     QDir().mkpath(carpeta);
     Ajustes("OPG", "A", "PDF:" + carpeta + "|", 2, "Impresora");
-    prueba::GrabadorReporte::Quitar();   // the real engine
+    prueba::GrabadorReporte::Quitar();  // the real engine
     Llamada c;
     Pedir(c, "OPG", "000100000007A", "RETIGAN");
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
@@ -265,7 +281,8 @@ TEST_P(Imprimir, CertificadoDeRetencionImpresoPorElMotorDeReportes) {
         p.start("pdftotext", {carpeta + pdf, "-"});
         ASSERT_TRUE(p.waitForFinished(60000));
         // the font's ligatures come back as one character each
-        const QString t = QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl");
+        const QString t =
+            QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl");
         EXPECT_TRUE(t.contains("Certificado de retención de Ganancias")) << t.toStdString();
         EXPECT_TRUE(t.contains("Proveedor O'Neill SRL"));
         EXPECT_TRUE(t.contains("1.234,56"));
@@ -289,7 +306,8 @@ TEST_P(Imprimir, CertificadosDeRetencionTomanSuReporte) {
         ASSERT_EQ(G().Impresiones.size(), 1u) << k.tc;
         EXPECT_EQ(G().Impresiones[0].Archivo, f) << k.tc;
         EXPECT_EQ(c.seleccion, "{V_MV_CPTE.TC} = '" + QString::fromLatin1(k.tc).rightJustified(4) +
-                                   "' AND  {V_MV_CPTE.IDCOMPROBANTE} = '000100000007A'") << k.tc;
+                                   "' AND  {V_MV_CPTE.IDCOMPROBANTE} = '000100000007A'")
+            << k.tc;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "printing/impresion/Reportes.h"
 
 #include "frame/ConectarBase.h"
-#include "tests/printing/impresion/Apoyo.h"
 #include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
+#include "tests/printing/impresion/Apoyo.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,8 @@ protected:
     void Fila(const QString& nombre, const QString& a1, const QString& a2 = QString(), const QString& a3 = QString(),
               const QString& a4 = QString()) {
         auto v = [](const QString& s) { return s.isNull() ? QStringLiteral("NULL") : L(s); };
-        Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES (%1,%2,%3,%4,%5)")
+        Ejecutar(QStringLiteral(
+                     "INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES (%1,%2,%3,%4,%5)")
                      .arg(L(nombre), v(a1), v(a2), v(a3), v(a4)));
     }
     QString prog, anterior_;
@@ -53,19 +54,21 @@ TEST_P(Reportes, EquipoAntesQueClaveYCopias) {
     ArchivosCopia a;
     EXPECT_EQ(NombreReporte("FC-A", "", &a, ""), f1);
     EXPECT_EQ(a[1], f1);
-    EXPECT_EQ(a[2], f1);   // empty copy column repeats the copy before
+    EXPECT_EQ(a[2], f1);  // empty copy column repeats the copy before
     EXPECT_EQ(a[3], f2);
     EXPECT_EQ(a[4], f2);
     EXPECT_TRUE(mensajes.isEmpty());
     Fila(ClaveEquipo() + "|FC-A", eq, "F2");
     EXPECT_EQ(NombreReporte("FC-A", "", &a, ""), eq);
-    EXPECT_EQ(a[2], f2);   // bare name: the program folder
+    EXPECT_EQ(a[2], f2);  // bare name: the program folder
     // Empty copy columns of the workstation's row: the key's default file
     // (missing here: reported and replaced by the default itself).
     EXPECT_EQ(a[3], prog + "FC-A.rpt");
     EXPECT_EQ(mensajes.size(), 2);
-    EXPECT_EQ(mensajes[0], "No se encuentra el Archivo " + prog + ".rpt (FC-A) por favor verifique la configuración de Reportes\r\n"
-                           " Se tomara en su lugar el formulario " + prog + "FC-A.rpt");
+    EXPECT_EQ(mensajes[0], "No se encuentra el Archivo " + prog +
+                               ".rpt (FC-A) por favor verifique la configuración de Reportes\r\n"
+                               " Se tomara en su lugar el formulario " +
+                               prog + "FC-A.rpt");
     mensajes.clear();
     // A variant skips the workstation's row.
     EXPECT_EQ(NombreReporte("FC-A", "PC|X", nullptr, ""), f1);
@@ -93,8 +96,10 @@ TEST_P(Reportes, LiqOpgYElectronico) {
     const QString carpeta = prueba::CarpetaTemporalPrueba() + "/forms_" + QUuid::createUuid().toString(QUuid::Id128);
     const QString sinqr = Archivo(carpeta + "/eFC-A_SINQR.RPT"), conqr = Archivo(carpeta + "/eFC-A.RPT");
     Config("RUTA_FORMULARIOS_EFACTURA", carpeta);
-    Ejecutar("INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, fecha_CPTE) VALUES ('  FC', '000100000001A', '2021-02-15')");
-    Ejecutar("INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, fecha_CPTE) VALUES ('  FC', '000100000002A', '2021-03-01')");
+    Ejecutar(
+        "INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, fecha_CPTE) VALUES ('  FC', '000100000001A', '2021-02-15')");
+    Ejecutar(
+        "INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, fecha_CPTE) VALUES ('  FC', '000100000002A', '2021-03-01')");
     mensajes.clear();
     EXPECT_EQ(NombreReporte("FC-A", "", &a, "000100000001A"), sinqr);
     EXPECT_EQ(a[4], sinqr);
@@ -110,7 +115,8 @@ TEST_P(Reportes, RemitoDeLetraREnCualquierCaso) {
     Config("RUTA_FORMULARIOS_EFACTURA", carpeta);
     Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION) VALUES ('   2', 'Sucursal norte')");
     for (const char* id : {"000100000001R", "000100000002r"}) {
-        Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, UNEGOCIO) VALUES ('RM', '%1', 0, '   2')")
+        Ejecutar(QStringLiteral(
+                     "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, UNEGOCIO) VALUES ('RM', '%1', 0, '   2')")
                      .arg(QLatin1String(id)));
         EXPECT_EQ(NombreReporte("RM-R", "", nullptr, QLatin1String(id)), rmr) << id;
     }
@@ -127,7 +133,8 @@ TEST_P(Reportes, CarpetasDeUnidadesYFormulariosElectronicosSonCarpetasDeReportes
     const QString unidad = prog + "unidad1/", efac = prog + "efac/";
     QDir().mkpath(unidad);
     QDir().mkpath(efac);
-    Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, ruta_reporte) VALUES ('   1', 'Centro', " + L(unidad) + ")");
+    Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, ruta_reporte) VALUES ('   1', 'Centro', " + L(unidad) +
+             ")");
     Ejecutar("INSERT INTO TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, ruta_reporte) VALUES ('   2', 'Sur', '  ')");
     Config("RUTA_FORMULARIOS_EFACTURA", efac);
     EXPECT_EQ(CarpetasReportesConfiguradas(), (QStringList{unidad, efac}));

@@ -45,7 +45,7 @@ TEST(SeriesLotes, NumerosConCantidad) {
         {"|A|B", "1|1", "A B "},
         {"A|B", "-1|1", "B "},
         {"A|B", "0|0,5", "B "},
-        {"A|B", " |3", "A "},   // trimmed first, so the leading "|" goes
+        {"A|B", " |3", "A "},  // trimmed first, so the leading "|" goes
     };
     for (const Caso& c : casos) {
         QString n = c.numeros;

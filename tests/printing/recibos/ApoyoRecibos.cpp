@@ -10,8 +10,9 @@ namespace prueba_recibos {
 
 namespace {
 QString Insertar(const QString& tabla, QMap<QString, QString> columnas) {
-    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + QStringList(columnas.keys()).join(QStringLiteral(", ")) +
-           QStringLiteral(") VALUES (") + QStringList(columnas.values()).join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
+           QStringList(columnas.keys()).join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           QStringList(columnas.values()).join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 }  // namespace
 
@@ -32,30 +33,33 @@ void BaseRecibos::Config(const QString& clave, const QString& valor) {
              Lit(valor) + QLatin1Char(')'));
 }
 
-void BaseRecibos::Cuenta(const QString& codigo, const QString& descripcion, const QString& medio, const QString& tipoVista) {
-    Ejecutar(Insertar(QStringLiteral("MA_CUENTAS"), {{"Codigo", Lit(codigo)},
-                                                    {"Descripcion", Lit(descripcion)},
-                                                    {"MedioDePago", Lit(medio)},
-                                                    {"TipoVista", tipoVista.isNull() ? QStringLiteral("NULL") : Lit(tipoVista)}}));
+void BaseRecibos::Cuenta(const QString& codigo, const QString& descripcion, const QString& medio,
+                         const QString& tipoVista) {
+    Ejecutar(Insertar(QStringLiteral("MA_CUENTAS"),
+                      {{"Codigo", Lit(codigo)},
+                       {"Descripcion", Lit(descripcion)},
+                       {"MedioDePago", Lit(medio)},
+                       {"TipoVista", tipoVista.isNull() ? QStringLiteral("NULL") : Lit(tipoVista)}}));
 }
 
 void BaseRecibos::Aplicacion(const QString& tcPrint, const QString& idPrint, const QString& tc, const QString& id,
-                             const QString& tcoOrigen, const QString& idOrigen, const QString& importe, const QString& cuenta) {
-    Ejecutar(Insertar(QStringLiteral("MV_APLICACION"),
-                      {{"CUENTA", cuenta.isNull() ? QStringLiteral("NULL") : Lit(cuenta)},
-                       {"TC", Lit(tc)},
-                       {"SUCURSAL", Lit(id.mid(0, 4))},
-                       {"NUMERO", Lit(id.mid(4, 8))},
-                       {"LETRA", Lit(id.mid(12))},
-                       {"IDCOMPROBANTE", Lit(id)},
-                       {"TCO_ORIGEN", Lit(tcoOrigen)},
-                       {"SUCURSAL_ORIGEN", Lit(idOrigen.mid(0, 4))},
-                       {"NUMERO_ORIGEN", Lit(idOrigen.mid(4, 8))},
-                       {"LETRA_ORIGEN", Lit(idOrigen.mid(12))},
-                       {"IDCOMPROBANTE_ORIGEN", Lit(idOrigen)},
-                       {"IMPORTE", importe},
-                       {"TC_PRINT", Lit(tcPrint)},
-                       {"IDCOMPROBANTE_PRINT", Lit(idPrint)}}));
+                             const QString& tcoOrigen, const QString& idOrigen, const QString& importe,
+                             const QString& cuenta) {
+    Ejecutar(
+        Insertar(QStringLiteral("MV_APLICACION"), {{"CUENTA", cuenta.isNull() ? QStringLiteral("NULL") : Lit(cuenta)},
+                                                   {"TC", Lit(tc)},
+                                                   {"SUCURSAL", Lit(id.mid(0, 4))},
+                                                   {"NUMERO", Lit(id.mid(4, 8))},
+                                                   {"LETRA", Lit(id.mid(12))},
+                                                   {"IDCOMPROBANTE", Lit(id)},
+                                                   {"TCO_ORIGEN", Lit(tcoOrigen)},
+                                                   {"SUCURSAL_ORIGEN", Lit(idOrigen.mid(0, 4))},
+                                                   {"NUMERO_ORIGEN", Lit(idOrigen.mid(4, 8))},
+                                                   {"LETRA_ORIGEN", Lit(idOrigen.mid(12))},
+                                                   {"IDCOMPROBANTE_ORIGEN", Lit(idOrigen)},
+                                                   {"IMPORTE", importe},
+                                                   {"TC_PRINT", Lit(tcPrint)},
+                                                   {"IDCOMPROBANTE_PRINT", Lit(idPrint)}}));
 }
 
 void BaseRecibos::Linea(const QString& tc, const QString& id, const QString& cuenta, const QString& importe,
@@ -84,14 +88,15 @@ void BaseRecibos::Comprobante(const QString& tc, const QString& id, const QStrin
     Ejecutar(Insertar(QStringLiteral("MV_CPTE"), c));
 }
 
-void BaseRecibos::ComprobanteCompra(const QString& tc, const QString& id, const QString& fecha, const QString& importe) {
+void BaseRecibos::ComprobanteCompra(const QString& tc, const QString& id, const QString& fecha,
+                                    const QString& importe) {
     Ejecutar(Insertar(QStringLiteral("MV_CPTECPRA"), {{"TC", Lit(tc)},
-                                                     {"IDCOMPROBANTE", Lit(id)},
-                                                     {"SUCURSAL", Lit(id.mid(0, 4))},
-                                                     {"NUMERO", Lit(id.mid(4, 8))},
-                                                     {"LETRA", Lit(id.mid(12))},
-                                                     {"FECHA", Lit(fecha)},
-                                                     {"IMPORTE", importe}}));
+                                                      {"IDCOMPROBANTE", Lit(id)},
+                                                      {"SUCURSAL", Lit(id.mid(0, 4))},
+                                                      {"NUMERO", Lit(id.mid(4, 8))},
+                                                      {"LETRA", Lit(id.mid(12))},
+                                                      {"FECHA", Lit(fecha)},
+                                                      {"IMPORTE", importe}}));
 }
 
 QList<Fila> BaseRecibos::Filas(bool todas) {
@@ -104,8 +109,9 @@ QList<Fila> BaseRecibos::Filas(bool todas) {
     for (; !rs->Eof(); rs->MoveNext()) {
         Fila f;
         for (int i = 0; i < rs->FieldCount(); ++i)
-            f.c.insert(rs->NombreCampo(i).toUpper(),
-                       rs->Fields(i).EsNulo() ? QStringLiteral("<NULL>") : Utilidades().TextoCampo(rs->Fields(i).Value()));
+            f.c.insert(rs->NombreCampo(i).toUpper(), rs->Fields(i).EsNulo()
+                                                         ? QStringLiteral("<NULL>")
+                                                         : Utilidades().TextoCampo(rs->Fields(i).Value()));
         r.append(f);
     }
     d.CerrarRecordset(rs);

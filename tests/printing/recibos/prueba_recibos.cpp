@@ -11,13 +11,14 @@ using namespace prueba_recibos;
 
 namespace {
 
-const QString kRec = QStringLiteral("000100000010A");   // the receipt or payment printed
+const QString kRec = QStringLiteral("000100000010A");  // the receipt or payment printed
 
 class Recibos : public BaseRecibos {
 protected:
     QStringList Generar(const QString& tc, const QString& cuenta = QString(), qint32 copias = 1, qint32 items = -1,
                         QStringList formulas = QStringList{QString()}) {
-        GeneraAuxiliarRecibo_PagoCobranza(tc, kRec.mid(0, 4), kRec.mid(4, 8), kRec.mid(12, 1), cuenta, formulas, copias, items);
+        GeneraAuxiliarRecibo_PagoCobranza(tc, kRec.mid(0, 4), kRec.mid(4, 8), kRec.mid(12, 1), cuenta, formulas, copias,
+                                          items);
         return formulas;
     }
     void Cuentas() {
@@ -65,7 +66,7 @@ TEST_P(Recibos, MasAplicadosQueMediosLeeCabecerasSegunElSistema) {
     Ejecutar("INSERT INTO TA_CPTE (CODIGO, SISTEMA) VALUES (' FCC', 'Compras')");
     Comprobante("  FC", "000100000001A", "01/02/2026", "500");
     ComprobanteCompra(" FCC", "000100000002A", "02/02/2026", "700");
-    Comprobante(" FCC", "000100000002A", "09/09/2026", "1");   // a sales header of the same key is not read
+    Comprobante(" FCC", "000100000002A", "09/09/2026", "1");  // a sales header of the same key is not read
     Linea("  FC", "000100000003A", "1.3.01", "33", {{"FECHA", "'03/02/2026'"}, {"CabImporte", "999"}});
     Comprobante("  FC", "000100000004A", "04/02/2026", "40");
     Comprobante("  FC", "000100000005A", "05/02/2026", "50");
@@ -118,9 +119,10 @@ TEST_P(Recibos, MasMediosQueAplicadosLeeElAsientoDelComprobante) {
     Cuentas();
     Ejecutar("INSERT INTO TA_CPTE (CODIGO, SISTEMA) VALUES (' FCC', 'COMPRAS')");
     Comprobante("  FC", "000100000001A", "01/03/2026", "500");
-    Linea("  FC", "000100000002A", "1.3.01", "1", {{"FECHA", "'04/03/2026'"}, {"FechaSubDiario", "'05/03/2026'"}, {"CabImporte", "800"}});
+    Linea("  FC", "000100000002A", "1.3.01", "1",
+          {{"FECHA", "'04/03/2026'"}, {"FechaSubDiario", "'05/03/2026'"}, {"CabImporte", "800"}});
     Linea(" FCC", "000100000003A", "1.3.01", "2", {{"FECHA", "'06/03/2026'"}, {"CabImporte", "90"}});
-    ComprobanteCompra(" FCC", "000100000003A", "07/07/2026", "7");   // order 2 never reads the purchase side
+    ComprobanteCompra(" FCC", "000100000003A", "07/07/2026", "7");  // order 2 never reads the purchase side
     Aplicacion("  PG", kRec, "PG", kRec, "FC", "000100000001A", "100");
     Aplicacion("  PG", kRec, "PG", kRec, "FC", "000100000002A", "200");
     Aplicacion("  PG", kRec, "PG", kRec, "FCC", "000100000003A", "30");
@@ -155,11 +157,14 @@ TEST_P(Recibos, CadaClaseDeMedioLlenaSusCeldasOSuTotal) {
     Config("CTA_RET_OTRA_2.1.04", "su");
     Ejecutar("INSERT INTO TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('  11', 'Banco Once')");
     const QString cb = "  CB";
-    Linea(cb, kRec, "1.3.01", "1000", {{"Detalle", "'  Cobranza enero  '"}});   // no kind: passed over
+    Linea(cb, kRec, "1.3.01", "1000", {{"Detalle", "'  Cobranza enero  '"}});  // no kind: passed over
     Linea(cb, kRec, "1.1.01", "100", {{"Detalle", "'otro detalle'"}});
     Linea(cb, kRec, "1.1.02", "250.5",
-          {{"ChPropio", "1"}, {"NROCOMPROBANTEBANCARIO", "'ab123'"}, {"tj_observaciones", "'  20-12345678-3 '"},
-           {"IdBanco", "'11'"}, {"VENCIMIENTO", "'15/04/2026'"}});
+          {{"ChPropio", "1"},
+           {"NROCOMPROBANTEBANCARIO", "'ab123'"},
+           {"tj_observaciones", "'  20-12345678-3 '"},
+           {"IdBanco", "'11'"},
+           {"VENCIMIENTO", "'15/04/2026'"}});
     Linea(cb, kRec, "1.1.04", "300", {{"TJ_NroCupon", "'cp9'"}, {"TJ_NroSocio", "'777'"}, {"TJ_Cuotas", "3"}});
     Linea(cb, kRec, "2.1.01", "10");
     Linea(cb, kRec, "2.1.02", "20");
@@ -199,12 +204,13 @@ TEST_P(Recibos, CadaClaseDeMedioLlenaSusCeldasOSuTotal) {
     }
     EXPECT_EQ(f.size(), 12);
     EXPECT_EQ(f[0], "");
-    const QStringList nombres = {"Prm_ImporteCpte",     "Prm_ImporteAplicado", "Prm_ImporteSaldo", "Prm_ImporteEnLetras",
-                                 "Prm_ImporteMP",       "Prm_RetGanancias",    "Prm_RetIVA",       "Prm_RetIBrtos",
-                                 "Prm_RetSUSS",         "Prm_DescuentosOtorgados", "Prm_Concepto"};
-    const QStringList valores = {"0,00",  "0.00",  "0,00",  "Setecientos Once Pesos Con 50/100",
-                                 "711,50", "20,00", "15,00", "30,00",
-                                 "40,00", "7,00",  "Cobranza enero"};
+    const QStringList nombres = {
+        "Prm_ImporteCpte", "Prm_ImporteAplicado",     "Prm_ImporteSaldo", "Prm_ImporteEnLetras",
+        "Prm_ImporteMP",   "Prm_RetGanancias",        "Prm_RetIVA",       "Prm_RetIBrtos",
+        "Prm_RetSUSS",     "Prm_DescuentosOtorgados", "Prm_Concepto"};
+    const QStringList valores = {"0,00",   "0.00",  "0,00",          "Setecientos Once Pesos Con 50/100",
+                                 "711,50", "20,00", "15,00",         "30,00",
+                                 "40,00",  "7,00",  "Cobranza enero"};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(f[i + 1], nombres[i] + " = '" + valores[i] + "'");
     EXPECT_TRUE(mensajes.isEmpty());
 }
@@ -260,7 +266,8 @@ TEST_P(Recibos, OtrosComprobantesRellenoYCopias) {
     Aplicacion("  CB", kRec, "NC", "000100000077A", "FC", "000100000001A", "25");
     Efectivo("  CB", "60");
     Efectivo("  CB", "15");
-    Ejecutar("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, IDCOMPROBANTE) VALUES ('CB', 'OTRA|ESTACION', '1', " + Lit(kRec) + ")");
+    Ejecutar("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, IDCOMPROBANTE) VALUES ('CB', 'OTRA|ESTACION', '1', " +
+             Lit(kRec) + ")");
 
     const QStringList f = Generar("CB", QString(), 3, 10);
     const QList<Fila> filas = Filas();
@@ -286,7 +293,7 @@ TEST_P(Recibos, OtrosComprobantesRellenoYCopias) {
             EXPECT_EQ(copia.c, original.c) << k << " " << i;
         }
     EXPECT_EQ(Formula(f, "Prm_ImporteMP"), "100,00");
-    EXPECT_EQ(Filas(true).size(), 31);   // the other station's row stays
+    EXPECT_EQ(Filas(true).size(), 31);  // the other station's row stays
 }
 
 TEST_P(Recibos, RellenoSoloHastaLasFilasPorPagina) {
@@ -308,7 +315,10 @@ TEST_P(Recibos, RetencionesDeLaCabeceraSinLineasDeAsiento) {
     Comprobante("  FC", "000100000001A", "01/02/2026", "500");
     Aplicacion("  PG", kRec, "PG", kRec, "FC", "000100000001A", "100");
     Comprobante("  PG", kRec, "01/02/2026", "100", QString(),
-                {{"RETGAN_IMPORTE", "11"}, {"RETIVA_IMPORTE", "12"}, {"RETIBR_IMPORTE", "13"}, {"IMPDESCUENTO1", "14"},
+                {{"RETGAN_IMPORTE", "11"},
+                 {"RETIVA_IMPORTE", "12"},
+                 {"RETIBR_IMPORTE", "13"},
+                 {"IMPDESCUENTO1", "14"},
                  {"retsuss_importe", "15"}});
     QStringList f = Generar("pg");
     EXPECT_EQ(Formula(f, "Prm_RetGanancias"), "11,00");
@@ -344,11 +354,12 @@ TEST_P(Recibos, TextosDeLasConsultasConCuentaYApostrofes) {
         "SELECT * FROM MV_ASIENTOS WHERE TC = '  PG' AND SUCURSAL = '0001' AND NUMERO = '00000010' AND LETRA = 'A'",
         "SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '000100000001A' " + parte,
         "SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = '  FC' AND SUCURSAL_ORIGEN = '0001' AND NUMERO_ORIGEN = "
-        "'00000001' AND LETRA_ORIGEN = 'A' " + parte,
+        "'00000001' AND LETRA_ORIGEN = 'A' " +
+            parte,
         "select * from ma_cuentas where codigo = '1.1.01' and MedioDePago = 'RO'",
         "SELECT * FROM MV_APLICACION WHERE TC_PRINT = '  PG' AND IDCOMPROBANTE_PRINT = '000100000010A' AND (TC = 'NCC' OR "
-        "TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') " + parte +
-        " AND (TC + IDCOMPROBANTE <> 'PG000100000010A') ORDER BY IDCOMPROBANTE_PRINT",
+        "TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') " +
+            parte + " AND (TC + IDCOMPROBANTE <> 'PG000100000010A') ORDER BY IDCOMPROBANTE_PRINT",
         "SELECT * From V_MV_CPTE  WHERE TC = '  PG' AND IDCOMPROBANTE = '000100000010A'",
     };
     for (const QString& e : esperadas) EXPECT_TRUE(s.contains(e)) << e.toStdString();
@@ -365,11 +376,12 @@ TEST_P(Recibos, LasConsultasDeOtroTipoDeCobranzaYLaCuentaDeOtroNoSeLeen) {
     Aplicacion("CBCT", kRec, "CBCT", kRec, "FC", "000100000001A", "100", "C1");
     Efectivo("CBCT", "60");
     Sentencias();
-    Generar("cbct", "C2");   // lower case is a receipt; account C2 finds no header
+    Generar("cbct", "C2");  // lower case is a receipt; account C2 finds no header
     const QStringList s = Sentencias();
-    EXPECT_TRUE(s.contains("SELECT * FROM MV_APLICACION WHERE TC_PRINT = 'cbct' AND IDCOMPROBANTE_PRINT = '000100000010A' AND "
-                           "(TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP')  AND CUENTA = 'C2'  AND (TC + IDCOMPROBANTE <> "
-                           "'cbct000100000010A') ORDER BY IDCOMPROBANTE_PRINT"));
+    EXPECT_TRUE(s.contains(
+        "SELECT * FROM MV_APLICACION WHERE TC_PRINT = 'cbct' AND IDCOMPROBANTE_PRINT = '000100000010A' AND "
+        "(TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP')  AND CUENTA = 'C2'  AND (TC + IDCOMPROBANTE <> "
+        "'cbct000100000010A') ORDER BY IDCOMPROBANTE_PRINT"));
     const QList<Fila> filas = Filas();
     ASSERT_EQ(filas.size(), 1);
     EXPECT_EQ(filas[0]["TC"], "cbct");

@@ -1,12 +1,12 @@
 // The grid steps that need no database: the columns of the work-order mode,
 // the shading, the state headers, the response-time cells and the grid's
 // events.
+#include "frame/Formato.h"
 #include "tests/workorders/busqueda/RecordsetMemoria.h"
 #include "workorders/busqueda/EventosGrilla.h"
 #include "workorders/busqueda/LlenadoOrdenes.h"
-#include "workorders/busqueda/TiempoRespuesta.h"
 #include "workorders/busqueda/TextoFechas.h"
-#include "frame/Formato.h"
+#include "workorders/busqueda/TiempoRespuesta.h"
 
 #include "library/base/Regional.h"
 
@@ -39,25 +39,63 @@ InterfazCarga Ventana() {
 // Columns of the work-order mode
 
 TEST(EncabezadoOrdenes, ColumnasDelResultadoDelProcedimiento) {
-    const QStringList campos{"TC", "IdComprobante", "fecha", "fechaestinicio", "cuenta", "RazonSocial", "NroFactura",
-                             "Facturado", "ImporteInsumos", "ImporteServicios", "ImporteOtrosConceptos",
-                             "InsumosPanol", "FH_Factura", "   1", "SUM_   1", "  10", "SUM_  10", "Tecnico"};
-    QVariantList fila{"  OT", "000100000001A", QVariant(), QVariant(), "C1", "Cliente Uno", "", 0.0, 10.5, 2.0,
-                      0.0, 0.0, QVariant(), 1, 1, 0, 0, "Juan"};
+    const QStringList campos{"TC",
+                             "IdComprobante",
+                             "fecha",
+                             "fechaestinicio",
+                             "cuenta",
+                             "RazonSocial",
+                             "NroFactura",
+                             "Facturado",
+                             "ImporteInsumos",
+                             "ImporteServicios",
+                             "ImporteOtrosConceptos",
+                             "InsumosPanol",
+                             "FH_Factura",
+                             "   1",
+                             "SUM_   1",
+                             "  10",
+                             "SUM_  10",
+                             "Tecnico"};
+    QVariantList fila{"  OT",     "000100000001A",
+                      QVariant(), QVariant(),
+                      "C1",       "Cliente Uno",
+                      "",         0.0,
+                      10.5,       2.0,
+                      0.0,        0.0,
+                      QVariant(), 1,
+                      1,          0,
+                      0,          "Juan"};
     RecordsetMemoria rs(campos, {fila});
     GrillaFlex g;
     EncabezadoOrdenes(rs, g, Ventana());
     EXPECT_EQ(g.Rows(), 2);
     ASSERT_EQ(g.Cols(), 20);
-    EXPECT_EQ(Encabezados(g),
-              (QStringList{"TC", "IdComprobante", "fecha", "fechaestinicio", "cuenta", "RazonSocial", "NroFactura",
-                           "Facturado", "ImporteInsumos", "ImporteServicios", "ImporteOtrosConceptos", "",
-                           "InsumosPanol", "FH_Factura", "   1", "  10", "Tecnico", "", "", "Ultimo Estado"}));
+    EXPECT_EQ(Encabezados(g), (QStringList{"TC",
+                                           "IdComprobante",
+                                           "fecha",
+                                           "fechaestinicio",
+                                           "cuenta",
+                                           "RazonSocial",
+                                           "NroFactura",
+                                           "Facturado",
+                                           "ImporteInsumos",
+                                           "ImporteServicios",
+                                           "ImporteOtrosConceptos",
+                                           "",
+                                           "InsumosPanol",
+                                           "FH_Factura",
+                                           "   1",
+                                           "  10",
+                                           "Tecnico",
+                                           "",
+                                           "",
+                                           "Ultimo Estado"}));
     // Widths: by name, else the size of the first record's value; the state
     // columns take the size of their numbers (4 bytes), "SUM_" 1 X until
     // overwritten.
-    EXPECT_EQ(Anchos(g), (QList<int>{400, 1400, 1000, 1000, 1000, 1100, 1400, 1000, 800, 800, 800, -1, 1000, 1800, 400,
-                                     400, 400, -1, -1, 3600}));
+    EXPECT_EQ(Anchos(g), (QList<int>{400, 1400, 1000, 1000, 1000, 1100, 1400, 1000, 800, 800,
+                                     800, -1,   1000, 1800, 400,  400,  400,  -1,   -1,  3600}));
 }
 
 TEST(EncabezadoOrdenes, CasosLimite) {
@@ -75,13 +113,15 @@ TEST(EncabezadoOrdenes, CasosLimite) {
         {"InsumosPanol primero",
          {"InsumosPanol", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
          {"", "InsumosPanol", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "Ultimo Estado"}},
-        {"doce campos: la columna 13 es la ultima", doce,
+        {"doce campos: la columna 13 es la ultima",
+         doce,
          {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "", "Ultimo Estado"}},
         {"SUM_ antes de InsumosPanol queda en la columna saltada",
          {"A", "SUM_9", "InsumosPanol", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"},
          {"A", "SUM_9", "InsumosPanol", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "FH_Factura",
           "Ultimo Estado"}},
-        {"campo sin nombre", {"A", "", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"},
+        {"campo sin nombre",
+         {"A", "", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"},
          {"A", "", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "FH_Factura", "Ultimo Estado"}},
     };
     for (const Caso& c : casos) {
@@ -113,8 +153,8 @@ TEST(EncabezadoOrdenes, EncabezadosDeEstado) {
         const char* e;
         bool esEstado;
     };
-    for (const C& c : {C{"0010", true}, C{"12AB", true}, C{"   1", true}, C{"  -1", false}, C{"0000", false}, C{"00010", false},
-                       C{"ABCD", false}, C{"0001", true}}) {
+    for (const C& c : {C{"0010", true}, C{"12AB", true}, C{"   1", true}, C{"  -1", false}, C{"0000", false},
+                       C{"00010", false}, C{"ABCD", false}, C{"0001", true}}) {
         SCOPED_TRACE(c.e);
         EXPECT_EQ(EsEncabezadoEstado(QString::fromLatin1(c.e)), c.esEstado);
     }
@@ -148,7 +188,7 @@ RegistroTiempoRespuesta Registro() {
     RegistroTiempoRespuesta r;
     r.OT_NRO = QStringLiteral("000100000025A");
     r.ot_Fecha = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
-    r.FechaInicioTarea = QStringLiteral("2026-03-05 00:00:00");   // as SQLite hands it back
+    r.FechaInicioTarea = QStringLiteral("2026-03-05 00:00:00");  // as SQLite hands it back
     r.razon_social = QStringLiteral(" Cliente Uno ");
     r.descclasificacion = QStringLiteral("Preventivo ");
     r.Objetivo = 1;
@@ -246,12 +286,40 @@ TEST(TiempoRespuesta, CuentaDeDias) {
 
 TEST(TiempoRespuesta, EncabezadoYCarga) {
     RestablecerRegional();
-    const QStringList campos{"OT_TC", "OT_NRO", "OT_Fecha", "FechaInicioTarea", "razon_social", "descclasificacion",
-                             "Objetivo", "codigomant", "FechaEjecucionReal", "PrCosto_Nro", "prcosto_fecha",
-                             "PrVenta_Nro", "prventa_fecha", "prventa_fechaAprobacion", "prventa_aprobado",
-                             "FacturaAnulada", "factura_fecha"};
-    const QVariantList uno{"  OT", "000100000001A", QDateTime(QDate(2026, 1, 2), QTime(0, 0)), QVariant(), "A", "",
-                           0, "", QVariant(), "", QVariant(), "", QVariant(), QVariant(), "NO", "NO", QVariant()};
+    const QStringList campos{"OT_TC",
+                             "OT_NRO",
+                             "OT_Fecha",
+                             "FechaInicioTarea",
+                             "razon_social",
+                             "descclasificacion",
+                             "Objetivo",
+                             "codigomant",
+                             "FechaEjecucionReal",
+                             "PrCosto_Nro",
+                             "prcosto_fecha",
+                             "PrVenta_Nro",
+                             "prventa_fecha",
+                             "prventa_fechaAprobacion",
+                             "prventa_aprobado",
+                             "FacturaAnulada",
+                             "factura_fecha"};
+    const QVariantList uno{"  OT",
+                           "000100000001A",
+                           QDateTime(QDate(2026, 1, 2), QTime(0, 0)),
+                           QVariant(),
+                           "A",
+                           "",
+                           0,
+                           "",
+                           QVariant(),
+                           "",
+                           QVariant(),
+                           "",
+                           QVariant(),
+                           QVariant(),
+                           "NO",
+                           "NO",
+                           QVariant()};
     QList<QVariant> anchoLetras;
     InterfazCarga ui = Ventana();
     ui.AltoM = [] { return 200; };
@@ -322,15 +390,30 @@ TEST(TiempoRespuesta, EncabezadoYCarga) {
 // it: the work order, its other dates and counts stay in the row.
 TEST(TiempoRespuesta, IgnorarUnaFechaIlegibleSoloVaciaSusCuentas) {
     RestablecerRegional();
-    const QStringList campos{"OT_TC", "OT_NRO", "OT_Fecha", "FechaInicioTarea", "razon_social", "descclasificacion",
-                             "Objetivo", "codigomant", "FechaEjecucionReal", "PrCosto_Nro", "prcosto_fecha",
-                             "PrVenta_Nro", "prventa_fecha", "prventa_fechaAprobacion", "prventa_aprobado",
-                             "FacturaAnulada", "factura_fecha"};
+    const QStringList campos{"OT_TC",
+                             "OT_NRO",
+                             "OT_Fecha",
+                             "FechaInicioTarea",
+                             "razon_social",
+                             "descclasificacion",
+                             "Objetivo",
+                             "codigomant",
+                             "FechaEjecucionReal",
+                             "PrCosto_Nro",
+                             "prcosto_fecha",
+                             "PrVenta_Nro",
+                             "prventa_fecha",
+                             "prventa_fechaAprobacion",
+                             "prventa_aprobado",
+                             "FacturaAnulada",
+                             "factura_fecha"};
     auto dia = [](int d) { return QDateTime(QDate(2026, 3, d), QTime(0, 0)); };
-    const QVariantList mala{"  OT", "000100000025A", dia(1), dia(5), "Cliente Uno", "Preventivo", 1, "EQ1", dia(7),
-                            "000100000030A", "xx", "000100000031A", dia(12), dia(15), "SI", "NO", dia(20)};
-    const QVariantList buena{"  OT", "000100000026A", dia(1), dia(5), "Cliente Dos", "Preventivo", 1, "EQ2", dia(7),
-                             "000100000032A", dia(10), "", QVariant(), QVariant(), "NO", "NO", QVariant()};
+    const QVariantList mala{"  OT", "000100000025A", dia(1), dia(5),          "Cliente Uno", "Preventivo", 1,    "EQ1",
+                            dia(7), "000100000030A", "xx",   "000100000031A", dia(12),       dia(15),      "SI", "NO",
+                            dia(20)};
+    const QVariantList buena{"  OT",    "000100000026A", dia(1),  dia(5), "Cliente Dos", "Preventivo", 1,    "EQ2",
+                             dia(7),    "000100000032A", dia(10), "",     QVariant(),    QVariant(),   "NO", "NO",
+                             QVariant()};
     InterfazCarga ui = Ventana();
     QList<long> reportados;
     ControlErrores h(QString(), [&](const ErrorLibreria& e, const QString&) {
@@ -342,7 +425,7 @@ TEST(TiempoRespuesta, IgnorarUnaFechaIlegibleSoloVaciaSusCuentas) {
     const ResultadoCarga r = CargarTiempoRespuesta(rs, g, ui, h);
     EXPECT_FALSE(r.Abandonada);
     EXPECT_EQ(r.Filas, 2);
-    EXPECT_EQ(reportados, (QList<long>{13, 13}));   // the two counts from the cost budget's date
+    EXPECT_EQ(reportados, (QList<long>{13, 13}));  // the two counts from the cost budget's date
     const QStringList esperada{"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo",
                                "EQ1",        "4",          "07/03/2026",    "2",           "xx",         "",
                                "12/03/2026", "",           "15/03/2026",    "3",           "20/03/2026", "5",
@@ -374,7 +457,7 @@ TEST(EventosGrilla, ObtieneIndex) {
     GrillaOrdenes(g);
     EXPECT_EQ(ObtieneIndex(g, QStringLiteral("idcomprobante")), 1);
     EXPECT_EQ(ObtieneIndex(g, QStringLiteral(" NROFACTURA ")), 2);
-    EXPECT_EQ(ObtieneIndex(g, QStringLiteral("TC")), 4);   // column 0 is never matched
+    EXPECT_EQ(ObtieneIndex(g, QStringLiteral("TC")), 4);  // column 0 is never matched
     EXPECT_EQ(ObtieneIndex(g, QStringLiteral("nada")), 4);
     GrillaFlex una;
     una.SetCols(1);
@@ -474,8 +557,9 @@ namespace {
 // The date texts of the loads are the system's own.
 TEST(TextoFechas, IgualesALosDelSistema) {
     RestablecerRegional();
-    for (const QDateTime& d : {QDateTime(QDate(2026, 3, 5), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 1)),
-                               QDateTime(QDate(1999, 1, 1), QTime(0, 0, 1)), QDateTime(QDate(2026, 3, 5), QTime(7, 0))}) {
+    for (const QDateTime& d :
+         {QDateTime(QDate(2026, 3, 5), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 1)),
+          QDateTime(QDate(1999, 1, 1), QTime(0, 0, 1)), QDateTime(QDate(2026, 3, 5), QTime(7, 0))}) {
         SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(TextoDiaHora(d.date(), d.time()), TextoFechaGeneral(d));
         EXPECT_EQ(LeerValorFecha(d).Texto, TextoFechaGeneral(d));
@@ -507,8 +591,8 @@ TEST(Totales, ImportesDeLasCeldasComoValorMoneda) {
     g.SetCols(15);
     g.SetRows(2);
     g.SetTextMatrix(0, 14, QStringLiteral("Facturado"));
-    const QStringList celdas{"", "0", "10", "2,25", "-3", "0,00", "1234,5678", "12,34567", "1.234,5", "abc", "7,",
-                             "1e3", " 5", "-0,5", "99999999999999", "3.5"};
+    const QStringList celdas{"",        "0",   "10", "2,25", "-3", "0,00", "1234,5678",      "12,34567",
+                             "1.234,5", "abc", "7,", "1e3",  " 5", "-0,5", "99999999999999", "3.5"};
     Moneda esperado;
     for (const QString& c : celdas) esperado += ValorMoneda(c);
     for (const QString& c : celdas) {

@@ -4,8 +4,8 @@
 // times of the view.
 #include "tests/support/soporte.h"
 #include "workorders/busqueda/ConsultasOrden.h"
-#include "workorders/busqueda/FuncionesFila.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
+#include "workorders/busqueda/FuncionesFila.h"
 #include "workorders/busqueda/TiempoRespuesta.h"
 #include "workorders/busqueda/VistaPrevia.h"
 
@@ -46,21 +46,26 @@ protected:
     // A voucher row of MV_CPTE.
     void Cpte(const char* tc, const char* id, const char* fecha, const QString& extra = QString(),
               const QString& valores = QString()) {
-        Sql(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA%1) VALUES ('%2', '%3', 0, %4%5)")
+        Sql(QStringLiteral(
+                "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA%1) VALUES ('%2', '%3', 0, %4%5)")
                 .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra, QString::fromLatin1(tc),
-                     QString::fromLatin1(id), fecha ? QStringLiteral("'%1'").arg(QString::fromLatin1(fecha)) : QStringLiteral("NULL"),
+                     QString::fromLatin1(id),
+                     fecha ? QStringLiteral("'%1'").arg(QString::fromLatin1(fecha)) : QStringLiteral("NULL"),
                      valores.isEmpty() ? QString() : QStringLiteral(", ") + valores));
     }
     void Estado(const char* id, const char* estado, const char* cuando) {
-        Sql(QStringLiteral("INSERT INTO MV_STATUS (tc, idcomprobante, idestado, FechaHora) VALUES ('  OT', '%1', '%2', '%3')")
+        Sql(QStringLiteral(
+                "INSERT INTO MV_STATUS (tc, idcomprobante, idestado, FechaHora) VALUES ('  OT', '%1', '%2', '%3')")
                 .arg(QString::fromLatin1(id), QString::fromLatin1(estado), QString::fromLatin1(cuando)));
     }
 
     // Four work orders, the first one twice, with the ways to their invoice.
     void DatosOrdenes() {
         Sql(QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('   1', 'Abierta', 255)"));
-        Sql(QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('   2', 'En curso', 65280)"));
-        Sql(QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('  10', 'Cerrada', NULL)"));
+        Sql(QStringLiteral(
+            "INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('   2', 'En curso', 65280)"));
+        Sql(QStringLiteral(
+            "INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('  10', 'Cerrada', NULL)"));
         Sql(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL) VALUES ('C1', 'Cliente <Uno>')"));
         Sql(QStringLiteral("INSERT INTO TA_TECNICOS (IDTECNICO, NOMBRE) VALUES ('   1', 'Juan')"));
         const QString cols = QStringLiteral("CUENTA, IDTECNICO, NROFACTURA");
@@ -68,19 +73,24 @@ protected:
         Cpte("  OT", "000100000001A", "2026-01-01 00:00:00", cols, QStringLiteral("'C1', '   1', '000100000101A'"));
         Cpte("  OT", "000100000001A", "2026-01-01 00:00:00", cols, QStringLiteral("'C1', '   1', '000100000101A'"));
         Cpte("  FC", "000100000101A", "2026-01-05 00:00:00", QStringLiteral("IMPORTE_S_IVA"), QStringLiteral("100.5"));
-        Sql(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, TOTAL) VALUES ('  OT', '000100000001A', 10)"));
-        Sql(QStringLiteral("INSERT INTO MV_CPTETAREAS (TC, IDCOMPROBANTE, TOTAL) VALUES ('  OT', '000100000001A', 2.25)"));
+        Sql(QStringLiteral(
+            "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, TOTAL) VALUES ('  OT', '000100000001A', 10)"));
+        Sql(QStringLiteral(
+            "INSERT INTO MV_CPTETAREAS (TC, IDCOMPROBANTE, TOTAL) VALUES ('  OT', '000100000001A', 2.25)"));
         Estado("000100000001A", "   1", "2026-01-01 10:00:00");
         Estado("000100000001A", "   2", "2026-01-03 12:30:00");
         // OT2: no invoice recorded; its first delivery note was billed.
         Cpte("  OT", "000100000002A", "2026-01-02 00:00:00", QStringLiteral("CUENTA"), QStringLiteral("'C1'"));
         Cpte("  RM", "000100000050R", "2026-01-10 00:00:00", QStringLiteral("TCORIGEN, COMPROBANTEORIGEN"),
              QStringLiteral("'  OT', '000100000002A'"));
-        Cpte("  FC", "000100000102A", "2026-01-20 00:00:00", QStringLiteral("IMPORTE_S_IVA, TCORIGEN, COMPROBANTEORIGEN"),
+        Cpte("  FC", "000100000102A", "2026-01-20 00:00:00",
+             QStringLiteral("IMPORTE_S_IVA, TCORIGEN, COMPROBANTEORIGEN"),
              QStringLiteral("50, '  RM', '000100000050R'"));
-        Sql(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, TOTAL) VALUES ('  OT', '000100000002A', 4.5)"));
+        Sql(QStringLiteral(
+            "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, TOTAL) VALUES ('  OT', '000100000002A', 4.5)"));
         // OT3: an invoice number without its voucher; a state without colour.
-        Cpte("  OT", "000100000003A", "2026-01-03 00:00:00", QStringLiteral("NROFACTURA"), QStringLiteral("'000100000999A'"));
+        Cpte("  OT", "000100000003A", "2026-01-03 00:00:00", QStringLiteral("NROFACTURA"),
+             QStringLiteral("'000100000999A'"));
         Estado("000100000003A", "  10", "2026-01-04 08:00:00");
         // OT4: no invoice; a state that is not in TA_STATUS.
         Cpte("  OT", "000100000004A", "2026-01-04 00:00:00");
@@ -145,13 +155,30 @@ TEST_P(PruebaLlenado, OrdenesDeTrabajo) {
     ASSERT_EQ(g.Cols(), 22);
     ASSERT_EQ(g.Rows(), 7);
     // (PostgreSQL gives the procedure's field names in lower case.)
-    EXPECT_EQ(FilaTexto(g, 0).join(QLatin1Char('|')).toLower(),
-              QStringList({"TC", "IdComprobante", "fecha", "fechaestinicio", "cuenta", "RazonSocial", "NroFactura",
-                           "Facturado", "ImporteInsumos", "ImporteServicios", "ImporteOtrosConceptos", "",
-                           "InsumosPanol", "FH_Factura", "1 Abierta*    1", "2 En curso*    2", "10 Cerrada*   10",
-                           "Tecnico", "", "", "", "Ultimo Estado"})
-                  .join(QLatin1Char('|'))
-                  .toLower());
+    EXPECT_EQ(FilaTexto(g, 0).join(QLatin1Char('|')).toLower(), QStringList({"TC",
+                                                                             "IdComprobante",
+                                                                             "fecha",
+                                                                             "fechaestinicio",
+                                                                             "cuenta",
+                                                                             "RazonSocial",
+                                                                             "NroFactura",
+                                                                             "Facturado",
+                                                                             "ImporteInsumos",
+                                                                             "ImporteServicios",
+                                                                             "ImporteOtrosConceptos",
+                                                                             "",
+                                                                             "InsumosPanol",
+                                                                             "FH_Factura",
+                                                                             "1 Abierta*    1",
+                                                                             "2 En curso*    2",
+                                                                             "10 Cerrada*   10",
+                                                                             "Tecnico",
+                                                                             "",
+                                                                             "",
+                                                                             "",
+                                                                             "Ultimo Estado"})
+                                                                    .join(QLatin1Char('|'))
+                                                                    .toLower());
     EXPECT_EQ(g.TextMatrix(0, 13), QStringLiteral("FH_Factura"));
     EXPECT_EQ(g.TextMatrix(0, 21), QStringLiteral("Ultimo Estado"));
     for (int c : {11, 18, 19, 20}) EXPECT_EQ(g.ColWidth(c), 0) << c;
@@ -161,21 +188,106 @@ TEST_P(PruebaLlenado, OrdenesDeTrabajo) {
 
     const QString ultimo1 = QStringLiteral("En curso-03/01/2026 12:30:00");
     const QString ultimo3 = QStringLiteral("Cerrada-04/01/2026 08:00:00");
-    EXPECT_EQ(FilaTexto(g, 1),
-              (QStringList{"OT", "000100000001A", "01/01/2026", "", "C1", "Cliente <Uno>", "000100000101A", "100,50",
-                           "10", "2,25", "0", "", "0", "05/01/2026", "X", "X", " ", "Juan", "", "", "", ultimo1}));
+    EXPECT_EQ(FilaTexto(g, 1), (QStringList{"OT",
+                                            "000100000001A",
+                                            "01/01/2026",
+                                            "",
+                                            "C1",
+                                            "Cliente <Uno>",
+                                            "000100000101A",
+                                            "100,50",
+                                            "10",
+                                            "2,25",
+                                            "0",
+                                            "",
+                                            "0",
+                                            "05/01/2026",
+                                            "X",
+                                            "X",
+                                            " ",
+                                            "Juan",
+                                            "",
+                                            "",
+                                            "",
+                                            ultimo1}));
     // The same work order again: its amounts, the invoiced one included, blank.
-    EXPECT_EQ(FilaTexto(g, 2),
-              (QStringList{"OT", "000100000001A", "01/01/2026", "", "C1", "Cliente <Uno>", "000100000101A", "", "",
-                           "", "", "", "", "05/01/2026", "X", "X", " ", "Juan", "", "", "", ultimo1}));
-    EXPECT_EQ(FilaTexto(g, 3),
-              (QStringList{"OT", "000100000002A", "02/01/2026", "", "C1", "Cliente <Uno>", "000100000102A", "50,00",
-                           "4,5", "0", "0", "", "0", "20/01/2026", " ", " ", " ", "", "", "", "", ""}));
-    EXPECT_EQ(FilaTexto(g, 4),
-              (QStringList{"OT", "000100000003A", "03/01/2026", "", "", "", "000100000999A", "", "0", "0", "0", "",
-                           "0", "", " ", " ", "X", "", "", "", "", ultimo3}));
-    EXPECT_EQ(FilaTexto(g, 5), (QStringList{"OT", "000100000004A", "04/01/2026", "", "", "", "", "", "0", "0", "0", "",
-                                            "0", "", " ", " ", " ", "", "", "", "", ""}));
+    EXPECT_EQ(FilaTexto(g, 2), (QStringList{"OT",
+                                            "000100000001A",
+                                            "01/01/2026",
+                                            "",
+                                            "C1",
+                                            "Cliente <Uno>",
+                                            "000100000101A",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "05/01/2026",
+                                            "X",
+                                            "X",
+                                            " ",
+                                            "Juan",
+                                            "",
+                                            "",
+                                            "",
+                                            ultimo1}));
+    EXPECT_EQ(FilaTexto(g, 3), (QStringList{"OT",
+                                            "000100000002A",
+                                            "02/01/2026",
+                                            "",
+                                            "C1",
+                                            "Cliente <Uno>",
+                                            "000100000102A",
+                                            "50,00",
+                                            "4,5",
+                                            "0",
+                                            "0",
+                                            "",
+                                            "0",
+                                            "20/01/2026",
+                                            " ",
+                                            " ",
+                                            " ",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            ""}));
+    EXPECT_EQ(FilaTexto(g, 4), (QStringList{"OT",
+                                            "000100000003A",
+                                            "03/01/2026",
+                                            "",
+                                            "",
+                                            "",
+                                            "000100000999A",
+                                            "",
+                                            "0",
+                                            "0",
+                                            "0",
+                                            "",
+                                            "0",
+                                            "",
+                                            " ",
+                                            " ",
+                                            "X",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            ultimo3}));
+    EXPECT_EQ(FilaTexto(g, 5), (QStringList{"OT",         "000100000004A",
+                                            "04/01/2026", "",
+                                            "",           "",
+                                            "",           "",
+                                            "0",          "0",
+                                            "0",          "",
+                                            "0",          "",
+                                            " ",          " ",
+                                            " ",          "",
+                                            "",           "",
+                                            "",           ""}));
     // Totals under the five amount columns only.
     const QStringList totales = FilaTexto(g, 6);
     EXPECT_EQ(totales[7], QStringLiteral("150,50"));
@@ -209,8 +321,7 @@ TEST_P(PruebaLlenado, OrdenesDeTrabajo) {
     EXPECT_EQ(g.ColorFondo(5, 21), colores::Negro);
     EXPECT_EQ(g.BackColor(), colores::Blanco);
     for (int f = 1; f <= 5; ++f)
-        for (int c = 1; c <= 20; ++c)
-            EXPECT_EQ(g.ColorFondoPropio(f, c).has_value(), f % 2 == 0) << f << "," << c;
+        for (int c = 1; c <= 20; ++c) EXPECT_EQ(g.ColorFondoPropio(f, c).has_value(), f % 2 == 0) << f << "," << c;
     EXPECT_FALSE(g.ColorFondoPropio(2, 0).has_value());
 
     // The window: the status text, the bar, the abort button, the wait window.
@@ -298,7 +409,7 @@ TEST_P(PruebaLlenado, FechaDeFacturaPorSuEncabezado) {
         return RespuestaIgnorar;
     });
     ConsultaBusqueda consulta;
-    consulta.Condicion = QStringLiteral(" x");   // rows ask one by one
+    consulta.Condicion = QStringLiteral(" x");  // rows ask one by one
     {
         // A result whose "FH_Factura" field falls before column 13: the
         // invoice date goes to the first column so headed; column 13, which
@@ -393,7 +504,7 @@ TEST_P(PruebaLlenado, IgnorarLaLecturaEnBloqueSigueConLasFilas) {
     EXPECT_FALSE(r.Carga.Abandonada);
     EXPECT_EQ(preguntas, 1);
     EXPECT_EQ(r.Carga.Filas, extra);
-    EXPECT_EQ(g.Rows(), extra + 2);   // header, rows, totals
+    EXPECT_EQ(g.Rows(), extra + 2);  // header, rows, totals
     EXPECT_EQ(g.TextMatrix(extra, 1).trimmed(), QStringLiteral("0002%1B").arg(extra - 1, 8, 10, QLatin1Char('0')));
 }
 
@@ -406,7 +517,7 @@ TEST_P(PruebaLlenado, LaBarraMuestraLeidosDeTotal) {
         GrillaFlex g;
         Registro reg;
         InterfazBusqueda ui = Ventana(reg);
-        ui.IntervaloMs = 0;   // every record is a turn of the window
+        ui.IntervaloMs = 0;  // every record is a turn of the window
         FiltrosBusqueda f;
         f.TiempoRespuesta = tiempoRespuesta;
         const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
@@ -414,8 +525,10 @@ TEST_P(PruebaLlenado, LaBarraMuestraLeidosDeTotal) {
         const long n = r.Carga.Leidos;
         ASSERT_GT(n, 1);
         ASSERT_GE(reg.progresos.size(), 2);
-        EXPECT_EQ(reg.progresos.first(), QString::number(100.0 / double(n)) + QStringLiteral("|1 de ") + QString::number(n));
-        EXPECT_TRUE(reg.progresos.contains(QStringLiteral("100|%1 de %1").arg(n))) << reg.progresos.join(" / ").toStdString();
+        EXPECT_EQ(reg.progresos.first(),
+                  QString::number(100.0 / double(n)) + QStringLiteral("|1 de ") + QString::number(n));
+        EXPECT_TRUE(reg.progresos.contains(QStringLiteral("100|%1 de %1").arg(n)))
+            << reg.progresos.join(" / ").toStdString();
     }
 }
 
@@ -427,10 +540,14 @@ TEST_P(PruebaLlenado, FechaDeFacturaInicioDeTareaYColor) {
          QStringLiteral("'  OT', '000100000001A'"));
     Cpte("  NC", "000300000008B", "2026-03-21 00:00:00", QStringLiteral("TCORIGEN, COMPROBANTEORIGEN"),
          QStringLiteral("'  OT', '000100000002A'"));
-    Sql(QStringLiteral("INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, FechaInicio) VALUES ('  OT', '000100000001A', '2026-03-07 08:00:00')"));
-    Sql(QStringLiteral("INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, FechaInicio) VALUES ('  OT', '000100000001A', '2026-03-02 09:00:00')"));
-    EXPECT_EQ(ObtieneFechaFac(datos, QStringLiteral("OT"), QStringLiteral("000100000001A")), QStringLiteral("20/03/2026"));
-    EXPECT_EQ(ObtieneFechaFac(datos, QStringLiteral("OT"), QStringLiteral("000100000002A")), QString());   // a credit note
+    Sql(QStringLiteral(
+        "INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, FechaInicio) VALUES ('  OT', '000100000001A', '2026-03-07 08:00:00')"));
+    Sql(QStringLiteral(
+        "INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, FechaInicio) VALUES ('  OT', '000100000001A', '2026-03-02 09:00:00')"));
+    EXPECT_EQ(ObtieneFechaFac(datos, QStringLiteral("OT"), QStringLiteral("000100000001A")),
+              QStringLiteral("20/03/2026"));
+    EXPECT_EQ(ObtieneFechaFac(datos, QStringLiteral("OT"), QStringLiteral("000100000002A")),
+              QString());  // a credit note
     EXPECT_EQ(ObtieneFechaFac(datos, QStringLiteral("OT"), QStringLiteral("0001'0001A")), QString());
     // the first task by its ID, not by its date
     EXPECT_EQ(FechaInicioTarea(datos, QStringLiteral("OT"), QStringLiteral("000100000001A")),
@@ -443,7 +560,8 @@ TEST_P(PruebaLlenado, LecturaEnBloqueIgualALaDeCadaFila) {
     DatosOrdenes();
     // A change without time: where it sorts depends on the engine, and the
     // bulk read leaves that work order to the lookup of its own.
-    Sql(QStringLiteral("INSERT INTO MV_STATUS (tc, idcomprobante, idestado, FechaHora) VALUES ('  OT', '000100000004A', '   1', NULL)"));
+    Sql(QStringLiteral(
+        "INSERT INTO MV_STATUS (tc, idcomprobante, idestado, FechaHora) VALUES ('  OT', '000100000004A', '   1', NULL)"));
     // A change recorded after a later one: the latest by time counts, not
     // the last one written.
     Estado("000100000003A", "   1", "2026-01-02 08:00:00");
@@ -482,7 +600,8 @@ TEST_P(PruebaLlenado, TiempoDeRespuesta) {
     Cpte("  OT", "000100000001A", "2026-03-01 00:00:00",
          QStringLiteral("CUENTA, IDCLASIFICACION, OBJETIVO, CODIGOMANT, FECHAESTINICIO, PRCOSTO, PRVENTA"),
          QStringLiteral("'C1', '   1', 1, 'EQ1', '2026-03-05 00:00:00', '000100000010A', '000100000011A'"));
-    Sql(QStringLiteral("INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, FechaInicio) VALUES ('  OT', '000100000001A', '2026-03-07 00:00:00')"));
+    Sql(QStringLiteral(
+        "INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, FechaInicio) VALUES ('  OT', '000100000001A', '2026-03-07 00:00:00')"));
     Cpte("  PR", "000100000010A", "2026-03-10 00:00:00");
     Cpte("  PR", "000100000011A", "2026-03-12 00:00:00", QStringLiteral("APROBADO, FECHAAPROBACION"),
          QStringLiteral("1, '2026-03-15 00:00:00'"));
@@ -630,7 +749,7 @@ TEST_P(PruebaLlenado, LosTotalesSonLaSumaDeLasCeldas) {
     struct Caso {
         const char* nombre;
         bool conCondicion;
-        int abortarTras;   // polls of the abort flag; 0 never
+        int abortarTras;  // polls of the abort flag; 0 never
     };
     for (const Caso& caso : {Caso{"todas", false, 0}, Caso{"con condicion", true, 0}, Caso{"abortada", false, 200},
                              Caso{"abortada con condicion", true, 200}}) {
@@ -697,12 +816,12 @@ TEST(GrillaEntreMotores, IgualEnCadaMotor) {
             EXPECT_EQ(a.ColWidth(c) == 0, b.ColWidth(c) == 0) << a.TextMatrix(0, c).toStdString();
         }
         for (int f = 1; f < a.Rows(); ++f)
-            for (int c = 0; c < a.Cols(); ++c)
-                EXPECT_EQ(a.TextMatrix(f, c), b.TextMatrix(f, c)) << f << "," << c;
+            for (int c = 0; c < a.Cols(); ++c) EXPECT_EQ(a.TextMatrix(f, c), b.TextMatrix(f, c)) << f << "," << c;
     }
     EXPECT_EQ(a.TextMatrix(0, 1), QStringLiteral("IdComprobante"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, PruebaLlenado, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, PruebaLlenado, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 // Lookups answered from a table; every call is recorded.
 struct BuscadorFijo : BuscadorVistaPrevia {
-    QMap<QString, QString> respuestas;   // "tabla|retorno|valor" -> value
+    QMap<QString, QString> respuestas;  // "tabla|retorno|valor" -> value
     QStringList llamadas;
     QString BuscarValor(const QString& tabla, const QString& valor, const QString& retorno, const QString& clave,
                         const QString& condicion) override {
@@ -35,9 +35,10 @@ void GrillaResumen(GrillaFlex& g, const QStringList& celdas) {
     for (int c = 0; c < ColumnasTiempoRespuesta; ++c) g.SetTextMatrix(1, c, celdas.value(c));
 }
 
-const QStringList kFila{"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1",
-                        "4", "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "15/03/2026", "3",
-                        "20/03/2026", "5", "11"};
+const QStringList kFila{"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo",
+                        "EQ1",        "4",          "07/03/2026",    "2",           "10/03/2026", "3",
+                        "12/03/2026", "2",          "15/03/2026",    "3",           "20/03/2026", "5",
+                        "11"};
 
 const char* const kCabeza =
     " <!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Transitional//EN' "
@@ -79,10 +80,12 @@ TEST(VistaPrevia, PaginaCompleta) {
     // The lookups, in order, with the conditions the page writes.
     ASSERT_EQ(b.llamadas.size(), 5);
     EXPECT_EQ(b.llamadas[0], QStringLiteral("V_MA_MANTENIMIENTOS|EQ1|Modelo|Codigo|"));
-    EXPECT_EQ(b.llamadas[1],
-              QStringLiteral("V_MV_CPTE|000100000025A|PRCOSTO|IDCOMPROBANTE| TC='OT' AND IDCOMPROBANTE='000100000025A'"));
-    EXPECT_EQ(b.llamadas[2],
-              QStringLiteral("V_MV_CPTE|000100000025A|PRVENTA|IDCOMPROBANTE| TC='OT' AND IDCOMPROBANTE='000100000025A'"));
+    EXPECT_EQ(
+        b.llamadas[1],
+        QStringLiteral("V_MV_CPTE|000100000025A|PRCOSTO|IDCOMPROBANTE| TC='OT' AND IDCOMPROBANTE='000100000025A'"));
+    EXPECT_EQ(
+        b.llamadas[2],
+        QStringLiteral("V_MV_CPTE|000100000025A|PRVENTA|IDCOMPROBANTE| TC='OT' AND IDCOMPROBANTE='000100000025A'"));
     EXPECT_EQ(b.llamadas[3], QStringLiteral("V_MV_CPTE|000100000011A|IDCOMPROBANTE|COMPROBANTEORIGEN| (TC='FC' OR "
                                             "TC='FP') AND TCORIGEN='PR' AND COMPROBANTEORIGEN='000100000011A'"));
 }
@@ -95,8 +98,8 @@ TEST(VistaPrevia, PaginaSinPresupuestosYTextoEscapado) {
     GrillaResumen(g, fila);
     BuscadorFijo b;
     const QString pagina = TextoVistaPrevia(g, 1, b);
-    EXPECT_TRUE(pagina.contains(
-        QStringLiteral("<br /> &lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; Cía<br />")));
+    EXPECT_TRUE(
+        pagina.contains(QStringLiteral("<br /> &lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; Cía<br />")));
     EXPECT_FALSE(pagina.contains(QStringLiteral("<script>")));
     EXPECT_TRUE(pagina.contains(QStringLiteral(" <p class='style1'> Equipo : </p>")));
     EXPECT_TRUE(pagina.contains(QStringLiteral(
@@ -144,7 +147,9 @@ TEST(VistaPrevia, ArchivoEnUtf8ConFinDeLineaYBorradoAlSalir) {
     EXPECT_TRUE(bytes.endsWith("</html>\r\n"));
     EXPECT_EQ(bytes.count('\n'), 1);
     EXPECT_TRUE(bytes.contains("<title>Sin t\xC3\xADtulo 1</title>"));
-    EXPECT_TRUE(bytes.contains("N\xC3\xBA\xC3\xB1" "ez"));
+    EXPECT_TRUE(
+        bytes.contains("N\xC3\xBA\xC3\xB1"
+                       "ez"));
     EXPECT_EQ(QString::fromUtf8(bytes), TextoVistaPrevia(g, 1, b) + QStringLiteral("\r\n"));
 
     // Row 1 blank: the path of the last page stays.

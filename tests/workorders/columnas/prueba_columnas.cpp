@@ -18,18 +18,23 @@ QStringList Recortados(const QStringList& l) {
     return r;
 }
 
-const QStringList Default{QStringLiteral("TC"),           QStringLiteral("IDCOMPROBANTE"),
-                          QStringLiteral("FECHA"),        QStringLiteral("FECHAESTINICIO"),
-                          QStringLiteral("FECHAESTFIN"),  QStringLiteral("CUENTA"),
-                          QStringLiteral("NOMBRE"),       QStringLiteral("ImporteInsumos"),
-                          QStringLiteral("ImporteServicios"), QStringLiteral("ImporteOtrosConceptos")};
+const QStringList Default{QStringLiteral("TC"),
+                          QStringLiteral("IDCOMPROBANTE"),
+                          QStringLiteral("FECHA"),
+                          QStringLiteral("FECHAESTINICIO"),
+                          QStringLiteral("FECHAESTFIN"),
+                          QStringLiteral("CUENTA"),
+                          QStringLiteral("NOMBRE"),
+                          QStringLiteral("ImporteInsumos"),
+                          QStringLiteral("ImporteServicios"),
+                          QStringLiteral("ImporteOtrosConceptos")};
 
 TEST(ListasDeCampos, CargarYMover) {
     ConfiguracionColumnas c;
     c.CargarCampos();
     ASSERT_EQ(c.Seleccionado.Items.size(), 10);
     EXPECT_EQ(c.Seleccionado.Items[0], QStringLiteral("TC"));
-    EXPECT_EQ(c.Seleccionado.Items[1], QStringLiteral(" IDCOMPROBANTE"));   // keeps the blank after the comma
+    EXPECT_EQ(c.Seleccionado.Items[1], QStringLiteral(" IDCOMPROBANTE"));  // keeps the blank after the comma
     EXPECT_TRUE(c.Todos.Items.isEmpty());
 
     c.CargarTodos();
@@ -51,7 +56,8 @@ TEST(ListasDeCampos, CargarYMover) {
 
     // Up and down, and their ends.
     c.Subir();
-    EXPECT_EQ(Recortados(c.Seleccionado.Items), (QStringList{QStringLiteral("TC"), QStringLiteral("ImporteOtrosConceptos")}));
+    EXPECT_EQ(Recortados(c.Seleccionado.Items),
+              (QStringList{QStringLiteral("TC"), QStringLiteral("ImporteOtrosConceptos")}));
     EXPECT_EQ(c.Seleccionado.Actual, 0);
     c.Subir();
     EXPECT_EQ(c.Seleccionado.Items[0], QStringLiteral("TC"));
@@ -60,7 +66,8 @@ TEST(ListasDeCampos, CargarYMover) {
     EXPECT_EQ(c.Seleccionado.Actual, 1);
     c.Seleccionado.Actual = 0;
     c.Bajar();
-    EXPECT_EQ(Recortados(c.Seleccionado.Items), (QStringList{QStringLiteral("ImporteOtrosConceptos"), QStringLiteral("TC")}));
+    EXPECT_EQ(Recortados(c.Seleccionado.Items),
+              (QStringList{QStringLiteral("ImporteOtrosConceptos"), QStringLiteral("TC")}));
     EXPECT_EQ(c.Seleccionado.Actual, 1);
 
     // "<": back to the end of all fields, current there.
@@ -99,7 +106,7 @@ TEST(ListasDeCampos, ValoresGuardados) {
         {"TC|IDCOMPROBANTE|", {QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE")}},
         {"|TC|IDCOMPROBANTE|", {QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE")}},
         {"TC||FECHA|", {QStringLiteral("TC"), QStringLiteral("FECHA")}},
-        {"TC|FECHA", {QStringLiteral("TC"), QStringLiteral("FECHA")}},   // no closing bar
+        {"TC|FECHA", {QStringLiteral("TC"), QStringLiteral("FECHA")}},  // no closing bar
         {"FECHA", {QStringLiteral("FECHA")}},
     };
     for (const auto& c : casos)
@@ -128,9 +135,9 @@ TEST_P(Configuraciones, GuardarListarCargarBorrar) {
 
     c_.CargarTodos();
     c_.Todos.Actual = 0;
-    c_.Agregar();   // TC
+    c_.Agregar();  // TC
     c_.Todos.Actual = 0;
-    c_.Agregar();   // IDCOMPROBANTE
+    c_.Agregar();  // IDCOMPROBANTE
     c_.NombreConfig = QStringLiteral(" ventas ");
     c_.GuardaBorrador();
     EXPECT_EQ(Valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'SPOTCFG_VENTAS'")),
@@ -182,8 +189,9 @@ TEST_P(Configuraciones, ValoresRaros) {
     EXPECT_EQ(c_.Seleccionado.Items.size(), 10);
 
     // A value whose last name lacks its closing bar is read whole.
-    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VALUES "
-                            "('SPOTCFG_SINBARRA', '|TC||FECHA|NOMBRE', '', 'DATOS', 0)"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VALUES "
+                       "('SPOTCFG_SINBARRA', '|TC||FECHA|NOMBRE', '', 'DATOS', 0)"));
     c_.NombreConfig = QStringLiteral("sinbarra");
     c_.LeerCampos();
     EXPECT_EQ(Recortados(c_.Seleccionado.Items),

@@ -142,8 +142,8 @@ bool Libro::Leer(const QString& ruta, QString* error) {
         contenido.append(LeerHoja(zip.value(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i))));
 
     // Styles: number formats, fonts, fills, borders, cellXfs.
-    QMap<int, QString> formatos{{0, QString()}, {1, QStringLiteral("0")}, {2, QStringLiteral("0.00")},
-                                {14, QStringLiteral("m/d/yyyy")}};
+    QMap<int, QString> formatos{
+        {0, QString()}, {1, QStringLiteral("0")}, {2, QStringLiteral("0.00")}, {14, QStringLiteral("m/d/yyyy")}};
     struct Letra {
         bool negrita = false;
         QString color;
@@ -165,13 +165,19 @@ bool Libro::Leer(const QString& ruta, QString* error) {
             } else if (n == QLatin1String("numFmt")) {
                 formatos.insert(Atributo(x, "numFmtId").toInt(), Atributo(x, "formatCode"));
             } else if (seccion == QLatin1String("fonts")) {
-                if (n == QLatin1String("font")) letras.append(Letra());
-                else if (n == QLatin1String("b")) letras.last().negrita = true;
-                else if (n == QLatin1String("sz")) letras.last().tamano = Atributo(x, "val").toDouble();
-                else if (n == QLatin1String("color")) letras.last().color = Atributo(x, "rgb");
+                if (n == QLatin1String("font"))
+                    letras.append(Letra());
+                else if (n == QLatin1String("b"))
+                    letras.last().negrita = true;
+                else if (n == QLatin1String("sz"))
+                    letras.last().tamano = Atributo(x, "val").toDouble();
+                else if (n == QLatin1String("color"))
+                    letras.last().color = Atributo(x, "rgb");
             } else if (seccion == QLatin1String("fills")) {
-                if (n == QLatin1String("fill")) rellenos.append(QString());
-                else if (n == QLatin1String("fgColor")) rellenos.last() = Atributo(x, "rgb");
+                if (n == QLatin1String("fill"))
+                    rellenos.append(QString());
+                else if (n == QLatin1String("fgColor"))
+                    rellenos.last() = Atributo(x, "rgb");
             } else if (seccion == QLatin1String("borders")) {
                 if (n == QLatin1String("border")) {
                     bordes.append(false);

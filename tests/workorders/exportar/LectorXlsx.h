@@ -14,9 +14,9 @@ namespace prueba_xlsx {
 QMap<QString, QByteArray> LeerZip(const QString& ruta, QString* error = nullptr);
 
 struct Celda {
-    QString tipo;      // "n" number (or date), "inlineStr"/"s"/"str" text, "b"...
-    QString valor;     // the number as written, or the text
-    int estilo = 0;    // index into cellXfs
+    QString tipo;    // "n" number (or date), "inlineStr"/"s"/"str" text, "b"...
+    QString valor;   // the number as written, or the text
+    int estilo = 0;  // index into cellXfs
     bool formula = false;
 };
 
@@ -28,25 +28,25 @@ struct Columna {
 };
 
 struct Estilo {
-    QString formato;       // number format code ("" for General)
+    QString formato;  // number format code ("" for General)
     bool negrita = false;
-    QString colorLetra;    // ARGB, e.g. "FFFFFFFF"
+    QString colorLetra;  // ARGB, e.g. "FFFFFFFF"
     double tamano = 0;
-    QString relleno;       // fgColor ARGB of a solid fill, "" for none
-    bool bordes = false;   // thin border on all four sides
+    QString relleno;      // fgColor ARGB of a solid fill, "" for none
+    bool bordes = false;  // thin border on all four sides
 };
 
 struct Hoja {
-    QMap<QString, Celda> celdas;   // by reference, "B3"
+    QMap<QString, Celda> celdas;  // by reference, "B3"
     QVector<Columna> columnas;
     // The column (from 1) of a reference's letters, and the reverse.
     static int NumeroColumna(const QString& referencia);
 };
 
 struct Libro {
-    QStringList hojas;             // sheet names in order
-    QVector<Hoja> contenido;       // same order
-    QVector<Estilo> estilos;       // cellXfs
+    QStringList hojas;        // sheet names in order
+    QVector<Hoja> contenido;  // same order
+    QVector<Estilo> estilos;  // cellXfs
     bool Leer(const QString& ruta, QString* error = nullptr);
     // Style of a cell, or of a column when the cell has none.
     const Estilo& EstiloDe(int indice) const;

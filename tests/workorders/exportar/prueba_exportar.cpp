@@ -8,8 +8,8 @@
 #include <QDate>
 #include <QFileInfo>
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 using namespace lumbra;
 using prueba_xlsx::Libro;
@@ -17,9 +17,7 @@ using prueba_xlsx::Libro;
 namespace {
 
 // Serial number of a date in the sheet (days since 30/12/1899).
-QString Serie(int a, int m, int d) {
-    return QString::number(QDate(1899, 12, 30).daysTo(QDate(a, m, d)));
-}
+QString Serie(int a, int m, int d) { return QString::number(QDate(1899, 12, 30).daysTo(QDate(a, m, d))); }
 
 class Exportar : public ::testing::Test {
 protected:
@@ -30,8 +28,8 @@ protected:
         // twips, the narrowest exported), 6 FH_Factura.
         g_.SetCols(7);
         g_.SetRows(5);
-        const char* encabezados[] = {"TC", "IDCOMPROBANTE", "Oculta", " fecha ", "ImporteInsumos", "NOMBRE",
-                                     "FH_Factura"};
+        const char* encabezados[] = {"TC",     "IDCOMPROBANTE", "Oculta", " fecha ", "ImporteInsumos",
+                                     "NOMBRE", "FH_Factura"};
         const int anchos[] = {500, 1400, 50, -1, 900, 51, 1800};
         for (int c = 0; c < 7; ++c) {
             g_.SetTextMatrix(0, c, QString::fromUtf8(encabezados[c]));
@@ -66,12 +64,13 @@ TEST_F(Exportar, CeldasTiposFormatosYAnchos) {
     Libro l;
     QString error;
     ASSERT_TRUE(l.Leer(r.Archivo, &error)) << error.toStdString();
-    ASSERT_EQ(l.hojas.size(), 2);   // a new workbook's two sheets
+    ASSERT_EQ(l.hojas.size(), 2);  // a new workbook's two sheets
     const auto& h = l.contenido[0];
     auto celda = [&](const char* ref) { return h.celdas.value(QString::fromLatin1(ref)); };
     auto texto = [&](const char* ref, const QString& esperado) {
         const auto c = celda(ref);
-        EXPECT_TRUE(c.tipo == QLatin1String("inlineStr") || c.tipo == QLatin1String("s") || c.tipo == QLatin1String("str"))
+        EXPECT_TRUE(c.tipo == QLatin1String("inlineStr") || c.tipo == QLatin1String("s") ||
+                    c.tipo == QLatin1String("str"))
             << ref << " " << c.tipo.toStdString();
         EXPECT_EQ(c.valor, esperado) << ref;
         EXPECT_FALSE(c.formula) << ref;
@@ -84,8 +83,9 @@ TEST_F(Exportar, CeldasTiposFormatosYAnchos) {
     };
 
     // Header: the exported columns only, white bold on blue with borders.
-    const char* encabezados[][2] = {{"A1", "TC"},        {"B1", "IDCOMPROBANTE"}, {"C1", " fecha "},
-                                    {"D1", "ImporteInsumos"}, {"E1", "NOMBRE"},   {"F1", "FH_Factura"}};
+    const char* encabezados[][2] = {{"A1", "TC"},      {"B1", "IDCOMPROBANTE"},
+                                    {"C1", " fecha "}, {"D1", "ImporteInsumos"},
+                                    {"E1", "NOMBRE"},  {"F1", "FH_Factura"}};
     for (const auto& e : encabezados) {
         texto(e[0], QString::fromLatin1(e[1]));
         const auto& s = l.EstiloDe(celda(e[0]).estilo);
@@ -101,14 +101,14 @@ TEST_F(Exportar, CeldasTiposFormatosYAnchos) {
     texto("B2", QStringLiteral("000100000012A"));
     numero("C2", Serie(2026, 12, 13), QStringLiteral("dd/mm/yyyy"));
     numero("D2", QStringLiteral("1234.5"), QStringLiteral("0.00"));
-    texto("E2", QStringLiteral("=SUM(A1:A2)"));   // never a formula
+    texto("E2", QStringLiteral("=SUM(A1:A2)"));  // never a formula
     numero("F2", Serie(2026, 2, 1), QStringLiteral("dd/mm/yyyy"));
     numero("C3", Serie(2026, 1, 1), QStringLiteral("dd/mm/yyyy"));
     numero("D3", QStringLiteral("0"), QString());
     texto("E3", QStringLiteral("P\u00e9rez & C\u00eda <b>"));
     EXPECT_FALSE(h.celdas.contains(QStringLiteral("F3")));
-    texto("A4", QStringLiteral("OT"));             // trimmed
-    texto("B4", QStringLiteral("0012"));           // a code keeps its zeros
+    texto("A4", QStringLiteral("OT"));    // trimmed
+    texto("B4", QStringLiteral("0012"));  // a code keeps its zeros
     EXPECT_FALSE(h.celdas.contains(QStringLiteral("C4")));
     numero("D4", QStringLiteral("-5"), QStringLiteral("0.00"));
     EXPECT_EQ(l.EstiloDe(celda("F4").estilo).formato, QStringLiteral("dd/mm/yyyy hh:mm"));
@@ -152,7 +152,7 @@ TEST_F(Exportar, FormasDeNumerosYFechas) {
     g.SetColWidth(0, 1000);
     const struct {
         const char* texto;
-        const char* valor;    // nullptr: a text
+        const char* valor;  // nullptr: a text
         const char* formato;
     } casos[] = {
         {"13/12/26", "46369", "dd/mm/yyyy"},
@@ -165,9 +165,9 @@ TEST_F(Exportar, FormasDeNumerosYFechas) {
         {"13/12/2026 25:00", nullptr, nullptr},
         {"0,5", "0.5", "0.0"},
         {"-0,00", "0", "0.00"},
-        {"1.234", nullptr, nullptr},      // a thousands separator: not the grid's number form
+        {"1.234", nullptr, nullptr},  // a thousands separator: not the grid's number form
         {"12,", nullptr, nullptr},
-        {"1234567890123456", nullptr, nullptr},   // more whole digits than a number keeps
+        {"1234567890123456", nullptr, nullptr},  // more whole digits than a number keeps
         {"123456789012345", "123456789012345", ""},
         {"00", nullptr, nullptr},
     };
@@ -209,8 +209,8 @@ TEST_F(Exportar, TituloYSubtitulo) {
     EXPECT_TRUE(s.negrita);
     EXPECT_EQ(s.tamano, 16.0);
     EXPECT_EQ(s.colorLetra, QStringLiteral("FFFF0000"));
-    EXPECT_EQ(h.celdas.value(QStringLiteral("A2")).valor, QStringLiteral("TC"));   // header in row 2
-    EXPECT_EQ(h.celdas.value(QStringLiteral("A3")).valor, QStringLiteral("OT"));   // grid row 1 in row 3
+    EXPECT_EQ(h.celdas.value(QStringLiteral("A2")).valor, QStringLiteral("TC"));  // header in row 2
+    EXPECT_EQ(h.celdas.value(QStringLiteral("A3")).valor, QStringLiteral("OT"));  // grid row 1 in row 3
 
     o.Subtitulo = QStringLiteral("Todas");
     r = Exportar1(o);
@@ -232,8 +232,8 @@ TEST_F(Exportar, ProgresoPorFila) {
 
 TEST_F(Exportar, ColumnasDeFechaPorEncabezado) {
     const OpcionesExportacion o = OpcionesGrillaLumbra(FuenteGrillaFlex(g_));
-    EXPECT_EQ(o.ColumnaFecha1, 3);   // " fecha "
-    EXPECT_EQ(o.ColumnaFecha2, 7);   // no "fechaestinicio": Cols, no column
+    EXPECT_EQ(o.ColumnaFecha1, 3);  // " fecha "
+    EXPECT_EQ(o.ColumnaFecha2, 7);  // no "fechaestinicio": Cols, no column
     EXPECT_EQ(o.ColumnaFecha3, 6);
 }
 
@@ -294,11 +294,14 @@ TEST_F(Exportar, SinProgramaParaLaPlanillaDiceDondeEsta) {
     apoyo::Operador operador;
     AbrirExportacion(r);
     for (int i = 0; i < 4; ++i) {
-        if (antes[i].isEmpty()) qunsetenv(variables[i]);
-        else qputenv(variables[i], antes[i]);
+        if (antes[i].isEmpty())
+            qunsetenv(variables[i]);
+        else
+            qputenv(variables[i], antes[i]);
     }
     ASSERT_EQ(operador.vistos.size(), 1);
-    EXPECT_TRUE(operador.vistos[0].texto.contains(QDir::toNativeSeparators(r.Archivo))) << operador.vistos[0].texto.toStdString();
+    EXPECT_TRUE(operador.vistos[0].texto.contains(QDir::toNativeSeparators(r.Archivo)))
+        << operador.vistos[0].texto.toStdString();
 }
 
 TEST_F(Exportar, ArchivoNuevoEnLaCarpetaDeTrabajo) {

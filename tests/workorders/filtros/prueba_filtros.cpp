@@ -25,7 +25,7 @@ public:
     QMap<int, Caja> cajas;
     int actual = 0;
     QList<int> enters;
-    std::optional<QString> fechaElegida;   // nullopt: the picker is closed without choosing
+    std::optional<QString> fechaElegida;  // nullopt: the picker is closed without choosing
     int CampoActual() const override { return actual; }
     QString Tag(int i) const override { return cajas.value(i).tag; }
     QString Texto(int i) const override { return cajas.value(i).texto; }
@@ -76,8 +76,9 @@ protected:
     void TearDown() override { clsDatos::SetManejadorConsulta(manejadorAnterior_); }
     clsDatos::ManejadorConsulta manejadorAnterior_;
     void Config(const QString& clave, const QString& valor) {
-        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VALUES ('") +
-                 clave + QStringLiteral("', '") + valor + QStringLiteral("', '', 'DATOS', 0)"));
+        Ejecutar(
+            QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) VALUES ('") +
+            clave + QStringLiteral("', '") + valor + QStringLiteral("', '', 'DATOS', 0)"));
     }
     apoyo::CarpetaPrivada carpeta_;
     apoyo::Operador operador_;
@@ -88,7 +89,7 @@ TEST_P(Filtros, SinTagNoHaceNada) {
     VentanaSimulada v = Ventana();
     v.actual = 0;
     ConsultarCampo(v);
-    v.actual = 33;   // "COMPROBANTES"
+    v.actual = 33;  // "COMPROBANTES"
     ConsultarCampo(v);
     EXPECT_TRUE(c.llamadas.isEmpty());
     EXPECT_TRUE(v.enters.isEmpty());
@@ -102,7 +103,7 @@ TEST_P(Filtros, Fecha) {
     v.fechaElegida = QStringLiteral("13/12/2026");
     ConsultarCampo(v);
     EXPECT_EQ(v.Texto(8), QStringLiteral("13/12/2026"));
-    EXPECT_EQ(FechaElegida(), QStringLiteral("13/12/2026"));   // kept for the next picker
+    EXPECT_EQ(FechaElegida(), QStringLiteral("13/12/2026"));  // kept for the next picker
     EXPECT_EQ(v.enters, QList<int>{8});
     // A closed picker leaves the box alone.
     v.SetTexto(8, QStringLiteral("01/01/2026"));
@@ -133,7 +134,7 @@ TEST_P(Filtros, Estados) {
     ConsultarCampo(v);
     EXPECT_EQ(v.Texto(6), QString());
     v.SetTexto(6, QStringLiteral("4"));
-    ConsultarCampo(v);   // no answer queued: cancelled
+    ConsultarCampo(v);  // no answer queued: cancelled
     EXPECT_EQ(v.Texto(6), QStringLiteral("4"));
     EXPECT_EQ(v.enters.size(), 3);
 }
@@ -226,7 +227,7 @@ TEST_P(Filtros, SucursalesDeCuentas) {
     EXPECT_EQ(c.llamadas[0].campoClave, QStringLiteral("SUCURSAL"));
     EXPECT_TRUE(c.llamadas[0].columnas.contains(QStringLiteral("CODIGO")));
     EXPECT_EQ(v.Texto(30), QStringLiteral("S1"));
-    EXPECT_EQ(v.Texto(31), QStringLiteral("C100"));   // Suc_Desde fills Cliente_Desde
+    EXPECT_EQ(v.Texto(31), QStringLiteral("C100"));  // Suc_Desde fills Cliente_Desde
     EXPECT_EQ(v.Texto(32), QString());
 }
 
@@ -239,7 +240,7 @@ TEST_P(Filtros, OtraTablaPorSuTag) {
         apoyo::ConsultaSimulada c;
         c.respuestas.push_back({QStringLiteral(" R1 ")});
         VentanaSimulada v = Ventana();
-        v.actual = 36;   // "TA_Rubros"
+        v.actual = 36;  // "TA_Rubros"
         ConsultarCampo(v);
         ASSERT_EQ(c.llamadas.size(), 1);
         EXPECT_EQ(c.llamadas[0].origen, QStringLiteral("TA_Rubros"));
@@ -249,8 +250,8 @@ TEST_P(Filtros, OtraTablaPorSuTag) {
         EXPECT_EQ(v.Texto(36), QStringLiteral("R1"));
         EXPECT_EQ(v.enters, QList<int>{36});
     }
-    apoyo::EscribirDefiniciones(carpeta_.Definiciones(),
-                                {{QStringLiteral("RUBROS"), QStringLiteral("TA_Rubros"), QStringLiteral("DESCRIPCION|"), QString()}});
+    apoyo::EscribirDefiniciones(carpeta_.Definiciones(), {{QStringLiteral("RUBROS"), QStringLiteral("TA_Rubros"),
+                                                           QStringLiteral("DESCRIPCION|"), QString()}});
     {
         apoyo::ConsultaSimulada c;
         c.respuestas.push_back({QStringLiteral(" R2 ")});
@@ -285,8 +286,8 @@ TEST_P(Filtros, ClienteDeLaBaseDemo) {
     o.ordenes = 20;
     db::GenerarDemo(Datos(), o);
     CreaConsultasDefault();
-    const QString codigo = apoyo::Valor(QStringLiteral(
-        "SELECT top 1 CODIGO FROM VT_CLIENTES WHERE Dada_De_Baja = 0 ORDER BY RAZON_SOCIAL DESC"));
+    const QString codigo = apoyo::Valor(
+        QStringLiteral("SELECT top 1 CODIGO FROM VT_CLIENTES WHERE Dada_De_Baja = 0 ORDER BY RAZON_SOCIAL DESC"));
     ASSERT_FALSE(codigo.trimmed().isEmpty());
     apoyo::Presentador p(apoyo::Presentador::PorClave(codigo.trimmed()));
     VentanaSimulada v = Ventana();

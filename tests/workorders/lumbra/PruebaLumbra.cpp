@@ -14,7 +14,7 @@ struct CasoDisposicion {
     EntradaDisposicion entrada;
     int anchoDetalle, altoDetalle, anchoGrilla, altoGrilla, anchoParam;
     bool panel;
-    Rect rectPanel;   // checked only with the pane visible
+    Rect rectPanel;  // checked only with the pane visible
 };
 
 class Disposiciones : public ::testing::TestWithParam<CasoDisposicion> {};
@@ -28,9 +28,7 @@ TEST_P(Disposiciones, CalculaLaDisposicion) {
     EXPECT_EQ(d.AltoGrilla, c.altoGrilla);
     EXPECT_EQ(d.AnchoParam, c.anchoParam);
     EXPECT_EQ(d.PanelVisible, c.panel);
-    if (c.panel) {
-        EXPECT_EQ(d.Panel, c.rectPanel);
-    }
+    if (c.panel) { EXPECT_EQ(d.Panel, c.rectPanel); }
 }
 
 EntradaDisposicion Entrada(int ancho, int alto, bool max, bool tr) {
@@ -47,13 +45,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A 20000-twip-wide maximized window in response-time mode: the grid
         // starts at 0 in its frame, the pane sits 10 twips right of it.
-        CasoDisposicion{"TiempoRespuesta20000", Entrada(20000, 12000, true, true), 19600, 12000 - (1695 + 800),
-                        15000, 12000 - 2495 - 300, 20000, true, {15010, 140, 4500, 12000 - 2495 - 300}},
-        CasoDisposicion{"Ordenes20000", Entrada(20000, 12000, true, false), 19600, 9505, 19500, 9205, 20000, false,
-                        {}},
+        CasoDisposicion{"TiempoRespuesta20000",
+                        Entrada(20000, 12000, true, true),
+                        19600,
+                        12000 - (1695 + 800),
+                        15000,
+                        12000 - 2495 - 300,
+                        20000,
+                        true,
+                        {15010, 140, 4500, 12000 - 2495 - 300}},
+        CasoDisposicion{"Ordenes20000", Entrada(20000, 12000, true, false), 19600, 9505, 19500, 9205, 20000, false, {}},
         // Not maximized: 600 instead of 800 below the parameters.
-        CasoDisposicion{"NoMaximizada", Entrada(15000, 9000, false, false), 14600, 9000 - 2295, 14500,
-                        9000 - 2295 - 300, 15000, false, {}},
+        CasoDisposicion{"NoMaximizada",
+                        Entrada(15000, 9000, false, false),
+                        14600,
+                        9000 - 2295,
+                        14500,
+                        9000 - 2295 - 300,
+                        15000,
+                        false,
+                        {}},
         // Too narrow for the frame: its width keeps the design value and the
         // grid is laid out from it; FrmParam still follows the window.
         CasoDisposicion{"Estrecha", Entrada(300, 9000, false, false), 13575, 6705, 13475, 6405, 300, false, {}},
@@ -61,8 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDisposicion{"Baja", Entrada(15000, 1000, false, false), 14600, 4455, 14500, 4155, 15000, false, {}},
         // Response-time mode in a window narrower than the pane: the grid's
         // width is refused (it keeps its design width), the pane's too.
-        CasoDisposicion{"TiempoRespuestaEstrecha", Entrada(4800, 9000, false, true), 4400, 6705, 11415, 6405, 4800,
-                        true, {11425, 140, 1815, 6405}}),
+        CasoDisposicion{"TiempoRespuestaEstrecha",
+                        Entrada(4800, 9000, false, true),
+                        4400,
+                        6705,
+                        11415,
+                        6405,
+                        4800,
+                        true,
+                        {11425, 140, 1815, 6405}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(Disposicion, PartesDeLaDisposicionAnterior) {
@@ -82,7 +100,7 @@ TEST(ObtieneIndex, BuscaElEncabezadoSinEspaciosNiMayusculas) {
     GrillaFlex g;
     g.SetFixedCols(0);
     g.SetCols(5);
-    g.SetTextMatrix(0, 0, "IdComprobante");   // column 0 never matches
+    g.SetTextMatrix(0, 0, "IdComprobante");  // column 0 never matches
     g.SetTextMatrix(0, 1, "  IdComprobante ");
     g.SetTextMatrix(0, 2, "NroFactura");
     g.SetTextMatrix(0, 3, "nrofactura");
@@ -91,11 +109,14 @@ TEST(ObtieneIndex, BuscaElEncabezadoSinEspaciosNiMayusculas) {
         const char* cual;
         int columna;
     } casos[] = {
-        {"IDCOMPROBANTE", 1}, {" idcomprobante  ", 1}, {"NroFactura", 2},   // the first match wins
-        {"fh_factura", 4},    {"fecha", 5},            {"", 5},
+        {"IDCOMPROBANTE", 1},
+        {" idcomprobante  ", 1},
+        {"NroFactura", 2},  // the first match wins
+        {"fh_factura", 4},
+        {"fecha", 5},
+        {"", 5},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(IndiceColumnaEncabezado(g, c.cual), c.columna) << c.cual;
+    for (const auto& c : casos) EXPECT_EQ(IndiceColumnaEncabezado(g, c.cual), c.columna) << c.cual;
 }
 
 TEST(ObtieneIndex, GrillasDeUnaColumnaONinguna) {
@@ -114,18 +135,15 @@ TEST(ObtieneIndex, GrillasDeUnaColumnaONinguna) {
 // Enter copy and the controls
 
 TEST(CopiaEnter, SoloLaFechaDeFacturaPasaASuHasta) {
-    for (int i = 0; i < CantidadTxtFields(); ++i)
-        EXPECT_EQ(DestinoCopiaEnter(i), i == 3 ? 4 : -1) << i;
+    for (int i = 0; i < CantidadTxtFields(); ++i) EXPECT_EQ(DestinoCopiaEnter(i), i == 3 ? 4 : -1) << i;
     EXPECT_EQ(TextoCopiaEnter("01/12/2026", ""), "01/12/2026");
     EXPECT_EQ(TextoCopiaEnter("01/12/2026", "   "), "01/12/2026");
     EXPECT_EQ(TextoCopiaEnter("01/12/2026", "31/12/2026"), "31/12/2026");
     // The boxes of the pair are the invoice dates.
     QString emisor, receptor;
     for (const CajaFiltro& c : CajasFiltro()) {
-        if (c.Indice == 3)
-            emisor = c.Campo;
-        if (c.Indice == 4)
-            receptor = c.Campo;
+        if (c.Indice == 3) emisor = c.Campo;
+        if (c.Indice == 4) receptor = c.Campo;
     }
     EXPECT_EQ(emisor, "FhFac_desde");
     EXPECT_EQ(receptor, "FhFac_Hasta");
@@ -149,8 +167,7 @@ TEST(Controles, CajasUnicasPorIndiceYCampo) {
     // The captions the mode switch hides exist, with their texts.
     auto texto = [](bool l1, int i) {
         for (const EtiquetaFiltro& e : EtiquetasFiltro())
-            if (e.EsLabel1 == l1 && e.Indice == i)
-                return QString::fromUtf8(e.Texto);
+            if (e.EsLabel1 == l1 && e.Indice == i) return QString::fromUtf8(e.Texto);
         return QString();
     };
     EXPECT_EQ(texto(true, 3), "Fecha Vencimiento");

@@ -2,12 +2,12 @@
 // window system.
 #pragma once
 
-#include "tests/support/esperar.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include "tests/support/esperar.h"
 
 #include <functional>
 
@@ -16,8 +16,7 @@ namespace prueba_ui {
 using prueba::Esperar;
 
 inline void Eventos() {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 inline void Tecla(QWidget* w, int tecla, const QString& texto = QString(), Qt::KeyboardModifiers m = Qt::NoModifier) {

@@ -34,15 +34,14 @@ class VentanaPrueba : public FrmLumbra {
 public:
     QStringList pasos;
     int busquedas = 0;
-    QList<int> consultas;   // CampoActual of each lookup
+    QList<int> consultas;  // CampoActual of each lookup
     bool fallaSkin = false;
 
 protected:
     void PasoConfigurarBarraEstado() override { pasos << "ConfigurarBarraEstado"; }
     void PasoAplicarSkin() override {
         pasos << "AplicarSkin";
-        if (fallaSkin)
-            throw std::runtime_error("skin file missing");
+        if (fallaSkin) throw std::runtime_error("skin file missing");
     }
     void PasoAsignarIcono() override { pasos << "AsignarIcono"; }
     void CargarCampos() override { pasos << "CargarCampos " + CamposDefault; }
@@ -75,8 +74,7 @@ protected:
     std::map<QWidget*, bool> Visibles() {
         std::map<QWidget*, bool> r;
         for (QWidget* w : v->findChildren<QWidget*>())
-            if (!v->WebBrowser1->isAncestorOf(w))
-                r[w] = w->isVisible();
+            if (!v->WebBrowser1->isAncestorOf(w)) r[w] = w->isVisible();
         return r;
     }
 
@@ -88,7 +86,7 @@ protected:
 
 TEST_F(FrmLumbraPrueba, LaCargaSigueSuOrden) {
     v->Cargar();
-    v->Cargar();   // only once
+    v->Cargar();  // only once
     EXPECT_EQ(v->pasos, QStringList({"ConectarBase", "ConfigurarBarraEstado", "AplicarSkin", "AsignarIcono",
                                      "CargarCampos TC, IDCOMPROBANTE, FECHA, FECHAESTINICIO, FECHAESTFIN, CUENTA, "
                                      "NOMBRE, ImporteInsumos, ImporteServicios, ImporteOtrosConceptos"}));
@@ -161,8 +159,7 @@ TEST_F(FrmLumbraPrueba, AlAbrirSeVenEnterosLosBotonesElEstadoYLosModos) {
     v->LblEstado->adjustSize();
     Eventos();
     const QString carpeta = qEnvironmentVariable("LUMBRA_CAPTURAS");
-    if (!carpeta.isEmpty())
-        v->grab().save(QDir(carpeta).filePath(QStringLiteral("ventana-inicial.png")));
+    if (!carpeta.isEmpty()) v->grab().save(QDir(carpeta).filePath(QStringLiteral("ventana-inicial.png")));
 
     const QRect ventana = v->rect();
     ASSERT_NE(v->screen(), nullptr);
@@ -173,13 +170,12 @@ TEST_F(FrmLumbraPrueba, AlAbrirSeVenEnterosLosBotonesElEstadoYLosModos) {
     zona << v->Frame2 << v->Frame2->findChildren<QWidget*>();
     int vistos = 0;
     for (QWidget* w : zona) {
-        if (!w->isVisibleTo(v))
-            continue;
+        if (!w->isVisibleTo(v)) continue;
         ++vistos;
         const QRect r(w->mapTo(v, QPoint(0, 0)), w->size());
-        EXPECT_TRUE(ventana.contains(r))
-            << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " size " << r.width() << "x"
-            << r.height() << ", window " << ventana.width() << "x" << ventana.height();
+        EXPECT_TRUE(ventana.contains(r)) << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " size "
+                                         << r.width() << "x" << r.height() << ", window " << ventana.width() << "x"
+                                         << ventana.height();
         EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
     }
     // Four buttons, the bar, the label, the mode frame and its two options.
@@ -193,10 +189,14 @@ TEST_F(FrmLumbraPrueba, CajasConSuCampoSuTagYSuLargo) {
         int largo;
         int indice;
     } casos[] = {
-        {"fecha_desde", "fecha", 10, 8},       {"FHFAC_HASTA", "fecha", 10, 4},
-        {"Sucursal_desde", "", 32767, 0},      {"Letra_Desde", "", 1, 2},
-        {"Motivo_desde", "V_TA_MOTIVOVTA", 15, 15}, {"Tecnico_hasta", "tecnico", 10, 13},
-        {"Cuenta_desde", "Cuenta", 10, 7},     {"status", "v_ta_status", 10, 6},
+        {"fecha_desde", "fecha", 10, 8},
+        {"FHFAC_HASTA", "fecha", 10, 4},
+        {"Sucursal_desde", "", 32767, 0},
+        {"Letra_Desde", "", 1, 2},
+        {"Motivo_desde", "V_TA_MOTIVOVTA", 15, 15},
+        {"Tecnico_hasta", "tecnico", 10, 13},
+        {"Cuenta_desde", "Cuenta", 10, 7},
+        {"status", "v_ta_status", 10, 6},
     };
     for (const auto& c : casos) {
         const int i = Formulario().IndiceCampo(QString::fromLatin1(c.campo), v->TxtFields);
@@ -218,13 +218,11 @@ TEST_F(FrmLumbraPrueba, ElCambioDeModoOcultaSoloLoQueNombra) {
     const auto despues = Visibles();
     std::set<QWidget*> cambiados;
     for (const auto& [w, visible] : antes)
-        if (despues.at(w) != visible)
-            cambiados.insert(w);
+        if (despues.at(w) != visible) cambiados.insert(w);
     const std::set<QWidget*> esperados = {Caja("Vto_desde"), Caja("Vto_Hasta"), Caja("Status"),
                                           v->Label1[3],      v->Label2[3],      v->Label1[1]};
     EXPECT_EQ(cambiados, esperados);
-    for (QWidget* w : esperados)
-        EXPECT_FALSE(w->isVisible());
+    for (QWidget* w : esperados) EXPECT_FALSE(w->isVisible());
     // The layout waits for the next search: same grid, no pane.
     EXPECT_FALSE(v->ModoTiempoRespuesta);
     EXPECT_EQ(v->MSFlexGrid1->width(), anchoGrilla);
@@ -233,9 +231,8 @@ TEST_F(FrmLumbraPrueba, ElCambioDeModoOcultaSoloLoQueNombra) {
 
     v->OptOpcion[0]->click();
     Eventos();
-    for (QWidget* w : esperados)
-        EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(Caja("Status")->text(), "5");   // values typed stay
+    for (QWidget* w : esperados) EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Caja("Status")->text(), "5");  // values typed stay
 }
 
 TEST_F(FrmLumbraPrueba, LaBusquedaTomaElModoYDisponeLaVentana) {
@@ -260,8 +257,8 @@ TEST_F(FrmLumbraPrueba, LaBusquedaTomaElModoYDisponeLaVentana) {
     EXPECT_EQ(tr.AnchoGrilla, ordenes.AnchoDetalle - 100 - 4500);
     EXPECT_EQ(v->MSFlexGrid1->width(), v->PxX(tr.AnchoGrilla));
     ASSERT_TRUE(v->WebBrowser1->isVisible());
-    EXPECT_EQ(v->WebBrowser1->geometry(), QRect(v->PxX(tr.AnchoGrilla + 10), v->PxY(120 + 20), v->PxX(4500),
-                                                v->PxY(tr.AltoGrilla)));
+    EXPECT_EQ(v->WebBrowser1->geometry(),
+              QRect(v->PxX(tr.AnchoGrilla + 10), v->PxY(120 + 20), v->PxX(4500), v->PxY(tr.AltoGrilla)));
 
     // Back to work orders: the pane goes at the next search.
     v->OptOpcion[0]->click();
@@ -342,12 +339,12 @@ TEST_F(FrmLumbraPrueba, CancelarLecturaYCerrar) {
     v->CmdCancelar->click();
     EXPECT_FALSE(v->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(v.isNull());   // unloaded
+    EXPECT_TRUE(v.isNull());  // unloaded
 }
 
 TEST_F(FrmLumbraPrueba, ObtieneIndexSobreLaGrilla) {
     GrillaFlex* g = v->MSFlexGrid1->Grilla();
-    EXPECT_EQ(v->ObtieneIndex("IdComprobante"), 2);   // two columns, no header: Cols
+    EXPECT_EQ(v->ObtieneIndex("IdComprobante"), 2);  // two columns, no header: Cols
     g->SetCols(4);
     g->SetTextMatrix(0, 1, " IDCOMPROBANTE ");
     g->SetTextMatrix(0, 3, "Ultimo Estado");

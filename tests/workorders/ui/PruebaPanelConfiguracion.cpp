@@ -67,11 +67,16 @@ void Escribir(QLineEdit* caja, const QString& texto) {
     Eventos();
 }
 
-const QStringList Default{QStringLiteral("TC"),           QStringLiteral("IDCOMPROBANTE"),
-                          QStringLiteral("FECHA"),        QStringLiteral("FECHAESTINICIO"),
-                          QStringLiteral("FECHAESTFIN"),  QStringLiteral("CUENTA"),
-                          QStringLiteral("NOMBRE"),       QStringLiteral("ImporteInsumos"),
-                          QStringLiteral("ImporteServicios"), QStringLiteral("ImporteOtrosConceptos")};
+const QStringList Default{QStringLiteral("TC"),
+                          QStringLiteral("IDCOMPROBANTE"),
+                          QStringLiteral("FECHA"),
+                          QStringLiteral("FECHAESTINICIO"),
+                          QStringLiteral("FECHAESTFIN"),
+                          QStringLiteral("CUENTA"),
+                          QStringLiteral("NOMBRE"),
+                          QStringLiteral("ImporteInsumos"),
+                          QStringLiteral("ImporteServicios"),
+                          QStringLiteral("ImporteOtrosConceptos")};
 
 class PanelConfiguracion : public ::testing::TestWithParam<Motor> {
 protected:
@@ -95,8 +100,9 @@ protected:
 };
 
 TEST_P(PanelConfiguracion, ArmarGuardarCargarYBorrarUnaConfiguracion) {
-    apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) "
-                                   "VALUES ('SPOTCfg_VIEJA', '|FECHA||CUENTA|', '', 'DATOS', 0)"));
+    apoyo::Ejecutar(
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, ValorAux, Grupo, PoliticaNegocio) "
+                       "VALUES ('SPOTCfg_VIEJA', '|FECHA||CUENTA|', '', 'DATOS', 0)"));
     // At load the selected fields hold the default list; the panel and its
     // button are hidden.
     EXPECT_EQ(Items(v->lstSeleccionado), Default);
@@ -132,16 +138,20 @@ TEST_P(PanelConfiguracion, ArmarGuardarCargarYBorrarUnaConfiguracion) {
     Pulsar(v->cmdQuitar);
     EXPECT_EQ(Items(v->lstTodos), QStringList{QStringLiteral("CUENTA")});
     EXPECT_EQ(Actual(v->lstTodos), QStringLiteral("CUENTA"));
-    EXPECT_EQ(Actual(v->lstSeleccionado), QStringLiteral("NOMBRE"));   // the one at the removed place
+    EXPECT_EQ(Actual(v->lstSeleccionado), QStringLiteral("NOMBRE"));  // the one at the removed place
     ClicEnItem(v->lstSeleccionado, QStringLiteral("TC"));
     Pulsar(v->cmdBajar);
     Pulsar(v->cmdSubir);
     Pulsar(v->cmdBajar);
     EXPECT_EQ(Actual(v->lstSeleccionado), QStringLiteral("TC"));
-    const QStringList elegidos{QStringLiteral("IDCOMPROBANTE"), QStringLiteral("TC"),
-                               QStringLiteral("FECHA"),         QStringLiteral("FECHAESTINICIO"),
-                               QStringLiteral("FECHAESTFIN"),   QStringLiteral("NOMBRE"),
-                               QStringLiteral("ImporteInsumos"), QStringLiteral("ImporteServicios"),
+    const QStringList elegidos{QStringLiteral("IDCOMPROBANTE"),
+                               QStringLiteral("TC"),
+                               QStringLiteral("FECHA"),
+                               QStringLiteral("FECHAESTINICIO"),
+                               QStringLiteral("FECHAESTFIN"),
+                               QStringLiteral("NOMBRE"),
+                               QStringLiteral("ImporteInsumos"),
+                               QStringLiteral("ImporteServicios"),
                                QStringLiteral("ImporteOtrosConceptos")};
     EXPECT_EQ(Items(v->lstSeleccionado), elegidos);
 
@@ -181,15 +191,14 @@ TEST_P(PanelConfiguracion, ArmarGuardarCargarYBorrarUnaConfiguracion) {
     v->TxtConfig->clear();
     Escribir(v->TxtConfig, QStringLiteral("mi vista"));
     Pulsar(v->CmdVaciar);
-    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'SPOTCfg_%'"))
-                  .trimmed(),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'SPOTCfg_%'")).trimmed(),
+        QStringLiteral("1"));
     EXPECT_EQ(Items(v->LstConfig), QStringList{QStringLiteral("VIEJA")});
     EXPECT_TRUE(operador_.vistos.isEmpty());
 
     const QString captura = QString::fromLocal8Bit(qgetenv("LUMBRA_CAPTURAS"));
-    if (!captura.isEmpty())
-        v->grab().save(QDir(captura).filePath(QStringLiteral("panel-configuracion.png")));
+    if (!captura.isEmpty()) v->grab().save(QDir(captura).filePath(QStringLiteral("panel-configuracion.png")));
 
     // The button closes it again.
     v->CmdConfigurar->click();

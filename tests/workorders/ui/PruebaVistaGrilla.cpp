@@ -2,10 +2,10 @@
 
 #include "ApoyoVentanas.h"
 
-#include <ctime>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -23,19 +23,16 @@ protected:
         g->SetFixedCols(0);
         g->SetCols(4);
         g->SetRows(6);
-        for (int c = 0; c < 4; ++c)
-            g->SetTextMatrix(0, c, QStringLiteral("Col%1").arg(c));
+        for (int c = 0; c < 4; ++c) g->SetTextMatrix(0, c, QStringLiteral("Col%1").arg(c));
         for (int f = 1; f < 6; ++f)
-            for (int c = 0; c < 4; ++c)
-                g->SetTextMatrix(f, c, QStringLiteral("%1.%2").arg(f).arg(c));
+            for (int c = 0; c < 4; ++c) g->SetTextMatrix(f, c, QStringLiteral("%1.%2").arg(f).arg(c));
         vista->show();
         ASSERT_TRUE(Esperar([&] { return vista->isVisible(); }));
         Eventos();
         QObject::connect(vista, &VistaGrilla::Click, [this] { eventos << "Click"; });
         QObject::connect(vista, &VistaGrilla::DblClick, [this] { eventos << "DblClick"; });
-        QObject::connect(vista, &VistaGrilla::EnterCell, [this] {
-            eventos << QStringLiteral("EnterCell %1,%2").arg(g->Row()).arg(g->Col());
-        });
+        QObject::connect(vista, &VistaGrilla::EnterCell,
+                         [this] { eventos << QStringLiteral("EnterCell %1,%2").arg(g->Row()).arg(g->Col()); });
         QObject::connect(vista, &VistaGrilla::RowColChange, [this] { eventos << "RowColChange"; });
         QObject::connect(vista, &VistaGrilla::KeyDown, [this](int& codigo, int) {
             eventos << QStringLiteral("KeyDown %1 fila %2").arg(codigo).arg(g->Row());
@@ -44,9 +41,7 @@ protected:
     void TearDown() override { delete vista; }
 
     // Centre of a cell (grid row below the fixed one) in viewport pixels.
-    QPoint Centro(int fila, int columna) {
-        return vista->visualRect(g->index(g->FilaModelo(fila), columna)).center();
-    }
+    QPoint Centro(int fila, int columna) { return vista->visualRect(g->index(g->FilaModelo(fila), columna)).center(); }
 
     VistaGrilla* vista = nullptr;
     GrillaFlex* g = nullptr;
@@ -73,7 +68,7 @@ TEST_F(VistaGrillaPrueba, AnchosEnTwips) {
     g->SetRowHeight(0, 3 * 240);
     Eventos();
     const int dpi = vista->logicalDpiX();
-    EXPECT_EQ(vista->columnWidth(0), dpi);   // an inch at the screen's resolution
+    EXPECT_EQ(vista->columnWidth(0), dpi);  // an inch at the screen's resolution
     EXPECT_TRUE(vista->isColumnHidden(1));
     EXPECT_EQ(vista->columnWidth(2), vista->PxX(150));
     EXPECT_EQ(vista->columnWidth(3), vista->horizontalHeader()->defaultSectionSize());
@@ -146,7 +141,7 @@ TEST_F(VistaGrillaPrueba, LaCeldaActualDelCodigoLlegaALaVista) {
     eventos.clear();
     g->SetRow(5);
     g->SetCol(3);
-    g->SetRow(4);   // one turn, one notice
+    g->SetRow(4);  // one turn, one notice
     Eventos();
     EXPECT_EQ(eventos, QStringList({"EnterCell 4,3", "RowColChange"}));
     EXPECT_EQ(vista->currentIndex(), g->index(3, 3));
@@ -220,8 +215,7 @@ TEST_F(VistaGrillaPrueba, CienMilFilasSeMuestranSinDemora) {
     g->SetCols(25);
     g->SetRows(100001);
     for (int f = 1; f <= 100000; ++f)
-        for (int c = 0; c < 25; ++c)
-            g->SetTextMatrix(f, c, QString::number(f));
+        for (int c = 0; c < 25; ++c) g->SetTextMatrix(f, c, QString::number(f));
     // processor time of this process: other tests may load the machine
     const std::clock_t t0 = std::clock();
     g->SetRedraw(true);

@@ -16,9 +16,7 @@ QLineEdit* VentanaFiltrosCajas::Caja(int indice) const {
     return cajas_[size_t(indice)];
 }
 
-int VentanaFiltrosCajas::CampoActual() const {
-    return campoActual_ ? campoActual_() : -1;
-}
+int VentanaFiltrosCajas::CampoActual() const { return campoActual_ ? campoActual_() : -1; }
 
 QString VentanaFiltrosCajas::Tag(int indice) const {
     QLineEdit* c = Caja(indice);
@@ -50,8 +48,6 @@ void VentanaFiltrosCajas::PulsarEnter(int indice) {
     if (enter_) enter_(indice);
 }
 
-bool VentanaFiltrosCajas::ElegirFecha(QString& fecha) {
-    return lumbra::ElegirFecha(fecha, ventana_);
-}
+bool VentanaFiltrosCajas::ElegirFecha(QString& fecha) { return lumbra::ElegirFecha(fecha, ventana_); }
 
 }  // namespace lumbra

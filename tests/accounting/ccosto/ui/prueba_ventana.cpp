@@ -45,7 +45,10 @@ void Teclear(FrmConfirmaCCostoVentana& v, const QString& texto) {
     QTest::keyClicks(v.txtEdit2, texto.mid(1));
 }
 
-void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); QApplication::processEvents(); }
+void Enter(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Return);
+    QApplication::processEvents();
+}
 
 // Saves a picture of the window when LUMBRA_CAPTURAS names a folder.
 void Capturar(QWidget* w, const char* nombre) {
@@ -249,4 +252,5 @@ TEST_P(VentanaCCosto, TeclasDeLaGrilla) {
     EXPECT_TRUE(mostrada);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, VentanaCCosto, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, VentanaCCosto, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());

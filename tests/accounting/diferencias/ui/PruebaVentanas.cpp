@@ -15,15 +15,16 @@
 #include "library/base/Regional.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/clsReporte.h"
-#include "tests/support/GrabadorReporte.h"
 #include "pages/VinculoPagina.h"
 #include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
 #include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/GrabadorReporte.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 #include "workorders/ui/ConexionVentana.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +42,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
-#include <gtest/gtest.h>
 
 using namespace lumbra;
 using namespace lumbra::diferencias;
@@ -144,7 +144,8 @@ protected:
     // the PDF printer the operator picks in the print dialog: a folder.
     QString ImpresoraPDF() {
         static QTemporaryDir pdfs;
-        const QString carpeta = pdfs.path() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+        const QString carpeta =
+            pdfs.path() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
         QDir().mkpath(carpeta);
         prueba::GrabadorReporte::Quitar();
         reporte::Reporte().Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
@@ -158,8 +159,10 @@ protected:
     static VinculoPagina Diferencia(int estado) {
         VinculoPagina v;
         RecordsetPtr rs = Datos().AbrirRecordset(
-            QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA, Tc_Origen, Cpte_Origen, CabCuenta, CabNombre FROM MV_ASIENTOS "
-                           "WHERE TC='NCPE' AND SECUENCIA=1 AND ESTADO=%1 ORDER BY NUMERO").arg(estado));
+            QStringLiteral(
+                "SELECT TC, SUCURSAL, NUMERO, LETRA, Tc_Origen, Cpte_Origen, CabCuenta, CabNombre FROM MV_ASIENTOS "
+                "WHERE TC='NCPE' AND SECUENCIA=1 AND ESTADO=%1 ORDER BY NUMERO")
+                .arg(estado));
         EXPECT_FALSE(rs->Eof());
         if (rs->Eof()) return v;
         v.Estado = QString::number(estado);
@@ -195,8 +198,7 @@ TEST_P(Ventanas, F9ListaLasDiferenciasDelDemo) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(v_->lstEstados->item(i)->checkState(), Qt::Checked);
     const QString pagina = Texto(v_->ArchivoPagina);
     EXPECT_EQ(pagina.count(QStringLiteral("_Modificar_")), 10);
-    for (int e = 0; e <= 4; ++e)
-        EXPECT_EQ(pagina.count(QStringLiteral("<TD CLASS=TableRow> %1</TD>").arg(e)), 2) << e;
+    for (int e = 0; e <= 4; ++e) EXPECT_EQ(pagina.count(QStringLiteral("<TD CLASS=TableRow> %1</TD>").arg(e)), 2) << e;
     // Only the ticked states once one is ticked.
     v_->lstEstados->item(4)->setCheckState(Qt::Unchecked);
     for (int i = 0; i < 4; ++i) v_->lstEstados->item(i)->setCheckState(i == 3 ? Qt::Checked : Qt::Unchecked);
@@ -223,13 +225,13 @@ TEST_P(Ventanas, CambioDeEstadoPorElDialogo) {
     Cargar();
     const VinculoPagina d = Diferencia(0);
     AlAbrirse<frmCambioEstado>([](frmCambioEstado* c) {
-        EXPECT_EQ(c->dpdEstadoNuevo->currentIndex(), 1);   // previous state 0 preselects 1
+        EXPECT_EQ(c->dpdEstadoNuevo->currentIndex(), 1);  // previous state 0 preselects 1
         c->dpdEstadoNuevo->setCurrentIndex(2);
         EXPECT_FALSE(c->frmMotivo->isVisible());
         c->cmdAceptar->click();
     });
-    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionCambioEstado(d.Estado, d.TC, d.Sucursal, d.Numero, d.Letra,
-                                                                         d.TipoOrigen, d.CpteOrigen, d.Cuenta, d.CabNombre))));
+    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionCambioEstado(
+        d.Estado, d.TC, d.Sucursal, d.Numero, d.Letra, d.TipoOrigen, d.CpteOrigen, d.Cuenta, d.CabNombre))));
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d) + QStringLiteral(" AND ESTADO=2")),
               QStringLiteral("3"));
     // The list was loaded again and shows the row in its new state.
@@ -239,8 +241,8 @@ TEST_P(Ventanas, CambioDeEstadoPorElDialogo) {
     // State 3 is refused before any dialog.
     const VinculoPagina t = Diferencia(3);
     mensajes_.clear();
-    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionCambioEstado(t.Estado, t.TC, t.Sucursal, t.Numero, t.Letra,
-                                                                         t.TipoOrigen, t.CpteOrigen, t.Cuenta, t.CabNombre))));
+    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionCambioEstado(
+        t.Estado, t.TC, t.Sucursal, t.Numero, t.Letra, t.TipoOrigen, t.CpteOrigen, t.Cuenta, t.CabNombre))));
     EXPECT_EQ(mensajes_, QStringList{QStringLiteral("Atención|No se puede cambiar el estado 3")});
 }
 
@@ -253,7 +255,8 @@ TEST_P(Ventanas, OrigenYAsientoSeAbrenDesdeLaLista) {
     EXPECT_TRUE(cbte.isVisible());
     EXPECT_EQ(cbte.windowTitle(), QStringLiteral("Detalle del Comprobante FCC ") + d.CpteOrigen);
     EXPECT_TRUE(Texto(cbte.ArchivoPagina()).contains(d.CabNombre.toHtmlEscaped().left(5)));
-    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
+    EXPECT_TRUE(
+        v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
     ASSERT_TRUE(FrmControlDiferenciasCBTECTABLE::HayPredeterminada());
     auto& cta = FrmControlDiferenciasCBTECTABLE::Predeterminada();
     EXPECT_TRUE(cta.isVisible());
@@ -277,8 +280,8 @@ TEST_P(Ventanas, EntradaModificadaSeRegularizaYSeImprime) {
         asiento = f->Asiento.F.AstNumero.trimmed();
         f->Boton(QStringLiteral("GRABAR"))->trigger();
     });
-    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionModificar(d.Estado, d.TC, d.Sucursal, d.Numero, d.Letra,
-                                                                      d.TipoOrigen, d.CpteOrigen, d.Cuenta, d.CabNombre))));
+    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionModificar(
+        d.Estado, d.TC, d.Sucursal, d.Numero, d.Letra, d.TipoOrigen, d.CpteOrigen, d.Cuenta, d.CabNombre))));
     EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d) + QStringLiteral(" AND ESTADO=4")),
               QStringLiteral("3"));
@@ -291,12 +294,15 @@ TEST_P(Ventanas, EntradaModificadaSeRegularizaYSeImprime) {
     EXPECT_TRUE(archivos[0].startsWith(QStringLiteral("Asientos")));
     const QString texto = TextoPdf(pdfs + archivos[0]);
     EXPECT_TRUE(texto.contains(QStringLiteral("Asiento N\u00b0 ") + asiento)) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("Comprobante: NCPE ") + d.Sucursal + QLatin1Char('-') + d.Numero)) << texto.toStdString();
-    RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_ASIENTOS WHERE ") + Clave(d));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Comprobante: NCPE ") + d.Sucursal + QLatin1Char('-') + d.Numero))
+        << texto.toStdString();
+    RecordsetPtr rs =
+        Datos().AbrirRecordset(QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_ASIENTOS WHERE ") + Clave(d));
     int lineas = 0;
     for (; !rs->Eof(); rs->MoveNext(), ++lineas) {
         const QString cuenta = rs->ValorCampo(0).toString().trimmed();
-        const QString importe = QLocale(QLocale::Spanish, QLocale::Argentina).toString(rs->ValorCampo(1).toDouble(), 'f', 2);
+        const QString importe =
+            QLocale(QLocale::Spanish, QLocale::Argentina).toString(rs->ValorCampo(1).toDouble(), 'f', 2);
         EXPECT_TRUE(texto.contains(cuenta)) << cuenta.toStdString();
         EXPECT_TRUE(texto.contains(importe)) << importe.toStdString() << "\n" << texto.toStdString();
     }
@@ -313,8 +319,8 @@ TEST_P(Ventanas, ModificacionRechazadaDejaTodoComoEstaba) {
         apoyo::Ejecutar(QStringLiteral("ALTER TABLE MV_APLICACION RENAME TO MV_APLICACION_X"));
         f->Boton(QStringLiteral("GRABAR"))->trigger();
     });
-    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionModificar(d.Estado, d.TC, d.Sucursal, d.Numero, d.Letra,
-                                                                      d.TipoOrigen, d.CpteOrigen, d.Cuenta, d.CabNombre))));
+    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionModificar(
+        d.Estado, d.TC, d.Sucursal, d.Numero, d.Letra, d.TipoOrigen, d.CpteOrigen, d.Cuenta, d.CabNombre))));
     apoyo::Ejecutar(QStringLiteral("ALTER TABLE MV_APLICACION_X RENAME TO MV_APLICACION"));
     ASSERT_EQ(mensajes_.size(), 1);
     EXPECT_TRUE(mensajes_[0].startsWith(QStringLiteral("KV - Aviso al Usuario|")));
@@ -337,10 +343,12 @@ TEST_P(Ventanas, DiferenciaSeRegularizaConAsientoNuevo) {
     Tecla(v_->txtFields[0], Qt::Key_F6);
     EXPECT_EQ(mensajes_.value(0), QStringLiteral("Aviso al Usuario|Abra primero una diferencia de la lista."));
     mensajes_.clear();
-    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
+    EXPECT_TRUE(
+        v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
     EXPECT_TRUE(v_->CmdRegularizar->isEnabled());
     const QString ultimo = V(QStringLiteral("SELECT MAX(NUMERO) FROM MV_ASIENTOS WHERE TC='NCPE'"));
-    const Moneda cabecera = ValorMoneda(V(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE ") + Clave(d) + QStringLiteral(" AND SECUENCIA=1")));
+    const Moneda cabecera = ValorMoneda(
+        V(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE ") + Clave(d) + QStringLiteral(" AND SECUENCIA=1")));
     QString asiento;
     AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
         EXPECT_FALSE(f->frmMotivo->isVisible());
@@ -361,7 +369,7 @@ TEST_P(Ventanas, DiferenciaSeRegularizaConAsientoNuevo) {
         EXPECT_FALSE(f->Caja(QStringLiteral("12"))->text().trimmed().isEmpty());
         EXPECT_TRUE(f->chkImprimir->isChecked());
         f->Boton(QStringLiteral("GRABAR"))->trigger();
-        if (f->isVisible()) {   // refused: its message is in mensajes_
+        if (f->isVisible()) {  // refused: its message is in mensajes_
             ADD_FAILURE() << "the entry was not saved";
             f->Boton(QStringLiteral("CERRAR"))->trigger();
         }
@@ -390,7 +398,8 @@ TEST_P(Ventanas, DiferenciaSeRegularizaConAsientoNuevo) {
     ASSERT_EQ(archivos.size(), 1);
     const QString texto = TextoPdf(pdfs + archivos[0]);
     EXPECT_TRUE(texto.contains(QStringLiteral("Asiento N\u00b0 ") + asiento)) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("NCPE ") + d.Sucursal + QLatin1Char('-') + numero)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("NCPE ") + d.Sucursal + QLatin1Char('-') + numero))
+        << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("51010102"))) << texto.toStdString();
     if (GetParam() == Motor::SQLite) {
         const QString png = QDir::tempPath() + QStringLiteral("/lumbra-regularizada.png");
@@ -406,7 +415,8 @@ TEST_P(Ventanas, RegularizacionRechazadaDejaTodoComoEstaba) {
     const QString antes = HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra);
     const QString filas = V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
     const QString aplicaciones = V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION"));
-    EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
+    EXPECT_TRUE(
+        v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
     AlAbrirse<FrmAsientoNDPRoNCPE>([](FrmAsientoNDPRoNCPE* f) {
         f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
@@ -464,7 +474,7 @@ TEST_P(Ventanas, EntradaSeTecleaComoUnaPersona) {
     QLineEdit* haber = f.Caja(QStringLiteral("5H"));
     haber->setFocus();
     QTest::keyClicks(haber, QStringLiteral("3"));
-    EXPECT_TRUE(haber->text().isEmpty());   // the line already has its debit
+    EXPECT_TRUE(haber->text().isEmpty());  // the line already has its debit
     // Leaving the debit put the difference on line 12's credit: balanced.
     const Moneda iva = ValorMoneda(f.Asiento.Texto(QStringLiteral("12H")));
     EXPECT_EQ(f.LblTotalDebe->text(), f.LblTotalHaber->text());

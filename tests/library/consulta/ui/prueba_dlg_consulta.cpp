@@ -68,7 +68,7 @@ TEST(DlgConsulta, FlechasSinDejarLaBusqueda) {
     ModeloConsulta m;
     CargarTecnicos(m);
     const RespuestaConsulta r = Ejecutar(Peticion(), m, [](DlgConsulta& d) {
-        QTest::keyClicks(d.CajaBusqueda(), QStringLiteral("ez"));   // Perez, Gomez, Juarez
+        QTest::keyClicks(d.CajaBusqueda(), QStringLiteral("ez"));  // Perez, Gomez, Juarez
         EXPECT_EQ(d.Tabla()->model()->rowCount(), 3);
         QTest::keyClick(d.CajaBusqueda(), Qt::Key_Down);
         QTest::keyClick(d.CajaBusqueda(), Qt::Key_Down);
@@ -101,7 +101,7 @@ TEST(DlgConsulta, EnterSinFilasNoElige) {
         [](DlgConsulta& d) {
             QTest::keyClicks(d.CajaBusqueda(), QStringLiteral("zzz"));
             QTest::keyClick(d.CajaBusqueda(), Qt::Key_Return);
-            EXPECT_TRUE(d.isVisible());   // still open: nothing to choose
+            EXPECT_TRUE(d.isVisible());  // still open: nothing to choose
             // Typing in the table goes on in the search box.
             QTest::keyClick(d.CajaBusqueda(), Qt::Key_Backspace);
             QTest::keyClick(d.CajaBusqueda(), Qt::Key_Backspace);
@@ -122,17 +122,17 @@ TEST(DlgConsulta, EleccionMultiple) {
     m.SetMarcable(true);
     m.MarcarClaves({QStringLiteral("4")});
     const RespuestaConsulta r = Ejecutar(Peticion(true), m, [&](DlgConsulta& d) {
-        QTest::keyClick(d.CajaBusqueda(), Qt::Key_Insert);                 // marks Perez
+        QTest::keyClick(d.CajaBusqueda(), Qt::Key_Insert);  // marks Perez
         QTest::keyClick(d.CajaBusqueda(), Qt::Key_Down);
-        QTest::keyClick(d.CajaBusqueda(), Qt::Key_Space, Qt::ControlModifier);   // marks Gomez
-        QTest::keyClick(d.CajaBusqueda(), Qt::Key_Space);                  // a blank in the search box
+        QTest::keyClick(d.CajaBusqueda(), Qt::Key_Space, Qt::ControlModifier);  // marks Gomez
+        QTest::keyClick(d.CajaBusqueda(), Qt::Key_Space);                       // a blank in the search box
         EXPECT_EQ(d.CajaBusqueda()->text(), QStringLiteral(" "));
         QTest::keyClick(d.CajaBusqueda(), Qt::Key_Backspace);
         QTest::keyClick(d.Tabla(), Qt::Key_Down);
         QTest::keyClick(d.Tabla(), Qt::Key_Down);
         QTest::keyClick(d.Tabla(), Qt::Key_Down);
         EXPECT_EQ(d.FilaActual(), 3);
-        QTest::keyClick(d.Tabla(), Qt::Key_Space);                         // unmarks Diaz
+        QTest::keyClick(d.Tabla(), Qt::Key_Space);  // unmarks Diaz
         QTest::keyClick(d.CajaBusqueda(), Qt::Key_Return);
     });
     ASSERT_TRUE(r.Aceptada);

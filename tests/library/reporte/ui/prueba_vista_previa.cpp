@@ -30,12 +30,16 @@ protected:
         clsDatos& d = Datos();
         if (d.Conectado()) d.Desconectar();
         prueba::ConectarBaseVacia(d, Motor::SQLite);
-        ASSERT_TRUE(d.Ejecutar("CREATE TABLE CLIENTES (ID INT, NOMBRE VARCHAR(50), ZONA VARCHAR(10), SALDO DECIMAL(19,4))"));
+        ASSERT_TRUE(
+            d.Ejecutar("CREATE TABLE CLIENTES (ID INT, NOMBRE VARCHAR(50), ZONA VARCHAR(10), SALDO DECIMAL(19,4))"));
         int id = 0;
         for (const char* zona : {"Norte", "Sur", "Oeste"})
             for (int i = 0; i < 3; ++i) {
                 ++id;
-                ASSERT_TRUE(d.Ejecutar(QString("INSERT INTO CLIENTES VALUES (%1, 'Cliente %1', '%2', %3)").arg(id).arg(zona).arg(id * 100.5)));
+                ASSERT_TRUE(d.Ejecutar(QString("INSERT INTO CLIENTES VALUES (%1, 'Cliente %1', '%2', %3)")
+                                           .arg(id)
+                                           .arg(zona)
+                                           .arg(id * 100.5)));
             }
         QFile f(dir + "Clientes.rpt");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -70,7 +74,7 @@ protected:
 }  // namespace
 
 TEST_F(VistaPrevia, PaginasAnteriorSiguienteZoomYExportar) {
-    Reporte().Destino = 0;   // no destination given: the preview
+    Reporte().Destino = 0;  // no destination given: the preview
     Reporte().Imprimir("Clientes", {""}, "", "DSN=x; PWD=secreto");
     VentanaVistaPrevia* v = VentanaVistaPrevia::Ultima();
     ASSERT_NE(v, nullptr);
@@ -112,11 +116,11 @@ TEST_F(VistaPrevia, PaginasAnteriorSiguienteZoomYExportar) {
     p.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString t = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_EQ(t.count("\f"), 3);                        // three pages
+    EXPECT_EQ(t.count("\f"), 3);  // three pages
     EXPECT_TRUE(t.contains("Clientes - Hoja 2 de 3"));
     EXPECT_TRUE(t.contains("Zona Sur"));
     EXPECT_TRUE(t.contains("Cliente 9"));
-    EXPECT_TRUE(t.contains("402,00"));    // Norte: 100,5 + 201 + 301,5... = 603; Sur: 402+502,5+603 = 1507,5
+    EXPECT_TRUE(t.contains("402,00"));  // Norte: 100,5 + 201 + 301,5... = 603; Sur: 402+502,5+603 = 1507,5
     EXPECT_TRUE(t.contains("603,00"));
     EXPECT_TRUE(t.contains("1.507,50"));
     v->close();

@@ -62,8 +62,7 @@ void Clic(QWidget* w) {
     const QPointF p = QRectF(w->rect()).center();
     QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 
@@ -135,7 +134,7 @@ protected:
 TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
     static const QRegularExpression formato(QStringLiteral("^(\\d+) de (\\d+)$"));
     std::vector<Vista> vistas;
-    QStringList otros;   // captions not in the "n de N" form
+    QStringList otros;  // captions not in the "n de N" form
     bool abortado = false;
     bool botonVisible = false;
     QElapsedTimer reloj;
@@ -170,7 +169,7 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
     });
     mirar.start();
     reloj.start();
-    Clic(v->CmdGrid);   // the whole load runs inside the click
+    Clic(v->CmdGrid);  // the whole load runs inside the click
     const qint64 alTerminar = reloj.nsecsElapsed();
     mirar.stop();
     if (persona.joinable()) persona.join();
@@ -212,7 +211,6 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
                  prueba::NombreMotor(GetParam()), OrdenesCarga(), vistas.back().leidos, total, ms);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, CargaGrande, ::testing::ValuesIn(prueba::Motores()),
-                         prueba::NombreParametroMotor());
+INSTANTIATE_TEST_SUITE_P(Motores, CargaGrande, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "workorders/busqueda/Carga.h"
 #include "workorders/ui/ConexionVentana.h"
 
-#include "tests/support/esperar.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +23,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
+#include "tests/support/esperar.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +161,8 @@ TEST_F(PruebaVentanaBusqueda, ResumenDeLaFilaYSusVinculos) {
     const QString ot = g.TextMatrix(1, 2);
     EXPECT_FALSE(v->WebBrowser1_BeforeNavigate2(carpeta + QStringLiteral("/ODT_") + ot));
     ASSERT_TRUE(FrmConsCpteVtasDetalle::HayPredeterminada());
-    EXPECT_EQ(FrmConsCpteVtasDetalle::Predeterminada().windowTitle(), QStringLiteral("Detalle del Comprobante OT ") + ot);
+    EXPECT_EQ(FrmConsCpteVtasDetalle::Predeterminada().windowTitle(),
+              QStringLiteral("Detalle del Comprobante OT ") + ot);
     FrmConsCpteVtasDetalle::Predeterminada().close();
 }
 
@@ -170,9 +171,9 @@ TEST_F(PruebaVentanaBusqueda, NoHaySegundaBusquedaNiExportacionMientrasCarga) {
         GuardiaCarga otraCarga;
         v->OptOpcion[1]->click();
         v->CmdGrid->click();
-        EXPECT_FALSE(v->ModoTiempoRespuesta);   // refused before it took the mode
+        EXPECT_FALSE(v->ModoTiempoRespuesta);  // refused before it took the mode
         EXPECT_EQ(Grilla().Rows(), 2);
-        v->CmdExpExcel->click();                // refused: nothing opens
+        v->CmdExpExcel->click();  // refused: nothing opens
     }
     v->CmdGrid->click();
     EXPECT_TRUE(v->ModoTiempoRespuesta);
