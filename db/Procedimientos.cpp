@@ -97,17 +97,18 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
         // code comparison as before), and each field takes its slot back.
         // A slot holds up to 2,097,151 entries of one state in one work order.
         constexpr int kPorSuma = 3;
-        constexpr qint64 kSlot = qint64(1) << 21;
+        constexpr int kBits = 21;
+        constexpr qint64 kSlot = qint64(1) << kBits;
         for (int g = 0; g * kPorSuma < codigosEstado.size(); ++g) {
             QString caso = QStringLiteral("SUM(CASE s.idestado");
-            qint64 peso = 1;
-            for (int j = 0; j < kPorSuma && g * kPorSuma + j < codigosEstado.size(); ++j, peso *= kSlot)
+            for (int j = 0; j < kPorSuma && g * kPorSuma + j < codigosEstado.size(); ++j) {
+                const qint64 peso = qint64(1) << (kBits * j);
                 caso += QStringLiteral(" WHEN %1 THEN %2").arg(LiteralSQL(codigosEstado[g * kPorSuma + j])).arg(peso);
+            }
             cuentas << caso + QStringLiteral(" ELSE 0 END) AS E%1").arg(g + 1);
         }
         for (int i = 0; i < codigosEstado.size(); ++i) {
-            qint64 peso = 1;
-            for (int j = 0; j < i % kPorSuma; ++j) peso *= kSlot;
+            const qint64 peso = qint64(1) << (kBits * (i % kPorSuma));
             const QString valor =
                 QStringLiteral("COALESCE(e.E%1 / %2 % %3, 0)").arg(i / kPorSuma + 1).arg(peso).arg(kSlot);
             campos << valor + QStringLiteral(" AS ") + Citado(codigosEstado[i]);
