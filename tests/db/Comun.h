@@ -6,6 +6,7 @@
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
 #include "library/datos/clsDatos.h"
+#include "tests/support/BaseConEsquema.h"
 #include "tests/support/Legible.h"
 #include "tests/support/soporte.h"
 
@@ -56,9 +57,7 @@ class BaseConEsquema : public ::testing::TestWithParam<lumbra::Motor> {
 protected:
     void SetUp() override {
         lumbra::db::RegistrarProcedimientos();
-        prueba::ConectarBaseVacia(datos, GetParam());
-        if (HasFatalFailure()) return;
-        ASSERT_NO_THROW(lumbra::db::CrearEsquema(datos));
+        ASSERT_NO_THROW(prueba::ConectarBaseConEsquema(datos, GetParam()));
     }
     lumbra::clsDatos datos;
 };

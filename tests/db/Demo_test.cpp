@@ -5,6 +5,7 @@
 #include "tests/db/Comun.h"
 
 #include "db/Demo.h"
+#include "tests/support/BaseConEsquema.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -330,8 +331,7 @@ QByteArray Huella(clsDatos& datos) {
 TEST_P(Demo, TheSameSeedGivesTheSameRows) {
     auto otra = [&](quint64 semilla) {
         clsDatos d;
-        prueba::ConectarBaseVacia(d, GetParam());
-        db::CrearEsquema(d);
+        prueba::ConectarBaseConEsquema(d, GetParam());
         db::OpcionesDemo op;
         op.ordenes = kOrdenes;
         op.semilla = semilla;

@@ -59,7 +59,6 @@ void BasePaginas::SetUp() {
     RestablecerRegional();
     ConectarDatos(GetParam());
     ASSERT_FALSE(HasFatalFailure());
-    CrearTablasDetalle(Datos());
     CargarComprobantes(Datos());
     Cargar();
     ASSERT_FALSE(HasFatalFailure());

@@ -1,6 +1,7 @@
 #include "tests/pages/BaseDetalle.h"
 
 #include "db/Esquema.h"
+#include "tests/support/BaseConEsquema.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,8 @@ QString Ident(const QString& nombre, Motor motor) {
 void ConectarDatos(Motor motor) {
     QSqlDatabase::contains(QString());
     if (lumbra::Datos().Conectado()) lumbra::Datos().Desconectar();
-    prueba::ConectarBaseVacia(lumbra::Datos(), motor);
+    prueba::ConectarBaseConEsquema(lumbra::Datos(), motor);
 }
-
-void CrearTablasDetalle(clsDatos& d) { lumbra::db::CrearEsquema(d); }
 
 void Insertar(clsDatos& d, const QString& tabla, const Fila& fila) {
     const Motor motor = d.MotorActual();
@@ -61,7 +60,9 @@ void Insertar(clsDatos& d, const QString& tabla, const Fila& fila) {
 
 namespace {
 
-QVariant F(int a, int m, int d, int h = 0, int n = 0, int s = 0) { return QDateTime(QDate(a, m, d), QTime(h, n, s)); }
+QVariant FechaHora(int a, int m, int d, int h = 0, int n = 0, int s = 0) {
+    return QDateTime(QDate(a, m, d), QTime(h, n, s));
+}
 QVariant N(double v) { return v; }
 const QVariant Nulo;
 
@@ -104,14 +105,14 @@ void CargarComprobantes(clsDatos& d) {
                   {"LOCALIDAD", "Rosario"},
                   {"CUENTA", "C001"},
                   {"CODIGOPOSTAL", "2000"},
-                  {"FECHA", F(2026, 3, 5, 10, 30)},
+                  {"FECHA", FechaHora(2026, 3, 5, 10, 30)},
                   {"OBSERVACIONES", Nulo},
                   {"COMENTARIOS", "Entregar 'ya'"},
                   {"TELEFONO", "341-555"},
                   {"MATRICULA", "AB 123 CD"},
                   {"MODELO", "Hilux"},
                   {"SERIE", "S-9"},
-                  {"FECHAESTINICIO", F(2026, 3, 6)},
+                  {"FECHAESTINICIO", FechaHora(2026, 3, 6)},
                   {"FECHAESTFIN", Nulo},
                   {"UNEGOCIO", "   1"},
                   {"IDVENDEDOR", "   2"},
@@ -244,7 +245,7 @@ void CargarComprobantes(clsDatos& d) {
               {"IDCOMPROBANTE", "000100001234A"},
               {"IDCOMPLEMENTO", 0},
               {"TIPO_ACCION", "A"},
-              {"FECHAHORA", F(2026, 3, 5, 10, 31)},
+              {"FECHAHORA", FechaHora(2026, 3, 5, 10, 31)},
               {"USUARIO", "ADMIN"},
               {"PC", "PC1"},
               {"SYSTEMUSER", "alta desde caja"}});
@@ -253,7 +254,7 @@ void CargarComprobantes(clsDatos& d) {
               {"IDCOMPROBANTE", "000100001234A"},
               {"IDCOMPLEMENTO", 0},
               {"TIPO_ACCION", "m"},
-              {"FECHAHORA", F(2026, 3, 5, 11, 0)},
+              {"FECHAHORA", FechaHora(2026, 3, 5, 11, 0)},
               {"USUARIO", "ADMIN"},
               {"PC", "PC1"},
               {"SYSTEMUSER", Nulo}});
@@ -262,7 +263,7 @@ void CargarComprobantes(clsDatos& d) {
               {"IDCOMPROBANTE", "000100001234A"},
               {"IDCOMPLEMENTO", 0},
               {"TIPO_ACCION", "X"},
-              {"FECHAHORA", F(2026, 3, 6, 8, 0)},
+              {"FECHAHORA", FechaHora(2026, 3, 6, 8, 0)},
               {"USUARIO", "SUPER"},
               {"PC", "PC2"},
               {"SYSTEMUSER", "<script>"}});
@@ -271,7 +272,7 @@ void CargarComprobantes(clsDatos& d) {
               {"IDCOMPROBANTE", "000100001234A"},
               {"IDCOMPLEMENTO", 1},
               {"TIPO_ACCION", "B"},
-              {"FECHAHORA", F(2026, 3, 7, 9, 0)},
+              {"FECHAHORA", FechaHora(2026, 3, 7, 9, 0)},
               {"USUARIO", "ADMIN"},
               {"PC", "PC1"},
               {"SYSTEMUSER", "del complemento 1"}});
@@ -288,7 +289,7 @@ void CargarComprobantes(clsDatos& d) {
               {"LOCALIDAD", QStringLiteral("Córdoba")},
               {"CUENTA", "P001"},
               {"CODIGOPOSTAL", Nulo},
-              {"FECHA", F(2026, 2, 1)},
+              {"FECHA", FechaHora(2026, 2, 1)},
               {"COMENTARIOS", Nulo},
               {"OBSERVACIONES", "Urgente"},
               {"TELEFONO", Nulo},
@@ -332,21 +333,21 @@ void CargarComprobantes(clsDatos& d) {
     Insertar(d, "MV_STOCK",
              {{"TC", "  IR"},
               {"IDCOMPROBANTE", "000200000099R"},
-              {"FECHA", F(2026, 3, 7)},
+              {"FECHA", FechaHora(2026, 3, 7)},
               {"TC_ORIGEN", "  OC"},
               {"IDCOMPROBANTE_ORIGEN", "000200000010B"},
               {"SECUENCIA", 1}});
     Insertar(d, "MV_STOCK",
              {{"TC", "  IR"},
               {"IDCOMPROBANTE", "000200000099R"},
-              {"FECHA", F(2026, 3, 7)},
+              {"FECHA", FechaHora(2026, 3, 7)},
               {"TC_ORIGEN", "  OC"},
               {"IDCOMPROBANTE_ORIGEN", "000200000010B"},
               {"SECUENCIA", 2}});
     Insertar(d, "MV_STOCK",
              {{"TC", "  IR"},
               {"IDCOMPROBANTE", "000200000100R"},
-              {"FECHA", F(2026, 3, 8, 9, 15)},
+              {"FECHA", FechaHora(2026, 3, 8, 9, 15)},
               {"TC_ORIGEN", "  OC"},
               {"IDCOMPROBANTE_ORIGEN", "000200000010B"},
               {"SECUENCIA", 1}});
@@ -356,7 +357,7 @@ void CargarComprobantes(clsDatos& d) {
                   {"IDCOMPROBANTE", "000200000010B"},
                   {"IDCOMPLEMENTO", comp},
                   {"TIPO_ACCION", comp == 0 ? "A" : "M"},
-                  {"FECHAHORA", F(2026, 2, 1 + comp, 12, 0)},
+                  {"FECHAHORA", FechaHora(2026, 2, 1 + comp, 12, 0)},
                   {"USUARIO", "COMPRAS"},
                   {"PC", "PC3"},
                   {"SYSTEMUSER", Nulo}});
@@ -366,7 +367,7 @@ void CargarComprobantes(clsDatos& d) {
         Fila f = CabeceraVenta("  CB", "000100000077X", 0);
         f += Fila{{"NOMBRE", QStringLiteral("Pérez <Juan> & Cía")},
                   {"CUENTA", "C001"},
-                  {"FECHA", F(2026, 3, 10)},
+                  {"FECHA", FechaHora(2026, 3, 10)},
                   {"UNEGOCIO", "   1"},
                   {"ANULADA", 0},
                   {"IMPORTE", N(500)},
@@ -406,7 +407,7 @@ void CargarComprobantes(clsDatos& d) {
     // ---- Budget PR 0001 00000300 A of work order 000100000200A, applied by an invoice
     {
         Fila f = CabeceraVenta("  PR", "000100000300A", 0);
-        f += Fila{{"NOMBRE", "Taller Norte"}, {"CUENTA", "C002"}, {"FECHA", F(2026, 1, 15)},
+        f += Fila{{"NOMBRE", "Taller Norte"}, {"CUENTA", "C002"}, {"FECHA", FechaHora(2026, 1, 15)},
                   {"UNEGOCIO", Nulo},         {"ANULADA", Nulo},  {"IMPORTE", N(800)},
                   {"IMPORTE_S_IVA", N(800)},  {"MONEDA", "   9"}, {"NROORDENDETRABAJO", "000100000200A"}};
         Insertar(d, "MV_CPTE", f);

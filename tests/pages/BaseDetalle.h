@@ -22,13 +22,12 @@ namespace prueba_paginas {
 
 using Fila = QList<QPair<QString, QVariant>>;
 
-// Connects the process-wide data object to a new empty database of the
-// engine (Qt's register of connections is made first, so that it outlives the
-// data object, whose destructor still looks into it at exit).
+// Connects the process-wide data object to a new database of the engine
+// with the company database's tables and views (codes right-aligned in code
+// columns compared ignoring blanks on either side). Qt's register of
+// connections is made first, so that it outlives the data object, whose
+// destructor still looks into it at exit.
 void ConectarDatos(lumbra::Motor motor);
-// The company database's tables and views (codes right-aligned in code
-// columns compared ignoring blanks on either side).
-void CrearTablasDetalle(lumbra::clsDatos& d);
 // One row, values bound.
 void Insertar(lumbra::clsDatos& d, const QString& tabla, const Fila& fila);
 // The four vouchers above.

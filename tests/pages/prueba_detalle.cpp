@@ -317,7 +317,6 @@ TEST_P(PaginaDetalleDemo, WorkOrderAndInvoiceOfTheDemoData) {
     RestablecerRegional();
     prueba_paginas::ConectarDatos(GetParam());
     ASSERT_FALSE(HasFatalFailure());
-    db::CrearEsquema(Datos());
     db::OpcionesDemo opciones;
     opciones.ordenes = 20;
     db::GenerarDemo(Datos(), opciones);

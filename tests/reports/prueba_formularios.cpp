@@ -18,6 +18,7 @@
 #include "printing/impresion/Imprimir.h"
 #include "printing/impresion/Reportes.h"
 #include "printing/recibos/Recibos.h"
+#include "tests/support/BaseConEsquema.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -96,9 +97,8 @@ protected:
         RutaPrograma = carpeta_;  // the QR image of the print data is written here
         clsDatos& d = Datos();
         if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseVacia(d, GetParam());
+        prueba::ConectarBaseConEsquema(d, GetParam());
         if (HasFatalFailure()) return;
-        db::CrearEsquema(d);
         EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
             mensajes.append(t);
             return RespuestaAceptar;
@@ -658,9 +658,8 @@ TEST_P(FormulariosDemo, LasFilasDeReportesDelDemoNombranFormularios) {
     RestablecerRegional();
     clsDatos& d = Datos();
     if (d.Conectado()) d.Desconectar();
-    prueba::ConectarBaseVacia(d, GetParam());
+    prueba::ConectarBaseConEsquema(d, GetParam());
     if (HasFatalFailure()) return;
-    db::CrearEsquema(d);
     db::OpcionesDemo op;
     op.ordenes = 5;
     db::GenerarDemo(d, op);

@@ -1,9 +1,9 @@
 #include "tests/support/BaseEmpresa.h"
 
-#include "db/Esquema.h"
 #include "frame/ConectarBase.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
+#include "tests/support/BaseConEsquema.h"
 
 #include <QFile>
 #include <QUuid>
@@ -95,9 +95,7 @@ GuardaEstadoGlobal::~GuardaEstadoGlobal() {
 void ConectarEmpresa(lumbra::Motor motor) {
     lumbra::clsDatos& d = lumbra::Datos();
     if (d.Conectado()) d.Desconectar();
-    ConectarBaseVacia(d, motor);
-    if (::testing::Test::HasFatalFailure()) return;
-    lumbra::db::CrearEsquema(d);
+    ConectarBaseConEsquema(d, motor);
 }
 
 void Ejecutar(const QString& sql) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace prueba {
 
@@ -49,11 +51,12 @@ void HostPuerto(const QString& servidor, QString& host, int& puerto) {
 
 // What the empty databases of the running test occupy: a whole run makes
 // hundreds of them, more than a small disk holds, so each goes when its test
-// ends.
+// ends. The prepared databases the tests copy go when the program ends.
 struct BasesDeLaPrueba {
     std::mutex cerrojo;
     QStringList archivos;
     QStringList postgres;
+    QStringList plantillasPostgres;
 };
 
 BasesDeLaPrueba& Bases() {
@@ -61,105 +64,201 @@ BasesDeLaPrueba& Bases() {
     return b;
 }
 
-void BorrarBases() {
-    QStringList archivos, postgres;
-    {
-        std::lock_guard<std::mutex> l(Bases().cerrojo);
-        archivos.swap(Bases().archivos);
-        postgres.swap(Bases().postgres);
-    }
-    for (const QString& a : archivos) {
-        for (const char* resto : {"", "-journal", "-wal", "-shm"}) QFile::remove(a + QLatin1String(resto));
-    }
-    if (postgres.isEmpty()) return;
+// Runs `sentencias` on the test cluster's maintenance database; the first
+// refused one is returned in `error` (the rest are not run).
+bool EjecutarEnCluster(const QStringList& sentencias, QString* error = nullptr) {
     QString host;
     int puerto = 5432;
     HostPuerto(ServidorPostgres(), host, puerto);
-    const QString conexion = QStringLiteral("borrar_pg");
+    static std::atomic<int> contador{0};
+    const QString conexion = QStringLiteral("admin_pg_%1").arg(++contador);
+    bool ok = true;
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexion);
         admin.setHostName(host);
         admin.setPort(puerto);
         admin.setUserName(QStringLiteral("postgres"));
         admin.setDatabaseName(QStringLiteral("postgres"));
-        if (admin.open()) {
+        if (!admin.open()) {
+            ok = false;
+            if (error) *error = admin.lastError().text();
+        } else {
             QSqlQuery q(admin);
-            // FORCE: a connection the test left open (the program's shared
-            // one) must not keep the database alive.
-            for (const QString& b : postgres) q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
+            for (const QString& s : sentencias) {
+                if (q.exec(s)) continue;
+                ok = false;
+                if (error) *error = s + QStringLiteral(": ") + q.lastError().text();
+                break;
+            }
             admin.close();
         }
     }
     QSqlDatabase::removeDatabase(conexion);
+    return ok;
+}
+
+void BorrarBases(bool tambienPlantillas) {
+    QStringList archivos, postgres;
+    {
+        std::lock_guard<std::mutex> l(Bases().cerrojo);
+        archivos.swap(Bases().archivos);
+        postgres.swap(Bases().postgres);
+        if (tambienPlantillas) postgres += std::exchange(Bases().plantillasPostgres, {});
+    }
+    for (const QString& a : archivos) {
+        for (const char* resto : {"", "-journal", "-wal", "-shm"}) QFile::remove(a + QLatin1String(resto));
+    }
+    QStringList sentencias;
+    // FORCE: a connection the test left open (the program's shared one) must
+    // not keep the database alive.
+    for (const QString& b : postgres) sentencias << QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b);
+    if (!sentencias.isEmpty()) EjecutarEnCluster(sentencias);
 }
 
 class BorrarBasesAlTerminar : public ::testing::EmptyTestEventListener {
     // The test object, and the connections it held, are gone by now.
-    void OnTestEnd(const ::testing::TestInfo&) override { BorrarBases(); }
-    void OnTestProgramEnd(const ::testing::UnitTest&) override { BorrarBases(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { BorrarBases(false); }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { BorrarBases(true); }
 };
 
-void AnotarBase(const QString* archivo, const QString* postgres) {
+void InstalarBorrado() {
     static std::once_flag instalado;
     std::call_once(instalado,
                    [] { ::testing::UnitTest::GetInstance()->listeners().Append(new BorrarBasesAlTerminar); });
+}
+
+void AnotarBase(const QString* archivo, const QString* postgres) {
+    InstalarBorrado();
     std::lock_guard<std::mutex> l(Bases().cerrojo);
     if (archivo) Bases().archivos << *archivo;
     if (postgres) Bases().postgres << *postgres;
 }
-}  // namespace
 
-void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor) {
+std::atomic<int>& ContadorArchivos() {
     static std::atomic<int> contador{0};
+    return contador;
+}
+
+QString NuevoArchivoSQLite() {
+    return CarpetaTemporalPrueba() + QStringLiteral("/base%1.db").arg(++ContadorArchivos());
+}
+
+QString NuevoNombrePostgres() {
+    return QStringLiteral("p_%1_%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+}
+
+void ConectarSQLite(lumbra::clsDatos& datos, const QString& archivo) {
     QString cadena;
-    if (motor == lumbra::Motor::SQLite) {
-        const QString archivo = CarpetaTemporalPrueba() + QStringLiteral("/base%1.db").arg(++contador);
-        {
-            // the data layer never creates a missing file, so make an empty one
-            QFile f(archivo);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
-        AnotarBase(&archivo, nullptr);
-        datos.Servidor = QString();
-        datos.BaseDeDatos = archivo;
-        datos.Usuario = QStringLiteral("prueba");
-        datos.Password = QString();
-        datos.Conectar(false, 3, cadena, true, true);
-        ASSERT_TRUE(datos.Conectado()) << datos.UltimoErrorConexion().toStdString();
-        return;
-    }
-    ASSERT_EQ(motor, lumbra::Motor::PostgreSQL);
-    const QString servidor = ServidorPostgres();
-    ASSERT_FALSE(servidor.isEmpty()) << "LUMBRA_TEST_PG is not set: PostgreSQL tests cannot run";
-    QString host;
-    int puerto = 5432;
-    HostPuerto(servidor, host, puerto);
-    const QString nombre = QStringLiteral("p_%1_%2")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    {
-        const QString conexion = QStringLiteral("admin_pg_%1").arg(++contador);
-        {
-            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexion);
-            admin.setHostName(host);
-            admin.setPort(puerto);
-            admin.setUserName(QStringLiteral("postgres"));
-            admin.setDatabaseName(QStringLiteral("postgres"));
-            ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
-            QSqlQuery q(admin);
-            ASSERT_TRUE(q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nombre)))
-                << q.lastError().text().toStdString();
-            AnotarBase(nullptr, &nombre);
-            admin.close();
-        }
-        QSqlDatabase::removeDatabase(conexion);
-    }
-    datos.Servidor = QStringLiteral("postgres+") + servidor;
+    datos.Servidor = QString();
+    datos.BaseDeDatos = archivo;
+    datos.Usuario = QStringLiteral("prueba");
+    datos.Password = QString();
+    datos.Conectar(false, 3, cadena, true, true);
+    ASSERT_TRUE(datos.Conectado()) << datos.UltimoErrorConexion().toStdString();
+}
+
+void ConectarPostgres(lumbra::clsDatos& datos, const QString& nombre) {
+    QString cadena;
+    datos.Servidor = QStringLiteral("postgres+") + ServidorPostgres();
     datos.BaseDeDatos = nombre;
     datos.Usuario = QStringLiteral("postgres");
     datos.Password = QString();
     datos.Conectar(false, 3, cadena, true, true);
     ASSERT_TRUE(datos.Conectado()) << datos.UltimoErrorConexion().toStdString();
+}
+
+// A new empty database of the engine, not yet removed at the test's end:
+// its file or its name, empty after a failed assertion.
+QString CrearBaseVacia(lumbra::Motor motor) {
+    if (motor == lumbra::Motor::SQLite) {
+        const QString archivo = NuevoArchivoSQLite();
+        // the data layer never creates a missing file, so make an empty one
+        QFile f(archivo);
+        if (!f.open(QIODevice::WriteOnly)) {
+            ADD_FAILURE() << "cannot create " << archivo.toStdString();
+            return QString();
+        }
+        return archivo;
+    }
+    if (ServidorPostgres().isEmpty()) {
+        ADD_FAILURE() << "LUMBRA_TEST_PG is not set: PostgreSQL tests cannot run";
+        return QString();
+    }
+    const QString nombre = NuevoNombrePostgres();
+    QString error;
+    if (!EjecutarEnCluster({QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nombre)},
+                           &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return QString();
+    }
+    return nombre;
+}
+
+// The prepared database of (engine, key) of this program: made on first use.
+QString Plantilla(lumbra::Motor motor, const QString& clave, const std::function<void(lumbra::clsDatos&)>& preparar) {
+    static std::mutex cerrojo;
+    static QMap<QString, QString> hechas;
+    const QString llave = QString::number(static_cast<int>(motor)) + QLatin1Char('/') + clave;
+    std::lock_guard<std::mutex> l(cerrojo);
+    if (hechas.contains(llave)) return hechas.value(llave);
+    const QString base = CrearBaseVacia(motor);
+    if (base.isEmpty()) return QString();
+    if (motor == lumbra::Motor::PostgreSQL) {
+        InstalarBorrado();
+        std::lock_guard<std::mutex> lb(Bases().cerrojo);
+        Bases().plantillasPostgres << base;
+    }
+    {
+        lumbra::clsDatos datos;
+        if (motor == lumbra::Motor::SQLite)
+            ConectarSQLite(datos, base);
+        else
+            ConectarPostgres(datos, base);
+        if (!datos.Conectado()) return QString();
+        preparar(datos);
+        // A template must have no connection left when it is copied.
+        datos.Desconectar();
+    }
+    hechas.insert(llave, base);
+    return base;
+}
+}  // namespace
+
+void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor) {
+    ASSERT_TRUE(motor == lumbra::Motor::SQLite || motor == lumbra::Motor::PostgreSQL);
+    const QString base = CrearBaseVacia(motor);
+    ASSERT_FALSE(base.isEmpty());
+    if (motor == lumbra::Motor::SQLite) {
+        AnotarBase(&base, nullptr);
+        ConectarSQLite(datos, base);
+    } else {
+        AnotarBase(nullptr, &base);
+        ConectarPostgres(datos, base);
+    }
+}
+
+void ConectarBasePreparada(lumbra::clsDatos& datos, lumbra::Motor motor, const QString& clave,
+                           const std::function<void(lumbra::clsDatos&)>& preparar) {
+    ASSERT_TRUE(motor == lumbra::Motor::SQLite || motor == lumbra::Motor::PostgreSQL);
+    const QString plantilla = Plantilla(motor, clave, preparar);
+    ASSERT_FALSE(plantilla.isEmpty()) << "the prepared database could not be made";
+    if (motor == lumbra::Motor::SQLite) {
+        const QString archivo = NuevoArchivoSQLite();
+        ASSERT_TRUE(QFile::copy(plantilla, archivo)) << archivo.toStdString();
+        QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner);
+        AnotarBase(&archivo, nullptr);
+        ConectarSQLite(datos, archivo);
+        return;
+    }
+    const QString nombre = NuevoNombrePostgres();
+    QString error;
+    ASSERT_TRUE(EjecutarEnCluster(
+        {QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'").arg(nombre, plantilla)}, &error))
+        << error.toStdString();
+    AnotarBase(nullptr, &nombre);
+    ConectarPostgres(datos, nombre);
 }
 
 }  // namespace prueba

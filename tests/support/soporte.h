@@ -5,6 +5,7 @@
 #include "library/datos/clsDatos.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace prueba {
@@ -27,6 +28,16 @@ struct NombreParametroMotor {
 // SQLite, a new database in the test cluster for PostgreSQL). The database is
 // removed when the running test ends: keep none from one test to the next.
 void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor);
+
+// Connects `datos` to a new database of the engine holding what `preparar`
+// makes of an empty one (the company schema, say), as ConectarBaseVacia and
+// then `preparar` would. `preparar` runs once per test program and `clave`:
+// each test gets a copy of that database (a copy of the file on SQLite, a
+// database made from it as template on PostgreSQL), which costs much less
+// than creating a hundred tables, views and indexes again. Removed when the
+// running test ends, as an empty one.
+void ConectarBasePreparada(lumbra::clsDatos& datos, lumbra::Motor motor, const QString& clave,
+                           const std::function<void(lumbra::clsDatos&)>& preparar);
 
 // Server text and user of the test cluster, for tests that connect by hand.
 QString ServidorPostgres();

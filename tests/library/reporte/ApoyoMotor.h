@@ -7,6 +7,7 @@
 #include "library/datos/clsDatos.h"
 #include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
+#include "tests/support/BaseConEsquema.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -40,7 +41,8 @@ protected:
     // Regional defaults, a fresh folder `dir` named after `prefijo`, the
     // report object reset to read the installed reports, the main
     // connection on a new empty database.
-    void Preparar(const QString& prefijo) {
+    // A new empty database, or one with the company schema.
+    void Preparar(const QString& prefijo, bool conEsquema = false) {
         lumbra::RestablecerRegional();
         dir = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + prefijo + QLatin1Char('_') +
               QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
@@ -50,7 +52,10 @@ protected:
         lumbra::reporte::MotorReporte::Instancia().CarpetasConfiguradas = nullptr;
         lumbra::clsDatos& d = lumbra::Datos();
         if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseVacia(d, GetParam());
+        if (conEsquema)
+            prueba::ConectarBaseConEsquema(d, GetParam());
+        else
+            prueba::ConectarBaseVacia(d, GetParam());
     }
     void TearDown() override {
         // LUMBRA_PRUEBA_CONSERVAR=folder keeps what the test wrote, to look at it.

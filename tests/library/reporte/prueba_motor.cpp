@@ -13,18 +13,17 @@ using prueba_motor::PaginasPdf;
 
 namespace {
 
-QString Salida(const QString& programa, const QStringList& args) {
+QString SalidaOAviso(const QString& programa, const QStringList& args) {
     return prueba_motor::Salida(programa, args, QStringLiteral("<no terminó>"));
 }
 
-QString TextoPdf(const QString& pdf) { return Salida("pdftotext", {"-layout", pdf, "-"}); }
+QString TextoPdf(const QString& pdf) { return SalidaOAviso("pdftotext", {"-layout", pdf, "-"}); }
 
 class MotorPdf : public BaseMotor {
 protected:
     void SetUp() override {
-        Preparar(QStringLiteral("motor"));
+        Preparar(QStringLiteral("motor"), true);
         if (HasFatalFailure()) return;
-        db::CrearEsquema(Datos());
     }
     void Cuenta(const QString& codigo, const QString& desc) {
         Sql(QString("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('%1','%2')").arg(codigo, desc));
@@ -85,7 +84,7 @@ TEST_P(MotorPdf, AsientoEnPdfConTotalesFormulasYTextoSeleccionable) {
     EXPECT_EQ(t.count("1.234,50"), 4);  // debit, credit, two totals
     EXPECT_EQ(PaginasPdf(pdf), 1);
     // fonts embedded
-    const QString fuentes = Salida("pdffonts", {pdf});
+    const QString fuentes = SalidaOAviso("pdffonts", {pdf});
     EXPECT_TRUE(fuentes.contains("DejaVu")) << fuentes.toStdString();
     for (const QString& l : fuentes.split('\n').mid(2))
         if (!l.trimmed().isEmpty()) { EXPECT_TRUE(l.contains(" yes ")) << l.toStdString(); }
@@ -178,7 +177,7 @@ TEST_P(MotorPdf, CadaTipoDeArchivoLlevaLosTextos) {
     EXPECT_TRUE(tr.contains("Cobro"));
     EXPECT_TRUE(tr.contains("1.234,50"));
     const QString xlsx = AArchivo("Asientos", SeleccionEntrada, TipoXls, "a.xlsx");
-    const QString hoja = Salida("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+    const QString hoja = SalidaOAviso("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
     EXPECT_TRUE(hoja.contains("Cobro")) << hoja.toStdString();
     EXPECT_TRUE(hoja.contains("1.234,50"));
     try {

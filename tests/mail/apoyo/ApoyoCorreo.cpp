@@ -4,6 +4,7 @@
 #include "frame/ConectarBase.h"
 #include "library/base/Ajustes.h"
 #include "library/base/ArchivoTexto.h"
+#include "tests/support/BaseConEsquema.h"
 #include "tests/support/ServidorSMTP.h"
 
 #include <QDir>
@@ -29,9 +30,8 @@ QString Lit(const QString& t) {
 void PruebaCorreo::SetUp() {
     clsDatos& d = Datos();
     if (d.Conectado()) d.Desconectar();
-    prueba::ConectarBaseVacia(d, GetParam());
+    prueba::ConectarBaseConEsquema(d, GetParam());
     if (HasFatalFailure()) return;
-    db::CrearEsquema(d);
     UsuarioLogeado = QStringLiteral("juan");
     carpeta = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) +
               QLatin1Char('/');

@@ -321,7 +321,6 @@ protected:
     void SetUp() override {
         prueba_paginas::ConectarDatos(GetParam());
         ASSERT_FALSE(HasFatalFailure());
-        prueba_paginas::CrearTablasDetalle(Datos());
         prueba_paginas::Insertar(Datos(), "MA_CUENTAS",
                                  {{"Codigo", "O'Hara"}, {"Descripcion", "Cuenta con apostrofo"}});
     }

@@ -68,7 +68,6 @@ protected:
         RestablecerRegional();
         prueba_paginas::ConectarDatos(GetParam());
         ASSERT_FALSE(HasFatalFailure());
-        prueba_paginas::CrearTablasDetalle(Datos());
         prueba_paginas::CargarComprobantes(Datos());
         // an error put to the operator would fail the test
         anterior_ = EstablecerFuncionMensaje([](const QString& texto, int, const QString&) {

@@ -75,7 +75,6 @@ protected:
         RestablecerRegional();
         prueba_paginas::ConectarDatos(GetParam());
         ASSERT_FALSE(HasFatalFailure());
-        prueba_paginas::CrearTablasDetalle(Datos());
         prueba_paginas::CargarComprobantes(Datos());
         anterior_ = EstablecerFuncionMensaje([this](const QString& texto, int, const QString&) {
             mensajes << texto;

@@ -2,6 +2,7 @@
 // from the cross-tab result, the rows with their invoices, marks and last
 // states, the colours, the repeated row, the totals row, and the response
 // times of the view.
+#include "tests/support/BaseConEsquema.h"
 #include "tests/support/soporte.h"
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
@@ -32,8 +33,7 @@ protected:
     void SetUp() override {
         RestablecerRegional();
         db::RegistrarProcedimientos();
-        prueba::ConectarBaseVacia(datos, GetParam());
-        ASSERT_NO_THROW(db::CrearEsquema(datos));
+        ASSERT_NO_THROW(prueba::ConectarBaseConEsquema(datos, GetParam()));
     }
 
     void Sql(const QString& sql) {
@@ -793,8 +793,7 @@ TEST(GrillaEntreMotores, IgualEnCadaMotor) {
     for (size_t i = 0; i < motores.size(); ++i) {
         SCOPED_TRACE(prueba::NombreMotor(motores[i]));
         clsDatos d;
-        prueba::ConectarBaseVacia(d, motores[i]);
-        ASSERT_NO_THROW(db::CrearEsquema(d));
+        ASSERT_NO_THROW(prueba::ConectarBaseConEsquema(d, motores[i]));
         db::OpcionesDemo o;
         o.ordenes = 40;
         db::GenerarDemo(d, o);
