@@ -71,6 +71,12 @@ function(lumbra_pruebas nombre)
   # Tables of cases name the first fields of a filter or row and leave the
   # rest at their empty value on purpose.
   target_compile_options(${nombre} PRIVATE -Wno-missing-field-initializers)
+  # A fixture in a file's anonymous namespace is that file's own; in a batch
+  # the file is an included one, and GCC would take every test derived from
+  # it for a header's class that uses a file-local type.
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${nombre} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(A_UI)
     target_link_libraries(${nombre} PRIVATE Qt6::Widgets Qt6::WebEngineWidgets)
   endif()

@@ -28,6 +28,8 @@ inline constexpr int RespuestaNo = 7;
 inline constexpr int EstiloAceptar = 0;
 inline constexpr int EstiloAbortarReintentarIgnorar = 2;
 inline constexpr int EstiloCritico = 16;
+inline constexpr int EstiloPregunta = 32;
+inline constexpr int EstiloInformacion = 64;
 inline constexpr int EstiloErrorPorDefecto = 18;  // critical + Abort, Retry, Ignore
 
 // How the operator is asked. Windows install a modal message box

@@ -16,6 +16,11 @@ struct ParCampoValor {
 // The pair list shared by every writer (one statement at a time).
 extern QList<ParCampoValor> ParesCampoValor;
 
+// Adds a pair whose value is already written as an SQL literal.
+inline void AgregaParLiteral(const QString& campo, const QString& valor) {
+    ParesCampoValor.append(ParCampoValor{campo, valor});
+}
+
 // Adds a pair to ParesCampoValor (`nuevo` starts the list anew). Every
 // apostrophe is removed from `valor` (the caller's text too); "NULL" in any
 // case gives the bare word Null; else clsDatos.ValorSQL(valor, tipo).

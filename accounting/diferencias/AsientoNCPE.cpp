@@ -8,6 +8,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
@@ -20,7 +21,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Aviso al operador...");
 constexpr int kCritico = 16;
 
-bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 QString N(int n) { return QString::number(n); }
 bool EsImporte(const QString& campo) {
     return campo.size() >= 2 &&
@@ -102,7 +102,7 @@ void AsientoNCPE::inicializa() {
                                 ConfiguracionGlobal.UnidadNegocioUsuario, false);
     });
     if (h.Abandonado()) return;
-    if (Es(F.Lado, "D")) {
+    if (IgualTexto(F.Lado, "D")) {
         h([&] { SetTexto(QStringLiteral("2"), Cfg(QStringLiteral("CuentaDifMercaderia"))); });
         for (int n = 3; n <= 12 && !h.Abandonado(); ++n)
             h([&] { SetTexto(N(n), Cfg(QStringLiteral("NCPE_") + N(n))); });
@@ -194,7 +194,7 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
     ControlErrores h(QStringLiteral("CAMPO_VALIDA"), Reportar());
     clsUtilidades& u = Utilidades();
 
-    if (Es(campo, "FECHA")) {
+    if (IgualTexto(campo, "FECHA")) {
         if (valor.isEmpty()) {
             SetTexto(campo, FechaFac);
             Fallo(QStringLiteral("Debe informar la fecha del Asiento Contable!!!"));
@@ -203,7 +203,7 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
         if (!EsFecha(valor)) Fallo(QStringLiteral("La Fecha Ingresada no es válida!!!"));
         return;
     }
-    if (Es(campo, "SUCURSAL")) {
+    if (IgualTexto(campo, "SUCURSAL")) {
         if (valor.isEmpty()) {
             Fallo(QStringLiteral("Se requiere un valor numerico"));
             return;
@@ -219,7 +219,7 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
             });
         return;
     }
-    if (Es(campo, "NUMERO")) {
+    if (IgualTexto(campo, "NUMERO")) {
         if (valor.isEmpty()) {
             Fallo(QStringLiteral("Se requiere un valor numerico"));
             return;
@@ -227,7 +227,7 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
         if (EsNumerico(valor)) SetTexto(campo, QStringLiteral("%1").arg(u.ValorEntero(valor), 8, 10, QLatin1Char('0')));
         return;
     }
-    if (Es(campo, "LETRA")) {
+    if (IgualTexto(campo, "LETRA")) {
         const QString suc =
             QStringLiteral("%1").arg(u.ValorEntero(F.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0'));
         const QString num =
@@ -264,7 +264,7 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
         DetalleOn(true);
         return;
     }
-    if (Es(campo, "MOTIVO")) {
+    if (IgualTexto(campo, "MOTIVO")) {
         if (valor.isEmpty()) return;
         bool avisado = false;
         std::optional<QString> d;
@@ -326,7 +326,7 @@ void AsientoNCPE::ValidaCuenta(const QString& campo, QString valor) {
         Fallo(QStringLiteral("La Cuenta: ") + valor + QStringLiteral(" está reservada."));
         return;
     }
-    if (!Es(campo, "1") && valor.compare(F.Campo(QStringLiteral("1")), Qt::CaseInsensitive) == 0) {
+    if (!IgualTexto(campo, "1") && valor.compare(F.Campo(QStringLiteral("1")), Qt::CaseInsensitive) == 0) {
         Fallo(QStringLiteral("La Cuenta: ") + valor + QStringLiteral(" ya esta informada en la linea 1."));
         return;
     }
@@ -365,17 +365,17 @@ void AsientoNCPE::CmdConsultar() {
     const QString campo = CampoActual;
     if (campo.isEmpty()) return;
     QString tag;
-    if (Es(campo, "FECHA"))
+    if (IgualTexto(campo, "FECHA"))
         tag = QStringLiteral("FECHA");
-    else if (Es(campo, "Motivo"))
+    else if (IgualTexto(campo, "Motivo"))
         tag = QStringLiteral("V_TA_MOTIVOCPRA");
     else if (EsCuentaLinea(campo))
         tag = campo.toInt() <= 2 ? QStringLiteral("MA_CUENTAS") : QStringLiteral("MA_CUENTAS1");
     if (tag.isEmpty()) return;
-    if (Es(tag, "FECHA")) {
+    if (IgualTexto(tag, "FECHA")) {
         QString fecha;
         if (s_.elegirFecha && s_.elegirFecha(fecha)) SetTexto(campo, fecha);
-    } else if (Es(tag, "V_TA_MOTIVOCPRA")) {
+    } else if (IgualTexto(tag, "V_TA_MOTIVOCPRA")) {
         clsConsulta& c = Consulta();
         c.CampoClave = QStringLiteral("IdMotivoCpra");
         c.Mostrar(QStringLiteral("V_TA_MOTIVOCPRA"), nullptr, QString(), QString(), kFiltroMotivoNCPE);
@@ -547,11 +547,11 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
 }
 
 void AsientoNCPE::HabilitarImportes() {
-    if (Es(F.Lado, "H")) {
+    if (IgualTexto(F.Lado, "H")) {
         SetHabilitado(QStringLiteral("1"), true);
         SetHabilitado(QStringLiteral("1D"), true);
         SetHabilitado(QStringLiteral("1H"), true);
-    } else if (Es(F.Lado, "D")) {
+    } else if (IgualTexto(F.Lado, "D")) {
         SetHabilitado(QStringLiteral("1D"), true);
         SetHabilitado(QStringLiteral("1H"), false);
     } else {

@@ -13,14 +13,6 @@
 
 namespace lumbra::diferencias {
 
-namespace {
-
-constexpr int kIconoInformacion = 64;
-
-bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-}  // namespace
-
 QString Codigo4(const QString& codigo) { return Utilidades().FormatoCodigo(codigo.trimmed(), 4); }
 
 // ---------------------------------------------------------------------------
@@ -136,14 +128,16 @@ bool LeerFechasPeriodo(qint16 periodo, QString& desde, QString& hasta, FuncionRe
 // ---------------------------------------------------------------------------
 // Account boxes
 
-bool EsCajaCuenta(const QString& campo) { return Es(campo, "CUENTA_Desde") || Es(campo, "CUENTA_hasta"); }
+bool EsCajaCuenta(const QString& campo) {
+    return IgualTexto(campo, "CUENTA_Desde") || IgualTexto(campo, "CUENTA_hasta");
+}
 
 bool ValidarCuentaFiltro(QString& texto, const FuncionMensaje& mensaje) {
     auto avisar = [&](const QString& t) {
         if (mensaje)
-            mensaje(t, kIconoInformacion, QStringLiteral("Aviso al operador..."));
+            mensaje(t, EstiloInformacion, QStringLiteral("Aviso al operador..."));
         else
-            MostrarMensaje(t, kIconoInformacion, QStringLiteral("Aviso al operador..."));
+            MostrarMensaje(t, EstiloInformacion, QStringLiteral("Aviso al operador..."));
     };
     QString cuenta = texto.trimmed();
     RecordsetPtr rs;
@@ -229,7 +223,7 @@ DestinoVinculo RutaOrigen(const QString& tc, const QString& cpteOrigen, const QS
     } else if (EsTipoReciboPago(tc)) {
         r.Ventana = VentanaDestino::Recibo;
         r.EsVenta = true;
-    } else if (Es(tc, "VJ")) {
+    } else if (IgualTexto(tc, "VJ")) {
         r = DestinoVinculo{};
         r.Accion = AccionDestino::Nada;
     } else {
@@ -273,7 +267,7 @@ VinculoLista LeerVinculoLista(const QString& url) {
 QString CondicionFilaTope(const VinculoPagina& v, QString& columnaClave) {
     const ClaveOrigen o = ClaveOrigen::De(v.CpteOrigen);
     const QString tipoOrigen = v.TipoOrigen;
-    if (!tipoOrigen.trimmed().isEmpty() && Es(tipoOrigen.trimmed(), "RM")) {
+    if (!tipoOrigen.trimmed().isEmpty() && IgualTexto(tipoOrigen.trimmed(), "RM")) {
         columnaClave = QStringLiteral("TC_ORIGEN");
         return QStringLiteral("TC_ORIGEN='") + Apostrofes(Codigo4(tipoOrigen)) +
                QStringLiteral("' AND CPTE_ORIGEN ='") + Apostrofes(v.CpteOrigen) +

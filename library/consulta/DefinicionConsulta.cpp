@@ -16,7 +16,7 @@ namespace lumbra {
 
 namespace {
 
-QByteArray Campo(const QString& texto, int ancho) {
+QByteArray CampoFijo(const QString& texto, int ancho) {
     QByteArray b = CodificarWindows1252(texto).left(ancho);
     if (b.size() < ancho) b.append(QByteArray(ancho - b.size(), ' '));
     return b;
@@ -39,10 +39,10 @@ void AvisarNoConfiable(const QString& ruta, const QString& motivo) {
 QByteArray CodificarRegistroConsulta(const DefinicionConsulta& d) {
     QByteArray r;
     r.reserve(LargoRegistroConsulta);
-    r += Campo(d.Titulo, LargoTituloConsulta);
-    r += Campo(d.Tabla, LargoTablaConsulta);
-    r += Campo(d.Campos, LargoCamposConsulta);
-    r += Campo(d.Filtro, LargoFiltroConsulta);
+    r += CampoFijo(d.Titulo, LargoTituloConsulta);
+    r += CampoFijo(d.Tabla, LargoTablaConsulta);
+    r += CampoFijo(d.Campos, LargoCamposConsulta);
+    r += CampoFijo(d.Filtro, LargoFiltroConsulta);
     r += "\r\n";
     return r;
 }

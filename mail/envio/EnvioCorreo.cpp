@@ -20,7 +20,6 @@ namespace lumbra {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-constexpr int EstiloInformacion = 64;
 
 // The message the operator sees for a failed send, by error number.
 void AvisarErrorEnvio(const ErrorLibreria& e) {

@@ -45,9 +45,6 @@ private:
 
 FabricaMotorExportacion fabrica = FabricaMotorReporte();
 
-constexpr int EstiloInformacion = 64;
-constexpr int EstiloPregunta = 32;
-
 }  // namespace
 
 FabricaMotorExportacion FabricaMotorReporte() {

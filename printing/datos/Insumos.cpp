@@ -14,7 +14,6 @@
 namespace lumbra::impresion {
 
 namespace {
-void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
 
 // a + a * alicuota / 100 on the exact amounts, rounded once to four
 // decimals, a half to the even digit.
@@ -58,18 +57,18 @@ void Generador::GeneraInsumos() {
             ParesCampoValor.clear();
             const QString idArticulo = T("IdArticulo");
             const QString descripcion = u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"));
-            Par(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
-            Par(QStringLiteral("TC"), LiteralSQL(tc));
-            Par(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
-            Par(QStringLiteral("IdComplemento"), complemento);
-            Par(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
-            Par(QStringLiteral("Columna1"), LiteralSQL(Recortar(idArticulo)));
+            AgregaParLiteral(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
+            AgregaParLiteral(QStringLiteral("TC"), LiteralSQL(tc));
+            AgregaParLiteral(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
+            AgregaParLiteral(QStringLiteral("IdComplemento"), complemento);
+            AgregaParLiteral(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
+            AgregaParLiteral(QStringLiteral("Columna1"), LiteralSQL(Recortar(idArticulo)));
             // The order split per kitchen printer selects the rows of its
             // articles by this column.
-            Par(QStringLiteral("IDARTICULO"), LiteralSQL(Recortar(idArticulo)));
-            Par(QStringLiteral("Columna2"), LiteralSQL(descripcion));
-            Par(QStringLiteral("Columna3"), LiteralSQL(T("IdUnidad")));
-            Par(QStringLiteral("Columna4"), LiteralSQL(T("Cantidad")));
+            AgregaParLiteral(QStringLiteral("IDARTICULO"), LiteralSQL(Recortar(idArticulo)));
+            AgregaParLiteral(QStringLiteral("Columna2"), LiteralSQL(descripcion));
+            AgregaParLiteral(QStringLiteral("Columna3"), LiteralSQL(T("IdUnidad")));
+            AgregaParLiteral(QStringLiteral("Columna4"), LiteralSQL(T("Cantidad")));
 
             // Proforma lines may print their price with the VAT added.
             QString precio = T("Importe"), total = T("Total");
@@ -89,9 +88,9 @@ void Generador::GeneraInsumos() {
             p([&] { c5 = FmtMoneda(precio, -1, false); });
             p([&] { c6 = FmtMoneda(total, -1, false); });
             p([&] { c7 = FmtMoneda(T("Importe_S_IVA"), -1, false); });
-            Par(QStringLiteral("Columna5"), LiteralSQL(c5));
-            Par(QStringLiteral("Columna6"), LiteralSQL(c6));
-            Par(QStringLiteral("Columna7"), LiteralSQL(c7));
+            AgregaParLiteral(QStringLiteral("Columna5"), LiteralSQL(c5));
+            AgregaParLiteral(QStringLiteral("Columna6"), LiteralSQL(c6));
+            AgregaParLiteral(QStringLiteral("Columna7"), LiteralSQL(c7));
 
             // Batch and series texts.
             const QString nroLote = T("Nro_Lote");
@@ -105,38 +104,39 @@ void Generador::GeneraInsumos() {
                 AgregaDespachoLote();
             else
                 textoLoteCelda = nroLote;
-            Par(QStringLiteral("Columna8"), LiteralSQL(u.AlinearIzquierda(Recortar(textoLoteCelda), 50)));
+            AgregaParLiteral(QStringLiteral("Columna8"), LiteralSQL(u.AlinearIzquierda(Recortar(textoLoteCelda), 50)));
             lotesComprobante += QLatin1Char(' ') + Recortar(lotesLinea);
-            Par(QStringLiteral("Columna9"), LiteralSQL(Limpio(u.QuitarCaracter(nroSerie, QStringLiteral("|")))));
+            AgregaParLiteral(QStringLiteral("Columna9"),
+                             LiteralSQL(Limpio(u.QuitarCaracter(nroSerie, QStringLiteral("|")))));
 
-            Par(QStringLiteral("Columna10"), LiteralSQL(T("PorcDto")));
-            Par(QStringLiteral("Columna11"), LiteralSQL(T("Impuestos")));
-            Par(QStringLiteral("Columna12"), LiteralSQL(u.ValorMoneda(T("ControladoPor")).Texto()));
-            Par(QStringLiteral("Columna13"), LiteralSQL(T("CantidadUd")));
-            Par(QStringLiteral("Columna14"), LiteralSQL(T("IdUnidadBase")));
-            Par(QStringLiteral("Columna15"), LiteralSQL(T("Equiv_UDBase")));
+            AgregaParLiteral(QStringLiteral("Columna10"), LiteralSQL(T("PorcDto")));
+            AgregaParLiteral(QStringLiteral("Columna11"), LiteralSQL(T("Impuestos")));
+            AgregaParLiteral(QStringLiteral("Columna12"), LiteralSQL(u.ValorMoneda(T("ControladoPor")).Texto()));
+            AgregaParLiteral(QStringLiteral("Columna13"), LiteralSQL(T("CantidadUd")));
+            AgregaParLiteral(QStringLiteral("Columna14"), LiteralSQL(T("IdUnidadBase")));
+            AgregaParLiteral(QStringLiteral("Columna15"), LiteralSQL(T("Equiv_UDBase")));
             QString v;
             p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("CANTIDAD_ORIGEN")), QStringLiteral("@")); });
-            Par(QStringLiteral("CANTIDAD_ORIGEN"), v);
+            AgregaParLiteral(QStringLiteral("CANTIDAD_ORIGEN"), v);
             if (ConfiguracionGlobal.MADERERA) {
                 v.clear();
                 p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("Ud_Pr")), QStringLiteral("'")); });
-                Par(QStringLiteral("COLUMNA16"), v);
+                AgregaParLiteral(QStringLiteral("COLUMNA16"), v);
                 v.clear();
                 p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("Importe_Ud")), QStringLiteral("@")); });
-                Par(QStringLiteral("COLUMNA17"), v);
+                AgregaParLiteral(QStringLiteral("COLUMNA17"), v);
             } else {
                 v.clear();
                 p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("AlicIVA")), QStringLiteral("@")); });
-                Par(QStringLiteral("COLUMNA17"), v);
-                Par(QStringLiteral("Columna16"), LiteralSQL(u.AlinearIzquierda(descripcion, 50)));
+                AgregaParLiteral(QStringLiteral("COLUMNA17"), v);
+                AgregaParLiteral(QStringLiteral("Columna16"), LiteralSQL(u.AlinearIzquierda(descripcion, 50)));
                 QString proveedor;
                 p([&] {
                     proveedor = datos.BuscarValor(QStringLiteral("V_MA_ARTICULOS"), idArticulo,
                                                   QStringLiteral("CodigoArtProveedor"), QStringLiteral("idarticulo"), 8,
                                                   QString(), true, false);
                 });
-                Par(QStringLiteral("PiedePagina"), LiteralSQL(Recortar(proveedor)));
+                AgregaParLiteral(QStringLiteral("PiedePagina"), LiteralSQL(Recortar(proveedor)));
             }
             if (p.Abandonado()) break;
 

@@ -10,9 +10,7 @@
 
 namespace lumbra::impresion {
 
-namespace {
-void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
-}  // namespace
+namespace {}  // namespace
 
 void Generador::GeneraOtrosConceptos() {
     if (!filtroTarea.isEmpty()) return;
@@ -71,21 +69,21 @@ void Generador::GeneraOtrosConceptos() {
         const bool letraA = letra.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
 
         ParesCampoValor.clear();
-        Par(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
-        Par(QStringLiteral("TC"), LiteralSQL(tc));
-        Par(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
-        Par(QStringLiteral("IdComplemento"), complemento);
-        Par(QStringLiteral("Tipo"), QStringLiteral("'OC'"));
-        Par(QStringLiteral("Columna1"), QStringLiteral("''"));
-        Par(QStringLiteral("Columna2"), LiteralSQL(observacion));
-        Par(QStringLiteral("Columna3"), cero);
-        Par(QStringLiteral("Columna4"), cero);
-        Par(QStringLiteral("Columna5"), cero);
-        Par(QStringLiteral("Columna6"), monto(l, letraA ? "Importe_S_IVA" : "Importe"));
-        Par(QStringLiteral("Columna7"), monto(l, "Importe_S_IVA"));
-        Par(QStringLiteral("Columna8"), cero);
-        Par(QStringLiteral("Columna12"), fecha);
-        Par(QStringLiteral("Columna13"), viaje);
+        AgregaParLiteral(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
+        AgregaParLiteral(QStringLiteral("TC"), LiteralSQL(tc));
+        AgregaParLiteral(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
+        AgregaParLiteral(QStringLiteral("IdComplemento"), complemento);
+        AgregaParLiteral(QStringLiteral("Tipo"), QStringLiteral("'OC'"));
+        AgregaParLiteral(QStringLiteral("Columna1"), QStringLiteral("''"));
+        AgregaParLiteral(QStringLiteral("Columna2"), LiteralSQL(observacion));
+        AgregaParLiteral(QStringLiteral("Columna3"), cero);
+        AgregaParLiteral(QStringLiteral("Columna4"), cero);
+        AgregaParLiteral(QStringLiteral("Columna5"), cero);
+        AgregaParLiteral(QStringLiteral("Columna6"), monto(l, letraA ? "Importe_S_IVA" : "Importe"));
+        AgregaParLiteral(QStringLiteral("Columna7"), monto(l, "Importe_S_IVA"));
+        AgregaParLiteral(QStringLiteral("Columna8"), cero);
+        AgregaParLiteral(QStringLiteral("Columna12"), fecha);
+        AgregaParLiteral(QStringLiteral("Columna13"), viaje);
         if (p.Abandonado()) break;
 
         QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
@@ -147,29 +145,30 @@ void Generador::GeneraInsumosPendientesNP() {
             p([&] { cantidad = datos.ValorSQL(u.ValorCampo(l.Fields("Cantidad")), QStringLiteral("@")); });
 
             ParesCampoValor.clear();
-            Par(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
-            Par(QStringLiteral("TC"), LiteralSQL(tc));
-            Par(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
-            Par(QStringLiteral("IdComplemento"), complemento);
-            Par(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
-            Par(QStringLiteral("Columna1"), LiteralSQL(Recortar(T("IdArticulo"))));
-            Par(QStringLiteral("Columna2"),
-                LiteralSQL(u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"))));
-            Par(QStringLiteral("Columna3"), LiteralSQL(T("IdUnidad")));
-            Par(QStringLiteral("Columna4"), QStringLiteral("'0'"));
-            Par(QStringLiteral("Columna5"), LiteralSQL(c5));
-            Par(QStringLiteral("Columna6"), LiteralSQL(c6));
-            Par(QStringLiteral("Columna7"), LiteralSQL(c7));
-            Par(QStringLiteral("Columna8"),
-                LiteralSQL(Recortar(Limpio(u.QuitarCaracter(T("Nro_Lote"), QStringLiteral("|"))))));
-            Par(QStringLiteral("Columna9"), LiteralSQL(Limpio(u.QuitarCaracter(T("Nro_Serie"), QStringLiteral("|")))));
-            Par(QStringLiteral("Columna10"), LiteralSQL(T("PorcDto")));
-            Par(QStringLiteral("Columna11"), LiteralSQL(T("Impuestos")));
-            Par(QStringLiteral("Columna12"), LiteralSQL(u.ValorMoneda(T("ControladoPor")).Texto()));
-            Par(QStringLiteral("Columna13"), LiteralSQL(T("CantidadUd")));
-            Par(QStringLiteral("Columna14"), LiteralSQL(T("IdUnidadBase")));
-            Par(QStringLiteral("Columna15"), LiteralSQL(T("Equiv_UDBase")));
-            Par(QStringLiteral("CANTIDAD_ORIGEN"), cantidad);
+            AgregaParLiteral(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
+            AgregaParLiteral(QStringLiteral("TC"), LiteralSQL(tc));
+            AgregaParLiteral(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
+            AgregaParLiteral(QStringLiteral("IdComplemento"), complemento);
+            AgregaParLiteral(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
+            AgregaParLiteral(QStringLiteral("Columna1"), LiteralSQL(Recortar(T("IdArticulo"))));
+            AgregaParLiteral(QStringLiteral("Columna2"),
+                             LiteralSQL(u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"))));
+            AgregaParLiteral(QStringLiteral("Columna3"), LiteralSQL(T("IdUnidad")));
+            AgregaParLiteral(QStringLiteral("Columna4"), QStringLiteral("'0'"));
+            AgregaParLiteral(QStringLiteral("Columna5"), LiteralSQL(c5));
+            AgregaParLiteral(QStringLiteral("Columna6"), LiteralSQL(c6));
+            AgregaParLiteral(QStringLiteral("Columna7"), LiteralSQL(c7));
+            AgregaParLiteral(QStringLiteral("Columna8"),
+                             LiteralSQL(Recortar(Limpio(u.QuitarCaracter(T("Nro_Lote"), QStringLiteral("|"))))));
+            AgregaParLiteral(QStringLiteral("Columna9"),
+                             LiteralSQL(Limpio(u.QuitarCaracter(T("Nro_Serie"), QStringLiteral("|")))));
+            AgregaParLiteral(QStringLiteral("Columna10"), LiteralSQL(T("PorcDto")));
+            AgregaParLiteral(QStringLiteral("Columna11"), LiteralSQL(T("Impuestos")));
+            AgregaParLiteral(QStringLiteral("Columna12"), LiteralSQL(u.ValorMoneda(T("ControladoPor")).Texto()));
+            AgregaParLiteral(QStringLiteral("Columna13"), LiteralSQL(T("CantidadUd")));
+            AgregaParLiteral(QStringLiteral("Columna14"), LiteralSQL(T("IdUnidadBase")));
+            AgregaParLiteral(QStringLiteral("Columna15"), LiteralSQL(T("Equiv_UDBase")));
+            AgregaParLiteral(QStringLiteral("CANTIDAD_ORIGEN"), cantidad);
             if (p.Abandonado()) break;
 
             QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");

@@ -11,8 +11,6 @@ namespace {
 const QString kCabezaRTF = QStringLiteral("{\\rtf1\\ansi\\deff0 ");
 const QString kFinLinea = QStringLiteral("\r\n");
 
-void Par(const QString& campo, const QString& valor) { ParesCampoValor.append(ParCampoValor{campo, valor}); }
-
 // A text as plain characters of a rich text: "\", "{" and "}" are the
 // format's own and go escaped.
 QString TextoRTF(const QString& t) {
@@ -107,18 +105,18 @@ void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p) {
     }
 
     ParesCampoValor.clear();
-    Par(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
-    Par(QStringLiteral("TC"), LiteralSQL(tc));
-    Par(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
-    Par(QStringLiteral("IdComplemento"), complemento);
-    Par(QStringLiteral("Tipo"), QStringLiteral("'TA'"));
-    Par(QStringLiteral("Columna1"), LiteralSQL(idTarea));
-    Par(QStringLiteral("Columna2"), celda);
-    Par(QStringLiteral("Columna3"), QStringLiteral("' '"));
-    Par(QStringLiteral("Columna4"), LiteralSQL(tiempo));
-    Par(QStringLiteral("Columna5"), LiteralSQL(valorHora));
-    Par(QStringLiteral("Columna6"), LiteralSQL(total));
-    Par(QStringLiteral("Columna7"), LiteralSQL(valorSinIva));
+    AgregaParLiteral(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
+    AgregaParLiteral(QStringLiteral("TC"), LiteralSQL(tc));
+    AgregaParLiteral(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
+    AgregaParLiteral(QStringLiteral("IdComplemento"), complemento);
+    AgregaParLiteral(QStringLiteral("Tipo"), QStringLiteral("'TA'"));
+    AgregaParLiteral(QStringLiteral("Columna1"), LiteralSQL(idTarea));
+    AgregaParLiteral(QStringLiteral("Columna2"), celda);
+    AgregaParLiteral(QStringLiteral("Columna3"), QStringLiteral("' '"));
+    AgregaParLiteral(QStringLiteral("Columna4"), LiteralSQL(tiempo));
+    AgregaParLiteral(QStringLiteral("Columna5"), LiteralSQL(valorHora));
+    AgregaParLiteral(QStringLiteral("Columna6"), LiteralSQL(total));
+    AgregaParLiteral(QStringLiteral("Columna7"), LiteralSQL(valorSinIva));
     QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
     p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); });
     const bool hecho = datos.Ejecutar(sql) && datos.ConexionActiva().Errors().isEmpty();

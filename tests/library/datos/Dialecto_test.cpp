@@ -29,7 +29,7 @@ struct CasoDialecto {
     const char* insertarVacio;  // InsertarDevolviendoFila("T", "", "")
 };
 
-const CasoDialecto kCasos[] = {
+const CasoDialecto kCasosDialecto[] = {
     {Motor::SQLite, "sqlite", "Tabla", "\"NUMERO ASIENTO\"", " COLLATE SSTEXTO", " COLLATE SSCODIGO",
      "CREATE VIEW IF NOT EXISTS V AS\nSELECT 1", "BEGIN", "COMMIT", "ROLLBACK", "ROLLBACK", "",
      "INSERT INTO T (A,B) VALUES (?,?) RETURNING *", "INSERT INTO T DEFAULT VALUES RETURNING *"},
@@ -46,7 +46,7 @@ const CasoDialecto kCasos[] = {
 QString L(const char* t) { return QString::fromUtf8(t); }
 
 TEST(Dialecto, SentenciasDeCadaMotor) {
-    for (const CasoDialecto& c : kCasos) {
+    for (const CasoDialecto& c : kCasosDialecto) {
         const Dialecto& d = DialectoDe(c.motor);
         const std::string m = prueba::NombreMotor(c.motor);
         EXPECT_EQ(d.MotorDelDialecto(), c.motor) << m;

@@ -14,6 +14,11 @@
 
 namespace prueba_impresion {
 
+// The voucher the print-data tests build: its number as one text (branch,
+// number, letter) and the work-order type fitted to its width.
+inline const QString kId = QStringLiteral("000100000123A");
+inline const QString kOT = QStringLiteral("  OT");
+
 // One AUX_MV_CPTE row: every column as text (names upper-cased).
 struct Fila {
     QMap<QString, QString> c;

@@ -12,9 +12,6 @@ using namespace prueba_impresion;
 
 namespace {
 
-const QString kId = QStringLiteral("000100000123A");
-const QString kOT = QStringLiteral("  OT");
-
 class Generacion : public BaseImpresion {
 protected:
     // One voucher, as the mail sending asks for it.

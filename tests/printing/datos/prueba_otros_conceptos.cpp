@@ -10,7 +10,6 @@ using namespace prueba_impresion;
 
 namespace {
 
-const QString kId = QStringLiteral("000100000123A");
 const QString kIdB = QStringLiteral("000100000124B");
 
 class Apoyo : public BaseImpresion {

@@ -23,8 +23,6 @@ using namespace prueba_impresion;
 
 namespace {
 
-const QString kId = QStringLiteral("000100000123A");
-
 // A QR builder that records its calls and writes a small image.
 struct Llamadas {
     int creados = 0;

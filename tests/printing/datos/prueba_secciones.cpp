@@ -10,8 +10,6 @@ using namespace prueba_impresion;
 
 namespace {
 
-const QString kId = QStringLiteral("000100000123A");
-const QString kOT = QStringLiteral("  OT");
 const QString kRtf = QStringLiteral("{\\rtf1\\ansi\\deff0 ");
 
 class Secciones : public BaseImpresion {

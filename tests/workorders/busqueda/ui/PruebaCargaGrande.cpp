@@ -45,7 +45,7 @@ using namespace lumbra;
 
 namespace {
 
-class Ventana : public FrmLumbra {
+class VentanaCarga : public FrmLumbra {
 protected:
     void PasoConfigurarBarraEstado() override {}
     void PasoAplicarSkin() override {}
@@ -117,7 +117,7 @@ protected:
         if (HasFatalFailure()) return;
         db::GenerarDatosBenchmark(d, OrdenesCarga());
         anterior_ = EstablecerConexionVentana([] {});
-        v = new Ventana;
+        v = new VentanaCarga;
         v->Cargar();
         v->show();
         ASSERT_TRUE(prueba::Esperar([&] { return v->isVisible(); }));
@@ -127,7 +127,7 @@ protected:
         EstablecerConexionVentana(anterior_);
         if (Datos().Conectado()) Datos().Desconectar();
     }
-    QPointer<Ventana> v;
+    QPointer<VentanaCarga> v;
     FuncionConectarVentana anterior_;
 };
 
