@@ -12,8 +12,10 @@
 //                                  f (date and time), bin (bytes)
 //     PK col[,col]                 primary key (when there is no id column)
 //     IX col[,col] [+ col[,col]]   index: its key, and after "+" columns it
-//                                  carries without changing the order of
-//                                  rows of equal key (needs an id column)
+//        [/ col[,col]]             carries without changing the order of
+//                                  rows of equal key (needs an id column);
+//                                  after "/" the same key in the order SQLite
+//                                  keeps it
 //   VIEW name = table              a view repeating every column of table
 //   VIEW name                      a view whose SELECT follows, ended by END;
 //     ...                          inside it {+} is text concatenation, {TX}
@@ -530,7 +532,7 @@ TABLE MV_CPTEINSUMOS
   Cantidadpreparada m
   CANTIDADAFACTURAR m
   IDDEPOSITO c4
-  IX IDCOMPROBANTE,TC + TOTAL
+  IX TC,IDCOMPROBANTE + TOTAL / IDCOMPROBANTE,TC
 VIEW V_MV_CPTEINSUMOS = MV_CPTEINSUMOS
 
 TABLE MV_CPTETAREAS
@@ -545,7 +547,7 @@ TABLE MV_CPTETAREAS
   VALORHORA m
   valorHora_S_Iva m
   TOTAL m
-  IX IDCOMPROBANTE,TC + TOTAL
+  IX TC,IDCOMPROBANTE + TOTAL / IDCOMPROBANTE,TC
 VIEW V_MV_CPTETareas = MV_CPTETAREAS
 
 TABLE MV_CPTE_OBSERV
@@ -559,7 +561,7 @@ TABLE MV_CPTE_OBSERV
   Importe_S_IVA m
   fechavj f
   NroViaje t20
-  IX IDCOMPROBANTE,TC + TIPO_OBS,IMPORTE
+  IX TC,IDCOMPROBANTE + TIPO_OBS,IMPORTE / IDCOMPROBANTE,TC
 VIEW V_MV_CPTE_Observ = MV_CPTE_OBSERV
 
 VIEW V_MV_CPTE_detalle
@@ -738,7 +740,7 @@ TABLE MV_STOCK
   IDCOMPROBANTE_ORIGEN c13
   SECUENCIA i
   IX TC,IDCOMPROBANTE
-  IX IDCOMPROBANTE_ORIGEN,TC_ORIGEN + ANULADO,CANTIDAD,COSTO
+  IX TC_ORIGEN,IDCOMPROBANTE_ORIGEN + ANULADO,CANTIDAD,COSTO / IDCOMPROBANTE_ORIGEN,TC_ORIGEN
 VIEW V_MV_STOCK = MV_STOCK
 
 # deleted from under a view's name, so a table
@@ -758,7 +760,7 @@ TABLE MV_STATUS
   idestado c4
   FechaHora f
   Usuario t50
-  IX idcomprobante,tc + idestado,FechaHora
+  IX tc,idcomprobante + idestado,FechaHora / idcomprobante,tc
 VIEW V_MV_STATUS = MV_STATUS
 
 TABLE MV_DIARIOS
@@ -1244,10 +1246,12 @@ TABLE AUX_MV_CPTEQR
 # customer, its invoice and the total of each kind of amount. The line
 # indexes carry the summed columns, so no line row is read; they carry them
 # after the key and the row's identity, so a voucher's lines keep their order.
-# The line and state indexes are keyed by the voucher number first: numbers
-# tell vouchers apart at the first column, where the type is the same in
-# nearly every row and each column compared is one more call of SQLite's code
-# collation (a tenth fewer instructions in the cross-tab).
+# SQLite keys the line and state indexes by the voucher number first: it
+# seeks them once per work order, and numbers tell vouchers apart at the
+# first column, where the type is the same in nearly every row and each
+# column compared is one more call of the code collation (a tenth fewer
+# instructions in the cross-tab). PostgreSQL and SQL Server read them as
+# grouped sets of one type, a range of the type first.
 # SQLite rounds through ss_redondear, ROUND's result without its printf and
 # parse per value (see the data layer).
 VIEW VT_KV_OT
