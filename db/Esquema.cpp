@@ -281,8 +281,7 @@ QString NombreIndice(const Tabla& t, int n) { return QStringLiteral("IX_%1_%2").
 QString CrearIndice(const Tabla& t, int n, Motor motor) {
     const QString nombre = NombreIndice(t, n);
     const Indice& ix = t.indices[n];
-    QString cols =
-        ListaIdent(motor == Motor::SQLite && !ix.claveSQLite.isEmpty() ? ix.claveSQLite : ix.clave, motor);
+    QString cols = ListaIdent(motor == Motor::SQLite && !ix.claveSQLite.isEmpty() ? ix.claveSQLite : ix.clave, motor);
     if (!ix.llevadas.isEmpty()) {
         if (motor == Motor::SQLite)
             cols += QStringLiteral(", ") + ListaIdent(QStringList{t.ColumnaIdentidad()->nombre} + ix.llevadas, motor);
