@@ -12,8 +12,10 @@
 //                                  f (date and time), bin (bytes)
 //     PK col[,col]                 primary key (when there is no id column)
 //     IX col[,col] [+ col[,col]]   index: its key, and after "+" columns it
-//                                  carries without changing the order of
-//                                  rows of equal key (needs an id column)
+//        [/ col[,col]]             carries without changing the order of
+//                                  rows of equal key (needs an id column);
+//                                  after "/" the same key in the order SQLite
+//                                  keeps it
 //   VIEW name = table              a view repeating every column of table
 //   VIEW name                      a view whose SELECT follows, ended by END;
 //     ...                          inside it {+} is text concatenation, {TX}
@@ -530,7 +532,7 @@ TABLE MV_CPTEINSUMOS
   Cantidadpreparada m
   CANTIDADAFACTURAR m
   IDDEPOSITO c4
-  IX TC,IDCOMPROBANTE + TOTAL
+  IX TC,IDCOMPROBANTE + TOTAL / IDCOMPROBANTE,TC
 VIEW V_MV_CPTEINSUMOS = MV_CPTEINSUMOS
 
 TABLE MV_CPTETAREAS
@@ -545,7 +547,7 @@ TABLE MV_CPTETAREAS
   VALORHORA m
   valorHora_S_Iva m
   TOTAL m
-  IX TC,IDCOMPROBANTE + TOTAL
+  IX TC,IDCOMPROBANTE + TOTAL / IDCOMPROBANTE,TC
 VIEW V_MV_CPTETareas = MV_CPTETAREAS
 
 TABLE MV_CPTE_OBSERV
@@ -559,7 +561,7 @@ TABLE MV_CPTE_OBSERV
   Importe_S_IVA m
   fechavj f
   NroViaje t20
-  IX TC,IDCOMPROBANTE + TIPO_OBS,IMPORTE
+  IX TC,IDCOMPROBANTE + TIPO_OBS,IMPORTE / IDCOMPROBANTE,TC
 VIEW V_MV_CPTE_Observ = MV_CPTE_OBSERV
 
 VIEW V_MV_CPTE_detalle
@@ -738,7 +740,7 @@ TABLE MV_STOCK
   IDCOMPROBANTE_ORIGEN c13
   SECUENCIA i
   IX TC,IDCOMPROBANTE
-  IX TC_ORIGEN,IDCOMPROBANTE_ORIGEN + ANULADO,CANTIDAD,COSTO
+  IX TC_ORIGEN,IDCOMPROBANTE_ORIGEN + ANULADO,CANTIDAD,COSTO / IDCOMPROBANTE_ORIGEN,TC_ORIGEN
 VIEW V_MV_STOCK = MV_STOCK
 
 # deleted from under a view's name, so a table
@@ -758,7 +760,7 @@ TABLE MV_STATUS
   idestado c4
   FechaHora f
   Usuario t50
-  IX tc,idcomprobante + idestado,FechaHora
+  IX tc,idcomprobante + idestado,FechaHora / idcomprobante,tc
 VIEW V_MV_STATUS = MV_STATUS
 
 TABLE MV_DIARIOS
@@ -1244,6 +1246,14 @@ TABLE AUX_MV_CPTEQR
 # customer, its invoice and the total of each kind of amount. The line
 # indexes carry the summed columns, so no line row is read; they carry them
 # after the key and the row's identity, so a voucher's lines keep their order.
+# SQLite keys the line and state indexes by the voucher number first: it
+# seeks them once per work order, and numbers tell vouchers apart at the
+# first column, where the type is the same in nearly every row and each
+# column compared is one more call of the code collation (a tenth fewer
+# instructions in the cross-tab). PostgreSQL and SQL Server read them as
+# grouped sets of one type, a range of the type first.
+# SQLite rounds through ss_redondear, ROUND's result without its printf and
+# parse per value (see the data layer).
 VIEW VT_KV_OT
   SELECT o.TC, o.IDCOMPROBANTE, o.FECHA, o.FECHAESTINICIO, o.FECHAESTFIN AS Vencimiento,
          o.FECHAFINALIZACION, o.CUENTA, o.IDTECNICO, o.IDMOTIVOCPRAVTA, o.FINALIZADO AS Finalizado,
@@ -1253,16 +1263,16 @@ VIEW VT_KV_OT
          ROUND(COALESCE(t.SUMA, 0), 4) AS IMPORTESERVICIOS,
          ROUND(COALESCE(b.SUMA, 0), 4) AS IMPORTEOTROSCONCEPTOS,
          ROUND(COALESCE(s.SUMA, 0), 4) AS INSUMOSPANOL}
-  {SL    ROUND(COALESCE((SELECT SUM(i.TOTAL) FROM MV_CPTEINSUMOS i
-                          WHERE i.TC = o.TC AND i.IDCOMPROBANTE = o.IDCOMPROBANTE), 0), 4) AS IMPORTEINSUMOS,
-         ROUND(COALESCE((SELECT SUM(t.TOTAL) FROM MV_CPTETAREAS t
-                          WHERE t.TC = o.TC AND t.IDCOMPROBANTE = o.IDCOMPROBANTE), 0), 4) AS IMPORTESERVICIOS,
-         ROUND(COALESCE((SELECT SUM(b.IMPORTE) FROM MV_CPTE_OBSERV b
-                          WHERE b.TC = o.TC AND b.IDCOMPROBANTE = o.IDCOMPROBANTE AND b.TIPO_OBS = 'OC'), 0), 4) AS IMPORTEOTROSCONCEPTOS,
-         ROUND(COALESCE((SELECT SUM(s.CANTIDAD * s.COSTO) FROM MV_STOCK s
+  {SL    CAST(ss_redondear(COALESCE((SELECT SUM(i.TOTAL) FROM MV_CPTEINSUMOS i
+                          WHERE i.TC = o.TC AND i.IDCOMPROBANTE = o.IDCOMPROBANTE), 0), 4) AS REAL) AS IMPORTEINSUMOS,
+         CAST(ss_redondear(COALESCE((SELECT SUM(t.TOTAL) FROM MV_CPTETAREAS t
+                          WHERE t.TC = o.TC AND t.IDCOMPROBANTE = o.IDCOMPROBANTE), 0), 4) AS REAL) AS IMPORTESERVICIOS,
+         CAST(ss_redondear(COALESCE((SELECT SUM(b.IMPORTE) FROM MV_CPTE_OBSERV b
+                          WHERE b.TC = o.TC AND b.IDCOMPROBANTE = o.IDCOMPROBANTE AND b.TIPO_OBS = 'OC'), 0), 4) AS REAL) AS IMPORTEOTROSCONCEPTOS,
+         CAST(ss_redondear(COALESCE((SELECT SUM(s.CANTIDAD * s.COSTO) FROM MV_STOCK s
                           WHERE s.TC_ORIGEN = o.TC
                             AND s.IDCOMPROBANTE_ORIGEN = o.IDCOMPROBANTE
-                            AND s.ANULADO = 0), 0), 4) AS INSUMOSPANOL}
+                            AND s.ANULADO = 0), 0), 4) AS REAL) AS INSUMOSPANOL}
     FROM MV_CPTE o
     LEFT JOIN MA_CLIENTES cl ON cl.CODIGO = o.CUENTA
     LEFT JOIN TA_TECNICOS te ON te.IDTECNICO = o.IDTECNICO

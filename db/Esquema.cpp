@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -136,15 +137,23 @@ Modelo Analizar(const char* texto) {
         } else if (tabla && linea.startsWith(QLatin1String("PK "))) {
             tabla->clave = ListaColumnas(linea.mid(3));
         } else if (tabla && linea.startsWith(QLatin1String("IX "))) {
-            // "IX key[,key] + carried[,carried]"
-            const QString resto = linea.mid(3);
+            // "IX key[,key] + carried[,carried] / SQLite's key"
+            QString resto = linea.mid(3);
+            const int barra = resto.indexOf(QLatin1Char('/'));
+            const QStringList claveSQLite = barra < 0 ? QStringList() : ListaColumnas(resto.mid(barra + 1));
+            if (barra >= 0) resto = resto.left(barra);
             const int mas = resto.indexOf(QLatin1Char('+'));
             Indice ix{ListaColumnas(mas < 0 ? resto : resto.left(mas)),
-                      mas < 0 ? QStringList() : ListaColumnas(resto.mid(mas + 1))};
+                      mas < 0 ? QStringList() : ListaColumnas(resto.mid(mas + 1)), claveSQLite};
             // SQLite writes the identity column between key and carried
             // columns: a table without one cannot keep its order.
             if (ix.clave.isEmpty() || (mas >= 0 && (ix.llevadas.isEmpty() || !tabla->ColumnaIdentidad())))
                 DefinicionMala(n, linea);
+            // SQLite's key holds the same columns in another order
+            QStringList a = ix.clave, b = ix.claveSQLite;
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            if (barra >= 0 && a != b) DefinicionMala(n, linea);
             tabla->indices.append(ix);
         } else if (tabla) {
             Columna c;
@@ -272,7 +281,7 @@ QString NombreIndice(const Tabla& t, int n) { return QStringLiteral("IX_%1_%2").
 QString CrearIndice(const Tabla& t, int n, Motor motor) {
     const QString nombre = NombreIndice(t, n);
     const Indice& ix = t.indices[n];
-    QString cols = ListaIdent(ix.clave, motor);
+    QString cols = ListaIdent(motor == Motor::SQLite && !ix.claveSQLite.isEmpty() ? ix.claveSQLite : ix.clave, motor);
     if (!ix.llevadas.isEmpty()) {
         if (motor == Motor::SQLite)
             cols += QStringLiteral(", ") + ListaIdent(QStringList{t.ColumnaIdentidad()->nombre} + ix.llevadas, motor);

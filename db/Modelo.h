@@ -26,6 +26,7 @@ struct Columna {
 struct Indice {
     QStringList clave;
     QStringList llevadas;
+    QStringList claveSQLite;  // the key in the order SQLite keeps it (empty: as clave)
 };
 
 struct Tabla {

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace lumbra {
@@ -28,6 +30,14 @@ int CompararSinCaso(const unsigned char* a, int na, const unsigned char* b, int 
     // is looked at.
     const int n = na < nb ? na : nb;
     int i = 0;
+    // eight bytes at a time while they are equal
+    while (i + 8 <= n) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) break;
+        i += 8;
+    }
     for (;;) {
         while (i < n && a[i] == b[i]) ++i;
         if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
@@ -214,6 +224,59 @@ void FuncionSoloFecha(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
 }
 
+// ss_redondear(x, n): ROUND(x, n) for 1 <= n <= 8, as a REAL or as the text
+// that ROUND itself reads back (the caller casts it to REAL). ROUND writes
+// every value with printf and parses it again, allocating twice: a
+// twentieth of the work-order cross-tab's instructions. Here a value below
+// 10^9 (its digits well inside a double's) that lies clearly off the
+// halfway point between two steps of 10^-n is
+// taken to its nearest step and divided as ROUND's parser does (trailing
+// zeros dropped, the quotient taken in long double), which gives the same
+// double; any other value gets ROUND's printf text back, so a halfway value
+// rounds exactly as ROUND rounds it.
+void FuncionRedondear(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    static const long double kPotencias[] = {1.0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L};
+    const double x = sqlite3_value_double(argv[0]);
+    const int n = sqlite3_value_int(argv[1]);
+    if (n < 1 || n > 8) {
+        sqlite3_result_error(ctx, "ss_redondear: between 1 and 8 decimals", -1);
+        return;
+    }
+    // ROUND leaves alone a value beyond 2^52, which has no fraction.
+    if (std::fabs(x) > 4503599627370496.0) {
+        sqlite3_result_double(ctx, x);
+        return;
+    }
+    const double escalado = x * double(kPotencias[n]);
+    const double paso = std::round(escalado);
+    if (std::fabs(x) < 1e9 && std::fabs(escalado - paso) < 0.25) {
+        auto cifras = static_cast<std::int64_t>(paso);
+        if (cifras == 0) {
+            // ROUND prints a negative value's sign, even when every digit
+            // left is zero, and reads it back as minus zero
+            sqlite3_result_double(ctx, x < 0 ? -0.0 : 0.0);
+            return;
+        }
+        int decimales = n;
+        while (decimales > 0 && cifras % 10 == 0) {
+            cifras /= 10;
+            --decimales;
+        }
+        sqlite3_result_double(ctx, double(static_cast<long double>(cifras) / kPotencias[decimales]));
+        return;
+    }
+    char* texto = sqlite3_mprintf("%.*f", n, x);
+    if (!texto) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    sqlite3_result_text(ctx, texto, -1, sqlite3_free);
+}
+
 }  // namespace
 
 bool RegistrarFuncionesSQLite(sqlite3* db) {
@@ -236,6 +299,9 @@ bool RegistrarFuncionesSQLite(sqlite3* db) {
          ok;
     ok = sqlite3_create_function_v2(db, "ss_mas", 2, flags, nullptr, FuncionMas, nullptr, nullptr, nullptr) ==
              SQLITE_OK &&
+         ok;
+    ok = sqlite3_create_function_v2(db, "ss_redondear", 2, flags, nullptr, FuncionRedondear, nullptr, nullptr,
+                                    nullptr) == SQLITE_OK &&
          ok;
     ok = sqlite3_create_function_v2(db, "fn_solo_fecha", 1, flags, nullptr, FuncionSoloFecha, nullptr, nullptr,
                                     nullptr) == SQLITE_OK &&

@@ -12,6 +12,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 using namespace lumbra;
 
 namespace {
@@ -374,6 +378,13 @@ TEST(ColacionSQLite, OrdenYCasoTrasUnTramoIgual) {
         {"Peña  ", "PEÑA", "SSTEXTO", 0},
         {" peña", "PEÑA", "SSTEXTO", -1},
         {"PeñaX", "peÑaw", "SSTEXTO", 1},
+        // runs longer than eight bytes, passed over a block at a time
+        {"0001000000010002", "0001000000010001", "SSCODIGO", 1},
+        {"ABCDEFGHIJKLMNOP1", "abcdefghijklmnop2", "SSCODIGO", -1},
+        {"abcdefgHijklmnopq", "ABCDEFGhIJKLMNOPQ", "SSCODIGO", 0},
+        {"0000000é1", "0000000É1", "SSCODIGO", 0},
+        {"0000000é1", "0000000è1", "SSCODIGO", 1},
+        {"00000000000000", "0000000000000", "SSCODIGO", 1},
     };
     QSqlQuery q(d.BaseQt());
     for (const auto& c : casos) {
@@ -387,6 +398,80 @@ TEST(ColacionSQLite, OrdenYCasoTrasUnTramoIgual) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), c.signo) << c.a << " " << c.colacion << " " << c.b;
         EXPECT_EQ(q.value(1).toInt(), -c.signo) << c.b << " " << c.colacion << " " << c.a;
+    }
+}
+
+// ---- SQLite rounding ---------------------------------------------------------------
+// ss_redondear, read as REAL, gives ROUND's double bit for bit: amounts and
+// their sums, products of two amounts (halfway values among them), values
+// just beside a halfway point, signs of zero, large values, text and Null.
+TEST(RedondeoSQLite, DaElMismoDobleQueRound) {
+    clsDatos d;
+    prueba::ConectarBaseVacia(d, Motor::SQLite);
+    if (::testing::Test::HasFatalFailure()) return;
+    QSqlQuery q(d.BaseQt());
+    ASSERT_TRUE(q.prepare(QStringLiteral(
+        "SELECT CAST(ss_redondear(v, n) AS REAL), ROUND(v, n), typeof(CAST(ss_redondear(v, n) AS REAL)), "
+        "typeof(ROUND(v, n)) FROM (SELECT ? AS v, ? AS n)")));
+    std::vector<std::pair<QVariant, int>> casos = {
+        {0.00005, 4},
+        {-0.00005, 4},
+        {2.675, 2},
+        {1.00005, 4},
+        {-0.00015, 4},
+        {0.5 * 0.0001, 4},
+        {123.45675, 4},
+        {0.1 + 0.2, 4},
+        {-0.00001, 4},
+        {-0.0, 4},
+        {0.0, 4},
+        {1e12 + 0.5, 4},
+        {4503599627370497.0, 4},
+        {-9e15, 4},
+        {999999999.99995, 4},
+        {1e9 + 0.00005, 4},
+        {12.3456789, 1},
+        {12.3456789, 8},
+        {123456789012345.67, 4},
+        {-98765432109876.54, 4},
+        {987654321.12345678, 8},
+        {87654321.123456789, 8},
+        {qlonglong(42), 4},
+        {QStringLiteral("12.34567"), 4},
+        {QStringLiteral("x"), 4},
+        {QVariant(), 4},
+        {0.125, 2},
+        {-0.125, 2},
+    };
+    // sums of amounts of four decimals and products of two, as the
+    // cross-tab sums them (a fixed sequence, the same on every run)
+    quint64 semilla = 12345;
+    auto siguiente = [&semilla](quint64 modulo) {
+        semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL;
+        return qint64((semilla >> 17) % modulo);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        double suma = 0;
+        for (int j = 0, n = 1 + int(siguiente(8)); j < n; ++j)
+            suma += i % 2 ? double(siguiente(100000000) - 20000000) / 10000.0
+                          : double(siguiente(2000000)) / 10000.0 * (double(siguiente(10000000)) / 10000.0);
+        casos.push_back({suma, i % 3 ? 4 : 2});
+    }
+    for (const auto& [valor, decimales] : casos) {
+        q.bindValue(0, valor);
+        q.bindValue(1, decimales);
+        ASSERT_TRUE(q.exec()) << valor.toString();
+        ASSERT_TRUE(q.next());
+        const QString texto = valor.toString() + QStringLiteral(" a ") + QString::number(decimales);
+        EXPECT_EQ(q.value(2).toString(), q.value(3).toString()) << texto;
+        if (q.value(1).isNull()) {
+            EXPECT_TRUE(q.value(0).isNull()) << texto;
+            continue;
+        }
+        const double propio = q.value(0).toDouble(), round = q.value(1).toDouble();
+        EXPECT_EQ(std::memcmp(&propio, &round, sizeof propio), 0)
+            << texto << ": " << qPrintable(QString::number(propio, 'g', 17)) << " / "
+            << qPrintable(QString::number(round, 'g', 17));
     }
 }
 
