@@ -5,7 +5,7 @@ set -euo pipefail
 PAQUETES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-  qt6-webengine-dev libqt6serialport6-dev libgl1-mesa-dev
+  qt6-webengine-dev qt6-serialport-dev libgl1-mesa-dev
   libsqlite3-dev libpq-dev libxlsxwriter-dev libcurl4-openssl-dev libqrencode-dev unixodbc-dev
   googletest libgtest-dev libgmock-dev
   postgresql xvfb xauth xdg-utils fonts-dejavu-core poppler-utils
