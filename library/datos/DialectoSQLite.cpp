@@ -29,7 +29,15 @@ public:
     QString OpcionesConexion(int segundosEspera) const override {
         return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qlonglong(segundosEspera) * 1000);
     }
-    QStringList SentenciasDeSesion() const override { return {QStringLiteral("PRAGMA foreign_keys = ON")}; }
+    // Reads go through a memory mapping of the file's first gigabyte instead
+    // of a copy of each page into SQLite's own cache: the searches look up
+    // several indexes per work order, and a tenth of their time went into
+    // those copies. Writes still go through the journal as before; what
+    // changes is that a read error of the disk stops the program instead of
+    // failing the statement.
+    QStringList SentenciasDeSesion() const override {
+        return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA mmap_size = 1073741824")};
+    }
 
     ErrorDatos Error(const QSqlError& e) const override {
         ErrorDatos r;
