@@ -236,37 +236,18 @@ const QStringList kColumnasCpteCpra = {"TC",
                                        "TCORIGEN",
                                        "COMPROBANTEORIGEN"};
 
-const QStringList kColumnasAsiento = {"TC",
-                                      "SUCURSAL",
-                                      "NUMERO",
-                                      "LETRA",
-                                      "SECUENCIA",
-                                      "CUENTA",
-                                      "[DEBE-HABER]",
-                                      "IMPORTE",
-                                      "CabImporte",
-                                      "FECHA",
-                                      "FechaSubDiario",
-                                      "MES_OPERATIVO",
-                                      "[NUMERO ASIENTO]",
-                                      "PERIODO",
-                                      "TIPO_REG",
-                                      "Detalle",
-                                      "UNegocio",
-                                      "Moneda",
-                                      "Cotizacion",
-                                      "IdCajas",
-                                      "USUARIO_LOGEADO",
-                                      "Fechahora_Grabacion",
-                                      "CabCuenta",
-                                      "CabNombre",
-                                      "conciliado",
-                                      "NROCOMPROBANTEBANCARIO",
-                                      "IdBanco",
-                                      "TJ_Cuotas",
-                                      "VENCIMIENTO",
-                                      "ChPropio",
-                                      "TJ_NroCupon"};
+// The columns every entry line writes first; the demo's ordinary entries and
+// its purchase differences each add their own after them.
+const QStringList kColumnasLineaAsiento = {
+    "TC",       "SUCURSAL",   "NUMERO",   "LETRA",          "SECUENCIA",     "CUENTA",           "[DEBE-HABER]",
+    "IMPORTE",  "CabImporte", "FECHA",    "FechaSubDiario", "MES_OPERATIVO", "[NUMERO ASIENTO]", "PERIODO",
+    "TIPO_REG", "Detalle",    "UNegocio", "Moneda",         "Cotizacion",    "IdCajas"};
+
+const QStringList kColumnasAsiento =
+    kColumnasLineaAsiento + QStringList{"USUARIO_LOGEADO", "Fechahora_Grabacion", "CabCuenta",
+                                        "CabNombre",       "conciliado",          "NROCOMPROBANTEBANCARIO",
+                                        "IdBanco",         "TJ_Cuotas",           "VENCIMIENTO",
+                                        "ChPropio",        "TJ_NroCupon"};
 
 // Accounts of the chart the entries use.
 const char* const kCtaCaja = "11010101";
@@ -1408,37 +1389,10 @@ void Generador::Compra(const QDateTime& fecha) {
 // Drawn without the random generator, so the rest of the data stays the same.
 void Generador::Diferencias() {
     if (proveedores_.empty() || articulos_.empty()) return;
-    const QStringList columnas = {"TC",
-                                  "SUCURSAL",
-                                  "NUMERO",
-                                  "LETRA",
-                                  "SECUENCIA",
-                                  "CUENTA",
-                                  "[DEBE-HABER]",
-                                  "IMPORTE",
-                                  "CabImporte",
-                                  "FECHA",
-                                  "FechaSubDiario",
-                                  "MES_OPERATIVO",
-                                  "[NUMERO ASIENTO]",
-                                  "PERIODO",
-                                  "TIPO_REG",
-                                  "Detalle",
-                                  "UNegocio",
-                                  "Moneda",
-                                  "Cotizacion",
-                                  "IdCajas",
-                                  "NroCAI",
-                                  "Tc_Origen",
-                                  "Cpte_Origen",
-                                  "USUARIO_LOGEADO",
-                                  "Fechahora_Grabacion",
-                                  "CabCuenta",
-                                  "CabNombre",
-                                  "Estado",
-                                  "LIVA_ALICIVA",
-                                  "IdMotivo",
-                                  "conciliado"};
+    const QStringList columnas =
+        kColumnasLineaAsiento +
+        QStringList{"NroCAI",    "Tc_Origen", "Cpte_Origen",  "USUARIO_LOGEADO", "Fechahora_Grabacion", "CabCuenta",
+                    "CabNombre", "Estado",    "LIVA_ALICIVA", "IdMotivo",        "conciliado"};
     auto& t = InsComo("MV_ASIENTOS diferencias", "MV_ASIENTOS", columnas);
     struct L {
         QString cuenta;
