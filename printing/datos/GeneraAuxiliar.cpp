@@ -32,6 +32,15 @@ QString Limpio(const QString& t) {
     return r;
 }
 
+void AgregaColumnasDescuentoYUnidad(const std::function<QString(const char*)>& campo) {
+    AgregaParLiteral(QStringLiteral("Columna10"), LiteralSQL(campo("PorcDto")));
+    AgregaParLiteral(QStringLiteral("Columna11"), LiteralSQL(campo("Impuestos")));
+    AgregaParLiteral(QStringLiteral("Columna12"), LiteralSQL(Utilidades().ValorMoneda(campo("ControladoPor")).Texto()));
+    AgregaParLiteral(QStringLiteral("Columna13"), LiteralSQL(campo("CantidadUd")));
+    AgregaParLiteral(QStringLiteral("Columna14"), LiteralSQL(campo("IdUnidadBase")));
+    AgregaParLiteral(QStringLiteral("Columna15"), LiteralSQL(campo("Equiv_UDBase")));
+}
+
 bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos) {
     const QString t = Recortar(tipo);
     for (const char* c : codigos)

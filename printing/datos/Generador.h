@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace lumbra::impresion {
 
 // Runs the statements of one step. A failure of any kind (read as the frame
@@ -42,6 +44,11 @@ QString Recortar(const QString& t);
 QString Limpio(const QString& t);
 // Whether the voucher type, blanks removed, is one of the codes (any case).
 bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos);
+// Columna10 to Columna15 of a supply or other-concept line, written alike:
+// discount, taxes, the amount it is controlled by, and the quantity in units
+// with the base unit and its equivalence. `campo` reads a field of the line
+// as text.
+void AgregaColumnasDescuentoYUnidad(const std::function<QString(const char*)>& campo);
 
 class Generador {
 public:

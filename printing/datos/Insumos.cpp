@@ -109,12 +109,7 @@ void Generador::GeneraInsumos() {
             AgregaParLiteral(QStringLiteral("Columna9"),
                              LiteralSQL(Limpio(u.QuitarCaracter(nroSerie, QStringLiteral("|")))));
 
-            AgregaParLiteral(QStringLiteral("Columna10"), LiteralSQL(T("PorcDto")));
-            AgregaParLiteral(QStringLiteral("Columna11"), LiteralSQL(T("Impuestos")));
-            AgregaParLiteral(QStringLiteral("Columna12"), LiteralSQL(u.ValorMoneda(T("ControladoPor")).Texto()));
-            AgregaParLiteral(QStringLiteral("Columna13"), LiteralSQL(T("CantidadUd")));
-            AgregaParLiteral(QStringLiteral("Columna14"), LiteralSQL(T("IdUnidadBase")));
-            AgregaParLiteral(QStringLiteral("Columna15"), LiteralSQL(T("Equiv_UDBase")));
+            AgregaColumnasDescuentoYUnidad(T);
             QString v;
             p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("CANTIDAD_ORIGEN")), QStringLiteral("@")); });
             AgregaParLiteral(QStringLiteral("CANTIDAD_ORIGEN"), v);

@@ -162,12 +162,7 @@ void Generador::GeneraInsumosPendientesNP() {
                              LiteralSQL(Recortar(Limpio(u.QuitarCaracter(T("Nro_Lote"), QStringLiteral("|"))))));
             AgregaParLiteral(QStringLiteral("Columna9"),
                              LiteralSQL(Limpio(u.QuitarCaracter(T("Nro_Serie"), QStringLiteral("|")))));
-            AgregaParLiteral(QStringLiteral("Columna10"), LiteralSQL(T("PorcDto")));
-            AgregaParLiteral(QStringLiteral("Columna11"), LiteralSQL(T("Impuestos")));
-            AgregaParLiteral(QStringLiteral("Columna12"), LiteralSQL(u.ValorMoneda(T("ControladoPor")).Texto()));
-            AgregaParLiteral(QStringLiteral("Columna13"), LiteralSQL(T("CantidadUd")));
-            AgregaParLiteral(QStringLiteral("Columna14"), LiteralSQL(T("IdUnidadBase")));
-            AgregaParLiteral(QStringLiteral("Columna15"), LiteralSQL(T("Equiv_UDBase")));
+            AgregaColumnasDescuentoYUnidad(T);
             AgregaParLiteral(QStringLiteral("CANTIDAD_ORIGEN"), cantidad);
             if (p.Abandonado()) break;
 
