@@ -44,6 +44,19 @@ double NumeroCodigo(const QString& codigo, bool& ok) {
     return ok ? t.left(i).toDouble() : 0;
 }
 
+// A state row's position among the codes (from 1; 0 for a code not in the
+// list). A code stored exactly as listed is equal under the code comparison
+// too, and the listed codes are distinct under it (they are the key of the
+// table of states), so the byte comparison finds the same position.
+QString PosicionEstado(const QStringList& codigos) {
+    if (codigos.isEmpty()) return QStringLiteral("0");
+    QString cuando;
+    for (int i = 0; i < codigos.size(); ++i)
+        cuando += QStringLiteral(" WHEN %1 THEN %2").arg(LiteralSQL(codigos[i])).arg(i + 1);
+    return QStringLiteral("CASE s.idestado COLLATE ucs_basic") + cuando + QStringLiteral(" ELSE CASE s.idestado") +
+           cuando + QStringLiteral(" ELSE 0 END END");
+}
+
 }  // namespace
 
 QStringList OrdenarCodigosEstado(QStringList codigos) {
@@ -114,6 +127,19 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
             campos << valor + QStringLiteral(" AS ") + Citado(codigosEstado[i]);
             campos << valor + QStringLiteral(" AS ") + Citado(QStringLiteral("SUM_") + codigosEstado[i]);
         }
+    } else if (motor == Motor::PostgreSQL) {
+        // Each code comparison goes through the ICU collation (a tenth of a
+        // microsecond), and nine of them per state row made a third of the
+        // statement. Each state row finds its state's position once, first
+        // among the codes stored byte for byte as in the table of states,
+        // then under the code comparison; the fields count the positions.
+        for (int i = 0; i < codigosEstado.size(); ++i) {
+            const QString e = QStringLiteral("E%1").arg(i + 1);
+            cuentas << QStringLiteral("SUM(CASE WHEN s.n = %1 THEN 1 ELSE 0 END) AS %2").arg(i + 1).arg(e);
+            campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(codigosEstado[i]));
+            campos
+                << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(QStringLiteral("SUM_") + codigosEstado[i]));
+        }
     } else {
         for (int i = 0; i < codigosEstado.size(); ++i) {
             const QString e = QStringLiteral("E%1").arg(i + 1);
@@ -137,6 +163,16 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
         sql += QStringLiteral(
             " FROM MV_STATUS s GROUP BY s.idcomprobante, s.tc) e"
             " ON e.idcomprobante = b.IDCOMPROBANTE AND e.tc = b.TC");
+    else if (motor == Motor::PostgreSQL)
+        // The position is worked out in a subquery that the planner keeps
+        // whole (OFFSET 0): merged into the grouping, it would be worked out
+        // again for every field. Its ORDER BY keeps the index order the
+        // grouping streams in, and only work orders' states are read.
+        sql += QStringLiteral(" FROM (SELECT s.tc, s.idcomprobante, ") + PosicionEstado(codigosEstado) +
+               QStringLiteral(
+                   " AS n FROM MV_STATUS s WHERE s.tc = '  OT' ORDER BY s.tc, s.idcomprobante OFFSET 0) s"
+                   " GROUP BY s.tc, s.idcomprobante) e"
+                   " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
     else
         sql += QStringLiteral(
             " FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
