@@ -202,13 +202,22 @@ RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
     if (datos.MotorActual() != Motor::PostgreSQL) return datos.AbrirRecordset(sql);
     // The grouped sets stand on the inner side of merge joins, which every
     // parallel worker would build again in full: one process does a third of
-    // the work. The recordset holds the whole result when it opens, so the
-    // session's setting comes back at once.
-    datos.Ejecutar(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    // the work. Compiling its expressions (JIT) took longer than it saved on
+    // a hundred thousand work orders. The recordset holds the whole result
+    // when it opens, so the session's settings come back at once.
+    // A failed reset leaves only a slower plan for the session's next
+    // statements: it must not end the program from a destructor.
     struct Restaurar {
         clsDatos& d;
-        ~Restaurar() { d.Ejecutar(QStringLiteral("RESET max_parallel_workers_per_gather")); }
+        ~Restaurar() {
+            try {
+                d.Ejecutar(QStringLiteral("RESET jit"));
+                d.Ejecutar(QStringLiteral("RESET max_parallel_workers_per_gather"));
+            } catch (...) {}
+        }
     } restaurar{datos};
+    datos.Ejecutar(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    datos.Ejecutar(QStringLiteral("SET jit = off"));
     return datos.AbrirRecordset(sql);
 }
 
