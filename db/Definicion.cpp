@@ -1251,7 +1251,10 @@ TABLE AUX_MV_CPTEQR
 # first column, where the type is the same in nearly every row and each
 # column compared is one more call of the code collation (a tenth fewer
 # instructions in the cross-tab). PostgreSQL and SQL Server read them as
-# grouped sets of one type, a range of the type first.
+# grouped sets of one type, a range of the type first; each grouped set
+# holds work orders' lines only, so it is grouped and joined by the number
+# alone (under the code collation every comparison of the type costs as
+# much as one of the number, and it is true in every row).
 # SQLite rounds through ss_redondear, ROUND's result without its printf and
 # parse per value (see the data layer).
 VIEW VT_KV_OT
@@ -1278,18 +1281,18 @@ VIEW VT_KV_OT
     LEFT JOIN TA_TECNICOS te ON te.IDTECNICO = o.IDTECNICO
     LEFT JOIN MV_CPTE fc ON fc.TC = '  FC' AND fc.IDCOMPROBANTE = o.NROFACTURA AND fc.IDCOMPLEMENTO = 0
   {JN
-    LEFT JOIN (SELECT TC, IDCOMPROBANTE, SUM(TOTAL) AS SUMA FROM MV_CPTEINSUMOS
-                WHERE TC = '  OT' GROUP BY TC, IDCOMPROBANTE) i
-           ON i.TC = o.TC AND i.IDCOMPROBANTE = o.IDCOMPROBANTE
-    LEFT JOIN (SELECT TC, IDCOMPROBANTE, SUM(TOTAL) AS SUMA FROM MV_CPTETAREAS
-                WHERE TC = '  OT' GROUP BY TC, IDCOMPROBANTE) t
-           ON t.TC = o.TC AND t.IDCOMPROBANTE = o.IDCOMPROBANTE
-    LEFT JOIN (SELECT TC, IDCOMPROBANTE, SUM(IMPORTE) AS SUMA FROM MV_CPTE_OBSERV
-                WHERE TC = '  OT' AND TIPO_OBS = 'OC' GROUP BY TC, IDCOMPROBANTE) b
-           ON b.TC = o.TC AND b.IDCOMPROBANTE = o.IDCOMPROBANTE
-    LEFT JOIN (SELECT TC_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(CANTIDAD * COSTO) AS SUMA FROM MV_STOCK
-                WHERE TC_ORIGEN = '  OT' AND ANULADO = 0 GROUP BY TC_ORIGEN, IDCOMPROBANTE_ORIGEN) s
-           ON s.TC_ORIGEN = o.TC AND s.IDCOMPROBANTE_ORIGEN = o.IDCOMPROBANTE}
+    LEFT JOIN (SELECT IDCOMPROBANTE, SUM(TOTAL) AS SUMA FROM MV_CPTEINSUMOS
+                WHERE TC = '  OT' GROUP BY IDCOMPROBANTE) i
+           ON i.IDCOMPROBANTE = o.IDCOMPROBANTE
+    LEFT JOIN (SELECT IDCOMPROBANTE, SUM(TOTAL) AS SUMA FROM MV_CPTETAREAS
+                WHERE TC = '  OT' GROUP BY IDCOMPROBANTE) t
+           ON t.IDCOMPROBANTE = o.IDCOMPROBANTE
+    LEFT JOIN (SELECT IDCOMPROBANTE, SUM(IMPORTE) AS SUMA FROM MV_CPTE_OBSERV
+                WHERE TC = '  OT' AND TIPO_OBS = 'OC' GROUP BY IDCOMPROBANTE) b
+           ON b.IDCOMPROBANTE = o.IDCOMPROBANTE
+    LEFT JOIN (SELECT IDCOMPROBANTE_ORIGEN, SUM(CANTIDAD * COSTO) AS SUMA FROM MV_STOCK
+                WHERE TC_ORIGEN = '  OT' AND ANULADO = 0 GROUP BY IDCOMPROBANTE_ORIGEN) s
+           ON s.IDCOMPROBANTE_ORIGEN = o.IDCOMPROBANTE}
    WHERE o.TC = '  OT' AND o.IDCOMPLEMENTO = 0
 END
 
@@ -1327,9 +1330,9 @@ VIEW VT_TIEMPORESPUESTAZEL
     LEFT JOIN MA_CLIENTES cl ON cl.CODIGO = o.CUENTA
     LEFT JOIN TA_CLASIFICACIONES cf ON cf.Codigo = o.IDCLASIFICACION
   {JN
-    LEFT JOIN (SELECT TC, IDCOMPROBANTE, MIN(FechaInicio) AS PRIMERA FROM MV_DIARIOS
-                WHERE TC = '  OT' GROUP BY TC, IDCOMPROBANTE) d
-           ON d.TC = o.TC AND d.IDCOMPROBANTE = o.IDCOMPROBANTE}
+    LEFT JOIN (SELECT IDCOMPROBANTE, MIN(FechaInicio) AS PRIMERA FROM MV_DIARIOS
+                WHERE TC = '  OT' GROUP BY IDCOMPROBANTE) d
+           ON d.IDCOMPROBANTE = o.IDCOMPROBANTE}
     LEFT JOIN MV_CPTE pc ON pc.TC = '  PR' AND pc.IDCOMPROBANTE = o.PRCOSTO AND pc.IDCOMPLEMENTO = 0
     LEFT JOIN MV_CPTE pv ON pv.TC = '  PR' AND pv.IDCOMPROBANTE = o.PRVENTA AND pv.IDCOMPLEMENTO = 0
     LEFT JOIN MV_CPTE fc ON fc.TC IN ('  FC', '  FP') AND fc.TCORIGEN = '  PR'

@@ -153,8 +153,10 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
     campos << QString::fromLatin1(kCampoFinal.expresion) + QStringLiteral(" AS ") +
                   Citado(QString::fromLatin1(kCampoFinal.nombre));
 
-    QString sql = QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) +
-                  QStringLiteral(" FROM VT_KV_OT b LEFT JOIN (SELECT s.tc, s.idcomprobante");
+    QString sql =
+        QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM VT_KV_OT b LEFT JOIN (SELECT ") +
+        (motor == Motor::PostgreSQL ? QStringLiteral("s.idcomprobante") : QStringLiteral("s.tc, s.idcomprobante"));
     for (const QString& c : cuentas) sql += QStringLiteral(", ") + c;
     // SQLite builds a temporary index on the grouped states, keyed in the
     // order the join names its columns: the number first, which tells work
@@ -167,12 +169,14 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
         // The position is worked out in a subquery that the planner keeps
         // whole (OFFSET 0): merged into the grouping, it would be worked out
         // again for every field. Its ORDER BY keeps the index order the
-        // grouping streams in, and only work orders' states are read.
-        sql += QStringLiteral(" FROM (SELECT s.tc, s.idcomprobante, ") + PosicionEstado(codigosEstado) +
+        // grouping streams in. Only work orders' states are read, so they are
+        // grouped and joined by the number alone: each comparison of the type
+        // would cost as much as one of the number, and be true every time.
+        sql += QStringLiteral(" FROM (SELECT s.idcomprobante, ") + PosicionEstado(codigosEstado) +
                QStringLiteral(
                    " AS n FROM MV_STATUS s WHERE s.tc = '  OT' ORDER BY s.tc, s.idcomprobante OFFSET 0) s"
-                   " GROUP BY s.tc, s.idcomprobante) e"
-                   " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
+                   " GROUP BY s.idcomprobante) e"
+                   " ON e.idcomprobante = b.IDCOMPROBANTE");
     else
         sql += QStringLiteral(
             " FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
