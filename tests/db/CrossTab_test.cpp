@@ -164,6 +164,35 @@ TEST_P(CrossTab, RowsCarryAmountsInvoiceAndStateMarks) {
     EXPECT_EQ(ids, (QStringList{"000100000001X", "000100000003X", "000200000002X"}));
 }
 
+TEST_P(CrossTab, StatesCountUnderTheirWorkOrdersNumberOnly) {
+    // state rows of numbers without a work order (between, after, none), of
+    // another voucher type with a work order's number, of a code that is not
+    // a state, and one under the number written in lower case
+    const char* guion[] = {
+        "INSERT INTO MV_STATUS (tc, idcomprobante, idestado) VALUES ('  OT', '000100000002X', '   1')",
+        "INSERT INTO MV_STATUS (tc, idcomprobante, idestado) VALUES ('  OT', '000900000009X', '   2')",
+        "INSERT INTO MV_STATUS (tc, idcomprobante, idestado) VALUES ('  OT', NULL, '   2')",
+        "INSERT INTO MV_STATUS (tc, idcomprobante, idestado) VALUES ('  PR', '000100000001X', '   1')",
+        "INSERT INTO MV_STATUS (tc, idcomprobante, idestado) VALUES ('  OT', '000100000001X', '  99')",
+        "INSERT INTO MV_STATUS (tc, idcomprobante, idestado) VALUES ('  OT', '000100000003x', '  10')",
+    };
+    for (const char* g : guion) Ejecutar(datos, QString::fromLatin1(g));
+    RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("EXEC KV_CrossTabOT '' "));
+    auto marcas = [&] {
+        QStringList r;
+        for (const char* c : {"   1", "   2", "  10"}) r << (*rs)[QString::fromLatin1(c)].toString();
+        return (*rs)[QStringLiteral("IdComprobante")].toString().trimmed() + QLatin1Char(' ') + r.join(u',');
+    };
+    QStringList filas;
+    for (; !rs->Eof(); rs->MoveNext()) filas << marcas();
+    EXPECT_EQ(filas, (QStringList{"000100000001X 1,2,1", "000100000003X 0,0,1", "000200000002X 1,0,0"}));
+    // read again from the start
+    rs->MoveFirst();
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(marcas(), QStringLiteral("000100000001X 1,2,1"));
+    EXPECT_EQ((*rs)[QStringLiteral("SUM_  10")].toString(), QStringLiteral("1"));
+}
+
 TEST_P(CrossTab, ConditionsAsTheSearchWritesThem) {
     const struct {
         const char* condicion;
