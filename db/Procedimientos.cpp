@@ -1,9 +1,6 @@
 #include "db/Procedimientos.h"
 
-#include <QHash>
-
 #include <algorithm>
-#include <vector>
 
 namespace lumbra::db {
 
@@ -60,159 +57,6 @@ QString PosicionEstado(const QStringList& codigos) {
            cuando + QStringLiteral(" ELSE 0 END END");
 }
 
-// The cross-tab on SQLite: the work orders, ordered by number, read side by
-// side with their state rows in the number order of the state index, each
-// number's states counted as they pass. SQLite has no merge join: joined in
-// SQL, the grouped states went into a temporary index, built and searched
-// once per search, whose cost grew faster than the number of work orders,
-// and each state row went through interpreted CASE comparisons.
-// The fields are the work orders' (all but the last before the states), the
-// two per state, and the work orders' last one.
-class CruceEstados : public Recordset {
-public:
-    CruceEstados(RecordsetPtr ordenes, RecordsetPtr estados, QStringList codigos)
-        : ordenes_(std::move(ordenes)), estados_(std::move(estados)), codigos_(std::move(codigos)) {
-        const int fijos = ordenes_->FieldCount() - 1;
-        for (int i = 0; i < fijos; ++i) nombres_ << ordenes_->NombreCampo(i);
-        for (const QString& c : codigos_) nombres_ << c << QStringLiteral("SUM_") + c;
-        nombres_ << ordenes_->NombreCampo(fijos);
-        cuentas_.assign(codigos_.size(), 0);
-        Situar();
-    }
-    bool BOF() const override { return ordenes_->BOF(); }
-    bool Eof() const override { return ordenes_->Eof(); }
-    void MoveNext() override {
-        ordenes_->MoveNext();
-        Situar();
-    }
-    void MoveFirst() override {
-        ordenes_->MoveFirst();
-        estados_->MoveFirst();
-        grupo_ = Grupo{};
-        siguiente_ = Grupo{};
-        Situar();
-    }
-    long RecordCount() override { return ordenes_->RecordCount(); }
-    int FieldCount() const override { return int(nombres_.size()); }
-    int IndiceCampo(const QString& nombre) const override {
-        for (int i = 0; i < nombres_.size(); ++i)
-            if (nombres_[i] == nombre) return i;
-        for (int i = 0; i < nombres_.size(); ++i)
-            if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
-        if (nombre.startsWith(u'[') && nombre.endsWith(u']')) return IndiceCampo(nombre.mid(1, nombre.size() - 2));
-        return -1;
-    }
-    QString NombreCampo(int indice) const override {
-        Verificar(indice);
-        return nombres_[indice];
-    }
-    QVariant ValorCampo(int indice) const override {
-        const int estado = Estado(indice);
-        if (estado < 0) return ordenes_->ValorCampo(CampoOrden(indice));
-        if (ordenes_->Eof()) return ordenes_->ValorCampo(0);  // raises: no current record
-        return QVariant(qlonglong(cuentas_[estado]));
-    }
-    int TipoCampo(int indice) const override {
-        return Estado(indice) < 0 ? ordenes_->TipoCampo(CampoOrden(indice)) : 20;  // a count: big integer
-    }
-    void AddNew() override { ordenes_->AddNew(); }
-    void AsignarCampo(int indice, const QVariant& valor) override { ordenes_->AsignarCampo(indice, valor); }
-    void Update() override { ordenes_->Update(); }
-    void Close() override {
-        ordenes_->Close();
-        estados_->Close();
-    }
-    bool Abierto() const override { return ordenes_->Abierto(); }
-
-private:
-    struct Grupo {
-        bool valido = false;
-        QString numero;
-        std::vector<qint64> cuentas;
-    };
-    RecordsetPtr ordenes_, estados_;
-    QStringList codigos_;
-    QStringList nombres_;
-    std::vector<qint64> cuentas_;     // the current work order's counts
-    Grupo grupo_;                     // the states of the last number that matched
-    Grupo siguiente_;                 // the states of the next number not yet reached
-    QHash<QString, int> posiciones_;  // a state code as stored, and its field
-
-    void Verificar(int indice) const {
-        if (indice < 0 || indice >= nombres_.size()) ordenes_->NombreCampo(-1);  // raises: no such field
-    }
-    // The state of a field (-1 for a work order's field).
-    int Estado(int indice) const {
-        Verificar(indice);
-        const int fijos = ordenes_->FieldCount() - 1;
-        if (indice < fijos || indice >= fijos + 2 * int(codigos_.size())) return -1;
-        return (indice - fijos) / 2;
-    }
-    int CampoOrden(int indice) const {
-        const int fijos = ordenes_->FieldCount() - 1;
-        return indice < fijos ? indice : fijos;
-    }
-    // The field of a state code as stored: the first code it equals under
-    // the code comparison (-1: none).
-    int Posicion(const QVariant& estado) {
-        if (estado.isNull()) return -1;
-        const QString e = estado.toString();
-        auto it = posiciones_.constFind(e);
-        if (it != posiciones_.constEnd()) return it.value();
-        int p = -1;
-        for (int i = 0; i < codigos_.size() && p < 0; ++i)
-            if (CompararCodigos(e, codigos_[i]) == 0) p = i;
-        posiciones_.insert(e, p);
-        return p;
-    }
-    // Reads the state rows of the next number (rows without a number match
-    // no work order: they come first and are passed over).
-    bool LeerGrupo(Grupo& g) {
-        while (!estados_->Eof() && estados_->ValorCampo(0).isNull()) estados_->MoveNext();
-        if (estados_->Eof()) return false;
-        g.valido = true;
-        g.numero = estados_->ValorCampo(0).toString();
-        g.cuentas.assign(codigos_.size(), 0);
-        QString ultimo = g.numero;
-        while (!estados_->Eof()) {
-            const QString numero = estados_->ValorCampo(0).toString();
-            if (numero != ultimo) {
-                if (CompararCodigos(numero, g.numero) != 0) break;
-                ultimo = numero;
-            }
-            const int p = Posicion(estados_->ValorCampo(1));
-            if (p >= 0) ++g.cuentas[p];
-            estados_->MoveNext();
-        }
-        return true;
-    }
-    void Situar() {
-        std::fill(cuentas_.begin(), cuentas_.end(), 0);
-        if (ordenes_->Eof()) return;
-        const QVariant v = ordenes_->ValorCampo(1);  // the work order's number
-        if (v.isNull()) return;
-        const QString numero = v.toString();
-        if (grupo_.valido && (grupo_.numero == numero || CompararCodigos(grupo_.numero, numero) == 0)) {
-            cuentas_ = grupo_.cuentas;
-            return;
-        }
-        for (;;) {
-            if (!siguiente_.valido && !LeerGrupo(siguiente_)) return;
-            const int c = CompararCodigos(siguiente_.numero, numero);
-            if (c < 0) {
-                siguiente_.valido = false;  // a number without a work order
-                continue;
-            }
-            if (c == 0) {
-                grupo_ = std::move(siguiente_);
-                siguiente_ = Grupo{};
-                cuentas_ = grupo_.cuentas;
-            }
-            return;
-        }
-    }
-};
-
 }  // namespace
 
 QStringList OrdenarCodigosEstado(QStringList codigos) {
@@ -258,7 +102,32 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
     for (const CampoFijo& c : kCamposIniciales)
         campos << QString::fromLatin1(c.expresion) + QStringLiteral(" AS ") + Citado(QString::fromLatin1(c.nombre));
     QStringList cuentas;
-    if (motor == Motor::PostgreSQL) {
+    if (motor == Motor::SQLite) {
+        // SQLite interprets every aggregate step of every state row, and a
+        // SUM per state made most of the statement's work. The states go in
+        // threes into one integer each: a state row adds 1 shifted to its
+        // state's slot of 21 bits (a CASE on the code finds it, under the
+        // code comparison as before), and each field takes its slot back.
+        // A slot holds up to 2,097,151 entries of one state in one work order.
+        constexpr int kPorSuma = 3;
+        constexpr int kBits = 21;
+        constexpr qint64 kSlot = qint64(1) << kBits;
+        for (int g = 0; g * kPorSuma < codigosEstado.size(); ++g) {
+            QString caso = QStringLiteral("SUM(CASE s.idestado");
+            for (int j = 0; j < kPorSuma && g * kPorSuma + j < codigosEstado.size(); ++j) {
+                const qint64 peso = qint64(1) << (kBits * j);
+                caso += QStringLiteral(" WHEN %1 THEN %2").arg(LiteralSQL(codigosEstado[g * kPorSuma + j])).arg(peso);
+            }
+            cuentas << caso + QStringLiteral(" ELSE 0 END) AS E%1").arg(g + 1);
+        }
+        for (int i = 0; i < codigosEstado.size(); ++i) {
+            const qint64 peso = qint64(1) << (kBits * (i % kPorSuma));
+            const QString valor =
+                QStringLiteral("COALESCE(e.E%1 / %2 % %3, 0)").arg(i / kPorSuma + 1).arg(peso).arg(kSlot);
+            campos << valor + QStringLiteral(" AS ") + Citado(codigosEstado[i]);
+            campos << valor + QStringLiteral(" AS ") + Citado(QStringLiteral("SUM_") + codigosEstado[i]);
+        }
+    } else if (motor == Motor::PostgreSQL) {
         // Each code comparison goes through the ICU collation (a tenth of a
         // microsecond), and nine of them per state row made a third of the
         // statement. Each state row finds its state's position once, first
@@ -289,7 +158,14 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
         QStringLiteral(" FROM VT_KV_OT b LEFT JOIN (SELECT ") +
         (motor == Motor::PostgreSQL ? QStringLiteral("s.idcomprobante") : QStringLiteral("s.tc, s.idcomprobante"));
     for (const QString& c : cuentas) sql += QStringLiteral(", ") + c;
-    if (motor == Motor::PostgreSQL)
+    // SQLite builds a temporary index on the grouped states, keyed in the
+    // order the join names its columns: the number first, which tells work
+    // orders apart at once, while the type is '  OT' in every one of them.
+    if (motor == Motor::SQLite)
+        sql += QStringLiteral(
+            " FROM MV_STATUS s GROUP BY s.idcomprobante, s.tc) e"
+            " ON e.idcomprobante = b.IDCOMPROBANTE AND e.tc = b.TC");
+    else if (motor == Motor::PostgreSQL)
         // The position is worked out in a subquery that the planner keeps
         // whole (OFFSET 0): merged into the grouping, it would be worked out
         // again for every field. Its ORDER BY keeps the index order the
@@ -312,30 +188,6 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
     return sql;
 }
 
-namespace {
-
-// The work orders as SentenciaCrossTabOT selects them, without the states,
-// and the state rows of every work order in number order, merged.
-RecordsetPtr CrossTabSQLite(clsDatos& datos, const QStringList& codigos, const QString& condicion) {
-    QStringList campos;
-    for (const CampoFijo& c : kCamposIniciales)
-        campos << QString::fromLatin1(c.expresion) + QStringLiteral(" AS ") + Citado(QString::fromLatin1(c.nombre));
-    campos << QString::fromLatin1(kCampoFinal.expresion) + QStringLiteral(" AS ") +
-                  Citado(QString::fromLatin1(kCampoFinal.nombre));
-    QString ordenes =
-        QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) + QStringLiteral(" FROM VT_KV_OT b");
-    if (!condicion.trimmed().isEmpty())
-        ordenes += QStringLiteral(" WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") +
-                   condicion + QStringLiteral(")");
-    ordenes += QStringLiteral(" ORDER BY b.IDCOMPROBANTE");
-    RecordsetPtr rsOrdenes = datos.AbrirRecordset(ordenes);
-    RecordsetPtr rsEstados = datos.AbrirRecordset(QStringLiteral(
-        "SELECT s.idcomprobante, s.idestado FROM MV_STATUS s WHERE s.tc = '  OT' ORDER BY s.idcomprobante"));
-    return std::make_unique<CruceEstados>(std::move(rsOrdenes), std::move(rsEstados), codigos);
-}
-
-}  // namespace
-
 RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
     QString condicion = argumentos.value(0);
     if (!CondicionAceptable(condicion))
@@ -350,9 +202,7 @@ RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
         }
         datos.CerrarRecordset(rs);
     }
-    codigos = OrdenarCodigosEstado(codigos);
-    if (datos.MotorActual() == Motor::SQLite) return CrossTabSQLite(datos, codigos, condicion);
-    const QString sql = SentenciaCrossTabOT(codigos, condicion, datos.MotorActual());
+    const QString sql = SentenciaCrossTabOT(OrdenarCodigosEstado(codigos), condicion, datos.MotorActual());
     if (datos.MotorActual() != Motor::PostgreSQL) return datos.AbrirRecordset(sql);
     // The grouped sets stand on the inner side of merge joins, which every
     // parallel worker would build again in full: one process does a third of

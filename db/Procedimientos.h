@@ -33,11 +33,10 @@ void RegistrarProcedimientos();
 // unbalanced parentheses outside its literals) raises ErrorLibreria.
 RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos);
 
-// The SELECT that gives KV_CrossTabOT's rows, in SQL Server text, for the
-// state codes given (as stored, in field order) and the condition; on
-// PostgreSQL in a form that engine runs faster, with the same rows. SQLite
-// runs it too, but KV_CrossTabOT there reads the work orders and their
-// states side by side instead (same rows, same fields).
+// The SELECT that KV_CrossTabOT opens on the engine, in SQL Server text, for
+// the state codes given (as stored, in field order) and the condition. On
+// SQLite the states are counted in a form that engine runs faster; the rows
+// are the same.
 QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& condicion, Motor motor = Motor::SQLServer);
 
 // The state codes in the order of their numbers ("   2" before "  10").

@@ -345,11 +345,6 @@ bool LeerFechaSQLite(const QString& s, QDateTime& salida) {
 
 }  // namespace interno
 
-int CompararCodigos(const QString& a, const QString& b) {
-    const QByteArray x = a.toUtf8(), y = b.toUtf8();
-    return interno::ColacionCodigo(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
-}
-
 void PrepararMotor(clsDatos& datos) {
     if (!datos.Conectado())
         throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"), QStringLiteral("PrepararMotor")};

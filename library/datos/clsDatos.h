@@ -247,11 +247,6 @@ QString AdaptarSQL(const QString& sql, Motor motor, bool oracle = false);
 // literals; the marker in any letter case).
 QString ResolverAdmin(const QString& sql, const QString& prefijo);
 
-// Two codes compared as SQLite's code columns compare them (blanks on
-// either side and letter case ignored): negative, zero or positive, in the
-// order an index on a code column returns them.
-int CompararCodigos(const QString& a, const QString& b);
-
 // A recordset in memory (results of registered procedures).
 RecordsetPtr CrearRecordset(const QStringList& columnas, const QList<QVariantList>& filas);
 
