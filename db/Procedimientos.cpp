@@ -206,22 +206,19 @@ RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
     if (datos.MotorActual() != Motor::PostgreSQL) return datos.AbrirRecordset(sql);
     // The grouped sets stand on the inner side of merge joins, which every
     // parallel worker would build again in full: one process does a third of
-    // the work. Compiling its expressions (JIT) took longer than it saved on
-    // a hundred thousand work orders. The recordset holds the whole result
-    // when it opens, so the session's settings come back at once.
+    // the work. The recordset holds the whole result when it opens, so the
+    // session's setting comes back at once.
     // A failed reset leaves only a slower plan for the session's next
     // statements: it must not end the program from a destructor.
     struct Restaurar {
         clsDatos& d;
         ~Restaurar() {
             try {
-                d.Ejecutar(QStringLiteral("RESET jit"));
                 d.Ejecutar(QStringLiteral("RESET max_parallel_workers_per_gather"));
             } catch (...) {}
         }
     } restaurar{datos};
     datos.Ejecutar(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
-    datos.Ejecutar(QStringLiteral("SET jit = off"));
     return datos.AbrirRecordset(sql);
 }
 
