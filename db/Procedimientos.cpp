@@ -57,6 +57,53 @@ QString PosicionEstado(const QStringList& codigos) {
            cuando + QStringLiteral(" ELSE 0 END END");
 }
 
+// The cross-tab's records counted by the work orders alone. SQLite counts a
+// statement by running it again whole, states and totals included, which
+// took as long as the search itself before its first row was shown; each
+// work order meets at most one group of states (they are grouped by the
+// keys they are joined on), so the work orders give the same number.
+class CuentaPorOrdenes : public Recordset {
+public:
+    CuentaPorOrdenes(RecordsetPtr rs, clsDatos& datos, QString sqlCuenta)
+        : rs_(std::move(rs)), datos_(datos), sqlCuenta_(std::move(sqlCuenta)) {}
+    bool BOF() const override { return rs_->BOF(); }
+    bool Eof() const override { return rs_->Eof(); }
+    void MoveNext() override { rs_->MoveNext(); }
+    void MoveFirst() override { rs_->MoveFirst(); }
+    long RecordCount() override {
+        if (cuenta_ < 0) {
+            RecordsetPtr c = datos_.AbrirRecordset(sqlCuenta_);
+            cuenta_ = c->Eof() ? 0 : long(c->ValorCampo(0).toLongLong());
+            datos_.CerrarRecordset(c);
+        }
+        return cuenta_;
+    }
+    int FieldCount() const override { return rs_->FieldCount(); }
+    int IndiceCampo(const QString& nombre) const override { return rs_->IndiceCampo(nombre); }
+    QString NombreCampo(int indice) const override { return rs_->NombreCampo(indice); }
+    QVariant ValorCampo(int indice) const override { return rs_->ValorCampo(indice); }
+    int TipoCampo(int indice) const override { return rs_->TipoCampo(indice); }
+    void AddNew() override { rs_->AddNew(); }
+    void AsignarCampo(int indice, const QVariant& valor) override { rs_->AsignarCampo(indice, valor); }
+    void Update() override { rs_->Update(); }
+    void Close() override { rs_->Close(); }
+    bool Abierto() const override { return rs_->Abierto(); }
+
+private:
+    RecordsetPtr rs_;
+    clsDatos& datos_;
+    QString sqlCuenta_;
+    long cuenta_ = -1;
+};
+
+// The condition on the work orders and their states, as the cross-tab
+// applies it (empty: none).
+QString FiltroOrdenes(const QString& condicion) {
+    if (condicion.trimmed().isEmpty()) return QString();
+    return QStringLiteral(" WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") +
+           condicion + QStringLiteral(")");
+}
+
 }  // namespace
 
 QStringList OrdenarCodigosEstado(QStringList codigos) {
@@ -181,10 +228,7 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
         sql += QStringLiteral(
             " FROM MV_STATUS s GROUP BY s.tc, s.idcomprobante) e"
             " ON e.tc = b.TC AND e.idcomprobante = b.IDCOMPROBANTE");
-    if (!condicion.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") +
-               condicion + QStringLiteral(")");
-    sql += QStringLiteral(" ORDER BY b.IDCOMPROBANTE");
+    sql += FiltroOrdenes(condicion) + QStringLiteral(" ORDER BY b.IDCOMPROBANTE");
     return sql;
 }
 
@@ -203,7 +247,10 @@ RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
         datos.CerrarRecordset(rs);
     }
     const QString sql = SentenciaCrossTabOT(OrdenarCodigosEstado(codigos), condicion, datos.MotorActual());
-    if (datos.MotorActual() != Motor::PostgreSQL) return datos.AbrirRecordset(sql);
+    if (datos.MotorActual() != Motor::PostgreSQL)
+        return std::make_unique<CuentaPorOrdenes>(
+            datos.AbrirRecordset(sql), datos,
+            QStringLiteral("SELECT COUNT(*) FROM VT_KV_OT b") + FiltroOrdenes(condicion));
     // The grouped sets stand on the inner side of merge joins, which every
     // parallel worker would build again in full: one process does a third of
     // the work. The recordset holds the whole result when it opens, so the

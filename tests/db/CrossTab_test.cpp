@@ -66,11 +66,13 @@ protected:
         QString arg = condicion;
         arg.replace(QLatin1Char('\''), QLatin1String("''"));
         RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("EXEC KV_CrossTabOT '") + arg + QStringLiteral("' "));
+        const long cuenta = rs->RecordCount();  // the progress bar's total, asked before reading
         QStringList r;
         while (!rs->Eof()) {
             r << (*rs)[QStringLiteral("IdComprobante")].toString().trimmed();
             rs->MoveNext();
         }
+        EXPECT_EQ(cuenta, r.size()) << condicion.toStdString();
         return r;
     }
 };
@@ -191,6 +193,14 @@ TEST_P(CrossTab, StatesCountUnderTheirWorkOrdersNumberOnly) {
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(marcas(), QStringLiteral("000100000001X 1,2,1"));
     EXPECT_EQ((*rs)[QStringLiteral("SUM_  10")].toString(), QStringLiteral("1"));
+}
+
+TEST_P(CrossTab, TheCountIsTheRecordsRead) {
+    // an invoice number recorded twice gives its work order twice
+    Ejecutar(datos, QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE_S_IVA) "
+                                   "VALUES ('  FC', '000100000009A', '21/12/2026 11:00', 1)"));
+    EXPECT_EQ(Ordenes(QString()), (QStringList{"000100000001X", "000100000001X", "000100000003X", "000200000002X"}));
+    EXPECT_EQ(Ordenes(QStringLiteral(" ( idestado = '   2') ")), (QStringList{"000100000001X", "000100000001X"}));
 }
 
 TEST_P(CrossTab, ConditionsAsTheSearchWritesThem) {
