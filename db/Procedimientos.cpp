@@ -174,24 +174,19 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
             campos << valor + QStringLiteral(" AS ") + Citado(codigosEstado[i]);
             campos << valor + QStringLiteral(" AS ") + Citado(QStringLiteral("SUM_") + codigosEstado[i]);
         }
-    } else if (motor == Motor::PostgreSQL) {
-        // Each code comparison goes through the ICU collation (a tenth of a
-        // microsecond), and nine of them per state row made a third of the
-        // statement. Each state row finds its state's position once, first
-        // among the codes stored byte for byte as in the table of states,
-        // then under the code comparison; the fields count the positions.
-        for (int i = 0; i < codigosEstado.size(); ++i) {
-            const QString e = QStringLiteral("E%1").arg(i + 1);
-            cuentas << QStringLiteral("SUM(CASE WHEN s.n = %1 THEN 1 ELSE 0 END) AS %2").arg(i + 1).arg(e);
-            campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(codigosEstado[i]));
-            campos
-                << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(QStringLiteral("SUM_") + codigosEstado[i]));
-        }
     } else {
+        // On PostgreSQL each code comparison goes through the ICU collation
+        // (a tenth of a microsecond), and nine of them per state row made a
+        // third of the statement: each state row finds its state's position
+        // once, first among the codes stored byte for byte as in the table of
+        // states, then under the code comparison, and the fields count the
+        // positions.
+        const bool posiciones = motor == Motor::PostgreSQL;
         for (int i = 0; i < codigosEstado.size(); ++i) {
             const QString e = QStringLiteral("E%1").arg(i + 1);
-            cuentas << QStringLiteral("SUM(CASE WHEN s.idestado = %1 THEN 1 ELSE 0 END) AS %2")
-                           .arg(LiteralSQL(codigosEstado[i]), e);
+            const QString cuando = posiciones ? QStringLiteral("s.n = %1").arg(i + 1)
+                                              : QStringLiteral("s.idestado = ") + LiteralSQL(codigosEstado[i]);
+            cuentas << QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END) AS %2").arg(cuando, e);
             campos << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(codigosEstado[i]));
             campos
                 << QStringLiteral("COALESCE(e.%1, 0) AS %2").arg(e, Citado(QStringLiteral("SUM_") + codigosEstado[i]));
@@ -255,17 +250,11 @@ RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
     // parallel worker would build again in full: one process does a third of
     // the work. The recordset holds the whole result when it opens, so the
     // session's setting comes back at once.
-    // A failed reset leaves only a slower plan for the session's next
-    // statements: it must not end the program from a destructor.
+    datos.Ejecutar(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
     struct Restaurar {
         clsDatos& d;
-        ~Restaurar() {
-            try {
-                d.Ejecutar(QStringLiteral("RESET max_parallel_workers_per_gather"));
-            } catch (...) {}
-        }
+        ~Restaurar() { d.Ejecutar(QStringLiteral("RESET max_parallel_workers_per_gather")); }
     } restaurar{datos};
-    datos.Ejecutar(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
     return datos.AbrirRecordset(sql);
 }
 
