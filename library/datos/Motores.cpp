@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -318,14 +319,18 @@ QString TextoFechaSQLite(const QVariant& v) {
 }
 
 bool LeerFechaSQLite(const QString& s, QDateTime& salida) {
-    // "YYYY-MM-DD HH:MM:SS", optionally with fractions or a "T"; or "YYYY-MM-DD"
+    // "YYYY-MM-DD HH:MM:SS", optionally with fractions or a "T"; or "YYYY-MM-DD".
+    // Every date field of every record read passes here, so the digits are
+    // taken in place rather than through substrings.
     const int n = int(s.size());
     if (n != 10 && n < 19) return false;
     const QChar* c = s.constData();
     auto d = [&](int i) { return c[i].unicode() >= '0' && c[i].unicode() <= '9'; };
+    auto cifra = [&](int i) { return int(c[i].unicode() - '0'); };
+    auto dos = [&](int i) { return cifra(i) * 10 + cifra(i + 1); };
     if (!(d(0) && d(1) && d(2) && d(3) && c[4] == u'-' && d(5) && d(6) && c[7] == u'-' && d(8) && d(9))) return false;
+    const QDate f(dos(0) * 100 + dos(2), dos(5), dos(8));
     if (n == 10) {
-        const QDate f = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
         if (!f.isValid()) return false;
         salida = QDateTime(f, QTime(0, 0));
         return true;
@@ -334,10 +339,20 @@ bool LeerFechaSQLite(const QString& s, QDateTime& salida) {
           d(17) && d(18)))
         return false;
     if (n > 19 && c[19] != u'.') return false;
-    const QDate f(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+    // Milliseconds: the first three figures of the fraction, padded with
+    // zeros; a fraction that is not all figures counts as none.
     int ms = 0;
-    if (n > 20) ms = int(s.mid(20, 3).leftJustified(3, u'0').toInt());
-    const QTime h(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), s.mid(17, 2).toInt(), ms);
+    if (n > 20) {
+        const int cifras = std::min(n - 20, 3);
+        bool todas = true;
+        for (int i = 0; i < cifras; ++i) todas = todas && d(20 + i);
+        if (todas) {
+            for (int i = 0; i < 3; ++i) ms = ms * 10 + (i < cifras ? cifra(20 + i) : 0);
+        } else {
+            ms = int(s.mid(20, 3).leftJustified(3, u'0').toInt());
+        }
+    }
+    const QTime h(dos(11), dos(14), dos(17), ms);
     if (!f.isValid() || !h.isValid()) return false;
     salida = QDateTime(f, h);
     return true;

@@ -2,6 +2,7 @@
 // statements and scripts, transactions, errors, lookups and literals.
 #include "library/datos/clsDatos.h"
 #include "library/datos/Password.h"
+#include "library/datos/TextoSQL.h"
 #include "tests/library/datos/ayuda.h"
 #include "tests/support/soporte.h"
 
@@ -401,6 +402,53 @@ TEST(ColacionSQLite, OrdenYCasoTrasUnTramoIgual) {
     }
 }
 
+// SQLite keeps dates as text: a field without a declared type reads as a
+// date when its text is one, with the fraction's first three figures as
+// milliseconds, and stays text otherwise.
+TEST(FechaSQLite, TextoQueEsFechaYTextoQueNo) {
+    clsDatos d;
+    prueba::ConectarBaseVacia(d, Motor::SQLite);
+    if (::testing::Test::HasFatalFailure()) return;
+    const QDate dia(2026, 2, 28);
+    const struct {
+        const char* texto;
+        QDateTime fecha;  // invalid: read as the text itself
+    } casos[] = {
+        {"2026-02-28", QDateTime(dia, QTime(0, 0))},
+        {"2026-02-28 23:59:58", QDateTime(dia, QTime(23, 59, 58))},
+        {"2026-02-28T07:05:09", QDateTime(dia, QTime(7, 5, 9))},
+        {"2026-02-28 07:05:09.5", QDateTime(dia, QTime(7, 5, 9, 500))},
+        {"2026-02-28 07:05:09.04", QDateTime(dia, QTime(7, 5, 9, 40))},
+        {"2026-02-28 07:05:09.1239", QDateTime(dia, QTime(7, 5, 9, 123))},
+        {"2026-02-28 07:05:09.", QDateTime(dia, QTime(7, 5, 9))},
+        {"2026-02-28 07:05:09.5x", QDateTime(dia, QTime(7, 5, 9))},
+        {"0001-01-01", QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {"9999-12-31 23:59:59", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))},
+        {"2026-02-29", QDateTime()},
+        {"2026-13-01 00:00:00", QDateTime()},
+        {"0000-01-01", QDateTime()},
+        {"2026-02-28 24:00:00", QDateTime()},
+        {"2026-02-28 07:60:00", QDateTime()},
+        {"2026-02-28 07:05", QDateTime()},
+        {"2026-02-28 07:05:09Z", QDateTime()},
+        {"2026-02-28x07:05:09", QDateTime()},
+        {"2026-2-28", QDateTime()},
+        {"2026/02/28", QDateTime()},
+        {"2026-02-28 ", QDateTime()},
+    };
+    for (const auto& c : casos) {
+        RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT ") + LiteralSQL(QString::fromLatin1(c.texto)));
+        ASSERT_TRUE(rs && !rs->Eof()) << c.texto;
+        const QVariant v = rs->ValorCampo(0);
+        if (c.fecha.isValid()) {
+            EXPECT_EQ(v.metaType().id(), QMetaType::QDateTime) << c.texto;
+            EXPECT_EQ(v.toDateTime(), c.fecha) << c.texto;
+        } else {
+            EXPECT_EQ(v, QVariant(QString::fromLatin1(c.texto))) << c.texto;
+        }
+        d.CerrarRecordset(rs);
+    }
+}
 // ---- SQLite rounding ---------------------------------------------------------------
 // ss_redondear, read as REAL, gives ROUND's double bit for bit: amounts and
 // their sums, products of two amounts (halfway values among them), values
