@@ -449,6 +449,7 @@ TEST(FechaSQLite, TextoQueEsFechaYTextoQueNo) {
         d.CerrarRecordset(rs);
     }
 }
+
 // ---- SQLite rounding ---------------------------------------------------------------
 // ss_redondear, read as REAL, gives ROUND's double bit for bit: amounts and
 // their sums, products of two amounts (halfway values among them), values
