@@ -7,6 +7,7 @@
 #include "library/consulta/ui/DlgConsulta.h"
 #include "library/reporte/ui/VistaPrevia.h"
 #include "lookups/RegistroConsultas.h"
+#include "mail/ui/FrmEnviar.h"
 #include "workorders/ui/FrmLumbra.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     lumbra::RegistrarConsultasEnMarco();
     lumbra::InstalarDialogoConsulta();
     lumbra::reporte::InstalarVentanasReporte();
+    lumbra::InstalarCorreoReportes();
     lumbra::InstalarDialogoConfirmaCCosto();
 
     lumbra::FrmLumbra* ventana = lumbra::FrmLumbra::Instancia();

@@ -9,6 +9,7 @@
 #include "library/consulta/ui/DlgConsulta.h"
 #include "library/reporte/ui/VistaPrevia.h"
 #include "lookups/RegistroConsultas.h"
+#include "mail/ui/FrmEnviar.h"
 
 #include <QApplication>
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     lumbra::RegistrarConsultasEnMarco();
     lumbra::InstalarDialogoConsulta();
     lumbra::reporte::InstalarVentanasReporte();
+    lumbra::InstalarCorreoReportes();
     lumbra::InstalarDialogoConfirmaCCosto();
 
     lumbra::frmControlDiferencias& ventana = lumbra::frmControlDiferencias::Predeterminada();

@@ -343,8 +343,12 @@ void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
         Impresora(imp, std::max(1, i.Copias), titulo, producir);
         return;
     }
-    if (i.Destino == r.DestinoMail)
-        Falla(QStringLiteral("El reporte no se envía por correo: use el envío de comprobantes"));
+    if (i.Destino == r.DestinoMail) {
+        if (!Correo) Falla(QStringLiteral("El reporte no se envía por correo: use el envío de comprobantes"));
+        Correo(titulo, QFileInfo(d->def.archivo).completeBaseName(),
+               [titulo, producir](const QString& archivo) { EscribirArchivo(archivo, TipoPdf, titulo, producir); });
+        return;
+    }
     if (!Pantalla)
         Falla(QStringLiteral("No se puede mostrar el reporte %1: la vista previa no está disponible").arg(titulo));
     Pantalla(titulo, producir);

@@ -40,6 +40,13 @@ public:
     std::function<void(const QString& titulo, const Productor& producir)> Pantalla;
     std::function<void(const QString& impresora, int copias, const QString& titulo, const Productor& producir)>
         Impresora;
+    // The mail destination, installed by the mail layer: `escribir` writes
+    // the print as a PDF file at the path it is given; the layer picks that
+    // path among its own folders, from the report's file name `nombre`, and
+    // opens a mail with the file attached. Without it a print to mail raises
+    // an error.
+    using EscritorArchivo = std::function<void(const QString& archivo)>;
+    std::function<void(const QString& titulo, const QString& nombre, const EscritorArchivo& escribir)> Correo;
 
     // A saved report (type 7) written again in another format (31 PDF, 22
     // HTML, 25 xlsx, 15 RTF), without the database and without any dialog.

@@ -3,12 +3,15 @@
 #include "frame/RegistraError.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/navegador/Navegador.h"
+#include "library/reporte/Motor.h"
 #include "library/ui/clsFormulario.h"
 #include "mail/comprobante/CorreoComprobante.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -298,6 +301,30 @@ void AbrirCorreoPagina(const QString& cuenta, const QString& archivo) {
     } catch (...) {
         RegistraError(ErrorDeExcepcion(std::current_exception()), std::nullopt, QStringLiteral("EnviarMail_Especial"));
     }
+}
+
+void InstalarCorreoReportes() {
+    reporte::MotorReporte::Instancia().Correo = [](const QString& titulo, const QString& nombre,
+                                                   const reporte::MotorReporte::EscritorArchivo& escribir) {
+        // Prints of the same second share a send folder: each gets a name
+        // no earlier file there has.
+        const QString carpeta = CarpetaEnvioCorreo(QDateTime::currentDateTime());
+        const QString base = nombre.trimmed().isEmpty() ? QStringLiteral("Reporte") : nombre.trimmed();
+        QString archivo = carpeta + base + QStringLiteral(".pdf");
+        for (int n = 2; QFileInfo::exists(archivo); ++n) archivo = carpeta + base + QStringLiteral("_%1.pdf").arg(n);
+        escribir(archivo);
+        // A window of its own: a mail being written in the shared window
+        // keeps its boxes.
+        auto* f = new FrmEnviar();
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->Cargar();
+        EnvioCorreo& e = f->Envio();
+        e.De = e.Cuenta_().UsuarioCorreo;
+        e.EnvioManual = true;
+        e.Asunto = titulo;
+        e.Adjunto = archivo;
+        f->Mostrar();
+    };
 }
 
 }  // namespace lumbra

@@ -95,4 +95,10 @@ private:
 // window; a failure goes to the error reporter.
 void AbrirCorreoPagina(const QString& cuenta, const QString& archivo);
 
+// Installs the report engine's mail destination: the print is written as a
+// PDF into a send folder of the private work folder, and a mail window of its
+// own opens with it attached, the report's title as subject and the user's
+// address as sender, for the operator to address and send.
+void InstalarCorreoReportes();
+
 }  // namespace lumbra

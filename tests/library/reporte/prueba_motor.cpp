@@ -230,4 +230,30 @@ TEST_P(MotorPdf, ImpresoraPdfEscribeUnArchivoPorImpresionYSinVentanasNoHayPantal
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
 }
 
+// The mail destination hands the print to the mail layer, which chooses the
+// file; without that layer it is an error and nothing is written.
+TEST_P(MotorPdf, CorreoEntregaElPdfALaCapaDeCorreo) {
+    Cuenta("1.1.01", "Caja");
+    Linea(45, 1, "1.1.01", "D", "5");
+    clsReporte& r = Reporte();
+    r.Destino = r.DestinoMail;
+    QString titulo, nombre;
+    MotorReporte::Instancia().Correo = [&](const QString& t, const QString& n,
+                                           const MotorReporte::EscritorArchivo& escribir) {
+        titulo = t;
+        nombre = n;
+        escribir(dir + "correo.pdf");
+    };
+    r.Imprimir("Asientos", {""}, SeleccionEntrada, "");
+    EXPECT_EQ(nombre, "Asientos");
+    EXPECT_FALSE(titulo.isEmpty());
+    EXPECT_TRUE(TextoPdf(dir + "correo.pdf").contains("Caja"));
+
+    MotorReporte::Instancia().Correo = nullptr;
+    QFile::remove(dir + "correo.pdf");
+    EXPECT_THROW(r.Imprimir("Asientos", {""}, SeleccionEntrada, ""), ErrorLibreria);
+    EXPECT_TRUE(QDir(dir).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    r.Destino = r.DestinoArchivo;
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, MotorPdf, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

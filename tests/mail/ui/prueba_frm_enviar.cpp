@@ -8,6 +8,7 @@
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
 #include "library/navegador/Navegador.h"
+#include "library/reporte/Motor.h"
 #include "mail/ui/FrmEnviar.h"
 #include "pages/ui/FrmControlDiferenciasPopUp.h"
 #include "tests/mail/apoyo/ApoyoCorreo.h"
@@ -18,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -135,6 +138,69 @@ TEST_P(FormularioCorreo, BotonMailDeLaCuentaYEnvioConF2) {
     EXPECT_EQ(rs->Fields("adjunto").Value().toString(), pagina);
     EXPECT_TRUE(prueba::Esperar([&] { return ventana.isNull(); }, 5000));
     EXPECT_FALSE(FrmEnviar::HayPredeterminada());
+}
+
+// A report printed to mail: its PDF goes into a private send folder and a
+// mail window of its own opens with it attached, in the typed-message mode;
+// a mail being written in the shared window keeps what it holds.
+TEST_P(FormularioCorreo, ReporteAlCorreoEnUnaVentanaPropiaConSuPdf) {
+    prueba::OpcionesServidorSMTP o;
+    o.Usuario = QStringLiteral("u@x.com");
+    o.Clave = QStringLiteral("secreto");
+    prueba::ServidorSMTP srv(o);
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    CuentaEmpresa(srv.Puerto());
+    FrmEnviar& compartida = FrmEnviar::Predeterminada();
+    compartida.Mostrar();
+    QTest::keyClicks(compartida.Campo(QStringLiteral("Asunto")), QStringLiteral("borrador"));
+
+    InstalarCorreoReportes();
+    auto& correo = reporte::MotorReporte::Instancia().Correo;
+    ASSERT_TRUE(correo);
+    QStringList escritos;
+    const auto escribir = [&](const QString& archivo) {
+        escritos << archivo;
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 asientos\n");
+    };
+    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), escribir);
+    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), escribir);
+    reporte::MotorReporte::Instancia().Correo = nullptr;
+    ASSERT_EQ(escritos.size(), 2);
+    for (const QString& a : escritos) {
+        EXPECT_TRUE(a.startsWith(privada + QStringLiteral("E-MAILS/ENVIOS/"))) << a.toStdString();
+        EXPECT_TRUE(QFile::exists(a));
+    }
+    EXPECT_TRUE(escritos[0].endsWith(QStringLiteral("/Asientos.pdf")));
+    // the second print of the same second does not take the first one's file
+    if (QFileInfo(escritos[0]).path() == QFileInfo(escritos[1]).path())
+        EXPECT_TRUE(escritos[1].endsWith(QStringLiteral("/Asientos_2.pdf")));
+
+    QList<FrmEnviar*> propias;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<FrmEnviar*>(w); f && f != &compartida && f->isVisible()) propias << f;
+    ASSERT_EQ(propias.size(), 2);
+    FrmEnviar* f = propias[0]->txtAttach()->text() == escritos[0] ? propias[0] : propias[1];
+    EXPECT_EQ(f->txtAttach()->text(), escritos[0]);
+    EXPECT_EQ(f->Campo(QStringLiteral("Asunto"))->text(), QStringLiteral("Asientos del día"));
+    EXPECT_EQ(f->Campo(QStringLiteral("De"))->text(), QStringLiteral("u@x.com"));
+    EXPECT_TRUE(f->Mensaje()->isVisible());
+    EXPECT_FALSE(f->TxtComen()->isVisible());
+    EXPECT_EQ(compartida.Campo(QStringLiteral("Asunto"))->text(), QStringLiteral("borrador"));
+
+    // The operator addresses it and sends it with F2.
+    QTest::keyClicks(f->Campo(QStringLiteral("Para")), QStringLiteral("contador@x.com"));
+    QTest::keyClicks(f->Mensaje(), QStringLiteral("Adjunto los asientos."));
+    QPointer<FrmEnviar> ventana(f);
+    QTest::keyClick(f, Qt::Key_F2);
+    srv.Detener();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(recibidos[0].Para, QStringList{QStringLiteral("contador@x.com")});
+    EXPECT_TRUE(recibidos[0].Datos.contains("filename=\"Asientos.pdf\""));
+    EXPECT_TRUE(prueba::Esperar([&] { return ventana.isNull(); }, 5000));
+    EXPECT_EQ(compartida.Campo(QStringLiteral("Asunto"))->text(), QStringLiteral("borrador"));
 }
 
 TEST_P(FormularioCorreo, ListaDeDireccionesConF5UnMensajePorDireccion) {
