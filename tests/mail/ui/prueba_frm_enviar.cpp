@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace lumbra;
 
 namespace {
@@ -47,6 +49,17 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
         QTest::qWait(50);
         apoyo::PruebaCorreo::TearDown();
+    }
+
+    // An SMTP server on loopback that takes a login, as the company's sender
+    // account.
+    std::unique_ptr<prueba::ServidorSMTP> ServidorDeLaEmpresa() {
+        prueba::OpcionesServidorSMTP o;
+        o.Usuario = QStringLiteral("u@x.com");
+        o.Clave = QStringLiteral("secreto");
+        auto srv = std::make_unique<prueba::ServidorSMTP>(o);
+        CuentaEmpresa(srv->Puerto());
+        return srv;
     }
 
     // The account-detail page with the company logo beside it.
@@ -66,12 +79,9 @@ protected:
 }  // namespace
 
 TEST_P(FormularioCorreo, BotonMailDeLaCuentaYEnvioConF2) {
-    prueba::OpcionesServidorSMTP o;
-    o.Usuario = QStringLiteral("u@x.com");
-    o.Clave = QStringLiteral("secreto");
-    prueba::ServidorSMTP srv(o);
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
-    CuentaEmpresa(srv.Puerto());
     const QString pagina = PaginaCuenta();
 
     auto* cuenta = new FrmControlDiferenciasPopUp();
@@ -144,12 +154,9 @@ TEST_P(FormularioCorreo, BotonMailDeLaCuentaYEnvioConF2) {
 // mail window of its own opens with it attached, in the typed-message mode;
 // a mail being written in the shared window keeps what it holds.
 TEST_P(FormularioCorreo, ReporteAlCorreoEnUnaVentanaPropiaConSuPdf) {
-    prueba::OpcionesServidorSMTP o;
-    o.Usuario = QStringLiteral("u@x.com");
-    o.Clave = QStringLiteral("secreto");
-    prueba::ServidorSMTP srv(o);
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
-    CuentaEmpresa(srv.Puerto());
     FrmEnviar& compartida = FrmEnviar::Predeterminada();
     compartida.Mostrar();
     QTest::keyClicks(compartida.Campo(QStringLiteral("Asunto")), QStringLiteral("borrador"));
@@ -204,12 +211,9 @@ TEST_P(FormularioCorreo, ReporteAlCorreoEnUnaVentanaPropiaConSuPdf) {
 }
 
 TEST_P(FormularioCorreo, ListaDeDireccionesConF5UnMensajePorDireccion) {
-    prueba::OpcionesServidorSMTP o;
-    o.Usuario = QStringLiteral("u@x.com");
-    o.Clave = QStringLiteral("secreto");
-    prueba::ServidorSMTP srv(o);
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
-    CuentaEmpresa(srv.Puerto());
     Ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, email) VALUES ('C1', 'Alfa', 'a@x.com')"));
     Ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, email) VALUES ('C2', 'Beta', 'b@x.com')"));
     Ejecutar(QStringLiteral("INSERT INTO MA_CLIENTES (CODIGO, RAZON_SOCIAL, email) VALUES ('C3', 'Gama', 'c@x.com')"));
