@@ -199,7 +199,13 @@ TEST_P(FormularioCorreo, ReporteAlCorreoEnUnaVentanaPropiaConSuPdf) {
     // The operator addresses it and sends it with F2.
     QTest::keyClicks(f->Campo(QStringLiteral("Para")), QStringLiteral("contador@x.com"));
     QTest::keyClicks(f->Mensaje(), QStringLiteral("Adjunto los asientos."));
+    // F2 is the active window's: this one is brought to the front first (the
+    // other report's window opened after it).
+    QTest::qWait(300);
     QPointer<FrmEnviar> ventana(f);
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    (void)QTest::qWaitForWindowActive(f, 3000);
     QTest::keyClick(f, Qt::Key_F2);
     srv.Detener();
     const auto recibidos = srv.Mensajes();
