@@ -1,6 +1,7 @@
 #include "library/base/ArchivoPrivado.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,6 +78,12 @@ bool EscribirArchivoPrivado(const QString& ruta, const QByteArray& datos, QStrin
         return Falla(error, QStringLiteral("No se puede escribir \"") + ruta + QStringLiteral("\""));
     f->close();
     return true;
+}
+
+QString NombreArchivoLibre(const QString& carpeta, const QString& base, const QString& extension) {
+    QString ruta = carpeta + base + extension;
+    for (int i = 2; QFileInfo::exists(ruta); ++i) ruta = carpeta + base + QStringLiteral("_%1").arg(i) + extension;
+    return ruta;
 }
 
 }  // namespace lumbra

@@ -26,6 +26,10 @@ QString CrearCarpetasPrivadas(const QString& base, const QStringList& niveles, Q
 // a link. Null (reason in `error`) when it cannot.
 std::unique_ptr<QFile> AbrirArchivoPrivado(const QString& ruta, QString* error = nullptr);
 
+// The first path in `carpeta` (ending in "/") that names no file yet:
+// base + extension (".pdf"), then base + "_2" + extension, "_3"...
+QString NombreArchivoLibre(const QString& carpeta, const QString& base, const QString& extension);
+
 // Writes the whole file through AbrirArchivoPrivado.
 bool EscribirArchivoPrivado(const QString& ruta, const QByteArray& datos, QString* error = nullptr);
 

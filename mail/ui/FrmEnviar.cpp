@@ -1,6 +1,7 @@
 #include "mail/ui/FrmEnviar.h"
 
 #include "frame/RegistraError.h"
+#include "library/base/ArchivoPrivado.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/Motor.h"
@@ -11,7 +12,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -310,8 +310,7 @@ void InstalarCorreoReportes() {
         // no earlier file there has.
         const QString carpeta = CarpetaEnvioCorreo(QDateTime::currentDateTime());
         const QString base = nombre.trimmed().isEmpty() ? QStringLiteral("Reporte") : nombre.trimmed();
-        QString archivo = carpeta + base + QStringLiteral(".pdf");
-        for (int n = 2; QFileInfo::exists(archivo); ++n) archivo = carpeta + base + QStringLiteral("_%1.pdf").arg(n);
+        const QString archivo = NombreArchivoLibre(carpeta, base, QStringLiteral(".pdf"));
         escribir(archivo);
         // A window of its own: a mail being written in the shared window
         // keeps its boxes.

@@ -1,6 +1,7 @@
 #include "workorders/exportar/ExportarExcel.h"
 
 #include "frame/RegistraError.h"
+#include "library/base/ArchivoPrivado.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/grilla/GrillaFlex.h"
@@ -148,9 +149,7 @@ QString ArchivoNuevo() {
     const QString carpeta = Sistema().CarpetaTemporal();
     const QString base =
         QStringLiteral("Lumbra_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString ruta = carpeta + base + QStringLiteral(".xlsx");
-    for (int i = 2; QFileInfo::exists(ruta); ++i) ruta = carpeta + base + QStringLiteral("_%1.xlsx").arg(i);
-    return ruta;
+    return NombreArchivoLibre(carpeta, base, QStringLiteral(".xlsx"));
 }
 
 struct Libro {
