@@ -18,4 +18,5 @@ elif [ $# -gt 0 ]; then
   # Options given again (./test's) apply to an existing build too.
   cmake "$dir" "$@" >/dev/null
 fi
-cmake --build "$dir" -j "$(nproc)"
+# LUMBRA_JOBS caps the parallel compilations (several work trees building at once).
+cmake --build "$dir" -j "${LUMBRA_JOBS:-$(nproc)}"
