@@ -297,8 +297,11 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
         if (!h([&] { e.Para = ObtieneMailsContacto(TC, Cuenta); })) return;
         if (e.Para.trimmed().isEmpty()) e.Para = plantilla.Para;
         e.Asunto = plantilla.Asunto + QLatin1Char('(') + TC + QLatin1Char(' ') + id + QLatin1Char(')');
+        // The template's message is the page of the mail, sent once as the
+        // HTML it is; the comment box is left to the operator's own words
+        // (escaped as typed text), not a second, escaped copy of it.
         e.Mensaje = plantilla.Mensaje.isNull() ? QString() : plantilla.Mensaje.toString();
-        e.Comentario = e.Mensaje;
+        e.Comentario.clear();
     }
     e.MostrarAntes = false;
     if (sinConfirmacion) {

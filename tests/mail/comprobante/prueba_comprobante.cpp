@@ -273,9 +273,12 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
     for (const auto& p : partes) {
         if (p.first.startsWith("text/html")) {
             html = true;
-            // The template's text in the comment box counts as typed: escaped.
-            EXPECT_TRUE(p.second.startsWith(
-                "&lt;p&gt;Adjuntamos&nbsp;su&nbsp;comprobante&lt;/p&gt;<br /><br /><p>Adjuntamos su comprobante</p>"));
+            // The template's message once, rendered as the HTML it is; the
+            // comment (the operator's own words) is empty.
+            EXPECT_TRUE(p.second.startsWith("<br /><br /><p>Adjuntamos su comprobante</p><BR />"))
+                << p.second.toStdString();
+            EXPECT_EQ(p.second.count("Adjuntamos"), 1) << p.second.toStdString();
+            EXPECT_FALSE(p.second.contains("&lt;p&gt;"));
             EXPECT_TRUE(p.second.contains("Sofware desarrollado por"));
         }
         if (p.first.startsWith("application/pdf")) {
@@ -302,6 +305,7 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
     EXPECT_EQ(filas[0]["TC"].trimmed(), QStringLiteral("FC"));
     EXPECT_EQ(filas[0]["IDCOMPROBANTE"], kId);
     EXPECT_EQ(filas[0]["ADJUNTO"], pdf);
+    EXPECT_EQ(filas[0]["MENSAJE"], QStringLiteral("\r\n\r\n\r\n<p>Adjuntamos su comprobante</p>"));
     for (const auto& f : filas[0]) EXPECT_FALSE(f.contains(QStringLiteral("secreto")));
     for (const Aviso& a : avisos) EXPECT_FALSE(a.texto.contains(QStringLiteral("secreto")));
 }
