@@ -32,8 +32,9 @@ void AvisarErrorEnvio(const ErrorLibreria& e) {
                 estilo, QStringLiteral("Aviso al Operador"));
             break;
         case correo::ErrorSinConexion:
-            MostrarMensaje(QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."), estilo,
-                           QStringLiteral("Error al enviar correo"));
+            MostrarMensaje(
+                QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado.") + CRLF + e.Descripcion, estilo,
+                QStringLiteral("Error al enviar correo"));
             break;
         case correo::ErrorFaltaRemitente:
             MostrarMensaje(QStringLiteral("Faltan Datos. Verifique su Configuracion"), estilo,
@@ -43,19 +44,26 @@ void AvisarErrorEnvio(const ErrorLibreria& e) {
             MostrarMensaje(
                 QStringLiteral(
                     "El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la contrase\u00f1a no se envi\u00f3.") +
-                    CRLF + QStringLiteral("Verifique la configuraci\u00f3n del servidor de su Cuenta."),
+                    CRLF + e.Descripcion + CRLF +
+                    QStringLiteral("Verifique la configuraci\u00f3n del servidor de su Cuenta."),
                 estilo, QStringLiteral(" No se envi\u00f3 el correo "));
             break;
         case correo::ErrorCertificado:
             MostrarMensaje(
                 QStringLiteral(
                     "El certificado del servidor de correo no es de confianza: la conexi\u00f3n se cancel\u00f3 sin enviar la contrase\u00f1a.") +
-                    CRLF + QStringLiteral("Verifique el nombre del servidor o los certificados instalados."),
+                    CRLF + e.Descripcion + CRLF +
+                    QStringLiteral("Verifique el nombre del servidor o los certificados instalados."),
                 estilo, QStringLiteral(" No se envi\u00f3 el correo "));
             break;
         case correo::ErrorEnvioSMTP:
             MostrarMensaje(QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a") + CRLF +
                                QStringLiteral("no son correctas."),
+                           estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+            break;
+        case correo::ErrorDestinatarioRechazado:
+            MostrarMensaje(QStringLiteral("El servidor de correo no acepta al destinatario.") + CRLF + e.Descripcion +
+                               CRLF + QStringLiteral("Verifique la direcci\u00f3n del destinatario."),
                            estilo, QStringLiteral(" No se envi\u00f3 el correo "));
             break;
         default: MostrarMensaje(e.Descripcion, estilo, QStringLiteral(" No se envi\u00f3 el correo. ")); break;
@@ -71,6 +79,13 @@ void TransportePorDefecto(const correo::Mensaje& m, const correo::ConfiguracionS
 }
 
 }  // namespace
+
+int SegundosEsperaCorreo() {
+    bool ok = false;
+    const int n = Ajustes::Valor(QLatin1String(correo::AjusteSegundosEspera)).trimmed().toInt(&ok);
+    if (!ok || n <= 0) return correo::SegundosEsperaPorDefecto;
+    return qMin(n, SegundosEsperaMaximo);
+}
 
 QString EnvolverHTML(QString& Texto) {
     Texto.replace(QLatin1Char('\r'), QLatin1String("<BR>"));
@@ -187,7 +202,7 @@ bool EnvioCorreo::UnEnvio() {
     // with its error text, never sent half-made nor counted as sent); any
     // other answer stops the send.
     std::optional<ErrorLibreria> fallo;
-    bool abandonar = false;
+    bool abandonar = false, cancelado = false;
     auto paso = [&](const std::function<void()>& f) {
         for (;;) {
             try {
@@ -196,6 +211,11 @@ bool EnvioCorreo::UnEnvio() {
             } catch (...) {
                 const ErrorLibreria e = ErrorDeExcepcion(std::current_exception());
                 Cursor(false);
+                // The operator's own cancel needs no message nor answer.
+                if (e.Numero == correo::ErrorCancelado) {
+                    cancelado = abandonar = true;
+                    return false;
+                }
                 AvisarErrorEnvio(e);
                 const int r = RegistraError(e);
                 if (r == RespuestaReintentar) {
@@ -217,13 +237,17 @@ bool EnvioCorreo::UnEnvio() {
         cfg.Servidor = s.Servidor;
         cfg.Puerto = s.Puerto;
         cfg.SSL = s.SSL;
+        cfg.TLSDirecto = s.TLSDirecto;
         cfg.Usuario = cuenta_.UsuarioCorreo;
         cfg.Clave = cuenta_.ClaveCorreo;
         cfg.ArchivoCA = Ajustes::Valor(QLatin1String(correo::AjusteArchivoCA));
+        cfg.SegundosEspera = SegundosEsperaCorreo();
+        cfg.Esperando = ventana_.Esperando;
         m.Para = Para;
-        m.De = !cuenta_.UsuarioCorreo.isEmpty()
-                   ? cuenta_.NombreRemitente + QLatin1Char('<') + cuenta_.UsuarioCorreo + QLatin1Char('>')
-                   : De;
+        // The display name as mail addresses write it: quoted when it holds
+        // a comma, a semicolon, an angle bracket or a quote.
+        m.De = !cuenta_.UsuarioCorreo.isEmpty() ? correo::TextoDireccion(cuenta_.NombreRemitente, cuenta_.UsuarioCorreo)
+                                                : De;
         m.Asunto = Asunto;
         correo::ValidarDirecciones(m.Para);
         correo::ValidarDirecciones(m.De);
@@ -257,6 +281,7 @@ bool EnvioCorreo::UnEnvio() {
             if (!sigue) break;
         }
     }
+    const QString mensajeAnterior = Mensaje;
     if (sigue || fallo) Mensaje = Comentario + CRLF + CRLF + CRLF + Mensaje;
     if (sigue) {
         sigue = paso([&] {
@@ -266,6 +291,13 @@ bool EnvioCorreo::UnEnvio() {
         });
     }
     Cursor(false);
+    if (cancelado) {
+        // Nothing went out: the boxes stay as they were, ready to send again.
+        Mensaje = mensajeAnterior;
+        Estado = QStringList{QStringLiteral("Env\u00edo cancelado por el operador.")};
+        BotonEnviarHabilitado = true;
+        return false;
+    }
     if (abandonar) return false;
     if (fallo) {
         seEnvio = false;

@@ -26,7 +26,11 @@ struct VentanaEnviar {
     std::function<std::optional<QStringList>()> ElegirDirecciones;
     std::function<void()> Ocultar;    // hide, staying loaded
     std::function<void()> Descargar;  // unload (close) the window
+    // The wait of a send begins (true) or ends (false).
     std::function<void(bool)> CursorEspera;
+    // Called about every 50 ms while the mail server is awaited: the window
+    // repaints; false when the operator cancels the send.
+    std::function<bool()> Esperando;
 };
 
 // The query of the address pick list (key column "email").
@@ -36,6 +40,12 @@ inline constexpr const char* MarcaSeleccionMultiple = "Seleccion Multiple";
 // How a message goes out; by default ArmarMIME and EnviarSMTP. Raises
 // correo::ErrorCorreo.
 using TransporteCorreo = std::function<void(const correo::Mensaje&, const correo::ConfiguracionSMTP&)>;
+
+// The seconds the mail server is awaited (to connect, for each reply): the
+// setting correo::AjusteSegundosEspera, else correo::SegundosEsperaPorDefecto;
+// never more than SegundosEsperaMaximo.
+inline constexpr int SegundosEsperaMaximo = 300;
+int SegundosEsperaCorreo();
 
 // "<HTML><BODY>" text "</BODY></HTML>", each CR of the text turned into
 // "<BR>" (line feeds stay); the argument receives the converted text.

@@ -10,6 +10,7 @@
 #include "tests/support/soporte.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
@@ -38,6 +39,19 @@ struct Envio {
     correo::Mensaje m;
     correo::ConfiguracionSMTP c;
 };
+
+// The road of an account on port 465 to a loopback server, which cannot
+// listen there: the send's settings are checked to be TLS from the first
+// byte on 465, and only the port is changed to the server's.
+TransporteCorreo Puerto465HaciaElServidor(quint16 puerto) {
+    return [puerto](const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) {
+        EXPECT_EQ(c.Puerto, QStringLiteral("465"));
+        EXPECT_TRUE(c.TLSDirecto);
+        correo::ConfiguracionSMTP x = c;
+        x.Puerto = QString::number(puerto);
+        correo::EnviarSMTP(m, correo::ArmarMIME(m), x);
+    };
+}
 
 }  // namespace
 
@@ -96,6 +110,114 @@ TEST_P(Correo, CuentaOtroYSinPreset) {
     s = ServidorDeEnvio(c);
     EXPECT_TRUE(s.Servidor.isEmpty());
     EXPECT_FALSE(s.SSL);
+}
+
+// Port 465 is TLS from the first byte for every kind of account; other
+// ports start plain (STARTTLS).
+TEST_P(Correo, Puerto465EsTLSDesdeElPrimerByte) {
+    struct Caso {
+        const char* tipo;
+        const char* puerto;
+        bool directo;
+    } casos[] = {
+        {"Otro", "465", true}, {"Otro", " 465 ", true}, {"Otro", "", false},      {"Otro", "587", false},
+        {"Gmail", "", true},   {"Hotmail", "", false},  {"Hotmail", "465", true}, {"Exchange", "465", true},
+    };
+    for (const Caso& k : casos) {
+        const CuentaCorreo c{QLatin1String(k.tipo),
+                             QStringLiteral("u@x.com"),
+                             QStringLiteral("pw"),
+                             QString(),
+                             QStringLiteral("smtp.empresa.com"),
+                             QLatin1String(k.puerto)};
+        EXPECT_EQ(ServidorDeEnvio(c).TLSDirecto, k.directo) << k.tipo << " " << k.puerto;
+    }
+}
+
+// A sender display name with a comma and non-ASCII letters, and a recipient
+// written the same way, over STARTTLS and over TLS from the first byte (an
+// account of kind "Otro" on port 465): the envelope carries the addresses
+// alone, the headers read back as written, and the send is logged.
+TEST_P(Correo, NombreConComaLlegaConSuRemitente) {
+    for (bool directo : {false, true}) {
+        prueba::OpcionesServidorSMTP o;
+        o.Usuario = QStringLiteral("u@x.com");
+        o.Clave = QStringLiteral("secreto");
+        o.TLSAlConectar = directo;
+        prueba::ServidorSMTP srv(o);
+        ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+        avisos.clear();
+        Ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        EnvioCorreo e({}, directo ? Puerto465HaciaElServidor(srv.Puerto()) : TransporteCorreo());
+        e.Cargar();
+        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), QStringLiteral("secreto"),
+                                        QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("127.0.0.1"),
+                                        directo ? QStringLiteral("465") : QString::number(srv.Puerto())});
+        e.Para = QStringLiteral("\"G\u00f3mez, Ana\" <ana@x.com>");
+        e.Asunto = QStringLiteral("Factura");
+        e.Mensaje = QStringLiteral("<p>M</p>");
+        e.cmdSend_Click();
+        srv.Detener();
+        for (const Aviso& a : avisos) ADD_FAILURE() << directo << ": " << a.texto.toStdString();
+        EXPECT_TRUE(e.seEnvio) << directo;
+        const auto recibidos = srv.Mensajes();
+        ASSERT_EQ(recibidos.size(), 1) << directo;
+        EXPECT_EQ(recibidos[0].De, QStringLiteral("u@x.com"));
+        EXPECT_EQ(recibidos[0].Para, QStringList{QStringLiteral("ana@x.com")});
+        EXPECT_EQ(recibidos[0].EncabezadoDe,
+                  (QList<prueba::BuzonLeido>{{QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("u@x.com")}}));
+        EXPECT_EQ(recibidos[0].EncabezadoPara,
+                  (QList<prueba::BuzonLeido>{{QStringLiteral("G\u00f3mez, Ana"), QStringLiteral("ana@x.com")}}));
+        const auto filas = FilasLog();
+        ASSERT_EQ(filas.size(), 1) << directo;
+        EXPECT_EQ(filas[0]["STATUS"], QStringLiteral("OK"));
+        EXPECT_EQ(filas[0]["PARA"], QStringLiteral("\"G\u00f3mez, Ana\" <ana@x.com>"));
+    }
+}
+
+// A server that takes the connection and never answers is reported within
+// the limit (the setting; 30 seconds at most by default), plain or on 465,
+// as no connection naming the server, and logged as failed.
+TEST_P(Correo, ServidorQueNoContestaSeInformaEnElLimite) {
+    EXPECT_GT(SegundosEsperaCorreo(), 0);
+    EXPECT_LE(SegundosEsperaCorreo(), 30);
+    const QString ca = QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado();
+    EscribirAjustes({QStringLiteral("[Correo]"), ca, QStringLiteral("SegundosEspera=x")});
+    EXPECT_EQ(SegundosEsperaCorreo(), 30);
+    EscribirAjustes({QStringLiteral("[Correo]"), ca, QStringLiteral("SegundosEspera=100000")});
+    EXPECT_EQ(SegundosEsperaCorreo(), SegundosEsperaMaximo);
+    EscribirAjustes({QStringLiteral("[Correo]"), ca, QStringLiteral("SegundosEspera=2")});
+    ASSERT_EQ(SegundosEsperaCorreo(), 2);
+
+    prueba::ServidorMudo mudo;
+    ASSERT_NE(mudo.Puerto(), 0);
+    int filasAntes = 0;
+    for (bool directo : {false, true}) {
+        avisos.clear();
+        respuesta = RespuestaIgnorar;
+        EnvioCorreo e({}, directo ? Puerto465HaciaElServidor(mudo.Puerto()) : TransporteCorreo());
+        e.Cargar();
+        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), QStringLiteral("secreto"),
+                                        QStringLiteral("Lumbra"), QStringLiteral("127.0.0.1"),
+                                        directo ? QStringLiteral("465") : QString::number(mudo.Puerto())});
+        e.Para = QStringLiteral("a@b.com");
+        QElapsedTimer t;
+        t.start();
+        e.cmdSend_Click();
+        EXPECT_LT(t.elapsed(), 6000) << directo;
+        ASSERT_FALSE(avisos.isEmpty()) << directo;
+        EXPECT_EQ(
+            avisos[0].texto,
+            QStringLiteral(
+                " No hay conexi\u00f3n a internet. Proceso cancelado.\r\nEl servidor de correo 127.0.0.1 (puerto ") +
+                QString::number(mudo.Puerto()) + QStringLiteral(") no respondi\u00f3 en 2 segundos"))
+            << directo;
+        EXPECT_FALSE(e.seEnvio);
+        const auto filas = FilasLog();
+        ASSERT_EQ(filas.size(), filasAntes + 1) << directo;
+        filasAntes = filas.size();
+        EXPECT_TRUE(filas.last()["STATUS"].contains(QStringLiteral("no respondi\u00f3 en 2 segundos")));
+    }
 }
 
 TEST_P(Correo, EnvioSimpleRegistraYConfirma) {
@@ -294,12 +416,14 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
     prueba::OpcionesServidorSMTP o;
     o.Usuario = QStringLiteral("u@x.com");
     o.Clave = QStringLiteral("secreto");
+    o.RechazarDestinatarios = {QStringLiteral("nadie@b.com")};
     prueba::ServidorSMTP conTLS(o);
     o.TLS = false;
     prueba::ServidorSMTP sinTLS(o);
     ASSERT_TRUE(conTLS.Error().isEmpty() && sinTLS.Error().isEmpty())
         << conTLS.Error().toStdString() << sinTLS.Error().toStdString();
     const QString pdf = Archivo(QStringLiteral("factura.pdf"), "%PDF-1.4");
+    const quint16 libre = prueba::PuertoLibre();
     struct Caso {
         const char* nombre;
         quint16 puerto;
@@ -308,10 +432,13 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
         QString adjunto;
         QString aviso, titulo;
         bool enviado;
+        QString para = QStringLiteral("a@b.com");
+        QString detalle = QString();  // more the message says
     } casos[] = {
-        {"server down", prueba::PuertoLibre(), QStringLiteral("secreto"), true, pdf,
+        {"server down", libre, QStringLiteral("secreto"), true, pdf,
          QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."),
-         QStringLiteral("Error al enviar correo"), false},
+         QStringLiteral("Error al enviar correo"), false, QStringLiteral("a@b.com"),
+         QStringLiteral("No se pudo conectar con el servidor de correo 127.0.0.1 (puerto ") + QString::number(libre)},
         {"login refused", conTLS.Puerto(), QStringLiteral("malo123"), true, pdf,
          QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a\r\nno son correctas."),
          QStringLiteral(" No se envi\u00f3 el correo "), false},
@@ -321,7 +448,13 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
          QStringLiteral(" No se envi\u00f3 el correo "), false},
         {"certificate not trusted", conTLS.Puerto(), QStringLiteral("secreto"), false, pdf,
          QStringLiteral("El certificado del servidor de correo no es de confianza"),
-         QStringLiteral(" No se envi\u00f3 el correo "), false},
+         QStringLiteral(" No se envi\u00f3 el correo "), false, QStringLiteral("a@b.com"),
+         QStringLiteral("El certificado del servidor de correo 127.0.0.1 (puerto ") + QString::number(conTLS.Puerto()) +
+             QStringLiteral(") no es de confianza")},
+        {"recipient refused", conTLS.Puerto(), QStringLiteral("secreto"), true, pdf,
+         QStringLiteral("El servidor de correo no acepta al destinatario."),
+         QStringLiteral(" No se envi\u00f3 el correo "), false, QStringLiteral("Nadie <nadie@b.com>"),
+         QStringLiteral("rechaz\u00f3 al destinatario nadie@b.com: 550")},
         {"attachment missing", conTLS.Puerto(), QStringLiteral("secreto"), true,
          carpeta + QStringLiteral("no-existe.pdf"),
          QStringLiteral("No se puede leer el archivo adjunto: ") + carpeta + QStringLiteral("no-existe.pdf"),
@@ -342,7 +475,7 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
                                         QStringLiteral("Lumbra"), QStringLiteral("127.0.0.1"),
                                         QString::number(k.puerto)});
         e.MostrarAntes = true;
-        e.Para = QStringLiteral("a@b.com");
+        e.Para = k.para;
         e.Asunto = QStringLiteral("Factura");
         e.Mensaje = QStringLiteral("<p>M</p>");
         e.Adjunto = k.adjunto;
@@ -350,6 +483,7 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
 
         ASSERT_FALSE(avisos.isEmpty()) << k.nombre;
         EXPECT_TRUE(avisos[0].texto.startsWith(k.aviso)) << k.nombre << ": " << avisos[0].texto.toStdString();
+        EXPECT_TRUE(avisos[0].texto.contains(k.detalle)) << k.nombre << ": " << avisos[0].texto.toStdString();
         EXPECT_EQ(avisos[0].titulo, k.titulo) << k.nombre;
         EXPECT_EQ(e.seEnvio, k.enviado) << k.nombre;
         EXPECT_EQ(e.Estado.contains(QStringLiteral("Mensaje enviado!")), k.enviado) << k.nombre;
