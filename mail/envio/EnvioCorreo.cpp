@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace lumbra {
@@ -126,6 +127,19 @@ QString PieMensaje() {
            QStringLiteral("</tr>") + QStringLiteral("</table>");
 }
 
+bool ImagenDeLaPagina(const QString& imagen, const QString& pagina) {
+    const QString real = QFileInfo(imagen).canonicalFilePath();
+    if (real.isEmpty()) return false;
+    const QString carpeta = QFileInfo(real).path();
+    if (!pagina.isEmpty()) {
+        const QString carpetaPagina = QFileInfo(QFileInfo(pagina).absolutePath()).canonicalFilePath();
+        if (!carpetaPagina.isEmpty() && carpeta == carpetaPagina) return true;
+    }
+    QString privada;
+    if (!PasoSilencioso([&] { privada = QFileInfo(CarpetaPrivadaCorreo()).canonicalFilePath(); })) return false;
+    return !privada.isEmpty() && (carpeta == privada || carpeta.startsWith(privada + QLatin1Char('/')));
+}
+
 EnvioCorreo::EnvioCorreo(VentanaEnviar ventana, TransporteCorreo transporte)
     : ventana_(std::move(ventana)),
       transporte_(transporte ? std::move(transporte) : TransporteCorreo(TransportePorDefecto)) {}
@@ -163,6 +177,7 @@ QString EnvioCorreo::CuerpoHTML(const QString& M) const {
 }
 
 void EnvioCorreo::cmdSend_Click() {
+    imagenesAvisadas_.clear();
     if (Para.trimmed().isEmpty()) {
         MostrarMensaje(QStringLiteral("Debe informar la cuenta del destinatario"), EstiloCritico,
                        QStringLiteral("Aviso al Operador"));
@@ -252,8 +267,10 @@ bool EnvioCorreo::UnEnvio() {
         correo::ValidarDirecciones(m.Para);
         correo::ValidarDirecciones(m.De);
     });
+    QStringList fuera;  // images of the page that stay at home
     if (sigue) {
         const QStringList imagenes = ventana_.ImagenesPagina ? ventana_.ImagenesPagina() : QStringList();
+        const QString pagina = ventana_.PaginaMostrada ? ventana_.PaginaMostrada() : QString();
         for (qsizetype i = 0; sigue && i < imagenes.size(); ++i) {
             sigue = paso([&] {
                 const QString& src = imagenes.at(i);
@@ -261,10 +278,31 @@ bool EnvioCorreo::UnEnvio() {
                 const QString nombre = NombreArchivoDesdeURL(src);
                 if (nombre.isEmpty()) return;
                 const QString local = QUrl(src).toLocalFile();
+                // A page may name any file of the machine; only its own
+                // pictures go out.
+                if (QFileInfo::exists(local) && !ImagenDeLaPagina(local, pagina)) {
+                    fuera.append(local);
+                    return;
+                }
                 if (!QFileInfo(local).isFile() || !QFileInfo(local).isReadable())
                     throw ErrorDeCorreo({correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo: ") + src});
                 m.Relacionadas.append({src, nombre, nombre + QString::number(i)});
             });
+        }
+    }
+    if (!fuera.isEmpty()) {
+        QStringList nuevas;
+        for (const QString& f : fuera)
+            if (!imagenesAvisadas_.contains(f)) nuevas.append(f);
+        if (!nuevas.isEmpty()) {
+            imagenesAvisadas_.unite(QSet<QString>(nuevas.begin(), nuevas.end()));
+            Cursor(false);
+            MostrarMensaje(
+                QStringLiteral("Estas im\u00e1genes de la p\u00e1gina no van en el correo: no est\u00e1n en la "
+                               "carpeta de la p\u00e1gina ni en la carpeta de trabajo.") +
+                    CRLF + nuevas.join(CRLF),
+                EstiloInformacion, QStringLiteral("Aviso al Operador"));
+            Cursor(true);
         }
     }
     if (sigue) sigue = paso([&] { m.CuerpoHTML = CuerpoHTML(Mensaje); });
@@ -305,6 +343,7 @@ bool EnvioCorreo::UnEnvio() {
         return true;
     }
     Estado = QStringList{QStringLiteral("Mensaje enviado!")};
+    for (const QString& f : fuera) Estado.append(QStringLiteral("Imagen no adjuntada: ") + f);
     ActualizaContestado(Datos().Usuario, UIDLActual, CuentaEmailActual);
     seEnvio = true;
     EnvioCorrecto();

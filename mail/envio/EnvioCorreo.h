@@ -8,6 +8,7 @@
 #include "library/correo/Correo.h"
 #include "mail/envio/CuentaCorreo.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ struct VentanaEnviar {
     // The src of every image of the page previewed in the browser, in
     // document order (empty when no page is shown).
     std::function<QStringList()> ImagenesPagina;
+    // The file of that page (empty when none).
+    std::function<QString()> PaginaMostrada;
     // The address pick list over SQLDirecciones: the chosen addresses, or
     // nothing when the list was cancelled.
     std::function<std::optional<QStringList>()> ElegirDirecciones;
@@ -58,6 +61,11 @@ QStringList ImagenesDePagina(const QString& archivo);
 
 // The closing footer appended to every message.
 QString PieMensaje();
+
+// Whether a local image named by a page may go out with the mail: only a
+// file of the page's own folder, or of the private work folder (links
+// followed to where they lead). Any other file stays at home.
+bool ImagenDeLaPagina(const QString& imagen, const QString& pagina);
 
 class EnvioCorreo {
 public:
@@ -120,6 +128,7 @@ private:
     VentanaEnviar ventana_;
     TransporteCorreo transporte_;
     CuentaCorreo cuenta_;
+    QSet<QString> imagenesAvisadas_;  // images left out the operator was told of, this send
 };
 
 }  // namespace lumbra

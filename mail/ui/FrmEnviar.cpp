@@ -60,6 +60,7 @@ FrmEnviar::FrmEnviar(QWidget* padre)
       envio_(VentanaEnviar{
           // The images of the page the browser shows.
           [this] { return WebBrowser1_->isHidden() ? QStringList() : ImagenesDePagina(WebBrowser1_->ArchivoActual()); },
+          [this] { return WebBrowser1_->isHidden() ? QString() : WebBrowser1_->ArchivoActual(); },
           [] {
               clsConsulta& c = Consulta();
               c.MultiSeleccion = true;

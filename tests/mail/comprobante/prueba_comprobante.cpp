@@ -42,6 +42,7 @@ class VentanaSinPantalla : public VentanaCorreo {
 public:
     explicit VentanaSinPantalla(TransporteCorreo t = {})
         : envio_(VentanaEnviar{[this] { return pagina.isEmpty() ? QStringList() : ImagenesDePagina(pagina); },
+                               [this] { return pagina; },
                                {},
                                {},
                                [this] { ++descargas; },

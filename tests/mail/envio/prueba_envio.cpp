@@ -331,16 +331,35 @@ TEST_P(Correo, IdEventoOcultaYDestinatarioVacio) {
     EXPECT_EQ(FilasLog().size(), 1);
 }
 
+// The page's pictures go out as related parts: those of the page's own
+// folder and of the private work folder. Any other file the page names (a
+// path elsewhere, a link leading out of the folder) stays at home, and the
+// operator is told.
 TEST_P(Correo, ImagenesYAdjuntos) {
+    QDir().mkpath(privada);
+    const QString pagina = Archivo(QStringLiteral("img/pagina.htm"), "<html></html>");
     const QString logo = Archivo(QStringLiteral("img/logo.jpg"), "IMG");
-    const QString logo2 = Archivo(QStringLiteral("otra/logo.jpg"), "IMG2");
+    const QString logo2 = privada + QStringLiteral("logo.jpg");
+    {
+        QFile f(logo2);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("IMG2");
+    }
+    const QString ajena = Archivo(QStringLiteral("otra/secreto.jpg"), "SECRETO");
+    const QString enlace = carpeta + QStringLiteral("img/enlace.jpg");
+    ASSERT_TRUE(QFile::link(ajena, enlace));
     const QString pdf = Archivo(QStringLiteral("f.pdf"), "PDF");
     QList<Envio> enviados;
     VentanaEnviar v;
     v.ImagenesPagina = [&] {
-        return QStringList{QUrl::fromLocalFile(logo).toString(), QStringLiteral("http://x.com/logo.jpg"),
-                           QUrl::fromLocalFile(logo2).toString()};
+        return QStringList{QUrl::fromLocalFile(logo).toString(),
+                           QStringLiteral("http://x.com/logo.jpg"),
+                           QUrl::fromLocalFile(logo2).toString(),
+                           QUrl::fromLocalFile(ajena).toString(),
+                           QUrl::fromLocalFile(enlace).toString(),
+                           QUrl::fromLocalFile(carpeta + QStringLiteral("img/../otra/secreto.jpg")).toString()};
     };
+    v.PaginaMostrada = [&] { return pagina; };
     EnvioCorreo e(v, [&](const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) { enviados.append({m, c}); });
     e.Cargar();
     e.Para = QStringLiteral("a@b.com");
@@ -352,11 +371,33 @@ TEST_P(Correo, ImagenesYAdjuntos) {
     EXPECT_EQ(rel[0].ContentId, QStringLiteral("logo.jpg0"));
     EXPECT_EQ(rel[1].ContentId, QStringLiteral("logo.jpg2"));
     EXPECT_EQ(enviados[0].m.Adjuntos, QStringList{pdf});
-    // The MIME text of that message carries both images and the attachment.
+    // The MIME text of that message carries both images and the attachment,
+    // and nothing of the other files.
     const QByteArray mime = correo::ArmarMIME(enviados[0].m);
     EXPECT_TRUE(mime.contains("Content-ID: <logo.jpg0>"));
     EXPECT_TRUE(mime.contains("Content-ID: <logo.jpg2>"));
     EXPECT_TRUE(mime.contains("filename=\"f.pdf\""));
+    EXPECT_FALSE(mime.contains(QByteArray("SECRETO").toBase64()));
+    EXPECT_FALSE(mime.contains("secreto.jpg"));
+    EXPECT_FALSE(mime.contains("enlace.jpg"));
+    // Told once, each file named; the status line says it too.
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(
+        avisos[0].texto.startsWith(QStringLiteral("Estas im\u00e1genes de la p\u00e1gina no van en el correo")));
+    EXPECT_TRUE(avisos[0].texto.contains(ajena));
+    EXPECT_TRUE(avisos[0].texto.contains(enlace));
+    EXPECT_EQ(e.Estado.value(0), QStringLiteral("Mensaje enviado!"));
+    EXPECT_TRUE(e.Estado.contains(QStringLiteral("Imagen no adjuntada: ") + enlace));
+
+    // The rule alone.
+    EXPECT_TRUE(ImagenDeLaPagina(logo, pagina));
+    EXPECT_TRUE(ImagenDeLaPagina(logo2, pagina));
+    EXPECT_TRUE(ImagenDeLaPagina(logo2, QString()));
+    EXPECT_FALSE(ImagenDeLaPagina(logo, QString()));
+    EXPECT_FALSE(ImagenDeLaPagina(ajena, pagina));
+    EXPECT_FALSE(ImagenDeLaPagina(enlace, pagina));
+    EXPECT_FALSE(ImagenDeLaPagina(QStringLiteral("/etc/hostname"), pagina));
+    EXPECT_FALSE(ImagenDeLaPagina(carpeta + QStringLiteral("img/no-existe.jpg"), pagina));
 }
 
 TEST_P(Correo, FalloDeEnvio) {
