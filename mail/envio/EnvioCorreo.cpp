@@ -12,6 +12,7 @@
 #include "library/base/ArchivoTexto.h"
 
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -138,6 +139,56 @@ bool ImagenDeLaPagina(const QString& imagen, const QString& pagina) {
     QString privada;
     if (!PasoSilencioso([&] { privada = QFileInfo(CarpetaPrivadaCorreo()).canonicalFilePath(); })) return false;
     return !privada.isEmpty() && (carpeta == privada || carpeta.startsWith(privada + QLatin1Char('/')));
+}
+
+bool AbrirloEjecutaria(const QString& archivo) {
+    const QFileInfo fi(archivo);
+    if (fi.isDir()) return false;
+    static const QStringList extensiones{
+        QStringLiteral("desktop"), QStringLiteral("sh"),       QStringLiteral("bash"), QStringLiteral("zsh"),
+        QStringLiteral("csh"),     QStringLiteral("ksh"),      QStringLiteral("fish"), QStringLiteral("py"),
+        QStringLiteral("pyw"),     QStringLiteral("pl"),       QStringLiteral("rb"),   QStringLiteral("php"),
+        QStringLiteral("exe"),     QStringLiteral("com"),      QStringLiteral("bat"),  QStringLiteral("cmd"),
+        QStringLiteral("msi"),     QStringLiteral("jar"),      QStringLiteral("jnlp"), QStringLiteral("run"),
+        QStringLiteral("bin"),     QStringLiteral("appimage"), QStringLiteral("ps1"),  QStringLiteral("vbs"),
+        QStringLiteral("vbe"),     QStringLiteral("js"),       QStringLiteral("jse"),  QStringLiteral("wsf"),
+        QStringLiteral("wsh"),     QStringLiteral("scr"),      QStringLiteral("pif"),  QStringLiteral("lnk"),
+        QStringLiteral("command"), QStringLiteral("elf"),      QStringLiteral("so"),   QStringLiteral("out")};
+    if (extensiones.contains(fi.suffix(), Qt::CaseInsensitive)) return true;
+    static const char* const ejecutables[] = {"application/x-executable",
+                                              "application/x-pie-executable",
+                                              "application/x-sharedlib",
+                                              "application/x-desktop",
+                                              "application/x-shellscript",
+                                              "application/x-csh",
+                                              "application/x-perl",
+                                              "text/x-python",
+                                              "text/x-python3",
+                                              "application/x-ruby",
+                                              "application/x-php",
+                                              "application/x-ms-dos-executable",
+                                              "application/x-msdownload",
+                                              "application/x-msi",
+                                              "application/x-ms-shortcut",
+                                              "application/x-bat",
+                                              "application/java-archive",
+                                              "application/x-java-jnlp-file",
+                                              "application/x-appimage",
+                                              "application/vnd.appimage",
+                                              "application/x-executable-script",
+                                              "application/vnd.microsoft.portable-executable",
+                                              "text/javascript",
+                                              "application/javascript"};
+    static const QMimeDatabase base;
+    auto ejecuta = [](const QMimeType& t) {
+        for (const char* n : ejecutables)
+            if (t.inherits(QLatin1String(n))) return true;
+        return false;
+    };
+    const QMimeType porContenido = base.mimeTypeForFile(fi, QMimeDatabase::MatchContent);
+    if (ejecuta(porContenido) || ejecuta(base.mimeTypeForFile(fi, QMimeDatabase::MatchExtension))) return true;
+    // A file the system may run, whose content is no known document.
+    return fi.isExecutable() && (porContenido.isDefault() || porContenido.inherits(QStringLiteral("text/plain")));
 }
 
 EnvioCorreo::EnvioCorreo(VentanaEnviar ventana, TransporteCorreo transporte)
@@ -432,6 +483,28 @@ void EnvioCorreo::AgregarArchivosElegidos(const QString& FileName) {
 }
 
 void EnvioCorreo::AbrirAdjunto(QString QueArchivo, bool MostrarVentana) {
+    // Opening never runs anything: only local files, and none that would run.
+    QString local = QueArchivo.trimmed();
+    if (local.size() >= 2 && local.startsWith(QLatin1Char('"')) && local.endsWith(QLatin1Char('"')))
+        local = local.mid(1, local.size() - 2);
+    static const QRegularExpression esquema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    bool archivoLocal = true;
+    if (esquema.match(local).hasMatch()) {
+        const QUrl url(local);
+        archivoLocal = url.isLocalFile();
+        local = url.toLocalFile();
+    }
+    if (!archivoLocal || AbrirloEjecutaria(local)) {
+        MostrarMensaje(
+            QStringLiteral("El adjunto no se abre desde aqu\u00ed: ") +
+                (archivoLocal
+                     ? QStringLiteral(
+                           "es un programa, un script o un lanzador de escritorio, y abrirlo lo ejecutar\u00eda.")
+                     : QStringLiteral("no es un archivo.")) +
+                CRLF + QueArchivo.trimmed(),
+            EstiloCritico | EstiloAceptar, QStringLiteral("Aviso al Operador"));
+        return;
+    }
     if (QueArchivo.contains(QLatin1Char(' ')) && !QueArchivo.contains(QLatin1Char('"')))
         QueArchivo = QLatin1Char('"') + QueArchivo + QLatin1Char('"');
     Sistema().EjecutarArchivo(0, QString(), QueArchivo, QString(), QString(), MostrarVentana ? 6 : 0);

@@ -67,6 +67,11 @@ QString PieMensaje();
 // followed to where they lead). Any other file stays at home.
 bool ImagenDeLaPagina(const QString& imagen, const QString& pagina);
 
+// Whether opening the file would run something: a program, a script, a
+// desktop entry or launcher (by its content, its name and, for a file whose
+// content is not a known document, its execute permission).
+bool AbrirloEjecutaria(const QString& archivo);
+
 class EnvioCorreo {
 public:
     explicit EnvioCorreo(VentanaEnviar ventana = {}, TransporteCorreo transporte = {});
@@ -106,7 +111,9 @@ public:
     // The attachment chooser's answer: one full path, or a folder followed
     // by file names, separated by NUL characters.
     void AgregarArchivosElegidos(const QString& FileName);
-    // Opens a file with its program (quoted when it holds a blank).
+    // Opens a file with its program (quoted when it holds a blank). A file
+    // that opening would run (AbrirloEjecutaria) or a text that is no local
+    // file is refused with a message.
     static void AbrirAdjunto(QString QueArchivo, bool MostrarVentana);
     static QString ColorARGB(const QString& Color);
 

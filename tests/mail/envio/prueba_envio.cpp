@@ -7,6 +7,7 @@
 #include "mail/envio/PaginasCorreo.h"
 #include "tests/mail/apoyo/ApoyoCorreo.h"
 #include "tests/support/ServidorSMTP.h"
+#include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -398,6 +399,64 @@ TEST_P(Correo, ImagenesYAdjuntos) {
     EXPECT_FALSE(ImagenDeLaPagina(enlace, pagina));
     EXPECT_FALSE(ImagenDeLaPagina(QStringLiteral("/etc/hostname"), pagina));
     EXPECT_FALSE(ImagenDeLaPagina(carpeta + QStringLiteral("img/no-existe.jpg"), pagina));
+}
+
+// Opening an attachment from the window never runs anything: programs,
+// scripts and desktop entries are refused with a message, whatever their
+// name or permissions say; documents are not.
+TEST_P(Correo, AbrirAdjuntoNuncaEjecuta) {
+    const QString marca = carpeta + QStringLiteral("ejecutado");
+    const QByteArray guion = "#!/bin/sh\ntouch '" + QFile::encodeName(marca) + "'\n";
+    auto ejecutable = [&](const QString& nombre, const QByteArray& contenido) {
+        const QString r = Archivo(nombre, contenido);
+        QFile::setPermissions(r, QFile::permissions(r) | QFile::ExeOwner | QFile::ExeUser);
+        return r;
+    };
+    QFile elf(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(elf.open(QIODevice::ReadOnly));
+    const QByteArray binario = elf.readAll();
+    struct Caso {
+        QString ruta;
+        bool ejecutaria;
+    } casos[] = {
+        {ejecutable(QStringLiteral("guion.sh"), guion), true},
+        {ejecutable(QStringLiteral("sin nombre"), guion), true},
+        {Archivo(QStringLiteral("guion-sin-permiso"), guion), true},
+        {Archivo(QStringLiteral("factura.pdf.sh"), "echo\n"), true},
+        {Archivo(QStringLiteral("lanzador.desktop"),
+                 "[Desktop Entry]\nType=Application\nExec=touch " + QFile::encodeName(marca) + "\n"),
+         true},
+        {Archivo(QStringLiteral("lanzador.txt"),
+                 "[Desktop Entry]\nType=Application\nExec=touch " + QFile::encodeName(marca) + "\n"),
+         true},
+        {ejecutable(QStringLiteral("programa"), binario), true},
+        {Archivo(QStringLiteral("programa.pdf"), binario), true},
+        {Archivo(QStringLiteral("script.py"), "print(1)\n"), true},
+        {Archivo(QStringLiteral("instalar.exe"), "MZ\x90\x00"), true},
+        {Archivo(QStringLiteral("factura.pdf"), "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), false},
+        {ejecutable(QStringLiteral("factura-usb.pdf"), "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), false},
+        {Archivo(QStringLiteral("nota.txt"), "hola\n"), false},
+        {Archivo(QStringLiteral("pagina.htm"), "<html><body>x</body></html>\n"), false},
+    };
+    for (const Caso& k : casos) EXPECT_EQ(AbrirloEjecutaria(k.ruta), k.ejecutaria) << k.ruta.toStdString();
+    // Through the window's open: refused with a message, nothing runs.
+    for (const Caso& k : casos) {
+        if (!k.ejecutaria) continue;
+        avisos.clear();
+        EnvioCorreo::AbrirAdjunto(k.ruta, true);
+        ASSERT_EQ(avisos.size(), 1) << k.ruta.toStdString();
+        EXPECT_TRUE(avisos[0].texto.startsWith(QStringLiteral("El adjunto no se abre desde aqu\u00ed")));
+        EXPECT_TRUE(avisos[0].texto.contains(k.ruta));
+        EXPECT_EQ(avisos[0].titulo, QStringLiteral("Aviso al Operador"));
+    }
+    for (const QString& url : {QStringLiteral("apt:bash"), QStringLiteral("http://x.com/f.pdf"),
+                               QUrl::fromLocalFile(casos[0].ruta).toString()}) {
+        avisos.clear();
+        EnvioCorreo::AbrirAdjunto(url, true);
+        EXPECT_EQ(avisos.size(), 1) << url.toStdString();
+    }
+    prueba::Pausa(1000);
+    EXPECT_FALSE(QFile::exists(marca));
 }
 
 TEST_P(Correo, FalloDeEnvio) {

@@ -395,5 +395,29 @@ TEST_P(FormularioCorreo, EsperaRepintaYElOperadorCancela) {
     EXPECT_TRUE(f.ProgresoEnvio() == nullptr);
 }
 
+// The attachment box holds a script: "Abrir" refuses it with a message and
+// runs nothing.
+TEST_P(FormularioCorreo, AbrirUnGuionNoLoEjecuta) {
+    const QString marca = carpeta + QStringLiteral("ejecutado");
+    const QString guion =
+        Archivo(QStringLiteral("factura.pdf.sh"), "#!/bin/sh\ntouch '" + QFile::encodeName(marca) + "'\n");
+    QFile::setPermissions(guion, QFile::permissions(guion) | QFile::ExeOwner | QFile::ExeUser);
+    FrmEnviar& f = FrmEnviar::Predeterminada();
+    f.Mostrar();
+    ASSERT_TRUE(prueba::Esperar([&] { return f.isVisible(); }));
+    Activar(&f);
+    QTest::mouseClick(f.txtAttach(), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), guion);
+    QPushButton* abrir = nullptr;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Abrir")) abrir = b;
+    ASSERT_NE(abrir, nullptr);
+    QTest::mouseClick(abrir, Qt::LeftButton);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].texto.startsWith(QStringLiteral("El adjunto no se abre desde aqu\u00ed")));
+    prueba::Pausa(1000);
+    EXPECT_FALSE(QFile::exists(marca));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, FormularioCorreo, ::testing::ValuesIn(prueba::Motores()),
                          prueba::NombreParametroMotor());
