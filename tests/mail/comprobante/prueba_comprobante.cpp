@@ -2,6 +2,7 @@
 // engine, through a mail window without a screen; the voucher rendered by the
 // report engine with the standard forms; the full road to an SMTP server on
 // loopback with STARTTLS and a login.
+#include "db/Demo.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
@@ -326,12 +327,13 @@ TEST_P(CorreoComprobante, SinArchivoAdjuntoNoSeEnvia) {
                  "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) "
                  "VALUES ('FC','A',NULL,'',1,'Selectivo')"));
          }},
-        // The form the report row names is not in the report folders: the
-        // print road writes nothing.
+        // Neither the form the report row names nor the standard form is in
+        // the report folders: the print road writes nothing.
         {"missing form",
          [&] {
              Ejecutar(QStringLiteral("DELETE FROM TA_CONFIG_IMP_CPTE"));
              Ejecutar(QStringLiteral("UPDATE TA_REPORTES SET Archivo = 'NO-EXISTE' WHERE NOMBRE = 'FC-A'"));
+             reporte::Reporte().Ruta = prog;
          }},
     };
     for (const Caso& k : casos) {
@@ -535,6 +537,69 @@ TEST_P(CorreoComprobante, PaginaDeCuentaAlCorreo) {
     VentanaSinPantalla x;
     EXPECT_THROW(EnviarMail_Especial(x, QString(), privada + QStringLiteral("no-existe.htm")), ErrorLibreria);
     EXPECT_EQ(x.mostrada, 0);
+}
+
+// An electronic invoice of the demo company (letter B, with its CAE) mailed
+// through the voucher mail as the demo's template says, at once: it arrives
+// at the customer's contacts with its PDF, printed on the electronic form.
+TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
+    GTEST_SKIP() << "waits for the printing fix of the report key built from the right-aligned voucher type (the "
+                    "mail asks for \"e  FC-B.RPT\" instead of \"eFC-B.RPT\"); remove this line once it is merged";
+    Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
+    db::OpcionesDemo op;
+    op.ordenes = 40;
+    db::GenerarDemo(Datos(), op);
+    prueba::ServidorSMTP srv(ConClave());
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Cuenta(srv.Puerto());
+
+    // An electronic invoice B of a customer with contacts.
+    RecordsetPtr rs = Datos().AbrirRecordset(
+        QStringLiteral(
+            "SELECT c.IDCOMPROBANTE, c.CUENTA, e.CAE FROM MV_CPTE c INNER JOIN MV_CPTE_ELECTRONICOS e "
+            "ON e.TC = c.TC AND e.IDCOMPROBANTE = c.IDCOMPROBANTE WHERE c.TC = '  FC' AND c.LETRA = '   B' "
+            "AND c.CUENTA IN (SELECT CuentaRel FROM MA_CONTACTOS WHERE email <> '') ORDER BY c.IDCOMPROBANTE"),
+        0, 1);
+    ASSERT_FALSE(rs->Eof()) << "the demo has an electronic invoice B of a customer with contacts";
+    const QString id = rs->ValorCampo(0).toString();
+    QString cuenta = rs->ValorCampo(1).toString().trimmed();
+    const QString cae = rs->ValorCampo(2).toString().trimmed();
+    Datos().CerrarRecordset(rs);
+    const QString contactos = ObtieneMailsContacto(QStringLiteral("FC"), cuenta);
+    ASSERT_FALSE(contactos.isEmpty());
+
+    VentanaSinPantalla v;
+    QString tc = QStringLiteral("FC");
+    VerificaeMail(v, cuenta, tc, id);
+    srv.Detener();
+
+    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+    for (const QString& f : formularios)
+        EXPECT_TRUE(f.endsWith(QStringLiteral("/eFC-B.RPT")) || f.endsWith(QStringLiteral("/eFC-B_SINQR.RPT")))
+            << f.toStdString();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(recibidos[0].Para.join(QLatin1Char(';')), contactos);
+    EXPECT_EQ(v.Envio().Asunto, QStringLiteral("Factura electr\u00f3nica(  FC ") + id + QLatin1Char(')'));
+    bool conPdf = false;
+    for (const auto& p : Partes(recibidos[0].Datos)) {
+        if (!p.first.startsWith("application/pdf")) continue;
+        conPdf = true;
+        const QString recibido = carpeta + QStringLiteral("recibido.pdf");
+        QFile f(recibido);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(p.second);
+        f.close();
+        const QString texto = TextoPdf(recibido);
+        EXPECT_TRUE(texto.contains(QStringLiteral("N\u00b0 ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(cae)) << texto.toStdString();
+    }
+    EXPECT_TRUE(conPdf) << "the invoice's PDF is attached";
+    const auto filas = FilasLog();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0]["STATUS"], QStringLiteral("OK"));
+    EXPECT_EQ(filas[0]["IDCOMPROBANTE"], id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CorreoComprobante, ::testing::ValuesIn(prueba::Motores()),
