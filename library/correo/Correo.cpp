@@ -121,37 +121,54 @@ struct Pieza {
     QChar Separador;
 };
 
+// Walks a header text keeping track of its quoted strings (with their "\\"
+// escapes) and comments in parentheses.
+struct Recorrido {
+    bool comillas = false;
+    int comentario = 0;
+    // Whether t[i] stands outside quotes and comments (the quote or
+    // parenthesis that opens one is inside); steps i over an escaped
+    // character.
+    bool Fuera(const QString& t, qsizetype& i) {
+        const QChar c = t.at(i);
+        if ((comillas || comentario > 0) && c == QLatin1Char('\\') && i + 1 < t.size()) {
+            ++i;
+            return false;
+        }
+        if (comillas) {
+            comillas = c != QLatin1Char('"');
+            return false;
+        }
+        if (comentario > 0) {
+            if (c == QLatin1Char('(')) ++comentario;
+            if (c == QLatin1Char(')')) --comentario;
+            return false;
+        }
+        if (c == QLatin1Char('"')) comillas = true;
+        if (c == QLatin1Char('(')) comentario = 1;
+        return !comillas && comentario == 0;
+    }
+};
+
 // Splits at "," and ";" outside quotes, angle brackets and comments.
 QList<Pieza> PartirLista(const QString& t) {
     QList<Pieza> r;
     QString actual;
-    bool comillas = false, angulo = false;
-    int comentario = 0;
+    Recorrido recorrido;
+    bool angulo = false;
     for (qsizetype i = 0; i < t.size(); ++i) {
+        const qsizetype inicio = i;
         const QChar c = t.at(i);
-        actual += c;
-        if (c == QLatin1Char('\\') && (comillas || comentario > 0) && i + 1 < t.size()) {
-            actual += t.at(++i);
-            continue;
+        if (recorrido.Fuera(t, i)) {
+            if (c == QLatin1Char('<')) angulo = true;
+            if (c == QLatin1Char('>')) angulo = false;
+            if (!angulo && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
+                r.append({actual, c});
+                actual.clear();
+                continue;
+            }
         }
-        if (comillas) {
-            comillas = c != QLatin1Char('"');
-        } else if (comentario > 0) {
-            if (c == QLatin1Char('(')) ++comentario;
-            if (c == QLatin1Char(')')) --comentario;
-        } else if (c == QLatin1Char('"')) {
-            comillas = true;
-        } else if (c == QLatin1Char('(')) {
-            comentario = 1;
-        } else if (c == QLatin1Char('<')) {
-            angulo = true;
-        } else if (c == QLatin1Char('>')) {
-            angulo = false;
-        } else if (!angulo && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
-            actual.chop(1);
-            r.append({actual, c});
-            actual.clear();
-        }
+        actual += t.mid(inicio, i - inicio + 1);
     }
     r.append({actual, QChar()});
     return r;
@@ -162,24 +179,10 @@ QList<Pieza> PartirLista(const QString& t) {
 // missing). False when the piece has none.
 bool BuscarAngulo(const QString& t, qsizetype& inicio, qsizetype& fin) {
     inicio = -1;
-    bool comillas = false;
-    int comentario = 0;
+    Recorrido recorrido;
     for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c == QLatin1Char('\\') && (comillas || comentario > 0)) {
-            ++i;
-        } else if (comillas) {
-            comillas = c != QLatin1Char('"');
-        } else if (comentario > 0) {
-            if (c == QLatin1Char('(')) ++comentario;
-            if (c == QLatin1Char(')')) --comentario;
-        } else if (c == QLatin1Char('"')) {
-            comillas = true;
-        } else if (c == QLatin1Char('(')) {
-            comentario = 1;
-        } else if (c == QLatin1Char('<')) {
-            inicio = i;
-        }
+        const qsizetype k = i;
+        if (recorrido.Fuera(t, i) && t.at(k) == QLatin1Char('<')) inicio = k;
     }
     if (inicio < 0) return false;
     fin = t.indexOf(QLatin1Char('>'), inicio);

@@ -156,6 +156,15 @@ protected:
     }
     void Cuenta(quint16 puerto, const QString& clave = QStringLiteral("secreto")) { CuentaEmpresa(puerto, clave); }
     QString CarpetaEsperada() const { return privada + QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30/"); }
+    // The text of a PDF that arrived attached.
+    QString TextoAdjunto(const QByteArray& pdf) {
+        const QString recibido = carpeta + QStringLiteral("recibido.pdf");
+        QFile f(recibido);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pdf);
+        f.close();
+        return TextoPdf(recibido);
+    }
 
     QStringList archivosImpresos;  // file name ":" file type of every print
     QStringList formularios;       // the form of every print
@@ -285,12 +294,7 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
         }
         if (p.first.startsWith("application/pdf")) {
             adjunto = true;
-            const QString recibido = carpeta + QStringLiteral("recibido.pdf");
-            QFile f(recibido);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(p.second);
-            f.close();
-            const QString texto = TextoPdf(recibido);
+            const QString texto = TextoAdjunto(p.second);
             EXPECT_TRUE(texto.contains(QStringLiteral("N\u00b0 0001-00000012"))) << texto.toStdString();
             EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL 1.234,56"))) << texto.toStdString();
             EXPECT_TRUE(texto.contains(QStringLiteral("Rodamiento 6205"))) << texto.toStdString();
@@ -493,12 +497,7 @@ TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
         if (p.first.startsWith("text/html")) html = p.second.contains("<img src=\"logo.png\">");
         if (p.first.startsWith("image/png")) imagen = QImage::fromData(p.second).size() == QSize(40, 20);
         if (p.first.startsWith("application/pdf")) {
-            const QString recibido = carpeta + QStringLiteral("recibido.pdf");
-            QFile f(recibido);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(p.second);
-            f.close();
-            const QString texto = TextoPdf(recibido);
+            const QString texto = TextoAdjunto(p.second);
             enPdf = texto.contains(QStringLiteral("N\u00b0 0001-00000012")) &&
                     texto.contains(QStringLiteral("TOTAL 987,65"));
             EXPECT_TRUE(enPdf) << texto.toStdString();
@@ -585,12 +584,7 @@ TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
     for (const auto& p : Partes(recibidos[0].Datos)) {
         if (!p.first.startsWith("application/pdf")) continue;
         conPdf = true;
-        const QString recibido = carpeta + QStringLiteral("recibido.pdf");
-        QFile f(recibido);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(p.second);
-        f.close();
-        const QString texto = TextoPdf(recibido);
+        const QString texto = TextoAdjunto(p.second);
         EXPECT_TRUE(texto.contains(QStringLiteral("N\u00b0 ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8)))
             << texto.toStdString();
         EXPECT_TRUE(texto.contains(cae)) << texto.toStdString();
