@@ -50,6 +50,14 @@ const Certificado& Cert() {
 
 QString ServidorSMTP::ArchivoCertificado() { return Cert().cert; }
 
+OpcionesServidorSMTP ConLogin(bool tlsAlConectar) {
+    OpcionesServidorSMTP o;
+    o.Usuario = QStringLiteral("u@x.com");
+    o.Clave = QStringLiteral("secreto");
+    o.TLSAlConectar = tlsAlConectar;
+    return o;
+}
+
 ServidorSMTP::ServidorSMTP(OpcionesServidorSMTP o) {
     carpeta_ = CarpetaTemporalPrueba() + QStringLiteral("/smtp-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(carpeta_);

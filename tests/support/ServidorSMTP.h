@@ -23,6 +23,10 @@ struct OpcionesServidorSMTP {
     QStringList RechazarDestinatarios;  // RCPT answered 550
 };
 
+// A server that asks for the login of the mail tests' account (u@x.com,
+// secreto), with STARTTLS or TLS from the first byte.
+OpcionesServidorSMTP ConLogin(bool tlsAlConectar = false);
+
 // One mailbox of a From or To header as Python's standard mail parser reads
 // it (encoded words decoded, quotes removed).
 struct BuzonLeido {

@@ -268,9 +268,7 @@ TEST(CorreoSMTP, DestinatarioRechazado) {
 // Against a real server on loopback: STARTTLS on a certificate of the test
 // and AUTH.
 TEST(CorreoSMTP, ConTLSYAutenticacion) {
-    prueba::OpcionesServidorSMTP o;
-    o.Usuario = QStringLiteral("u@x.com");
-    o.Clave = QStringLiteral("secreto");
+    prueba::OpcionesServidorSMTP o = prueba::ConLogin();
     o.RechazarDestinatarios = {QStringLiteral("nadie@b.com")};
     prueba::ServidorSMTP srv(o);
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
@@ -394,11 +392,7 @@ TEST(CorreoSMTP, ErroresAntesDelServidor) {
 // parser) as the names and addresses that were written.
 TEST(CorreoSMTP, NombresConComaPorSTARTTLSYPorTLSDirecto) {
     for (bool directo : {false, true}) {
-        prueba::OpcionesServidorSMTP o;
-        o.Usuario = QStringLiteral("u@x.com");
-        o.Clave = QStringLiteral("secreto");
-        o.TLSAlConectar = directo;
-        prueba::ServidorSMTP srv(o);
+        prueba::ServidorSMTP srv(prueba::ConLogin(directo));
         ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
         ConfiguracionSMTP c = Config(srv.Puerto());
         c.ArchivoCA = prueba::ServidorSMTP::ArchivoCertificado();

@@ -78,14 +78,6 @@ QString TextoPdf(const QString& pdf) {
 
 class CorreoComprobante : public apoyo::PruebaCorreo {
 protected:
-    // A loopback server that asks for the account's login.
-    static prueba::OpcionesServidorSMTP ConClave() {
-        prueba::OpcionesServidorSMTP o;
-        o.Usuario = QStringLiteral("u@x.com");
-        o.Clave = QStringLiteral("secreto");
-        return o;
-    }
-
     void SetUp() override {
         apoyo::PruebaCorreo::SetUp();
         if (HasFatalFailure()) return;
@@ -245,7 +237,7 @@ TEST_P(CorreoComprobante, ContactosPorTipo) {
 }
 
 TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
-    prueba::ServidorSMTP srv(ConClave());
+    prueba::ServidorSMTP srv(prueba::ConLogin());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
     Factura();
@@ -460,7 +452,7 @@ TEST_P(CorreoComprobante, CertificadoDeRetencionConSuReporte) {
 // A person adds the voucher's PDF to a page with its images and sends it:
 // one message carries the HTML body, its related image and the PDF.
 TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
-    prueba::ServidorSMTP srv(ConClave());
+    prueba::ServidorSMTP srv(prueba::ConLogin());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
     Factura(QStringLiteral("987.65"));
@@ -548,7 +540,7 @@ TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
     db::OpcionesDemo op;
     op.ordenes = 40;
     db::GenerarDemo(Datos(), op);
-    prueba::ServidorSMTP srv(ConClave());
+    prueba::ServidorSMTP srv(prueba::ConLogin());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
 

@@ -141,11 +141,7 @@ TEST_P(Correo, Puerto465EsTLSDesdeElPrimerByte) {
 // alone, the headers read back as written, and the send is logged.
 TEST_P(Correo, NombreConComaLlegaConSuRemitente) {
     for (bool directo : {false, true}) {
-        prueba::OpcionesServidorSMTP o;
-        o.Usuario = QStringLiteral("u@x.com");
-        o.Clave = QStringLiteral("secreto");
-        o.TLSAlConectar = directo;
-        prueba::ServidorSMTP srv(o);
+        prueba::ServidorSMTP srv(prueba::ConLogin(directo));
         ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
         avisos.clear();
         Ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
@@ -513,9 +509,7 @@ TEST_P(Correo, FalloDeEnvio) {
 // "ignore": its own message, a mail-log row with the error text, never the
 // success steps, and the password nowhere.
 TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
-    prueba::OpcionesServidorSMTP o;
-    o.Usuario = QStringLiteral("u@x.com");
-    o.Clave = QStringLiteral("secreto");
+    prueba::OpcionesServidorSMTP o = prueba::ConLogin();
     o.RechazarDestinatarios = {QStringLiteral("nadie@b.com")};
     prueba::ServidorSMTP conTLS(o);
     o.TLS = false;

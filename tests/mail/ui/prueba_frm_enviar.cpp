@@ -57,10 +57,7 @@ protected:
     // An SMTP server on loopback that takes a login, as the company's sender
     // account.
     std::unique_ptr<prueba::ServidorSMTP> ServidorDeLaEmpresa() {
-        prueba::OpcionesServidorSMTP o;
-        o.Usuario = QStringLiteral("u@x.com");
-        o.Clave = QStringLiteral("secreto");
-        auto srv = std::make_unique<prueba::ServidorSMTP>(o);
+        auto srv = std::make_unique<prueba::ServidorSMTP>(prueba::ConLogin());
         CuentaEmpresa(srv->Puerto());
         return srv;
     }
