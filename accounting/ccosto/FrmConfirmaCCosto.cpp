@@ -337,8 +337,18 @@ void FrmConfirmaCCosto::CmdConsultar_Click() {
         resultado = c.Resultado;
     }
     if (RecortarBlancos(resultado).isEmpty()) return;
+    // The chosen centre belongs in the code column of the current row, from
+    // whichever column of the row it was asked for (the line number and the
+    // description keep the code column's set-up).
+    if (!txtEdit2.Visible) {
+        if (FgCCosto.Row() < FgCCosto.FixedRows() || FgCCosto.Row() >= FgCCosto.Rows()) return;
+        if (FgCCosto.Col() != 1) CambiarCelda(FgCCosto.Row(), 1);
+        if (FgCCosto.Col() != 1) return;
+        AbrirEditor();
+    } else if (ColumnaEditor() != 1) {
+        return;
+    }
     txtEdit2.Text = RecortarBlancos(resultado);
-    txtEdit2.Visible = true;
     txtEdit2_GotFocus();
     txtEdit2_KeyDown(13);
 }

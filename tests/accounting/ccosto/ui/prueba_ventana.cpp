@@ -4,6 +4,7 @@
 // buttons; what the user accepted is what the statements store.
 #include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/consulta/ui/DlgConsulta.h"
 #include "library/ui/VistaGrilla.h"
 #include "tests/accounting/ccosto/ApoyoCCosto.h"
 #include "tests/support/esperar.h"
@@ -346,6 +347,48 @@ TEST_P(VentanaCCosto, EscEnElEditorDejaLaFilaComoEstaba) {
     EXPECT_TRUE(mostrada);
     EXPECT_NE(script, QStringLiteral("CANCELADO"));
     EXPECT_EQ(mostrado, QStringLiteral("A1 60 600, B2 40 400"));
+    EXPECT_EQ(Guardado(), mostrado);
+}
+
+TEST_P(VentanaCCosto, ConsultaDesdeLaDescripcionOLaLinea) {
+    // F5 asked from the description or the line number of a row puts the
+    // chosen centre into that row's code column, with its description.
+    const PresentadorConsulta anterior = clsConsulta::Presentador();
+    InstalarDialogoConsulta();
+    auto elegir = [](const QString& codigo) {
+        QTimer::singleShot(0, [codigo] {
+            ASSERT_TRUE(prueba::Esperar(
+                [] { return qobject_cast<DlgConsulta*>(QApplication::activeModalWidget()) != nullptr; }, 10000));
+            auto* d = qobject_cast<DlgConsulta*>(QApplication::activeModalWidget());
+            for (QChar c : codigo) QTest::keyClick(Enfocado(*d), c.toLatin1());
+            QTest::keyClick(Enfocado(*d), Qt::Key_Return);
+        });
+    };
+    QString mostrado;
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        ClicCelda(v, 1, 1);
+        ClicCelda(v, 1, 2);
+        elegir(QStringLiteral("C3"));
+        Pulsar(v, Qt::Key_F5);
+        EXPECT_EQ(Grilla(g), std::string("1|C3|Planta|60,00|600,00 / 2|B2|Ventas|40,00|400,00"));
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(g.Col(), 3);
+        EXPECT_FALSE(v.txtEdit2->isVisible());
+
+        ClicCelda(v, 2, 1);
+        ClicCelda(v, 2, 0);
+        elegir(QStringLiteral("A1"));
+        Pulsar(v, Qt::Key_F5);
+        EXPECT_EQ(Grilla(g), std::string("1|C3|Planta|60,00|600,00 / 2|A1|Administracion|40,00|400,00"));
+        EXPECT_TRUE(Mensajes().isEmpty());
+        mostrado = Mostrado(g);
+        Pulsar(v, Qt::Key_F2);
+    });
+    clsConsulta::EstablecerPresentador(anterior);
+    EXPECT_TRUE(mostrada);
+    EXPECT_NE(script, QStringLiteral("CANCELADO"));
+    EXPECT_EQ(mostrado, QStringLiteral("A1 40 400, C3 60 600"));
     EXPECT_EQ(Guardado(), mostrado);
 }
 
