@@ -56,7 +56,7 @@ QString ArchivoImagenQR() {
 namespace impresion {
 
 void Generador::CalcularDatosQR() {
-    Paso p;
+    Paso p(QStringLiteral("CalcularDatosQR"));
     clsUtilidades& u = Utilidades();
     monedaQR.clear();
     cae.clear();
@@ -77,7 +77,8 @@ void Generador::CalcularDatosQR() {
 }
 
 void Generador::GeneraQR() {
-    Paso p;
+    const QString rutina = QStringLiteral("GeneraQR");
+    Paso p(rutina);
     clsUtilidades& u = Utilidades();
     const QString tipo = TipoAjustado();
     const QString imagen = ArchivoImagenQR();
@@ -168,8 +169,9 @@ void Generador::GeneraQR() {
     });
 
     p([&] {
-        datos.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Apostrofes(tipo) +
-                       QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(IdComprobante()) + QLatin1Char('\''));
+        Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Apostrofes(tipo) +
+                     QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(IdComprobante()) + QLatin1Char('\''),
+                 rutina);
     });
     RecordsetPtr rs;
     p([&] {
