@@ -138,15 +138,15 @@ void Generador::GeneraQR() {
             bool ok = false;
             const QDateTime f = ValorFecha(rsCpte->Fields("fecha").Value(), &ok);
             if (!ok) return;
-            const QString fecha = TextoFechaCorta(f.date());
-            RecordsetPtr rs = datos.AbrirRecordset(
-                QStringLiteral(
-                    "SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") +
-                    fecha +
-                    QStringLiteral(
-                        "' AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") +
-                    fecha + QStringLiteral("' )"),
-                0, 1);
+            // The day goes to the server as a date value, not as the
+            // workstation's date text, which a server with another date
+            // format would read as another day or not at all.
+            const QDate dia = f.date();
+            RecordsetPtr rs = datos.AbrirRecordsetParametros(
+                QStringLiteral("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = ? "
+                               "AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE "
+                               "DBO.FN_SOLO_FECHA(FECHA_HORA) = ? )"),
+                QVariantList{dia, dia});
             // A rate left Null counts as none found: 1.
             if (!rs->Eof() && !rs->Fields(QStringLiteral("MONEDA") + moneda).EsNulo())
                 v[8] = FormatearNumeroAS400(u.TextoCampo(rs->Fields(QStringLiteral("MONEDA") + moneda)), 13, 6);
