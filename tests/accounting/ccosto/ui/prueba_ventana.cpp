@@ -175,6 +175,19 @@ protected:
         Datos().CerrarRecordset(rs);
         return r.join(QStringLiteral(", "));
     }
+    // The split the grid shows, then F2.
+    static QString AceptarLoMostrado(FrmConfirmaCCostoVentana& v) {
+        const QString mostrado = Mostrado(v.Dialogo().FgCCosto);
+        Pulsar(v, Qt::Key_F2);
+        return mostrado;
+    }
+    // The window was accepted, and what it stored is what its grid showed.
+    void GuardadoComoSeMostro(const QString& script, const QString& mostrado, const char* esperado) {
+        EXPECT_TRUE(mostrada);
+        EXPECT_NE(script, QStringLiteral("CANCELADO"));
+        EXPECT_EQ(mostrado, QLatin1String(esperado));
+        EXPECT_EQ(Guardado(), mostrado);
+    }
     bool mostrada = false;
 };
 
@@ -341,13 +354,9 @@ TEST_P(VentanaCCosto, EscEnElEditorDejaLaFilaComoEstaba) {
             EXPECT_EQ(Mensajes().size(), c.enter ? 1 : 0) << c.texto;
             EXPECT_EQ(Grilla(g), cargadas) << c.texto;
         }
-        mostrado = Mostrado(g);
-        Pulsar(v, Qt::Key_F2);
+        mostrado = AceptarLoMostrado(v);
     });
-    EXPECT_TRUE(mostrada);
-    EXPECT_NE(script, QStringLiteral("CANCELADO"));
-    EXPECT_EQ(mostrado, QStringLiteral("A1 60 600, B2 40 400"));
-    EXPECT_EQ(Guardado(), mostrado);
+    GuardadoComoSeMostro(script, mostrado, "A1 60 600, B2 40 400");
 }
 
 TEST_P(VentanaCCosto, ConsultaDesdeLaDescripcionOLaLinea) {
@@ -382,14 +391,10 @@ TEST_P(VentanaCCosto, ConsultaDesdeLaDescripcionOLaLinea) {
         Pulsar(v, Qt::Key_F5);
         EXPECT_EQ(Grilla(g), std::string("1|C3|Planta|60,00|600,00 / 2|A1|Administracion|40,00|400,00"));
         EXPECT_TRUE(Mensajes().isEmpty());
-        mostrado = Mostrado(g);
-        Pulsar(v, Qt::Key_F2);
+        mostrado = AceptarLoMostrado(v);
     });
     clsConsulta::EstablecerPresentador(anterior);
-    EXPECT_TRUE(mostrada);
-    EXPECT_NE(script, QStringLiteral("CANCELADO"));
-    EXPECT_EQ(mostrado, QStringLiteral("A1 40 400, C3 60 600"));
-    EXPECT_EQ(Guardado(), mostrado);
+    GuardadoComoSeMostro(script, mostrado, "A1 40 400, C3 60 600");
 }
 
 TEST_P(VentanaCCosto, ElEditorSeQuedaEnSuCelda) {
@@ -436,13 +441,9 @@ TEST_P(VentanaCCosto, ElEditorSeQuedaEnSuCelda) {
         Pulsar(v, Qt::Key_Return);
         EXPECT_EQ(Grilla(g), std::string("1|A1|Administracion|45,00|450,00 / 2|B2|Ventas|55,00|550,00 / 3||||"));
         EXPECT_TRUE(Mensajes().isEmpty());
-        mostrado = Mostrado(g);
-        Pulsar(v, Qt::Key_F2);
+        mostrado = AceptarLoMostrado(v);
     });
-    EXPECT_TRUE(mostrada);
-    EXPECT_NE(script, QStringLiteral("CANCELADO"));
-    EXPECT_EQ(mostrado, QStringLiteral("A1 45 450, B2 55 550"));
-    EXPECT_EQ(Guardado(), mostrado);
+    GuardadoComoSeMostro(script, mostrado, "A1 45 450, B2 55 550");
 }
 
 TEST_P(VentanaCCosto, LaGrillaTomaElTextoDelEditorAlRecibirElFoco) {
@@ -482,13 +483,9 @@ TEST_P(VentanaCCosto, LaGrillaTomaElTextoDelEditorAlRecibirElFoco) {
         Escribir(v, QStringLiteral("700"));
         Pulsar(v, Qt::Key_Return);
         EXPECT_EQ(Grilla(g), std::string("1|A1|Administracion|30,00|300,00 / 2|B2|Ventas|70,00|700,00 / 3||||"));
-        mostrado = Mostrado(g);
-        Pulsar(v, Qt::Key_F2);
+        mostrado = AceptarLoMostrado(v);
     });
-    EXPECT_TRUE(mostrada);
-    EXPECT_NE(script, QStringLiteral("CANCELADO"));
-    EXPECT_EQ(mostrado, QStringLiteral("A1 30 300, B2 70 700"));
-    EXPECT_EQ(Guardado(), mostrado);
+    GuardadoComoSeMostro(script, mostrado, "A1 30 300, B2 70 700");
 }
 
 TEST_P(VentanaCCosto, UnaCajaDeMensajePorRechazo) {
@@ -508,7 +505,7 @@ TEST_P(VentanaCCosto, UnaCajaDeMensajePorRechazo) {
     });
     cerrador.start();
     QString mostrado;
-    Distribuir([&](FrmConfirmaCCostoVentana& v) {
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
         GrillaFlex& g = v.Dialogo().FgCCosto;
         const std::string cargadas = Grilla(g);
         ClicCelda(v, 1, 3);
@@ -529,13 +526,10 @@ TEST_P(VentanaCCosto, UnaCajaDeMensajePorRechazo) {
         EXPECT_EQ(g.Col(), 3);
         EXPECT_EQ(Grilla(g), cargadas);
         Pulsar(v, Qt::Key_Escape);
-        mostrado = Mostrado(g);
-        Pulsar(v, Qt::Key_F2);
+        mostrado = AceptarLoMostrado(v);
     });
     cerrador.stop();
-    EXPECT_TRUE(mostrada);
-    EXPECT_EQ(mostrado, QStringLiteral("A1 60 600, B2 40 400"));
-    EXPECT_EQ(Guardado(), mostrado);
+    GuardadoComoSeMostro(script, mostrado, "A1 60 600, B2 40 400");
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, VentanaCCosto, ::testing::ValuesIn(prueba::Motores()),
