@@ -247,10 +247,10 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
             bool existe = false;
             if (!h([&] {
                     RecordsetPtr rs = Datos().AbrirRecordset(
-                        QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = '") +
-                            Apostrofes(Codigo4(F.TC)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(suc) +
-                            QStringLiteral("' AND NUMERO = '") + Apostrofes(num) + QStringLiteral("' AND LETRA ='") +
-                            Apostrofes(Codigo4(valor)) + QStringLiteral("'"),
+                        QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE ") +
+                            CondicionCodigo(QStringLiteral("TC"), F.TC) + QStringLiteral(" AND SUCURSAL = '") +
+                            Apostrofes(suc) + QStringLiteral("' AND NUMERO = '") + Apostrofes(num) +
+                            QStringLiteral("' AND ") + CondicionCodigo(QStringLiteral("LETRA"), valor),
                         0, 1);
                     existe = rs && !rs->Eof();
                     if (rs) Datos().CerrarRecordset(rs);
@@ -482,12 +482,13 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
     const ClaveOrigen id = ClaveOrigen::De(IdCpte);
     RecordsetPtr rs;
     if (!h([&] {
-            rs = Datos().AbrirRecordset(QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = '") +
-                                            Apostrofes(Codigo4(TComp)) + QStringLiteral("' AND SUCURSAL ='") +
-                                            Apostrofes(id.Sucursal) + QStringLiteral("' AND NUMERO ='") +
-                                            Apostrofes(id.Numero) + QStringLiteral("' AND LETRA='") +
-                                            Apostrofes(Codigo4(id.Letra)) + QStringLiteral("' ORDER BY SECUENCIA"),
-                                        0, 1);
+            rs = Datos().AbrirRecordset(
+                QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE ") +
+                    CondicionCodigo(QStringLiteral("TC"), TComp) + QStringLiteral(" AND SUCURSAL ='") +
+                    Apostrofes(id.Sucursal) + QStringLiteral("' AND NUMERO ='") + Apostrofes(id.Numero) +
+                    QStringLiteral("' AND ") + CondicionCodigo(QStringLiteral("LETRA"), id.Letra) +
+                    QStringLiteral(" ORDER BY SECUENCIA"),
+                0, 1);
         }))
         return;
     clsUtilidades& u = Utilidades();
