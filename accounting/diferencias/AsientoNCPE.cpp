@@ -179,7 +179,7 @@ bool AsientoNCPE::FiltrarCaracter(const QString& campo, QChar c) const {
 }
 
 bool AsientoNCPE::TeclaAvance(const QString& campo) {
-    PasoSilencioso([&] { CampoValida(campo); });
+    if (!PasoSilencioso([&] { CampoValida(campo); })) F.HuboError = true;
     return !F.HuboError;
 }
 
@@ -191,7 +191,18 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
     F.HuboError = false;
     const QString campo = campoDado.trimmed();
     const QString valor = F.Campo(campo).trimmed();
-    ControlErrores h(QStringLiteral("CAMPO_VALIDA"), Reportar());
+    ControlErrores control(QStringLiteral("CAMPO_VALIDA"), Reportar());
+    // A step that raised is a refusal whatever the operator answers (a retry
+    // runs it again): a field whose check did not finish never passes.
+    auto h = [&](auto&& paso) {
+        bool hecho = false;
+        control([&] {
+            paso();
+            hecho = true;
+        });
+        if (!hecho) F.HuboError = true;
+        return hecho;
+    };
     clsUtilidades& u = Utilidades();
 
     if (IgualTexto(campo, "FECHA")) {
