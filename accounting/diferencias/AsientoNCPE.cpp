@@ -353,6 +353,15 @@ void AsientoNCPE::ValidaImporte(const QString& campo, const QString& valor) {
     if (ValorMoneda(valor) < Moneda(0)) Fallo(QStringLiteral("El importe no puede estar en negativo "));
 }
 
+bool AsientoNCPE::Balanceado() {
+    TxtFields_Change();
+    if (EstadoBoton[2]) return true;
+    Fallo(QStringLiteral("El asiento no balancea: el Debe (") + LblTotalDebe + QStringLiteral(") y el Haber (") +
+          LblTotalHaber + QStringLiteral(") difieren en ") + lblDif +
+          QStringLiteral(". Corrija los importes antes de grabar; no se grabó nada."));
+    return false;
+}
+
 bool AsientoNCPE::DatosValidos() {
     F.HuboError = false;
     for (const QString& c : CamposAsiento()) {
@@ -408,12 +417,18 @@ void AsientoNCPE::UtilKor1_click(const QString& Button) {
             Fallo(QStringLiteral("El asiento no se cargó completo: no puede grabarse."));
             return;
         }
+        // Every road to saving (the toolbar's button, F10) passes the check
+        // that enables the button: an entry whose totals differ is never
+        // written, before and after its boxes are checked (a check rewrites
+        // amounts in the configured decimals).
+        if (!Balanceado()) return;
         Grabando = true;
         if (!DatosValidos()) {
             Grabando = false;
             return;
         }
         Grabando = false;
+        if (!Balanceado()) return;
         ServiciosAsiento sa;
         sa.mensaje = s_.mensaje;
         sa.reportar = s_.reportar;

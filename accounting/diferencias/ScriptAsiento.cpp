@@ -53,10 +53,7 @@ public:
 
     void Armar() {
         if (!HayLineas()) return;
-        if (!modificacion_) {
-            f_.NumeroPropuesto = f_.Campo(QStringLiteral("NUMERO")).trimmed();
-            f_.SetCampo(QStringLiteral("NUMERO"), kMarcaNumero);
-        }
+        if (!modificacion_) f_.SetCampo(QStringLiteral("NUMERO"), kMarcaNumero);
         if (!LeerCabecera()) {
             Deshacer();
             return;
