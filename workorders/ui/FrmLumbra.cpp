@@ -7,6 +7,7 @@
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
 #include "library/ui/UtilidadesVentana.h"
+#include "library/ui/VistaPreviaTeclas.h"
 #include "library/ui/clsEspera.h"
 #include "library/ui/clsFormulario.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
@@ -46,34 +47,6 @@ namespace lumbra {
 namespace {
 
 QPointer<FrmLumbra> instancia;
-
-// Key preview: the window sees every key before the control that has the
-// focus. Installed on the application, it passes the keys of this window's
-// controls to Form_KeyDown first.
-class VistaPreviaTeclas : public QObject {
-public:
-    explicit VistaPreviaTeclas(FrmLumbra* ventana) : QObject(ventana), ventana_(ventana) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(o);
-        // A key that the control ignores goes on to its parents and reaches
-        // the filter again: only the control with the focus counts (the
-        // window itself when no control has it).
-        if (w->window() != ventana_) return false;
-        QWidget* foco = ventana_->focusWidget();
-        if (foco ? w != foco : w != ventana_) return false;
-        auto* ke = static_cast<QKeyEvent*>(e);
-        int codigo = CodigoTeclaVB(ke->key());
-        if (codigo == 0) return false;
-        ventana_->Form_KeyDown(codigo, EstadoShiftVB(ke->modifiers()));
-        return codigo == 0;
-    }
-
-private:
-    FrmLumbra* ventana_;
-};
 
 // A graphical button: its picture above its caption, which breaks over two
 // lines when it does not fit on one (as the suite's buttons do), instead of
@@ -149,7 +122,14 @@ FrmLumbra::FrmLumbra(QWidget* parent) : QMainWindow(parent) {
     Escalar();
     TamanoInicial();
     setWindowState(windowState() | Qt::WindowMaximized);
-    qApp->installEventFilter(new VistaPreviaTeclas(this));
+    // Key preview: Form_KeyDown sees every key first; the key then still
+    // reaches the control unless Form_KeyDown cleared its code.
+    new VistaPreviaTeclas(this, [this](QKeyEvent* ke) {
+        int codigo = CodigoTeclaVB(ke->key());
+        if (codigo == 0) return false;
+        Form_KeyDown(codigo, EstadoShiftVB(ke->modifiers()));
+        return codigo == 0;
+    });
 }
 
 FrmLumbra::~FrmLumbra() = default;

@@ -4,9 +4,11 @@
 #include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "library/ui/UtilidadesVentana.h"
+#include "library/ui/VistaPreviaTeclas.h"
 #include "library/ui/clsFormulario.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -43,6 +45,17 @@ FrmAsientoNDPRoNCPE::FrmAsientoNDPRoNCPE(QWidget* padre)
     setModal(true);
     Crear();
     Refrescar();
+    // The keys of the toolbar act wherever the focus is in the form (a box,
+    // the check box, a list), and go through the same button event.
+    new VistaPreviaTeclas(this, [this](QKeyEvent* e) {
+        switch (e->key()) {
+            case Qt::Key_F10: UtilKor1_click(QStringLiteral("GRABAR")); return true;
+            case Qt::Key_F5: UtilKor1_click(QStringLiteral("CONSULTAR")); return true;
+            case Qt::Key_F4: UtilKor1_click(QStringLiteral("CANCELAR")); return true;
+            case Qt::Key_Escape: UtilKor1_click(QStringLiteral("CERRAR")); return true;
+            default: return false;
+        }
+    });
 }
 
 void FrmAsientoNDPRoNCPE::Crear() {
@@ -229,16 +242,6 @@ void FrmAsientoNDPRoNCPE::UtilKor1_click(const QString& clave) {
     }
 }
 
-void FrmAsientoNDPRoNCPE::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_F10: UtilKor1_click(QStringLiteral("GRABAR")); return;
-        case Qt::Key_F5: UtilKor1_click(QStringLiteral("CONSULTAR")); return;
-        case Qt::Key_F4: UtilKor1_click(QStringLiteral("CANCELAR")); return;
-        case Qt::Key_Escape: UtilKor1_click(QStringLiteral("CERRAR")); return;
-        default: QDialog::keyPressEvent(e);
-    }
-}
-
 void FrmAsientoNDPRoNCPE::closeEvent(QCloseEvent* e) {
     // The close box: nothing to save.
     Asiento.F.SqlTemp.clear();
@@ -255,19 +258,22 @@ bool FrmAsientoNDPRoNCPE::eventFilter(QObject* o, QEvent* e) {
             caja->setStyleSheet(QStringLiteral("background: rgb(0,255,255);"));
             caja->selectAll();
             break;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
             if (caja->isEnabled()) caja->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
-            Asiento.TxtFields_LostFocus(campo);
-            Refrescar();
+            // Line 12 is balanced when the operator leaves the box for another
+            // control of the form; a message box, another window or the form
+            // closing takes the focus without leaving the box.
+            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+            const QWidget* nuevo = QApplication::focusWidget();
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && nuevo &&
+                nuevo->window() == this) {
+                Asiento.TxtFields_LostFocus(campo);
+                Refrescar();
+            }
             break;
+        }
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
-            // Keys of the toolbar reach the window first.
-            if (k->key() == Qt::Key_F10 || k->key() == Qt::Key_F5 || k->key() == Qt::Key_F4 ||
-                k->key() == Qt::Key_Escape) {
-                keyPressEvent(k);
-                return true;
-            }
             const int codigo = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? TeclaEnter : k->key();
             if (Formulario().EsTeclaAvance(codigo)) {
                 if (Asiento.TeclaAvance(campo)) {
