@@ -165,9 +165,8 @@ TEST(CodigosEnSQLServer, CadaComparacionNombraAmbasFormas) {
         const QString enviada = sqlServer.Adaptar(c.sql);
         EXPECT_EQ(enviada, c.sql) << c.nombre;
         for (const QString& e : c.esperadas)
-            EXPECT_TRUE(enviada.contains(e, Qt::CaseInsensitive))
-                << c.nombre << ": " << e.toStdString() << "\n"
-                << enviada.toStdString();
+            EXPECT_TRUE(enviada.contains(e, Qt::CaseInsensitive)) << c.nombre << ": " << e.toStdString() << "\n"
+                                                                  << enviada.toStdString();
     }
 }
 
