@@ -4,9 +4,41 @@
 #include "library/datos/Dialecto.h"
 #include "library/datos/Internos.h"
 
+#include <QSqlQuery>
+
 namespace lumbra::interno {
 
 namespace {
+
+// The columns of a table or view as the connection's schema declares them:
+// a type naming a date or time holds dates, no type at all is an
+// expression of a view.
+class EsquemaConexion final : public sqltexto::EsquemaColumnas {
+public:
+    explicit EsquemaConexion(const QSqlDatabase& db) : db_(db) {}
+    bool Columnas(const QString& tabla, std::vector<sqltexto::ColumnaEsquema>& columnas) const override {
+        if (!db_.isOpen()) return false;
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"))) return false;
+        q.addBindValue(NombreSinCorchetes(tabla));
+        if (!q.exec()) return false;
+        while (q.next()) {
+            const QString tipo = q.value(1).toString().toLower();
+            sqltexto::ColumnaEsquema c;
+            c.nombre = q.value(0).toString();
+            c.clase = tipo.isEmpty() ? sqltexto::ClaseColumna::SinTipo
+                      : tipo.contains(QLatin1String("date")) || tipo.contains(QLatin1String("time"))
+                          ? sqltexto::ClaseColumna::Fecha
+                          : sqltexto::ClaseColumna::Otra;
+            columnas.push_back(c);
+        }
+        return !columnas.empty();
+    }
+
+private:
+    const QSqlDatabase& db_;
+};
 
 class SQLite final : public Dialecto {
 public:
@@ -87,6 +119,10 @@ public:
     }
 
     QString Adaptar(const QString& sql) const override { return TraducirSQLite(sql); }
+    QString AdaptarEnConexion(const QString& sql, const QSqlDatabase& db) const override {
+        const EsquemaConexion esquema(db);
+        return TraducirSQLite(sql, &esquema);
+    }
 };
 
 }  // namespace

@@ -507,7 +507,8 @@ void clsDatos::SetNombreAdmin(const QString& prefijo) {
 
 QString clsDatos::AdaptarSQL(const QString& sql) const {
     const bool oracle = d->cadena.contains(QLatin1String("oracle"), Qt::CaseInsensitive);
-    return lumbra::AdaptarSQL(sql, d->motor, oracle);
+    if (oracle || !d->abierta) return lumbra::AdaptarSQL(sql, d->motor, oracle);
+    return d->D().AdaptarEnConexion(sql, d->Db());
 }
 
 void clsDatos::RegistrarProcedimiento(const QString& nombre, Procedimiento p) {
