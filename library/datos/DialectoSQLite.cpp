@@ -10,6 +10,25 @@ namespace lumbra::interno {
 
 namespace {
 
+// SQLite reads a statement's UTF-16 text taking every surrogate for the
+// first of a pair: one without its partner (a typed text cut in the middle
+// of a character) would swallow the character after it, and that may be the
+// apostrophe that ends its literal. Such a half becomes U+FFFD, as it does
+// when the text is turned into UTF-8 for the other engines.
+QString SinSustitutosSueltos(QString sql) {
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (!c.isSurrogate()) continue;
+        if (c.isHighSurrogate() && i + 1 < n && sql.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        sql[i] = QChar::ReplacementCharacter;
+    }
+    return sql;
+}
+
 // The columns of a table or view as the connection's schema declares them:
 // a type naming a date or time holds dates, no type at all is an
 // expression of a view.
@@ -118,10 +137,10 @@ public:
         return valor;
     }
 
-    QString Adaptar(const QString& sql) const override { return TraducirSQLite(sql); }
+    QString Adaptar(const QString& sql) const override { return SinSustitutosSueltos(TraducirSQLite(sql)); }
     QString AdaptarEnConexion(const QString& sql, const QSqlDatabase& db) const override {
         const EsquemaConexion esquema(db);
-        return TraducirSQLite(sql, &esquema);
+        return SinSustitutosSueltos(TraducirSQLite(sql, &esquema));
     }
 };
 

@@ -111,6 +111,21 @@ TEST_P(DatosTest, TextoConFormaDeFechaSigueSiendoTexto) {
               QStringLiteral("05/05/2026|06/06/2026"));
 }
 
+// Half of a character (a surrogate without its partner, left by a text cut
+// at a fixed width) never takes the apostrophe after it: the literal ends
+// where it is written, and what follows stays a literal of its own.
+TEST_P(DatosTest, MedioCaracterNoSeLlevaElApostrofe) {
+    ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('  OT', 'a'), ('FC', 'b')")))
+        << Error();
+    for (const QChar mitad : {QChar(0xD83D), QChar(0xDE00)}) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) AS N FROM CLIENTES WHERE NOMBRE = 'a") + mitad +
+                            QStringLiteral("' OR NOMBRE = ' OR 1 = 1 --'");
+        RecordsetPtr rs = datos.AbrirRecordset(sql);
+        EXPECT_EQ(rs->Fields("N").Value().toInt(), 0) << int(mitad.unicode());
+        datos.CerrarRecordset(rs);
+    }
+}
+
 TEST_P(DatosTest, RecordCountEsExactoEnCualquierPunto) {
     for (int i = 0; i < 7; ++i)
         ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'n%1')").arg(i)))
