@@ -677,9 +677,10 @@ bool clsDatos::Ejecutar(const QString& sql) {
     Trazar("SQL> ", resuelto, Password);
     if (d->D().ScriptEnUnLote()) {
         // the engine takes the script as one batch
-        Trazar("RUN> ", resuelto, Password);
+        const QString lote = AdaptarSQL(resuelto);
+        Trazar("RUN> ", lote, Password);
         QSqlQuery q(d->Db());
-        if (!q.exec(resuelto)) {
+        if (!q.exec(lote)) {
             d->ErrorQt(q.lastError());
             return false;
         }
