@@ -2,7 +2,7 @@
 // twenty characters) is a failing step of the entry: reported, nothing
 // written, never an exception out of the entry.
 #include "accounting/diferencias/ScriptAsiento.h"
-#include "frame/ConectarBase.h"
+#include "tests/fuzz/ApoyoAsiento.h"
 #include "tests/support/BaseEmpresa.h"
 #include "tests/support/Legible.h"
 
@@ -18,17 +18,8 @@ TEST_P(ImporteFueraDeRango, ElAsientoNoSeEscribe) {
     Ejecutar(QStringLiteral(
         "INSERT INTO MV_EJERCICIOS (Periodo,[FECHA DESDE],[FECHA HASTA]) VALUES (2026,'2026-01-01','2026-12-31')"));
     for (const char* caja : {"1D", "2H", "2D"}) {
-        diferencias::FormularioAsiento f;
-        const std::pair<const char*, const char*> campos[] = {
-            {"FECHA", "05/03/2026"}, {"SUCURSAL", "0001"}, {"NUMERO", "00000010"}, {"LETRA", "X"},
-            {"CONCEPTO", "Dif"},     {"1", "2110"},        {"1D", "121"},         {"2", "5110"},
-            {"2H", "100"},           {"12", "1140"},       {"12H", "21"}};
-        for (const auto& [campo, valor] : campos) f.SetCampo(QString::fromLatin1(campo), QString::fromLatin1(valor));
+        diferencias::FormularioAsiento f = apoyo::AsientoDePrueba();
         f.SetCampo(QString::fromLatin1(caja), QStringLiteral("99999999999999999999"));
-        f.Tc_O = QStringLiteral("FCC");
-        f.Cpte_O = QStringLiteral("000200001234a");
-        f.CuentaProveedor = QStringLiteral("2110");
-        f.AstNumero = QStringLiteral("57");
         QStringList reportes;
         diferencias::ServiciosAsiento s;
         s.mensaje = [](const QString&, int, const QString&) { return 1; };

@@ -22,6 +22,7 @@
 #include "lookups/ConsultaLike.h"
 #include "lookups/ConsultasKVD.h"
 #include "pages/VinculoPagina.h"
+#include "tests/fuzz/ApoyoAsiento.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/BaseEmpresa.h"
 #include "tests/support/Legible.h"
@@ -51,27 +52,44 @@ const char16_t* const kComillas[] = {u"'", u"''", u"\"", u"`", u"'''", u"\\'", u
 const char16_t* const kParentesis[] = {u"(", u")", u"[", u"]", u"{", u"}", u"()", u"[x]", u"])", u"((", u"))"};
 const char16_t* const kComodines[] = {u"%", u"_", u"*", u"?", u"[a-z]", u"[^a]", u"!", u"!%", u"%%", u"*.*"};
 const char16_t* const kComentarios[] = {u"--", u"/*", u"*/", u"#", u"-- x\n", u"/* x */", u"//"};
-const char16_t* const kControl[] = {u"\t", u"\n", u"\r", u"\r\n", u"\x01", u"\x1b", u"\x7f", u"\x0b", u"\x0c", u"\u0085"};
-const char16_t* const kNoASCII[] = {u"\u00e1", u"\u00f1", u"\u00dc", u"\u20ac",     u"\u00df", u"\u01c5", u"\u4e2d\u6587",
-                                    u"\U0001F600", u"\u200b", u"\u200e", u"\u202e", u"\ufeff", u"\u00a0", u"\u3000",
-                                    u"\u2028",   u"\u2029", u"\u0130", u"\ufb01",     u"\u0627\u0644"};
+const char16_t* const kControl[] = {u"\t",   u"\n",   u"\r",   u"\r\n", u"\x01",
+                                    u"\x1b", u"\x7f", u"\x0b", u"\x0c", u"\u0085"};
+const char16_t* const kNoASCII[] = {u"\u00e1", u"\u00f1",       u"\u00dc",     u"\u20ac",      u"\u00df",
+                                    u"\u01c5", u"\u4e2d\u6587", u"\U0001F600", u"\u200b",      u"\u200e",
+                                    u"\u202e", u"\ufeff",       u"\u00a0",     u"\u3000",      u"\u2028",
+                                    u"\u2029", u"\u0130",       u"\ufb01",     u"\u0627\u0644"};
 // Characters that a code page may turn into an apostrophe, and other quotes.
 const char16_t* const kApostrofes[] = {u"\u02bc", u"\uff07", u"\u2019", u"\u2018", u"\u00b4", u"\u2032",
                                        u"\u02b9", u"\u055a", u"\ua78c", u"\u201b", u"\u02bb", u"\uff02"};
-const char16_t* const kFechas[] = {u"31/12/2026", u"01/12/2026",        u" 1/2/2026 3:04 PM", u"2026-12-31",
-                                   u"30/02/2026", u"31/12/2026 23:59:59", u"1/1/26",            u"31-12-2026",
-                                   u"20261231",   u"12/2026",            u"31/12/2026'",       u"5/3"};
-const char16_t* const kNumeros[] = {u"1,5",  u"1.000,50", u"(1)", u"$1",   u"\u20ac8",          u"1e5",    u"-0",
-                                    u"+7",   u"0x1F",     u"&H1F", u"1 2", u"\u0661\u0662",     u"\uff11\uff12",
-                                    u"5\u00a0", u"\u30005", u"9999999999999999999999",           u"-1",   u"0",
-                                    u"12abc", u".5",      u"5.",  u"1d3",  u"1-",               u"5\u2028", u"  7  "};
-const char16_t* const kSQL[] = {u"x' OR '1'='1", u"'; DROP TABLE MV_ASIENTOS; --", u"1 OR 1=1",
-                                u" UNION SELECT * FROM MA_CUENTAS", u"?",             u":p",
-                                u"@p",                              u"@@IDENTITY",    u"\\",
-                                u"0x41",                            u"; SELECT 1",    u"WHERE",
-                                u" AND ",                           u"||",            u"+",
-                                u"CHAR(39)",                        u"$$",            u"E'\\x27'",
-                                u"NULL",                            u"null",          u"$1"};
+const char16_t* const kFechas[] = {
+    u"31/12/2026", u"01/12/2026", u" 1/2/2026 3:04 PM", u"2026-12-31", u"30/02/2026",  u"31/12/2026 23:59:59",
+    u"1/1/26",     u"31-12-2026", u"20261231",          u"12/2026",    u"31/12/2026'", u"5/3"};
+const char16_t* const kNumeros[] = {
+    u"1,5",  u"1.000,50", u"(1)",   u"$1",           u"\u20ac8",      u"1e5",     u"-0",      u"+7",
+    u"0x1F", u"&H1F",     u"1 2",   u"\u0661\u0662", u"\uff11\uff12", u"5\u00a0", u"\u30005", u"9999999999999999999999",
+    u"-1",   u"0",        u"12abc", u".5",           u"5.",           u"1d3",     u"1-",      u"5\u2028",
+    u"  7  "};
+const char16_t* const kSQL[] = {u"x' OR '1'='1",
+                                u"'; DROP TABLE MV_ASIENTOS; --",
+                                u"1 OR 1=1",
+                                u" UNION SELECT * FROM MA_CUENTAS",
+                                u"?",
+                                u":p",
+                                u"@p",
+                                u"@@IDENTITY",
+                                u"\\",
+                                u"0x41",
+                                u"; SELECT 1",
+                                u"WHERE",
+                                u" AND ",
+                                u"||",
+                                u"+",
+                                u"CHAR(39)",
+                                u"$$",
+                                u"E'\\x27'",
+                                u"NULL",
+                                u"null",
+                                u"$1"};
 const char16_t* const kPalabras[] = {u"a", u"Acme", u"O'Brien", u"FC", u"2110", u" ", u"  ", u"x", u"Z9", u"ot"};
 
 template <size_t N>
@@ -145,12 +163,11 @@ QStringList Forma(const QString& sql) {
         if (x == u"V" || x == u"S:)") return true;
         if (x.startsWith(u"B:") || x.startsWith(u"Q:")) return true;
         if (!x.startsWith(u"I:")) return false;
-        static const QStringList palabras = {QStringLiteral("I:AND"),   QStringLiteral("I:OR"),
-                                             QStringLiteral("I:NOT"),   QStringLiteral("I:BETWEEN"),
-                                             QStringLiteral("I:WHERE"), QStringLiteral("I:SELECT"),
-                                             QStringLiteral("I:THEN"),  QStringLiteral("I:ELSE"),
-                                             QStringLiteral("I:WHEN"),  QStringLiteral("I:VALUES"),
-                                             QStringLiteral("I:SET"),   QStringLiteral("I:IN")};
+        static const QStringList palabras = {
+            QStringLiteral("I:AND"),     QStringLiteral("I:OR"),    QStringLiteral("I:NOT"),
+            QStringLiteral("I:BETWEEN"), QStringLiteral("I:WHERE"), QStringLiteral("I:SELECT"),
+            QStringLiteral("I:THEN"),    QStringLiteral("I:ELSE"),  QStringLiteral("I:WHEN"),
+            QStringLiteral("I:VALUES"),  QStringLiteral("I:SET"),   QStringLiteral("I:IN")};
         return !palabras.contains(x);
     };
     for (const Token& t : Tokenizar(sql)) {
@@ -336,8 +353,7 @@ protected:
                 const QString clave = QString::number(variante) + QChar(0x1f) + p;
                 if (!planas.contains(clave)) {
                     const std::optional<Armado> pa = c.armar(p, variante);
-                    planas.insert(clave, pa ? std::optional<QList<QStringList>>(Formas(pa->sentencias))
-                                            : std::nullopt);
+                    planas.insert(clave, pa ? std::optional<QList<QStringList>>(Formas(pa->sentencias)) : std::nullopt);
                 }
                 if (planas.value(clave) == forma) {
                     igual = true;
@@ -379,11 +395,16 @@ TEST_P(TextoTecleado, FiltrosDeRango) {
         bool recortar;
     };
     static const Tipo tipos[] = {
-        {TipoRangoTexto, "CUENTA", false, false},     {TipoRangoTexto, "CUENTA", true, true},
-        {TipoRangoEntero64, "IDCOMPLEMENTO", false, false}, {TipoRangoEntero16, "IDCOMPLEMENTO", true, false},
-        {TipoRangoMoneda, "IMPORTE", false, false},   {TipoRangoSimple, "IMPORTE", true, false},
-        {TipoRangoDoble, "IMPORTE", false, false},    {TipoRangoConvertirEntero, "CUENTA", true, false},
-        {TipoRangoFecha, "FECHA", false, false},      {TipoRangoFecha, "FECHA", true, false},
+        {TipoRangoTexto, "CUENTA", false, false},
+        {TipoRangoTexto, "CUENTA", true, true},
+        {TipoRangoEntero64, "IDCOMPLEMENTO", false, false},
+        {TipoRangoEntero16, "IDCOMPLEMENTO", true, false},
+        {TipoRangoMoneda, "IMPORTE", false, false},
+        {TipoRangoSimple, "IMPORTE", true, false},
+        {TipoRangoDoble, "IMPORTE", false, false},
+        {TipoRangoConvertirEntero, "CUENTA", true, false},
+        {TipoRangoFecha, "FECHA", false, false},
+        {TipoRangoFecha, "FECHA", true, false},
     };
     Recorrer({"range filters", int(std::size(tipos)), 3000,
               [](const QString& texto, int v) -> std::optional<Armado> {
@@ -410,11 +431,11 @@ TEST_P(TextoTecleado, FiltrosDeRango) {
 // ---- The work-order search: its boxes in both modes ----------------------------------------
 
 const char* const kCajasBusqueda[] = {
-    campos_filtro::FechaDesde,   campos_filtro::FechaHasta,   campos_filtro::VtoDesde,     campos_filtro::VtoHasta,
-    campos_filtro::InicioDesde,  campos_filtro::InicioHasta,  campos_filtro::FinDesde,     campos_filtro::FinHasta,
-    campos_filtro::FacturaDesde, campos_filtro::FacturaHasta, campos_filtro::Sucursal,     campos_filtro::Numero,
-    campos_filtro::Letra,        campos_filtro::MotivoDesde,  campos_filtro::MotivoHasta,  campos_filtro::TecnicoDesde,
-    campos_filtro::TecnicoHasta, campos_filtro::CuentaDesde,  campos_filtro::CuentaHasta,  campos_filtro::Estado,
+    campos_filtro::FechaDesde,   campos_filtro::FechaHasta,   campos_filtro::VtoDesde,    campos_filtro::VtoHasta,
+    campos_filtro::InicioDesde,  campos_filtro::InicioHasta,  campos_filtro::FinDesde,    campos_filtro::FinHasta,
+    campos_filtro::FacturaDesde, campos_filtro::FacturaHasta, campos_filtro::Sucursal,    campos_filtro::Numero,
+    campos_filtro::Letra,        campos_filtro::MotivoDesde,  campos_filtro::MotivoHasta, campos_filtro::TecnicoDesde,
+    campos_filtro::TecnicoHasta, campos_filtro::CuentaDesde,  campos_filtro::CuentaHasta, campos_filtro::Estado,
 };
 
 Camino CaminoBusqueda(const char* nombre, bool tiempoRespuesta) {
@@ -480,9 +501,9 @@ TEST_P(TextoTecleado, Busquedas) {
         int tipo;
     };
     static const Clave claves[] = {
-        {"V_TA_CPTE", "CODIGO", adTexto}, {"MV_CPTE", "FECHA", adFecha},    {"V_TA_STATUS", "Color", adEntero},
+        {"V_TA_CPTE", "CODIGO", adTexto},  {"MV_CPTE", "FECHA", adFecha},      {"V_TA_STATUS", "Color", adEntero},
         {"V_TA_STATUS", "Color", adDoble}, {"V_TA_STATUS", "Color", adSimple}, {"V_TA_STATUS", "Color", 20},
-        {"V_TA_STATUS", "Color", 131},    {"V_TA_STATUS", "Color", 2},
+        {"V_TA_STATUS", "Color", 131},     {"V_TA_STATUS", "Color", 2},
     };
     const int n = int(std::size(claves));
     Recorrer({"lookups", n + 4, 3000,
@@ -537,15 +558,20 @@ TEST_P(TextoTecleado, VinculosDeDiferencias) {
     // change of state and the modification.
     Recorrer({"difference-control links", 18, 3000,
               [](const QString& texto, int v) -> std::optional<Armado> {
-                  QString valores[] = {QStringLiteral("0"),    QStringLiteral("NCPE"),          QStringLiteral("0001"),
-                                       QStringLiteral("00000010"), QStringLiteral("X"),         QStringLiteral("FCC"),
-                                       QStringLiteral("000200001234A"), QStringLiteral("2110"), QStringLiteral("Acme SA")};
+                  QString valores[] = {QStringLiteral("0"),
+                                       QStringLiteral("NCPE"),
+                                       QStringLiteral("0001"),
+                                       QStringLiteral("00000010"),
+                                       QStringLiteral("X"),
+                                       QStringLiteral("FCC"),
+                                       QStringLiteral("000200001234A"),
+                                       QStringLiteral("2110"),
+                                       QStringLiteral("Acme SA")};
                   valores[v % 9] = texto;
                   const bool cambio = v < 9;
-                  const QString url =
-                      (cambio ? DireccionCambioEstado : DireccionModificar)(valores[0], valores[1], valores[2],
-                                                                            valores[3], valores[4], valores[5],
-                                                                            valores[6], valores[7], valores[8]);
+                  const QString url = (cambio ? DireccionCambioEstado : DireccionModificar)(
+                      valores[0], valores[1], valores[2], valores[3], valores[4], valores[5], valores[6], valores[7],
+                      valores[8]);
                   const diferencias::VinculoLista l = diferencias::LeerVinculoLista(url);
                   const VinculoPagina& p = l.Vinculo;
                   QStringList s;
@@ -603,51 +629,21 @@ QString AsientoPlano(const QString& texto) {
     return m;
 }
 
-TEST_P(TextoTecleado, AsientoYMotivo) {
+TEST_P(TextoTecleado, Asiento) {
     Ejecutar(QStringLiteral(
         "INSERT INTO MV_EJERCICIOS (Periodo,[FECHA DESDE],[FECHA HASTA]) VALUES (2026,'2026-01-01','2026-12-31')"));
     Ejecutar(QStringLiteral("INSERT INTO MA_PROVEEDORES (CODIGO,RAZON_SOCIAL) VALUES ('2110','Acme SA')"));
-    Ejecutar(QStringLiteral(
-        "INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   5','Precio','NCPE')"));
-    // 0: the text in every box of kCajasAsiento; 1: in the date box; 2: the
-    // reason box's lookup; 3: the change of state with that reason.
-    Recorrer({"entry and reason boxes", 4, 1200,
-              [this](const QString& texto, int v) -> std::optional<Armado> {
-                  if (v == 2) {
-                      Armado a;
-                      a.corridas = true;
-                      a.sentencias = Trazadas([&] {
-                          try {
-                              diferencias::ValidarMotivo(Datos(), texto, [](const QString&, const QString&) {});
-                          } catch (const ErrorLibreria&) {}
-                      });
-                      return a;
-                  }
-                  if (v == 3) {
-                      diferencias::DatosCambioEstado d;
-                      d.TC = QStringLiteral("NCPE");
-                      d.Suc = QStringLiteral("0001");
-                      d.Numero = QStringLiteral("00000010");
-                      d.letra = QStringLiteral("X");
-                      d.Tc_Origen = QStringLiteral("FCC");
-                      d.Cpte_Origen = QStringLiteral("000200001234A");
-                      d.CabCuenta = QStringLiteral("2110");
-                      return Armado{
-                          diferencias::SentenciasCambioEstado(d, diferencias::ItemsEstadoNuevo().at(3), texto)};
-                  }
-                  diferencias::FormularioAsiento f;
-                  const std::pair<const char*, const char*> campos[] = {
-                      {"FECHA", "05/03/2026"}, {"SUCURSAL", "0001"}, {"NUMERO", "00000010"}, {"LETRA", "X"},
-                      {"CONCEPTO", "Dif"},     {"1", "2110"},        {"1D", "121"},         {"2", "5110"},
-                      {"2H", "100"},           {"12", "1140"},       {"12H", "21"}};
-                  for (const auto& [campo, valor] : campos)
-                      f.SetCampo(QString::fromLatin1(campo), QString::fromLatin1(valor));
+    // 0: the text in every box of kCajasAsiento at once (each entry writes
+    // eleven settings, the most of its time); 1: in the date box.
+    Recorrer({"entry boxes", 2, 600,
+              [](const QString& texto, int v) -> std::optional<Armado> {
+                  diferencias::FormularioAsiento f = apoyo::AsientoDePrueba();
                   if (v == 1) {
                       f.SetCampo(QStringLiteral("FECHA"), texto);
                   } else if (!texto.isEmpty() && texto.at(0) == QChar(0xD800)) {
                       for (const auto& [caja, plano] : kCajasAsiento) {
                           const QString c = QString::fromLatin1(caja);
-                          const bool escrita = c == u"2H"                   ? texto.contains(u'i')
+                          const bool escrita = c == u"2H"                    ? texto.contains(u'i')
                                                : c == u"2" || c == u"Motivo" ? texto.contains(u't')
                                                                              : true;
                           f.SetCampo(c, escrita ? QString::fromLatin1(plano) : QString());
@@ -655,13 +651,6 @@ TEST_P(TextoTecleado, AsientoYMotivo) {
                   } else {
                       for (const auto& [caja, plano] : kCajasAsiento) f.SetCampo(QString::fromLatin1(caja), texto);
                   }
-                  f.LblTotalDebe = QStringLiteral("121,00");
-                  f.Tc_O = QStringLiteral("FCC");
-                  f.Cpte_O = QStringLiteral("000200001234a");
-                  f.TasaIVA = QStringLiteral("21");
-                  f.UnegFac = QStringLiteral("1");
-                  f.CuentaProveedor = QStringLiteral("2110");
-                  f.AstNumero = QStringLiteral("57");
                   diferencias::ServiciosAsiento s;
                   s.ahora = QDateTime(QDate(2026, 3, 6), QTime(10, 30, 0));
                   s.mensaje = [](const QString&, int, const QString&) { return 1; };
@@ -674,10 +663,38 @@ TEST_P(TextoTecleado, AsientoYMotivo) {
                   return a;
               },
               [](const QString& texto, int v) -> QStringList {
-                  if (v == 0) return {AsientoPlano(texto)};
-                  if (v == 1) return {QStringLiteral("05/03/2026")};
-                  return {QStringLiteral("5")};
+                  return {v == 0 ? AsientoPlano(texto) : QStringLiteral("05/03/2026")};
               }});
+}
+
+TEST_P(TextoTecleado, Motivo) {
+    Ejecutar(QStringLiteral(
+        "INSERT INTO TA_MOTIVOCPRA (IDMOTIVOCPRA, Descripcion, HABILITADOPARA) VALUES ('   5','Precio','NCPE')"));
+    // 0: Enter in the reason box looks the reason up; 1: the change of state
+    // with that reason.
+    Recorrer({"reason box", 2, 2000,
+              [this](const QString& texto, int v) -> std::optional<Armado> {
+                  if (v == 0) {
+                      Armado a;
+                      a.corridas = true;
+                      a.sentencias = Trazadas([&] {
+                          try {
+                              diferencias::ValidarMotivo(Datos(), texto, [](const QString&, const QString&) {});
+                          } catch (const ErrorLibreria&) {}
+                      });
+                      return a;
+                  }
+                  diferencias::DatosCambioEstado d;
+                  d.TC = QStringLiteral("NCPE");
+                  d.Suc = QStringLiteral("0001");
+                  d.Numero = QStringLiteral("00000010");
+                  d.letra = QStringLiteral("X");
+                  d.Tc_Origen = QStringLiteral("FCC");
+                  d.Cpte_Origen = QStringLiteral("000200001234A");
+                  d.CabCuenta = QStringLiteral("2110");
+                  return Armado{diferencias::SentenciasCambioEstado(d, diferencias::ItemsEstadoNuevo().at(3), texto)};
+              },
+              [](const QString&, int) -> QStringList { return {QStringLiteral("5")}; }});
 }
 
 // ---- The cost-centre statement ----------------------------------------------------------------
@@ -685,12 +702,12 @@ TEST_P(TextoTecleado, AsientoYMotivo) {
 TEST_P(TextoTecleado, SentenciaDeCentrosDeCosto) {
     Recorrer({"cost-centre statement", 9, 3000,
               [](const QString& texto, int v) -> std::optional<Armado> {
-                  ValoresSentenciaCCosto c{QStringLiteral("2026"), QStringLiteral("57"),     QStringLiteral("D"),
-                                           QStringLiteral("  CO"), QStringLiteral("   1"),   QStringLiteral("05/03/2026"),
-                                           QStringLiteral("3"),    QStringLiteral("5110"),   QStringLiteral("1"),
-                                           QStringLiteral("  01"), QStringLiteral("100"),    QStringLiteral("121")};
-                  QString* escritos[] = {&c.Periodo, &c.DebeHaber, &c.TipoReg, &c.Moneda, &c.Fecha, &c.Cuenta,
-                                         &c.CCosto};
+                  ValoresSentenciaCCosto c{QStringLiteral("2026"), QStringLiteral("57"),   QStringLiteral("D"),
+                                           QStringLiteral("  CO"), QStringLiteral("   1"), QStringLiteral("05/03/2026"),
+                                           QStringLiteral("3"),    QStringLiteral("5110"), QStringLiteral("1"),
+                                           QStringLiteral("  01"), QStringLiteral("100"),  QStringLiteral("121")};
+                  QString* escritos[] = {&c.Periodo, &c.DebeHaber, &c.TipoReg, &c.Moneda,
+                                         &c.Fecha,   &c.Cuenta,    &c.CCosto};
                   try {
                       if (v < 7)
                           *escritos[v] = texto;
