@@ -29,9 +29,10 @@ Clase ClaseDeTipo(const QString& tipo) {
     if (p >= 0) t = t.left(p).trimmed();
     if (t.startsWith(u'[') && t.endsWith(u']')) t = t.mid(1, t.size() - 2);
     if (t.contains(QLatin1String("date")) || t.contains(QLatin1String("time"))) return Clase::Fecha;
-    static const char* const otras[] = {"char",    "varchar", "nchar",   "nvarchar", "text",  "ntext", "sysname",
-                                        "int",     "bigint",  "smallint", "tinyint", "bit",   "decimal", "numeric",
-                                        "money",   "smallmoney", "float", "real",    "uniqueidentifier"};
+    static const char* const otras[] = {"char",       "varchar", "nchar",   "nvarchar",        "text",
+                                        "ntext",      "sysname", "int",     "bigint",          "smallint",
+                                        "tinyint",    "bit",     "decimal", "numeric",         "money",
+                                        "smallmoney", "float",   "real",    "uniqueidentifier"};
     for (const char* o : otras)
         if (t == QLatin1String(o)) return Clase::Otra;
     return Clase::Abierta;
@@ -39,25 +40,24 @@ Clase ClaseDeTipo(const QString& tipo) {
 
 // Functions whose result is a date, and those whose result is text or a
 // number.
-const std::initializer_list<const char*> kFuncionesFecha = {"GETDATE",   "GETUTCDATE", "SYSDATETIME",
-                                                            "DATEADD",   "EOMONTH",    "FN_SOLO_FECHA",
-                                                            "DATEFROMPARTS"};
+const std::initializer_list<const char*> kFuncionesFecha = {"GETDATE", "GETUTCDATE",    "SYSDATETIME",  "DATEADD",
+                                                            "EOMONTH", "FN_SOLO_FECHA", "DATEFROMPARTS"};
 const std::initializer_list<const char*> kFuncionesOtras = {
-    "LTRIM", "RTRIM",    "TRIM",      "SUBSTRING", "SUBSTR",  "LEFT",       "RIGHT",    "UPPER",    "LOWER",
-    "REPLACE", "STR",    "CHAR",      "NCHAR",     "SPACE",   "REPLICATE",  "STUFF",    "REVERSE",  "QUOTENAME",
-    "LEN",   "COUNT",    "SUM",       "AVG",       "CHARINDEX", "DATEDIFF", "YEAR",     "MONTH",    "DAY",
-    "ABS",   "ROUND",    "FLOOR",     "CEILING",   "DATALENGTH", "PATINDEX", "DATEPART", "DATENAME", "ISDATE",
-    "CONCAT", "FORMAT"};
+    "LTRIM",    "RTRIM",     "TRIM",     "SUBSTRING", "SUBSTR", "LEFT",  "RIGHT",     "UPPER",
+    "LOWER",    "REPLACE",   "STR",      "CHAR",      "NCHAR",  "SPACE", "REPLICATE", "STUFF",
+    "REVERSE",  "QUOTENAME", "LEN",      "COUNT",     "SUM",    "AVG",   "CHARINDEX", "DATEDIFF",
+    "YEAR",     "MONTH",     "DAY",      "ABS",       "ROUND",  "FLOOR", "CEILING",   "DATALENGTH",
+    "PATINDEX", "DATEPART",  "DATENAME", "ISDATE",    "CONCAT", "FORMAT"};
 // Words that are no column.
 const std::initializer_list<const char*> kNoColumnas = {
-    "NULL",  "END",    "CASE",   "ELSE", "THEN",   "WHEN",   "AND",       "OR",      "NOT",   "IN",
-    "IS",    "LIKE",   "BETWEEN", "ON",  "WHERE",  "SELECT", "FROM",      "AS",      "SET",   "VALUES",
-    "EXISTS", "DEFAULT", "ALL",   "ANY", "SOME",   "UNION",  "DISTINCT",  "ESCAPE",  "COLLATE"};
+    "NULL",   "END",     "CASE",    "ELSE", "THEN",  "WHEN",   "AND",      "OR",     "NOT",    "IN",
+    "IS",     "LIKE",    "BETWEEN", "ON",   "WHERE", "SELECT", "FROM",     "AS",     "SET",    "VALUES",
+    "EXISTS", "DEFAULT", "ALL",     "ANY",  "SOME",  "UNION",  "DISTINCT", "ESCAPE", "COLLATE"};
 // Words after a table name that are no alias.
 const std::initializer_list<const char*> kNoAlias = {
-    "WHERE", "JOIN",   "INNER",  "LEFT", "RIGHT", "FULL",      "CROSS",  "OUTER", "ON",  "SET",
-    "ORDER", "GROUP",  "HAVING", "UNION", "EXCEPT", "INTERSECT", "VALUES", "SELECT", "WITH", "DEFAULT",
-    "OUTPUT", "AND",   "OR",     "LIMIT", "FROM",  "OPTION"};
+    "WHERE", "JOIN",    "INNER",  "LEFT",   "RIGHT", "FULL",   "CROSS",     "OUTER",  "ON",
+    "SET",   "ORDER",   "GROUP",  "HAVING", "UNION", "EXCEPT", "INTERSECT", "VALUES", "SELECT",
+    "WITH",  "DEFAULT", "OUTPUT", "AND",    "OR",    "LIMIT",  "FROM",      "OPTION"};
 
 struct TablaSentencia {
     QString nombre, alias;
@@ -237,8 +237,7 @@ private:
     // A whole argument [a, b] of a call: a name, a qualified name or a call.
     Clase ClaseArgumento(int a, int b) const {
         if (a > b) return Clase::Abierta;
-        if (tk_[size_t(a)].tipo == Tipo::Ident && Es(Sig(a), "(") && Cierre(Sig(a)) == b)
-            return ClaseAdelante(a);
+        if (tk_[size_t(a)].tipo == Tipo::Ident && Es(Sig(a), "(") && Cierre(Sig(a)) == b) return ClaseAdelante(a);
         if (a == b || (EsNombre(a) && Es(Sig(a), ".") && Sig(Sig(a)) == b)) return ClaseAdelante(a);
         return Clase::Abierta;
     }
@@ -372,10 +371,8 @@ private:
         int tabla = -1, lista = -1;
         if (!CabezaInsert(tabla, lista)) return std::nullopt;
         const int p = Ant(a), q = Sig(b);
-        if (!(Es(p, ",") || Palabra(p, "SELECT") || Palabra(p, "DISTINCT")))
-            return std::nullopt;
-        if (!(q >= n_ || Es(q, ",") || EnLista(tk_[size_t(q)], {"FROM", "AS", "UNION", "WHERE"})))
-            return std::nullopt;
+        if (!(Es(p, ",") || Palabra(p, "SELECT") || Palabra(p, "DISTINCT"))) return std::nullopt;
+        if (!(q >= n_ || Es(q, ",") || EnLista(tk_[size_t(q)], {"FROM", "AS", "UNION", "WHERE"}))) return std::nullopt;
         int select = -1;
         for (int j = lista >= 0 ? Cierre(lista) : Sig(tabla); j < a && j < n_; j = Sig(j))
             if (Palabra(j, "SELECT")) {
