@@ -13,7 +13,7 @@ inline lumbra::diferencias::FormularioAsiento AsientoDePrueba() {
     lumbra::diferencias::FormularioAsiento f;
     const std::pair<const char*, const char*> campos[] = {
         {"FECHA", "05/03/2026"}, {"SUCURSAL", "0001"}, {"NUMERO", "00000010"}, {"LETRA", "X"},
-        {"CONCEPTO", "Dif"},     {"1", "2110"},        {"1D", "121"},         {"2", "5110"},
+        {"CONCEPTO", "Dif"},     {"1", "2110"},        {"1D", "121"},          {"2", "5110"},
         {"2H", "100"},           {"12", "1140"},       {"12H", "21"}};
     for (const auto& [campo, valor] : campos) f.SetCampo(QString::fromLatin1(campo), QString::fromLatin1(valor));
     f.LblTotalDebe = QStringLiteral("121,00");
