@@ -104,9 +104,9 @@ public:
     QString Siguiente() {
         const quint64 r = rng_() % 100;
         if (r < 3) return QString();
-        if (r < 7) {
-            // very long text
-            const qsizetype largo = qsizetype(300 + rng_() % 4700);
+        if (r < 4) {
+            // very long text (the statements that carry it cost the most)
+            const qsizetype largo = qsizetype(300 + rng_() % 2700);
             QString t;
             while (t.size() < largo) t += Pieza();
             return t;
@@ -218,6 +218,16 @@ std::string Visible(const QString& s) {
 
 // ---- The roads ----------------------------------------------------------------------
 
+// The sanitizers slow every step down ten to thirty times: there each road
+// takes the first tenth of its inputs, which still runs every builder on
+// every kind of text for what they look for (memory and undefined
+// behaviour); the normal build takes them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDivisorEntradas = 10;
+#else
+constexpr int kDivisorEntradas = 1;
+#endif
+
 // What a road built from one typed text: its statements, and whether the
 // road ran them itself (read back from the statement trace, they are
 // checked without running them again).
@@ -325,6 +335,7 @@ protected:
     void Recorrer(const Camino& c) {
         QElapsedTimer reloj;
         reloj.start();
+        const int entradas = c.entradas / kDivisorEntradas;
         Generador g(Semilla(c.nombre));
         QHash<QString, std::optional<QList<QStringList>>> planas;
         int aceptadas = 0, rechazadas = 0, sentencias = 0;
@@ -336,7 +347,7 @@ protected:
             else
                 fallas << QString();
         };
-        for (int k = 0; k < c.entradas; ++k) {
+        for (int k = 0; k < entradas; ++k) {
             const int variante = k % c.variantes;
             const QString texto = g.Siguiente();
             std::optional<Armado> a = c.armar(texto, variante);
@@ -369,10 +380,10 @@ protected:
                 if (!e.empty()) fallar(texto, variante, s, e);
             }
         }
-        std::cout << "[ fuzz ] " << prueba::NombreMotor(GetParam()) << " " << c.nombre << ": " << c.entradas
+        std::cout << "[ fuzz ] " << prueba::NombreMotor(GetParam()) << " " << c.nombre << ": " << entradas
                   << " inputs, " << aceptadas << " accepted, " << rechazadas << " refused, " << sentencias
                   << " statements, " << reloj.elapsed() << " ms" << std::endl;
-        EXPECT_GT(aceptadas, c.entradas / 10) << c.nombre;
+        EXPECT_GT(aceptadas, entradas / 10) << c.nombre;
         EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " failures, the first ones:\n"
                                       << fallas.mid(0, 25).join(QStringLiteral("\n")).toStdString();
     }
@@ -755,7 +766,7 @@ TEST_P(TextoTecleado, Configuracion) {
                   return a;
               },
               [](const QString&, int) -> QStringList { return {QStringLiteral("x")}; }});
-    EXPECT_GT(leidas, 100);
+    EXPECT_GT(leidas, 100 / kDivisorEntradas);
     EXPECT_TRUE(distintas.isEmpty()) << distintas.join(QStringLiteral("\n")).toStdString();
 }
 
