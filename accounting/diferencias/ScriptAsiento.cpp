@@ -103,14 +103,23 @@ private:
     // statement or setting is written.
     bool HayLineas() {
         int lineas = 0;
-        if (!f_.Campo(QStringLiteral("1")).trimmed().isEmpty() &&
-            u_.ValorMoneda(f_.Campo(Debe1() ? QStringLiteral("1D") : QStringLiteral("1H"))) != Moneda(0))
-            ++lineas;
-        for (int n = 2; n <= 12; ++n) {
-            const QString k = QString::number(n);
-            if (f_.Campo(k).trimmed().isEmpty()) continue;
-            const Moneda d = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed());
-            if (d != Moneda(0) || u_.ValorMoneda(f_.Campo(k + QStringLiteral("H"))) != Moneda(0)) ++lineas;
+        // An amount beyond what an amount holds is reported as any other
+        // failing step, and the entry is not written.
+        const bool leidas = h_([&] {
+            lineas = 0;
+            if (!f_.Campo(QStringLiteral("1")).trimmed().isEmpty() &&
+                u_.ValorMoneda(f_.Campo(Debe1() ? QStringLiteral("1D") : QStringLiteral("1H"))) != Moneda(0))
+                ++lineas;
+            for (int n = 2; n <= 12; ++n) {
+                const QString k = QString::number(n);
+                if (f_.Campo(k).trimmed().isEmpty()) continue;
+                const Moneda d = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed());
+                if (d != Moneda(0) || u_.ValorMoneda(f_.Campo(k + QStringLiteral("H"))) != Moneda(0)) ++lineas;
+            }
+        });
+        if (!leidas) {
+            f_.HuboError = true;
+            return false;
         }
         if (lineas > 0) return true;
         Mensaje(kMensajeSinLineas, EstiloCritico, QStringLiteral("Aviso al operador..."));

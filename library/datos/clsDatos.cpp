@@ -507,7 +507,8 @@ void clsDatos::SetNombreAdmin(const QString& prefijo) {
 
 QString clsDatos::AdaptarSQL(const QString& sql) const {
     const bool oracle = d->cadena.contains(QLatin1String("oracle"), Qt::CaseInsensitive);
-    return lumbra::AdaptarSQL(sql, d->motor, oracle);
+    if (oracle || !d->abierta) return lumbra::AdaptarSQL(sql, d->motor, oracle);
+    return d->D().AdaptarEnConexion(sql, d->Db());
 }
 
 void clsDatos::RegistrarProcedimiento(const QString& nombre, Procedimiento p) {
@@ -676,9 +677,10 @@ bool clsDatos::Ejecutar(const QString& sql) {
     Trazar("SQL> ", resuelto, Password);
     if (d->D().ScriptEnUnLote()) {
         // the engine takes the script as one batch
-        Trazar("RUN> ", resuelto, Password);
+        const QString lote = AdaptarSQL(resuelto);
+        Trazar("RUN> ", lote, Password);
         QSqlQuery q(d->Db());
-        if (!q.exec(resuelto)) {
+        if (!q.exec(lote)) {
             d->ErrorQt(q.lastError());
             return false;
         }
