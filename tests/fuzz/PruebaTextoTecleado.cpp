@@ -558,7 +558,10 @@ TEST_P(TextoTecleado, CajasDeDiferencias) {
                   const QString caja = QString::fromLatin1(diferencias::CajasFiltro()[size_t(v)].Campo);
                   if (caja.startsWith(QLatin1String("Fecha"))) return {kFecha};
                   // a name with "*" or "%" is a pattern
-                  if (texto.contains(u'*') || texto.contains(u'%')) return {QStringLiteral("x%")};
+                  // (the origin type compares a pattern as a code: in both forms, or once
+                  // when it fills its width)
+                  if (texto.contains(u'*') || texto.contains(u'%'))
+                      return {QStringLiteral("x%"), QStringLiteral("xxx%")};
                   // a code that fills its width, for a test that compares it in both forms
                   return {QStringLiteral("x"), QStringLiteral("xxxx")};
               }});
