@@ -336,6 +336,20 @@ TEST_P(Vinculos, VoucherWindowCarriesItsAccountOn) {
     EXPECT_EQ(escrituras.last().argumentos, QStringList({"CB", kSuc, "00000077", "X", "True"}));
 }
 
+// An account holding "/" ("C/01") travels in the link's address as %2F; the
+// link, activated from the keyboard, still opens its window with the
+// account whole.
+TEST_P(Vinculos, ALinkWhoseValueHoldsASlashOpensItsWindow) {
+    enlaces = {DireccionComprobanteConCuenta("FCC", "0002", "00000010", "B", "C/01")};
+    auto& w = Abrir(*new FrmControlDiferenciasCBTEDetalle(), "FC", kSuc, kNum, "A", true, "C/01");
+    ASSERT_EQ(escrituras.size(), 1);
+    ActivarPrimerEnlace(w, [&] { return escrituras.size() > 1; });
+    ASSERT_EQ(escrituras.size(), 2);
+    EXPECT_EQ(escrituras[1].ventana, "CBTEDetalle");
+    EXPECT_EQ(escrituras[1].argumentos, QStringList({"FCC", "0002", "00000010", "B", "False", "C/01"}));
+    EXPECT_EQ(Abiertas<FrmControlDiferenciasCBTEDetalle>().size(), 2);
+}
+
 TEST_P(Vinculos, StockWindowOpensVouchersWithoutAccount) {
     auto& w = Abrir(*new FrmControlDiferenciasTCSTOCK(), "IR", kSuc, "00000005", "R", true);
     EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante IR 000100000005R");
