@@ -55,13 +55,14 @@ void FrmConsCpteVtasDetalle::Mostrar(const QString& iTC, const QString& iSucursa
     // is nothing to write nor to show.
     if (carpeta_.isEmpty()) return;
     PasoSilencioso([this] { paginas_->writeStyleCSS(carpeta_); });
+    const PaginaNueva pagina(archivo_);
     PasoSilencioso([&] {
         if (esSPNL_)
             GenerarDetalleSolicitud(archivo_, iTC, iSucursal, iNumero, iLetra, EsVenta);
         else
             GenerarDetalleCpte(archivo_, iTC, iSucursal, iNumero, iLetra, EsVenta);
     });
-    PasoSilencioso([this] { NavegarArchivo(archivo_); });
+    PasoSilencioso([&] { MostrarArchivo(archivo_, pagina); });
 }
 
 void FrmConsCpteVtasDetalle::GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QString& iSucursal,

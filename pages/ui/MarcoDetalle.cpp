@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -44,12 +46,26 @@ constexpr int kIzquierda = 1110 / kTwipsPorPixel, kArriba = 345 / kTwipsPorPixel
 
 }  // namespace
 
+PaginaNueva::PaginaNueva(const QString& ruta) : ruta_(ruta) {
+    QFileInfo fi(ruta_);
+    if (!fi.exists()) return;
+    if (QFile::remove(ruta_)) return;
+    quedaAnterior_ = true;
+    tamano_ = fi.size();
+    modificada_ = fi.lastModified();
+}
+
+bool PaginaNueva::Escrita() const {
+    QFileInfo fi(ruta_);
+    if (!fi.exists()) return false;
+    // A file that stayed is new only when the writer emptied and wrote it.
+    return !quedaAnterior_ || fi.lastModified() != modificada_ || fi.size() != tamano_;
+}
+
 MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anchoTwips, int altoTwips, QWidget* padre)
     : QWidget(padre, Qt::Window) {
     setObjectName(nombre);
     setWindowTitle(titulo);
-    setGeometry(kIzquierda, kArriba, anchoTwips / kTwipsPorPixel, altoTwips / kTwipsPorPixel);
-
     Toolbar1_ = new QToolBar(this);
     Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -64,6 +80,13 @@ MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anc
         a->setToolTip(QString::fromUtf8(b.texto));
         connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
     }
+
+    // The window opens at its design size, widened when the toolbar needs
+    // more so that every button, "Salir" included, shows without the
+    // overflow menu; later resizes follow the layout rules.
+    setGeometry(kIzquierda, kArriba,
+                std::max(anchoTwips / kTwipsPorPixel, Toolbar1_->sizeHint().width() + Toolbar1_->iconSize().width()),
+                altoTwips / kTwipsPorPixel);
 
     wbExplorer_ = new Navegador(this);
     wbExplorer_->EstablecerAntesDeNavegar(
@@ -119,8 +142,20 @@ void MarcoDetalle::MostrarPagina(
     if (!titulo.isNull()) setWindowTitle(titulo);
     if (!marco_) marco_ = std::make_unique<clsCtrlDiff_HTM>();
     marco_->writeStyleCSS(carpeta_);
-    if (escribir) escribir(archivo_, *marco_);
-    NavegarArchivo(archivo_);
+    if (!escribir) {
+        NavegarArchivo(archivo_);
+        return;
+    }
+    const PaginaNueva pagina(archivo_);
+    escribir(archivo_, *marco_);
+    MostrarArchivo(archivo_, pagina);
+}
+
+void MarcoDetalle::MostrarArchivo(const QString& ruta, const PaginaNueva& pagina) {
+    if (pagina.Escrita())
+        NavegarArchivo(ruta);
+    else
+        PasoSilencioso([this] { wbExplorer_->Navigate(QStringLiteral("about:blank")); });
 }
 
 void MarcoDetalle::NavegarArchivo(const QString& ruta) {
