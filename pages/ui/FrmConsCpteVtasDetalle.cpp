@@ -1,6 +1,7 @@
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 
 #include "frame/RegistraError.h"
+#include "library/base/BombeoEventos.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "pages/MarcoPagina.h"
@@ -97,7 +98,7 @@ void FrmConsCpteVtasDetalle::Form_Unload(bool) {
         InstanciaCompartida() = nullptr;
         if (!descargada_) {
             descargada_ = true;
-            deleteLater();
+            EliminarAlVolver(this);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/BombeoEventos.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -232,7 +233,8 @@ void MarcoDetalle::Form_Unload(bool descargar) {
     PasoSilencioso([this] { LimpiarPredeterminada(); });
     if (descargar && !descargada_) {
         descargada_ = true;
-        deleteLater();
+        // Not freed while a task that serves the events still runs.
+        EliminarAlVolver(this);
     }
 }
 

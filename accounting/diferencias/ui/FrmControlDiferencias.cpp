@@ -10,6 +10,7 @@
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/BombeoEventos.h"
 #include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
@@ -254,7 +255,8 @@ void frmControlDiferencias::Form_Unload() {
         if (FrmControlDiferenciasPopUp::HayPredeterminada()) FrmControlDiferenciasPopUp::Predeterminada().close();
     });
     if (Instancia() == this) Instancia() = nullptr;
-    deleteLater();
+    // Not freed while a task that serves the events still runs.
+    EliminarAlVolver(this);
     if (FinPrograma) FinPrograma();
 }
 
