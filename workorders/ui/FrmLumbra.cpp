@@ -165,16 +165,6 @@ bool FrmLumbra::HayInstancia() { return !instancia.isNull(); }
 // ---------------------------------------------------------------------------
 // Units
 
-namespace {
-
-// A caption of the design and its width in pixels in the suite's dialog font
-// (MS Sans Serif, 8 points, at 96 dots per inch), for which the design's
-// twips were drawn.
-constexpr const char* kMuestraEscala = "Fecha Vencimiento";
-constexpr double kAnchoMuestraDiseno = 85.0;
-
-}  // namespace
-
 int FrmLumbra::PxX(int twips) const { return int(std::lround(twips * logicalDpiX() * factor_ / 1440.0)); }
 int FrmLumbra::PxY(int twips) const { return int(std::lround(twips * logicalDpiY() * factor_ / 1440.0)); }
 int FrmLumbra::TwipsX(int px) const { return int(std::lround(px * 1440.0 / (logicalDpiX() * factor_))); }
@@ -201,9 +191,7 @@ void FrmLumbra::Colocar(QWidget* w, const Rect& r) {
 }
 
 void FrmLumbra::Escalar() {
-    const double anchoMuestra =
-        QFontMetricsF(font()).horizontalAdvance(QString::fromLatin1(kMuestraEscala)) * 96.0 / logicalDpiX();
-    factor_ = std::max(1.0, anchoMuestra / kAnchoMuestraDiseno);
+    factor_ = EscalaDiseno(this);
     for (const auto& [w, r] : colocados_)
         if (w) ColocarRect(w, r);
     if (MSFlexGrid1) MSFlexGrid1->SetPixelesPorTwip(logicalDpiX() * factor_ / 1440.0, logicalDpiY() * factor_ / 1440.0);

@@ -37,8 +37,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace lumbra {
 
@@ -202,6 +205,11 @@ void frmControlDiferencias::Form_Load() {
         Pagina()->writeStyleCSS(CarpetaTrabajo);
     } catch (const ErrorLibreria& e) { RegistraError(e, 0, QStringLiteral("Form_Load")); }
     PasoSilencioso([&] { wbExplorer->Navigate(QStringLiteral("about:blank")); });
+    // It opens maximised; where nothing maximises it, as large as the
+    // screen's free area, so that the list shows its rows.
+    PasoSilencioso([&] {
+        if (const QScreen* pantalla = screen()) resize(pantalla->availableGeometry().size());
+    });
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -480,7 +488,8 @@ void frmControlDiferencias::Modificar(const VinculoLista& l) {
     a.F.Cpte_O = v.CpteOrigen;
     if (!tope.CaminoOrigen) a.F.AstNumero = tope.NumeroAsiento;
     a.frmMotivoVisible = true;
-    f.setFixedHeight(6340 / 15);
+    // 6340 twips of the form's design, at the form's scale.
+    f.setFixedHeight(int(std::lround(f.height() * 6340.0 / 6450.0)));
     f.Refrescar();
     f.exec();
     const bool imprimir = f.chkImprimir->isChecked();
