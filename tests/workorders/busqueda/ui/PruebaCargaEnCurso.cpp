@@ -97,7 +97,7 @@ void TeclaEnCola(int tecla) {
 void ClicEncabezadoEnCola(VistaGrilla* grilla, int columna) {
     QHeaderView* h = grilla->horizontalHeader();
     ClicPendiente(h->viewport(), QPoint(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2,
-                                     h->viewport()->height() / 2));
+                                        h->viewport()->height() / 2));
 }
 
 // Runs `mirar` at every turn the window's events get (the loads serve them
@@ -364,9 +364,7 @@ TEST_P(TrabajoEnCurso, AbortarMientrasEsperanLasBusquedas) {
 }
 
 // The workbooks in the work folder.
-QStringList Libros() {
-    return QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name);
-}
+QStringList Libros() { return QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name); }
 
 // The export button with no program to open the workbook: the operator is
 // told where it is.
@@ -514,8 +512,8 @@ TEST_P(TrabajoEnCurso, CerrarDuranteLaBusquedaTerminaElProceso) {
     clsDatos& d = Datos();
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("LUMBRA_PRUEBA_PROGRAMA"), d.Servidor + QLatin1Char('\t') + d.BaseDeDatos +
-                                                           QLatin1Char('\t') + d.Usuario);
+    e.insert(QStringLiteral("LUMBRA_PRUEBA_PROGRAMA"),
+             d.Servidor + QLatin1Char('\t') + d.BaseDeDatos + QLatin1Char('\t') + d.Usuario);
     // The child runs its one case whole, and writes no report of the parent's.
     for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
         e.remove(QString::fromLatin1(v));
