@@ -86,11 +86,11 @@ void ClicPendiente(QWidget* w, QPoint p = QPoint(-1, -1)) {
 void CierreEnCola(QWidget* w) { QCoreApplication::postEvent(w->windowHandle(), new QCloseEvent()); }
 
 // A key that waits in the queue for the widget that has the focus.
-void TeclaEnCola(int tecla) {
+void TeclaEnCola(int tecla, const QString& texto = QString()) {
     QWidget* foco = QApplication::focusWidget();
     ASSERT_NE(foco, nullptr);
-    QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier));
-    QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier));
+    QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier, texto));
+    QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier, texto));
 }
 
 // A click on the header of grid column `columna`, waiting in the queue.
@@ -395,9 +395,10 @@ TEST_P(TrabajoEnCurso, CerrarDuranteLaExportacion) {
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
 }
 
-// F2 (on a filter box that now names another branch), a header click and the
-// other mode while the workbook is written: all refused, so the workbook
-// holds exactly the rows of the one search, in the grid's order.
+// F2 (on a filter box that now names another branch), typing in that box, a
+// header click and the other mode while the workbook is written: all
+// refused, so the workbook holds exactly the rows of the one search, in the
+// grid's order.
 TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza) {
     F2();
     GrillaFlex& g = Grilla();
@@ -411,12 +412,15 @@ TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza)
     {
         SinProgramas sinProgramas;
         TeclaEnCola(Qt::Key_F2);
+        TeclaEnCola(Qt::Key_7, QStringLiteral("7"));
+        TeclaEnCola(Qt::Key_Backspace);
         ClicEncabezadoEnCola(v->MSFlexGrid1, id);
         ClicPendiente(v->OptOpcion[1]);
         TeclaEnCola(Qt::Key_F2);
         QTest::mouseClick(v->CmdExpExcel, Qt::LeftButton);
     }
     EXPECT_EQ(TextoGrilla(g), antes);
+    EXPECT_EQ(Caja("Sucursal_desde")->text(), QStringLiteral("9999"));
     EXPECT_FALSE(v->OptOpcion[1]->isChecked());
     EXPECT_FALSE(v->ModoTiempoRespuesta);
     ASSERT_EQ(Libros().size(), 1);
