@@ -1,10 +1,7 @@
 // The difference-control window as it opens, on the demo data of each
 // engine: the window and its entry form at a size where the list shows its
-// rows (ten or more) and every box is whole; and the window closed while a
-// window it opened is loading (a load serves the window's events), which
-// frees it only once the link's handler has returned, ending the program
-// once. With LUMBRA_CAPTURAS naming a folder, pictures of the windows are
-// saved there.
+// rows (ten or more) and every box is whole. With LUMBRA_CAPTURAS naming a
+// folder, pictures of the windows are saved there.
 #include "accounting/diferencias/ui/FrmAsientoNDPRoNCPE.h"
 #include "accounting/diferencias/ui/FrmControlDiferencias.h"
 #include "db/Demo.h"
@@ -14,7 +11,7 @@
 #include "library/base/Regional.h"
 #include "library/navegador/Navegador.h"
 #include "pages/VinculoPagina.h"
-#include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
+#include "pages/ui/MarcoDetalle.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
@@ -22,11 +19,8 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,7 +28,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
-#include <QWindow>
 
 using namespace lumbra;
 
