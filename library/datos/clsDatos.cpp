@@ -522,6 +522,35 @@ bool clsDatos::ProcedimientoRegistrado(const QString& nombre) {
 }
 
 namespace {
+
+QMutex& MutexObservador() {
+    static QMutex m;
+    return m;
+}
+std::shared_ptr<clsDatos::ObservadorSentencias>& Observador() {
+    static std::shared_ptr<clsDatos::ObservadorSentencias> o;
+    return o;
+}
+
+void Observar(const QString& sql) {
+    std::shared_ptr<clsDatos::ObservadorSentencias> o;
+    {
+        QMutexLocker l(&MutexObservador());
+        o = Observador();
+    }
+    if (o) (*o)(sql);
+}
+
+}  // namespace
+
+clsDatos::ObservadorSentencias clsDatos::SetObservadorSentencias(ObservadorSentencias observador) {
+    QMutexLocker l(&MutexObservador());
+    std::shared_ptr<ObservadorSentencias> anterior = std::move(Observador());
+    if (observador) Observador() = std::make_shared<ObservadorSentencias>(std::move(observador));
+    return anterior ? *anterior : ObservadorSentencias();
+}
+
+namespace {
 clsDatos::Procedimiento BuscarProcedimiento(const QString& nombre) {
     QMutexLocker l(&MutexProcedimientos());
     return Procedimientos().value(nombre.trimmed().toUpper());
@@ -599,6 +628,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
     }
     const QString resuelto = d->Preparar(sql);
     Trazar("SQL> ", resuelto, Password);
+    Observar(resuelto);
 
     // a script: the statements before the last one are run first
     std::vector<QString> sentencias =

@@ -2,6 +2,7 @@
 
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoPrivado.h"
+#include "library/base/BombeoEventos.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/Motor.h"
@@ -250,7 +251,7 @@ void FrmEnviar::Descargar() {
     envio_.EnvioManual = false;
     if (Referencia() == this) Referencia() = nullptr;
     hide();
-    deleteLater();
+    EliminarAlVolver(this);
 }
 
 void FrmEnviar::AModelo() {

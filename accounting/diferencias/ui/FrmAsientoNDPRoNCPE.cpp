@@ -18,14 +18,21 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 namespace lumbra {
 
 using namespace diferencias;
 
 namespace {
 
-// Twips of the design to pixels.
-int P(int twips) { return twips / 15; }
+// Twips of the design to pixels, at the form's scale: the design is
+// enlarged as much as the form's font writes wider than the design's, and
+// as its boxes (285 twips high) need to hold a line of it; never shrunk.
+double escala = 1.0;
+int P(int twips) { return int(std::lround(twips * escala / 15.0)); }
 
 const int kTopes[12] = {1125, 1425, 1665, 1905, 2145, 2385, 2625, 2865, 3105, 3345, 3585, 3825};
 
@@ -59,6 +66,7 @@ FrmAsientoNDPRoNCPE::FrmAsientoNDPRoNCPE(QWidget* padre)
 }
 
 void FrmAsientoNDPRoNCPE::Crear() {
+    escala = std::max(EscalaDiseno(this), QLineEdit(this).minimumSizeHint().height() / (285 / 15.0));
     setFixedSize(P(8700), P(6450));
     UtilKor1 = new QToolBar(this);
     UtilKor1->setObjectName(QStringLiteral("UtilKor1"));
@@ -111,11 +119,17 @@ void FrmAsientoNDPRoNCPE::Crear() {
     caja(QStringLiteral("FECHA"), enc, 7200, 180, 1365, 10)->setProperty("Tag", QStringLiteral("FECHA"));
     etiqueta(QStringLiteral("Concepto.......:"), 135, 555);
     caja(QStringLiteral("CONCEPTO"), enc, 1425, 450, 7140, 100);
-    auto* cab = Negrita(new QLabel(QStringLiteral("   Cuenta            Detalle                                     "
-                                                  "                                    Debe            Haber "),
-                                   enc));
+    // The caption row of the lines: each caption over its column, at the
+    // form's scale.
+    auto* cab = new QLabel(enc);
     cab->setGeometry(P(75), P(825), P(8655), P(255));
     cab->setStyleSheet(QStringLiteral("background: rgb(192,255,255);"));
+    for (const auto& [texto, x, ancho] : {std::tuple{"Cuenta", 150, 1095}, std::tuple{"Detalle", 1350, 4695},
+                                          std::tuple{"Debe", 6270, 1095}, std::tuple{"Haber", 7470, 1095}}) {
+        auto* l = Negrita(new QLabel(QString::fromLatin1(texto), cab));
+        l->setGeometry(P(x - 75), 0, P(ancho), P(255));
+        if (x > 6000) l->setAlignment(Qt::AlignCenter);
+    }
     for (int n = 1; n <= 12; ++n) {
         const QString k = QString::number(n);
         const int y = kTopes[n - 1];

@@ -9,6 +9,7 @@
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/BombeoEventos.h"
 #include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
@@ -36,8 +37,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace lumbra {
 
@@ -206,6 +210,11 @@ void frmControlDiferencias::Form_Load() {
         Pagina()->writeStyleCSS(CarpetaTrabajo);
     } catch (const ErrorLibreria& e) { RegistraError(e, 0, QStringLiteral("Form_Load")); }
     PasoSilencioso([&] { wbExplorer->Navigate(QStringLiteral("about:blank")); });
+    // It opens maximised; where nothing maximises it, as large as the
+    // screen's free area, so that the list shows its rows.
+    PasoSilencioso([&] {
+        if (const QScreen* pantalla = screen()) resize(pantalla->availableGeometry().size());
+    });
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -257,7 +266,8 @@ void frmControlDiferencias::Form_Unload() {
         if (FrmControlDiferenciasPopUp::HayPredeterminada()) FrmControlDiferenciasPopUp::Predeterminada().close();
     });
     if (Instancia() == this) Instancia() = nullptr;
-    deleteLater();
+    // Not freed while a task that serves the events still runs.
+    EliminarAlVolver(this);
     if (FinPrograma) FinPrograma();
 }
 
@@ -465,7 +475,8 @@ void frmControlDiferencias::Modificar(const VinculoLista& l) {
     a.F.Cpte_O = v.CpteOrigen;
     if (!tope.CaminoOrigen) a.F.AstNumero = tope.NumeroAsiento;
     a.frmMotivoVisible = true;
-    f.setFixedHeight(6340 / 15);
+    // 6340 twips of the form's design, at the form's scale.
+    f.setFixedHeight(int(std::lround(f.height() * 6340.0 / 6450.0)));
     f.Refrescar();
     f.exec();
     const bool imprimir = f.chkImprimir->isChecked();

@@ -3,6 +3,7 @@
 // numbers. The SQL Server road runs on no test machine, so its texts are
 // pinned here.
 #include "library/datos/Dialecto.h"
+#include "library/datos/Lexico.h"
 #include "tests/library/datos/ayuda.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,22 @@ TEST(Dialecto, SQLServerLiteralesFueraDeASCIIEnUnicode) {
     for (const auto& c : casos) EXPECT_EQ(d.Adaptar(L(c.sql)), L(c.servidor)) << c.sql;
     // the connection's form is the same
     EXPECT_EQ(d.AdaptarEnConexion(L(casos[0].sql), QSqlDatabase()), L(casos[0].servidor));
+}
+
+// A recordset whose engine does not tell its number of records up front (SQL
+// Server through ODBC streams every statement) counts them with a statement
+// of its own only when its statement is a query. The work-order search of
+// SQL Server, a procedure call, is never run a second time to be counted:
+// the count is left unknown and the bar shows the records read.
+TEST(Dialecto, SoloLasConsultasSeCuentanAparte) {
+    EXPECT_FALSE(sqltexto::EsConsulta(QStringLiteral("EXEC KV_CrossTabOT '' ")));
+    EXPECT_FALSE(sqltexto::EsConsulta(QStringLiteral("exec KV_CrossTabOT ' Fecha >= ''     01/12/2026'' ' ")));
+    EXPECT_FALSE(sqltexto::EsConsulta(QStringLiteral("KV_CrossTabOT ''")));
+    EXPECT_FALSE(sqltexto::EsConsulta(QStringLiteral("INSERT INTO T (A) VALUES (1)")));
+    EXPECT_FALSE(sqltexto::EsConsulta(QString()));
+    EXPECT_TRUE(sqltexto::EsConsulta(QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' ")));
+    EXPECT_TRUE(sqltexto::EsConsulta(QStringLiteral(" /* x */ -- y\n (select 1)")));
+    EXPECT_TRUE(sqltexto::EsConsulta(QStringLiteral("WITH a AS (SELECT 1 AS x) SELECT x FROM a")));
 }
 
 TEST(Dialecto, ErroresEnNumerosDeSQLServer) {

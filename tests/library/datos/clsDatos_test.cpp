@@ -143,6 +143,19 @@ TEST_P(DatosTest, RecordCountEsExactoEnCualquierPunto) {
     EXPECT_EQ(rs->RecordCount(), 5);
 }
 
+// A statement that is not a query is never run again to count its records:
+// it would do its work a second time. Its count is then not known (-1)
+// unless the engine read its whole result already.
+TEST_P(DatosTest, RecordCountNoVuelveAEjecutarLoQueNoEsConsulta) {
+    auto rs = datos.AbrirRecordset("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'una vez') RETURNING ID");
+    ASSERT_FALSE(rs->Eof());
+    long n = 0;
+    EXPECT_NO_THROW(n = rs->RecordCount());
+    EXPECT_TRUE(n == 1 || n == -1) << n;
+    datos.CerrarRecordset(rs);
+    EXPECT_EQ(Contar("CLIENTES"), 1);
+}
+
 TEST_P(DatosTest, VariosRecordsetsAbiertosALaVez) {
     for (int i = 0; i < 300; ++i)
         ASSERT_TRUE(datos.Ejecutar(
