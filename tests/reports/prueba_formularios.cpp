@@ -221,12 +221,13 @@ protected:
     }
 
     // Prints `archivo` to a PDF the way the printing routines hand it over.
+    // `subreportes` as the printing routine names them (the others stay off).
     Pdf Imprimir(const QString& archivo, const QString& seleccion, const QStringList& formulas = {},
-                 const QStringList& orden = {QString()}) {
+                 const QStringList& orden = {QString()}, const std::array<QString, 3>& subreportes = {}) {
         reporte::clsReporte& r = reporte::Reporte();
         const QString pdf = Salida();
         r.AsignarFormulas(formulas.isEmpty() ? QStringList{QString()} : formulas);
-        r.Imprimir(archivo, orden, seleccion, QString(), {});
+        r.Imprimir(archivo, orden, seleccion, QString(), {}, subreportes);
         return Leer(pdf);
     }
     // The next print goes to a new PDF file; its path.
@@ -429,7 +430,7 @@ TEST_P(Formularios, OrdenDePagoYSuCertificadoDeRetencion) {
     const Pdf op = Imprimir(QStringLiteral("OPG-X"),
                             QStringLiteral("{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '") + kPago +
                                 QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = ") + Lit(SeccionEquipo),
-                            empresa + formulas);
+                            empresa + formulas, {QString()}, {"OPGSR", "", ""});
     const QString t = Plano(op.texto);
     EXPECT_EQ(op.paginas, 1);
     for (const char* esperado :
@@ -439,6 +440,26 @@ TEST_P(Formularios, OrdenDePagoYSuCertificadoDeRetencion) {
                                                                                   << t.toStdString();
     // retentions not made (Null) print no line
     EXPECT_FALSE(t.contains(QStringLiteral("Impuesto al Valor Agregado")));
+
+    // Through the print request: the retention list prints only when
+    // ImpresionPagosConSubReporte says so.
+    auto porPedido = [&]() {
+        const QString pdf = Salida();
+        QStringList orden{QString()};
+        QString seleccion;
+        int destino = reporte::Reporte().DestinoArchivo;
+        bool contable = false;
+        impresion::ImprimirComprobante(QStringLiteral(" OPG"), kPago, QStringLiteral("0"), QStringLiteral("OPG"), orden,
+                                       seleccion, formulas, destino, false, QString(), QString(), contable, true);
+        return Plano(Leer(pdf).texto);
+    };
+    const QString sinLista = porPedido();
+    EXPECT_TRUE(sinLista.contains(QStringLiteral("ORDEN DE PAGO"))) << sinLista.toStdString();
+    EXPECT_FALSE(sinLista.contains(QStringLiteral("Retenciones practicadas"))) << sinLista.toStdString();
+    Config(QStringLiteral("ImpresionPagosConSubReporte"), QStringLiteral("si"));
+    const QString conLista = porPedido();
+    EXPECT_TRUE(conLista.contains(QStringLiteral("Retenciones practicadas"))) << conLista.toStdString();
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
 
     const Pdf cert = Imprimir(
         QStringLiteral("RETIGAN"),
@@ -511,7 +532,7 @@ TEST_P(Formularios, AsientoSimpleEnRolloYConCentrosDeCosto) {
     for (const QString& e : comunes)
         EXPECT_TRUE(Plano(rollo.texto).contains(e)) << e.toStdString() << "\n" << rollo.texto.toStdString();
 
-    const Pdf cc = Imprimir(QStringLiteral("AsientoCCosto"), sel, formulas);
+    const Pdf cc = Imprimir(QStringLiteral("AsientoCCosto"), sel, formulas, {QString()}, {"AsientoSueldosCC", "", ""});
     const QString t = Plano(cc.texto);
     for (const QString& e : comunes) EXPECT_TRUE(t.contains(e)) << e.toStdString();
     for (const char* e : {"Taller 75,00 % 600.000,00", "Administración 25,00 % 200.000,00"})
