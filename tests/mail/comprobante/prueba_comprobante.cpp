@@ -321,12 +321,15 @@ TEST_P(CorreoComprobante, SinArchivoAdjuntoNoSeEnvia) {
                  "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) "
                  "VALUES ('FC','A',NULL,'',1,'Selectivo')"));
          }},
-        // The form the report row names is not in the report folders: the
-        // print road writes nothing.
+        // The form the report row names is not in the report folders, nor
+        // the key's own form that stands in for it: the print road writes
+        // nothing.
         {"missing form",
          [&] {
              Ejecutar(QStringLiteral("DELETE FROM TA_CONFIG_IMP_CPTE"));
              Ejecutar(QStringLiteral("UPDATE TA_REPORTES SET Archivo = 'NO-EXISTE' WHERE NOMBRE = 'FC-A'"));
+             reporte::Reporte().Ruta = carpeta + QStringLiteral("sin_formularios/");
+             QDir().mkpath(reporte::Reporte().Ruta);
          }},
     };
     for (const Caso& k : casos) {
@@ -359,7 +362,7 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
     } casos[] = {
         {"", "C11.RPT:7", "C11.PDF"},
         {"pdf", "C11.RPT:7", "C11.pdf"},
-        {"XLS", "C11.XLS:25", "C11.XLS"},
+        {"XLS", "C11.XLS:25", "C11.xlsx"},
         {"doc", "C11.doc:0", ""},
     };
     for (const Caso& k : casos) {
