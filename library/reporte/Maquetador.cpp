@@ -393,7 +393,9 @@ struct Estado {
             t.lineas = parrafos;
             return;
         }
-        const bool numero = el.formato.tipo != Formato::Ninguno || EsTextoNumerico(texto);
+        // A formatted value with a label around it wraps where the item may
+        // wrap; a number alone never does.
+        const bool numero = EsTextoNumerico(texto) || (el.formato.tipo != Formato::Ninguno && !el.ajustar);
         if (el.ajustar && !numero) {
             t.lineas = Envolver(med, m, parrafos, el.ancho);
             return;

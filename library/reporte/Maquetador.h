@@ -37,8 +37,8 @@ struct OrigenDatos {
 };
 
 // A text that did not fit its box as the form drew it. An amount, a
-// quantity or a date (an item with a number or date format, or a text that is
-// a number or a date) is never cut: it is drawn smaller, down to a floor, and
+// quantity or a date (an item with a number or date format that does not
+// wrap, or a text that is a number or a date) is never cut: it is drawn smaller, down to a floor, and
 // below the floor as "#" marks across its box. Any other text wraps where the
 // item allows it; else it is drawn smaller down to the floor, and below that
 // it is cut with an ellipsis.
