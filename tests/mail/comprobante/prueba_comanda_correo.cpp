@@ -76,18 +76,22 @@ private:
 };
 
 TEST_P(ComandaPorCorreo, NoMandaTicketYDicePorQueNoHayArchivo) {
-    Ejecutar(QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, transporte, "
-                            "NOMBRE, CUENTA, IMPORTE) VALUES ('  PE', ") +
-             apoyo::Lit(kPedido) + QStringLiteral(", 0, '0001', '00000077', 'X', 12, 'Mesa 12', 'C1', 0)"));
-    Ejecutar(QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, talledefault) VALUES "
-                            "('P-1', 'Milanesa napolitana', 'C')"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, transporte, "
+                       "NOMBRE, CUENTA, IMPORTE) VALUES ('  PE', ") +
+        apoyo::Lit(kPedido) + QStringLiteral(", 0, '0001', '00000077', 'X', 12, 'Mesa 12', 'C1', 0)"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, talledefault) VALUES "
+                       "('P-1', 'Milanesa napolitana', 'C')"));
     Ejecutar(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, "
                             "CANTIDAD, Cantidadpreparada, IMPORTE) VALUES ('  PE', ") +
              apoyo::Lit(kPedido) + QStringLiteral(", 0, 'P-1', 'Milanesa napolitana', 2, 0, 0)"));
-    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
-                            "DestinoDefault) VALUES ('PE', 'X', NULL, '', 1, 'Comandera : Cocina')"));
-    Ejecutar(QStringLiteral("INSERT INTO MA_EMAIL (EVENTO, codigoactivador, baja, SinConfirmacion, De, Para, Asunto, "
-                            "Mensaje) VALUES ('PEDIDO', 'PE', 0, 1, 'ventas', 'cocina@x.com', 'Su pedido', 'Pedido')"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
+                       "DestinoDefault) VALUES ('PE', 'X', NULL, '', 1, 'Comandera : Cocina')"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO MA_EMAIL (EVENTO, codigoactivador, baja, SinConfirmacion, De, Para, Asunto, "
+                       "Mensaje) VALUES ('PEDIDO', 'PE', 0, 1, 'ventas', 'cocina@x.com', 'Su pedido', 'Pedido')"));
 
     VentanaPedido v;
     QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("PE");
@@ -99,7 +103,8 @@ TEST_P(ComandaPorCorreo, NoMandaTicketYDicePorQueNoHayArchivo) {
     // operator learns why there is no file.
     ASSERT_FALSE(avisos.isEmpty());
     const QString ultimo = avisos.last().texto;
-    EXPECT_TRUE(ultimo.startsWith(QStringLiteral("No se gener\u00f3 el archivo del comprobante"))) << ultimo.toStdString();
+    EXPECT_TRUE(ultimo.startsWith(QStringLiteral("No se gener\u00f3 el archivo del comprobante")))
+        << ultimo.toStdString();
     EXPECT_TRUE(ultimo.contains(QStringLiteral("se imprimen en la comandera (Comandera : Cocina)")))
         << ultimo.toStdString();
     EXPECT_TRUE(FilasLog().isEmpty());

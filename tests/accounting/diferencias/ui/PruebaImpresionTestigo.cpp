@@ -124,7 +124,8 @@ protected:
         prueba::Pausa(200);
         const qreal zoom = vista->zoomFactor();
         QWidget* destino = vista->focusProxy() ? vista->focusProxy() : vista;
-        QTest::mouseClick(destino, Qt::LeftButton, {}, QPoint(qRound(xy[0].toDouble() * zoom), qRound(xy[1].toDouble() * zoom)));
+        QTest::mouseClick(destino, Qt::LeftButton, {},
+                          QPoint(qRound(xy[0].toDouble() * zoom), qRound(xy[1].toDouble() * zoom)));
         return true;
     }
 
