@@ -100,9 +100,10 @@ protected:
     // The voucher with the largest total of a table and condition.
     static Cpte Mayor(const QString& tabla, const QString& condicion, const QString& importe = "IMPORTE") {
         Cpte c;
-        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT TC, IDCOMPROBANTE, %1 FROM %2 WHERE %3 ORDER BY "
-                                                                "%1 DESC, IDCOMPROBANTE")
-                                                     .arg(importe, tabla, condicion));
+        RecordsetPtr rs =
+            Datos().AbrirRecordset(QStringLiteral("SELECT TC, IDCOMPROBANTE, %1 FROM %2 WHERE %3 ORDER BY "
+                                                  "%1 DESC, IDCOMPROBANTE")
+                                       .arg(importe, tabla, condicion));
         if (rs && !rs->Eof()) {
             c.tc = rs->ValorCampo(0).toString();
             c.id = rs->ValorCampo(1).toString();
@@ -214,8 +215,8 @@ TEST_P(DemoImpreso, FacturasDeCadaLetraPorLaImpresoraPdf) {
         QString seleccion;
         int destino = -1;
         bool contable = false;
-        impresion::ImprimirComprobante(tc, f.id, QStringLiteral("0"), tc, orden, seleccion, {QString()}, destino,
-                                       false, QString(), QString(), contable, false);
+        impresion::ImprimirComprobante(tc, f.id, QStringLiteral("0"), tc, orden, seleccion, {QString()}, destino, false,
+                                       QString(), QString(), contable, false);
         EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
         // One file per copy: an electronic invoice prints the copies its
         // settings ask for (copias_efactura), any other the workstation's one.
@@ -227,10 +228,10 @@ TEST_P(DemoImpreso, FacturasDeCadaLetraPorLaImpresoraPdf) {
         ASSERT_EQ(pdfs.size(), electronica && copias.toInt() > 1 ? copias.toInt() : 1) << pdfs.join(' ').toStdString();
         const QString t = TextoDelDemo(carpeta + pdfs[0]);
         EXPECT_TRUE(t.contains(QStringLiteral("ORIGINAL"))) << t.toStdString();
-        EXPECT_TRUE(t.contains(V(QStringLiteral("SELECT NOMBRE FROM MV_CPTE WHERE TC = '") +
-                                 Utilidades().FormatoCodigo(tc, 4) + QStringLiteral("' AND IDCOMPROBANTE = '") + f.id +
-                                 QLatin1Char('\''))
-                                   .trimmed()))
+        EXPECT_TRUE(
+            t.contains(V(QStringLiteral("SELECT NOMBRE FROM MV_CPTE WHERE TC = '") + Utilidades().FormatoCodigo(tc, 4) +
+                         QStringLiteral("' AND IDCOMPROBANTE = '") + f.id + QLatin1Char('\''))
+                           .trimmed()))
             << t.toStdString();
         EXPECT_TRUE(t.contains(f.Suc() + QLatin1Char('-') + f.Num())) << t.toStdString();
         RecordsetPtr l = Datos().AbrirRecordset(QStringLiteral("SELECT TOTAL FROM MV_CPTEINSUMOS WHERE TC = '%1' AND "
@@ -238,7 +239,8 @@ TEST_P(DemoImpreso, FacturasDeCadaLetraPorLaImpresoraPdf) {
                                                                "MV_CPTETAREAS WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
                                                     .arg(Utilidades().FormatoCodigo(tc, 4), f.id));
         int lineas = 0;
-        for (; !l->Eof(); l->MoveNext(), ++lineas) EXPECT_TRUE(t.contains(ImporteImpreso(l->ValorCampo(0)))) << t.toStdString();
+        for (; !l->Eof(); l->MoveNext(), ++lineas)
+            EXPECT_TRUE(t.contains(ImporteImpreso(l->ValorCampo(0)))) << t.toStdString();
         EXPECT_GT(lineas, 0);
         EXPECT_TRUE(t.contains(QStringLiteral("TOTAL ") + ImporteImpreso(f.importe))) << t.toStdString();
         EXPECT_EQ(ImporteImpreso(f.importe), QStringLiteral("999.999.999,99"));
@@ -251,9 +253,9 @@ TEST_P(DemoImpreso, FacturasDeCadaLetraPorLaImpresoraPdf) {
 TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
     const Cpte f = Mayor(QStringLiteral("MV_CPTE"), QStringLiteral("TC = '  FC' AND LETRA = '   B' AND ANULADA = 0"));
     ASSERT_FALSE(f.id.isEmpty());
-    ASSERT_FALSE(V(QStringLiteral("SELECT CAE FROM MV_CPTE_ELECTRONICOS WHERE IDCOMPROBANTE = '") + f.id +
-                   QLatin1Char('\''))
-                     .isEmpty());
+    ASSERT_FALSE(
+        V(QStringLiteral("SELECT CAE FROM MV_CPTE_ELECTRONICOS WHERE IDCOMPROBANTE = '") + f.id + QLatin1Char('\''))
+            .isEmpty());
     QString tc = QStringLiteral("FC");
     GeneraAuxiliarComprobantes(tc, f.Suc(), f.Num(), f.Letra(), QStringLiteral("0"), 3);
     ASSERT_EQ(tc, QStringLiteral("  FC"));
@@ -309,7 +311,8 @@ TEST_P(DemoImpreso, NingunFormularioMarcaUnNumero) {
         ++impresos;
         // LUMBRA_FORMULARIOS_PDF=<folder> keeps a copy of every form printed, to look at.
         const QString copia = qEnvironmentVariable("LUMBRA_FORMULARIOS_PDF");
-        if (!copia.isEmpty()) QFile::copy(pdf, copia + QLatin1Char('/') + QFileInfo(archivo).completeBaseName() + ".pdf");
+        if (!copia.isEmpty())
+            QFile::copy(pdf, copia + QLatin1Char('/') + QFileInfo(archivo).completeBaseName() + ".pdf");
         for (const reporte::AjusteTexto& a : reporte::MotorReporte::Instancia().Ajustes())
             if (a.numero && a.tipo != reporte::AjusteTexto::Achicado)
                 faltas << archivo + QStringLiteral(": \"") + a.texto + QStringLiteral("\" ") +
@@ -330,19 +333,20 @@ TEST_P(DemoImpreso, NingunFormularioMarcaUnNumero) {
     const Cpte opg = Mayor("MV_CPTE", "TC = ' OPG'");
     const Cpte compra = Mayor("MV_CPTECPRA", "1 = 1");
     const Cpte stock = Mayor("MV_STOCK", "1 = 1", "CANTIDAD * COSTO");
-    for (const Cpte* c : {&fcA, &fcB, &fp, &ot, &pr, &rm, &cb, &opg, &compra, &stock})
-        ASSERT_FALSE(c->id.isEmpty());
+    for (const Cpte* c : {&fcA, &fcB, &fp, &ot, &pr, &rm, &cb, &opg, &compra, &stock}) ASSERT_FALSE(c->id.isEmpty());
     EXPECT_EQ(ImporteImpreso(fcA.importe), QStringLiteral("999.999.999,99"));
 
     auto seleccionVenta = [&](const Cpte& c) {
-        return QStringLiteral(" {V_MV_CPTE.TC} = '%1' AND {V_MV_CPTE.IDCOMPROBANTE} = '%2' AND "
-                              "{V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = '%3'")
+        return QStringLiteral(
+                   " {V_MV_CPTE.TC} = '%1' AND {V_MV_CPTE.IDCOMPROBANTE} = '%2' AND "
+                   "{V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = '%3'")
             .arg(c.tc, c.id, clave);
     };
     // The sales forms, by the voucher each prints.
     QStringList ventas, recibos, pagos, certificados, compras, stocks, listas, op, asientos;
-    for (const QString& f : QDir(FormulariosDelDemo())
-                                .entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files, QDir::Name)) {
+    for (const QString& f :
+         QDir(FormulariosDelDemo())
+             .entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files, QDir::Name)) {
         const reporte::Definicion def = reporte::MotorReporte::Instancia().Cargar(FormulariosDelDemo() + f);
         const QString vista = def.vistas.empty() ? QString() : def.vistas.front().nombre.toUpper();
         const QString base = QFileInfo(f).completeBaseName().toUpper();
@@ -376,7 +380,8 @@ TEST_P(DemoImpreso, NingunFormularioMarcaUnNumero) {
         for (const QString& f : ventas)
             if (toma(f.toUpper())) imprimir(f, seleccionVenta(c), Empresa());
     };
-    deVenta(ot, [](const QString& f) { return f.startsWith(QLatin1String("OT")) || f.startsWith(QLatin1String("AUTOT")); });
+    deVenta(ot,
+            [](const QString& f) { return f.startsWith(QLatin1String("OT")) || f.startsWith(QLatin1String("AUTOT")); });
     deVenta(pr, [](const QString& f) { return f.startsWith(QLatin1String("PR")); });
     deVenta(rm, [](const QString& f) { return f.startsWith(QLatin1String("RM")); });
     auto esNoFiscal = [](const QString& f) {
@@ -407,8 +412,7 @@ TEST_P(DemoImpreso, NingunFormularioMarcaUnNumero) {
                      .arg(cb.tc, cb.id, seccion),
                  Empresa() + formulas);
     formulas = QStringList{QString()};
-    GeneraAuxiliarRecibo_PagoCobranza(opg.tc.trimmed(), opg.Suc(), opg.Num(), opg.Letra(), QString(), formulas, 1,
-                                      -1);
+    GeneraAuxiliarRecibo_PagoCobranza(opg.tc.trimmed(), opg.Suc(), opg.Num(), opg.Letra(), QString(), formulas, 1, -1);
     for (const QString& f : pagos) {
         if (f.toUpper().startsWith(QLatin1String("OPG")))
             imprimir(f,
@@ -434,9 +438,9 @@ TEST_P(DemoImpreso, NingunFormularioMarcaUnNumero) {
                      .arg(compra.id, compra.tc.trimmed()),
                  Empresa(), {"RP_CPTESER", "", "RP_CpteObs"});
     for (const QString& f : stocks)
-        imprimir(f,
-                 QStringLiteral(" {V_MV_STOCK.TC} = '%1' AND {V_MV_STOCK.IDCOMPROBANTE} = '%2' ").arg(stock.tc, stock.id),
-                 Empresa());
+        imprimir(
+            f, QStringLiteral(" {V_MV_STOCK.TC} = '%1' AND {V_MV_STOCK.IDCOMPROBANTE} = '%2' ").arg(stock.tc, stock.id),
+            Empresa());
     for (const QString& f : listas)
         imprimir(f, QStringLiteral("({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '%1' )").arg(ot.id),
                  Empresa());
@@ -448,13 +452,14 @@ TEST_P(DemoImpreso, NingunFormularioMarcaUnNumero) {
                            "SUCURSAL = '%2' AND NUMERO = '%3'")
                 .arg(c->tc, c->Suc(), c->Num()));
         ASSERT_FALSE(rs->Eof());
-        const QString sel = impresion::SeleccionAsiento(c->tc, c->Suc(), c->Num(), c->Letra(),
-                                                        rs->ValorCampo(0).toString(), rs->ValorCampo(1).toString(),
-                                                        rs->ValorCampo(2));
+        const QString sel =
+            impresion::SeleccionAsiento(c->tc, c->Suc(), c->Num(), c->Letra(), rs->ValorCampo(0).toString(),
+                                        rs->ValorCampo(1).toString(), rs->ValorCampo(2));
         rs.reset();
         for (const QString& f : asientos)
-            imprimir(f, sel, {QStringLiteral("EMPRESA = '") + Cfg(QStringLiteral("NOMBRE")) + QLatin1Char('\''),
-                              QStringLiteral("ENQUEMONEDA = '1'")},
+            imprimir(f, sel,
+                     {QStringLiteral("EMPRESA = '") + Cfg(QStringLiteral("NOMBRE")) + QLatin1Char('\''),
+                      QStringLiteral("ENQUEMONEDA = '1'")},
                      {"AsientoSueldosCC", "", ""});
     }
 

@@ -255,6 +255,8 @@ TEST_P(Formularios, FacturaElectronicaAConImpuestosLetrasYQR) {
              {{"IMPORTE_S_IVA", "12500"}, {"ALICIVA", "21"}, {"IMPORTEIVA", "2625"}, {"CodCpteAfip", "1"}});
     Insumo("  FC", kFactura, "R-100", "Rodamiento 6205 ZZ", "4", "1250");
     Insumo("  FC", kFactura, "F-220", "Filtro de aceite hidráulico", "2", "3750");
+    // Quantities print with their decimals only when they have some.
+    Insumo("  FC", kFactura, "C-010", "Cable tipo taller", "1250.5", "0");
     Insertar(QStringLiteral("MV_CPTE_ELECTRONICOS"), {{"TC", Lit("  FC")},
                                                       {"IDCOMPROBANTE", Lit(kFactura)},
                                                       {"CAE", Lit("76543210987654")},
@@ -286,6 +288,8 @@ TEST_P(Formularios, FacturaElectronicaAConImpuestosLetrasYQR) {
                                  "30-50001234-5",
                                  "Rodamiento 6205 ZZ",
                                  "Filtro de aceite hidráulico",
+                                 "C-010 Cable tipo taller 1.250,5 UN",
+                                 "R-100 Rodamiento 6205 ZZ 4 UN",
                                  "1.250,00",
                                  "7.500,00",
                                  "Subtotal neto 12.500,00",
