@@ -321,15 +321,13 @@ TEST_P(CorreoComprobante, SinArchivoAdjuntoNoSeEnvia) {
                  "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) "
                  "VALUES ('FC','A',NULL,'',1,'Selectivo')"));
          }},
-        // The form the report row names is not in the report folders, nor
-        // the key's own form that stands in for it: the print road writes
-        // nothing.
+        // Neither the form the report row names nor the standard form is in
+        // the report folders: the print road writes nothing.
         {"missing form",
          [&] {
              Ejecutar(QStringLiteral("DELETE FROM TA_CONFIG_IMP_CPTE"));
              Ejecutar(QStringLiteral("UPDATE TA_REPORTES SET Archivo = 'NO-EXISTE' WHERE NOMBRE = 'FC-A'"));
-             reporte::Reporte().Ruta = carpeta + QStringLiteral("sin_formularios/");
-             QDir().mkpath(reporte::Reporte().Ruta);
+             reporte::Reporte().Ruta = prog;
          }},
     };
     for (const Caso& k : casos) {
