@@ -26,7 +26,6 @@ const QString kPedido = QStringLiteral("000100000077X");
 // The mail window without a screen, counting what it was asked.
 class VentanaPedido : public VentanaCorreo {
 public:
-    VentanaPedido() : envio_(VentanaEnviar{{}, {}, {}, [this] { ++descargas; }, {}}, {}) {}
     EnvioCorreo& Envio() override { return envio_; }
     void Cargar() override { envio_.Cargar(); }
     void MostrarPagina(const QString&) override {}
