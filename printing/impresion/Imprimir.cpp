@@ -43,6 +43,8 @@ void FaltaFormulario(const QString& archivo) {
     MostrarMensaje(QStringLiteral("No se encuentra el Formulario ") + archivo, 64, QStringLiteral("Atención"));
 }
 
+// The voucher's printer; its copies are the request's own prints, so copies
+// a print dialog asked for earlier do not multiply them.
 void AplicarImpresora(const QString& texto) {
     QString impresora, puerto;
     PartirImpresora(texto, impresora, puerto);
@@ -50,6 +52,7 @@ void AplicarImpresora(const QString& texto) {
     r.DriverImpresora(impresora);
     r.NombreImpresora(impresora);
     r.PuertoImpresora(puerto);
+    r.Copias = 1;
 }
 
 // The condition of an order-split rule on the order's lines; "" when the rule

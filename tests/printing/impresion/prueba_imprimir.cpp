@@ -119,6 +119,7 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
     const QString a = Archivo("A.rpt"), b = Archivo("B.rpt"), c3 = Archivo("C.rpt"), d4 = Archivo("D.rpt");
     Reporte("NC-B", a, b, c3, d4);
     Ajustes("NC", "B", "Laser|LPT1", 6, "Impresora");
+    R().Copias = 3;  // as a print dialog left it: each copy of the voucher is still printed once
     Llamada c;
     Pedir(c, "NC", "000100000001B", "NC");
     EXPECT_EQ(c.destino, R().DestinoImpresora);
@@ -128,6 +129,7 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
         leyendas.append(i.Formulas[3].value_or("-"));
         EXPECT_EQ(i.Impresora, "Laser");
         EXPECT_EQ(i.Puerto, "LPT1");
+        EXPECT_EQ(i.Copias, 1);
     }
     EXPECT_EQ(archivos, (QStringList{"A.rpt", "B.rpt", "C.rpt", "D.rpt", "D.rpt", "D.rpt"}));
     EXPECT_EQ(leyendas,
