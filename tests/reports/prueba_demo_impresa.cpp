@@ -314,10 +314,11 @@ TEST_P(DemoImpreso, NingunFormularioMarcaUnNumero) {
         if (!copia.isEmpty())
             QFile::copy(pdf, copia + QLatin1Char('/') + QFileInfo(archivo).completeBaseName() + ".pdf");
         for (const reporte::AjusteTexto& a : reporte::MotorReporte::Instancia().Ajustes())
-            if (a.numero && a.tipo != reporte::AjusteTexto::Achicado)
+            if (a.numero && (a.tipo != reporte::AjusteTexto::Achicado || a.puntos < a.piso))
                 faltas << archivo + QStringLiteral(": \"") + a.texto + QStringLiteral("\" ") +
-                              (a.tipo == reporte::AjusteTexto::Marcado ? QStringLiteral("marked")
-                                                                       : QStringLiteral("cut"));
+                              (a.tipo == reporte::AjusteTexto::Marcado   ? QStringLiteral("marked")
+                               : a.tipo == reporte::AjusteTexto::Cortado ? QStringLiteral("cut")
+                                                                         : QStringLiteral("below its floor"));
     };
     const QString clave = ClaveEquipo().replace(QLatin1Char('\''), QLatin1String("''"));
     const QString seccion = SeccionEquipo;
