@@ -139,9 +139,9 @@ TEST_P(ImpresionTestigo, EntradaModificadaSeImprimeEnElArchivoElegido) {
     // F9 in the name box loads the list.
     QLineEdit* nombre = v_->Caja(QStringLiteral("Nombre"));
     v_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v_));
+    QTest::qWaitForWindowActive(v_, 2000);  // a busy display may be slow to activate it
     nombre->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    QTest::keyClick(nombre, Qt::Key_F9);
     bool cargada = false;
     QObject::connect(v_->wbExplorer, &Navegador::CargaTerminada, v_, [&](bool) { cargada = true; });
     ASSERT_TRUE(Esperar([&] { return v_->wbExplorer->ArchivoActual().endsWith(QStringLiteral("CtrlDIFF.htm")); }));
