@@ -14,6 +14,7 @@
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/navegador/Navegador.h"
+#include "library/reporte/Motor.h"
 #include "library/ui/UtilidadesVentana.h"
 #include "library/ui/VistaPreviaTeclas.h"
 #include "library/ui/clsFormulario.h"
@@ -34,8 +35,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -59,10 +58,11 @@ constexpr int kInformacion = 64;
 }  // namespace
 
 std::function<void()> frmControlDiferencias::FinPrograma = [] { QCoreApplication::quit(); };
+// The printer, copies and file the operator picks go to the report object.
 std::function<bool(QWidget*)> frmControlDiferencias::DialogoImpresion = [](QWidget* padre) {
-    QPrinter impresora;
-    QPrintDialog d(&impresora, padre);
-    return d.exec() == QDialog::Accepted;
+    reporte::clsDialogoImpresion d;
+    d.Mostrar(padre);
+    return d.Aceptado();
 };
 
 frmControlDiferencias::frmControlDiferencias(QWidget* padre) : QMainWindow(padre) {

@@ -362,7 +362,7 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
     } casos[] = {
         {"", "C11.RPT:7", "C11.PDF"},
         {"pdf", "C11.RPT:7", "C11.pdf"},
-        {"XLS", "C11.XLS:25", "C11.XLS"},
+        {"XLS", "C11.XLS:25", "C11.xlsx"},
         {"doc", "C11.doc:0", ""},
     };
     for (const Caso& k : casos) {

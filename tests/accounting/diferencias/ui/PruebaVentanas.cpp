@@ -19,10 +19,12 @@
 #include "library/base/Regional.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/clsReporte.h"
+#include "library/reporte/ui/VistaPrevia.h"
 #include "pages/VinculoPagina.h"
 #include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
 #include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/DialogoImpresion.h"
 #include "tests/support/GrabadorReporte.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
@@ -150,7 +152,7 @@ protected:
         Caja = QStringLiteral("1");
         conexion_ = EstablecerConexionVentana([] {});
         frmControlDiferencias::FinPrograma = [this] { ++fines_; };
-        frmControlDiferencias::DialogoImpresion = [](QWidget*) { return true; };
+        reporte::InstalarVentanasReporte();
         anterior_ = EstablecerFuncionMensaje([this](const QString& t, int, const QString& titulo) {
             mensajes_ << titulo + QStringLiteral("|") + t;
             return RespuestaAceptar;
@@ -246,7 +248,8 @@ protected:
     }
     static QString V(const QString& sql) { return apoyo::Valor(sql); }
     // The printouts go through the report engine with the standard forms to
-    // the PDF printer the operator picks in the print dialog: a folder.
+    // the file the operator chooses in the real print dialog ("print to
+    // file"), in a folder of its own.
     QString ImpresoraPDF() {
         static QTemporaryDir pdfs;
         const QString carpeta =
@@ -254,10 +257,7 @@ protected:
         QDir().mkpath(carpeta);
         prueba::GrabadorReporte::Quitar();
         reporte::Reporte().Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
-        frmControlDiferencias::DialogoImpresion = [carpeta](QWidget*) {
-            reporte::Reporte().NombreImpresora(QStringLiteral("PDF:") + carpeta);
-            return true;
-        };
+        prueba::ImprimirAArchivoEnElDialogo(carpeta + QStringLiteral("Asientos.pdf"));
         return carpeta;
     }
     // A difference of the demo in the state given: its list links.
