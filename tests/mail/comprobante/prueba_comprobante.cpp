@@ -534,8 +534,6 @@ TEST_P(CorreoComprobante, PaginaDeCuentaAlCorreo) {
 // through the voucher mail as the demo's template says, at once: it arrives
 // at the customer's contacts with its PDF, printed on the electronic form.
 TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
-    GTEST_SKIP() << "waits for the printing fix of the report key built from the right-aligned voucher type (the "
-                    "mail asks for \"e  FC-B.RPT\" instead of \"eFC-B.RPT\"); remove this line once it is merged";
     Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
     db::OpcionesDemo op;
     op.ordenes = 40;
