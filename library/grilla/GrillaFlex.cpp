@@ -186,7 +186,9 @@ void GrillaFlex::ComprobarCelda(int fila, int columna) const {
 // Shape
 
 void GrillaFlex::Redistribuir(const std::vector<int>& ranura, int ranuras, int filas) {
-    QList<TextoCelda> textos(qsizetype(filas) * ranuras);
+    QList<TextoCelda> textos;
+    textos.reserve(qsizetype(std::max(filas, filasReservadas_)) * ranuras);
+    textos.resize(qsizetype(filas) * ranuras);
     const int f = std::min(filas, filas_);
     const int c = std::min(int(ranura.size()), int(ranura_.size()));
     for (int j = 0; j < c; ++j) {
@@ -222,7 +224,7 @@ void GrillaFlex::CambiarForma(int filas, int columnas) {
     if (columnas == columnas_) {
         textos_.resize(qsizetype(filas) * ranuras_);
         if (filas < filas_) textos_.squeeze();
-        if (!estiloCelda_.empty()) estiloCelda_.resize(qsizetype(filas) * columnas);
+        if (!estiloCelda_.empty()) estiloCelda_.resize(qsizetype(filas) * columnas, 0);
     } else {
         // The columns that go take their places with them.
         std::vector<int> ranura(size_t(columnas), -1);
@@ -332,7 +334,19 @@ void GrillaFlex::RemoveItem(int indice) {
     MarcarRango(indice, antes - 1, 0, columnas_ - 1);
 }
 
+void GrillaFlex::CrearEstilos() {
+    estiloCelda_.reserve(qsizetype(std::max(filas_, filasReservadas_)) * columnas_);
+    estiloCelda_.resize(qsizetype(filas_) * columnas_, 0);
+}
+
+void GrillaFlex::ReservarFilas(int filas) {
+    filasReservadas_ = std::max(filas, 0);
+    textos_.reserve(qsizetype(filasReservadas_) * ranuras_);
+    if (!estiloCelda_.empty()) estiloCelda_.reserve(qsizetype(filasReservadas_) * columnas_);
+}
+
 void GrillaFlex::Clear() {
+    filasReservadas_ = 0;
     textos_ = QList<TextoCelda>();
     ranura_.assign(size_t(columnas_), -1);
     ranuras_ = 0;
@@ -421,7 +435,7 @@ quint32 GrillaFlex::IndiceEstilo(const Estilo& e) {
 void GrillaFlex::CambiarEstilo(int fila, int columna, const Estilo& nuevo) {
     if (estiloCelda_.empty()) {
         if (nuevo == estilos_[0]) return;
-        estiloCelda_ = QList<quint32>(qsizetype(filas_) * columnas_, 0);
+        CrearEstilos();
     }
     quint32& celda = estiloCelda_[Indice(fila, columna)];
     const quint32 i = IndiceEstilo(nuevo);
@@ -465,6 +479,44 @@ void GrillaFlex::SetColorFondo(int fila, int columna, ColorVB c) {
     e.fondo = c;
     e.marcas |= kFondoPropio;
     CambiarEstilo(fila, columna, e);
+}
+
+void GrillaFlex::SetColorFondoFilas(int fila0, int fila1, int paso, int col0, int col1, ColorVB c) {
+    if (paso < 1) paso = 1;
+    // Each look of the range becomes the same look with this back colour:
+    // worked out once per look, not once per cell.
+    QHash<quint32, quint32> nuevos;
+    quint32 ultimoViejo = 0, ultimoNuevo = 0;
+    bool hayUltimo = false;
+    auto nuevo = [&](quint32 viejo) {
+        // most cells of a row share the look of the cell before
+        if (hayUltimo && viejo == ultimoViejo) return ultimoNuevo;
+        const auto it = nuevos.constFind(viejo);
+        quint32 i;
+        if (it != nuevos.constEnd()) {
+            i = *it;
+        } else {
+            Estilo e = estilos_[viejo];
+            e.fondo = c;
+            e.marcas |= kFondoPropio;
+            i = IndiceEstilo(e);
+            nuevos.insert(viejo, i);
+        }
+        hayUltimo = true;
+        ultimoViejo = viejo;
+        ultimoNuevo = i;
+        return i;
+    };
+    for (qint64 f = fila0; f <= fila1; f += paso) {
+        if (col1 < col0) return;
+        ComprobarCelda(int(f), col0);
+        if (estiloCelda_.empty()) CrearEstilos();
+        const int fin = std::min(col1, columnas_ - 1);
+        quint32* fila = estiloCelda_.data() + Indice(int(f), 0);
+        for (int k = col0; k <= fin; ++k) fila[k] = nuevo(fila[k]);
+        MarcarRango(int(f), int(f), col0, fin);
+        if (fin < col1) ComprobarColumna(fin + 1);
+    }
 }
 
 void GrillaFlex::SetColorTexto(int fila, int columna, ColorVB c) {

@@ -163,6 +163,10 @@ public:
 
     // Empties every cell's text and look; the shape stays.
     void Clear();
+    // Room for `filas` rows, made at once (a fill that knows its number of
+    // rows grows the grid without moving it); the shape does not change.
+    // Until the next Clear.
+    void ReservarFilas(int filas);
 
     // --- texts -----------------------------------------------------------
     QString TextMatrix(int fila, int columna) const;
@@ -197,6 +201,10 @@ public:
     // for fixed cells) when it has none.
     ColorVB ColorFondo(int fila, int columna) const;
     void SetColorFondo(int fila, int columna, ColorVB c);
+    // SetColorFondo for the columns col0..col1 of every `paso`-th row from fila0
+    // to fila1, in one pass (a cell out of the grid fails as it would alone,
+    // after the cells before it).
+    void SetColorFondoFilas(int fila0, int fila1, int paso, int col0, int col1, ColorVB c);
     ColorVB ColorTexto(int fila, int columna) const;
     void SetColorTexto(int fila, int columna, ColorVB c);
     bool Negrita(int fila, int columna) const;
@@ -303,6 +311,8 @@ private:
     void Redistribuir(const std::vector<int>& ranura, int ranuras, int filas);
     const Estilo& EstiloDe(int fila, int columna) const;
     void CambiarEstilo(int fila, int columna, const Estilo& nuevo);
+    // The looks of every cell, plain, made when a cell first gets one.
+    void CrearEstilos();
     quint32 IndiceEstilo(const Estilo& e);
     void CambiarForma(int filas, int columnas);
     void AjustarSeleccion();
@@ -325,6 +335,7 @@ private:
     QList<TextoCelda> textos_;
     std::vector<int> ranura_;
     int ranuras_ = 0;
+    int filasReservadas_ = 0;
     QList<quint32> estiloCelda_;   // row-major, every column; empty until a cell has a look
     std::vector<Estilo> estilos_;  // [0] is the plain look
     QHash<Estilo, quint32> indiceEstilos_;

@@ -200,10 +200,7 @@ void EncabezadoUltimoEstado(GrillaFlex& g, const InterfazCarga& ui) {
 
 void AsignarOrdinal(GrillaFlex& g, int ultimaFila) {
     if (ultimaFila < 0) ultimaFila = g.Rows() - 1;
-    PasoSilencioso([&] {
-        for (int fila = 2; fila <= ultimaFila; fila += 2)
-            for (int c = 1; c <= g.Cols() - 2; ++c) g.SetColorFondo(fila, c, colores::CaraBoton);
-    });
+    PasoSilencioso([&] { g.SetColorFondoFilas(2, ultimaFila, 2, 1, g.Cols() - 2, colores::CaraBoton); });
     PasoSilencioso([&] {
         if (g.Row() == 0) g.SetRow(1);
     });
@@ -515,6 +512,8 @@ bool LlenadoOrdenes::Encabezados() {
         !PasoBusqueda(h_, [&] { EncabezadoUltimoEstado(g_, ui_); }))
         return false;
     plan_ = PlanFila(g_, nombres_);
+    // Room for every record, the header and the totals row.
+    if (total_ > 0) g_.ReservarFilas(int(std::min<long>(total_, 1 << 24)) + 3);
     const int cols = g_.Cols();
     esTotal_.assign(size_t(cols), 0);
     totalValido_.assign(size_t(cols), 1);

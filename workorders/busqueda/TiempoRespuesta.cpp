@@ -203,6 +203,8 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
     // when it has not read the whole result); without it, the records read.
     long total = -1;
     PasoSilencioso([&] { total = rs.RecordCount(); });
+    // Room for every record, the header and the last empty row.
+    if (total > 0) g.ReservarFilas(int(std::min<long>(total, 1 << 24)) + 2);
 
     // Column positions, found once; a column the view lacks fails when read.
     static const char* const nombres[] = {

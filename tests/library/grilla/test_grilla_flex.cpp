@@ -205,6 +205,9 @@ TEST(GrillaFlex, FormaYTextosComoUnaTablaSimple) {
             g.RemoveItem(f);
             t.erase(t.begin() + f);
             comparar("RemoveItem");
+        } else if (op == 4 && paso % 50 == 1) {
+            g.ReservarFilas(int(azar() % 40));  // room only: nothing to see
+            comparar("ReservarFilas");
         } else if (op == 4 && paso % 200 == 0) {
             g.Clear();
             for (auto& fila : t)
@@ -274,6 +277,44 @@ TEST(TextosRepetidos, CompartenLoQueSeRepite) {
             const QString t = QStringLiteral("código %1").arg(i % (TextosRepetidos::Maximo + 100));
             ASSERT_EQ(r.Compartir(1, t), t);
         }
+}
+
+// Colouring every second row in one pass gives every cell the look that
+// colouring it alone gives, bold and text colours kept; a range that leaves
+// the grid fails at the same cell.
+TEST(GrillaFlex, ColorDeFilasComoCeldaACelda) {
+    auto preparar = [](GrillaFlex& g) {
+        g.SetRows(12);
+        g.SetCols(7);
+        for (int f = 1; f < 12; ++f) {
+            g.SetNegrita(f, 2, true);
+            g.SetColorFondo(f, 6, ColorVB(f % 3));
+            if (f % 4 == 0) g.SetColorTexto(f, 3, colores::Blanco);
+            if (f == 5) g.SetColorFondo(f, 4, colores::Amarillo);
+        }
+    };
+    struct Caso {
+        int f0, f1, paso, c0, c1;
+    };
+    for (const Caso& k : {Caso{2, 11, 2, 1, 5}, Caso{1, 11, 3, 0, 6}, Caso{2, 1, 2, 1, 5}, Caso{2, 11, 2, 3, 2},
+                          Caso{2, 20, 2, 1, 5}, Caso{4, 8, 1, 5, 9}, Caso{-1, 3, 2, 1, 2}, Caso{2, 4, 2, -1, 2}}) {
+        SCOPED_TRACE(testing::Message() << k.f0 << ".." << k.f1 << " /" << k.paso << " " << k.c0 << ".." << k.c1);
+        GrillaFlex uno, otro;
+        preparar(uno);
+        preparar(otro);
+        const long e1 = ErrorDe([&] {
+            for (int f = k.f0; f <= k.f1; f += k.paso)
+                for (int c = k.c0; c <= k.c1; ++c) uno.SetColorFondo(f, c, colores::CaraBoton);
+        });
+        const long e2 = ErrorDe([&] { otro.SetColorFondoFilas(k.f0, k.f1, k.paso, k.c0, k.c1, colores::CaraBoton); });
+        EXPECT_EQ(e1, e2);
+        for (int f = 0; f < 12; ++f)
+            for (int c = 0; c < 7; ++c) {
+                ASSERT_EQ(uno.ColorFondoPropio(f, c), otro.ColorFondoPropio(f, c)) << f << "," << c;
+                ASSERT_EQ(uno.ColorTextoPropio(f, c), otro.ColorTextoPropio(f, c)) << f << "," << c;
+                ASSERT_EQ(uno.Negrita(f, c), otro.Negrita(f, c)) << f << "," << c;
+            }
+    }
 }
 
 TEST(GrillaFlex, FueraDeLaGrillaEsUnError) {
