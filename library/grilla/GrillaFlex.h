@@ -168,6 +168,12 @@ public:
     // Until the next Clear.
     void ReservarFilas(int filas);
 
+    // A number kept with each row (RowData): it moves with its row when rows
+    // are sorted, added or removed, and is 0 for a new row. Callers find a
+    // row again by it after the rows may have moved.
+    long RowData(int fila) const;
+    void SetRowData(int fila, long valor);
+
     // --- texts -----------------------------------------------------------
     QString TextMatrix(int fila, int columna) const;
     void SetTextMatrix(int fila, int columna, const QString& texto);
@@ -344,6 +350,7 @@ private:
     std::vector<int> alineaciones_;
     std::map<int, int> altos_;
     std::vector<char> combinarFilas_;
+    std::vector<long> datosFila_;  // RowData, by row
     std::vector<char> combinarColumnas_;
     int combinar_ = flexMergeNever;
     bool ajusteLinea_ = false;
