@@ -1,5 +1,7 @@
 #include "library/grilla/GrillaFlex.h"
 
+#include "library/base/Memoria.h"
+
 #include <QBrush>
 #include <QMetaObject>
 
@@ -189,6 +191,7 @@ void GrillaFlex::ComprobarCelda(int fila, int columna) const {
 void GrillaFlex::Redistribuir(const std::vector<int>& ranura, int ranuras, int filas) {
     QList<TextoCelda> textos;
     textos.reserve(qsizetype(std::max(filas, filasReservadas_)) * ranuras);
+    AconsejarPaginasGrandes(textos.constData(), size_t(textos.capacity()) * sizeof(TextoCelda));
     textos.resize(qsizetype(filas) * ranuras);
     const int f = std::min(filas, filas_);
     const int c = std::min(int(ranura.size()), int(ranura_.size()));
@@ -341,13 +344,18 @@ void GrillaFlex::RemoveItem(int indice) {
 
 void GrillaFlex::CrearEstilos() {
     estiloCelda_.reserve(qsizetype(std::max(filas_, filasReservadas_)) * columnas_);
+    AconsejarPaginasGrandes(estiloCelda_.constData(), size_t(estiloCelda_.capacity()) * sizeof(quint32));
     estiloCelda_.resize(qsizetype(filas_) * columnas_, 0);
 }
 
 void GrillaFlex::ReservarFilas(int filas) {
     filasReservadas_ = std::max(filas, 0);
     textos_.reserve(qsizetype(filasReservadas_) * ranuras_);
-    if (!estiloCelda_.empty()) estiloCelda_.reserve(qsizetype(filasReservadas_) * columnas_);
+    AconsejarPaginasGrandes(textos_.constData(), size_t(textos_.capacity()) * sizeof(TextoCelda));
+    if (!estiloCelda_.empty()) {
+        estiloCelda_.reserve(qsizetype(filasReservadas_) * columnas_);
+        AconsejarPaginasGrandes(estiloCelda_.constData(), size_t(estiloCelda_.capacity()) * sizeof(quint32));
+    }
 }
 
 void GrillaFlex::Clear() {
