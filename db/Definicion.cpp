@@ -498,9 +498,11 @@ TABLE MV_CPTE
   FECHAAPROBACION f
   # the searches' joins to invoices and budgets read these indexes alone, and
   # so does the cross-tab's sweep over the work orders (no row of the table:
-  # work orders lie among every other voucher, so their rows fill most pages)
+  # work orders lie among every other voucher, so their rows fill most pages);
+  # the work-order grid's read of the delivery notes issued from work orders,
+  # with the invoices made from them, reads the second alone
   IX TC,IDCOMPROBANTE + IDCOMPLEMENTO,FECHA,IMPORTE_S_IVA,FECHAAPROBACION,APROBADO,FECHAESTINICIO,CUENTA,NROFACTURA,IDTECNICO
-  IX TCORIGEN,COMPROBANTEORIGEN + TC,IDCOMPLEMENTO,ANULADA,FECHA
+  IX TCORIGEN,COMPROBANTEORIGEN + TC,IDCOMPLEMENTO,ANULADA,FECHA,IDCOMPROBANTE
   IX CUENTA
 VIEW V_MV_CPTE = MV_CPTE
 

@@ -21,10 +21,12 @@ QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles) {
     if (n == 0) n = Regional().DigitosMoneda;
     if (n == -2) n = 0;
     if (n < 0) Lanzar(ErrArgumentoInvalido, QStringLiteral("Argumento o llamada a procedimiento no v\u00e1lida"));
-    const QString patron = (separadorMiles ? QStringLiteral("###,###,###,###0.") : QStringLiteral("############0.")) +
-                           QString(n, QLatin1Char('0'));
     Moneda valor = Utilidades().ValorMoneda(importe);
     if (n < 4) valor = valor.Redondear(n);
+    // Without grouping the pattern "0." and n zeros is the amount with n
+    // decimals, written directly (the bulk reads format every invoice).
+    if (!separadorMiles) return valor.TextoDecimales(n);
+    const QString patron = QStringLiteral("###,###,###,###0.") + QString(n, QLatin1Char('0'));
     QString texto = FormatearNumero(valor, patron);
     if (n == 0 && (texto.endsWith(QLatin1Char('.')) || texto.endsWith(QLatin1Char(',')))) texto.chop(1);
     return texto;

@@ -14,7 +14,7 @@
 // Standard output gets one line per measure:
 //   ratio NAME VALUE            (program time over bare-query time)
 //   ratio consulta-NAME VALUE   (bare-query time over reading its result)
-// and standard error the times.
+// and standard error the times and the memory of each measured search.
 //
 //   bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite] [--sin-programa]
 //
@@ -116,8 +116,35 @@ QString CrearTablaResultado(clsDatos& datos, const QString& sql, const QString& 
     return tabla;
 }
 
+// A figure of the process's status in /proc (kB): "VmRSS", "VmHWM"; 0 when
+// it cannot be read.
+long EstadoKb(const char* campo) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray clave = QByteArray(campo) + ':';
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(clave)) return l.mid(clave.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The peak resident size is counted again from the present one (Linux: "5"
+// in clear_refs), so that each search's own peak can be read after it.
+void ReiniciarPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The memory of one search (MB): the process's own (anonymous) memory
+// before it and with the grid it filled, and the peak resident size while it
+// ran (this counts the pages of a mapped database file too).
+struct Memoria {
+    double antes = 0, despues = 0, pico = 0;
+};
+
 // The search as the window runs it, on a grid model, serving the event loop.
-double MedirPrograma(clsDatos& datos, bool tiempoRespuesta, long& filas) {
+double MedirPrograma(clsDatos& datos, bool tiempoRespuesta, long& filas, Memoria& m) {
+    m.antes = double(EstadoKb("RssAnon")) / 1024.0;
+    ReiniciarPico();
     GrillaFlex grilla;
     InterfazBusqueda ui;
     ui.Bombear = [] { QCoreApplication::processEvents(); };
@@ -133,6 +160,8 @@ double MedirPrograma(clsDatos& datos, bool tiempoRespuesta, long& filas) {
     QCoreApplication::processEvents();
     const double t = double(reloj.nsecsElapsed()) / 1e9;
     filas = r.Carga.Filas;
+    m.despues = double(EstadoKb("RssAnon")) / 1024.0;
+    m.pico = double(EstadoKb("VmHWM")) / 1024.0;
     if (!r.Ejecutada || r.Carga.Abandonada) Aviso(QStringLiteral("the search did not finish"));
     return t;
 }
@@ -153,12 +182,18 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
         const QString leerTabla = QStringLiteral("SELECT * FROM ") + tabla;
         std::vector<double> programa, consulta, lectura;
         long filasConsulta = 0, filasPrograma = 0, filasTabla = 0;
+        QStringList memoria;  // by measured round: "before -> with the grid (peak)"
         // One round to warm the caches, then the measured rounds.
         for (int ronda = 0; ronda <= op.rondas; ++ronda) {
             const double c = bench::MedirConsulta(datos, p.sql, filasConsulta);
             const double l = bench::MedirConsulta(datos, leerTabla, filasTabla);
-            const double g = op.sinPrograma ? 0 : MedirPrograma(datos, p.tiempoRespuesta, filasPrograma);
+            Memoria m;
+            const double g = op.sinPrograma ? 0 : MedirPrograma(datos, p.tiempoRespuesta, filasPrograma, m);
             if (ronda == 0) continue;
+            memoria << QStringLiteral("%1 -> %2 (%3)")
+                           .arg(m.antes, 0, 'f', 0)
+                           .arg(m.despues, 0, 'f', 0)
+                           .arg(m.pico, 0, 'f', 0);
             consulta.push_back(c);
             lectura.push_back(l);
             programa.push_back(g);
@@ -175,6 +210,10 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
                   .arg(filasPrograma)
                   .arg(tl, 0, 'f', 3)
                   .arg(filasTabla));
+        if (!op.sinPrograma)
+            Aviso(QStringLiteral("%1: memory by round, MB: own before the search -> with its grid "
+                                 "(peak resident while it ran): %2")
+                      .arg(nombre, memoria.join(QStringLiteral(", "))));
         if (filasTabla != filasConsulta)
             Aviso(QStringLiteral("%1: the result table does not hold the query's rows").arg(nombre));
         if (!op.sinPrograma) std::printf("ratio %s %.3f\n", qPrintable(nombre), tp / tc);

@@ -52,6 +52,11 @@ public:
     QString Texto() const;
     // Same with "." as decimal mark, for SQL text ("3.75").
     QString TextoSQL() const;
+    // Exactly `decimales` decimals after the regional separator (none and no
+    // separator for 0), rounded with a half away from zero, no grouping, at
+    // least one whole digit: what the format "0.00" gives ("3,75", "-0,50",
+    // "12" for 0 decimals).
+    QString TextoDecimales(int decimales) const;
 
     Moneda operator-() const { return DesdeDiezmilesimos(-v_); }
     Moneda& operator+=(Moneda o) {

@@ -27,6 +27,8 @@ void Trazar(const char* marca, const QString& sql, const QString& secreto);
 // Text with the secret masked (for error texts).
 QString SinSecreto(const QString& texto, const QString& secreto);
 
+// Settings of SQLite for the whole process, before its first connection.
+void PrepararSQLite();
 // Collations SSTEXTO and SSCODIGO and the LIKE/lower/upper of the system on
 // one SQLite connection.
 bool RegistrarFuncionesSQLite(sqlite3* db);

@@ -280,6 +280,19 @@ void FuncionRedondear(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 }  // namespace
 
+void PrepararSQLite() {
+    // SQLite keeps its memory statistics behind one lock of the whole
+    // process; a search and its lookups read on two connections at once, and
+    // the two threads spent a tenth of their time on that lock. Nothing here
+    // reads the statistics. Only possible before SQLite starts (the first
+    // connection of the process); later calls change nothing.
+    static const bool hecho = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)hecho;
+}
+
 bool RegistrarFuncionesSQLite(sqlite3* db) {
     if (!db) return false;
     bool ok = sqlite3_create_collation_v2(db, "SSTEXTO", SQLITE_UTF8, nullptr, ColacionTexto, nullptr) == SQLITE_OK;

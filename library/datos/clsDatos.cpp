@@ -389,6 +389,7 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
         }
         archivo = QFileInfo(archivo).absoluteFilePath();
         const Dialecto& dialecto = DialectoDe(Motor::SQLite);
+        PrepararSQLite();
         db = QSqlDatabase::addDatabase(dialecto.DriverQt(), d->nombreQt);
         db.setDatabaseName(archivo);
         db.setConnectOptions(dialecto.OpcionesConexion(d->timeout));

@@ -1,10 +1,13 @@
 #include "library/grilla/GrillaFlex.h"
 
+#include "library/base/Memoria.h"
+
 #include <QBrush>
 #include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace lumbra {
@@ -56,7 +59,7 @@ bool LeerNumero(QStringView t, double& valor) {
     return true;
 }
 
-double ValorNumerico(const QString& t) {
+double ValorNumerico(QStringView t) {
     double v = 0;
     return LeerNumero(t, v) ? v : 0.0;
 }
@@ -76,7 +79,73 @@ Qt::Alignment AlineacionQt(int a, bool esNumero) {
     }
 }
 
+using DatosTexto = QTypedArrayData<char16_t>;
+
+char16_t* InicioDatos(DatosTexto* d) { return DatosTexto::dataStart(d, alignof(DatosTexto::AlignmentDummy)); }
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Cell texts
+
+TextoCelda::TextoCelda(const QString& texto) {
+    const QString::DataPointer& p = texto.data_ptr();
+    if (p.size == 0) {
+        // An empty text keeps no data alive: null stays null, and any other
+        // empty text is the empty literal.
+        if (!texto.isNull()) datos_ = quintptr(u"") | kSinDatos;
+        return;
+    }
+    if (!p.d) {
+        datos_ = quintptr(p.ptr) | kSinDatos;
+        tamano_ = quint32(p.size);
+        return;
+    }
+    const qsizetype desde = p.ptr - InicioDatos(p.d);
+    if (p.size > qsizetype(std::numeric_limits<quint32>::max()) ||
+        desde > qsizetype(std::numeric_limits<quint32>::max())) {
+        // beyond what the cell can say: a copy of the text alone
+        *this = TextoCelda(QString(texto.constData(), texto.size()));
+        return;
+    }
+    p.d->ref();
+    datos_ = quintptr(p.d);
+    tamano_ = quint32(p.size);
+    desplazamiento_ = quint32(desde);
+}
+
+const char16_t* TextoCelda::Caracteres() const {
+    if (!datos_) return nullptr;
+    if (datos_ & kSinDatos) return reinterpret_cast<const char16_t*>(datos_ & ~kSinDatos);
+    return InicioDatos(reinterpret_cast<DatosTexto*>(datos_)) + desplazamiento_;
+}
+
+void TextoCelda::Retener() const {
+    if (datos_ && !(datos_ & kSinDatos)) reinterpret_cast<DatosTexto*>(datos_)->ref();
+}
+
+void TextoCelda::Soltar() {
+    if (datos_ && !(datos_ & kSinDatos)) {
+        // The reference goes back through a QString, which frees the data
+        // when it was the last one.
+        auto* d = reinterpret_cast<DatosTexto*>(datos_);
+        const QString ultimo(QString::DataPointer(d, InicioDatos(d) + desplazamiento_, qsizetype(tamano_)));
+    }
+    datos_ = 0;
+    tamano_ = 0;
+    desplazamiento_ = 0;
+}
+
+QString TextoCelda::Texto() const {
+    if (!datos_) return QString();
+    if (datos_ & kSinDatos)
+        return QString(QString::DataPointer(nullptr, const_cast<char16_t*>(Caracteres()), qsizetype(tamano_)));
+    auto* d = reinterpret_cast<DatosTexto*>(datos_);
+    d->ref();
+    return QString(QString::DataPointer(d, InicioDatos(d) + desplazamiento_, qsizetype(tamano_)));
+}
+
+// ---------------------------------------------------------------------------
 
 int TwipsAPixeles(int twips, double dpi) { return int(std::lround(double(twips) * dpi / 1440.0)); }
 
@@ -85,7 +154,7 @@ int PixelesATwips(int pixeles, double dpi) { return dpi > 0 ? int(std::lround(do
 GrillaFlex::GrillaFlex(QObject* parent) : QAbstractTableModel(parent) {
     estilos_.push_back(Estilo{});
     indiceEstilos_.insert(Estilo{}, 0);
-    textos_.resize(qsizetype(filas_) * columnas_);
+    ranura_.assign(size_t(columnas_), -1);
     anchos_.assign(columnas_, -1);
     alineaciones_.assign(columnas_, flexAlignGeneral);
     combinarFilas_.assign(filas_, 0);
@@ -119,23 +188,60 @@ void GrillaFlex::ComprobarCelda(int fila, int columna) const {
 // ---------------------------------------------------------------------------
 // Shape
 
+void GrillaFlex::Redistribuir(const std::vector<int>& ranura, int ranuras, int filas) {
+    QList<TextoCelda> textos;
+    textos.reserve(qsizetype(std::max(filas, filasReservadas_)) * ranuras);
+    AconsejarPaginasGrandes(textos.constData(), size_t(textos.capacity()) * sizeof(TextoCelda));
+    textos.resize(qsizetype(filas) * ranuras);
+    const int f = std::min(filas, filas_);
+    const int c = std::min(int(ranura.size()), int(ranura_.size()));
+    for (int j = 0; j < c; ++j) {
+        const int desde = ranura_[size_t(j)], hacia = ranura[size_t(j)];
+        if (desde < 0 || hacia < 0) continue;
+        for (int i = 0; i < f; ++i)
+            textos[qsizetype(i) * ranuras + hacia] = std::move(textos_[qsizetype(i) * ranuras_ + desde]);
+    }
+    textos_ = std::move(textos);
+    ranura_ = ranura;
+    ranuras_ = ranuras;
+}
+
+int GrillaFlex::Ranura(int columna) {
+    int r = ranura_[size_t(columna)];
+    if (r >= 0) return r;
+    std::vector<int> ranura = ranura_;
+    int ranuras = ranuras_;
+    if (qsizetype(filas_) * ranuras_ < 65536) {
+        // a small grid (its headers being written): the column alone
+        ranura[size_t(columna)] = ranuras++;
+    } else {
+        // a column that gets its first text once the rows are in: every
+        // column gets its place now, so the rows are laid out once
+        for (int& x : ranura)
+            if (x < 0) x = ranuras++;
+    }
+    Redistribuir(ranura, ranuras, filas_);
+    return ranura_[size_t(columna)];
+}
+
 void GrillaFlex::CambiarForma(int filas, int columnas) {
     if (columnas == columnas_) {
-        textos_.resize(qsizetype(filas) * columnas);
+        textos_.resize(qsizetype(filas) * ranuras_);
         if (filas < filas_) textos_.squeeze();
-        if (!estiloCelda_.empty()) estiloCelda_.resize(size_t(textos_.size()), 0);
+        if (!estiloCelda_.empty()) estiloCelda_.resize(qsizetype(filas) * columnas, 0);
     } else {
-        QList<QString> textos(qsizetype(filas) * columnas);
-        std::vector<quint32> estilos;
-        if (!estiloCelda_.empty()) estilos.assign(size_t(textos.size()), 0);
+        // The columns that go take their places with them.
+        std::vector<int> ranura(size_t(columnas), -1);
+        int ranuras = 0;
+        for (int j = 0; j < std::min(columnas, columnas_); ++j)
+            if (ranura_[size_t(j)] >= 0) ranura[size_t(j)] = ranuras++;
+        Redistribuir(ranura, ranuras, filas);
+        QList<quint32> estilos;
+        if (!estiloCelda_.empty()) estilos = QList<quint32>(qsizetype(filas) * columnas, 0);
         const int f = std::min(filas, filas_), c = std::min(columnas, columnas_);
-        for (int i = 0; i < f; ++i) {
-            for (int j = 0; j < c; ++j) {
-                textos[size_t(i) * columnas + j] = std::move(textos_[Indice(i, j)]);
-                if (!estilos.empty()) estilos[size_t(i) * columnas + j] = estiloCelda_[Indice(i, j)];
-            }
-        }
-        textos_ = std::move(textos);
+        if (!estilos.empty())
+            for (int i = 0; i < f; ++i)
+                for (int j = 0; j < c; ++j) estilos[qsizetype(i) * columnas + j] = estiloCelda_[Indice(i, j)];
         estiloCelda_ = std::move(estilos);
         anchos_.resize(columnas, -1);
         alineaciones_.resize(columnas, flexAlignGeneral);
@@ -197,19 +303,21 @@ void GrillaFlex::SetFixedCols(int n) {
 void GrillaFlex::AddItem(const QString& texto, int indice) {
     if (indice < -1 || indice > filas_) throw ErrorGrilla{30009, QStringLiteral("Invalid Row value")};
     const int destino = indice < 0 ? filas_ : indice;
+    const QStringList partes = texto.split(QLatin1Char('\t'));
+    for (int c = 0; c < columnas_ && c < partes.size(); ++c) Ranura(c);
     CambiarForma(filas_ + 1, columnas_);
     // Move the rows below down by one.
     for (int f = filas_ - 1; f > destino; --f) {
-        for (int c = 0; c < columnas_; ++c) {
-            textos_[Indice(f, c)] = std::move(textos_[Indice(f - 1, c)]);
-            if (!estiloCelda_.empty()) estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f - 1, c)];
-        }
+        for (int r = 0; r < ranuras_; ++r)
+            textos_[qsizetype(f) * ranuras_ + r] = std::move(textos_[qsizetype(f - 1) * ranuras_ + r]);
+        if (!estiloCelda_.empty())
+            for (int c = 0; c < columnas_; ++c) estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f - 1, c)];
         combinarFilas_[f] = combinarFilas_[f - 1];
         datosFila_[size_t(f)] = datosFila_[size_t(f - 1)];
     }
-    const QStringList partes = texto.split(QLatin1Char('\t'));
     for (int c = 0; c < columnas_; ++c) {
-        textos_[Indice(destino, c)] = c < partes.size() ? partes[c] : QString();
+        const int r = ranura_[size_t(c)];
+        if (r >= 0) textos_[qsizetype(destino) * ranuras_ + r] = TextoCelda(c < partes.size() ? partes[c] : QString());
         if (!estiloCelda_.empty()) estiloCelda_[Indice(destino, c)] = 0;
     }
     combinarFilas_[destino] = 0;
@@ -221,10 +329,10 @@ void GrillaFlex::AddItem(const QString& texto, int indice) {
 void GrillaFlex::RemoveItem(int indice) {
     ComprobarFila(indice);
     for (int f = indice; f + 1 < filas_; ++f) {
-        for (int c = 0; c < columnas_; ++c) {
-            textos_[Indice(f, c)] = std::move(textos_[Indice(f + 1, c)]);
-            if (!estiloCelda_.empty()) estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f + 1, c)];
-        }
+        for (int r = 0; r < ranuras_; ++r)
+            textos_[qsizetype(f) * ranuras_ + r] = std::move(textos_[qsizetype(f + 1) * ranuras_ + r]);
+        if (!estiloCelda_.empty())
+            for (int c = 0; c < columnas_; ++c) estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f + 1, c)];
         combinarFilas_[f] = combinarFilas_[f + 1];
         datosFila_[size_t(f)] = datosFila_[size_t(f + 1)];
     }
@@ -234,10 +342,28 @@ void GrillaFlex::RemoveItem(int indice) {
     MarcarRango(indice, antes - 1, 0, columnas_ - 1);
 }
 
+void GrillaFlex::CrearEstilos() {
+    estiloCelda_.reserve(qsizetype(std::max(filas_, filasReservadas_)) * columnas_);
+    AconsejarPaginasGrandes(estiloCelda_.constData(), size_t(estiloCelda_.capacity()) * sizeof(quint32));
+    estiloCelda_.resize(qsizetype(filas_) * columnas_, 0);
+}
+
+void GrillaFlex::ReservarFilas(int filas) {
+    filasReservadas_ = std::max(filas, 0);
+    textos_.reserve(qsizetype(filasReservadas_) * ranuras_);
+    AconsejarPaginasGrandes(textos_.constData(), size_t(textos_.capacity()) * sizeof(TextoCelda));
+    if (!estiloCelda_.empty()) {
+        estiloCelda_.reserve(qsizetype(filasReservadas_) * columnas_);
+        AconsejarPaginasGrandes(estiloCelda_.constData(), size_t(estiloCelda_.capacity()) * sizeof(quint32));
+    }
+}
+
 void GrillaFlex::Clear() {
-    for (auto& t : textos_) t.clear();
-    estiloCelda_.clear();
-    estiloCelda_.shrink_to_fit();
+    filasReservadas_ = 0;
+    textos_ = QList<TextoCelda>();
+    ranura_.assign(size_t(columnas_), -1);
+    ranuras_ = 0;
+    estiloCelda_ = QList<quint32>();
     MarcarRango(0, filas_ - 1, 0, columnas_ - 1);
 }
 
@@ -254,23 +380,25 @@ void GrillaFlex::SetRowData(int fila, long valor) {
 // ---------------------------------------------------------------------------
 // Texts
 
-const QString& GrillaFlex::TextMatrix(int fila, int columna) const {
+QString GrillaFlex::TextMatrix(int fila, int columna) const {
     ComprobarCelda(fila, columna);
-    return textos_[Indice(fila, columna)];
+    const int r = ranura_[size_t(columna)];
+    return r < 0 ? QString() : textos_[qsizetype(fila) * ranuras_ + r].Texto();
 }
 
 void GrillaFlex::SetTextMatrix(int fila, int columna, const QString& texto) {
     ComprobarCelda(fila, columna);
-    QString& celda = textos_[Indice(fila, columna)];
-    if (celda == texto) return;
-    celda = texto;
+    // A cell whose text is the same keeps it (so does an empty one given "").
+    if (Vista(fila, columna) == texto) return;
+    const int r = Ranura(columna);
+    textos_[qsizetype(fila) * ranuras_ + r] = TextoCelda(texto);
     MarcarCelda(fila, columna);
 }
 
-const QString& GrillaFlex::TextArray(int indice) const {
+QString GrillaFlex::TextArray(int indice) const {
     if (columnas_ == 0 || indice < 0 || indice >= filas_ * columnas_)
         throw ErrorGrilla{381, QStringLiteral("Subscript out of range")};
-    return textos_[indice];
+    return TextMatrix(indice / columnas_, indice % columnas_);
 }
 
 void GrillaFlex::SetTextArray(int indice, const QString& texto) {
@@ -330,7 +458,7 @@ quint32 GrillaFlex::IndiceEstilo(const Estilo& e) {
 void GrillaFlex::CambiarEstilo(int fila, int columna, const Estilo& nuevo) {
     if (estiloCelda_.empty()) {
         if (nuevo == estilos_[0]) return;
-        estiloCelda_.assign(size_t(textos_.size()), 0);
+        CrearEstilos();
     }
     quint32& celda = estiloCelda_[Indice(fila, columna)];
     const quint32 i = IndiceEstilo(nuevo);
@@ -374,6 +502,44 @@ void GrillaFlex::SetColorFondo(int fila, int columna, ColorVB c) {
     e.fondo = c;
     e.marcas |= kFondoPropio;
     CambiarEstilo(fila, columna, e);
+}
+
+void GrillaFlex::SetColorFondoFilas(int fila0, int fila1, int paso, int col0, int col1, ColorVB c) {
+    if (paso < 1) paso = 1;
+    // Each look of the range becomes the same look with this back colour:
+    // worked out once per look, not once per cell.
+    QHash<quint32, quint32> nuevos;
+    quint32 ultimoViejo = 0, ultimoNuevo = 0;
+    bool hayUltimo = false;
+    auto nuevo = [&](quint32 viejo) {
+        // most cells of a row share the look of the cell before
+        if (hayUltimo && viejo == ultimoViejo) return ultimoNuevo;
+        const auto it = nuevos.constFind(viejo);
+        quint32 i;
+        if (it != nuevos.constEnd()) {
+            i = *it;
+        } else {
+            Estilo e = estilos_[viejo];
+            e.fondo = c;
+            e.marcas |= kFondoPropio;
+            i = IndiceEstilo(e);
+            nuevos.insert(viejo, i);
+        }
+        hayUltimo = true;
+        ultimoViejo = viejo;
+        ultimoNuevo = i;
+        return i;
+    };
+    for (qint64 f = fila0; f <= fila1; f += paso) {
+        if (col1 < col0) return;
+        ComprobarCelda(int(f), col0);
+        if (estiloCelda_.empty()) CrearEstilos();
+        const int fin = std::min(col1, columnas_ - 1);
+        quint32* fila = estiloCelda_.data() + Indice(int(f), 0);
+        for (int k = col0; k <= fin; ++k) fila[k] = nuevo(fila[k]);
+        MarcarRango(int(f), int(f), col0, fin);
+        if (fin < col1) ComprobarColumna(fin + 1);
+    }
 }
 
 void GrillaFlex::SetColorTexto(int fila, int columna, ColorVB c) {
@@ -500,20 +666,20 @@ void GrillaFlex::SetMergeCol(int columna, bool b) {
 int GrillaFlex::CeldasCombinadasFila(int fila, int columna) const {
     ComprobarCelda(fila, columna);
     if (combinar_ == flexMergeNever || !combinarFilas_[fila]) return 1;
-    const QString& t = textos_[Indice(fila, columna)];
-    if (t.isEmpty() || (columna > 0 && textos_[Indice(fila, columna - 1)] == t)) return 1;
+    const QStringView t = Vista(fila, columna);
+    if (t.isEmpty() || (columna > 0 && Vista(fila, columna - 1) == t)) return 1;
     int n = 1;
-    while (columna + n < columnas_ && textos_[Indice(fila, columna + n)] == t) ++n;
+    while (columna + n < columnas_ && Vista(fila, columna + n) == t) ++n;
     return n;
 }
 
 int GrillaFlex::CeldasCombinadasColumna(int fila, int columna) const {
     ComprobarCelda(fila, columna);
     if (combinar_ == flexMergeNever || !combinarColumnas_[columna]) return 1;
-    const QString& t = textos_[Indice(fila, columna)];
-    if (t.isEmpty() || (fila > 0 && textos_[Indice(fila - 1, columna)] == t)) return 1;
+    const QStringView t = Vista(fila, columna);
+    if (t.isEmpty() || (fila > 0 && Vista(fila - 1, columna) == t)) return 1;
     int n = 1;
-    while (fila + n < filas_ && textos_[Indice(fila + n, columna)] == t) ++n;
+    while (fila + n < filas_ && Vista(fila + n, columna) == t) ++n;
     return n;
 }
 
@@ -533,11 +699,10 @@ void GrillaFlex::SetSort(int orden) {
     std::vector<int> permutacion(n);
     std::iota(permutacion.begin(), permutacion.end(), f0);
 
-    const QList<QString>& textos = textos_;
     auto comparar = [&](int a, int b) -> int {
         for (int c = c0; c <= c1; ++c) {
-            const QString& ta = textos[Indice(a, c)];
-            const QString& tb = textos[Indice(b, c)];
+            const QStringView ta = Vista(a, c);
+            const QStringView tb = Vista(b, c);
             int r = 0;
             switch (orden) {
                 case flexSortNumericAscending:
@@ -547,9 +712,9 @@ void GrillaFlex::SetSort(int orden) {
                     break;
                 }
                 case flexSortStringNoCaseAscending:
-                case flexSortStringNoCaseDescending: r = QString::compare(ta, tb, Qt::CaseInsensitive); break;
+                case flexSortStringNoCaseDescending: r = ta.compare(tb, Qt::CaseInsensitive); break;
                 case flexSortStringAscending:
-                case flexSortStringDescending: r = QString::compare(ta, tb, Qt::CaseSensitive); break;
+                case flexSortStringDescending: r = ta.compare(tb, Qt::CaseSensitive); break;
                 default: {  // generic: numbers as numbers, before texts
                     double va = 0, vb = 0;
                     const bool na = LeerNumero(ta, va), nb = LeerNumero(tb, vb);
@@ -558,7 +723,7 @@ void GrillaFlex::SetSort(int orden) {
                     else if (na != nb)
                         r = na ? -1 : 1;
                     else
-                        r = QString::compare(ta, tb, Qt::CaseInsensitive);
+                        r = ta.compare(tb, Qt::CaseInsensitive);
                 }
             }
             if (r != 0) return descendente ? -r : r;
@@ -570,9 +735,10 @@ void GrillaFlex::SetSort(int orden) {
     // Rows move in place, cycle by cycle, through one spare row: no copy of
     // the grid is made.
     const int cols = columnas_;
-    QString* texto = textos_.data();
+    const int ranuras = ranuras_;
+    TextoCelda* texto = textos_.data();
     quint32* estilo = estiloCelda_.empty() ? nullptr : estiloCelda_.data();
-    std::vector<QString> filaLibre(static_cast<size_t>(cols));
+    std::vector<TextoCelda> filaLibre(static_cast<size_t>(ranuras));
     std::vector<quint32> estiloLibre(estilo ? static_cast<size_t>(cols) : 0);
     std::vector<char> hecha(size_t(n), 0);
     std::map<int, int> altos;
@@ -580,10 +746,10 @@ void GrillaFlex::SetSort(int orden) {
         if (auto it = altos_.find(permutacion[i]); it != altos_.end()) altos[f0 + i] = it->second;
     }
     auto moverFila = [&](int destino, int origen) {  // grid rows
-        for (int c = 0; c < cols; ++c) {
-            texto[qsizetype(destino) * cols + c] = std::move(texto[qsizetype(origen) * cols + c]);
-            if (estilo) estilo[qsizetype(destino) * cols + c] = estilo[qsizetype(origen) * cols + c];
-        }
+        for (int r = 0; r < ranuras; ++r)
+            texto[qsizetype(destino) * ranuras + r] = std::move(texto[qsizetype(origen) * ranuras + r]);
+        if (estilo)
+            for (int c = 0; c < cols; ++c) estilo[qsizetype(destino) * cols + c] = estilo[qsizetype(origen) * cols + c];
         combinarFilas_[destino] = combinarFilas_[origen];
         datosFila_[size_t(destino)] = datosFila_[size_t(origen)];
     };
@@ -593,10 +759,9 @@ void GrillaFlex::SetSort(int orden) {
             continue;
         }
         // Row f0 + i goes aside; each place of the cycle takes its row.
-        for (int c = 0; c < cols; ++c) {
-            filaLibre[c] = std::move(texto[qsizetype(f0 + i) * cols + c]);
-            if (estilo) estiloLibre[c] = estilo[qsizetype(f0 + i) * cols + c];
-        }
+        for (int r = 0; r < ranuras; ++r) filaLibre[size_t(r)] = std::move(texto[qsizetype(f0 + i) * ranuras + r]);
+        if (estilo)
+            for (int c = 0; c < cols; ++c) estiloLibre[size_t(c)] = estilo[qsizetype(f0 + i) * cols + c];
         const char combinarLibre = combinarFilas_[f0 + i];
         const long datoLibre = datosFila_[size_t(f0 + i)];
         int j = i;
@@ -604,10 +769,10 @@ void GrillaFlex::SetSort(int orden) {
             hecha[j] = 1;
             const int k = permutacion[j] - f0;
             if (k == i) {
-                for (int c = 0; c < cols; ++c) {
-                    texto[qsizetype(f0 + j) * cols + c] = std::move(filaLibre[c]);
-                    if (estilo) estilo[qsizetype(f0 + j) * cols + c] = estiloLibre[c];
-                }
+                for (int r = 0; r < ranuras; ++r)
+                    texto[qsizetype(f0 + j) * ranuras + r] = std::move(filaLibre[size_t(r)]);
+                if (estilo)
+                    for (int c = 0; c < cols; ++c) estilo[qsizetype(f0 + j) * cols + c] = estiloLibre[size_t(c)];
                 combinarFilas_[f0 + j] = combinarLibre;
                 datosFila_[size_t(f0 + j)] = datoLibre;
                 break;
@@ -753,7 +918,7 @@ QVariant GrillaFlex::DatoCelda(int fila, int columna, int role) const {
     if (fila < 0 || fila >= filas_ || columna < 0 || columna >= columnas_) return QVariant();
     const Estilo& e = EstiloDe(fila, columna);
     switch (role) {
-        case Qt::DisplayRole: return textos_[Indice(fila, columna)];
+        case Qt::DisplayRole: return TextMatrix(fila, columna);
         case Qt::BackgroundRole:
             if (e.marcas & kFondoPropio) return QBrush(AColorQt(e.fondo));
             return QBrush(AColorQt(EnFijas(fila, columna) ? fondoFijo_ : fondo_));
@@ -766,7 +931,7 @@ QVariant GrillaFlex::DatoCelda(int fila, int columna, int role) const {
         case Qt::TextAlignmentRole: {
             const int a = alineaciones_[columna];
             double v;
-            const bool numero = a == flexAlignGeneral && LeerNumero(textos_[Indice(fila, columna)], v);
+            const bool numero = a == flexAlignGeneral && LeerNumero(Vista(fila, columna), v);
             return QVariant::fromValue(AlineacionQt(a, numero));
         }
         default: return QVariant();
@@ -781,7 +946,7 @@ QVariant GrillaFlex::data(const QModelIndex& index, int role) const {
 QString GrillaFlex::TextoEncabezado(int columna) const {
     QString t;
     for (int f = 0; f < filasFijas_ && f < filas_; ++f) {
-        const QString& parte = textos_[Indice(f, columna)];
+        const QStringView parte = Vista(f, columna);
         if (parte.isEmpty()) continue;
         if (!t.isEmpty()) t += QLatin1Char('\n');
         t += parte;

@@ -8,9 +8,12 @@
 // It is also the Qt model a VistaGrilla shows: the fixed rows become the
 // horizontal header and the model's row r is the grid's row FixedRows + r.
 //
-// Speed: texts live in one contiguous vector (row-major), cell looks in a
-// parallel vector of small indexes into a table of distinct looks (allocated
-// only once a cell gets a look). Changes made while Redraw is on reach the
+// Speed: texts live in one contiguous vector (row-major) of 16-byte cells
+// that share the texts' data as QString does, with places only for the
+// columns that ever held a text; cell looks in a parallel vector of small
+// indexes into a table of distinct looks (allocated only once a cell gets a
+// look). A grid of a hundred thousand rows touches little memory, and fresh
+// memory is what such a fill pays for most. Changes made while Redraw is on reach the
 // views once per turn of the event loop (one dataChanged for the touched
 // rectangle, one insert/remove for the rows); with Redraw off they reach them
 // as one reset when Redraw is turned on again.
@@ -29,6 +32,63 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace lumbra {
+
+// The text of a cell in 16 bytes (a QString takes 24): the text's shared data,
+// where the text starts in it and its length. It holds a reference to the
+// data as a QString does, and its bytes may be moved anywhere.
+class TextoCelda {
+public:
+    TextoCelda() noexcept = default;
+    explicit TextoCelda(const QString& texto);
+    TextoCelda(const TextoCelda& o) noexcept
+        : datos_(o.datos_), tamano_(o.tamano_), desplazamiento_(o.desplazamiento_) {
+        Retener();
+    }
+    TextoCelda(TextoCelda&& o) noexcept : datos_(o.datos_), tamano_(o.tamano_), desplazamiento_(o.desplazamiento_) {
+        o.datos_ = 0;
+        o.tamano_ = 0;
+        o.desplazamiento_ = 0;
+    }
+    TextoCelda& operator=(const TextoCelda& o) noexcept {
+        TextoCelda c(o);
+        Intercambiar(c);
+        return *this;
+    }
+    TextoCelda& operator=(TextoCelda&& o) noexcept {
+        TextoCelda c(std::move(o));
+        Intercambiar(c);
+        return *this;
+    }
+    ~TextoCelda() { Soltar(); }
+
+    // The text, null or empty as it was given.
+    QString Texto() const;
+    QStringView Vista() const { return QStringView(Caracteres(), qsizetype(tamano_)); }
+    bool isEmpty() const { return tamano_ == 0; }
+
+private:
+    // Data of a text that owns none (a literal or the empty text): the address
+    // of its characters with this bit set.
+    static constexpr quintptr kSinDatos = 1;
+    const char16_t* Caracteres() const;
+    void Retener() const;
+    void Soltar();
+    void Intercambiar(TextoCelda& o) noexcept {
+        std::swap(datos_, o.datos_);
+        std::swap(tamano_, o.tamano_);
+        std::swap(desplazamiento_, o.desplazamiento_);
+    }
+
+    quintptr datos_ = 0;  // the QArrayData of the text, or characters | kSinDatos; 0 for the null text
+    quint32 tamano_ = 0;
+    quint32 desplazamiento_ = 0;  // characters from the start of the data
+};
+
+}  // namespace lumbra
+
+Q_DECLARE_TYPEINFO(lumbra::TextoCelda, Q_RELOCATABLE_TYPE);
 
 namespace lumbra {
 
@@ -103,6 +163,10 @@ public:
 
     // Empties every cell's text and look; the shape stays.
     void Clear();
+    // Room for `filas` rows, made at once (a fill that knows its number of
+    // rows grows the grid without moving it); the shape does not change.
+    // Until the next Clear.
+    void ReservarFilas(int filas);
 
     // A number kept with each row (RowData): it moves with its row when rows
     // are sorted, added or removed, and is 0 for a new row. Callers find a
@@ -111,13 +175,13 @@ public:
     void SetRowData(int fila, long valor);
 
     // --- texts -----------------------------------------------------------
-    const QString& TextMatrix(int fila, int columna) const;
+    QString TextMatrix(int fila, int columna) const;
     void SetTextMatrix(int fila, int columna, const QString& texto);
     // Cell by one number: fila * Cols + columna.
-    const QString& TextArray(int indice) const;
+    QString TextArray(int indice) const;
     void SetTextArray(int indice, const QString& texto);
     // The current cell's text.
-    const QString& Text() const { return TextMatrix(fila_, columna_); }
+    QString Text() const { return TextMatrix(fila_, columna_); }
     void SetText(const QString& texto) { SetTextMatrix(fila_, columna_, texto); }
 
     // --- current cell and selection ---------------------------------------
@@ -143,6 +207,10 @@ public:
     // for fixed cells) when it has none.
     ColorVB ColorFondo(int fila, int columna) const;
     void SetColorFondo(int fila, int columna, ColorVB c);
+    // SetColorFondo for the columns col0..col1 of every `paso`-th row from fila0
+    // to fila1, in one pass (a cell out of the grid fails as it would alone,
+    // after the cells before it).
+    void SetColorFondoFilas(int fila0, int fila1, int paso, int col0, int col1, ColorVB c);
     ColorVB ColorTexto(int fila, int columna) const;
     void SetColorTexto(int fila, int columna, ColorVB c);
     bool Negrita(int fila, int columna) const;
@@ -237,8 +305,20 @@ private:
     void ComprobarColumna(int columna) const;
     void ComprobarCelda(int fila, int columna) const;
     qsizetype Indice(int fila, int columna) const { return qsizetype(fila) * columnas_ + columna; }
+    // The text of a cell without a copy (checked by the caller).
+    QStringView Vista(int fila, int columna) const {
+        const int r = ranura_[size_t(columna)];
+        return r < 0 ? QStringView() : textos_[qsizetype(fila) * ranuras_ + r].Vista();
+    }
+    // The place of a column in a row of texts, made when it has none.
+    int Ranura(int columna);
+    // The texts laid out again: `ranura` gives each column's place (-1
+    // none) in rows of `ranuras` places, for `filas` rows.
+    void Redistribuir(const std::vector<int>& ranura, int ranuras, int filas);
     const Estilo& EstiloDe(int fila, int columna) const;
     void CambiarEstilo(int fila, int columna, const Estilo& nuevo);
+    // The looks of every cell, plain, made when a cell first gets one.
+    void CrearEstilos();
     quint32 IndiceEstilo(const Estilo& e);
     void CambiarForma(int filas, int columnas);
     void AjustarSeleccion();
@@ -256,9 +336,14 @@ private:
     int columnas_ = 2;
     int filasFijas_ = 1;
     int columnasFijas_ = 1;
-    QList<QString> textos_;             // row-major; grows by reallocation, not by copying
-    std::vector<quint32> estiloCelda_;  // empty until a cell has a look
-    std::vector<Estilo> estilos_;       // [0] is the plain look
+    // Row-major, one place per column that holds a text (ranura_, -1 for a
+    // column that never held one); grows by reallocation, not by copying.
+    QList<TextoCelda> textos_;
+    std::vector<int> ranura_;
+    int ranuras_ = 0;
+    int filasReservadas_ = 0;
+    QList<quint32> estiloCelda_;   // row-major, every column; empty until a cell has a look
+    std::vector<Estilo> estilos_;  // [0] is the plain look
     QHash<Estilo, quint32> indiceEstilos_;
     quint32 ultimoEstilo_ = 0;
     std::vector<int> anchos_;

@@ -65,6 +65,53 @@ const CasoMoneda kMoneda[] = {
 
 INSTANTIATE_TEST_SUITE_P(Casos, FmtMonedaCasos, ::testing::ValuesIn(kMoneda));
 
+// Without grouping, the amount is written straight from its value: the same
+// text the number format "0." with its zeros gives, for any text read.
+TEST(FmtMoneda, SinMilesIgualAlFormato) {
+    const char* importes[] = {"0",
+                              "",
+                              "1234,5",
+                              "-1234,567",
+                              "0,005",
+                              "0,015",
+                              "-0,005",
+                              "-0,004",
+                              "2,5",
+                              "3,5",
+                              "-2,5",
+                              "99,995",
+                              "abc",
+                              " 12,3 ",
+                              "1.234,56",
+                              "1e3",
+                              "12abc",
+                              "-",
+                              "0,00005",
+                              "7",
+                              "-7",
+                              "123456789012,3456",
+                              "-922337203685477,5807",
+                              "1234.5"};
+    for (QChar separador : {QLatin1Char(','), QLatin1Char('.')}) {
+        RestablecerRegional();
+        Regional().SeparadorDecimal = separador;
+        Regional().SeparadorMiles = separador == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        for (const char* t : importes) {
+            for (int decimales : {-2, 0, 1, 2, 3, 4, 6}) {
+                const QString importe = QString::fromUtf8(t);
+                int n = decimales == 0 ? Regional().DigitosMoneda : (decimales == -2 ? 0 : decimales);
+                Moneda valor = ValorMoneda(importe);
+                if (n < 4) valor = valor.Redondear(n);
+                QString esperado =
+                    FormatearNumero(valor, QStringLiteral("############0.") + QString(n, QLatin1Char('0')));
+                if (n == 0) esperado.chop(1);
+                EXPECT_EQ(FmtMoneda(importe, decimales, false), esperado) << t << " " << decimales;
+            }
+        }
+    }
+    RestablecerRegional();
+}
+
 TEST(FmtMoneda, OtroNegativoEsError) { EXPECT_THROW(FmtMoneda(QStringLiteral("1"), -5, false), ErrorLibreria); }
 
 TEST(FmtMoneda, SeparadoresDeLaConfiguracionRegional) {

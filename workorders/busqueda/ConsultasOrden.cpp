@@ -9,6 +9,7 @@
 #include "workorders/busqueda/TextoFechas.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QThreadPool>
 
 #include <atomic>
@@ -319,6 +320,13 @@ LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEst
             if (!p.admin.isEmpty()) c.SetNombreAdmin(p.admin);
             QString cadena;
             c.Conectar(false, 3, cadena, true, true);
+            if (c.Conectado() && c.MotorActual() == Motor::SQLite) {
+                // A connection that lives for one read: its pages are read
+                // into its own cache, instead of a fresh mapping of the file
+                // that costs a page fault for every page it touches.
+                QSqlQuery q(c.BaseQt());
+                q.exec(QStringLiteral("PRAGMA mmap_size = 0"));
+            }
             if (!c.Conectado()) {
                 impl->error = c.UltimoErrorConexion();
             } else {

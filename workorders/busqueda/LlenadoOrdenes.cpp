@@ -4,6 +4,7 @@
 #include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
+#include "library/grilla/TextosRepetidos.h"
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/EventosGrilla.h"
 
@@ -130,6 +131,21 @@ Moneda ImporteCelda(const QString& t) {
     return Moneda::DesdeDiezmilesimos(negativo ? -v : v);
 }
 
+// Whether the text of a state-mark field, trimmed, is "0". Whole numbers and
+// texts answer from the value itself (every mark of every row passes here);
+// any other value through its text.
+bool MarcaEnCero(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return false;
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt: return v.toLongLong() == 0;
+        case QMetaType::ULongLong: return v.toULongLong() == 0;
+        case QMetaType::QString: return QStringView(*static_cast<const QString*>(v.constData())).trimmed() == u"0";
+        default: return TextoDato(v).trimmed() == QLatin1String("0");
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -191,10 +207,7 @@ void EncabezadoUltimoEstado(GrillaFlex& g, const InterfazCarga& ui) {
 
 void AsignarOrdinal(GrillaFlex& g, int ultimaFila) {
     if (ultimaFila < 0) ultimaFila = g.Rows() - 1;
-    PasoSilencioso([&] {
-        for (int fila = 2; fila <= ultimaFila; fila += 2)
-            for (int c = 1; c <= g.Cols() - 2; ++c) g.SetColorFondo(fila, c, colores::CaraBoton);
-    });
+    PasoSilencioso([&] { g.SetColorFondoFilas(2, ultimaFila, 2, 1, g.Cols() - 2, colores::CaraBoton); });
     PasoSilencioso([&] {
         if (g.Row() == 0) g.SetRow(1);
     });
@@ -313,6 +326,11 @@ private:
     // columns are known, with the same lookups the finishing step makes; a
     // lookup that fails then is made again there.
     QHash<int, QString> descripciones_;
+    // The texts that repeat down a column, kept once.
+    TextosRepetidos repetidos_;
+    // The last state's colour as last read from its text.
+    QString textoColor_;
+    ColorVB color_ = 0;
 };
 
 LlenadoOrdenes::LlenadoOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, const ConsultaBusqueda& consulta,
@@ -514,6 +532,8 @@ bool LlenadoOrdenes::Encabezados() {
         !PasoBusqueda(h_, [&] { EncabezadoUltimoEstado(g_, ui_); }))
         return false;
     plan_ = PlanFila(g_, nombres_);
+    // Room for every record, the header and the totals row.
+    if (total_ > 0) g_.ReservarFilas(int(std::min<long>(total_, 1 << 24)) + 3);
     const int cols = g_.Cols();
     esTotal_.assign(size_t(cols), 0);
     totalValido_.assign(size_t(cols), 1);
@@ -553,12 +573,13 @@ void LlenadoOrdenes::Escribir(int fila, bool repetida, Busquedas& b, bool conReg
         switch (k.que) {
             case Escritura::NroFactura: texto = b.numeroFactura; break;
             case Escritura::IdComprobante:
-            case Escritura::Otro: texto = TextoDato(rs_.ValorCampo(k.campo)).trimmed(); break;
+            case Escritura::Otro: texto = repetidos_.Compartir(c, TextoDato(rs_.ValorCampo(k.campo)).trimmed()); break;
             case Escritura::Facturado: texto = repetida ? QString() : b.factura.Importe; break;
-            case Escritura::Importe: texto = repetida ? QString() : TextoDato(rs_.ValorCampo(k.campo)).trimmed(); break;
+            case Escritura::Importe:
+                if (!repetida) texto = repetidos_.Compartir(c, TextoDato(rs_.ValorCampo(k.campo)).trimmed());
+                break;
             case Escritura::Marca:
-                texto = TextoDato(rs_.ValorCampo(k.campo)).trimmed() == QLatin1String("0") ? QStringLiteral(" ")
-                                                                                           : QStringLiteral("X");
+                texto = MarcaEnCero(rs_.ValorCampo(k.campo)) ? QStringLiteral(" ") : QStringLiteral("X");
                 break;
             case Escritura::FechaFactura:
                 texto = b.numeroFactura.isEmpty() || !b.factura.Hallada ? QString() : b.factura.Fecha;
@@ -590,7 +611,11 @@ void LlenadoOrdenes::Escribir(int fila, bool repetida, Busquedas& b, bool conReg
         if (k.negrita) g_.SetNegrita(fila, c, true);
         if (k.estado) {
             if (colorEstado == QLatin1String("0")) g_.SetColorTexto(fila, c, colores::Blanco);
-            g_.SetColorFondo(fila, c, ColorVBDesdeNumero(qint64(Val(colorEstado))));
+            if (colorEstado != textoColor_) {
+                color_ = ColorVBDesdeNumero(qint64(Val(colorEstado)));
+                textoColor_ = colorEstado;
+            }
+            g_.SetColorFondo(fila, c, color_);
         }
     }
 }

@@ -3,10 +3,12 @@
 #include "frame/Formato.h"
 #include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
+#include "library/grilla/TextosRepetidos.h"
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/TextoFechas.h"
 
 #include <cmath>
+#include <vector>
 
 namespace lumbra {
 
@@ -80,7 +82,20 @@ Paso Leer(const QVariant& v, bool recortar = false) {
     return Paso{recortar ? f.Texto.trimmed() : f.Texto, f.Dia};
 }
 
-QString Dias(const Paso& a, const Paso& b) { return QString::number(a.Dia().daysTo(b.Dia())); }
+// The text of a day count. Counts of up to a few years, which are nearly all
+// of them, are texts made once and shared by every cell that shows them.
+QString TextoDias(qint64 dias) {
+    constexpr qint64 limite = 2000;
+    static const std::vector<QString> textos = [] {
+        std::vector<QString> t;
+        for (qint64 n = -limite; n <= limite; ++n) t.push_back(QString::number(n));
+        return t;
+    }();
+    if (dias < -limite || dias > limite) return QString::number(dias);
+    return textos[size_t(dias + limite)];
+}
+
+QString Dias(const Paso& a, const Paso& b) { return TextoDias(a.Dia().daysTo(b.Dia())); }
 
 }  // namespace
 
@@ -188,6 +203,8 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
     // when it has not read the whole result); without it, the records read.
     long total = -1;
     PasoSilencioso([&] { total = rs.RecordCount(); });
+    // Room for every record, the header and the last empty row.
+    if (total > 0) g.ReservarFilas(int(std::min<long>(total, 1 << 24)) + 2);
 
     // Column positions, found once; a column the view lacks fails when read.
     static const char* const nombres[] = {
@@ -207,6 +224,7 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
 
     Turno turno(ui.IntervaloMs);
     bool abortoVisible = false;
+    TextosRepetidos repetidos;
     int fila = g.Rows() - 1;  // the row being written, the grid's last
     while (!rs.Eof()) {
         ++r.Leidos;
@@ -267,7 +285,8 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
         }
         if (!PasoBusqueda(h, [&] {
                 if (toca) ui.LlamarEstado(QStringLiteral("Cargando ") + TextoDato(reg.OT_NRO));
-                for (int c = 0; c < ColumnasTiempoRespuesta; ++c) g.SetTextMatrix(fila, c, celdas[size_t(c)]);
+                for (int c = 0; c < ColumnasTiempoRespuesta; ++c)
+                    g.SetTextMatrix(fila, c, repetidos.Compartir(c, celdas[size_t(c)]));
                 ++r.Filas;
             })) {
             r.Abandonada = true;

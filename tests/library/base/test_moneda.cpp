@@ -1,9 +1,13 @@
 #include "library/base/Moneda.h"
+#include "library/base/NumeroDecimal.h"
 #include "library/base/Regional.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 using namespace lumbra;
 
@@ -57,6 +61,133 @@ TEST(Moneda, DesdeDoubleUsaElTextoDecimalMasCorto) {
     EXPECT_EQ(Moneda::DesdeDouble(922337203685477.0), M(9223372036854770000LL));
     EXPECT_THROW(Moneda::DesdeDouble(1e20), std::overflow_error);
     EXPECT_THROW(Moneda::DesdeDouble(std::numeric_limits<double>::quiet_NaN()), std::overflow_error);
+}
+
+// The amount of a double through its shortest decimal text, step by step.
+Moneda PorTextoDecimal(double d) {
+    std::int64_t n = 0;
+    if (!detalle::AEntero(detalle::Escalar(detalle::DesdeDouble(d), 4, detalle::Redondeo::MitadPar), n))
+        throw std::overflow_error("Desbordamiento");
+    return Moneda::DesdeDiezmilesimos(n);
+}
+
+// Doubles of every kind an amount field holds: amounts of four decimals or
+// fewer, sums and products with binary noise, halves, values near and past
+// the size where doubles grow coarser than a ten-thousandth.
+std::vector<double> DoublesDePrueba() {
+    std::vector<double> v{0.0,
+                          -0.0,
+                          0.1 + 0.2,
+                          1.00005,
+                          1.00015,
+                          -2.71828,
+                          0.00005,
+                          0.00015,
+                          0.00025,
+                          -0.00005,
+                          123456.78905,
+                          99999.99995,
+                          1e-9,
+                          -1e-9,
+                          1e11,
+                          274877906943.9999,
+                          274877906944.0001,
+                          3e11,
+                          1e14,
+                          100000000000000.015625,
+                          922337203685477.0,
+                          -922337203685477.0};
+    std::mt19937_64 azar(20260101);
+    std::uniform_int_distribution<long long> cifras(-10000000000000LL, 10000000000000LL);
+    std::uniform_real_distribution<double> real(-1e9, 1e9);
+    for (int i = 0; i < 200000; ++i) {
+        const long long n = cifras(azar) >> (i % 40);
+        v.push_back(double(n) / 10000.0);                               // an amount as its nearest double
+        v.push_back(double(n) / 10000.0 * 3.0);                         // a product
+        v.push_back(double(n) / 10000.0 + 0.1);                         // a sum
+        v.push_back(double(n % 1000) + double(i % 2) * 0.5 + 0.00005);  // halves
+        v.push_back(real(azar));
+        v.push_back(std::ldexp(real(azar), -(i % 60)));
+    }
+    return v;
+}
+
+TEST(Moneda, DesdeDoubleIgualAlTextoDecimal) {
+    for (double d : DoublesDePrueba()) ASSERT_EQ(Moneda::DesdeDouble(d), PorTextoDecimal(d)) << std::hexfloat << d;
+}
+
+// Amounts written as the standard text always was: whole part, then up to four
+// decimals without trailing zeros.
+QString TextoComoAntes(std::int64_t v, QChar separador) {
+    const bool negativo = v < 0;
+    const std::uint64_t m = negativo ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+    QString texto = QString::number(m / 10000);
+    const std::uint64_t frac = m % 10000;
+    if (frac != 0) {
+        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
+        texto += separador + f;
+    }
+    return negativo ? QLatin1Char('-') + texto : texto;
+}
+
+std::vector<std::int64_t> DiezmilesimosDePrueba() {
+    std::vector<std::int64_t> v{0,
+                                1,
+                                -1,
+                                9,
+                                10,
+                                -10,
+                                9999,
+                                10000,
+                                -10000,
+                                12345678,
+                                5000,
+                                50,
+                                123450,
+                                -123400,
+                                4999999,
+                                99995000,
+                                10000000000,
+                                std::numeric_limits<std::int64_t>::max(),
+                                std::numeric_limits<std::int64_t>::min(),
+                                std::numeric_limits<std::int64_t>::min() + 1};
+    std::mt19937_64 azar(7);
+    for (int i = 0; i < 100000; ++i) v.push_back(std::int64_t(azar()) >> (i % 63));
+    return v;
+}
+
+TEST(Moneda, TextoIgualAlDeSiempre) {
+    for (QChar separador : {QLatin1Char(','), QLatin1Char('.')}) {
+        RestablecerRegional();
+        Regional().SeparadorDecimal = separador;
+        for (std::int64_t n : DiezmilesimosDePrueba()) {
+            ASSERT_EQ(M(n).Texto(), TextoComoAntes(n, separador)) << n;
+            ASSERT_EQ(M(n).TextoSQL(), TextoComoAntes(n, QLatin1Char('.'))) << n;
+        }
+    }
+    RestablecerRegional();
+}
+
+// TextoDecimales is the number format "0." followed by n zeros.
+TEST(Moneda, TextoDecimalesIgualAlFormato) {
+    for (QChar separador : {QLatin1Char(','), QLatin1Char('.')}) {
+        RestablecerRegional();
+        Regional().SeparadorDecimal = separador;
+        Regional().SeparadorMiles = separador == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        for (int decimales : {0, 1, 2, 3, 4, 5, 8, 30}) {
+            QString patron = QStringLiteral("############0.") + QString(decimales, QLatin1Char('0'));
+            for (std::int64_t n : DiezmilesimosDePrueba()) {
+                QString formato = FormatearNumero(M(n), patron);
+                if (decimales == 0) formato.chop(1);  // the format ends in its separator
+                ASSERT_EQ(M(n).TextoDecimales(decimales), formato) << n << " " << decimales;
+            }
+        }
+    }
+    RestablecerRegional();
+    EXPECT_EQ(M(-49).TextoDecimales(2), "0,00");  // rounds to zero: no sign
+    EXPECT_EQ(M(-50).TextoDecimales(2), "-0,01");
+    EXPECT_EQ(M(25000).TextoDecimales(0), "3");
 }
 
 TEST(Moneda, AritmeticaExacta) {

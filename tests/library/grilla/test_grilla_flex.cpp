@@ -1,4 +1,5 @@
 #include "library/grilla/GrillaFlex.h"
+#include "library/grilla/TextosRepetidos.h"
 
 #include <QBrush>
 #include <QCoreApplication>
@@ -6,6 +7,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,217 @@ TEST(GrillaFlex, FormaCreceYEncogeConservandoCeldas) {
     g.SetRow(3);
     g.SetRows(2);
     EXPECT_EQ(g.Row(), 1);
+}
+
+// Cells keep texts as given: null or empty, literals, texts that share their
+// data with others, and parts of a longer text; the grid holds a reference to
+// a text's data while a cell shows it, and lets it go when the cell changes.
+TEST(GrillaFlex, CeldasGuardanElTextoTalCual) {
+    GrillaFlex g;
+    g.SetRows(3);
+    g.SetCols(6);
+    const QString largo = QStringLiteral("0001000000%1X").arg(12);
+    QString propio = largo + QStringLiteral(" compartido");
+    const QString parte = propio.mid(5, 6);  // shares the data, from its sixth character
+    g.SetTextMatrix(1, 0, QString());
+    g.SetTextMatrix(1, 1, QString(QLatin1String("")));
+    g.SetTextMatrix(1, 2, QStringLiteral("Literal"));
+    g.SetTextMatrix(1, 3, propio);
+    g.SetTextMatrix(1, 4, parte);
+    g.SetTextMatrix(1, 5, QString::fromRawData(reinterpret_cast<const QChar*>(u"crudo"), 5));
+    EXPECT_TRUE(g.TextMatrix(1, 0).isNull());
+    EXPECT_TRUE(g.TextMatrix(1, 1).isNull());  // "" over an empty cell leaves it as it was
+    EXPECT_EQ(g.TextMatrix(1, 2), "Literal");
+    EXPECT_EQ(g.TextMatrix(1, 3), propio);
+    EXPECT_EQ(g.TextMatrix(1, 4), QStringLiteral("000001"));
+    EXPECT_EQ(g.TextMatrix(1, 5), "crudo");
+    // The grid shares the data; a change of the cell lets it go.
+    EXPECT_FALSE(propio.isDetached());
+    g.SetTextMatrix(1, 3, QStringLiteral("otro"));
+    g.SetTextMatrix(1, 4, QString());
+    EXPECT_TRUE(propio.isDetached());
+    // An empty text over a text: empty, not null; null over a text: null.
+    g.SetTextMatrix(1, 2, QString(QLatin1String("")));
+    EXPECT_FALSE(g.TextMatrix(1, 2).isNull());
+    EXPECT_TRUE(g.TextMatrix(1, 2).isEmpty());
+    g.SetTextMatrix(1, 5, QString());
+    EXPECT_TRUE(g.TextMatrix(1, 5).isNull());
+    // Texts given and read many times keep one reference per cell.
+    QString dato = QStringLiteral("%1").arg(7);
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 6; ++c) g.SetTextMatrix(f, c, dato);
+    for (int i = 0; i < 100; ++i) {
+        const QString leido = g.TextMatrix(2, 2);
+        EXPECT_EQ(leido, "7");
+    }
+    g.Clear();
+    EXPECT_TRUE(dato.isDetached());
+}
+
+// Random changes of shape and texts, side by side with a plain table: every
+// cell reads back as written, and the texts of columns that get their first
+// text late (once a hundred thousand rows are in) too.
+TEST(GrillaFlex, FormaYTextosComoUnaTablaSimple) {
+    std::mt19937 azar(12345);
+    const QString base = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    auto texto = [&](int i) -> QString {
+        switch (i % 6) {
+            case 0: return QString();
+            case 1: return QString(QLatin1String(""));
+            case 2: return QStringLiteral("lit");
+            case 3: return base.mid(i % 20, 1 + i % 7);
+            default: return QString::number(i);
+        }
+    };
+    GrillaFlex g;
+    std::vector<std::vector<QString>> t(2, std::vector<QString>(2));
+    auto comparar = [&](const char* paso) {
+        ASSERT_EQ(g.Rows(), int(t.size())) << paso;
+        ASSERT_EQ(g.Cols(), t.empty() ? g.Cols() : int(t[0].size())) << paso;
+        for (int f = 0; f < g.Rows(); ++f)
+            for (int c = 0; c < g.Cols(); ++c) {
+                ASSERT_EQ(g.TextMatrix(f, c), t[size_t(f)][size_t(c)]) << paso;
+                ASSERT_EQ(g.TextMatrix(f, c).isNull(), t[size_t(f)][size_t(c)].isNull())
+                    << paso << " " << f << "," << c;
+            }
+    };
+    for (int paso = 0; paso < 3000; ++paso) {
+        const int op = int(azar() % 10);
+        const int filas = g.Rows(), cols = g.Cols();
+        if (op == 0) {
+            const int n = int(azar() % 12);
+            g.SetRows(n);
+            t.resize(size_t(n), std::vector<QString>(size_t(cols)));
+            comparar("SetRows");
+        } else if (op == 1) {
+            const int n = 1 + int(azar() % 9);
+            g.SetCols(n);
+            for (auto& fila : t) fila.resize(size_t(n));
+            comparar("SetCols");
+        } else if (op == 2 && cols > 0) {
+            const QString partes = texto(int(azar() % 50)) + QLatin1Char('\t') + texto(int(azar() % 50));
+            const int donde = filas ? int(azar() % (filas + 1)) : 0;
+            g.AddItem(partes, donde);
+            const QStringList p = partes.split(QLatin1Char('\t'));
+            std::vector<QString> fila(static_cast<size_t>(cols));
+            for (int c = 0; c < cols && c < p.size(); ++c) fila[size_t(c)] = p[c];
+            t.insert(t.begin() + donde, fila);
+            comparar("AddItem");
+        } else if (op == 3 && filas > 0) {
+            const int f = int(azar() % filas);
+            g.RemoveItem(f);
+            t.erase(t.begin() + f);
+            comparar("RemoveItem");
+        } else if (op == 4 && paso % 50 == 1) {
+            g.ReservarFilas(int(azar() % 40));  // room only: nothing to see
+            comparar("ReservarFilas");
+        } else if (op == 4 && paso % 200 == 0) {
+            g.Clear();
+            for (auto& fila : t)
+                for (auto& x : fila) x = QString();
+            comparar("Clear");
+        } else if (op == 5 && filas > 2 && cols > 0) {
+            const int c = int(azar() % cols);
+            g.SetRow(1);
+            g.SetCol(c);
+            g.SetRowSel(filas - 1);
+            g.SetSort(flexSortStringAscending);
+            std::stable_sort(t.begin() + 1, t.end(), [&](const auto& a, const auto& b) {
+                return QString::compare(a[size_t(c)], b[size_t(c)], Qt::CaseSensitive) < 0;
+            });
+            comparar("Sort");
+        } else if (filas > 0 && cols > 0) {
+            const int f = int(azar() % filas), c = int(azar() % cols);
+            const QString x = texto(int(azar() % 100));
+            g.SetTextMatrix(f, c, x);
+            if (t[size_t(f)][size_t(c)] != x) t[size_t(f)][size_t(c)] = x;
+            comparar("SetTextMatrix");
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+
+    // A column that gets its first text once the rows are in.
+    GrillaFlex grande;
+    grande.SetCols(6);
+    grande.SetRows(100001);
+    for (int f = 1; f <= 100000; ++f) grande.SetTextMatrix(f, 1, QString::number(f));
+    grande.SetTextMatrix(50000, 4, QStringLiteral("tarde"));
+    grande.SetTextMatrix(7, 3, QStringLiteral("después"));
+    EXPECT_EQ(grande.TextMatrix(99999, 1), "99999");
+    EXPECT_EQ(grande.TextMatrix(50000, 4), "tarde");
+    EXPECT_EQ(grande.TextMatrix(7, 3), "después");
+    EXPECT_EQ(grande.TextMatrix(7, 4), "");
+    grande.SetCols(4);
+    EXPECT_EQ(grande.TextMatrix(7, 3), "después");
+    EXPECT_EQ(grande.TextMatrix(100000, 1), "100000");
+}
+
+// A text handed over comes back equal; one seen before in the same column
+// comes back as the copy kept then. A column of texts that do not repeat is
+// let go, and no column keeps more than its limit.
+TEST(TextosRepetidos, CompartenLoQueSeRepite) {
+    TextosRepetidos r;
+    const QString uno = QStringLiteral("Cliente %1").arg(1);
+    const QString otroUno = QStringLiteral("Cliente %1").arg(1);
+    EXPECT_EQ(r.Compartir(3, uno), uno);
+    const QString devuelto = r.Compartir(3, otroUno);
+    EXPECT_EQ(devuelto, otroUno);
+    EXPECT_TRUE(devuelto.isSharedWith(uno));
+    EXPECT_FALSE(r.Compartir(4, otroUno).isSharedWith(uno));  // each column keeps its own
+    EXPECT_TRUE(r.Compartir(3, QString()).isNull());
+    EXPECT_FALSE(r.Compartir(3, QStringLiteral("")).isNull());
+
+    // Numbers that never repeat: after the sample the column is let go.
+    for (int i = 0; i < TextosRepetidos::Muestra + 10; ++i)
+        EXPECT_EQ(r.Compartir(0, QString::number(i)), QString::number(i));
+    const QString cinco = QString::number(5);
+    EXPECT_FALSE(r.Compartir(0, cinco).isSharedWith(QString::number(5)));
+    EXPECT_TRUE(r.Compartir(0, cinco).isSharedWith(cinco));
+
+    // Many distinct texts that repeat: the first ones are kept, the rest pass.
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (int i = 0; i < TextosRepetidos::Maximo * 2; ++i) {
+            const QString t = QStringLiteral("código %1").arg(i % (TextosRepetidos::Maximo + 100));
+            ASSERT_EQ(r.Compartir(1, t), t);
+        }
+}
+
+// Colouring every second row in one pass gives every cell the look that
+// colouring it alone gives, bold and text colours kept; a range that leaves
+// the grid fails at the same cell.
+TEST(GrillaFlex, ColorDeFilasComoCeldaACelda) {
+    auto preparar = [](GrillaFlex& g) {
+        g.SetRows(12);
+        g.SetCols(7);
+        for (int f = 1; f < 12; ++f) {
+            g.SetNegrita(f, 2, true);
+            g.SetColorFondo(f, 6, ColorVB(f % 3));
+            if (f % 4 == 0) g.SetColorTexto(f, 3, colores::Blanco);
+            if (f == 5) g.SetColorFondo(f, 4, colores::Amarillo);
+        }
+    };
+    struct Caso {
+        int f0, f1, paso, c0, c1;
+    };
+    for (const Caso& k : {Caso{2, 11, 2, 1, 5}, Caso{1, 11, 3, 0, 6}, Caso{2, 1, 2, 1, 5}, Caso{2, 11, 2, 3, 2},
+                          Caso{2, 20, 2, 1, 5}, Caso{4, 8, 1, 5, 9}, Caso{-1, 3, 2, 1, 2}, Caso{2, 4, 2, -1, 2}}) {
+        SCOPED_TRACE(testing::Message() << k.f0 << ".." << k.f1 << " /" << k.paso << " " << k.c0 << ".." << k.c1);
+        GrillaFlex uno, otro;
+        preparar(uno);
+        preparar(otro);
+        const long e1 = ErrorDe([&] {
+            for (int f = k.f0; f <= k.f1; f += k.paso)
+                for (int c = k.c0; c <= k.c1; ++c) uno.SetColorFondo(f, c, colores::CaraBoton);
+        });
+        const long e2 = ErrorDe([&] { otro.SetColorFondoFilas(k.f0, k.f1, k.paso, k.c0, k.c1, colores::CaraBoton); });
+        EXPECT_EQ(e1, e2);
+        for (int f = 0; f < 12; ++f)
+            for (int c = 0; c < 7; ++c) {
+                ASSERT_EQ(uno.ColorFondoPropio(f, c), otro.ColorFondoPropio(f, c)) << f << "," << c;
+                ASSERT_EQ(uno.ColorTextoPropio(f, c), otro.ColorTextoPropio(f, c)) << f << "," << c;
+                ASSERT_EQ(uno.Negrita(f, c), otro.Negrita(f, c)) << f << "," << c;
+            }
+    }
 }
 
 TEST(GrillaFlex, FueraDeLaGrillaEsUnError) {

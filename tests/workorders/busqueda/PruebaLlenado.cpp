@@ -5,6 +5,7 @@
 #include "tests/support/BaseConEsquema.h"
 #include "tests/support/LecturaRetenida.h"
 #include "tests/support/soporte.h"
+#include "tests/workorders/busqueda/RecordsetMemoria.h"
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
 #include "workorders/busqueda/FuncionesFila.h"
@@ -455,6 +456,83 @@ TEST_P(PruebaLlenado, FechaDeFacturaEnLaColumna13) {
         EXPECT_EQ(r.Filas, 5);
         EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("000100000101A"));
         EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("000100000102A"));
+    }
+}
+
+// A state mark is " " when the field's text, trimmed, is "0", and "X"
+// otherwise, whatever the type of the value; and the texts that repeat down a
+// column (codes, names, amounts) read as they were given on every row.
+TEST_P(PruebaLlenado, MarcasDeEstadoYTextosRepetidosDeCualquierValor) {
+    RestablecerRegional();
+    const QVariantList marcas{0,
+                              5,
+                              -1,
+                              qlonglong(0),
+                              qlonglong(7),
+                              uint(0),
+                              qulonglong(0),
+                              QStringLiteral("0"),
+                              QStringLiteral(" 0 "),
+                              QStringLiteral("00"),
+                              QStringLiteral("0,0"),
+                              QString(),
+                              QStringLiteral(""),
+                              QVariant(),
+                              QVariant(QMetaType::fromType<int>()),
+                              0.0,
+                              -0.0,
+                              0.5,
+                              false,
+                              true,
+                              QStringLiteral("2026-01-01"),
+                              QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                              QByteArray("0")};
+    QStringList campos{
+        "TC", "IdComprobante", "NroFactura", "Nombre", "Cuenta", "ImporteInsumos", "B", "C", "D", "E", "F", "G", "H",
+        "I",  "   1",          "SUM_   1"};
+    QList<QVariantList> filas;
+    for (int i = 0; i < marcas.size() * 40; ++i) {
+        // A name and a code that repeat, an amount of few values, a number of
+        // its own: past the rows where repeated texts start to be shared.
+        filas << QVariantList{QStringLiteral("  OT"),
+                              QStringLiteral("0001%1A").arg(i, 8, 10, QLatin1Char('0')),
+                              QStringLiteral("000100000999A"),
+                              QStringLiteral("Cliente %1").arg(i % 7),
+                              QStringLiteral("  C%1 ").arg(i % 3),
+                              double(i % 5) * 2.5,
+                              i,
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              marcas[i % marcas.size()]};
+    }
+    RecordsetMemoria rs(campos, filas);
+    GrillaFlex g;
+    InterfazCarga ui;
+    ControlErrores h(QString(), [](const ErrorLibreria& e, const QString&) {
+        ADD_FAILURE() << e.Descripcion.toStdString();
+        return 0;
+    });
+    ConsultaBusqueda consulta;
+    consulta.Condicion = QStringLiteral(" x");
+    const ResultadoCarga r = LlenarOrdenes(datos, rs, g, consulta, 2, ui, h);
+    ASSERT_EQ(r.Filas, filas.size());
+    ASSERT_EQ(g.TextMatrix(0, 14).left(1), QStringLiteral("1"));
+    for (int i = 0; i < filas.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant& v = filas[i][15];
+        const QString esperada =
+            TextoDato(v).trimmed() == QLatin1String("0") ? QStringLiteral(" ") : QStringLiteral("X");
+        ASSERT_EQ(g.TextMatrix(i + 1, 14), esperada) << v.typeName() << " " << v.toString().toStdString();
+        ASSERT_EQ(g.TextMatrix(i + 1, 3), filas[i][3].toString());
+        ASSERT_EQ(g.TextMatrix(i + 1, 4), filas[i][4].toString().trimmed());
+        ASSERT_EQ(g.TextMatrix(i + 1, 5), TextoDato(filas[i][5]));
+        ASSERT_EQ(g.TextMatrix(i + 1, 6), QString::number(i));
     }
 }
 
