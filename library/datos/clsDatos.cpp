@@ -916,7 +916,11 @@ int clsDatos::ReportarError(const ErrorLibreria& error, int botones, const QStri
     return m(error, botones, rutina);
 }
 
-void clsDatos::SetManejadorError(ManejadorError manejador) { Manejador() = std::move(manejador); }
+clsDatos::ManejadorError clsDatos::SetManejadorError(ManejadorError manejador) {
+    ManejadorError previo = std::move(Manejador());
+    Manejador() = std::move(manejador);
+    return previo;
+}
 
 namespace {
 clsDatos::ManejadorConsulta& ManejadorLista() {
