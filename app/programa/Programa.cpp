@@ -44,8 +44,7 @@ struct Enlace {
 const Enlace kEnlaces[] = {
     // db: the suite's procedure that SQLite and PostgreSQL cannot store
     // (EXEC KV_CrossTabOT, the work-order search).
-    {"procedimiento KV_CrossTabOT",
-     [] { return clsDatos::ProcedimientoRegistrado(QStringLiteral("KV_CrossTabOT")); }},
+    {"procedimiento KV_CrossTabOT", [] { return clsDatos::ProcedimientoRegistrado(QStringLiteral("KV_CrossTabOT")); }},
     // frame/ui: the operator's message box, and the data layer's errors put
     // to the operator and written to KVERR.LOG.
     {"mensajes al operador", [] { return Puesto(&EstablecerFuncionMensaje); }},
