@@ -27,7 +27,8 @@ find "${carpetas[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort >"$archi
 # path:line:#include "x/y.h"
 xargs -r grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' <"$archivos" >"$inclusiones" || true
 
-awk -v tabla="$tabla" '
+# What both checks below read: the table, and a folder's line in it.
+tabla_awk='
 function carpeta(ruta) { sub(/\/[^\/]*$/, "", ruta); return ruta }
 # The nearest folder of the table at or above d; "" when none.
 function listada(d) {
@@ -38,6 +39,28 @@ function listada(d) {
     }
     return ""
 }
+# Reads the table into permitidas[folder] = "folder folder ..."; returns how
+# many lines are not "folder: folders" (printed unless callado).
+function leer_tabla(callado,    linea, c, r, malas) {
+    malas = 0
+    while ((getline linea < tabla) > 0) {
+        sub(/#.*/, "", linea)
+        if (linea ~ /^[[:space:]]*$/) continue
+        if (linea !~ /:/) {
+            if (!callado) print tabla ": not \"folder: folders\": " linea
+            malas++
+            continue
+        }
+        c = linea; sub(/:.*/, "", c); gsub(/[[:space:]]/, "", c)
+        r = linea; sub(/^[^:]*:/, "", r); gsub(/[[:space:]]+/, " ", r); sub(/^ /, "", r); sub(/ $/, "", r)
+        permitidas[c] = r
+    }
+    close(tabla)
+    return malas
+}
+'
+
+awk -v tabla="$tabla" "$tabla_awk"'
 # Every folder reachable from c through the table (c itself included).
 function alcance(c,    pila, n, x, i, k, lista) {
     if (c in cerrado) return
@@ -53,15 +76,7 @@ function alcance(c,    pila, n, x, i, k, lista) {
     cerrado[c] = 1
 }
 BEGIN {
-    fallos = 0
-    while ((getline linea < tabla) > 0) {
-        sub(/#.*/, "", linea)
-        if (linea ~ /^[[:space:]]*$/) continue
-        if (linea !~ /:/) { print tabla ": not \"folder: folders\": " linea; fallos++; continue }
-        c = linea; sub(/:.*/, "", c); gsub(/[[:space:]]/, "", c)
-        r = linea; sub(/^[^:]*:/, "", r); gsub(/[[:space:]]+/, " ", r); sub(/^ /, "", r); sub(/ $/, "", r)
-        permitidas[c] = r
-    }
+    fallos = leer_tabla(0)
     for (c in permitidas) {
         k = split(permitidas[c], lista, " ")
         for (i = 1; i <= k; i++)
@@ -92,16 +107,7 @@ END {
 
 # The link graph: every CMakeLists.txt of the program's folders.
 find "${carpetas[@]}" -type f -name CMakeLists.txt | sort >"$listas"
-awk -v tabla="$tabla" '
-function carpeta(ruta) { sub(/\/[^\/]*$/, "", ruta); return ruta }
-function listada(d) {
-    while (d != "") {
-        if (d in permitidas) return d
-        if (d !~ /\//) return ""
-        d = carpeta(d)
-    }
-    return ""
-}
+awk -v tabla="$tabla" "$tabla_awk"'
 # The arguments of every call of `orden` in `texto`, one call per element of
 # `llamadas` (calls of these functions hold no parentheses inside).
 function llamadas_de(texto, orden, llamadas,    n, a) {
@@ -126,15 +132,7 @@ function cerrar(grafo, alcance_de, c,    pila, n, x, i, k, lista, visto, r) {
     }
     alcance_de[c] = r
 }
-BEGIN {
-    while ((getline linea < tabla) > 0) {
-        sub(/#.*/, "", linea)
-        if (linea !~ /:/) continue
-        c = linea; sub(/:.*/, "", c); gsub(/[[:space:]]/, "", c)
-        r = linea; sub(/^[^:]*:/, "", r); gsub(/[[:space:]]+/, " ", r); sub(/^ /, "", r); sub(/ $/, "", r)
-        permitidas[c] = r
-    }
-}
+BEGIN { leer_tabla(1) }  # the first check reports a malformed line
 {
     archivo = $0; texto = ""
     while ((getline linea < archivo) > 0) { sub(/#.*/, "", linea); texto = texto " " linea }
