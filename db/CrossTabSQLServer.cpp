@@ -41,10 +41,12 @@ QString ProcedimientoCrossTabSqlServer() {
     const QString iniciales = campos.join(QStringLiteral(", "));
     return QStringLiteral(
                "CREATE OR ALTER PROCEDURE dbo.KV_CrossTabOT\n"
-               "  @Condicion VARCHAR(MAX) = ''\n"
+               "  @Condicion NVARCHAR(MAX) = N''\n"
                "AS\n"
                "BEGIN\n"
                "  SET NOCOUNT ON;\n"
+               "  -- The condition comes and runs as Unicode text: a character typed in a\n"
+               "  -- search box that the code page would make an apostrophe stays itself.\n"
                "  -- One column per state (its code) and its mark (SUM_ + code), in the\n"
                "  -- order of the state numbers.\n"
                "  DECLARE @campos NVARCHAR(MAX) = N'', @cuentas NVARCHAR(MAX) = N'', @sql NVARCHAR(MAX);\n"

@@ -117,6 +117,7 @@ struct Cabecera {
     int aprobado = -1;  // -1: Null
     QDateTime fechaAprobacion;
     QDateTime fechaEntrega;
+    qint64 retGan = 0;  // cents: income-tax retention of a payment order
     qint64 Total() const { return neto + iva21 + iva105; }
 };
 
@@ -409,6 +410,10 @@ private:
     // Pending purchase differences in each of the five states, with their
     // purchase invoices, entries and applications.
     void Diferencias();
+    // Vouchers whose amounts reach 999.999.999,99, for the forms' widest
+    // numbers: invoices A and B, a proforma, a receipt, a purchase invoice
+    // and the payment order that pays it with a retention.
+    void ComprobantesGrandes();
     Insercion& InsComo(const char* clave, const char* tabla, const QStringList& columnas) {
         auto& p = inserciones_[clave];
         if (!p) p = Nueva(tabla, columnas);
@@ -817,10 +822,13 @@ void Generador::ContactosYVarios() {
           << "Adjuntamos su comprobante. Ante cualquier consulta, comuníquese con nosotros.";
         m.Fin();
         Formularios();
+        // Invoices A in two copies, shown first on the screen, from where
+        // they print on the printer the operator chooses; every other type
+        // and letter prints its one copy on the screen too.
         auto& imp = Ins("TA_CONFIG_IMP_CPTE",
                         {"TC", "LETRA", "USUARIO", "impresora", "CantCopias", "CantLineas", "DestinoDefault"});
-        imp << Cod(QStringLiteral("FC")) << QStringLiteral("A") << QString() << "Impresora de oficina|LPT1" << 2 << "30"
-            << "Selectivo";
+        imp << Cod(QStringLiteral("FC")) << QStringLiteral("A") << QString() << QString() << 2 << "30"
+            << "Pantalla";
         imp.Fin();
         auto& calles = Ins("MAPINFO_CALLES", {"STREET"});
         for (const char* c : nb::kCalles) {
@@ -1069,7 +1077,7 @@ void Generador::Talonarios() {
         {"NC", "Nota de Crédito", "VENTAS", "AB"},
         {"ND", "Nota de Débito", "VENTAS", "AB"},
         {"RM", "Remito", "VENTAS", "R"},
-        {"CB", "Recibo de Cobranza", "CONTABLE", "X"},
+        {"CB", "Recibo de Cobranza", "VENTAS", "X"},
         {"VS", "Vale de Salida de Pañol", "STOCK", "X"},
         {"IR", "Informe de Recepción", "STOCK", "X"},
         {"OC", "Orden de Compra", "COMPRAS", "X"},
@@ -1104,7 +1112,8 @@ void Generador::GrabarCabecera(const Cabecera& c) {
       << (cl ? cl->condicionVenta : QString()) << c.anulada << Cent(c.Total()) << Importe{10000} << Cent(c.neto)
       << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{}
       << Importe{} << Importe{210000} << Importe{105000} << Importe{} << Importe{} << Cent(c.iva21) << Cent(c.iva105)
-      << Importe{} << Importe{} << Importe{} << Importe{} << Cod(1) << Importe{} << Importe{} << Importe{} << Importe{}
+      << Importe{} << Importe{} << Importe{} << Importe{} << Cod(1) << Importe{}
+      << (c.retGan ? Cent(c.retGan) : Importe{}) << Importe{} << Importe{}
       << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen)) << c.cpteOrigen << c.nroOT << c.prCosto << c.prVenta
       << c.nroFactura << c.usuario << c.fechaEntrega << QDateTime();
     if (fiscal)
@@ -1376,6 +1385,132 @@ void Generador::Compra(const QDateTime& fecha) {
             {{QString::fromLatin1(kCtaRepuestos), QLatin1Char('D'), fc.neto, {}, {}, 0, {}, {}},
              {QString::fromLatin1(kCtaIvaCredito), QLatin1Char('D'), fc.iva21 + fc.iva105, {}, {}, 0, {}, {}},
              {QString::fromLatin1(kCtaProveedores), QLatin1Char('H'), fc.Total(), {}, {}, 0, {}, {}}});
+}
+
+// -------------------------------------------------------------------- the largest amounts
+
+// Drawn without the random generator, so the rest of the data stays the same;
+// none of them belongs to a work order.
+void Generador::ComprobantesGrandes() {
+    if (clientes_.empty() || proveedores_.empty() || articulos_.empty()) return;
+    const Cliente* inscripto = nullptr;
+    const Cliente* final = nullptr;
+    for (const Cliente& c : clientes_) {
+        if (!inscripto && c.condiva == Cod(1)) inscripto = &c;
+        if (!final && c.condiva != Cod(1)) final = &c;
+    }
+    if (!inscripto) inscripto = &clientes_.front();
+    if (!final) final = &clientes_.back();
+    const QDateTime fecha = Momento(DiaHabil(op_.hasta.addDays(-20)), 11, 30);
+    // Neto 826.446.280,98 and its VAT 173.553.719,01: 999.999.999,99.
+    auto lineas = [&] {
+        const Articulo& a = articulos_.front();
+        const Articulo& b = articulos_[articulos_.size() > 1 ? 1 : 0];
+        Linea uno;
+        uno.codigo = a.id;
+        uno.descripcion = a.descripcion;
+        uno.unidad = a.unidad;
+        uno.cantidad = 1;
+        uno.unitario = 70000000000;
+        uno.total = 70000000000;
+        Linea dos;
+        dos.codigo = b.id;
+        dos.descripcion = b.descripcion;
+        dos.unidad = b.unidad;
+        dos.cantidad = 2;
+        dos.unitario = 6322314049;
+        dos.total = 12644628098;
+        return std::vector<Linea>{uno, dos};
+    };
+    auto factura = [&](const QString& tc, const QString& letra, const Cliente* cliente, bool electronica) {
+        Cabecera fc = NuevaCabecera(tc, QStringLiteral("0001"), letra, fecha, cliente);
+        fc.usuario = QStringLiteral("ADMIN");
+        fc.comentarios = Utf("Obra de ampliación de planta");
+        fc.codAfip = tc == QLatin1String("FC") ? (letra == QLatin1String("A") ? 1 : 6) : 0;
+        const std::vector<Linea> l = lineas();
+        Totales(fc, l);
+        GrabarCabecera(fc);
+        GrabarLineas(fc, l);
+        if (electronica) {
+            auto& e = Ins("MV_CPTE_ELECTRONICOS", {"TC", "IDCOMPROBANTE", "CAE", "fecha_CPTE"});
+            e << Cod(fc.tc) << fc.Id() << QStringLiteral("74123456789012") << fc.fecha;
+            e.Fin();
+            Asiento(fc, QStringLiteral("VT"),
+                    {{QString::fromLatin1(kCtaDeudores), QLatin1Char('D'), fc.Total(), {}, {}, 0, {}, {}},
+                     {QString::fromLatin1(kCtaVentasRepuestos), QLatin1Char('H'), fc.neto, {}, {}, 0, {}, {}},
+                     {QString::fromLatin1(kCtaIvaDebito), QLatin1Char('H'), fc.iva21, {}, {}, 0, {}, {}}});
+        }
+        return fc;
+    };
+    const Cabecera a = factura(QStringLiteral("FC"), QStringLiteral("A"), inscripto, true);
+    factura(QStringLiteral("FC"), QStringLiteral("B"), final, true);
+    factura(QStringLiteral("FP"), QStringLiteral("X"), inscripto, false);
+
+    // Invoice A paid in cash and by a cheque.
+    Cabecera cb =
+        NuevaCabecera(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("X"), fecha.addDays(2), inscripto);
+    cb.usuario = QStringLiteral("ADMIN");
+    cb.neto = a.Total();
+    cb.tcOrigen = a.tc;
+    cb.cpteOrigen = a.Id();
+    cb.comentarios = Utf("Cobranza de ") + a.tc + QLatin1Char(' ') + a.Id();
+    GrabarCabecera(cb);
+    LineaAsiento cheque{QString::fromLatin1(kCtaValores), QLatin1Char('D'), 50000000000, {}, {}, 0, {}, {}};
+    cheque.cheque = QStringLiteral("87654321");
+    cheque.banco = Cod(1);
+    cheque.vencimiento = Momento(fecha.date().addDays(30), 0, 0);
+    Asiento(cb, QStringLiteral("CJ"),
+            {{QString::fromLatin1(kCtaDeudores), QLatin1Char('H'), a.Total(), {}, {}, 0, {}, {}},
+             {QString::fromLatin1(kCtaCaja), QLatin1Char('D'), a.Total() - 50000000000, {}, {}, 0, {}, {}},
+             cheque});
+    Aplicacion(cb, a, a.Total(), inscripto->codigo);
+
+    // A purchase invoice of the same size, and its payment order: the bank
+    // and an income-tax retention.
+    const Proveedor& p = proveedores_.front();
+    Cabecera fcc;
+    fcc.tc = QStringLiteral("FCC");
+    fcc.suc = QStringLiteral("0007");
+    fcc.letra = QStringLiteral("A");
+    fcc.num = Numerar(fcc.tc, fcc.suc, fcc.letra);
+    fcc.fecha = fecha;
+    fcc.proveedor = &p;
+    fcc.usuario = QStringLiteral("ADMIN");
+    fcc.comentarios = Utf("Equipamiento de planta");
+    std::vector<Linea> compra = lineas();
+    for (Linea& l : compra) l.unitario = l.total / l.cantidad;
+    Totales(fcc, compra);
+    GrabarCabeceraCompra(fcc, compra, Cod(1));
+    Asiento(fcc, QStringLiteral("CO"),
+            {{QString::fromLatin1(kCtaRepuestos), QLatin1Char('D'), fcc.neto, {}, {}, 0, {}, {}},
+             {QString::fromLatin1(kCtaIvaCredito), QLatin1Char('D'), fcc.iva21, {}, {}, 0, {}, {}},
+             {QString::fromLatin1(kCtaProveedores), QLatin1Char('H'), fcc.Total(), {}, {}, 0, {}, {}}});
+    Cliente comoCliente;
+    comoCliente.codigo = p.codigo;
+    comoCliente.razon = p.razon;
+    comoCliente.documento = p.documento;
+    comoCliente.domicilio = p.domicilio;
+    comoCliente.localidad = p.localidad;
+    comoCliente.cp = p.cp;
+    comoCliente.telefono = p.telefono;
+    comoCliente.condiva = Cod(1);
+    Cabecera opg = NuevaCabecera(QStringLiteral("OPG"), QStringLiteral("0001"), QStringLiteral("X"), fecha.addDays(5),
+                                 &comoCliente);
+    opg.usuario = QStringLiteral("ADMIN");
+    opg.proveedor = &p;
+    const qint64 retencion = 1000000000;  // 10.000.000,00
+    opg.neto = fcc.Total() - retencion;
+    opg.retGan = retencion;
+    opg.tcOrigen = fcc.tc;
+    opg.cpteOrigen = fcc.Id();
+    opg.comentarios = Utf("Pago de ") + fcc.tc + QLatin1Char(' ') + fcc.Id();
+    GrabarCabecera(opg);
+    Asiento(
+        opg, QStringLiteral("CO"),
+        {{QString::fromLatin1(kCtaProveedores), QLatin1Char('D'), fcc.Total(), {}, {}, 0, {}, {}},
+         {QString::fromLatin1(kCtaBanco), QLatin1Char('H'), opg.neto, QStringLiteral("00012345"), Cod(1), 0, {}, {}},
+         {QStringLiteral("11030202"), QLatin1Char('H'), retencion, {}, {}, 0, {}, {}}});
+    Aplicacion(opg, fcc, fcc.Total(), p.codigo);
 }
 
 // -------------------------------------------------------------------- purchase differences
@@ -1802,6 +1937,7 @@ ResumenDemo Generador::Ejecutar() {
             if (n % 10000 == 0) Progreso(QStringLiteral("%1 órdenes de trabajo").arg(n));
         }
         Diferencias();
+        ComprobantesGrandes();
         Talonarios();
         {
             auto& e = Ins("MV_EJERCICIOS", {"Periodo", "[FECHA DESDE]", "[FECHA HASTA]", "DESCRIPCION"});

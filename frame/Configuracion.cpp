@@ -16,6 +16,10 @@ TipoConfiguracionGlobal ConfiguracionGlobal;
 
 namespace {
 
+// The key as the table stores it. The writers look it up in this form, so
+// that a key typed with blanks around it or in another case finds its row.
+QString ClaveGuardada(const QString& clave) { return Recortar(clave).toUpper(); }
+
 QString SelectClave(const QString& columnas, const QString& clave) {
     return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + TablaConfiguracion +
            QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Apostrofes(clave) + QLatin1Char('\'');
@@ -80,13 +84,13 @@ void GrabarClave(clsDatos& datos, const QString& clave, const QVariant& valor, c
         if (!rs) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), QString()};
         return *rs;
     };
-    paso([&] { rs = datos.AbrirRecordset(SelectClave(QStringLiteral("*"), clave), 2, 3); });
+    paso([&] { rs = datos.AbrirRecordset(SelectClave(QStringLiteral("*"), ClaveGuardada(clave)), 2, 3); });
     paso([&] {
         if (actual().Eof()) actual().AddNew();
     });
     paso([&] { actual().Fields(QStringLiteral("Grupo")).SetValue(Utilidades().ValorCampo(QVariant(grupo))); });
     paso([&] {
-        actual().Fields(QStringLiteral("Clave")).SetValue(Utilidades().ValorCampo(QVariant(Recortar(clave).toUpper())));
+        actual().Fields(QStringLiteral("Clave")).SetValue(Utilidades().ValorCampo(QVariant(ClaveGuardada(clave))));
     });
     paso([&] {
         QString texto = TextoValor(valor);

@@ -4,6 +4,8 @@
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 
+#include <stdexcept>
+
 namespace lumbra {
 
 using namespace interno;
@@ -28,7 +30,13 @@ Numero LeerNumero(const QString& texto, qint16 tipo) {
     if (!lumbra::EsNumerico(t) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive) ||
         t.contains(QLatin1Char('d'), Qt::CaseInsensitive))
         ErrorTipos();
-    Numero n{ValorMoneda(t), QString()};
+    Numero n;
+    try {
+        n.valor = ValorMoneda(t);
+    } catch (const std::overflow_error&) {
+        // beyond an amount's range: the overflow error, as for a whole kind
+        ErrorDesbordamiento();
+    }
     switch (tipo) {
         case TipoRangoEntero16: CInt(n.valor.ToDouble()); break;
         case TipoRangoEntero64:

@@ -115,6 +115,9 @@ public:
     }
 
     bool Abandonado() const { return abandonado_; }
+    // After an answer that left: the steps that end the routine in any case
+    // (a load's finishing steps) run under the same handler again.
+    void Reanudar() { abandonado_ = false; }
     const ErrorLibreria& UltimoError() const { return ultimo_; }
 
 private:

@@ -22,12 +22,14 @@ QString ArmaCondicionLista(const QString& campo, const QString& operador, const 
                            const QString& conector, const QString& comilla, bool incluirNulos, bool omitirVacios) {
     try {
         if (valores.isEmpty()) Lanzar(ErrSubindice, QStringLiteral("El sub\u00edndice est\u00e1 fuera del intervalo"));
-        // A value goes between the quotes with its apostrophes doubled; a bare
-        // value must be a number.
+        // A value goes between the quotes with its apostrophes doubled. A bare
+        // value must be a number, and goes in as the number read, in SQL's
+        // digits: as typed, "1,5", "(1)" or "$1" would be a list, an
+        // expression or a parameter to the server.
         auto valor = [&](const QString& v) {
             if (comilla.isEmpty()) {
-                if (!EsBlanco(v) && !EsNumerico(v)) ErrorTipos();
-                return v;
+                if (!EsNumerico(v)) ErrorTipos();
+                return ValorMoneda(v).TextoSQL();
             }
             return comilla.contains(QLatin1Char('\'')) ? Apostrofes(v) : v;
         };

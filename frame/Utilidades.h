@@ -13,7 +13,9 @@ bool ExisteRutaArchivo(const QString& ruta);
 
 // campo+operador+comilla+v0+comilla, then conector+... per further value,
 // then conector+campo+" is null " when asked; "1=1" on any failure (such as
-// an empty list). Apostrophes inside a value quoted with "'" are doubled.
+// an empty list). Apostrophes inside a value quoted with "'" are doubled; an
+// unquoted value must be a number (regional form, as EsNumerico reads it) and
+// is written as SQL writes that number ("1,5" -> 1.5).
 QString ArmaCondicionLista(const QString& campo, const QString& operador, const QStringList& valores,
                            const QString& conector, const QString& comilla, bool incluirNulos, bool omitirVacios);
 

@@ -11,14 +11,14 @@ namespace lumbra {
 namespace {
 
 bool EsNumeroSimple(const QString& v) {
-    static const QRegularExpression re(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[-+]?[0-9]+(\\.[0-9]+)?")));
     return re.match(v).hasMatch();
 }
 
 // One text literal with no apostrophe inside: what the callers pass as a
 // complete date.
 bool EsLiteralCompleto(const QString& v) {
-    static const QRegularExpression re(QStringLiteral("^'[^']*'$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("'[^']*'")));
     return re.match(v).hasMatch();
 }
 
@@ -45,9 +45,13 @@ QString SentenciaBuscarRegistro(const QString& tabla, const QString& valor, cons
         case adEntero:
         case adDoble:
         case adSimple: return inicio + campo + QStringLiteral(" = ") + NumeroSQL(Val(valor));
-        default:
-            return inicio + campo + QStringLiteral(" = ") +
-                   (EsNumeroSimple(valor.trimmed()) ? valor : LiteralSQL(valor));
+        default: {
+            // The number checked is the number written: the blanks trimmed
+            // around it include the no-break and ideographic spaces and the
+            // line separators, which the server would not take for blanks.
+            const QString numero = valor.trimmed();
+            return inicio + campo + QStringLiteral(" = ") + (EsNumeroSimple(numero) ? numero : LiteralSQL(valor));
+        }
     }
 }
 

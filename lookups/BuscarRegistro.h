@@ -18,7 +18,8 @@ inline constexpr int adSimple = 4;  // adSingle
 // made safe for its type: a text key with its apostrophes doubled, a number
 // read from the start of the value and written with "." as decimal point, a
 // date that is not one complete date literal quoted as text, any other value
-// bare only when it is a plain number (else quoted).
+// bare only when it is a plain number once the blanks around it (of any
+// script) are trimmed, and then written so, else quoted.
 QString SentenciaBuscarRegistro(const QString& tabla, const QString& valor, const QString& campo, int tipo,
                                 const QString& condicion);
 

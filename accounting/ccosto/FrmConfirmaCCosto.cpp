@@ -121,6 +121,10 @@ void FrmConfirmaCCosto::inicializa() {
 }
 
 void FrmConfirmaCCosto::MSFLEX_InicializaCC() {
+    // An editor whose cell goes with the old rows has nothing to write into.
+    txtEdit2.Visible = false;
+    filaEditor_ = columnaEditor_ = -1;
+    hayComprobado_ = false;
     FgCCosto.Clear();
     FgCCosto.SetCols(5);
     FgCCosto.SetFixedCols(0);
@@ -226,11 +230,12 @@ bool FrmConfirmaCCosto::ValidarFilas() {
     return !errorCampo_;
 }
 
-void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) {
+void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) { ValidarEn(Texto, FgCCosto.Row()); }
+
+void FrmConfirmaCCosto::ValidarEn(EditorCelda& Texto, int fila) {
     errorCampo_ = false;
     clsUtilidades& u = Utilidades();
     const QString texto = RecortarBlancos(Texto.Text);
-    const int fila = FgCCosto.Row();
     const QString campo = RecortarBlancos(Texto.DataField).toUpper();
     auto falla = [this](const QString& mensaje) {
         errorCampo_ = true;
@@ -332,8 +337,18 @@ void FrmConfirmaCCosto::CmdConsultar_Click() {
         resultado = c.Resultado;
     }
     if (RecortarBlancos(resultado).isEmpty()) return;
+    // The chosen centre belongs in the code column of the current row, from
+    // whichever column of the row it was asked for (the line number and the
+    // description keep the code column's set-up).
+    if (!txtEdit2.Visible) {
+        if (FgCCosto.Row() < FgCCosto.FixedRows() || FgCCosto.Row() >= FgCCosto.Rows()) return;
+        if (FgCCosto.Col() != 1) CambiarCelda(FgCCosto.Row(), 1);
+        if (FgCCosto.Col() != 1) return;
+        AbrirEditor();
+    } else if (ColumnaEditor() != 1) {
+        return;
+    }
     txtEdit2.Text = RecortarBlancos(resultado);
-    txtEdit2.Visible = true;
     txtEdit2_GotFocus();
     txtEdit2_KeyDown(13);
 }
@@ -652,28 +667,65 @@ void FrmConfirmaCCosto::TextPropiedades(EditorCelda& Texto, int Columna) {
 }
 
 void FrmConfirmaCCosto::CambiarCelda(int fila, int columna) {
-    FgCCosto_LeaveCell();
+    if (!FgCCosto_LeaveCell()) return;
     FgCCosto.SetRow(fila);
     FgCCosto.SetCol(columna);
     FgCCosto_EnterCell();
 }
 
-bool FrmConfirmaCCosto::DarFocoGrilla() {
-    if (txtEdit2.Visible) {
-        // A refused value keeps the editor open with the focus.
-        if (txtEdit2.TieneFoco && !txtEdit2_Validate()) return false;
-        if (!txtEdit2.TieneFoco) {
-            TextPropiedades(txtEdit2, FgCCosto.Col());
-            CampoValida(txtEdit2);
-            if (errorCampo_) {
-                txtEdit2_GotFocus();
-                return false;
-            }
-        }
+int FrmConfirmaCCosto::FilaEditor() const {
+    return txtEdit2.Visible && filaEditor_ >= 0 ? filaEditor_ : FgCCosto.Row();
+}
+
+int FrmConfirmaCCosto::ColumnaEditor() const {
+    return txtEdit2.Visible && columnaEditor_ >= 0 ? columnaEditor_ : FgCCosto.Col();
+}
+
+void FrmConfirmaCCosto::AbrirEditor() {
+    filaEditor_ = FgCCosto.Row();
+    columnaEditor_ = FgCCosto.Col();
+    filaAntes_.clear();
+    if (filaEditor_ >= FgCCosto.FixedRows() && filaEditor_ < FgCCosto.Rows())
+        for (int c = 0; c < FgCCosto.Cols(); ++c) filaAntes_ << FgCCosto.TextMatrix(filaEditor_, c);
+    hayComprobado_ = false;
+    textoComprobado_.clear();
+    txtEdit2.Visible = true;
+}
+
+bool FrmConfirmaCCosto::ComprobarEditor() {
+    TextPropiedades(txtEdit2, ColumnaEditor());
+    ValidarEn(txtEdit2, FilaEditor());
+    hayComprobado_ = !errorCampo_;
+    textoComprobado_ = txtEdit2.Text;
+    return !errorCampo_;
+}
+
+void FrmConfirmaCCosto::PasarTextoACelda() {
+    const int fila = FilaEditor();
+    const int columna = ColumnaEditor();
+    if (fila >= FgCCosto.FixedRows() && fila < FgCCosto.Rows() && columna >= 0 && columna < FgCCosto.Cols())
+        FgCCosto.SetTextMatrix(fila, columna, txtEdit2.Text);
+    txtEdit2.Visible = false;
+    filaEditor_ = columnaEditor_ = -1;
+    hayComprobado_ = false;
+}
+
+bool FrmConfirmaCCosto::SoltarEditor() {
+    if (!txtEdit2.Visible) return true;
+    if (!(hayComprobado_ && txtEdit2.Text == textoComprobado_) && !ComprobarEditor()) {
+        // Refused: the editor keeps its text and takes the focus back.
+        txtEdit2_GotFocus();
+        return false;
     }
-    if (txtEdit2.TieneFoco) txtEdit2_LostFocus();
-    FgCCosto_GotFocus();
+    PasarTextoACelda();
     return true;
+}
+
+bool FrmConfirmaCCosto::DarFocoGrilla() {
+    // A refused value keeps the editor open with the focus.
+    if (txtEdit2.Visible && txtEdit2.TieneFoco && !txtEdit2_Validate()) return false;
+    if (txtEdit2.TieneFoco) txtEdit2_LostFocus();
+    return FgCCosto_GotFocus();
 }
 
 void FrmConfirmaCCosto::MsflexGridEdt(int KeyAscii) {
@@ -689,7 +741,7 @@ void FrmConfirmaCCosto::MsflexGridEdt(int KeyAscii) {
         txtEdit2.Text = QString(QChar(KeyAscii));
         txtEdit2.SelStart = 1;
     }
-    txtEdit2.Visible = true;
+    AbrirEditor();
     txtEdit2_GotFocus();
 }
 
@@ -712,7 +764,17 @@ void FrmConfirmaCCosto::EditKeyCode(int KeyCode, int) {
             break;
         case TeclaEscape:
             pasos.push_back([&] {
+                // The edit is dropped whole: the row gets back every text it
+                // had when the editor opened (a check may have written the
+                // description, the percentage or the amount meanwhile).
+                const int fila = FilaEditor();
+                if (txtEdit2.Visible && fila < FgCCosto.Rows() && filaAntes_.size() == FgCCosto.Cols())
+                    for (int c = 0; c < FgCCosto.Cols(); ++c)
+                        if (FgCCosto.TextMatrix(fila, c) != filaAntes_.at(c))
+                            FgCCosto.SetTextMatrix(fila, c, filaAntes_.at(c));
                 txtEdit2.Visible = false;
+                filaEditor_ = columnaEditor_ = -1;
+                hayComprobado_ = false;
                 return true;
             });
             pasos.push_back([&] {
@@ -787,29 +849,23 @@ void FrmConfirmaCCosto::MsflexKey(int KeyCode) {
     CorrerPasos(pasos, QStringLiteral("MSFlexGrid1_KeyDown"));
 }
 
-void FrmConfirmaCCosto::FgCCosto_Click() { TextPropiedades(txtEdit2, FgCCosto.Col()); }
+// An open editor keeps the set-up of its own cell; the grid's events set it
+// up for the current column only while it is hidden.
+void FrmConfirmaCCosto::FgCCosto_Click() { TextPropiedades(txtEdit2, ColumnaEditor()); }
 
 void FrmConfirmaCCosto::FgCCosto_EnterCell() {
-    TextPropiedades(txtEdit2, FgCCosto.Col());
+    TextPropiedades(txtEdit2, ColumnaEditor());
     if (!txtEdit2.Visible) txtEdit2.Text.clear();
 }
 
-void FrmConfirmaCCosto::FgCCosto_LeaveCell() {
-    if (!txtEdit2.Visible) return;
-    FgCCosto.SetText(txtEdit2.Text);
-    txtEdit2.Visible = false;
-}
+bool FrmConfirmaCCosto::FgCCosto_LeaveCell() { return SoltarEditor(); }
 
-void FrmConfirmaCCosto::FgCCosto_GotFocus() {
-    if (!txtEdit2.Visible) return;
-    FgCCosto.SetText(txtEdit2.Text);
-    txtEdit2.Visible = false;
-}
+bool FrmConfirmaCCosto::FgCCosto_GotFocus() { return SoltarEditor(); }
 
 void FrmConfirmaCCosto::txtEdit2_GotFocus() {
     txtEdit2.TieneFoco = true;
     txtEdit2.CausesValidation = true;
-    TextPropiedades(txtEdit2, FgCCosto.Col());
+    TextPropiedades(txtEdit2, ColumnaEditor());
     txtEdit2.BackColor = 0xFFFF00;  // cyan (red 0, green 255, blue 255)
 }
 
@@ -821,14 +877,18 @@ void FrmConfirmaCCosto::txtEdit2_LostFocus() {
 
 void FrmConfirmaCCosto::txtEdit2_KeyDown(int KeyCode) {
     if (!EsTeclaAvance(KeyCode)) return;
-    TextPropiedades(txtEdit2, FgCCosto.Col());
-    CampoValida(txtEdit2);
-    if (!errorCampo_) EditKeyCode(KeyCode, 0);
+    // Esc drops the edit: the text is not checked, so nothing is computed
+    // from it and a refused text cannot hold the editor open.
+    if (KeyCode == TeclaEscape) {
+        EditKeyCode(KeyCode, 0);
+        return;
+    }
+    if (ComprobarEditor()) EditKeyCode(KeyCode, 0);
 }
 
 int FrmConfirmaCCosto::txtEdit2_KeyPress(int KeyAscii) {
-    TextPropiedades(txtEdit2, FgCCosto.Col());
-    if (FgCCosto.Col() > 0 && (KeyAscii == ',' || KeyAscii == '.')) {
+    TextPropiedades(txtEdit2, ColumnaEditor());
+    if (ColumnaEditor() > 0 && (KeyAscii == ',' || KeyAscii == '.')) {
         const QChar separador = Regional().SeparadorDecimal;
         if (RecortarBlancos(txtEdit2.Text).contains(separador)) return 0;
         return separador.unicode();
@@ -839,9 +899,8 @@ int FrmConfirmaCCosto::txtEdit2_KeyPress(int KeyAscii) {
 
 bool FrmConfirmaCCosto::txtEdit2_Validate() {
     if (!txtEdit2.CausesValidation) return true;
-    CampoValida(txtEdit2);
     // A refused value does not leave the editor: it keeps the focus.
-    return !errorCampo_;
+    return ComprobarEditor();
 }
 
 }  // namespace lumbra

@@ -145,8 +145,12 @@ public:
     // Events of the grid and of the editor, as the window raises them.
     void FgCCosto_Click();
     void FgCCosto_EnterCell();
-    void FgCCosto_LeaveCell();
-    void FgCCosto_GotFocus();
+    // LeaveCell and GotFocus with the editor open: its text, checked in the
+    // editor's own cell (unless it passed there already), goes into that cell
+    // and the editor hides. False when the text was refused: the editor stays
+    // open with the focus and nothing is written.
+    bool FgCCosto_LeaveCell();
+    bool FgCCosto_GotFocus();
     void FgCCosto_DblClick() { MsflexGridEdt(32); }
     void FgCCosto_KeyPress(int KeyAscii) { MsflexGridEdt(KeyAscii); }
     void FgCCosto_KeyDown(int KeyCode) { MsflexKey(KeyCode); }
@@ -158,15 +162,31 @@ public:
     // False when the text was refused: the editor keeps it and the focus.
     bool txtEdit2_Validate();
 
-    // Moves the current cell as the grid does: leave, move, enter.
+    // Moves the current cell as the grid does: leave, move, enter. Nothing
+    // moves when the cell being left refuses the editor's text.
     void CambiarCelda(int fila, int columna);
+    // The editor's own cell: the cell it was opened on while it is open (it
+    // never follows the current cell), the current cell while it is hidden.
+    int FilaEditor() const;
+    int ColumnaEditor() const;
     // Gives the grid the focus and lets the pending events run: the editor
-    // validates (when it asks for it) and its text goes into the current cell.
+    // validates (when it asks for it) and its text goes into its own cell.
     // False when the text was refused: the editor stays open with the focus
     // and the cell keeps its text.
     bool DarFocoGrilla();
 
 private:
+    // Opens the editor on the current cell: it is tied to that cell, and the
+    // row's texts are kept so that Esc can put them back.
+    void AbrirEditor();
+    // Checks the editor's text in its own cell; true when it passed.
+    bool ComprobarEditor();
+    // Leaving the open editor: its text checked in its own cell (unless it
+    // passed there already) and put into it; false when it was refused.
+    bool SoltarEditor();
+    // The editor's text into its own cell as it stands, the editor hidden.
+    void PasarTextoACelda();
+    void ValidarEn(EditorCelda& Texto, int fila);
     void PonerEtiquetas(const QString& Cuenta, Moneda Importe);
     void CargarDesdeScript(const QString& script, Moneda Importe);
     void AgregarFila(const QString& linea, const QString& ccosto, const QString& descripcion, const QString& porcentaje,
@@ -177,6 +197,11 @@ private:
 
     bool errorCampo_ = false;
     bool soloComprobar_ = false;  // CampoValida checks without writing
+    int filaEditor_ = -1;         // the open editor's cell
+    int columnaEditor_ = -1;
+    QStringList filaAntes_;       // its row as it was when the editor opened
+    bool hayComprobado_ = false;  // textoComprobado_ passed the check in the editor's cell
+    QString textoComprobado_;
     RecordsetPtr rsTablaActiva_;
 };
 

@@ -87,7 +87,10 @@ Moneda ImporteDeSentencia(const QString& elemento) {
     const QString t = RecortarBlancos(elemento);
     if (!t.startsWith(QLatin1Char('\''))) return NumeroDeSentencia(t);
     static const QRegularExpression numero(QStringLiteral("^ *[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+) *$"));
-    const QString dentro = EsLiteralTexto(t) ? ValorDeSentencia(t) : QString();
+    const bool literal = EsLiteralTexto(t);
+    const QString dentro = literal ? ValorDeSentencia(t) : QString();
+    // An empty amount ('') reads as 0, as an empty element does.
+    if (literal && RecortarBlancos(dentro).isEmpty()) return Moneda();
     if (numero.match(dentro).hasMatch()) return NumeroDeSentencia(RecortarBlancos(dentro));
     throw ErrorLibreria{13, QStringLiteral("El IMPORTE de la sentencia no es un n\u00famero: ") + t,
                         QStringLiteral("HayCuentasCC")};

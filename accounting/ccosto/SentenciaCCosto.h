@@ -68,7 +68,8 @@ Moneda NumeroDeSentencia(const QString& texto);
 QString ValorDeSentencia(const QString& elemento);
 
 // The amount of a statement's value: a number literal, or a text literal
-// holding a number ("'150.5'"); an empty value is 0. Anything else raises
+// holding a number ("'150.5'"); an empty value, quoted ('') or not, is 0.
+// Anything else raises
 // ErrorLibreria 13 with a message that names the value.
 Moneda ImporteDeSentencia(const QString& elemento);
 

@@ -179,7 +179,7 @@ bool AsientoNCPE::FiltrarCaracter(const QString& campo, QChar c) const {
 }
 
 bool AsientoNCPE::TeclaAvance(const QString& campo) {
-    PasoSilencioso([&] { CampoValida(campo); });
+    if (!PasoSilencioso([&] { CampoValida(campo); })) F.HuboError = true;
     return !F.HuboError;
 }
 
@@ -191,7 +191,18 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
     F.HuboError = false;
     const QString campo = campoDado.trimmed();
     const QString valor = F.Campo(campo).trimmed();
-    ControlErrores h(QStringLiteral("CAMPO_VALIDA"), Reportar());
+    ControlErrores control(QStringLiteral("CAMPO_VALIDA"), Reportar());
+    // A step that raised is a refusal whatever the operator answers (a retry
+    // runs it again): a field whose check did not finish never passes.
+    auto h = [&](auto&& paso) {
+        bool hecho = false;
+        control([&] {
+            paso();
+            hecho = true;
+        });
+        if (!hecho) F.HuboError = true;
+        return hecho;
+    };
     clsUtilidades& u = Utilidades();
 
     if (IgualTexto(campo, "FECHA")) {
@@ -247,10 +258,10 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
             bool existe = false;
             if (!h([&] {
                     RecordsetPtr rs = Datos().AbrirRecordset(
-                        QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = '") +
-                            Apostrofes(Codigo4(F.TC)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(suc) +
-                            QStringLiteral("' AND NUMERO = '") + Apostrofes(num) + QStringLiteral("' AND LETRA ='") +
-                            Apostrofes(Codigo4(valor)) + QStringLiteral("'"),
+                        QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE ") +
+                            CondicionCodigo(QStringLiteral("TC"), F.TC) + QStringLiteral(" AND SUCURSAL = '") +
+                            Apostrofes(suc) + QStringLiteral("' AND NUMERO = '") + Apostrofes(num) +
+                            QStringLiteral("' AND ") + CondicionCodigo(QStringLiteral("LETRA"), valor),
                         0, 1);
                     existe = rs && !rs->Eof();
                     if (rs) Datos().CerrarRecordset(rs);
@@ -342,6 +353,15 @@ void AsientoNCPE::ValidaImporte(const QString& campo, const QString& valor) {
     if (ValorMoneda(valor) < Moneda(0)) Fallo(QStringLiteral("El importe no puede estar en negativo "));
 }
 
+bool AsientoNCPE::Balanceado() {
+    TxtFields_Change();
+    if (EstadoBoton[2]) return true;
+    Fallo(QStringLiteral("El asiento no balancea: el Debe (") + LblTotalDebe + QStringLiteral(") y el Haber (") +
+          LblTotalHaber + QStringLiteral(") difieren en ") + lblDif +
+          QStringLiteral(". Corrija los importes antes de grabar; no se grabó nada."));
+    return false;
+}
+
 bool AsientoNCPE::DatosValidos() {
     F.HuboError = false;
     for (const QString& c : CamposAsiento()) {
@@ -397,12 +417,18 @@ void AsientoNCPE::UtilKor1_click(const QString& Button) {
             Fallo(QStringLiteral("El asiento no se cargó completo: no puede grabarse."));
             return;
         }
+        // Every road to saving (the toolbar's button, F10) passes the check
+        // that enables the button: an entry whose totals differ is never
+        // written, before and after its boxes are checked (a check rewrites
+        // amounts in the configured decimals).
+        if (!Balanceado()) return;
         Grabando = true;
         if (!DatosValidos()) {
             Grabando = false;
             return;
         }
         Grabando = false;
+        if (!Balanceado()) return;
         ServiciosAsiento sa;
         sa.mensaje = s_.mensaje;
         sa.reportar = s_.reportar;
@@ -482,12 +508,13 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
     const ClaveOrigen id = ClaveOrigen::De(IdCpte);
     RecordsetPtr rs;
     if (!h([&] {
-            rs = Datos().AbrirRecordset(QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = '") +
-                                            Apostrofes(Codigo4(TComp)) + QStringLiteral("' AND SUCURSAL ='") +
-                                            Apostrofes(id.Sucursal) + QStringLiteral("' AND NUMERO ='") +
-                                            Apostrofes(id.Numero) + QStringLiteral("' AND LETRA='") +
-                                            Apostrofes(Codigo4(id.Letra)) + QStringLiteral("' ORDER BY SECUENCIA"),
-                                        0, 1);
+            rs = Datos().AbrirRecordset(
+                QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE ") +
+                    CondicionCodigo(QStringLiteral("TC"), TComp) + QStringLiteral(" AND SUCURSAL ='") +
+                    Apostrofes(id.Sucursal) + QStringLiteral("' AND NUMERO ='") + Apostrofes(id.Numero) +
+                    QStringLiteral("' AND ") + CondicionCodigo(QStringLiteral("LETRA"), id.Letra) +
+                    QStringLiteral(" ORDER BY SECUENCIA"),
+                0, 1);
         }))
         return;
     clsUtilidades& u = Utilidades();

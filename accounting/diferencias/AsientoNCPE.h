@@ -94,6 +94,9 @@ public:
     void CampoValida(const QString& campo);
     // Every box in array order; stops at the first failure.
     bool DatosValidos();
+    // Whether the debit and credit totals are equal (what enables the save
+    // button); when they are not, the operator is told and the form refuses.
+    bool Balanceado();
     // The lookup of the current box (CONSULTAR).
     void CmdConsultar();
 

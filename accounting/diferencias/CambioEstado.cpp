@@ -23,6 +23,17 @@ QString EtiquetaComprobante(const DatosCambioEstado& d) {
 
 QString EtiquetaOrigen(const DatosCambioEstado& d) { return d.Tc_Origen + QStringLiteral(" ") + d.Cpte_Origen; }
 
+namespace {
+
+// The difference's rows, whatever form their type and letter were stored in.
+QString ClaveDiferencia(const DatosCambioEstado& d) {
+    return QStringLiteral(" WHERE ") + CondicionCodigo(QStringLiteral("tc"), d.TC) + QStringLiteral(" and sucursal='") +
+           Apostrofes(d.Suc) + QStringLiteral("' and numero='") + Apostrofes(d.Numero) + QStringLiteral("' and ") +
+           CondicionCodigo(QStringLiteral("letra"), d.letra);
+}
+
+}  // namespace
+
 int IndicePreseleccion(const QString& estadoAnterior) {
     const double v = ValorMoneda(estadoAnterior).ToDouble();
     if (v < 2) return int(v) + 1 < 0 ? 0 : int(v) + 1;
@@ -57,10 +68,7 @@ QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& it
     if (item.left(1) == QLatin1String("3") && !motivo.trimmed().isEmpty())
         codigoMotivo = Utilidades().FormatoCodigo(motivo, 4);
 
-    const QString claveDif = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.TC)) +
-                             QStringLiteral("' and sucursal='") + Apostrofes(d.Suc) + QStringLiteral("' and numero='") +
-                             Apostrofes(d.Numero) + QStringLiteral("' and letra='") + Apostrofes(Codigo4(d.letra)) +
-                             QStringLiteral("'");
+    const QString claveDif = ClaveDiferencia(d);
     QStringList s;
     if (!codigoMotivo.isEmpty())
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") + n + QStringLiteral(", IDMOTIVO = '") +
@@ -72,17 +80,17 @@ QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& it
     const QString condCuenta = d.CabCuenta.isEmpty()
                                    ? QStringLiteral(" and cabcuenta is null")
                                    : QStringLiteral(" and cabcuenta='") + Apostrofes(d.CabCuenta) + QStringLiteral("'");
-    const QString origen = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.Tc_Origen)) +
-                           QStringLiteral("' and sucursal='") + Apostrofes(o.Sucursal) +
-                           QStringLiteral("' and numero='") + Apostrofes(o.Numero) + QStringLiteral("' and letra='") +
-                           Apostrofes(Codigo4(o.Letra)) + QStringLiteral("' ") + condCuenta;
+    const QString origen = QStringLiteral(" WHERE ") + CondicionCodigo(QStringLiteral("tc"), d.Tc_Origen) +
+                           QStringLiteral(" and sucursal='") + Apostrofes(o.Sucursal) +
+                           QStringLiteral("' and numero='") + Apostrofes(o.Numero) + QStringLiteral("' and ") +
+                           CondicionCodigo(QStringLiteral("letra"), o.Letra) + QStringLiteral(" ") + condCuenta;
     if (v != 0) {
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + origen;
         if (v == 3)
             s << QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '") + Apostrofes(d.CabCuenta) +
                      QStringLiteral("' AND TC = 'NCPE' AND SUCURSAL = '") + Apostrofes(d.Suc) +
-                     QStringLiteral("' AND NUMERO = '") + Apostrofes(d.Numero) + QStringLiteral("' AND LETRA = '") +
-                     Apostrofes(Codigo4(d.letra)) + QStringLiteral("'");
+                     QStringLiteral("' AND NUMERO = '") + Apostrofes(d.Numero) + QStringLiteral("' AND ") +
+                     CondicionCodigo(QStringLiteral("LETRA"), d.letra);
     } else {
         s << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=1") + origen;
     }
@@ -99,10 +107,7 @@ bool GrabarCambioEstado(clsDatos& datos, DatosCambioEstado& d, const QString& it
             MostrarMensaje(texto, EstiloCritico, titulo);
     };
     const QStringList sentencias = SentenciasCambioEstado(d, item, motivo);
-    const QString claveDif = QStringLiteral(" WHERE tc='") + Apostrofes(Codigo4(d.TC)) +
-                             QStringLiteral("' and sucursal='") + Apostrofes(d.Suc) + QStringLiteral("' and numero='") +
-                             Apostrofes(d.Numero) + QStringLiteral("' and letra='") + Apostrofes(Codigo4(d.letra)) +
-                             QStringLiteral("'");
+    const QString claveDif = ClaveDiferencia(d);
     Conexion& cn = datos.ConexionActiva();
     auto error = [&] {
         const auto& e = cn.Errors();

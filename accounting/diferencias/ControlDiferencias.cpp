@@ -269,23 +269,22 @@ QString CondicionFilaTope(const VinculoPagina& v, QString& columnaClave) {
     const QString tipoOrigen = v.TipoOrigen;
     if (!tipoOrigen.trimmed().isEmpty() && IgualTexto(tipoOrigen.trimmed(), "RM")) {
         columnaClave = QStringLiteral("TC_ORIGEN");
-        return QStringLiteral("TC_ORIGEN='") + Apostrofes(Codigo4(tipoOrigen)) +
-               QStringLiteral("' AND CPTE_ORIGEN ='") + Apostrofes(v.CpteOrigen) +
-               QStringLiteral("' and CABCUENTA = '") + Apostrofes(v.Cuenta) + QStringLiteral("'");
+        return CondicionCodigo(QStringLiteral("TC_ORIGEN"), tipoOrigen) + QStringLiteral(" AND CPTE_ORIGEN ='") +
+               Apostrofes(v.CpteOrigen) + QStringLiteral("' and CABCUENTA = '") + Apostrofes(v.Cuenta) +
+               QStringLiteral("'");
     }
     if (!tipoOrigen.trimmed().isEmpty()) {
         columnaClave = QStringLiteral("TC");
-        return QStringLiteral("TC='") + Apostrofes(Codigo4(tipoOrigen)) + QStringLiteral("' AND SUCURSAL ='") +
+        return CondicionCodigo(QStringLiteral("TC"), tipoOrigen) + QStringLiteral(" AND SUCURSAL ='") +
                Apostrofes(o.Sucursal) + QStringLiteral("' AND NUMERO = '") + Apostrofes(o.Numero) +
-               QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(o.Letra)) + QStringLiteral("' and CABCUENTA = '") +
-               Apostrofes(v.Cuenta) + QStringLiteral("'");
+               QStringLiteral("' AND ") + CondicionCodigo(QStringLiteral("LETRA"), o.Letra) +
+               QStringLiteral(" and CABCUENTA = '") + Apostrofes(v.Cuenta) + QStringLiteral("'");
     }
     columnaClave = QStringLiteral("TC");
-    return QStringLiteral("TC='") + Apostrofes(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL ='") +
-           Apostrofes(v.Sucursal) + QStringLiteral("' AND NUMERO = '") + Apostrofes(v.Numero) +
-           QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(v.Letra)) + QStringLiteral("'") +
-           QStringLiteral(" and (CABCUENTA = '") + Apostrofes(v.Cuenta) + QStringLiteral("' or Cuenta = '") +
-           Apostrofes(v.Cuenta) + QStringLiteral("')");
+    return CondicionCodigo(QStringLiteral("TC"), v.TC) + QStringLiteral(" AND SUCURSAL ='") + Apostrofes(v.Sucursal) +
+           QStringLiteral("' AND NUMERO = '") + Apostrofes(v.Numero) + QStringLiteral("' AND ") +
+           CondicionCodigo(QStringLiteral("LETRA"), v.Letra) + QStringLiteral(" and (CABCUENTA = '") +
+           Apostrofes(v.Cuenta) + QStringLiteral("' or Cuenta = '") + Apostrofes(v.Cuenta) + QStringLiteral("')");
 }
 
 FilaTope BuscarFilaTope(clsDatos& datos, const VinculoPagina& v) {
@@ -304,31 +303,35 @@ FilaTope BuscarFilaTope(clsDatos& datos, const VinculoPagina& v) {
     return f;
 }
 
+QString CondicionDiferencia(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra) {
+    return QStringLiteral(" WHERE ") + CondicionCodigo(QStringLiteral("TC"), tc) + QStringLiteral(" AND SUCURSAL = '") +
+           Apostrofes(sucursal) + QStringLiteral("' AND NUMERO ='") + Apostrofes(numero) + QStringLiteral("' AND ") +
+           CondicionCodigo(QStringLiteral("LETRA"), letra);
+}
+
 QStringList BorradoModificacion(const VinculoPagina& v, bool caminoOrigen) {
     const ClaveOrigen o = ClaveOrigen::De(v.CpteOrigen);
-    const QString tc = Apostrofes(Codigo4(v.TC)), suc = Apostrofes(v.Sucursal), num = Apostrofes(v.Numero),
-                  letra = Apostrofes(Codigo4(v.Letra));
+    const QString clave = CondicionDiferencia(v.TC, v.Sucursal, v.Numero, v.Letra);
     QStringList s;
-    s << QStringLiteral("DELETE MV_ASIENTOS WHERE TC ='") + tc + QStringLiteral("' AND SUCURSAL = '") + suc +
-             QStringLiteral("' AND NUMERO ='") + num + QStringLiteral("' AND LETRA ='") + letra + QStringLiteral("'");
+    s << QStringLiteral("DELETE MV_ASIENTOS") + clave;
     if (caminoOrigen)
-        s << QStringLiteral("DELETE MV_APLICACION WHERE TC ='") + tc + QStringLiteral("' AND SUCURSAL = '") + suc +
-                 QStringLiteral("' AND NUMERO ='") + num + QStringLiteral("' AND LETRA ='") + letra +
-                 QStringLiteral("' AND TCO_ORIGEN = '") + Apostrofes(Codigo4(v.TipoOrigen)) +
-                 QStringLiteral("' AND SUCURSAL_ORIGEN='") + Apostrofes(o.Sucursal) +
-                 QStringLiteral("' AND NUMERO_ORIGEN='") + Apostrofes(o.Numero) +
-                 QStringLiteral("' AND LETRA_ORIGEN='") + Apostrofes(Codigo4(o.Letra)) + QStringLiteral("'");
+        s << QStringLiteral("DELETE MV_APLICACION") + clave + QStringLiteral(" AND ") +
+                 CondicionCodigo(QStringLiteral("TCO_ORIGEN"), v.TipoOrigen) +
+                 QStringLiteral(" AND SUCURSAL_ORIGEN='") + Apostrofes(o.Sucursal) +
+                 QStringLiteral("' AND NUMERO_ORIGEN='") + Apostrofes(o.Numero) + QStringLiteral("' AND ") +
+                 CondicionCodigo(QStringLiteral("LETRA_ORIGEN"), o.Letra);
     else
-        s << QStringLiteral("DELETE MV_APLICACION WHERE TC ='") + tc + QStringLiteral("' AND IDCOMPROBANTE = '") + suc +
-                 num + Apostrofes(v.Letra.trimmed()) + QStringLiteral("' AND TCO_ORIGEN = '") +
-                 Apostrofes(Codigo4(v.TipoOrigen)) + QStringLiteral("' AND IDCOMPROBANTE_ORIGEN='") +
-                 Apostrofes(v.CpteOrigen) + QStringLiteral("'");
+        s << QStringLiteral("DELETE MV_APLICACION WHERE ") + CondicionCodigo(QStringLiteral("TC"), v.TC) +
+                 QStringLiteral(" AND IDCOMPROBANTE = '") + Apostrofes(v.Sucursal) + Apostrofes(v.Numero) +
+                 Apostrofes(v.Letra.trimmed()) + QStringLiteral("' AND ") +
+                 CondicionCodigo(QStringLiteral("TCO_ORIGEN"), v.TipoOrigen) +
+                 QStringLiteral(" AND IDCOMPROBANTE_ORIGEN='") + Apostrofes(v.CpteOrigen) + QStringLiteral("'");
     return s;
 }
 
 QString LoteModificacion(const VinculoPagina& v, bool caminoOrigen, const QString& sqlTemp) {
     const QString crlf = QStringLiteral("\r\n");
-    QString lote = QStringLiteral("BEGIN TRANSACTION") + crlf;
+    QString lote;
     for (const QString& s : BorradoModificacion(v, caminoOrigen)) lote += s + crlf;
     lote += sqlTemp + crlf;
     return lote;
@@ -339,10 +342,8 @@ QString HuellaDiferencia(clsDatos& datos, const QString& tc, const QString& sucu
     const QString sql = QStringLiteral(
                             "SELECT SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, CabImporte, FECHA, Detalle, "
                             "ISNULL(Estado,0) AS ESTADO, IdMotivo, NroCAI, [NUMERO ASIENTO], "
-                            "Fechahora_Grabacion FROM MV_ASIENTOS WHERE TC = '") +
-                        Apostrofes(Codigo4(tc)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal) +
-                        QStringLiteral("' AND NUMERO = '") + Apostrofes(numero) + QStringLiteral("' AND LETRA = '") +
-                        Apostrofes(Codigo4(letra)) + QStringLiteral("' ORDER BY SECUENCIA");
+                            "Fechahora_Grabacion FROM MV_ASIENTOS") +
+                        CondicionDiferencia(tc, sucursal, numero, letra) + QStringLiteral(" ORDER BY SECUENCIA");
     RecordsetPtr rs = datos.AbrirRecordset(sql, 0, 1);
     QString h;
     while (rs && !rs->Eof()) {
@@ -376,10 +377,8 @@ ResultadoModificacion EjecutarModificacion(clsDatos& datos, const VinculoPagina&
     }
     // Locks the difference's rows until the end of the transaction: a second
     // user waits here and then finds them changed.
-    const QString bloqueo = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=ESTADO WHERE TC ='") +
-                            Apostrofes(Codigo4(v.TC)) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(v.Sucursal) +
-                            QStringLiteral("' AND NUMERO ='") + Apostrofes(v.Numero) +
-                            QStringLiteral("' AND LETRA ='") + Apostrofes(Codigo4(v.Letra)) + QStringLiteral("'");
+    const QString bloqueo = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=ESTADO") +
+                            CondicionDiferencia(v.TC, v.Sucursal, v.Numero, v.Letra);
     if (!datos.Ejecutar(bloqueo)) {
         r.Error = primerError();
         deshacer();
@@ -398,11 +397,7 @@ ResultadoModificacion EjecutarModificacion(clsDatos& datos, const VinculoPagina&
         deshacer();
         return r;
     }
-    QString resto;
-    const QString crlf = QStringLiteral("\r\n");
-    for (const QString& s : BorradoModificacion(v, caminoOrigen)) resto += s + crlf;
-    resto += sqlTemp + crlf;
-    if (!datos.Ejecutar(resto)) {
+    if (!datos.Ejecutar(LoteModificacion(v, caminoOrigen, sqlTemp))) {
         r.Error = primerError();
         deshacer();
         return r;

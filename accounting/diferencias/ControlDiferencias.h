@@ -114,11 +114,17 @@ struct FilaTope {
 QString CondicionFilaTope(const VinculoPagina& v, QString& columnaClave);
 FilaTope BuscarFilaTope(clsDatos& datos, const VinculoPagina& v);
 
+// The condition of a voucher's entry rows, " WHERE TC... AND SUCURSAL = '...'
+// AND NUMERO ='...' AND LETRA...": type and letter found whichever form the
+// rows hold them in (right-aligned to four or as typed).
+QString CondicionDiferencia(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra);
+
 // The statements that replace the stored entry, in order (without BEGIN,
 // COMMIT or the entry's own script).
 QStringList BorradoModificacion(const VinculoPagina& v, bool caminoOrigen);
-// The batch as one text: "BEGIN TRANSACTION", the deletes and the script, each
-// line ended by CR LF.
+// The batch that replaces the entry once its rows are locked and found
+// unchanged, as one text: the deletes and the entry's script, each ended by
+// CR LF. The modification runs exactly this text inside its transaction.
 QString LoteModificacion(const VinculoPagina& v, bool caminoOrigen, const QString& sqlTemp);
 
 // What the stored rows of a difference look like, to tell whether another

@@ -27,8 +27,8 @@ std::optional<DiferenciaPendiente> LeerDiferencia(clsDatos& datos, const QString
                                                   const QString& letra) {
     const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS with(nolock) WHERE TC = '") + kTCDiferencia +
                         QStringLiteral("' AND SUCURSAL = '") + Apostrofes(sucursal) +
-                        QStringLiteral("' AND NUMERO = '") + Apostrofes(numero) + QStringLiteral("' AND LETRA = '") +
-                        Apostrofes(letra) + QStringLiteral("' ORDER BY SECUENCIA");
+                        QStringLiteral("' AND NUMERO = '") + Apostrofes(numero) + QStringLiteral("' AND ") +
+                        CondicionCodigo(QStringLiteral("LETRA"), letra) + QStringLiteral(" ORDER BY SECUENCIA");
     RecordsetPtr rs = datos.AbrirRecordset(sql, 0, 1);
     if (!rs || rs->Eof()) {
         if (rs) datos.CerrarRecordset(rs);

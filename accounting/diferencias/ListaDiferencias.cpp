@@ -137,7 +137,7 @@ QString CondicionListaDiferencias(const FiltroDiferencias& f) {
         }
     }
     if (!f.Tc_Origen.isEmpty())
-        c += QStringLiteral(" AND  mv_asientos.tc_origen='") + Apostrofes(f.Tc_Origen) + QStringLiteral("'");
+        c += QStringLiteral(" AND  ") + CondicionCodigo(QStringLiteral("mv_asientos.tc_origen"), f.Tc_Origen);
     if (!f.Suc_Origen.isEmpty())
         c += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,1,4)='") + Apostrofes(f.Suc_Origen) +
              QStringLiteral("'");

@@ -53,10 +53,7 @@ public:
 
     void Armar() {
         if (!HayLineas()) return;
-        if (!modificacion_) {
-            f_.NumeroPropuesto = f_.Campo(QStringLiteral("NUMERO")).trimmed();
-            f_.SetCampo(QStringLiteral("NUMERO"), kMarcaNumero);
-        }
+        if (!modificacion_) f_.SetCampo(QStringLiteral("NUMERO"), kMarcaNumero);
         if (!LeerCabecera()) {
             Deshacer();
             return;
@@ -106,14 +103,23 @@ private:
     // statement or setting is written.
     bool HayLineas() {
         int lineas = 0;
-        if (!f_.Campo(QStringLiteral("1")).trimmed().isEmpty() &&
-            u_.ValorMoneda(f_.Campo(Debe1() ? QStringLiteral("1D") : QStringLiteral("1H"))) != Moneda(0))
-            ++lineas;
-        for (int n = 2; n <= 12; ++n) {
-            const QString k = QString::number(n);
-            if (f_.Campo(k).trimmed().isEmpty()) continue;
-            const Moneda d = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed());
-            if (d != Moneda(0) || u_.ValorMoneda(f_.Campo(k + QStringLiteral("H"))) != Moneda(0)) ++lineas;
+        // An amount beyond what an amount holds is reported as any other
+        // failing step, and the entry is not written.
+        const bool leidas = h_([&] {
+            lineas = 0;
+            if (!f_.Campo(QStringLiteral("1")).trimmed().isEmpty() &&
+                u_.ValorMoneda(f_.Campo(Debe1() ? QStringLiteral("1D") : QStringLiteral("1H"))) != Moneda(0))
+                ++lineas;
+            for (int n = 2; n <= 12; ++n) {
+                const QString k = QString::number(n);
+                if (f_.Campo(k).trimmed().isEmpty()) continue;
+                const Moneda d = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed());
+                if (d != Moneda(0) || u_.ValorMoneda(f_.Campo(k + QStringLiteral("H"))) != Moneda(0)) ++lineas;
+            }
+        });
+        if (!leidas) {
+            f_.HuboError = true;
+            return false;
         }
         if (lineas > 0) return true;
         Mensaje(kMensajeSinLineas, EstiloCritico, QStringLiteral("Aviso al operador..."));
@@ -263,11 +269,12 @@ private:
         if (estado_ == 4 || f_.Lado.compare(QStringLiteral("H"), Qt::CaseInsensitive) == 0) return true;
         const ClaveOrigen o = ClaveOrigen::De(f_.Cpte_O);
         if (!modificacion_)
-            lista_ << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = '") + Apostrofes(C4(f_.Tc_O)) +
-                          QStringLiteral("' AND ") + QStringLiteral(" Sucursal = '") + Apostrofes(o.Sucursal) +
-                          QStringLiteral("' AND Numero = '") + Apostrofes(o.Numero) +
-                          QStringLiteral("' AND Letra = '") + Apostrofes(C4(o.Letra.toUpper())) +
-                          QStringLiteral("' AND CUENTA = '") + Apostrofes(f_.CuentaProveedor) + QStringLiteral("'");
+            lista_ << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE ") +
+                          CondicionCodigo(QStringLiteral("TC"), f_.Tc_O) + QStringLiteral(" AND ") +
+                          QStringLiteral(" Sucursal = '") + Apostrofes(o.Sucursal) +
+                          QStringLiteral("' AND Numero = '") + Apostrofes(o.Numero) + QStringLiteral("' AND ") +
+                          CondicionCodigo(QStringLiteral("Letra"), o.Letra.toUpper()) +
+                          QStringLiteral(" AND CUENTA = '") + Apostrofes(f_.CuentaProveedor) + QStringLiteral("'");
         lista_ << QString();
         return Entero([&] {
             AgregaCampoValor(QStringLiteral("Cuenta"), f_.CuentaProveedor, QStringLiteral("'"), true);
@@ -290,10 +297,11 @@ private:
 
     void EstadoOrigenModificado() {
         lista_ << QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=") +
-                      (estado_ != 0 ? QStringLiteral("0") : QStringLiteral("1")) + QStringLiteral(" WHERE tc='") +
-                      Apostrofes(C4(f_.Tc_O)) + QStringLiteral("' and sucursal='") + Apostrofes(f_.Cpte_O.left(4)) +
-                      QStringLiteral("' and numero='") + Apostrofes(f_.Cpte_O.mid(4, 8)) +
-                      QStringLiteral("' and letra='") + Apostrofes(C4(f_.Cpte_O.right(1))) + QStringLiteral("' ") +
+                      (estado_ != 0 ? QStringLiteral("0") : QStringLiteral("1")) + QStringLiteral(" WHERE ") +
+                      CondicionCodigo(QStringLiteral("tc"), f_.Tc_O) + QStringLiteral(" and sucursal='") +
+                      Apostrofes(f_.Cpte_O.left(4)) + QStringLiteral("' and numero='") +
+                      Apostrofes(f_.Cpte_O.mid(4, 8)) + QStringLiteral("' and ") +
+                      CondicionCodigo(QStringLiteral("letra"), f_.Cpte_O.right(1)) + QStringLiteral(" ") +
                       QStringLiteral(" and CabCuenta = '") + Apostrofes(f_.CuentaProveedor) + QStringLiteral("'");
     }
 

@@ -43,9 +43,6 @@ struct FormularioAsiento {
 
     // Written by the script.
     QString Suc, Nro, letra, Periodo, Mes, Asiento;
-    // A new entry: the number box as it stood before the placeholder took its
-    // place (the number the form proposed or the operator typed).
-    QString NumeroPropuesto;
     QString SqlTemp;
     bool HuboError = false;
 

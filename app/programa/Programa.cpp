@@ -59,9 +59,11 @@ const Enlace kEnlaces[] = {
     // clsDatos::MostrarConsulta.
     {"lista de consulta", [] { return Puesto(&clsConsulta::EstablecerPresentador); }},
     {"consulta de la capa de datos", [] { return Puesto(&clsDatos::SetManejadorConsulta); }},
-    // library/reporte/ui: the preview window and the printers.
+    // library/reporte/ui: the preview window, the printers and the print
+    // dialog.
     {"reporte en pantalla", [] { return bool(reporte::MotorReporte::Instancia().Pantalla); }},
     {"reporte a impresora", [] { return bool(reporte::MotorReporte::Instancia().Impresora); }},
+    {"diálogo de impresión", [] { return bool(reporte::MotorReporte::Instancia().Dialogo); }},
     // mail/ui: a report printed to mail opens a mail window with the PDF.
     {"reporte por correo", [] { return bool(reporte::MotorReporte::Instancia().Correo); }},
     // printing/impresion: the business units' and electronic forms' report

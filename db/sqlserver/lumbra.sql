@@ -1758,10 +1758,12 @@ END
 GO
 
 CREATE OR ALTER PROCEDURE dbo.KV_CrossTabOT
-  @Condicion VARCHAR(MAX) = ''
+  @Condicion NVARCHAR(MAX) = N''
 AS
 BEGIN
   SET NOCOUNT ON;
+  -- The condition comes and runs as Unicode text: a character typed in a
+  -- search box that the code page would make an apostrophe stays itself.
   -- One column per state (its code) and its mark (SUM_ + code), in the
   -- order of the state numbers.
   DECLARE @campos NVARCHAR(MAX) = N'', @cuentas NVARCHAR(MAX) = N'', @sql NVARCHAR(MAX);

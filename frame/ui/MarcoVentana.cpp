@@ -5,6 +5,7 @@
 #include "frame/RegistraError.h"
 #include "frame/ui/HojasEstilo.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/BombeoEventos.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -126,7 +127,7 @@ void AsignarIcono(QWidget* ventana) {
             });
         }
     }
-    PasoSilencioso([] { QCoreApplication::processEvents(); });
+    PasoSilencioso([] { BombearEventos(); });
 }
 
 }  // namespace lumbra

@@ -13,7 +13,6 @@ inline constexpr int TeclaInsertar = 45;
 inline constexpr int TeclaSuprimir = 46;
 inline constexpr int TeclaF2 = 113;
 inline constexpr int TeclaF5 = 116;
-inline constexpr int TeclaF6 = 117;
 inline constexpr int TeclaF9 = 120;
 
 }  // namespace lumbra

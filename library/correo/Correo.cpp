@@ -10,7 +10,11 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace lumbra::correo {
 
@@ -109,18 +113,186 @@ QByteArray CodificarEncabezado(const QString& texto) {
     return r;
 }
 
+namespace {
+
+// A piece of an address list and the separator that ended it.
+struct Pieza {
+    QString Texto;
+    QChar Separador;
+};
+
+// Walks a header text keeping track of its quoted strings (with their "\\"
+// escapes) and comments in parentheses.
+struct Recorrido {
+    bool comillas = false;
+    int comentario = 0;
+    // Whether t[i] stands outside quotes and comments (the quote or
+    // parenthesis that opens one is inside); steps i over an escaped
+    // character.
+    bool Fuera(const QString& t, qsizetype& i) {
+        const QChar c = t.at(i);
+        if ((comillas || comentario > 0) && c == QLatin1Char('\\') && i + 1 < t.size()) {
+            ++i;
+            return false;
+        }
+        if (comillas) {
+            comillas = c != QLatin1Char('"');
+            return false;
+        }
+        if (comentario > 0) {
+            if (c == QLatin1Char('(')) ++comentario;
+            if (c == QLatin1Char(')')) --comentario;
+            return false;
+        }
+        if (c == QLatin1Char('"')) comillas = true;
+        if (c == QLatin1Char('(')) comentario = 1;
+        return !comillas && comentario == 0;
+    }
+};
+
+// Splits at "," and ";" outside quotes, angle brackets and comments.
+QList<Pieza> PartirLista(const QString& t) {
+    QList<Pieza> r;
+    QString actual;
+    Recorrido recorrido;
+    bool angulo = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const qsizetype inicio = i;
+        const QChar c = t.at(i);
+        if (recorrido.Fuera(t, i)) {
+            if (c == QLatin1Char('<')) angulo = true;
+            if (c == QLatin1Char('>')) angulo = false;
+            if (!angulo && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
+                r.append({actual, c});
+                actual.clear();
+                continue;
+            }
+        }
+        actual += t.mid(inicio, i - inicio + 1);
+    }
+    r.append({actual, QChar()});
+    return r;
+}
+
+// Where the angle address of a piece starts and ends: the last "<" outside
+// quotes and comments, and the ">" after it (the end of the text when
+// missing). False when the piece has none.
+bool BuscarAngulo(const QString& t, qsizetype& inicio, qsizetype& fin) {
+    inicio = -1;
+    Recorrido recorrido;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const qsizetype k = i;
+        if (recorrido.Fuera(t, i) && t.at(k) == QLatin1Char('<')) inicio = k;
+    }
+    if (inicio < 0) return false;
+    fin = t.indexOf(QLatin1Char('>'), inicio);
+    if (fin < 0) fin = t.size();
+    return true;
+}
+
+// A display name as written: quotes removed and their escapes resolved,
+// comments kept with their parentheses. With comentarios (a piece without
+// angle brackets, the address and its comment) the comments go there instead,
+// without their parentheses.
+QString TextoNombre(const QString& t, QString* comentarios = nullptr) {
+    QString r;
+    bool comillas = false;
+    int comentario = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        QChar c = t.at(i);
+        const bool escapado = c == QLatin1Char('\\') && (comillas || comentario > 0) && i + 1 < t.size();
+        if (escapado) c = t.at(++i);
+        if (comentario > 0) {
+            if (!escapado && c == QLatin1Char('(')) ++comentario;
+            if (!escapado && c == QLatin1Char(')')) --comentario;
+            if (!comentarios)
+                r += c;
+            else if (comentario > 0)
+                *comentarios += c;
+        } else if (comillas) {
+            if (!escapado && c == QLatin1Char('"'))
+                comillas = false;
+            else
+                r += c;
+        } else if (c == QLatin1Char('"')) {
+            comillas = true;
+        } else {
+            if (c == QLatin1Char('(')) comentario = 1;
+            if (!comentarios || comentario == 0) r += c;
+        }
+    }
+    return r.trimmed();
+}
+
+bool TieneAngulo(const QString& t) {
+    qsizetype i = 0, f = 0;
+    return BuscarAngulo(t, i, f);
+}
+
+// A piece that is only a part of the next mailbox's plain display name
+// (Pérez, Juan <jp@x.com>): no address of its own, and a named mailbox
+// follows.
+bool ParteDeNombre(const QList<Pieza>& piezas, qsizetype i) {
+    auto sinDireccion = [&](qsizetype k) {
+        const QString& t = piezas.at(k).Texto;
+        return !t.trimmed().isEmpty() && !t.contains(QLatin1Char('@')) && !TieneAngulo(t);
+    };
+    if (!sinDireccion(i)) return false;
+    qsizetype j = i + 1;
+    while (j < piezas.size() && sinDireccion(j)) ++j;
+    return j < piezas.size() && TieneAngulo(piezas.at(j).Texto);
+}
+
+// A name that cannot stand as it is between the words of a header or in
+// front of "<": it goes quoted.
+bool NombreConEspeciales(const QString& nombre) {
+    static const QRegularExpression especiales(QStringLiteral("[()<>\\[\\]:;@\\\\,.\"]"));
+    return nombre.contains(especiales) || nombre.contains(QLatin1String("=?"));
+}
+
+QString EntreComillas(QString t) {
+    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    t.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+}  // namespace
+
+QList<Buzon> LeerDirecciones(const QString& texto) {
+    const QList<Pieza> piezas = PartirLista(texto);
+    QList<Buzon> r;
+    QString nombrePrevio;
+    for (qsizetype i = 0; i < piezas.size(); ++i) {
+        if (ParteDeNombre(piezas, i)) {
+            nombrePrevio += piezas.at(i).Texto + piezas.at(i).Separador;
+            continue;
+        }
+        const QString t = nombrePrevio + piezas.at(i).Texto;
+        nombrePrevio.clear();
+        if (t.trimmed().isEmpty()) continue;
+        Buzon b;
+        qsizetype ini = 0, fin = 0;
+        if (BuscarAngulo(t, ini, fin)) {
+            b.Direccion = t.mid(ini + 1, fin - ini - 1).trimmed();
+            b.Nombre = TextoNombre(t.left(ini));
+        } else {
+            QString comentarios;
+            b.Direccion = TextoNombre(t, &comentarios);
+            b.Nombre = comentarios.trimmed();
+        }
+        if (!b.Direccion.isEmpty()) r.append(b);
+    }
+    return r;
+}
+
+QString TextoDireccion(const QString& nombre, const QString& direccion) {
+    const QString n = nombre.trimmed();
+    return (NombreConEspeciales(n) ? EntreComillas(n) : n) + QLatin1Char('<') + direccion.trimmed() + QLatin1Char('>');
+}
+
 QStringList DireccionesDe(const QString& texto) {
     QStringList r;
-    static const QRegularExpression separador(QStringLiteral("[;,]"));
-    for (const QString& pieza : texto.split(separador)) {
-        QString d = pieza.trimmed();
-        const qsizetype a = d.lastIndexOf(QLatin1Char('<'));
-        if (a >= 0) {
-            const qsizetype b = d.indexOf(QLatin1Char('>'), a);
-            d = d.mid(a + 1, b < 0 ? -1 : b - a - 1).trimmed();
-        }
-        if (!d.isEmpty()) r.append(d);
-    }
+    for (const Buzon& b : LeerDirecciones(texto)) r.append(b.Direccion);
     return r;
 }
 
@@ -135,25 +307,22 @@ void ValidarDirecciones(const QString& texto) {
 
 QByteArray EncabezadoDirecciones(const QString& texto) {
     QList<QByteArray> piezas;
-    static const QRegularExpression separador(QStringLiteral("[;,]"));
-    for (const QString& pieza : texto.split(separador)) {
-        const QString d = pieza.trimmed();
-        if (d.isEmpty()) continue;
-        const qsizetype a = d.lastIndexOf(QLatin1Char('<'));
-        if (a > 0) {
-            const QString nombre = d.left(a).trimmed();
-            QByteArray n = CodificarEncabezado(nombre);
-            if (EsASCIIImprimible(nombre) &&
-                nombre.contains(QRegularExpression(QStringLiteral("[()<>\\[\\]:;@\\\\,.\"]")))) {
-                QString q = nombre;
-                q.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-                q.replace(QLatin1Char('"'), QLatin1String("\\\""));
-                n = '"' + q.toLatin1() + '"';
-            }
-            piezas.append(n + " " + d.mid(a).toUtf8());
-        } else {
-            piezas.append(d.toUtf8());
+    for (const Buzon& b : LeerDirecciones(texto)) {
+        const QByteArray direccion = b.Direccion.toUtf8();
+        if (b.Nombre.isEmpty()) {
+            piezas.append(direccion);
+            continue;
         }
+        // Non-ASCII names as encoded words (never inside quotes); ASCII
+        // names quoted when they hold a special character.
+        QByteArray n;
+        if (!EsASCIIImprimible(b.Nombre))
+            n = CodificarEncabezado(b.Nombre);
+        else if (NombreConEspeciales(b.Nombre))
+            n = EntreComillas(b.Nombre).toLatin1();
+        else
+            n = b.Nombre.toLatin1();
+        piezas.append(n + " <" + direccion + ">");
     }
     return piezas.join(", ");
 }
@@ -249,6 +418,56 @@ struct ManejadorCurl {
     }
 };
 
+// The dialogue with the server as far as it went: the last command sent
+// (its verb, and the address of a RCPT) and the server's last reply. The
+// AUTH line and the message text are never kept.
+struct Dialogo {
+    QByteArray verbo;         // "EHLO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"...
+    QByteArray destinatario;  // the address of the last RCPT
+    QByteArray respuesta;     // the last reply line, without CR LF
+    int codigo = 0;           // its code; 0 before any reply
+    bool cerrando = false;    // QUIT sent: the rest is the goodbye
+    std::atomic<bool> cancelar{false};
+};
+
+int Depurar(CURL*, curl_infotype tipo, char* datos, size_t n, void* usuario) {
+    auto* d = static_cast<Dialogo*>(usuario);
+    const QByteArray linea = QByteArray(datos, static_cast<qsizetype>(n)).trimmed();
+    if (tipo == CURLINFO_HEADER_OUT) {
+        const qsizetype blanco = linea.indexOf(' ');
+        const QByteArray verbo = (blanco < 0 ? linea : linea.left(blanco)).toUpper();
+        // The lines after AUTH (the credentials) are not commands.
+        static const QList<QByteArray> verbos{"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL",
+                                              "RCPT", "DATA", "RSET",     "QUIT", "NOOP"};
+        if (!verbos.contains(verbo) || d->cerrando) return 0;
+        // The goodbye after a failure must not hide what failed.
+        if (verbo == "QUIT") {
+            d->cerrando = true;
+            return 0;
+        }
+        d->verbo = verbo;
+        d->codigo = 0;
+        d->respuesta.clear();
+        if (verbo == "RCPT") {
+            const qsizetype a = linea.indexOf('<'), b = linea.lastIndexOf('>');
+            d->destinatario = a >= 0 && b > a ? linea.mid(a + 1, b - a - 1) : linea.mid(blanco + 1);
+        }
+    } else if (tipo == CURLINFO_HEADER_IN) {
+        if (linea.size() >= 3 && !d->cerrando) {
+            d->codigo = linea.left(3).toInt();
+            d->respuesta = linea;
+        }
+    } else if (tipo == CURLINFO_DATA_OUT) {
+        d->verbo = "DATA";
+        d->codigo = 0;
+    }
+    return 0;
+}
+
+int Progreso(void* usuario, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Dialogo*>(usuario)->cancelar ? 1 : 0;
+}
+
 }  // namespace
 
 void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMTP& cfg) {
@@ -260,20 +479,26 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
     const QStringList remitente = DireccionesDe(m.De);
     if (remitente.isEmpty()) throw ErrorCorreo{ErrorFaltaRemitente, QStringLiteral("Falta el remitente del mensaje")};
     const QStringList destinatarios = DireccionesDe(m.Para);
-    if (destinatarios.isEmpty()) throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("Falta el destinatario del mensaje")};
+    if (destinatarios.isEmpty())
+        throw ErrorCorreo{ErrorDestinatarioRechazado, QStringLiteral("Falta el destinatario del mensaje")};
 
     QString puerto = cfg.Puerto.trimmed();
     if (puerto.isEmpty()) puerto = QStringLiteral("25");
     bool puertoOk = false;
     const int numeroPuerto = puerto.toInt(&puertoOk);
     if (!puertoOk || numeroPuerto <= 0 || numeroPuerto > 65535)
-        throw ErrorCorreo{ErrorSinConexion, QStringLiteral("Puerto SMTP no válido: ") + puerto};
+        throw ErrorCorreo{ErrorSinConexion, QStringLiteral("Puerto SMTP no v\u00e1lido: ") + puerto};
     const QString servidor = cfg.Servidor.trimmed();
     if (servidor.isEmpty() || servidor.contains(QRegularExpression(QStringLiteral("[\\s/?#@]"))))
         throw ErrorCorreo{ErrorSinConexion,
-                          QStringLiteral("No se pudo conectar con el servidor SMTP (servidor no válido)")};
+                          QStringLiteral("No se pudo conectar con el servidor SMTP (servidor no v\u00e1lido)")};
+    // How the operator is told which server: its name and port.
+    const QString nombreServidor =
+        servidor + QStringLiteral(" (puerto ") + QString::number(numeroPuerto) + QLatin1Char(')');
+    const int segundos = cfg.SegundosEspera > 0 ? cfg.SegundosEspera : SegundosEsperaPorDefecto;
 
-    const bool tlsDirecto = cfg.SSL && numeroPuerto == 465;
+    // Port 465 is TLS from the first byte whatever the account's kind says.
+    const bool tlsDirecto = cfg.TLSDirecto || numeroPuerto == 465;
     QString host = servidor;
     if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
         host = QLatin1Char('[') + host + QLatin1Char(']');
@@ -281,7 +506,7 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
                            QByteArray::number(numeroPuerto);
 
     ManejadorCurl c;
-    if (!c.h) throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("No se pudo iniciar el envío")};
+    if (!c.h) throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("No se pudo iniciar el env\u00edo")};
     char errores[CURL_ERROR_SIZE] = {0};
     ListaCurl rcpt;
     for (const QString& d : destinatarios)
@@ -290,17 +515,31 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
     const QByteArray usuario = cfg.Usuario.toUtf8();
     QByteArray clave = cfg.Clave.toUtf8();
     Lectura lectura{&mime};
+    Dialogo dialogo;
 
     curl_easy_setopt(c.h, CURLOPT_URL, url.constData());
     curl_easy_setopt(c.h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c.h, CURLOPT_ERRORBUFFER, errores);
-    curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(cfg.SegundosConexion));
+    // A server that takes the connection and says nothing, or stops
+    // answering, is given up after the limit: to connect (the TLS handshake
+    // included), for each reply, and while the message goes out.
+    curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(segundos));
+    curl_easy_setopt(c.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(segundos));
+    curl_easy_setopt(c.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c.h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(segundos));
     curl_easy_setopt(c.h, CURLOPT_MAIL_FROM, desde.constData());
     curl_easy_setopt(c.h, CURLOPT_MAIL_RCPT, rcpt.lista);
     curl_easy_setopt(c.h, CURLOPT_READFUNCTION, LeerDatos);
     curl_easy_setopt(c.h, CURLOPT_READDATA, &lectura);
     curl_easy_setopt(c.h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mime.size()));
+    // The dialogue is followed to tell the operator what the server refused.
+    curl_easy_setopt(c.h, CURLOPT_DEBUGFUNCTION, Depurar);
+    curl_easy_setopt(c.h, CURLOPT_DEBUGDATA, &dialogo);
+    curl_easy_setopt(c.h, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c.h, CURLOPT_XFERINFOFUNCTION, Progreso);
+    curl_easy_setopt(c.h, CURLOPT_XFERINFODATA, &dialogo);
+    curl_easy_setopt(c.h, CURLOPT_NOPROGRESS, 0L);
     // Implicit TLS on 465. Otherwise STARTTLS, required whenever the account
     // logs in or asks for SSL (a server without it gets no password), and
     // taken when offered for a mail without login.
@@ -315,29 +554,91 @@ void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMT
         curl_easy_setopt(c.h, CURLOPT_USERNAME, usuario.constData());
         curl_easy_setopt(c.h, CURLOPT_PASSWORD, clave.constData());
     }
-    const CURLcode r = curl_easy_perform(c.h);
+
+    // The network work runs on a thread of its own; this thread waits for
+    // it, calling the caller back so its windows repaint and it may cancel.
+    CURLcode r = CURLE_OK;
+    {
+        std::promise<CURLcode> fin;
+        std::future<CURLcode> resultado = fin.get_future();
+        std::thread trabajo([h = c.h, p = std::move(fin)]() mutable { p.set_value(curl_easy_perform(h)); });
+        try {
+            if (cfg.Esperando)
+                while (resultado.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                    if (!cfg.Esperando()) dialogo.cancelar = true;
+        } catch (...) {
+            dialogo.cancelar = true;
+            trabajo.join();
+            throw;
+        }
+        trabajo.join();
+        r = resultado.get();
+    }
     clave.fill('\0');
     if (r == CURLE_OK) return;
 
-    QString texto = QString::fromUtf8(errores).trimmed();
-    if (texto.isEmpty()) texto = QString::fromUtf8(curl_easy_strerror(r));
+    QString detalle = QString::fromUtf8(errores).trimmed();
+    if (detalle.isEmpty()) detalle = QString::fromUtf8(curl_easy_strerror(r));
+    const QString respuesta = QString::fromUtf8(dialogo.respuesta);
+    if (r == CURLE_ABORTED_BY_CALLBACK && dialogo.cancelar)
+        throw ErrorCorreo{ErrorCancelado, QStringLiteral("Env\u00edo cancelado por el operador")};
+    // What the server refused, by the command it answered with an error.
+    if (dialogo.codigo >= 400) {
+        const QString rechazo = QStringLiteral("El servidor de correo ") + nombreServidor;
+        if (dialogo.verbo == "AUTH")
+            throw ErrorCorreo{ErrorEnvioSMTP,
+                              rechazo + QStringLiteral(" rechaz\u00f3 el usuario o la contrase\u00f1a: ") + respuesta};
+        if (dialogo.verbo == "MAIL")
+            throw ErrorCorreo{ErrorRemitenteRechazado, rechazo + QStringLiteral(" rechaz\u00f3 al remitente ") +
+                                                           remitente.first() + QStringLiteral(": ") + respuesta};
+        if (dialogo.verbo == "RCPT")
+            throw ErrorCorreo{ErrorDestinatarioRechazado, rechazo + QStringLiteral(" rechaz\u00f3 al destinatario ") +
+                                                              QString::fromUtf8(dialogo.destinatario) +
+                                                              QStringLiteral(": ") + respuesta};
+        if (dialogo.verbo == "DATA")
+            throw ErrorCorreo{ErrorMensajeRechazado,
+                              rechazo + QStringLiteral(" rechaz\u00f3 el mensaje: ") + respuesta};
+    }
     switch (r) {
+        case CURLE_LOGIN_DENIED:
+            throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("El servidor de correo ") + nombreServidor +
+                                                  QStringLiteral(" rechaz\u00f3 el usuario o la contrase\u00f1a: ") +
+                                                  (respuesta.isEmpty() ? detalle : respuesta)};
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
+            throw ErrorCorreo{ErrorSinConexion,
+                              QStringLiteral("No se encontr\u00f3 el servidor de correo ") + nombreServidor};
         case CURLE_COULDNT_CONNECT:
-        case CURLE_OPERATION_TIMEDOUT:
         case CURLE_URL_MALFORMAT:
-            throw ErrorCorreo{ErrorSinConexion, QStringLiteral("No se pudo conectar con el servidor SMTP: ") + texto};
+            throw ErrorCorreo{ErrorSinConexion, QStringLiteral("No se pudo conectar con el servidor de correo ") +
+                                                    nombreServidor + QStringLiteral(": ") + detalle};
+        case CURLE_OPERATION_TIMEDOUT:
+            throw ErrorCorreo{ErrorSinConexion, QStringLiteral("El servidor de correo ") + nombreServidor +
+                                                    QStringLiteral(" no respondi\u00f3 en ") +
+                                                    QString::number(segundos) + QStringLiteral(" segundos")};
         case CURLE_USE_SSL_FAILED:
-            throw ErrorCorreo{ErrorSinTLS,
-                              QStringLiteral("El servidor SMTP no ofrece una conexi\u00f3n segura (TLS): ") + texto};
+            throw ErrorCorreo{ErrorSinTLS, QStringLiteral("El servidor de correo ") + nombreServidor +
+                                               QStringLiteral(" no ofrece una conexi\u00f3n segura (TLS)")};
+        case CURLE_SSL_CONNECT_ERROR:
+            throw ErrorCorreo{
+                ErrorSinTLS,
+                QStringLiteral("No se pudo establecer una conexi\u00f3n segura (TLS) con el servidor de correo ") +
+                    nombreServidor + QStringLiteral(": ") + detalle};
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-            throw ErrorCorreo{ErrorCertificado,
-                              QStringLiteral("El certificado del servidor SMTP no es de confianza: ") + texto};
-        default: throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("El servidor SMTP rechazó el envío: ") + texto};
+            throw ErrorCorreo{ErrorCertificado, QStringLiteral("El certificado del servidor de correo ") +
+                                                    nombreServidor + QStringLiteral(" no es de confianza: ") + detalle};
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            throw ErrorCorreo{ErrorSinConexion,
+                              QStringLiteral("Se cort\u00f3 la conexi\u00f3n con el servidor de correo ") +
+                                  nombreServidor + QStringLiteral(": ") + detalle};
+        default:
+            throw ErrorCorreo{ErrorMensajeRechazado, QStringLiteral("El servidor de correo ") + nombreServidor +
+                                                         QStringLiteral(" no acept\u00f3 el env\u00edo: ") + detalle};
     }
 }
 

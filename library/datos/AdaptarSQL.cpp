@@ -3,10 +3,12 @@
 //
 // The text is cut into tokens once; string literals are single tokens, so
 // nothing inside them is ever changed (the one exception is a literal that is
-// a whole day-first date, which becomes the ISO form the other engines read).
+// a whole day-first date where a date goes, which becomes the ISO form SQLite
+// keeps dates in; ContextoFecha.h says where that is).
 // Structural rewrites (hints, TOP, "alias = expr", DELETE without FROM,
 // concatenation, LIKE) mark tokens; function calls are rewritten while the
 // tokens are written back out.
+#include "library/datos/ContextoFecha.h"
 #include "library/datos/Internos.h"
 #include "library/datos/Lexico.h"
 #include "library/datos/clsDatos.h"
@@ -206,14 +208,14 @@ bool FechaISO(const QString& valor, QString& iso) {
 
 class Traductor {
 public:
-    explicit Traductor(Destino d) : d_(d) {}
+    explicit Traductor(Destino d, const EsquemaColumnas* esquema = nullptr) : d_(d), esquema_(esquema) {}
 
     QString Traducir(const QString& sql) {
         fuente_ = sql;
         tk_ = Tokenizar(sql);
         n_ = int(tk_.size());
         QString otra;
-        if (ReescribirIf(otra)) return Traductor(d_).Traducir(otra);
+        if (ReescribirIf(otra)) return Traductor(d_, esquema_).Traducir(otra);
         if (SentenciaVacia()) return QString();
         QuitarPuntoYComaFinal();
         ControlTransaccion();
@@ -233,6 +235,7 @@ public:
 
 private:
     Destino d_;
+    const EsquemaColumnas* esquema_;
     QString fuente_;
     std::vector<Token> tk_;
     int n_ = 0;
@@ -939,9 +942,12 @@ private:
         const int a = Ant(i);
         if (a >= 0 && EsPalabra(tk_[a], "AS")) return Identificador(ValorTexto(t));
         // PostgreSQL reads day-first dates itself (the connection runs with
-        // DateStyle ISO, DMY), so a text column keeps the literal as written
+        // DateStyle ISO, DMY), so a text column keeps the literal as written.
+        // On SQLite only a literal in a date's place becomes a date: a text
+        // that looks like one keeps its text in a text column.
         QString iso;
-        if (d_ != Destino::PostgreSQL && t.texto.contains(u'/') && FechaISO(ValorTexto(t), iso)) {
+        if (d_ != Destino::PostgreSQL && t.texto.contains(u'/') && FechaISO(ValorTexto(t), iso) &&
+            (d_ == Destino::Oracle || LiteralEnLugarDeFecha(tk_, i, esquema_))) {
             if (d_ == Destino::Oracle)
                 return QStringLiteral("TO_DATE('") + iso + QStringLiteral("', 'YYYY-MM-DD HH24:MI:SS')");
             return u'\'' + iso + u'\'';
@@ -1326,7 +1332,9 @@ QString DistintoDeVacioPostgres(const QString& t) {
 }  // namespace
 
 namespace interno {
-QString TraducirSQLite(const QString& sql) { return Traductor(Destino::SQLite).Traducir(sql); }
+QString TraducirSQLite(const QString& sql, const sqltexto::EsquemaColumnas* esquema) {
+    return Traductor(Destino::SQLite, esquema).Traducir(sql);
+}
 QString TraducirPostgres(const QString& sql) {
     return DistintoDeVacioPostgres(Traductor(Destino::PostgreSQL).Traducir(sql));
 }

@@ -205,6 +205,12 @@ public:
     // ---- The system's SQL Server text
     // What the engine runs for a statement the system wrote.
     virtual QString Adaptar(const QString& sql) const = 0;
+    // The same for the open connection `db`, whose schema may tell the
+    // rewrite what it cannot see in the text (which columns hold dates).
+    virtual QString AdaptarEnConexion(const QString& sql, const QSqlDatabase& db) const {
+        (void)db;
+        return Adaptar(sql);
+    }
 };
 
 // The engine's dialect; an unknown engine gets SQL Server's, whose text goes

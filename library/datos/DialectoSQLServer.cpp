@@ -1,12 +1,44 @@
 // SQL Server through ODBC: the system writes its statements in this dialect,
-// so they go to the server exactly as written, scripts as one batch; errors
-// keep the server's own numbers.
+// so they go to the server as written (but for the Unicode literals below),
+// scripts as one batch; errors keep the server's own numbers.
 #include "library/datos/Dialecto.h"
 #include "library/datos/Internos.h"
+#include "library/datos/Lexico.h"
+
+#include <algorithm>
 
 namespace lumbra::interno {
 
 namespace {
+
+bool FueraDeASCII(QStringView texto) {
+    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() >= 0x80; });
+}
+
+bool ParteDeNombre(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+
+// A literal that holds a character outside ASCII goes as a Unicode literal
+// (N'...'). A plain literal is turned into the database's code page, where
+// a look-alike of the apostrophe (U+02BC, U+FF07...) becomes an apostrophe:
+// harmless as a value, it would end a literal of SQL that is built from the
+// value (the condition the work-order procedure runs). ASCII reads the same
+// in every code page, so an ordinary statement goes exactly as written.
+QString LiteralesUnicode(const QString& sql) {
+    if (!FueraDeASCII(sql)) return sql;
+    QString r;
+    r.reserve(sql.size() + 8);
+    qsizetype desde = 0;
+    for (const sqltexto::Token& t : sqltexto::Tokenizar(sql)) {
+        if (t.tipo != sqltexto::Tipo::Texto || t.nacional || !FueraDeASCII(t.texto)) continue;
+        r += QStringView(sql).mid(desde, t.inicio - desde);
+        // after a name's last character the N would join the name
+        if (t.inicio > 0 && ParteDeNombre(sql[t.inicio - 1])) r += u' ';
+        r += u'N';
+        desde = t.inicio;
+    }
+    r += QStringView(sql).mid(desde);
+    return r;
+}
 
 class SQLServer final : public Dialecto {
 public:
@@ -112,7 +144,7 @@ public:
         return r;
     }
 
-    QString Adaptar(const QString& sql) const override { return sql; }
+    QString Adaptar(const QString& sql) const override { return LiteralesUnicode(sql); }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 
@@ -67,6 +68,55 @@ private:
     QString tabla_, origen_;
     sqlite3* base_ = nullptr;
     sqlite3_stmt* sentencia_ = nullptr;
+};
+
+// SQLite reads a statement's UTF-16 text taking every surrogate for the
+// first of a pair: one without its partner (a typed text cut in the middle
+// of a character) would swallow the character after it, and that may be the
+// apostrophe that ends its literal. Such a half becomes U+FFFD, as it does
+// when the text is turned into UTF-8 for the other engines.
+QString SinSustitutosSueltos(QString sql) {
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (!c.isSurrogate()) continue;
+        if (c.isHighSurrogate() && i + 1 < n && sql.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        sql[i] = QChar::ReplacementCharacter;
+    }
+    return sql;
+}
+
+// The columns of a table or view as the connection's schema declares them:
+// a type naming a date or time holds dates, no type at all is an
+// expression of a view.
+class EsquemaConexion final : public sqltexto::EsquemaColumnas {
+public:
+    explicit EsquemaConexion(const QSqlDatabase& db) : db_(db) {}
+    bool Columnas(const QString& tabla, std::vector<sqltexto::ColumnaEsquema>& columnas) const override {
+        if (!db_.isOpen()) return false;
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"))) return false;
+        q.addBindValue(NombreSinCorchetes(tabla));
+        if (!q.exec()) return false;
+        while (q.next()) {
+            const QString tipo = q.value(1).toString().toLower();
+            sqltexto::ColumnaEsquema c;
+            c.nombre = q.value(0).toString();
+            c.clase = tipo.isEmpty() ? sqltexto::ClaseColumna::SinTipo
+                      : tipo.contains(QLatin1String("date")) || tipo.contains(QLatin1String("time"))
+                          ? sqltexto::ClaseColumna::Fecha
+                          : sqltexto::ClaseColumna::Otra;
+            columnas.push_back(c);
+        }
+        return !columnas.empty();
+    }
+
+private:
+    const QSqlDatabase& db_;
 };
 
 class SQLite final : public Dialecto {
@@ -267,7 +317,11 @@ public:
         return r;
     }
 
-    QString Adaptar(const QString& sql) const override { return TraducirSQLite(sql); }
+    QString Adaptar(const QString& sql) const override { return SinSustitutosSueltos(TraducirSQLite(sql)); }
+    QString AdaptarEnConexion(const QString& sql, const QSqlDatabase& db) const override {
+        const EsquemaConexion esquema(db);
+        return SinSustitutosSueltos(TraducirSQLite(sql, &esquema));
+    }
 };
 
 }  // namespace

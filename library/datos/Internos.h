@@ -1,6 +1,7 @@
 // Pieces of the data layer shared between its source files (not for callers).
 #pragma once
 
+#include "library/datos/ContextoFecha.h"
 #include "library/datos/Dialecto.h"
 #include "library/datos/clsDatos.h"
 
@@ -40,8 +41,10 @@ QString NombreSinCorchetes(const QString& nombre);
 QString CabeceraInsert(const Dialecto& d, const QString& tabla, const QStringList& columnas);
 // An amount in ten-thousandths as SQL's number text ("-12.3400").
 QString TextoImporte(qint64 diezmilesimos);
-// The system's SQL Server text as SQLite and PostgreSQL run it.
-QString TraducirSQLite(const QString& sql);
+// The system's SQL Server text as SQLite and PostgreSQL run it. On SQLite,
+// `esquema` tells which columns hold dates (ContextoFecha.h); without it no
+// column is known.
+QString TraducirSQLite(const QString& sql, const sqltexto::EsquemaColumnas* esquema = nullptr);
 QString TraducirPostgres(const QString& sql);
 // The ODBC connection string of a SQL Server connection.
 QString CadenaODBC(const QString& driver, const QString& servidor, const QString& base, const QString& usuario,

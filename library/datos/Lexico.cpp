@@ -165,6 +165,14 @@ QString ValorTexto(const Token& t) {
     return v;
 }
 
+bool EsConsulta(const QString& sentencia) {
+    for (const Token& t : Tokenizar(sentencia)) {
+        if (t.tipo == Tipo::Espacio || t.tipo == Tipo::Comentario || EsSimbolo(t, "(")) continue;
+        return EsPalabra(t, "SELECT") || EsPalabra(t, "WITH");
+    }
+    return false;
+}
+
 bool EsPalabra(const Token& t, const char* palabra) {
     if (t.tipo != Tipo::Ident) return false;
     const qsizetype n = t.texto.size();

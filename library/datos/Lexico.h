@@ -38,6 +38,11 @@ QString ValorTexto(const Token& t);
 bool EsPalabra(const Token& t, const char* palabra);  // Ident equal, ignoring case
 bool EsSimbolo(const Token& t, const char* s);
 
+// Whether a statement is a query (its first word, past blanks, comments and
+// opening parentheses, is SELECT or WITH): one that can be counted apart and
+// run again without doing anything. A procedure call (EXEC) is not.
+bool EsConsulta(const QString& sentencia);
+
 // Splits a script into statements: at ";" outside literals and brackets, and
 // at line ends where the next line begins a new statement.
 std::vector<QString> DividirSentencias(const QString& script);

@@ -238,15 +238,22 @@ long RecordsetQt::RecordCount() {
     if (cuenta_ >= 0) return cuenta_;
     if (bof_) return cuenta_ = 0;
     if (q_.isActive() && q_.size() >= 0) return cuenta_ = long(q_.size());
+    // Only a query is counted by a statement of its own: a procedure (or any
+    // other statement) would do its work again to be counted. Its number of
+    // records is not known before it is read.
+    if (!sqltexto::EsConsulta(sql_)) return -1;
     QSqlDatabase db = QSqlDatabase::database(conexion_, false);
     if (db.isOpen()) {
         QSqlQuery c(db);
         c.setForwardOnly(true);
-        if (c.exec(QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") lumbra_cuenta")) && c.next()) {
+        const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") lumbra_cuenta");
+        Trazar("RUN> ", cuenta, QString());
+        if (c.exec(cuenta) && c.next()) {
             cuenta_ = long(c.value(0).toLongLong());
             return cuenta_;
         }
-        // a statement that cannot stand as a subquery: run it again and count
+        // a query that cannot stand as a subquery: run it again and count
+        Trazar("RUN> ", sql_, QString());
         QSqlQuery r(db);
         r.setForwardOnly(true);
         if (r.exec(sql_)) {

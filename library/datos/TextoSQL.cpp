@@ -14,6 +14,14 @@ QString Apostrofes(const QString& texto) {
 
 QString LiteralSQL(const QString& texto) { return QLatin1Char('\'') + Apostrofes(texto) + QLatin1Char('\''); }
 
+QString CondicionCodigo(const QString& columna, const QString& codigo, int ancho) {
+    const QString t = codigo.trimmed();
+    const QString ajustado = t.size() >= ancho ? t : QString(ancho - t.size(), QLatin1Char(' ')) + t;
+    if (ajustado == t) return columna + QStringLiteral("='") + Apostrofes(t) + QLatin1Char('\'');
+    return columna + QStringLiteral(" IN ('") + Apostrofes(ajustado) + QStringLiteral("','") + Apostrofes(t) +
+           QStringLiteral("')");
+}
+
 QString NumeroSQL(double valor) {
     if (!std::isfinite(valor)) return QStringLiteral("0");
     // Fifteen significant digits, as the old runtime's Str wrote a Double:

@@ -14,6 +14,15 @@ QString Apostrofes(const QString& texto);
 // The text as a whole literal: between apostrophes, inner ones doubled.
 QString LiteralSQL(const QString& texto);
 
+// `columna` compared with a key code in both the forms stored rows hold it
+// in: right-aligned to `ancho` ("   X", the form this system writes) and as
+// typed ("X", the form other programs of the suite left). The code columns
+// of SQLite and PostgreSQL ignore blanks on either side, so either form
+// finds both there; on SQL Server leading blanks count. A code that fills
+// its width has a single form: "TC='NCPE'"; otherwise
+// "LETRA IN ('   X','X')". Apostrophes doubled.
+QString CondicionCodigo(const QString& columna, const QString& codigo, int ancho = 4);
+
 // A number written with "." as decimal mark, without exponent or trailing
 // zeros, to 15 significant digits; minus zero and a value that is not a
 // number give "0".

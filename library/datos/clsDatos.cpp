@@ -416,7 +416,8 @@ void clsDatos::SetNombreAdmin(const QString& prefijo) {
 
 QString clsDatos::AdaptarSQL(const QString& sql) const {
     const bool oracle = d->cadena.contains(QLatin1String("oracle"), Qt::CaseInsensitive);
-    return lumbra::AdaptarSQL(sql, d->motor, oracle);
+    if (oracle || !d->abierta) return lumbra::AdaptarSQL(sql, d->motor, oracle);
+    return d->D().AdaptarEnConexion(sql, d->Db());
 }
 
 void clsDatos::RegistrarProcedimiento(const QString& nombre, Procedimiento p) {
@@ -427,6 +428,35 @@ void clsDatos::RegistrarProcedimiento(const QString& nombre, Procedimiento p) {
 bool clsDatos::ProcedimientoRegistrado(const QString& nombre) {
     QMutexLocker l(&MutexProcedimientos());
     return Procedimientos().contains(nombre.trimmed().toUpper());
+}
+
+namespace {
+
+QMutex& MutexObservador() {
+    static QMutex m;
+    return m;
+}
+std::shared_ptr<clsDatos::ObservadorSentencias>& Observador() {
+    static std::shared_ptr<clsDatos::ObservadorSentencias> o;
+    return o;
+}
+
+void Observar(const QString& sql) {
+    std::shared_ptr<clsDatos::ObservadorSentencias> o;
+    {
+        QMutexLocker l(&MutexObservador());
+        o = Observador();
+    }
+    if (o) (*o)(sql);
+}
+
+}  // namespace
+
+clsDatos::ObservadorSentencias clsDatos::SetObservadorSentencias(ObservadorSentencias observador) {
+    QMutexLocker l(&MutexObservador());
+    std::shared_ptr<ObservadorSentencias> anterior = std::move(Observador());
+    if (observador) Observador() = std::make_shared<ObservadorSentencias>(std::move(observador));
+    return anterior ? *anterior : ObservadorSentencias();
 }
 
 namespace {
@@ -507,6 +537,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
     }
     const QString resuelto = d->Preparar(sql);
     Trazar("SQL> ", resuelto, Password);
+    Observar(resuelto);
 
     // a script: the statements before the last one are run first
     std::vector<QString> sentencias =
@@ -585,9 +616,10 @@ bool clsDatos::Ejecutar(const QString& sql) {
     Trazar("SQL> ", resuelto, Password);
     if (d->D().ScriptEnUnLote()) {
         // the engine takes the script as one batch
-        Trazar("RUN> ", resuelto, Password);
+        const QString lote = AdaptarSQL(resuelto);
+        Trazar("RUN> ", lote, Password);
         QSqlQuery q(d->Db());
-        if (!q.exec(resuelto)) {
+        if (!q.exec(lote)) {
             d->ErrorQt(q.lastError());
             return false;
         }

@@ -87,6 +87,8 @@ public:
     // ErrorLibreria 3219.
     virtual void MoveFirst();
     // Number of records; counted when the engine does not know it up front.
+    // -1 when it cannot be known before the records are read: a statement
+    // that is not a query (a procedure) is never run again to count them.
     virtual long RecordCount() = 0;
     virtual int FieldCount() const = 0;
     virtual int IndiceCampo(const QString& nombre) const = 0;  // -1 when absent
@@ -234,6 +236,13 @@ public:
 
     // The underlying Qt connection (for tests and the database tools).
     QSqlDatabase BaseQt() const;
+
+    // For tests: called with every statement a recordset is opened on, as
+    // built, before it runs, on the thread that runs it (a test can count the
+    // statements, or hold one back to make a read slow). Returns the
+    // previous one; an empty function removes it.
+    using ObservadorSentencias = std::function<void(const QString& sql)>;
+    static ObservadorSentencias SetObservadorSentencias(ObservadorSentencias observador);
 
     struct Impl;
 

@@ -89,6 +89,7 @@ GrillaFlex::GrillaFlex(QObject* parent) : QAbstractTableModel(parent) {
     anchos_.assign(columnas_, -1);
     alineaciones_.assign(columnas_, flexAlignGeneral);
     combinarFilas_.assign(filas_, 0);
+    datosFila_.assign(size_t(filas_), 0);
     combinarColumnas_.assign(columnas_, 0);
     fuenteNegrita_ = fuente_;
     fuenteNegrita_.setBold(true);
@@ -141,6 +142,7 @@ void GrillaFlex::CambiarForma(int filas, int columnas) {
         combinarColumnas_.resize(columnas, 0);
     }
     combinarFilas_.resize(filas, 0);
+    datosFila_.resize(size_t(filas), 0);
     if (filas < filas_) altos_.erase(altos_.lower_bound(filas), altos_.end());
     filas_ = filas;
     columnas_ = columnas;
@@ -203,6 +205,7 @@ void GrillaFlex::AddItem(const QString& texto, int indice) {
             if (!estiloCelda_.empty()) estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f - 1, c)];
         }
         combinarFilas_[f] = combinarFilas_[f - 1];
+        datosFila_[size_t(f)] = datosFila_[size_t(f - 1)];
     }
     const QStringList partes = texto.split(QLatin1Char('\t'));
     for (int c = 0; c < columnas_; ++c) {
@@ -210,6 +213,7 @@ void GrillaFlex::AddItem(const QString& texto, int indice) {
         if (!estiloCelda_.empty()) estiloCelda_[Indice(destino, c)] = 0;
     }
     combinarFilas_[destino] = 0;
+    datosFila_[size_t(destino)] = 0;
     MarcarForma();
     MarcarRango(destino, filas_ - 1, 0, columnas_ - 1);
 }
@@ -222,6 +226,7 @@ void GrillaFlex::RemoveItem(int indice) {
             if (!estiloCelda_.empty()) estiloCelda_[Indice(f, c)] = estiloCelda_[Indice(f + 1, c)];
         }
         combinarFilas_[f] = combinarFilas_[f + 1];
+        datosFila_[size_t(f)] = datosFila_[size_t(f + 1)];
     }
     const int antes = filas_;
     CambiarForma(filas_ - 1, columnas_);
@@ -234,6 +239,16 @@ void GrillaFlex::Clear() {
     estiloCelda_.clear();
     estiloCelda_.shrink_to_fit();
     MarcarRango(0, filas_ - 1, 0, columnas_ - 1);
+}
+
+long GrillaFlex::RowData(int fila) const {
+    ComprobarFila(fila);
+    return datosFila_[size_t(fila)];
+}
+
+void GrillaFlex::SetRowData(int fila, long valor) {
+    ComprobarFila(fila);
+    datosFila_[size_t(fila)] = valor;
 }
 
 // ---------------------------------------------------------------------------
@@ -570,6 +585,7 @@ void GrillaFlex::SetSort(int orden) {
             if (estilo) estilo[qsizetype(destino) * cols + c] = estilo[qsizetype(origen) * cols + c];
         }
         combinarFilas_[destino] = combinarFilas_[origen];
+        datosFila_[size_t(destino)] = datosFila_[size_t(origen)];
     };
     for (int i = 0; i < n; ++i) {
         if (hecha[i] || permutacion[i] == f0 + i) {
@@ -582,6 +598,7 @@ void GrillaFlex::SetSort(int orden) {
             if (estilo) estiloLibre[c] = estilo[qsizetype(f0 + i) * cols + c];
         }
         const char combinarLibre = combinarFilas_[f0 + i];
+        const long datoLibre = datosFila_[size_t(f0 + i)];
         int j = i;
         while (true) {
             hecha[j] = 1;
@@ -592,6 +609,7 @@ void GrillaFlex::SetSort(int orden) {
                     if (estilo) estilo[qsizetype(f0 + j) * cols + c] = estiloLibre[c];
                 }
                 combinarFilas_[f0 + j] = combinarLibre;
+                datosFila_[size_t(f0 + j)] = datoLibre;
                 break;
             }
             moverFila(f0 + j, f0 + k);

@@ -104,6 +104,12 @@ public:
     // Empties every cell's text and look; the shape stays.
     void Clear();
 
+    // A number kept with each row (RowData): it moves with its row when rows
+    // are sorted, added or removed, and is 0 for a new row. Callers find a
+    // row again by it after the rows may have moved.
+    long RowData(int fila) const;
+    void SetRowData(int fila, long valor);
+
     // --- texts -----------------------------------------------------------
     const QString& TextMatrix(int fila, int columna) const;
     void SetTextMatrix(int fila, int columna, const QString& texto);
@@ -259,6 +265,7 @@ private:
     std::vector<int> alineaciones_;
     std::map<int, int> altos_;
     std::vector<char> combinarFilas_;
+    std::vector<long> datosFila_;  // RowData, by row
     std::vector<char> combinarColumnas_;
     int combinar_ = flexMergeNever;
     bool ajusteLinea_ = false;

@@ -215,9 +215,13 @@ bool Navegador::AntesDeNavegar(const QUrl& url, int tipo, bool marcoPrincipal) {
 
     if (n.ClicEnlace && marcoPrincipal && urlPropia_.isValid() && url.scheme() == QLatin1String(kEsquema) &&
         pagina_->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == urlPropia_) {
-        const QString carpetaPagina = QFileInfo(urlPropia_.path()).absolutePath();
-        const QString carpetaDestino = QFileInfo(url.path()).absolutePath();
-        n.ClicEnPaginaPropia = QDir::cleanPath(carpetaPagina) == QDir::cleanPath(carpetaDestino);
+        // The folders compared in their encoded form: a link value holding a
+        // "/" travels as %2F and must not read as a subfolder.
+        auto carpeta = [](const QUrl& u) {
+            const QString ruta = QDir::cleanPath(u.path(QUrl::FullyEncoded));
+            return ruta.left(ruta.lastIndexOf(QLatin1Char('/')));
+        };
+        n.ClicEnPaginaPropia = carpeta(urlPropia_) == carpeta(url);
     }
 
     bool cancelar = false;

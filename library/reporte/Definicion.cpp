@@ -394,11 +394,12 @@ private:
     }
 
     void LeerGrupo(Definicion& d) {
-        Atributos({"campo", "nueva-pagina", "reinicia-paginas"});
+        Atributos({"campo", "nueva-pagina", "reinicia-paginas", "repetir-encabezado"});
         Grupo g;
         g.campo = Ref(Requerido("campo"), "campo");
         g.nuevaPagina = Flag("nueva-pagina");
         g.reiniciaPaginas = Flag("reinicia-paginas");
+        g.repetirEncabezado = Flag("repetir-encabezado", true);
         const size_t indice = d.grupos.size();
         d.grupos.push_back(g);
         while (Hijo()) {
@@ -485,6 +486,8 @@ private:
                     p.tipo = Pieza::Fecha;
                 else if (k == QLatin1String("hora"))
                     p.tipo = Pieza::Hora;
+                else if (k == QLatin1String("continua"))
+                    p.tipo = Pieza::Continua;
                 else
                     Fallo(QStringLiteral("{%1} desconocido").arg(dentro));
             } else {

@@ -31,7 +31,7 @@ bool NombreValido(const QString& nombre);
 
 // One token of a text item's template.
 struct Pieza {
-    enum Tipo { Literal, Campo, Formula, Total, Pagina, Paginas, Fecha, Hora } tipo = Literal;
+    enum Tipo { Literal, Campo, Formula, Total, Pagina, Paginas, Fecha, Hora, Continua } tipo = Literal;
     QString texto;   // Literal: the text; Formula/Total: the name
     RefCampo campo;  // Campo
     int col = -1;    // Campo: its column in Definicion::campos
@@ -83,6 +83,8 @@ struct Grupo {
     RefCampo campo;
     int col = -1;
     bool nuevaPagina = false, reiniciaPaginas = false;
+    // The headers print again at the top of a page the group goes on to.
+    bool repetirEncabezado = true;
     std::vector<Banda> encabezados, pies;
 };
 

@@ -4,6 +4,7 @@
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace lumbra::reporte {
 
@@ -87,19 +89,72 @@ void DibujarPagina(QPainter& p, const Pagina& pagina, double dpi) {
     }
 }
 
+namespace {
+
+// A pattern whose decimals are all optional ("#,##0.##") writes a whole
+// number without its decimal separator: 5 is "5", not "5,".
+QString SinSeparadorSuelto(const QString& texto, const QString& patron) {
+    const qsizetype punto = patron.indexOf(QLatin1Char('.'));
+    if (punto < 0) return texto;
+    for (qsizetype i = punto + 1; i < patron.size() && (patron[i] == QLatin1Char('#') || patron[i] == QLatin1Char('0'));
+         ++i)
+        if (patron[i] == QLatin1Char('0')) return texto;
+    const qsizetype sep = texto.lastIndexOf(Regional().SeparadorDecimal);
+    if (sep < 0 || (sep + 1 < texto.size() && texto[sep + 1].isDigit())) return texto;
+    QString r = texto;
+    r.remove(sep, 1);
+    return r;
+}
+
+}  // namespace
+
+double PisoTexto(double puntos) { return std::min(puntos, std::max(5.0, puntos * 0.7)); }
+
+bool EsTextoNumerico(const QString& texto) {
+    bool digito = false;
+    for (const QChar c : texto) {
+        if (c.isDigit()) {
+            digito = true;
+            continue;
+        }
+        switch (c.unicode()) {
+            case ' ':
+            case '.':
+            case ',':
+            case '-':
+            case '+':
+            case '/':
+            case ':':
+            case '$':
+            case '%':
+            case '(':
+            case ')':
+            case 0x2212:  // minus sign
+            case 0x20ac:  // euro sign
+            case 0x00a0:  // no-break space
+                continue;
+            default: return false;
+        }
+    }
+    return digito;
+}
+
 QString TextoFormateado(const QVariant& v, const Formato& f) {
     if (!v.isValid() || v.isNull()) return QString();
     switch (f.tipo) {
         case Formato::Ninguno: return TextoValor(v).trimmed();
         case Formato::Numero: {
+            QString r;
             if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
                 const QString s = v.toString().trimmed();
                 if (!EsNumerico(s)) return QString();
-                return FormatearNumero(ValorMoneda(s), f.patron);
+                r = FormatearNumero(ValorMoneda(s), f.patron);
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                r = FormatearNumero(v.toDouble(), f.patron);
+            } else {
+                r = FormatearNumero(ValorMoneda(v), f.patron);
             }
-            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-                return FormatearNumero(v.toDouble(), f.patron);
-            return FormatearNumero(ValorMoneda(v), f.patron);
+            return SinSeparadorSuelto(r, f.patron);
         }
         case Formato::Fecha: {
             if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QString();
@@ -145,24 +200,23 @@ private:
     std::vector<std::unique_ptr<M>> cache_;
 };
 
-// Lines of a text within a width: each line break starts a line; with
-// `ajustar` a line breaks between words (inside a word too long for the
-// width), otherwise a line too long is cut at the width.
-std::vector<QString> Lineas(Medidas& med, const Medidas::M& m, const QString& texto, double ancho, bool ajustar) {
-    std::vector<QString> r;
+// The lines of a text as its line breaks give them.
+std::vector<QString> Parrafos(const QString& texto) {
     QString t = texto;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList parrafos = t.split(QLatin1Char('\n'));
+    std::vector<QString> r;
+    for (const QString& p : t.split(QLatin1Char('\n'))) r.push_back(p);
+    return r;
+}
+
+// Lines of a text wrapped at a width: each line break starts a line, a line
+// breaks between words (inside a word too long for the width).
+std::vector<QString> Envolver(Medidas& med, const Medidas::M& m, const std::vector<QString>& parrafos, double ancho) {
+    std::vector<QString> r;
     for (const QString& par : parrafos) {
         if (med.Ancho(m, par) <= ancho) {
             r.push_back(par);
-            continue;
-        }
-        if (!ajustar) {
-            int n = int(par.size());
-            while (n > 0 && med.Ancho(m, par.left(n)) > ancho) --n;
-            r.push_back(par.left(n));
             continue;
         }
         QString linea;
@@ -187,6 +241,14 @@ std::vector<QString> Lineas(Medidas& med, const Medidas::M& m, const QString& te
     return r;
 }
 
+// A line cut to a width with an ellipsis at its end.
+QString ConPuntos(Medidas& med, const Medidas::M& m, const QString& linea, double ancho) {
+    const QString puntos(QChar(0x2026));
+    int n = int(linea.size());
+    while (n > 0 && med.Ancho(m, linea.left(n) + puntos) > ancho) --n;
+    return linea.left(n).trimmed() + puntos;
+}
+
 struct Estado;
 
 // One report (the main one or a subreport) being laid out.
@@ -204,8 +266,9 @@ struct Ejecucion {
 
 struct TextoPreparado {
     std::vector<QString> lineas;
-    int fuente = -1;
+    FuenteTexto fuente;  // the item's, or smaller when its text did not fit
     bool tarde = false;  // page tokens: resolved when drawn
+    std::optional<AjusteTexto> ajuste;
 };
 
 struct BandaPreparada {
@@ -228,6 +291,10 @@ struct Estado {
     int numeroGlobal = 0, numeroSegmento = 0, segmento = 0, item = 0, paginas = 0;
     std::vector<int> conteos{};  // pages per segment, counted in this pass
     const std::vector<int>* conteosPrevios = nullptr;
+    // The groups of the main report between their header and their footer,
+    // outermost first; a page they go on to shows their headers again.
+    std::vector<std::pair<Ejecucion*, size_t>> abiertos{};
+    bool repitiendo = false;  // drawing those headers again
 
     double AltoPie() const {
         double h = 0;
@@ -292,6 +359,9 @@ struct Estado {
                                                            : TextoFechaCorta(trabajo.fecha.date());
                     break;
                 case Pieza::Hora: r += FormatearFecha(trabajo.fecha, QStringLiteral("hh:nn")); break;
+                case Pieza::Continua:
+                    if (repitiendo) r += QStringLiteral("(continuaci\u00f3n)");
+                    break;
             }
         }
         return r;
@@ -304,6 +374,75 @@ struct Estado {
         f.cursiva = el.cursiva;
         f.subrayado = el.subrayado;
         return f;
+    }
+
+    // Lines and size of a text in its item's box, by the item's rule; what
+    // had to change is kept with it and told when it is drawn.
+    void Acomodar(const Elemento& el, const QString& texto, TextoPreparado& t) {
+        const FuenteTexto base = FuenteDe(el);
+        t.fuente = base;
+        t.ajuste.reset();
+        const Medidas::M& m = med.De(base);
+        const std::vector<QString> parrafos = Parrafos(texto);
+        auto cabe = [&](const Medidas::M& mm) {
+            for (const QString& p : parrafos)
+                if (med.Ancho(mm, p) > el.ancho + 1e-9) return false;
+            return parrafos.size() < 2 || double(parrafos.size() - 1) * mm.interlineado + mm.alto <= el.alto + 1e-6;
+        };
+        if (cabe(m)) {
+            t.lineas = parrafos;
+            return;
+        }
+        // A formatted value with a label around it wraps where the item may
+        // wrap; a number alone never does.
+        const bool numero = EsTextoNumerico(texto) || (el.formato.tipo != Formato::Ninguno && !el.ajustar);
+        if (el.ajustar && !numero) {
+            t.lineas = Envolver(med, m, parrafos, el.ancho);
+            return;
+        }
+        AjusteTexto a;
+        a.numero = numero;
+        a.reporte = QFileInfo(def.archivo).fileName();
+        a.texto = texto;
+        a.puntosItem = base.puntos;
+        a.piso = PisoTexto(base.puntos);
+        // Widths grow with the size: the widest line gives the size to try
+        // first, in quarter points.
+        double ancho = 0;
+        for (const QString& p : parrafos) ancho = std::max(ancho, med.Ancho(m, p));
+        double puntos = base.puntos - 0.25;
+        if (ancho > el.ancho) puntos = std::min(puntos, std::floor(base.puntos * el.ancho / ancho * 4) / 4);
+        for (; puntos >= a.piso - 1e-9; puntos -= 0.25) {
+            FuenteTexto f = base;
+            f.puntos = puntos;
+            if (!cabe(med.De(f))) continue;
+            t.fuente = f;
+            t.lineas = parrafos;
+            a.tipo = AjusteTexto::Achicado;
+            a.puntos = puntos;
+            t.ajuste = a;
+            return;
+        }
+        a.puntos = base.puntos;
+        if (numero) {
+            // Never a number with digits missing: marks across the box.
+            int n = 1;
+            while (med.Ancho(m, QString(n + 1, QLatin1Char('#'))) <= el.ancho) ++n;
+            t.lineas = {QString(n, QLatin1Char('#'))};
+            a.tipo = AjusteTexto::Marcado;
+            t.ajuste = a;
+            return;
+        }
+        const size_t caben =
+            parrafos.size() < 2 ? 1 : size_t(std::max(1.0, std::floor((el.alto - m.alto) / m.interlineado + 1e-6) + 1));
+        t.lineas.clear();
+        for (size_t i = 0; i < parrafos.size() && i < caben; ++i) {
+            const bool ultima = i + 1 == caben && parrafos.size() > caben;
+            const QString& p = parrafos[i];
+            t.lineas.push_back(ultima || med.Ancho(m, p) > el.ancho ? ConPuntos(med, m, p, el.ancho) : p);
+        }
+        a.tipo = AjusteTexto::Cortado;
+        t.ajuste = a;
     }
 
     // ---- bands ----
@@ -322,9 +461,9 @@ struct Estado {
                 t.tarde = true;
                 continue;
             }
-            const Medidas::M& m = med.De(FuenteDe(el));
-            t.lineas = Lineas(med, m, Texto(e, el), el.ancho, el.ajustar);
+            Acomodar(el, Texto(e, el), t);
             if (el.ajustar && !t.lineas.empty()) {
+                const Medidas::M& m = med.De(t.fuente);
                 const double necesita = double(t.lineas.size() - 1) * m.interlineado + m.alto;
                 p.alto = std::max(p.alto, el.y + necesita);
             }
@@ -333,17 +472,16 @@ struct Estado {
     }
 
     void DibujarTexto(const Ejecucion& e, const Elemento& el, TextoPreparado& t, double x, double top) {
-        const Medidas::M& m = med.De(FuenteDe(el));
-        if (t.tarde) t.lineas = Lineas(med, m, Texto(e, el), el.ancho, false);
-        const QRectF caja(x + el.x, top + el.y, el.ancho, el.alto);
-        size_t n = t.lineas.size();
-        double altoCaja = el.alto;
-        if (el.ajustar) {
-            altoCaja = std::max(el.alto, n ? double(n - 1) * m.interlineado + m.alto : 0.0);
-        } else if (n > 1) {
-            const size_t caben = size_t(std::max(1.0, std::floor((el.alto - m.alto) / m.interlineado) + 1));
-            n = std::min(n, caben);
+        if (t.tarde) Acomodar(el, Texto(e, el), t);
+        const Medidas::M& m = med.De(t.fuente);
+        if (t.ajuste && sumidero && trabajo.ajustado) {
+            t.ajuste->pagina = numeroGlobal;
+            trabajo.ajustado(*t.ajuste);
         }
+        const QRectF caja(x + el.x, top + el.y, el.ancho, el.alto);
+        const size_t n = t.lineas.size();
+        double altoCaja = el.alto;
+        if (el.ajustar) altoCaja = std::max(el.alto, n ? double(n - 1) * m.interlineado + m.alto : 0.0);
         const QRectF cajaReal(caja.x(), caja.y(), caja.width(), altoCaja);
         if (el.fondo.isValid() || el.borde) {
             Trazo c;
@@ -353,7 +491,7 @@ struct Estado {
             c.grosor = el.borde ? 0.2 : 0;
             pag.trazos.push_back(c);
         }
-        const int fid = Fuente(FuenteDe(el));
+        const int fid = Fuente(t.fuente);
         const double altoTexto = n ? double(n - 1) * m.interlineado + m.alto : 0;
         double base = cajaReal.y() + m.ascenso;
         if (el.vertical == 1)
@@ -470,6 +608,24 @@ struct Estado {
             return;
         }
         EncabezadoPagina();
+        RepetirEncabezados();
+    }
+    // The headers of the groups that go on from the page before, marked as
+    // continued where the form has a {#continua} token.
+    void RepetirEncabezados() {
+        if (repitiendo || abiertos.empty()) return;
+        repitiendo = true;
+        for (const auto& [e, g] : abiertos) {
+            const Grupo& gr = e->def.grupos[g];
+            if (!gr.repetirEncabezado) continue;
+            for (const Banda& b : gr.encabezados) {
+                if (Suprimido(*e, b.suprimir)) continue;
+                BandaPreparada p = Preparar(*e, b);
+                DibujarElementos(*e, p, y);
+                y += p.alto;
+            }
+        }
+        repitiendo = false;
     }
     void EncabezadoPagina() {
         pendienteEncabezado = false;
@@ -550,6 +706,7 @@ struct Estado {
         for (size_t i = 0; i < b.elementos.size(); ++i) {
             const Elemento& el = b.elementos[i];
             if (el.tipo != Elemento::Subreporte || !p.visible[i]) continue;
+            if (trabajo.subreportes && !trabajo.subreportes->contains(el.nombre.toLower())) continue;
             const int paginaAntes = numeroGlobal;
             const double fin = y;
             if (numeroGlobal == pagina) y = top + el.y;
@@ -665,6 +822,10 @@ struct Estado {
             }
     }
 
+    void Cerrado(const Ejecucion& e, size_t g) {
+        if (!abiertos.empty() && abiertos.back().first == &e && abiertos.back().second == g) abiertos.pop_back();
+    }
+
     void Recorrer(Ejecucion& e, Filas& filas) {
         const size_t nt = e.def.totales.size();
         e.totales.assign(nt, Moneda());
@@ -693,8 +854,10 @@ struct Estado {
                     }
             if (!primera && cambio < ng) {
                 e.actual = &e.anterior;
-                for (size_t g = ng; g-- > cambio;)
+                for (size_t g = ng; g-- > cambio;) {
                     for (const Banda& b : e.def.grupos[g].pies) Colocar(e, b);
+                    Cerrado(e, g);
+                }
             }
             e.actual = &e.fila;
             for (size_t g = cambio; g < ng; ++g) {
@@ -705,6 +868,7 @@ struct Estado {
                     NuevaPagina();
                 ReiniciarTotales(e, int(g));
                 for (const Banda& b : gr.encabezados) Colocar(e, b);
+                if (!e.sub) abiertos.emplace_back(&e, g);
             }
             claves = nuevas;
             primera = false;
@@ -716,8 +880,10 @@ struct Estado {
         }
         if (!primera) {
             e.actual = &e.fila;
-            for (size_t g = ng; g-- > 0;)
+            for (size_t g = ng; g-- > 0;) {
                 for (const Banda& b : e.def.grupos[g].pies) Colocar(e, b);
+                Cerrado(e, g);
+            }
         }
         for (const Banda& b : e.def.pieReporte) Colocar(e, b);
     }

@@ -104,10 +104,30 @@ QVariant LeerValor(const QString& t, const QString& s) {
 // The rows and formulas of one print, however they were obtained.
 struct DatosImpresion {
     Definicion def;
-    std::map<QString, Definicion> subreportes;  // by lower-case name
+    std::map<QString, Definicion> subreportes;  // by lower-case name: those the print switched on
     QHash<QString, QString> formulas;
     QDateTime fecha;
+    Trabajo TrabajoDe() {
+        Trabajo t;
+        t.def = &def;
+        t.formulas = formulas;
+        t.fecha = fecha;
+        auto activos = std::make_shared<QSet<QString>>();
+        for (const auto& s : subreportes) activos->insert(s.first);
+        t.subreportes = std::move(activos);
+        return t;
+    }
 };
+
+// A print whose every copy is laid out again, one after the other.
+Productor Copias(Productor producir, int copias) {
+    if (copias <= 1) return producir;
+    return [producir, copias](Sumidero& s) {
+        SumideroSinFin c(s);
+        for (int k = 0; k < copias; ++k) producir(c);
+        s.Fin();
+    };
+}
 
 // Writes the saved report: definitions, formulas, the main rows and every
 // subreport result the layout asked for.
@@ -135,7 +155,7 @@ void GuardarReporte(const QString& destino, DatosImpresion& d, OrigenDatos& orig
         }
         return std::make_unique<FilasMemoria>(it->second.second);
     };
-    Trabajo t{&d.def, d.formulas, d.fecha};
+    Trabajo t = d.TrabajoDe();
     Maquetar(t, grabar, nullptr);
 
     QSaveFile f(destino);
@@ -185,8 +205,9 @@ void GuardarReporte(const QString& destino, DatosImpresion& d, OrigenDatos& orig
 }
 
 // Sends a laid-out print to a file of the type.
-void EscribirArchivo(const QString& destino, int tipo, const QString& titulo, const Productor& producir) {
-    if (destino.trimmed().isEmpty()) Falla(QStringLiteral("No se indicó el archivo de salida del reporte"));
+void EscribirArchivo(const QString& nombre, int tipo, const QString& titulo, const Productor& producir) {
+    if (nombre.trimmed().isEmpty()) Falla(QStringLiteral("No se indicó el archivo de salida del reporte"));
+    const QString destino = NombreArchivoSalida(nombre, tipo);
     // The file appears only when the whole print went well.
     const QString temporal = destino + QStringLiteral(".tmp");
     try {
@@ -212,6 +233,12 @@ void EscribirArchivo(const QString& destino, int tipo, const QString& titulo, co
 }
 
 }  // namespace
+
+QString NombreArchivoSalida(const QString& archivo, int tipo) {
+    if (tipo == TipoXls && archivo.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return archivo.left(archivo.size() - 4) + QStringLiteral(".xlsx");
+    return archivo;
+}
 
 MotorReporte& MotorReporte::Instancia() {
     static MotorReporte m;
@@ -273,9 +300,16 @@ Definicion MotorReporte::Cargar(const QString& archivo) const {
 void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         Falla(QStringLiteral("El motor de reportes necesita la aplicación gráfica (QGuiApplication)"));
+    ajustes_.clear();
     auto d = std::make_shared<DatosImpresion>();
     d->def = Cargar(i.Archivo);
-    for (const QString& s : d->def.Subreportes()) d->subreportes.emplace(s.toLower(), Cargar(s));
+    // A subreport prints where the form places it only when the print names
+    // it: the printing routines switch subreports off by leaving them out.
+    QSet<QString> nombrados;
+    for (const QString& s : i.Subreportes)
+        if (!s.trimmed().isEmpty()) nombrados.insert(s.trimmed().toLower());
+    for (const QString& s : d->def.Subreportes())
+        if (nombrados.contains(s.toLower())) d->subreportes.emplace(s.toLower(), Cargar(s));
     // Formulas: the assigned list, then those of this print.
     QString nombre, valor;
     for (const QString& f : i.FormulasAsignadas)
@@ -304,8 +338,10 @@ void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
         return AbrirFilas(lumbra::Datos(), q, def.campos.size());
     };
     const QString titulo = d->def.titulo;
-    Productor producir = [d, origen](Sumidero& s) {
-        Trabajo t{&d->def, d->formulas, d->fecha};
+    Productor producir = [this, d, origen](Sumidero& s) {
+        ajustes_.clear();
+        Trabajo t = d->TrabajoDe();
+        t.ajustado = [this](const AjusteTexto& a) { ajustes_.push_back(a); };
         Maquetar(t, *origen, &s);
     };
 
@@ -320,6 +356,12 @@ void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
         return;
     }
     if (i.Destino == r.DestinoImpresora) {
+        const int copias = std::max(1, i.Copias);
+        // "Print to file" of the print dialog.
+        if (!i.ArchivoImpresion.trimmed().isEmpty()) {
+            EscribirArchivo(i.ArchivoImpresion, TipoPdf, titulo, Copias(producir, copias));
+            return;
+        }
         const QString imp = i.Impresora.trimmed();
         if (imp.startsWith(QLatin1String("PDF:"), Qt::CaseInsensitive)) {
             const QString carpeta = Canonica(imp.mid(4));
@@ -333,14 +375,14 @@ void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
                           QLatin1Char('_') + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_') +
                           QString::number(++secuencia) + QStringLiteral(".pdf");
             } while (QFileInfo::exists(archivo));
-            EscribirArchivo(archivo, TipoPdf, titulo, producir);
+            EscribirArchivo(archivo, TipoPdf, titulo, Copias(producir, copias));
             return;
         }
         if (!Impresora)
             Falla(QStringLiteral(
                       "No se puede imprimir en la impresora %1: la impresión no está disponible en este equipo")
                       .arg(imp));
-        Impresora(imp, std::max(1, i.Copias), titulo, producir);
+        Impresora(imp, copias, titulo, producir);
         return;
     }
     if (i.Destino == r.DestinoMail) {
@@ -427,10 +469,20 @@ void MotorReporte::ExportarGuardado(const QString& guardado, const QString& dest
         return std::make_unique<FilasMemoria>(it->second);
     };
     const QString titulo = d->def.titulo;
-    EscribirArchivo(destino, tipo, titulo, [d, origen](Sumidero& s) {
-        Trabajo t{&d->def, d->formulas, d->fecha};
+    ajustes_.clear();
+    EscribirArchivo(destino, tipo, titulo, [this, d, origen](Sumidero& s) {
+        ajustes_.clear();
+        Trabajo t = d->TrabajoDe();
+        t.ajustado = [this](const AjusteTexto& a) { ajustes_.push_back(a); };
         Maquetar(t, *origen, &s);
     });
+}
+
+void clsDialogoImpresion::Mostrar(QObject* padre) {
+    aceptado_ = false;
+    const auto& dialogo = MotorReporte::Instancia().Dialogo;
+    if (!dialogo) Falla(QStringLiteral("El diálogo de impresión no está disponible en este programa"));
+    aceptado_ = dialogo(padre);
 }
 
 }  // namespace lumbra::reporte

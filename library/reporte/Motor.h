@@ -8,9 +8,11 @@
 #include "library/reporte/Maquetador.h"
 #include "library/reporte/clsReporte.h"
 
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace lumbra::reporte {
 
@@ -48,9 +50,41 @@ public:
     using EscritorArchivo = std::function<void(const QString& archivo)>;
     std::function<void(const QString& titulo, const QString& nombre, const EscritorArchivo& escribir)> Correo;
 
+    // The print dialog, installed by the window layer: shown over `padre`
+    // (a window, or null), it puts the operator's choice (printer, copies,
+    // print to a file) into the report object and answers whether it was
+    // accepted. clsDialogoImpresion shows it.
+    std::function<bool(QObject* padre)> Dialogo;
+
     // A saved report (type 7) written again in another format (31 PDF, 22
     // HTML, 25 xlsx, 15 RTF), without the database and without any dialog.
     void ExportarGuardado(const QString& guardado, const QString& destino, int tipo) const;
+
+    // The texts of the last print that were drawn smaller, marked or cut
+    // because they did not fit their boxes.
+    const std::vector<AjusteTexto>& Ajustes() const { return ajustes_; }
+
+private:
+    mutable std::vector<AjusteTexto> ajustes_;
+};
+
+// The name a print to a file of the type is written under: a spreadsheet
+// asked for as ".xls" holds an xlsx workbook and is named ".xlsx", so that
+// the spreadsheet program opens it without a warning; any other name as it
+// is. The report object's "PrintFileName" reads the name written.
+QString NombreArchivoSalida(const QString& archivo, int tipo);
+
+// The print dialog as the printing routines show it (Motor::Dialogo): when
+// the operator accepts it, the prints that follow go where it says.
+class clsDialogoImpresion {
+public:
+    // Shows the dialog; raises ErrorLibreria when no window layer installed
+    // one.
+    void Mostrar(QObject* padre = nullptr);
+    bool Aceptado() const { return aceptado_; }
+
+private:
+    bool aceptado_ = false;
 };
 
 }  // namespace lumbra::reporte

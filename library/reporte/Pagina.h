@@ -59,6 +59,17 @@ public:
     virtual void Fin() {}
 };
 
+// Pages handed on to another sink, whose end comes later: several runs of
+// the layout (the copies of a print) go to one file or print job.
+class SumideroSinFin : public Sumidero {
+public:
+    explicit SumideroSinFin(Sumidero& s) : s_(s) {}
+    void Pagina(const reporte::Pagina& p) override { s_.Pagina(p); }
+
+private:
+    Sumidero& s_;
+};
+
 // Draws a page on a painter whose device has `puntosPorPulgada` resolution,
 // the page's top-left corner at the painter's origin.
 void DibujarPagina(QPainter& p, const Pagina& pagina, double puntosPorPulgada);

@@ -18,7 +18,13 @@ void clsReporte::DriverImpresora(const QString& driver) {
 
 void clsReporte::NombreImpresora(const QString& nombre) {
     impresora_ = nombre;
+    archivoImpresion_.clear();
     Avisar(QStringLiteral("NombreImpresora(%1)").arg(nombre));
+}
+
+void clsReporte::ImprimirEnArchivo(const QString& archivo) {
+    archivoImpresion_ = archivo;
+    Avisar(QStringLiteral("ImprimirEnArchivo(%1)").arg(archivo));
 }
 
 void clsReporte::PuertoImpresora(const QString& puerto) {
@@ -61,11 +67,13 @@ void clsReporte::Imprimir(const QString& archivo, const QStringList& orden, cons
     i.ArchivoSalida = archivoSalida_;
     i.TipoArchivo = tipoArchivo_;
     i.Copias = Copias;
+    i.ArchivoImpresion = archivoImpresion_;
     Avisar(QStringLiteral("Imprimir(%1)").arg(archivo));
     if (motor_)
         motor_(i, conexion);
     else
         MotorReporte::Instancia().Imprimir(i, *this);
+    if (Destino == DestinoArchivo) archivoSalida_ = NombreArchivoSalida(archivoSalida_, tipoArchivo_);
 }
 
 void clsReporte::Finalizar(int espera) { Avisar(QStringLiteral("Finalizar(%1)").arg(espera)); }
@@ -76,6 +84,7 @@ void clsReporte::Reiniciar() {
     impresora_.clear();
     puerto_.clear();
     archivoSalida_.clear();
+    archivoImpresion_.clear();
     tipoArchivo_ = 0;
     Destino = 0;
     Copias = 1;

@@ -37,6 +37,9 @@ struct Impresion {
     QString ArchivoSalida;  // "PrintFileName"
     int TipoArchivo = 0;    // "PrintFileType"
     int Copias = 1;
+    // The printer destination writes a PDF file here instead ("print to
+    // file" chosen in the print dialog).
+    QString ArchivoImpresion;
 };
 
 // Export file types ("PrintFileType").
@@ -56,6 +59,10 @@ public:
 
     int Destino = 0;
     bool OpcionImpresion = false;
+    // The printer destination: a printer name of the system's print service
+    // (CUPS; an empty name is the system's default printer), "PDF:<folder>"
+    // (each print a PDF file in that folder), or the file of
+    // ImprimirEnArchivo.
     // Copies of each print on a printer.
     int Copias = 1;
     // The program's report folder, ending in "/" (set at start-up: the
@@ -67,6 +74,10 @@ public:
     void DriverImpresora(const QString& driver);
     void NombreImpresora(const QString& nombre);
     void PuertoImpresora(const QString& puerto);
+    // Prints to a PDF file instead of a printer, as the print dialog's "print
+    // to file" asks; a printer name set afterwards ends it.
+    void ImprimirEnArchivo(const QString& archivo);
+    QString ArchivoImpresion() const { return archivoImpresion_; }
     QString Driver() const { return driver_; }
     QString Impresora() const { return impresora_; }
     QString Puerto() const { return puerto_; }
@@ -106,7 +117,7 @@ private:
         if (observador_) observador_(llamada);
     }
     QStringList formulas_;
-    QString driver_, impresora_, puerto_, archivoSalida_;
+    QString driver_, impresora_, puerto_, archivoSalida_, archivoImpresion_;
     int tipoArchivo_ = 0;
     Motor motor_;
     std::function<void(const QString&)> observador_;

@@ -6,9 +6,12 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace lumbra {
 
@@ -58,6 +61,20 @@ bool ElegirFecha(QString& fecha, QWidget* padre) {
     if (d.exec() != QDialog::Accepted) return false;
     fecha = TextoFechaCorta(cal->selectedDate());
     return true;
+}
+
+namespace {
+
+// A caption of the designs and its width in pixels in the suite's dialog font.
+constexpr const char* kMuestraEscala = "Fecha Vencimiento";
+constexpr double kAnchoMuestraDiseno = 85.0;
+
+}  // namespace
+
+double EscalaDiseno(const QWidget* w) {
+    const double ancho =
+        QFontMetricsF(w->font()).horizontalAdvance(QString::fromLatin1(kMuestraEscala)) * 96.0 / w->logicalDpiX();
+    return std::max(1.0, ancho / kAnchoMuestraDiseno);
 }
 
 }  // namespace lumbra

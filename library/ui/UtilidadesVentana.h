@@ -17,4 +17,10 @@ void FormatearFormulario(QWidget* ventana, int modo = 0);
 // the result is true; on cancel fecha is left as it was.
 bool ElegirFecha(QString& fecha, QWidget* padre = nullptr);
 
+// How much wider than the suite's small dialog font (MS Sans Serif, 8
+// points, at 96 dots per inch), for which the designs' twips were drawn,
+// the widget's font writes: the factor a design is scaled by so that its
+// captions fit as designed. Never below 1.
+double EscalaDiseno(const QWidget* w);
+
 }  // namespace lumbra

@@ -211,6 +211,8 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
                                                destino, false, QString(), modo, contable, true);
             }))
             return false;
+        // The name the file was written under (a spreadsheet is ".xlsx").
+        archivoAdjunto = rep.ArchivoSalida();
         const QString formatoFinal = FormatoAdjunto();
         if (IgualTexto(formatoFinal, "PDF")) {
             const QString destino = carpeta + s + QStringLiteral("1.") + formatoFinal;
@@ -263,8 +265,11 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
     if (conAdjunto) {
         const QFileInfo fi(archivoAdjunto);
         if (!fi.isFile() || !fi.isReadable() || fi.size() == 0) {
+            QString motivo;
+            PasoSilencioso([&] { motivo = impresion::MotivoSinArchivo(TC, id); });
             MostrarMensaje(QStringLiteral("No se gener\u00f3 el archivo del comprobante para adjuntar al correo:") +
                                QStringLiteral("\r\n") + archivoAdjunto + QStringLiteral("\r\n") +
+                               (motivo.isEmpty() ? QString() : motivo + QStringLiteral("\r\n")) +
                                QStringLiteral("El correo no se prepar\u00f3."),
                            EstiloCritico | EstiloAceptar, QStringLiteral("Aviso al Operador"));
             return;
@@ -297,8 +302,11 @@ void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString
         if (!h([&] { e.Para = ObtieneMailsContacto(TC, Cuenta); })) return;
         if (e.Para.trimmed().isEmpty()) e.Para = plantilla.Para;
         e.Asunto = plantilla.Asunto + QLatin1Char('(') + TC + QLatin1Char(' ') + id + QLatin1Char(')');
+        // The template's message is the page of the mail, sent once as the
+        // HTML it is; the comment box is left to the operator's own words
+        // (escaped as typed text), not a second, escaped copy of it.
         e.Mensaje = plantilla.Mensaje.isNull() ? QString() : plantilla.Mensaje.toString();
-        e.Comentario = e.Mensaje;
+        e.Comentario.clear();
     }
     e.MostrarAntes = false;
     if (sinConfirmacion) {

@@ -80,6 +80,9 @@ ServidorEnvio ServidorDeEnvio(const CuentaCorreo& cuenta) {
         s.Servidor = cuenta.ServidorOtro;
         if (sinPuerto) s.Puerto = QStringLiteral("25");
     }
+    // Port 465 speaks TLS from the first byte: a plain greeting there would
+    // wait for an answer that never comes.
+    s.TLSDirecto = s.Puerto.trimmed() == QLatin1String("465");
     return s;
 }
 

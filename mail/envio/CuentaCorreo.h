@@ -38,6 +38,7 @@ struct ServidorEnvio {
     QString Servidor;
     QString Puerto;
     bool SSL = false;
+    bool TLSDirecto = false;  // TLS from the first byte: port 465, for every kind
 };
 
 // Server, port and SSL at send time, by the account's kind.

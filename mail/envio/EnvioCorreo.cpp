@@ -12,7 +12,9 @@
 #include "library/base/ArchivoTexto.h"
 
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace lumbra {
@@ -32,8 +34,9 @@ void AvisarErrorEnvio(const ErrorLibreria& e) {
                 estilo, QStringLiteral("Aviso al Operador"));
             break;
         case correo::ErrorSinConexion:
-            MostrarMensaje(QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."), estilo,
-                           QStringLiteral("Error al enviar correo"));
+            MostrarMensaje(
+                QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado.") + CRLF + e.Descripcion, estilo,
+                QStringLiteral("Error al enviar correo"));
             break;
         case correo::ErrorFaltaRemitente:
             MostrarMensaje(QStringLiteral("Faltan Datos. Verifique su Configuracion"), estilo,
@@ -43,19 +46,26 @@ void AvisarErrorEnvio(const ErrorLibreria& e) {
             MostrarMensaje(
                 QStringLiteral(
                     "El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la contrase\u00f1a no se envi\u00f3.") +
-                    CRLF + QStringLiteral("Verifique la configuraci\u00f3n del servidor de su Cuenta."),
+                    CRLF + e.Descripcion + CRLF +
+                    QStringLiteral("Verifique la configuraci\u00f3n del servidor de su Cuenta."),
                 estilo, QStringLiteral(" No se envi\u00f3 el correo "));
             break;
         case correo::ErrorCertificado:
             MostrarMensaje(
                 QStringLiteral(
                     "El certificado del servidor de correo no es de confianza: la conexi\u00f3n se cancel\u00f3 sin enviar la contrase\u00f1a.") +
-                    CRLF + QStringLiteral("Verifique el nombre del servidor o los certificados instalados."),
+                    CRLF + e.Descripcion + CRLF +
+                    QStringLiteral("Verifique el nombre del servidor o los certificados instalados."),
                 estilo, QStringLiteral(" No se envi\u00f3 el correo "));
             break;
         case correo::ErrorEnvioSMTP:
             MostrarMensaje(QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a") + CRLF +
                                QStringLiteral("no son correctas."),
+                           estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+            break;
+        case correo::ErrorDestinatarioRechazado:
+            MostrarMensaje(QStringLiteral("El servidor de correo no acepta al destinatario.") + CRLF + e.Descripcion +
+                               CRLF + QStringLiteral("Verifique la direcci\u00f3n del destinatario."),
                            estilo, QStringLiteral(" No se envi\u00f3 el correo "));
             break;
         default: MostrarMensaje(e.Descripcion, estilo, QStringLiteral(" No se envi\u00f3 el correo. ")); break;
@@ -71,6 +81,13 @@ void TransportePorDefecto(const correo::Mensaje& m, const correo::ConfiguracionS
 }
 
 }  // namespace
+
+int SegundosEsperaCorreo() {
+    bool ok = false;
+    const int n = Ajustes::Valor(QLatin1String(correo::AjusteSegundosEspera)).trimmed().toInt(&ok);
+    if (!ok || n <= 0) return correo::SegundosEsperaPorDefecto;
+    return qMin(n, SegundosEsperaMaximo);
+}
 
 QString EnvolverHTML(QString& Texto) {
     Texto.replace(QLatin1Char('\r'), QLatin1String("<BR>"));
@@ -111,6 +128,69 @@ QString PieMensaje() {
            QStringLiteral("</tr>") + QStringLiteral("</table>");
 }
 
+bool ImagenDeLaPagina(const QString& imagen, const QString& pagina) {
+    const QString real = QFileInfo(imagen).canonicalFilePath();
+    if (real.isEmpty()) return false;
+    const QString carpeta = QFileInfo(real).path();
+    if (!pagina.isEmpty()) {
+        const QString carpetaPagina = QFileInfo(QFileInfo(pagina).absolutePath()).canonicalFilePath();
+        if (!carpetaPagina.isEmpty() && carpeta == carpetaPagina) return true;
+    }
+    QString privada;
+    if (!PasoSilencioso([&] { privada = QFileInfo(CarpetaPrivadaCorreo()).canonicalFilePath(); })) return false;
+    return !privada.isEmpty() && (carpeta == privada || carpeta.startsWith(privada + QLatin1Char('/')));
+}
+
+bool AbrirloEjecutaria(const QString& archivo) {
+    const QFileInfo fi(archivo);
+    if (fi.isDir()) return false;
+    static const QStringList extensiones{
+        QStringLiteral("desktop"), QStringLiteral("sh"),       QStringLiteral("bash"), QStringLiteral("zsh"),
+        QStringLiteral("csh"),     QStringLiteral("ksh"),      QStringLiteral("fish"), QStringLiteral("py"),
+        QStringLiteral("pyw"),     QStringLiteral("pl"),       QStringLiteral("rb"),   QStringLiteral("php"),
+        QStringLiteral("exe"),     QStringLiteral("com"),      QStringLiteral("bat"),  QStringLiteral("cmd"),
+        QStringLiteral("msi"),     QStringLiteral("jar"),      QStringLiteral("jnlp"), QStringLiteral("run"),
+        QStringLiteral("bin"),     QStringLiteral("appimage"), QStringLiteral("ps1"),  QStringLiteral("vbs"),
+        QStringLiteral("vbe"),     QStringLiteral("js"),       QStringLiteral("jse"),  QStringLiteral("wsf"),
+        QStringLiteral("wsh"),     QStringLiteral("scr"),      QStringLiteral("pif"),  QStringLiteral("lnk"),
+        QStringLiteral("command"), QStringLiteral("elf"),      QStringLiteral("so"),   QStringLiteral("out")};
+    if (extensiones.contains(fi.suffix(), Qt::CaseInsensitive)) return true;
+    static const char* const ejecutables[] = {"application/x-executable",
+                                              "application/x-pie-executable",
+                                              "application/x-sharedlib",
+                                              "application/x-desktop",
+                                              "application/x-shellscript",
+                                              "application/x-csh",
+                                              "application/x-perl",
+                                              "text/x-python",
+                                              "text/x-python3",
+                                              "application/x-ruby",
+                                              "application/x-php",
+                                              "application/x-ms-dos-executable",
+                                              "application/x-msdownload",
+                                              "application/x-msi",
+                                              "application/x-ms-shortcut",
+                                              "application/x-bat",
+                                              "application/java-archive",
+                                              "application/x-java-jnlp-file",
+                                              "application/x-appimage",
+                                              "application/vnd.appimage",
+                                              "application/x-executable-script",
+                                              "application/vnd.microsoft.portable-executable",
+                                              "text/javascript",
+                                              "application/javascript"};
+    static const QMimeDatabase base;
+    auto ejecuta = [](const QMimeType& t) {
+        for (const char* n : ejecutables)
+            if (t.inherits(QLatin1String(n))) return true;
+        return false;
+    };
+    const QMimeType porContenido = base.mimeTypeForFile(fi, QMimeDatabase::MatchContent);
+    if (ejecuta(porContenido) || ejecuta(base.mimeTypeForFile(fi, QMimeDatabase::MatchExtension))) return true;
+    // A file the system may run, whose content is no known document.
+    return fi.isExecutable() && (porContenido.isDefault() || porContenido.inherits(QStringLiteral("text/plain")));
+}
+
 EnvioCorreo::EnvioCorreo(VentanaEnviar ventana, TransporteCorreo transporte)
     : ventana_(std::move(ventana)),
       transporte_(transporte ? std::move(transporte) : TransporteCorreo(TransportePorDefecto)) {}
@@ -148,6 +228,7 @@ QString EnvioCorreo::CuerpoHTML(const QString& M) const {
 }
 
 void EnvioCorreo::cmdSend_Click() {
+    imagenesAvisadas_.clear();
     if (Para.trimmed().isEmpty()) {
         MostrarMensaje(QStringLiteral("Debe informar la cuenta del destinatario"), EstiloCritico,
                        QStringLiteral("Aviso al Operador"));
@@ -187,7 +268,7 @@ bool EnvioCorreo::UnEnvio() {
     // with its error text, never sent half-made nor counted as sent); any
     // other answer stops the send.
     std::optional<ErrorLibreria> fallo;
-    bool abandonar = false;
+    bool abandonar = false, cancelado = false;
     auto paso = [&](const std::function<void()>& f) {
         for (;;) {
             try {
@@ -196,6 +277,11 @@ bool EnvioCorreo::UnEnvio() {
             } catch (...) {
                 const ErrorLibreria e = ErrorDeExcepcion(std::current_exception());
                 Cursor(false);
+                // The operator's own cancel needs no message nor answer.
+                if (e.Numero == correo::ErrorCancelado) {
+                    cancelado = abandonar = true;
+                    return false;
+                }
                 AvisarErrorEnvio(e);
                 const int r = RegistraError(e);
                 if (r == RespuestaReintentar) {
@@ -217,19 +303,25 @@ bool EnvioCorreo::UnEnvio() {
         cfg.Servidor = s.Servidor;
         cfg.Puerto = s.Puerto;
         cfg.SSL = s.SSL;
+        cfg.TLSDirecto = s.TLSDirecto;
         cfg.Usuario = cuenta_.UsuarioCorreo;
         cfg.Clave = cuenta_.ClaveCorreo;
         cfg.ArchivoCA = Ajustes::Valor(QLatin1String(correo::AjusteArchivoCA));
+        cfg.SegundosEspera = SegundosEsperaCorreo();
+        cfg.Esperando = ventana_.Esperando;
         m.Para = Para;
-        m.De = !cuenta_.UsuarioCorreo.isEmpty()
-                   ? cuenta_.NombreRemitente + QLatin1Char('<') + cuenta_.UsuarioCorreo + QLatin1Char('>')
-                   : De;
+        // The display name as mail addresses write it: quoted when it holds
+        // a comma, a semicolon, an angle bracket or a quote.
+        m.De = !cuenta_.UsuarioCorreo.isEmpty() ? correo::TextoDireccion(cuenta_.NombreRemitente, cuenta_.UsuarioCorreo)
+                                                : De;
         m.Asunto = Asunto;
         correo::ValidarDirecciones(m.Para);
         correo::ValidarDirecciones(m.De);
     });
+    QStringList fuera;  // images of the page that stay at home
     if (sigue) {
         const QStringList imagenes = ventana_.ImagenesPagina ? ventana_.ImagenesPagina() : QStringList();
+        const QString pagina = ventana_.PaginaMostrada ? ventana_.PaginaMostrada() : QString();
         for (qsizetype i = 0; sigue && i < imagenes.size(); ++i) {
             sigue = paso([&] {
                 const QString& src = imagenes.at(i);
@@ -237,10 +329,31 @@ bool EnvioCorreo::UnEnvio() {
                 const QString nombre = NombreArchivoDesdeURL(src);
                 if (nombre.isEmpty()) return;
                 const QString local = QUrl(src).toLocalFile();
+                // A page may name any file of the machine; only its own
+                // pictures go out.
+                if (QFileInfo::exists(local) && !ImagenDeLaPagina(local, pagina)) {
+                    fuera.append(local);
+                    return;
+                }
                 if (!QFileInfo(local).isFile() || !QFileInfo(local).isReadable())
                     throw ErrorDeCorreo({correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo: ") + src});
                 m.Relacionadas.append({src, nombre, nombre + QString::number(i)});
             });
+        }
+    }
+    if (!fuera.isEmpty()) {
+        QStringList nuevas;
+        for (const QString& f : fuera)
+            if (!imagenesAvisadas_.contains(f)) nuevas.append(f);
+        if (!nuevas.isEmpty()) {
+            imagenesAvisadas_.unite(QSet<QString>(nuevas.begin(), nuevas.end()));
+            Cursor(false);
+            MostrarMensaje(
+                QStringLiteral("Estas im\u00e1genes de la p\u00e1gina no van en el correo: no est\u00e1n en la "
+                               "carpeta de la p\u00e1gina ni en la carpeta de trabajo.") +
+                    CRLF + nuevas.join(CRLF),
+                EstiloInformacion, QStringLiteral("Aviso al Operador"));
+            Cursor(true);
         }
     }
     if (sigue) sigue = paso([&] { m.CuerpoHTML = CuerpoHTML(Mensaje); });
@@ -257,6 +370,7 @@ bool EnvioCorreo::UnEnvio() {
             if (!sigue) break;
         }
     }
+    const QString mensajeAnterior = Mensaje;
     if (sigue || fallo) Mensaje = Comentario + CRLF + CRLF + CRLF + Mensaje;
     if (sigue) {
         sigue = paso([&] {
@@ -266,6 +380,13 @@ bool EnvioCorreo::UnEnvio() {
         });
     }
     Cursor(false);
+    if (cancelado) {
+        // Nothing went out: the boxes stay as they were, ready to send again.
+        Mensaje = mensajeAnterior;
+        Estado = QStringList{QStringLiteral("Env\u00edo cancelado por el operador.")};
+        BotonEnviarHabilitado = true;
+        return false;
+    }
     if (abandonar) return false;
     if (fallo) {
         seEnvio = false;
@@ -273,6 +394,7 @@ bool EnvioCorreo::UnEnvio() {
         return true;
     }
     Estado = QStringList{QStringLiteral("Mensaje enviado!")};
+    for (const QString& f : fuera) Estado.append(QStringLiteral("Imagen no adjuntada: ") + f);
     ActualizaContestado(Datos().Usuario, UIDLActual, CuentaEmailActual);
     seEnvio = true;
     EnvioCorrecto();
@@ -361,6 +483,28 @@ void EnvioCorreo::AgregarArchivosElegidos(const QString& FileName) {
 }
 
 void EnvioCorreo::AbrirAdjunto(QString QueArchivo, bool MostrarVentana) {
+    // Opening never runs anything: only local files, and none that would run.
+    QString local = QueArchivo.trimmed();
+    if (local.size() >= 2 && local.startsWith(QLatin1Char('"')) && local.endsWith(QLatin1Char('"')))
+        local = local.mid(1, local.size() - 2);
+    static const QRegularExpression esquema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    bool archivoLocal = true;
+    if (esquema.match(local).hasMatch()) {
+        const QUrl url(local);
+        archivoLocal = url.isLocalFile();
+        local = url.toLocalFile();
+    }
+    if (!archivoLocal || AbrirloEjecutaria(local)) {
+        MostrarMensaje(
+            QStringLiteral("El adjunto no se abre desde aqu\u00ed: ") +
+                (archivoLocal
+                     ? QStringLiteral(
+                           "es un programa, un script o un lanzador de escritorio, y abrirlo lo ejecutar\u00eda.")
+                     : QStringLiteral("no es un archivo.")) +
+                CRLF + QueArchivo.trimmed(),
+            EstiloCritico | EstiloAceptar, QStringLiteral("Aviso al Operador"));
+        return;
+    }
     if (QueArchivo.contains(QLatin1Char(' ')) && !QueArchivo.contains(QLatin1Char('"')))
         QueArchivo = QLatin1Char('"') + QueArchivo + QLatin1Char('"');
     Sistema().EjecutarArchivo(0, QString(), QueArchivo, QString(), QString(), MostrarVentana ? 6 : 0);

@@ -8,6 +8,7 @@
 #include "library/correo/Correo.h"
 #include "mail/envio/CuentaCorreo.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,12 +22,18 @@ struct VentanaEnviar {
     // The src of every image of the page previewed in the browser, in
     // document order (empty when no page is shown).
     std::function<QStringList()> ImagenesPagina;
+    // The file of that page (empty when none).
+    std::function<QString()> PaginaMostrada;
     // The address pick list over SQLDirecciones: the chosen addresses, or
     // nothing when the list was cancelled.
     std::function<std::optional<QStringList>()> ElegirDirecciones;
     std::function<void()> Ocultar;    // hide, staying loaded
     std::function<void()> Descargar;  // unload (close) the window
+    // The wait of a send begins (true) or ends (false).
     std::function<void(bool)> CursorEspera;
+    // Called about every 50 ms while the mail server is awaited: the window
+    // repaints; false when the operator cancels the send.
+    std::function<bool()> Esperando;
 };
 
 // The query of the address pick list (key column "email").
@@ -36,6 +43,12 @@ inline constexpr const char* MarcaSeleccionMultiple = "Seleccion Multiple";
 // How a message goes out; by default ArmarMIME and EnviarSMTP. Raises
 // correo::ErrorCorreo.
 using TransporteCorreo = std::function<void(const correo::Mensaje&, const correo::ConfiguracionSMTP&)>;
+
+// The seconds the mail server is awaited (to connect, for each reply): the
+// setting correo::AjusteSegundosEspera, else correo::SegundosEsperaPorDefecto;
+// never more than SegundosEsperaMaximo.
+inline constexpr int SegundosEsperaMaximo = 300;
+int SegundosEsperaCorreo();
 
 // "<HTML><BODY>" text "</BODY></HTML>", each CR of the text turned into
 // "<BR>" (line feeds stay); the argument receives the converted text.
@@ -48,6 +61,16 @@ QStringList ImagenesDePagina(const QString& archivo);
 
 // The closing footer appended to every message.
 QString PieMensaje();
+
+// Whether a local image named by a page may go out with the mail: only a
+// file of the page's own folder, or of the private work folder (links
+// followed to where they lead). Any other file stays at home.
+bool ImagenDeLaPagina(const QString& imagen, const QString& pagina);
+
+// Whether opening the file would run something: a program, a script, a
+// desktop entry or launcher (by its content, its name and, for a file whose
+// content is not a known document, its execute permission).
+bool AbrirloEjecutaria(const QString& archivo);
 
 class EnvioCorreo {
 public:
@@ -88,7 +111,9 @@ public:
     // The attachment chooser's answer: one full path, or a folder followed
     // by file names, separated by NUL characters.
     void AgregarArchivosElegidos(const QString& FileName);
-    // Opens a file with its program (quoted when it holds a blank).
+    // Opens a file with its program (quoted when it holds a blank). A file
+    // that opening would run (AbrirloEjecutaria) or a text that is no local
+    // file is refused with a message.
     static void AbrirAdjunto(QString QueArchivo, bool MostrarVentana);
     static QString ColorARGB(const QString& Color);
 
@@ -110,6 +135,7 @@ private:
     VentanaEnviar ventana_;
     TransporteCorreo transporte_;
     CuentaCorreo cuenta_;
+    QSet<QString> imagenesAvisadas_;  // images left out the operator was told of, this send
 };
 
 }  // namespace lumbra

@@ -2,6 +2,7 @@
 
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoPrivado.h"
+#include "library/base/BombeoEventos.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/Motor.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -59,6 +61,7 @@ FrmEnviar::FrmEnviar(QWidget* padre)
       envio_(VentanaEnviar{
           // The images of the page the browser shows.
           [this] { return WebBrowser1_->isHidden() ? QStringList() : ImagenesDePagina(WebBrowser1_->ArchivoActual()); },
+          [this] { return WebBrowser1_->isHidden() ? QString() : WebBrowser1_->ArchivoActual(); },
           [] {
               clsConsulta& c = Consulta();
               c.MultiSeleccion = true;
@@ -72,7 +75,14 @@ FrmEnviar::FrmEnviar(QWidget* padre)
               if (espera && !espera_) QApplication::setOverrideCursor(Qt::WaitCursor);
               if (!espera && espera_) QApplication::restoreOverrideCursor();
               espera_ = espera;
-          }}) {
+              if (espera) {
+                  esperaDesde_.start();
+                  cancelado_ = false;
+              } else {
+                  CerrarProgreso();
+              }
+          },
+          [this] { return Esperando(); }}) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
     setObjectName(QStringLiteral("FrmEnviar"));
@@ -120,6 +130,34 @@ FrmEnviar::FrmEnviar(QWidget* padre)
 
 FrmEnviar::~FrmEnviar() {
     if (espera_) QApplication::restoreOverrideCursor();
+}
+
+bool FrmEnviar::Esperando() {
+    // A short wait shows nothing; a longer one a box with the way out.
+    if (!progreso_ && esperaDesde_.isValid() && esperaDesde_.elapsed() >= MilisegundosSinProgreso) {
+        progreso_ =
+            new QProgressDialog(QStringLiteral("Enviando el correo a ") + envio_.Para.trimmed() + QStringLiteral("..."),
+                                QStringLiteral("Cancelar"), 0, 0, this);
+        progreso_->setObjectName(QStringLiteral("ProgresoEnvio"));
+        progreso_->setWindowTitle(windowTitle());
+        progreso_->setWindowModality(Qt::ApplicationModal);
+        progreso_->setAutoReset(false);
+        progreso_->setAutoClose(false);
+        progreso_->setMinimumDuration(0);
+        connect(progreso_, &QProgressDialog::canceled, this, [this] { cancelado_ = true; });
+        progreso_->show();
+    }
+    // The windows repaint; the operator's keys and clicks wait until the box
+    // that can cancel is up (it keeps them from the other windows).
+    QCoreApplication::processEvents(progreso_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return !cancelado_;
+}
+
+void FrmEnviar::CerrarProgreso() {
+    if (!progreso_) return;
+    progreso_->hide();
+    progreso_->deleteLater();
+    progreso_ = nullptr;
 }
 
 void FrmEnviar::Disposicion() {
@@ -213,7 +251,7 @@ void FrmEnviar::Descargar() {
     envio_.EnvioManual = false;
     if (Referencia() == this) Referencia() = nullptr;
     hide();
-    deleteLater();
+    EliminarAlVolver(this);
 }
 
 void FrmEnviar::AModelo() {
@@ -247,10 +285,15 @@ void FrmEnviar::AVentana() {
 }
 
 void FrmEnviar::cmdSend_Click() {
+    // One send at a time: the window repaints while it waits.
+    if (enviando_) return;
     QPointer<FrmEnviar> yo(this);
     AModelo();
+    enviando_ = true;
     envio_.cmdSend_Click();
-    if (yo) AVentana();
+    if (!yo) return;
+    enviando_ = false;
+    AVentana();
 }
 
 void FrmEnviar::CmdConsultar_Click() {
@@ -290,6 +333,10 @@ void FrmEnviar::keyPressEvent(QKeyEvent* e) {
 }
 
 void FrmEnviar::closeEvent(QCloseEvent* e) {
+    if (enviando_) {
+        e->ignore();
+        return;
+    }
     envio_.EnvioManual = false;
     if (Referencia() == this) Referencia() = nullptr;
     QWidget::closeEvent(e);

@@ -8,7 +8,9 @@
 
 #include "mail/envio/VentanaCorreo.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QWidget>
 
@@ -69,6 +71,10 @@ public:
     QPushButton* cmdSend() const { return cmdSend_; }
     Navegador* WebBrowser1() const { return WebBrowser1_; }
     bool Cargada() const { return cargada_; }
+    // The box shown while a send waits for the server, with its "Cancelar".
+    QProgressDialog* ProgresoEnvio() const { return progreso_; }
+    // How long a send waits before that box appears.
+    static constexpr int MilisegundosSinProgreso = 400;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -78,10 +84,16 @@ private:
     void AModelo();
     void AVentana();
     void Disposicion();
+    bool Esperando();
+    void CerrarProgreso();
 
     EnvioCorreo envio_;
     bool cargada_ = false;
     bool espera_ = false;
+    bool enviando_ = false;
+    bool cancelado_ = false;
+    QElapsedTimer esperaDesde_;
+    QPointer<QProgressDialog> progreso_;
     QLineEdit *txtDe_, *txtPara_, *txtAsunto_, *txtAttach_;
     QPlainTextEdit *txtMensaje_, *txtComen_;
     QLabel *lblComen_, *lblProgress_;

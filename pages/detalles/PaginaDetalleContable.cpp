@@ -18,13 +18,14 @@ const QString kCampos = QStringLiteral(
     "fecha,detalle,[NUMERO ASIENTO], mes_operativo, unegocio, V_TA_UnidadNegocio.descripcion as unegociodescripcion");
 const QString kDesde = QStringLiteral(
     " from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on mv_asientos.unegocio= V_TA_UnidadNegocio.codigo "
-    "WHERE  TC='");
+    "WHERE  ");
 
-// The voucher condition of the entry queries: only the type is fitted.
+// The voucher condition of the entry queries: type and letter found whichever
+// form the rows hold them in (right-aligned to four or as typed).
 QString K(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra) {
-    return Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and sucursal='") + Apostrofes(iSucursal) +
-           QStringLiteral("' and numero='") + Apostrofes(iNumero) + QStringLiteral("' and letra='") +
-           Apostrofes(iLetra);
+    return CondicionCodigo(QStringLiteral("TC"), iTC) + QStringLiteral(" and sucursal='") + Apostrofes(iSucursal) +
+           QStringLiteral("' and numero='") + Apostrofes(iNumero) + QStringLiteral("' and ") +
+           CondicionCodigo(QStringLiteral("letra"), iLetra);
 }
 
 QString CondicionClave(const ClaveAsiento& c, const QString& columnaNumero) {
@@ -41,17 +42,17 @@ QString LineaCuenta(const QString& iTC, const QString& iSucursal, const QString&
                     const QString& iCuenta) {
     return QStringLiteral(
                "SELECT * from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on "
-               "mv_asientos.unegocio= V_TA_UnidadNegocio.codigo WHERE  TC='") +
-           K(iTC, iSucursal, iNumero, iLetra) + QStringLiteral("' and Cuenta = '") + Apostrofes(iCuenta) +
+               "mv_asientos.unegocio= V_TA_UnidadNegocio.codigo WHERE  ") +
+           K(iTC, iSucursal, iNumero, iLetra) + QStringLiteral(" and Cuenta = '") + Apostrofes(iCuenta) +
            QStringLiteral("'");
 }
 
 QString Asiento(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
                 const QString& iCuenta, const ClaveAsiento& clave) {
     const QString base = QStringLiteral("SELECT ") + kCampos + kDesde + K(iTC, iSucursal, iNumero, iLetra);
-    if (iCuenta.isEmpty()) return base + QStringLiteral("'");
-    if (clave.Hallada) return base + QStringLiteral("'") + CondicionClave(clave, QStringLiteral("[Numero Asiento]"));
-    return base + QStringLiteral("' and Cuenta='") + Apostrofes(iCuenta) + QStringLiteral("' ");
+    if (iCuenta.isEmpty()) return base;
+    if (clave.Hallada) return base + CondicionClave(clave, QStringLiteral("[Numero Asiento]"));
+    return base + QStringLiteral(" and Cuenta='") + Apostrofes(iCuenta) + QStringLiteral("' ");
 }
 
 QString Lineas(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,
@@ -64,13 +65,13 @@ QString Lineas(const QString& iTC, const QString& iSucursal, const QString& iNum
         QStringLiteral(
             " from MV_ASIENTOS  with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta "
             "left join V_TA_BANCOS on ") +
-        QStringLiteral("V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where ") + QStringLiteral("TC='") +
-        Apostrofes(Ajustado(iTC, 4)) + QStringLiteral("' and SUCURSAL='") + Apostrofes(Ajustado(iSucursal, 4)) +
-        QStringLiteral("' and NUMERO='") + Apostrofes(Ajustado(iNumero, 8)) + QStringLiteral("' and LETRA='") +
-        Apostrofes(Ajustado(iLetra, 4));
+        QStringLiteral("V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where ") +
+        CondicionCodigo(QStringLiteral("TC"), iTC) + QStringLiteral(" and SUCURSAL='") +
+        Apostrofes(Ajustado(iSucursal, 4)) + QStringLiteral("' and NUMERO='") + Apostrofes(Ajustado(iNumero, 8)) +
+        QStringLiteral("' and ") + CondicionCodigo(QStringLiteral("LETRA"), iLetra);
     if (!iCuenta.isEmpty() && clave.TieneNumero())
-        return base + QStringLiteral("'") + CondicionClave(clave, QStringLiteral("[Numero Asiento]"));
-    return base + QStringLiteral("'");
+        return base + CondicionClave(clave, QStringLiteral("[Numero Asiento]"));
+    return base;
 }
 
 QString Historial(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra,

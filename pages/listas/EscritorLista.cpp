@@ -1,5 +1,6 @@
 #include "pages/listas/EscritorLista.h"
 
+#include "library/base/BombeoEventos.h"
 #include "library/base/Moneda.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ void EscritorLista::Lineas(const QStringList& lineas) {
 void EscritorLista::Eventos() {
     if (!QCoreApplication::instance()) return;
     if (reloj_.isValid() && reloj_.elapsed() < 50) return;
-    QCoreApplication::processEvents();
+    BombearEventos();
     reloj_.restart();
 }
 

@@ -1,6 +1,7 @@
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 
 #include "frame/RegistraError.h"
+#include "library/base/BombeoEventos.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "pages/MarcoPagina.h"
@@ -55,13 +56,14 @@ void FrmConsCpteVtasDetalle::Mostrar(const QString& iTC, const QString& iSucursa
     // is nothing to write nor to show.
     if (carpeta_.isEmpty()) return;
     PasoSilencioso([this] { paginas_->writeStyleCSS(carpeta_); });
+    const PaginaNueva pagina(archivo_);
     PasoSilencioso([&] {
         if (esSPNL_)
             GenerarDetalleSolicitud(archivo_, iTC, iSucursal, iNumero, iLetra, EsVenta);
         else
             GenerarDetalleCpte(archivo_, iTC, iSucursal, iNumero, iLetra, EsVenta);
     });
-    PasoSilencioso([this] { NavegarArchivo(archivo_); });
+    PasoSilencioso([&] { MostrarArchivo(archivo_, pagina); });
 }
 
 void FrmConsCpteVtasDetalle::GenerarDetalleCpte(const QString& archivo, const QString& iTC, const QString& iSucursal,
@@ -96,7 +98,7 @@ void FrmConsCpteVtasDetalle::Form_Unload(bool) {
         InstanciaCompartida() = nullptr;
         if (!descargada_) {
             descargada_ = true;
-            deleteLater();
+            EliminarAlVolver(this);
         }
     }
 }

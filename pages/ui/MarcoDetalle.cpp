@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/BombeoEventos.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -44,12 +47,26 @@ constexpr int kIzquierda = 1110 / kTwipsPorPixel, kArriba = 345 / kTwipsPorPixel
 
 }  // namespace
 
+PaginaNueva::PaginaNueva(const QString& ruta) : ruta_(ruta) {
+    QFileInfo fi(ruta_);
+    if (!fi.exists()) return;
+    if (QFile::remove(ruta_)) return;
+    quedaAnterior_ = true;
+    tamano_ = fi.size();
+    modificada_ = fi.lastModified();
+}
+
+bool PaginaNueva::Escrita() const {
+    QFileInfo fi(ruta_);
+    if (!fi.exists()) return false;
+    // A file that stayed is new only when the writer emptied and wrote it.
+    return !quedaAnterior_ || fi.lastModified() != modificada_ || fi.size() != tamano_;
+}
+
 MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anchoTwips, int altoTwips, QWidget* padre)
     : QWidget(padre, Qt::Window) {
     setObjectName(nombre);
     setWindowTitle(titulo);
-    setGeometry(kIzquierda, kArriba, anchoTwips / kTwipsPorPixel, altoTwips / kTwipsPorPixel);
-
     Toolbar1_ = new QToolBar(this);
     Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -64,6 +81,13 @@ MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anc
         a->setToolTip(QString::fromUtf8(b.texto));
         connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
     }
+
+    // The window opens at its design size, widened when the toolbar needs
+    // more so that every button, "Salir" included, shows without the
+    // overflow menu; later resizes follow the layout rules.
+    setGeometry(kIzquierda, kArriba,
+                std::max(anchoTwips / kTwipsPorPixel, Toolbar1_->sizeHint().width() + Toolbar1_->iconSize().width()),
+                altoTwips / kTwipsPorPixel);
 
     wbExplorer_ = new Navegador(this);
     wbExplorer_->EstablecerAntesDeNavegar(
@@ -119,8 +143,20 @@ void MarcoDetalle::MostrarPagina(
     if (!titulo.isNull()) setWindowTitle(titulo);
     if (!marco_) marco_ = std::make_unique<clsCtrlDiff_HTM>();
     marco_->writeStyleCSS(carpeta_);
-    if (escribir) escribir(archivo_, *marco_);
-    NavegarArchivo(archivo_);
+    if (!escribir) {
+        NavegarArchivo(archivo_);
+        return;
+    }
+    const PaginaNueva pagina(archivo_);
+    escribir(archivo_, *marco_);
+    MostrarArchivo(archivo_, pagina);
+}
+
+void MarcoDetalle::MostrarArchivo(const QString& ruta, const PaginaNueva& pagina) {
+    if (pagina.Escrita())
+        NavegarArchivo(ruta);
+    else
+        PasoSilencioso([this] { wbExplorer_->Navigate(QStringLiteral("about:blank")); });
 }
 
 void MarcoDetalle::NavegarArchivo(const QString& ruta) {
@@ -197,7 +233,8 @@ void MarcoDetalle::Form_Unload(bool descargar) {
     PasoSilencioso([this] { LimpiarPredeterminada(); });
     if (descargar && !descargada_) {
         descargada_ = true;
-        deleteLater();
+        // Not freed while a task that serves the events still runs.
+        EliminarAlVolver(this);
     }
 }
 

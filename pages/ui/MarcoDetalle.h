@@ -17,6 +17,7 @@
 #include "library/navegador/Navegador.h"
 #include "pages/enlaces/RuteoVinculos.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -29,6 +30,22 @@ class QToolBar;
 namespace lumbra {
 
 class clsCtrlDiff_HTM;
+
+// A page file about to be written again. The file standing there is removed
+// first; afterwards Escrita() tells whether the writer made the file anew. A
+// file that could be neither removed nor rewritten still holds the previous
+// page, which must not be shown under the new caption.
+class PaginaNueva {
+public:
+    explicit PaginaNueva(const QString& ruta);
+    bool Escrita() const;
+
+private:
+    QString ruta_;
+    bool quedaAnterior_ = false;  // the previous file is still there
+    qint64 tamano_ = -1;
+    QDateTime modificada_;
+};
 
 // The program-wide reference to a window class's shared (default) instance.
 template <class W>
@@ -97,6 +114,9 @@ protected:
                        const std::function<void(const QString& archivo, const clsCtrlDiff_HTM& marco)>& escribir);
     // Browser to "file://" + path; every step's failure passed over.
     void NavegarArchivo(const QString& ruta);
+    // After a page was written: the browser to it, or to an empty page when
+    // the writer could not make it anew (the writer has reported why).
+    void MostrarArchivo(const QString& ruta, const PaginaNueva& pagina);
 
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

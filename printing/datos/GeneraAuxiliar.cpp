@@ -50,6 +50,17 @@ bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos) {
 
 QString Generador::TipoAjustado() const { return Utilidades().FormatoCodigo(tc, 4); }
 
+bool Generador::Ejecutar(const QString& sql, const QString& rutina) {
+    // A failure raised (not a rejection) goes to the step's Paso.
+    const bool hecho = datos.Ejecutar(sql) && datos.ConexionActiva().Errors().isEmpty();
+    if (!hecho) {
+        const QList<ErrorDatos> errores = datos.ConexionActiva().Errors();
+        const ErrorDatos e = errores.isEmpty() ? ErrorDatos{} : errores.at(0);
+        AnotarErrorLog(ErrorLibreria{e.Numero, e.Descripcion, rutina}, rutina);
+    }
+    return hecho;
+}
+
 QString Generador::ValoresClave() const {
     return QLatin1Char('\'') + Apostrofes(ClaveEquipo()) + QStringLiteral("','") + Apostrofes(tc) +
            QStringLiteral("','") + Apostrofes(IdComprobante()) + QStringLiteral("','") + Apostrofes(complemento) +
@@ -65,7 +76,7 @@ QString Generador::CondicionFilas() const {
 // ---- Amount in words, header, footer ---------------------------------------
 
 void Generador::CalcularImporteEnLetras() {
-    Paso p;
+    Paso p(QStringLiteral("CalcularImporteEnLetras"));
     QString moneda, importe;
     Moneda codigo;
     p([&] { codigo = Utilidades().ValorMoneda(Utilidades().ValorCampo(rsCpte->Fields("Moneda"))); });
@@ -84,12 +95,13 @@ void Generador::CalcularImporteEnLetras() {
     p([&] { importeEnLetras = ImporteEnLetras(importe, 0, moneda, QStringLiteral("Centavos")); });
 }
 
-void Generador::InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto) {
-    Paso p;
+void Generador::InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto,
+                                             const QString& rutina) {
+    Paso p(rutina);
     // A refused insert has no identity of its own: the identity read after it
     // would name an earlier row, whose cell would be overwritten.
     bool hecho = false;
-    p([&] { hecho = datos.Ejecutar(insercion) && datos.ConexionActiva().Errors().isEmpty(); });
+    p([&] { hecho = Ejecutar(insercion, rutina); });
     if (!hecho) return;
     long long id = -1;
     p([&] {
@@ -125,7 +137,8 @@ void Generador::LeerObservacion(Paso& p, const QString& tipo, bool& hay, QString
 
 void Generador::GeneraEncabezado() {
     if (!filtroTarea.isEmpty()) return;
-    Paso p;
+    const QString rutina = QStringLiteral("GeneraEncabezado");
+    Paso p(rutina);
     bool hay = false;
     QString texto;
     LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "), hay, texto);
@@ -134,17 +147,18 @@ void Generador::GeneraEncabezado() {
         QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES (") +
         ValoresClave() + QStringLiteral(",'','");
     if (!hay) {
-        datos.Ejecutar(inicio + QStringLiteral(".')"));
+        p([&] { Ejecutar(inicio + QStringLiteral(".')"), rutina); });
     } else if (!ContieneApostrofe(texto)) {
-        datos.Ejecutar(inicio + texto + QStringLiteral("')"));
+        p([&] { Ejecutar(inicio + texto + QStringLiteral("')"), rutina); });
     } else {
-        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("Encabezado"), texto);
+        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("Encabezado"), texto, rutina);
     }
 }
 
 void Generador::GeneraPieDePagina() {
     if (!filtroTarea.isEmpty()) return;
-    Paso p;
+    const QString rutina = QStringLiteral("GeneraPieDePagina");
+    Paso p(rutina);
     bool hay = false;
     QString texto;
     LeerObservacion(p, QStringLiteral(" AND (Tipo_Obs = 'PP')"), hay, texto);
@@ -153,28 +167,37 @@ void Generador::GeneraPieDePagina() {
         QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) VALUES (") +
         ValoresClave() + QStringLiteral(",'','");
     if (!ContieneApostrofe(texto))
-        datos.Ejecutar(inicio + texto + QStringLiteral("')"));
+        p([&] { Ejecutar(inicio + texto + QStringLiteral("')"), rutina); });
     else
-        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("PieDePagina"), texto);
+        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("PieDePagina"), texto, rutina);
 }
 
 void Generador::GeneraImporteEnLetras() {
-    datos.Ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' ") + Apostrofes(importeEnLetras) +
-                   QLatin1Char('\'') + CondicionFilas());
+    const QString rutina = QStringLiteral("GeneraImporteEnLetras");
+    Paso p(rutina);
+    p([&] {
+        Ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' ") + Apostrofes(importeEnLetras) +
+                     QLatin1Char('\'') + CondicionFilas(),
+                 rutina);
+    });
 }
 
 void Generador::ActualizaEncabezado() {
     if (!filtroTarea.isEmpty()) return;
-    Paso p;
+    const QString rutina = QStringLiteral("ActualizaEncabezado");
+    Paso p(rutina);
     bool hay = false;
     QString texto;
     LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "), hay, texto);
     if (p.Abandonado()) return;
     if (!hay) {
-        datos.Ejecutar(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='.'") + CondicionFilas());
+        p([&] { Ejecutar(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='.'") + CondicionFilas(), rutina); });
     } else if (!ContieneApostrofe(texto)) {
-        datos.Ejecutar(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='") + texto + QLatin1Char('\'') +
-                       CondicionFilas());
+        p([&] {
+            Ejecutar(
+                QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='") + texto + QLatin1Char('\'') + CondicionFilas(),
+                rutina);
+        });
     } else {
         p([&] {
             RecordsetPtr rs =
@@ -192,27 +215,30 @@ void Generador::ActualizaEncabezado() {
 // ---- Section title blocks --------------------------------------------------
 
 void Generador::GeneraTituloSeccion() {
-    Paso bloque;
+    const QString rutina = QStringLiteral("GeneraTituloSeccion");
+    Paso bloque(rutina);
     const int filas = filasTitulo;
     const int medio = filas / 2;
     int posicion = 0;
     do {
         if (posicion == medio) {
             bloque([&] {
-                datos.Ejecutar(
+                Ejecutar(
                     QStringLiteral(
                         "INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , Tipo , Seccion) VALUES (") +
-                    ValoresClave() + QStringLiteral(",'M','") + Apostrofes(titulo) + QStringLiteral("')"));
+                        ValoresClave() + QStringLiteral(",'M','") + Apostrofes(titulo) + QStringLiteral("')"),
+                    rutina);
             });
             if (bloque.Abandonado()) return;
         } else {
             // Each filler row is a sub-step of its own: a general failure
             // drops that row only.
-            Paso relleno;
+            Paso relleno(rutina);
             relleno([&] {
-                datos.Ejecutar(
+                Ejecutar(
                     QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES (") +
-                    ValoresClave() + QStringLiteral(",'3')"));
+                        ValoresClave() + QStringLiteral(",'3')"),
+                    rutina);
             });
         }
         ++posicion;
@@ -248,16 +274,20 @@ QString ComplementoSeguro(const QString& t) {
     return re.match(t).hasMatch() ? t : TextoNumero(t);
 }
 
-}  // namespace
+// Runs one step of a voucher: a failure that escapes the step's own
+// statements ends that step only (logged under its name), and the voucher
+// goes on with the next one.
+template <class F>
+void Etapa(const char* rutina, F&& f) {
+    Paso paso(QString::fromLatin1(rutina));
+    paso(std::forward<F>(f));
+}
 
-}  // namespace impresion
-
-void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
-                                const QString& LetraDesde, const QString& ComplementoDesde, qint16 FilasTitulo,
-                                const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
-                                const QString& ComplementoHasta, const QString& ListaID,
-                                const QString& ListaComprobantes, const QString& FiltroTarea, bool ConservarFilas) {
-    using namespace impresion;
+void Generar(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde, const QString& LetraDesde,
+             const QString& ComplementoDesde, qint16 FilasTitulo, const QString& SucursalHasta,
+             const QString& NumeroHasta, const QString& LetraHasta, const QString& ComplementoHasta,
+             const QString& ListaID, const QString& ListaComprobantes, const QString& FiltroTarea,
+             bool ConservarFilas) {
     clsDatos& datos = Datos();
     Generador g(datos);
     g.filtroTarea = FiltroTarea;
@@ -342,8 +372,9 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     if (!ConservarFilas) {
         Paso borrado;
         borrado([&] {
-            datos.Ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") +
-                           Apostrofes(Recortar(ClaveEquipo())) + QStringLiteral("' "));
+            g.Ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + Apostrofes(Recortar(ClaveEquipo())) +
+                           QStringLiteral("' "),
+                       QStringLiteral("GeneraAuxiliarComprobantes"));
         });
     }
 
@@ -362,33 +393,53 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         });
         p([&] { g.complemento = u.TextoCampo(g.rsCpte->Fields("IdComplemento")); });
         if (todos) p([&] { g.tc = u.TextoCampo(g.rsCpte->Fields("TC")); });
-        g.CalcularDatosQR();
-        g.CalcularImporteEnLetras();
+        Etapa("CalcularDatosQR", [&] { g.CalcularDatosQR(); });
+        Etapa("CalcularImporteEnLetras", [&] { g.CalcularImporteEnLetras(); });
         g.whereComprobante = QStringLiteral(" WHERE TC = '") + Apostrofes(g.TipoAjustado()) +
                              QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(Recortar(g.IdComprobante())) +
                              QStringLiteral("' AND IDCOMPLEMENTO = ") + g.complemento;
 
-        g.GeneraEncabezado();
-        g.GeneraQR();
-        g.GeneraTareasDiarios();
-        g.GeneraInsumos();
+        Etapa("GeneraEncabezado", [&] { g.GeneraEncabezado(); });
+        Etapa("GeneraQR", [&] { g.GeneraQR(); });
+        Etapa("GeneraTareasDiarios", [&] { g.GeneraTareasDiarios(); });
+        Etapa("GeneraInsumos", [&] { g.GeneraInsumos(); });
         bool pendientes = false;
         p([&] {
             pendientes = TipoEs(g.tc, {"RM"}) &&
                          Cfg(QStringLiteral("RETAIL")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
         });
-        if (pendientes) g.GeneraInsumosPendientesNP();
-        g.GeneraOtrosConceptos();
-        g.GeneraPieDePagina();
-        g.GeneraImporteEnLetras();
-        g.ActualizaEncabezado();
+        if (pendientes) Etapa("GeneraInsumosPendientesNP", [&] { g.GeneraInsumosPendientesNP(); });
+        Etapa("GeneraOtrosConceptos", [&] { g.GeneraOtrosConceptos(); });
+        Etapa("GeneraPieDePagina", [&] { g.GeneraPieDePagina(); });
+        Etapa("GeneraImporteEnLetras", [&] { g.GeneraImporteEnLetras(); });
+        Etapa("ActualizaEncabezado", [&] { g.ActualizaEncabezado(); });
 
         bool siguiente = p([&] { g.rsCpte->MoveNext(); });
         if (!siguiente) break;  // never repeat a voucher
     }
 
-    // 9. On leaving.
-    if (g.rsCpte) datos.CerrarRecordset(g.rsCpte);
+    if (g.rsCpte) p([&] { datos.CerrarRecordset(g.rsCpte); });
+}
+
+}  // namespace
+
+}  // namespace impresion
+
+void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+                                const QString& LetraDesde, const QString& ComplementoDesde, qint16 FilasTitulo,
+                                const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
+                                const QString& ComplementoHasta, const QString& ListaID,
+                                const QString& ListaComprobantes, const QString& FiltroTarea, bool ConservarFilas) {
+    // No failure leaves the generation: what escapes a voucher's steps is
+    // logged and the generation ends as it stands. The shared pair list is
+    // empty after every run, finished or not.
+    try {
+        impresion::Generar(TC, SucursalDesde, NumeroDesde, LetraDesde, ComplementoDesde, FilasTitulo, SucursalHasta,
+                           NumeroHasta, LetraHasta, ComplementoHasta, ListaID, ListaComprobantes, FiltroTarea,
+                           ConservarFilas);
+    } catch (...) {
+        AnotarErrorLog(ErrorDeExcepcion(std::current_exception()), QStringLiteral("GeneraAuxiliarComprobantes"));
+    }
     ParesCampoValor.clear();
 }
 

@@ -9,15 +9,20 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <utility>
 
 namespace lumbra::impresion {
 
 // Runs the statements of one step. A failure of any kind (read as the frame
 // reads every error) is passed over and the next statement runs; the general
 // failure (E_FAIL) ends the step: every later statement of the same Paso is
-// skipped.
+// skipped. Every failure passed over leaves its line in the error log under
+// the step's routine name, so that a voucher printed or mailed without some
+// of its rows leaves a trace.
 class Paso {
 public:
+    explicit Paso(QString rutina = QStringLiteral("GeneraAuxiliarComprobantes")) : rutina_(std::move(rutina)) {}
+
     template <class F>
     bool operator()(F&& f) {
         if (abandonado_) return false;
@@ -25,7 +30,9 @@ public:
             f();
             return true;
         } catch (...) {
-            if (EsFallaGeneral(ErrorDeExcepcion(std::current_exception()))) abandonado_ = true;
+            const ErrorLibreria e = ErrorDeExcepcion(std::current_exception());
+            AnotarErrorLog(e, rutina_);
+            if (EsFallaGeneral(e)) abandonado_ = true;
             return false;
         }
     }
@@ -33,6 +40,7 @@ public:
     static bool EsFallaGeneral(const ErrorLibreria& e);
 
 private:
+    QString rutina_;
     bool abandonado_ = false;
 };
 
@@ -75,6 +83,11 @@ public:
     QString titulo;
     QString lotesComprobante, lotesLinea, textoLoteCelda;
 
+    // Runs a statement whose rejection the generation passes over: the
+    // database's first error goes to the error log under `rutina`. True when
+    // the statement went through.
+    bool Ejecutar(const QString& sql, const QString& rutina);
+
     QString IdComprobante() const { return sucursal + numero + letra; }
     QString TipoAjustado() const;  // FormatoCodigo(tc, 4)
     // The key values of a fixed insert: 'clave','tc','id','complement'
@@ -101,7 +114,8 @@ public:
 
 private:
     void EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p);
-    void InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto);
+    void InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto,
+                                      const QString& rutina);
     void AgregaDespachoLote();
     void GeneraLoteDespacho();
     void GeneraResumenLotes();

@@ -31,7 +31,8 @@ Moneda ConIva(Moneda a, Moneda alicuota) {
 
 void Generador::GeneraInsumos() {
     if (!filtroTarea.isEmpty()) return;
-    Paso p;
+    const QString rutina = QStringLiteral("GeneraInsumos");
+    Paso p(rutina);
     clsUtilidades& u = Utilidades();
     lotesComprobante.clear();
 
@@ -137,8 +138,9 @@ void Generador::GeneraInsumos() {
 
             QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
             p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); });
-            datos.Ejecutar(sql);
-            if (!datos.ConexionActiva().Errors().isEmpty())
+            bool hecho = true;
+            p([&] { hecho = Ejecutar(sql, rutina); });
+            if (!hecho && !datos.ConexionActiva().Errors().isEmpty())
                 MostrarMensaje(datos.ConexionActiva().Errors().at(0).Descripcion, EstiloAceptar,
                                QCoreApplication::applicationName());
 
@@ -156,7 +158,7 @@ void Generador::GeneraInsumos() {
 }
 
 void Generador::AgregaDespachoLote() {
-    Paso p;
+    Paso p(QStringLiteral("AgregaDespachoLote"));
     clsUtilidades& u = Utilidades();
     p([&] {
         RecordsetPtr rs =
@@ -178,7 +180,8 @@ void Generador::AgregaDespachoLote() {
 }
 
 void Generador::GeneraLoteDespacho() {
-    Paso p;
+    const QString rutina = QStringLiteral("GeneraLoteDespacho");
+    Paso p(rutina);
     clsUtilidades& u = Utilidades();
     p([&] {
         RecordsetPtr rs =
@@ -192,28 +195,34 @@ void Generador::GeneraLoteDespacho() {
             textoLoteCelda = Limpio(textoLoteCelda);
             const QString texto = Apostrofes(textoLoteCelda);
             const QString clave = Apostrofes(ClaveEquipo());
-            datos.Ejecutar(
+            // A rejected row is not put to the operator; the log keeps it.
+            Ejecutar(
                 QStringLiteral(
                     "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where Usuario = '") +
-                clave + QStringLiteral("' and TC = '") + Apostrofes(tc) + QStringLiteral("' and IdComprobante = '") +
-                Apostrofes(IdComprobante()) + QStringLiteral("' and IdComplemento = '") + Apostrofes(complemento) +
-                QStringLiteral("' and Tipo = 'XX' and SECCION = '") + texto + QStringLiteral("') ") +
-                QStringLiteral(
-                    " INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES ('") +
-                clave + QStringLiteral("','") + Apostrofes(tc) + QStringLiteral("','") + Apostrofes(IdComprobante()) +
-                QStringLiteral("','") + Apostrofes(complemento) + QStringLiteral("','XX','") + texto +
-                QStringLiteral("')"));
-            // A rejected row is not reported.
-            datos.ConexionActiva().Errors();
+                    clave + QStringLiteral("' and TC = '") + Apostrofes(tc) +
+                    QStringLiteral("' and IdComprobante = '") + Apostrofes(IdComprobante()) +
+                    QStringLiteral("' and IdComplemento = '") + Apostrofes(complemento) +
+                    QStringLiteral("' and Tipo = 'XX' and SECCION = '") + texto + QStringLiteral("') ") +
+                    QStringLiteral(
+                        " INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES ('") +
+                    clave + QStringLiteral("','") + Apostrofes(tc) + QStringLiteral("','") +
+                    Apostrofes(IdComprobante()) + QStringLiteral("','") + Apostrofes(complemento) +
+                    QStringLiteral("','XX','") + texto + QStringLiteral("')"),
+                rutina);
         }
         datos.CerrarRecordset(rs);
     });
 }
 
 void Generador::GeneraResumenLotes() {
-    datos.Ejecutar(
-        QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
-        ValoresClave() + QStringLiteral(",'ZZ','") + Apostrofes(lotesComprobante) + QStringLiteral("')"));
+    const QString rutina = QStringLiteral("GeneraResumenLotes");
+    Paso p(rutina);
+    p([&] {
+        Ejecutar(
+            QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
+                ValoresClave() + QStringLiteral(",'ZZ','") + Apostrofes(lotesComprobante) + QStringLiteral("')"),
+            rutina);
+    });
 }
 
 }  // namespace lumbra::impresion

@@ -14,7 +14,8 @@ namespace {}  // namespace
 
 void Generador::GeneraOtrosConceptos() {
     if (!filtroTarea.isEmpty()) return;
-    Paso p;
+    const QString rutina = QStringLiteral("GeneraOtrosConceptos");
+    Paso p(rutina);
     clsUtilidades& u = Utilidades();
     bool ignorarCeros = false;
     p([&] {
@@ -87,7 +88,7 @@ void Generador::GeneraOtrosConceptos() {
         if (p.Abandonado()) break;
 
         QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-        if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) datos.Ejecutar(sql);
+        if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) p([&] { Ejecutar(sql, rutina); });
         ParesCampoValor.clear();
         if (!p([&] { l.MoveNext(); })) break;
     }
@@ -95,7 +96,8 @@ void Generador::GeneraOtrosConceptos() {
 }
 
 void Generador::GeneraInsumosPendientesNP() {
-    Paso p;
+    const QString rutina = QStringLiteral("GeneraInsumosPendientesNP");
+    Paso p(rutina);
     clsUtilidades& u = Utilidades();
     bool sigue = false;
     QString origen;
@@ -167,7 +169,7 @@ void Generador::GeneraInsumosPendientesNP() {
             if (p.Abandonado()) break;
 
             QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-            if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) datos.Ejecutar(sql);
+            if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) p([&] { Ejecutar(sql, rutina); });
             ParesCampoValor.clear();
         }
         if (!p([&] { l.MoveNext(); })) break;

@@ -56,7 +56,7 @@ QString ArchivoImagenQR() {
 namespace impresion {
 
 void Generador::CalcularDatosQR() {
-    Paso p;
+    Paso p(QStringLiteral("CalcularDatosQR"));
     clsUtilidades& u = Utilidades();
     monedaQR.clear();
     cae.clear();
@@ -77,7 +77,8 @@ void Generador::CalcularDatosQR() {
 }
 
 void Generador::GeneraQR() {
-    Paso p;
+    const QString rutina = QStringLiteral("GeneraQR");
+    Paso p(rutina);
     clsUtilidades& u = Utilidades();
     const QString tipo = TipoAjustado();
     const QString imagen = ArchivoImagenQR();
@@ -137,15 +138,15 @@ void Generador::GeneraQR() {
             bool ok = false;
             const QDateTime f = ValorFecha(rsCpte->Fields("fecha").Value(), &ok);
             if (!ok) return;
-            const QString fecha = TextoFechaCorta(f.date());
-            RecordsetPtr rs = datos.AbrirRecordset(
-                QStringLiteral(
-                    "SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") +
-                    fecha +
-                    QStringLiteral(
-                        "' AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '") +
-                    fecha + QStringLiteral("' )"),
-                0, 1);
+            // The day goes to the server as a date value, not as the
+            // workstation's date text, which a server with another date
+            // format would read as another day or not at all.
+            const QDate dia = f.date();
+            RecordsetPtr rs = datos.AbrirRecordsetParametros(
+                QStringLiteral("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = ? "
+                               "AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE "
+                               "DBO.FN_SOLO_FECHA(FECHA_HORA) = ? )"),
+                QVariantList{dia, dia});
             // A rate left Null counts as none found: 1.
             if (!rs->Eof() && !rs->Fields(QStringLiteral("MONEDA") + moneda).EsNulo())
                 v[8] = FormatearNumeroAS400(u.TextoCampo(rs->Fields(QStringLiteral("MONEDA") + moneda)), 13, 6);
@@ -168,8 +169,9 @@ void Generador::GeneraQR() {
     });
 
     p([&] {
-        datos.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Apostrofes(tipo) +
-                       QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(IdComprobante()) + QLatin1Char('\''));
+        Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Apostrofes(tipo) +
+                     QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(IdComprobante()) + QLatin1Char('\''),
+                 rutina);
     });
     RecordsetPtr rs;
     p([&] {

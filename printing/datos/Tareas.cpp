@@ -25,7 +25,8 @@ QString TextoRTF(const QString& t) {
 }  // namespace
 
 void Generador::GeneraTareasDiarios() {
-    Paso p;
+    const QString rutina = QStringLiteral("GeneraTareasDiarios");
+    Paso p(rutina);
     const bool tareaPedida = !filtroTarea.isEmpty();
     QString sql = QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + whereComprobante;
     if (tareaPedida) sql += QStringLiteral(" and idtarea = '") + Apostrofes(filtroTarea) + QLatin1Char('\'');
@@ -119,7 +120,8 @@ void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p) {
     AgregaParLiteral(QStringLiteral("Columna7"), LiteralSQL(valorSinIva));
     QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
     p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); });
-    const bool hecho = datos.Ejecutar(sql) && datos.ConexionActiva().Errors().isEmpty();
+    bool hecho = false;
+    p([&] { hecho = Ejecutar(sql, QStringLiteral("GeneraTareasDiarios")); });
     if (!hecho || !segundaEscritura) return;
 
     // The row just inserted is the one of this task with the highest ID.

@@ -43,6 +43,8 @@ void FaltaFormulario(const QString& archivo) {
     MostrarMensaje(QStringLiteral("No se encuentra el Formulario ") + archivo, 64, QStringLiteral("Atención"));
 }
 
+// The voucher's printer; its copies are the request's own prints, so copies
+// a print dialog asked for earlier do not multiply them.
 void AplicarImpresora(const QString& texto) {
     QString impresora, puerto;
     PartirImpresora(texto, impresora, puerto);
@@ -50,6 +52,7 @@ void AplicarImpresora(const QString& texto) {
     r.DriverImpresora(impresora);
     r.NombreImpresora(impresora);
     r.PuertoImpresora(puerto);
+    r.Copias = 1;
 }
 
 // The condition of an order-split rule on the order's lines; "" when the rule
@@ -156,6 +159,32 @@ void MediosPagoRecibo(const QString& tc, const QString& idComprobante, Moneda& t
     if (rs) d.CerrarRecordset(rs);
 }
 
+QString MotivoSinArchivo(const QString& tc, const QString& idComprobante) {
+    const QString t = tc.trimmed();
+    const QString letra = idComprobante.mid(12, 1);
+    QString impresora, destino, clave;
+    int copias = 0, lineas = 0;
+    ObtieneImpresoraComprobante(IgualTexto(t, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra, impresora,
+                                copias, lineas, destino, clave);
+    const QString cual = t + QLatin1Char(' ') + letra;
+    if (destino.contains(QLatin1String("Comandera"), Qt::CaseInsensitive))
+        return QStringLiteral(
+                   "Los comprobantes %1 se imprimen en la comandera (%2): un pedido de cocina o de barra "
+                   "no tiene un archivo para adjuntar.")
+            .arg(cual, destino);
+    if (IgualTexto(destino, QStringLiteral("Selectivo")))
+        return QStringLiteral(
+                   "La configuraci\u00f3n de impresi\u00f3n de los comprobantes %1 es \"Selectivo\": no "
+                   "se imprimen.")
+            .arg(cual);
+    if (IgualTexto(destino, QStringLiteral("Controlador Fiscal:")))
+        return QStringLiteral(
+                   "Los comprobantes %1 se imprimen en el controlador fiscal: no tienen un archivo para "
+                   "adjuntar.")
+            .arg(cual);
+    return QString();
+}
+
 QString ClaveReporteCertificado(const QString& tc) {
     const QString t = tc.trimmed().toUpper();
     if (t == QLatin1String("IBR")) return QStringLiteral("RETIBR");
@@ -258,7 +287,13 @@ void ImpresionComprobante::Ejecutar() {
         return;
     }
     if (destinoDefault_.contains(QLatin1String("Comandera"), Qt::CaseInsensitive)) {
-        const QString& tc = op_.tc;
+        // An order printed to a file or for mail has no ticket to send: the
+        // kitchen printer would get a ticket for each such print.
+        if (rep_.Destino == rep_.DestinoArchivo || rep_.Destino == rep_.DestinoMail) {
+            Finalizar();
+            return;
+        }
+        const QString& tc = tcT_;
         if (!h_([&] {
                 if (tc.left(2).compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0) {
                     if (IgualTexto(tc, QStringLiteral("PECO")))
@@ -268,7 +303,7 @@ void ImpresionComprobante::Ejecutar() {
                     else
                         ImprimeEnComandera(QStringLiteral("PE"), op_.idComprobante, destinoDefault_, false, false);
                 } else {
-                    ImprimeEnComandera(tc, op_.idComprobante, destinoDefault_, false, false);
+                    ImprimeEnComandera(op_.tc, op_.idComprobante, destinoDefault_, false, false);
                 }
             }))
             return;
@@ -276,7 +311,7 @@ void ImpresionComprobante::Ejecutar() {
         return;
     }
 
-    esT3LQ_ = IgualTexto(op_.tc, QStringLiteral("T3")) || IgualTexto(op_.tc, QStringLiteral("LQ"));
+    esT3LQ_ = IgualTexto(tcT_, QStringLiteral("T3")) || IgualTexto(tcT_, QStringLiteral("LQ"));
     const QString modo = op_.modoImpresion.trimmed();
     if (IgualTexto(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
         if (!ImprimirCopias()) return;
@@ -294,7 +329,7 @@ bool ImpresionComprobante::Clasificar() {
             if (d_.LocalizarRegistro(
                     QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("CODIGO"), 8,
                     QStringLiteral("CODIGO='") + Apostrofes(tc) + QStringLiteral("' AND SISTEMA='CONTABLE'")) ||
-                IgualTexto(tc, QStringLiteral("NCPE")) || IgualTexto(tc, QStringLiteral("RN")))
+                IgualTexto(tcT_, QStringLiteral("NCPE")) || IgualTexto(tcT_, QStringLiteral("RN")))
                 esContable_ = true;
         }))
         return false;
@@ -320,8 +355,8 @@ bool ImpresionComprobante::FormulasEmpresa() {
     const QString& tc = op_.tc;
     if (!h_([&] {
             QString unidad;
-            if (u_.EnLista(tc, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "CB",
-                                "CBFP", "CBCT", "OPG", "PG", "REC"})) {
+            if (u_.EnLista(tcT_, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC",
+                                  "CB", "CBFP", "CBCT", "OPG", "PG", "REC"})) {
                 RecordsetPtr rs = d_.AbrirRecordset(QStringLiteral("Select UNegocio from v_mv_cpte WHERE TC = '") +
                                                     Apostrofes(tc) + QStringLiteral("' AND IDCOMPROBANTE = '") +
                                                     Apostrofes(op_.idComprobante) + QLatin1Char('\''));
@@ -332,7 +367,7 @@ bool ImpresionComprobante::FormulasEmpresa() {
             formulas_ = QStringList{QString()};
         }))
         return false;
-    esIR_ = IgualTexto(tc, QStringLiteral("IR"));
+    esIR_ = IgualTexto(tcT_, QStringLiteral("IR"));
     if (!h_([&] {
             if (esStock_) return;
             direccion2_ = QStringLiteral("Direccion = '") + Cfg("CALLE") + QLatin1Char(' ') + Cfg("NUMERO") +
@@ -351,7 +386,7 @@ bool ImpresionComprobante::FormulasEmpresa() {
         return false;
     if (!h_([&] {
             if (u_.EnLista(op_.tcFormulario.trimmed(), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) ||
-                IgualTexto(tc, QStringLiteral("T3")) || esIR_ || esStock_)
+                IgualTexto(tcT_, QStringLiteral("T3")) || esIR_ || esStock_)
                 return;
             const QString cond = d_.BuscarValor(QStringLiteral("TA_CONDIVA"), Cfg(QStringLiteral("CONDIVA")),
                                                 QStringLiteral("DESCRIPCION"), QStringLiteral("Codigo"), 8);
@@ -369,7 +404,7 @@ bool ImpresionComprobante::FormulasEmpresa() {
 bool ImpresionComprobante::ImpresoraYCopias() {
     const QString& tc = op_.tc;
     letra_ = op_.idComprobante.mid(12, 1);
-    ObtieneImpresoraComprobante(IgualTexto(tc, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra_, impresora_,
+    ObtieneImpresoraComprobante(IgualTexto(tcT_, QStringLiteral("PEC")) ? QStringLiteral("PE") : tc, letra_, impresora_,
                                 cantCopias_, cantLineas_, destinoDefault_, clave_);
     return h_([&] {
         if (d_.LocalizarRegistro(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), tc, QStringLiteral("TC"), 8,
@@ -387,7 +422,9 @@ bool ImpresionComprobante::ImpresoraYCopias() {
 bool ImpresionComprobante::SeleccionYArchivos() {
     archivoReporte_ = op_.tcFormulario;
     claveEquipo_ = ClaveEquipo();
-    tcLetra_ = op_.tc + QLatin1Char('-') + letra_;
+    // Report keys and their files are named after the type without the
+    // blanks of its stored, right-aligned form ("FC-A", "eFC-A.RPT").
+    tcLetra_ = tcT_ + QLatin1Char('-') + letra_;
     if (!h_([&] {
             if (!esStock_) return;
             Agregar(seleccion_, QStringLiteral(" {V_MV_STOCK.TC} = '") + op_.tc + QLatin1Char('\''));
@@ -527,10 +564,10 @@ void ImpresionComprobante::SeleccionPorFamilia() {
 // cash and by card.
 bool ImpresionComprobante::PieDePago() {
     return h_([&] {
-        if (!IgualTexto(op_.tc, QStringLiteral("FC")) && !IgualTexto(op_.tc, QStringLiteral("FP"))) return;
+        if (!IgualTexto(tcT_, QStringLiteral("FC")) && !IgualTexto(tcT_, QStringLiteral("FP"))) return;
         Moneda ef, tj;
         QString etE, etT;
-        MediosPagoRecibo(op_.tc, op_.idComprobante, ef, tj, etE, etT);
+        MediosPagoRecibo(tcT_, op_.idComprobante, ef, tj, etE, etT);
         AgregarFormula(QStringLiteral("PieDePagina = 'Su pago: ") + etE + QLatin1Char(' ') + NumeroPlano(ef) +
                        QLatin1Char(' ') + etT + QLatin1Char(' ') + (tj == Moneda(0) ? QString() : NumeroPlano(tj)) +
                        QLatin1Char('\''));
@@ -581,7 +618,7 @@ bool ImpresionComprobante::ImprimirCopias() {
 // One copy, by the voucher's family. `leyenda` keeps the copy's legend from
 // one copy to the next. False when the request must end.
 bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& leyenda) {
-    const QString& tc = op_.tc;
+    const QString& tc = tcT_;
     bool seguir = true;
     if (esT3LQ_) {
         if (!Existe(f))
@@ -687,7 +724,7 @@ bool ImpresionComprobante::DividirPedido(const QString& f, const QString& leyend
 
 // A print mode that names a file prints that file once.
 bool ImpresionComprobante::ImprimirModo() {
-    const QString& tc = op_.tc;
+    const QString& tc = tcT_;
     const QString g = op_.modoImpresion;
     if (!Existe(g)) {
         FaltaFormulario(g);

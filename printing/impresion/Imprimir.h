@@ -35,6 +35,12 @@ void ImprimirComprobante(const QString& tc, const QString& idComprobante, const 
                          const QStringList& formulasExtra, int& destino, bool sinFiltro, const QString& fecha,
                          const QString& modoImpresion, bool& esContable, bool unaCopia);
 
+// Why a print of the voucher to a file writes nothing, as the print settings
+// of its type for this workstation say: an order sent to the kitchen or bar
+// printer, a type printed selectively or on the fiscal printer. "" when the
+// settings print a report.
+QString MotivoSinArchivo(const QString& tc, const QString& idComprobante);
+
 // The report key of a retention certificate type: "IBR" gives "RETIBR",
 // "IVA" "RETIVA", "GAN" "RETIGAN" (any letter case, blanks around ignored);
 // "" for any other type. A certificate prints with the payment family's

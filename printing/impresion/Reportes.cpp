@@ -66,7 +66,9 @@ QStringList CarpetasReportesConfiguradas() {
     return r;
 }
 
-QString ResolverArchivoReporte(QString& archivo, const QString& claveReporte) {
+QString ResolverArchivoReporte(QString& archivo, const QString& claveReporteDado) {
+    // The key names files: "FC-A.rpt", "FC.RPT", never "  FC-A.rpt".
+    const QString claveReporte = claveReporteDado.trimmed();
     const QString prog = CarpetaReportes();
     if (archivo.isEmpty()) {
         archivo = prog + claveReporte + QStringLiteral(".rpt");
@@ -115,9 +117,14 @@ namespace {
 // the name found so far.
 class NombreReporteCopias {
 public:
+    // The key without blanks around it: a voucher type in its stored,
+    // right-aligned form ("  FC-A") names the same rows and files as "FC-A".
     NombreReporteCopias(const QString& claveReporte, const QString& variante, ArchivosCopia* archivos,
                         const QString& idComprobante)
-        : claveReporte_(claveReporte), variante_(variante), archivos_(archivos), idComprobante_(idComprobante) {}
+        : claveReporte_(claveReporte.trimmed()),
+          variante_(variante),
+          archivos_(archivos),
+          idComprobante_(idComprobante) {}
 
     QString Ejecutar();
 
@@ -139,7 +146,7 @@ private:
         (*archivos_)[4] = Resolver(Campo(rs_, "Archivo4"));
     }
 
-    const QString& claveReporte_;
+    const QString claveReporte_;
     const QString& variante_;
     ArchivosCopia* archivos_;
     const QString& idComprobante_;

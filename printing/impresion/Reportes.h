@@ -15,6 +15,8 @@ using ArchivosCopia = std::array<QString, 5>;
 
 // The report file of `claveReporte` (never empty unless the operator
 // abandons an error); `archivos`, when given, receives the file of each copy.
+// Blanks around the key are not part of it: "  FC-A" is looked up, and names
+// its files, as "FC-A".
 // `variante` not blank skips the workstation's own row. `idComprobante` (13
 // characters) turns on the delivery-note and electronic forms.
 QString NombreReporte(const QString& claveReporte, const QString& variante, ArchivosCopia* archivos,

@@ -1,5 +1,6 @@
 #include "printing/impresion/SeriesLotes.h"
 
+#include "frame/RegistraError.h"
 #include "library/base/clsUtilidades.h"
 
 namespace lumbra::impresion {
@@ -30,12 +31,26 @@ QString Cuenta_Series_Lotes(QString& numeros, const QString& cantidades) {
     // No numbers, nothing to print: the closing empty element of an empty
     // list is not a number, whatever quantity stands beside it.
     if (numeros.trimmed().isEmpty()) return QString();
+    // A failure (a quantity too large for an amount, such as a long serial
+    // number) is put to the operator and logged; retry reads the item again,
+    // ignore goes on with the next one, anything else keeps what was
+    // selected so far. Nothing is raised to the caller.
+    ControlErrores h(QStringLiteral("Cuenta_Series_Lotes"), [](const ErrorLibreria& e, const QString& rutina) {
+        return RegistraError(e, EstiloAceptar, rutina);
+    });
     QStringList cant, nums;
-    Cuenta_Series_Y_Lotes(cantidades, cant);
-    Cuenta_Series_Y_Lotes(numeros, nums);
     QString r;
+    if (!h([&] {
+            Cuenta_Series_Y_Lotes(cantidades, cant);
+            Cuenta_Series_Y_Lotes(numeros, nums);
+        }))
+        return r;
     for (qsizetype i = 0; i < nums.size(); ++i) {
-        if (i < cant.size() && Utilidades().ValorMoneda(cant.at(i)) > Moneda(0)) r += nums.at(i) + QLatin1Char(' ');
+        if (!h([&] {
+                if (i < cant.size() && Utilidades().ValorMoneda(cant.at(i)) > Moneda(0))
+                    r += nums.at(i) + QLatin1Char(' ');
+            }))
+            return r;
     }
     return r;
 }

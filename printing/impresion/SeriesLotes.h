@@ -16,7 +16,10 @@ void Cuenta_Series_Y_Lotes(const QString& lista, QStringList& elementos);
 // The numbers of `numeros` whose quantity at the same position of
 // `cantidades` reads as an amount greater than 0, each followed by one blank;
 // "" when none. Every character of code 255 is removed from `numeros` (the
-// caller's text too).
+// caller's text too). A failure is reported through the error reporter
+// (routine "Cuenta_Series_Lotes", logged in KVERR.LOG); the answer decides
+// (retry, ignore and go on, or keep the numbers selected so far). It never
+// raises.
 QString Cuenta_Series_Lotes(QString& numeros, const QString& cantidades);
 
 }  // namespace lumbra::impresion

@@ -22,7 +22,7 @@ namespace {
 TEST(Programa, InstalarProgramaNoDejaEnlacesVacios) {
     // A fresh process: nothing installed, and the check sees every seam.
     const QStringList antes = EnlacesVacios();
-    EXPECT_EQ(antes.size(), 11) << antes.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(antes.size(), 12) << antes.join(QStringLiteral("; ")).toStdString();
     EXPECT_FALSE(clsDatos::ProcedimientoRegistrado(QStringLiteral("KV_CrossTabOT")));
 
     InstalarPrograma();
@@ -44,6 +44,7 @@ TEST(Programa, InstalarProgramaNoDejaEnlacesVacios) {
         {"consulta de la capa de datos", [] { clsDatos::SetManejadorConsulta(nullptr); }},
         {"reporte en pantalla", [] { reporte::MotorReporte::Instancia().Pantalla = nullptr; }},
         {"reporte a impresora", [] { reporte::MotorReporte::Instancia().Impresora = nullptr; }},
+        {"diálogo de impresión", [] { reporte::MotorReporte::Instancia().Dialogo = nullptr; }},
         {"reporte por correo", [] { reporte::MotorReporte::Instancia().Correo = nullptr; }},
         {"carpetas de reportes", [] { reporte::MotorReporte::Instancia().CarpetasConfiguradas = nullptr; }},
         {"confirmación de centros de costo", [] { EstablecerMostrarConfirmaCCosto(nullptr); }},

@@ -225,16 +225,18 @@ TEST_P(Demo, PendingDifferencesInEveryState) {
 
 TEST_P(Demo, VouchersAndEntriesAreLinked) {
     // every application names a voucher that exists: a sale, or for the
-    // pending purchase differences (NCPE) a purchase
+    // pending purchase differences (NCPE) and the payment orders (OPG) a
+    // purchase
     EXPECT_EQ(
         Filas(datos, QStringLiteral(
-                         "SELECT * FROM MV_APLICACION a WHERE NOT a.TC = 'NCPE' AND NOT EXISTS (SELECT 1 "
+                         "SELECT * FROM MV_APLICACION a WHERE NOT a.TC IN ('NCPE', 'OPG') AND NOT EXISTS (SELECT 1 "
                          "FROM V_MV_CPTE c WHERE c.TC = a.TCO_ORIGEN AND c.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN)")),
         0);
     EXPECT_GT(Filas(datos, QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC = 'NCPE'")), 0);
+    EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC = 'OPG'")), 1);
     EXPECT_EQ(
         Filas(datos, QStringLiteral(
-                         "SELECT * FROM MV_APLICACION a WHERE a.TC = 'NCPE' AND NOT EXISTS (SELECT 1 "
+                         "SELECT * FROM MV_APLICACION a WHERE a.TC IN ('NCPE', 'OPG') AND NOT EXISTS (SELECT 1 "
                          "FROM C_MV_CPTE c WHERE c.TC = a.TCO_ORIGEN AND c.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN)")),
         0);
     // receipts apply invoices, and their payment means are listed by the receipt page

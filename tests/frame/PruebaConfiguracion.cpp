@@ -93,6 +93,32 @@ TEST_P(Configuracion, GrabaCfgInsertaYActualiza) {
     EXPECT_TRUE(QFile(carpeta_.Log()).size() == 0);
 }
 
+// The key is looked up as it is stored (trimmed, upper case): saving a
+// setting again, typed with blanks around it or in another case, updates
+// its row instead of adding a second one that the unique key refuses.
+TEST_P(Configuracion, GrabaCfgDosVecesActualiza) {
+    TablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    GrabaCfg(QStringLiteral("Ventana"), QStringLiteral("uno"), QString(), false, QStringLiteral("DATOS"), true);
+    GrabaCfg(QStringLiteral("  ventana "), QStringLiteral("dos"), QString(), false, QStringLiteral("DATOS"), true);
+    EXPECT_EQ(Cfg(QStringLiteral("VENTANA")), QStringLiteral("dos"));
+    GrabaCfg(QStringLiteral(" VenTana"), QStringLiteral("tres"), QString(), false, QStringLiteral("DATOS"), true);
+    EXPECT_EQ(Cfg(QStringLiteral("ventana")), QStringLiteral("tres"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION")), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION")), QStringLiteral("VENTANA"));
+    EXPECT_EQ(QFile(carpeta_.Log()).size(), 0) << carpeta_.Contenido().toStdString();
+
+    // The statistics table the same way.
+    clsDatos& kv = DatosEstadisticas();
+    if (kv.Conectado()) kv.Desconectar();
+    prueba::ConectarBaseVacia(kv, GetParam());
+    db::CrearEsquemaEstadisticas(kv);
+    GrabaCfgKV(QStringLiteral("TimeOut"), 30, QString(), false, QStringLiteral("BaseDeDatos"), true);
+    GrabaCfgKV(QStringLiteral(" timeout "), 45, QString(), false, QStringLiteral("BaseDeDatos"), true);
+    EXPECT_EQ(CfgKV(QStringLiteral("TIMEOUT")), QStringLiteral("45"));
+    kv.Desconectar();
+    EXPECT_EQ(QFile(carpeta_.Log()).size(), 0) << carpeta_.Contenido().toStdString();
+}
+
 TEST_P(Configuracion, GrabaCfgQueFallaQuedaEnElLog) {
     TablaConfiguracion = QStringLiteral("NO_EXISTE_TABLA");
     GrabaCfg(QStringLiteral("K"), QStringLiteral("v"), QString(), false, QString(), true);

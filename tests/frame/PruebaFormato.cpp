@@ -210,6 +210,45 @@ TEST(ArmaCondicionLista, Casos) {
               "1=1");
 }
 
+// A bare value that passes the number check goes in as the number read, in
+// the digits SQL reads, never as typed: a decimal comma, grouping, a sign in
+// parentheses or a currency sign would be an expression, a parameter or a
+// name to the server. A bare value with no number in it is refused.
+TEST(ArmaCondicionLista, NumerosDesnudosComoLosEscribeElPrograma) {
+    RestablecerRegional();
+    const struct {
+        const char* valor;
+        const char* condicion;
+    } casos[] = {
+        {"1,5", "c=1.5"},
+        {"1.000,50", "c=1000.5"},
+        {"(1)", "c=-1"},
+        {"$1", "c=1"},
+        {"\u20ac8", "c=8"},
+        {" 7 ", "c=7"},
+        {"\u00a07\u2028", "c=7"},
+        {"\u30007", "c=7"},
+        {"-2", "c=-2"},
+        {"1e3", "c=1000"},
+        {" ", "1=1"},
+        {"", "1=1"},
+        {"7 7", "1=1"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QString::fromUtf8(c.valor)},
+                                     QStringLiteral(" OR "), QString(), false, false)
+                      .toStdString(),
+                  c.condicion)
+            << c.valor;
+    }
+    // Each value of the list the same way.
+    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="),
+                                 {QStringLiteral("2"), QStringLiteral("3,25"), QStringLiteral("(4)")},
+                                 QStringLiteral(" OR "), QString(), true, false)
+                  .toStdString(),
+              "c=2 OR c=3.25 OR c=-4 OR c is null ");
+}
+
 TEST(SeparadorDecimal, SegunAjustes) {
     RestablecerRegional();
     EXPECT_EQ(SeparadorDecimal().toStdString(), ",");

@@ -148,6 +148,9 @@ TEST(ArmaWhereErrores, NumerosQueNoLeenElevanElErrorDeConversion) {
     EXPECT_EQ(NumeroDeError({R("1", "40000", "N", 2)}), 6);
     EXPECT_EQ(NumeroDeError({R("1", "3000000000", "N", 20)}), 6);
     EXPECT_EQ(NumeroDeError({R("1", "40000", "N", 20)}), 0);
+    // Beyond any amount: the overflow error too, never another exception.
+    EXPECT_EQ(NumeroDeError({R("9999999999999999999999", "", "N", 6)}), 6);
+    EXPECT_EQ(NumeroDeError({R("", "-1000000000000000000000", "N", 5)}), 6);
 }
 
 TEST(ArmaWhereErrores, ListaVaciaEsErrorDeSubindice) { EXPECT_EQ(NumeroDeError({}), 9); }

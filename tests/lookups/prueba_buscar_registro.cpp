@@ -89,6 +89,31 @@ TEST_P(Busquedas, BuscarRegistro) {
     Datos().CerrarRecordset(rs);
 }
 
+// A key of another type goes in bare only as the plain number that was
+// checked, without the blanks around it: a no-break space, an ideographic
+// space or a line separator is no blank to the server, and the digits with
+// it would be a name or a token it does not know.
+TEST_P(Busquedas, ClaveDeOtroTipoSinEspaciosDeOtrasEscrituras) {
+    const char* const valores[] = {"5\u00a0", "\u30005", "5\u2028", "\u2029 5\t", " 5 "};
+    for (const char* v : valores) {
+        const QString valor = QString::fromUtf8(v);
+        for (int tipo : {20, 131, 2}) {
+            EXPECT_EQ(
+                SentenciaBuscarRegistro(QStringLiteral("V_TA_STATUS"), valor, QStringLiteral("Color"), tipo, QString()),
+                QStringLiteral("SELECT * FROM V_TA_STATUS  with(nolock)  WHERE Color = 5"))
+                << v << " " << tipo;
+            EXPECT_TRUE(
+                BuscarRegistro(QStringLiteral("V_TA_STATUS"), valor, QStringLiteral("Color"), nullptr, tipo, QString()))
+                << v << " " << tipo;
+        }
+    }
+    // Anything else around the digits is no number: it stays text.
+    EXPECT_EQ(SentenciaBuscarRegistro(QStringLiteral("V_TA_STATUS"), QStringLiteral("5\u200b"), QStringLiteral("Color"),
+                                      20, QString()),
+              QStringLiteral("SELECT * FROM V_TA_STATUS  with(nolock)  WHERE Color = '5\u200b'"));
+    EXPECT_TRUE(operador_.vistos.isEmpty());
+}
+
 TEST_P(Busquedas, UnErrorSePreguntaAlOperador) {
     EXPECT_FALSE(BuscarRegistro(QStringLiteral("NO_EXISTE_TABLA"), QStringLiteral("1"), QStringLiteral("X")));
     ASSERT_FALSE(operador_.vistos.isEmpty());

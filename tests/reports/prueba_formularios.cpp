@@ -221,12 +221,13 @@ protected:
     }
 
     // Prints `archivo` to a PDF the way the printing routines hand it over.
+    // `subreportes` as the printing routine names them (the others stay off).
     Pdf Imprimir(const QString& archivo, const QString& seleccion, const QStringList& formulas = {},
-                 const QStringList& orden = {QString()}) {
+                 const QStringList& orden = {QString()}, const std::array<QString, 3>& subreportes = {}) {
         reporte::clsReporte& r = reporte::Reporte();
         const QString pdf = Salida();
         r.AsignarFormulas(formulas.isEmpty() ? QStringList{QString()} : formulas);
-        r.Imprimir(archivo, orden, seleccion, QString(), {});
+        r.Imprimir(archivo, orden, seleccion, QString(), {}, subreportes);
         return Leer(pdf);
     }
     // The next print goes to a new PDF file; its path.
@@ -254,6 +255,8 @@ TEST_P(Formularios, FacturaElectronicaAConImpuestosLetrasYQR) {
              {{"IMPORTE_S_IVA", "12500"}, {"ALICIVA", "21"}, {"IMPORTEIVA", "2625"}, {"CodCpteAfip", "1"}});
     Insumo("  FC", kFactura, "R-100", "Rodamiento 6205 ZZ", "4", "1250");
     Insumo("  FC", kFactura, "F-220", "Filtro de aceite hidráulico", "2", "3750");
+    // Quantities print with their decimals only when they have some.
+    Insumo("  FC", kFactura, "C-010", "Cable tipo taller", "1250.5", "0");
     Insertar(QStringLiteral("MV_CPTE_ELECTRONICOS"), {{"TC", Lit("  FC")},
                                                       {"IDCOMPROBANTE", Lit(kFactura)},
                                                       {"CAE", Lit("76543210987654")},
@@ -285,6 +288,8 @@ TEST_P(Formularios, FacturaElectronicaAConImpuestosLetrasYQR) {
                                  "30-50001234-5",
                                  "Rodamiento 6205 ZZ",
                                  "Filtro de aceite hidráulico",
+                                 "C-010 Cable tipo taller 1.250,5 UN",
+                                 "R-100 Rodamiento 6205 ZZ 4 UN",
                                  "1.250,00",
                                  "7.500,00",
                                  "Subtotal neto 12.500,00",
@@ -429,7 +434,7 @@ TEST_P(Formularios, OrdenDePagoYSuCertificadoDeRetencion) {
     const Pdf op = Imprimir(QStringLiteral("OPG-X"),
                             QStringLiteral("{V_MV_CPTE.TC} = ' OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '") + kPago +
                                 QStringLiteral("' and {AUX_MV_CPTE.USUARIO} = ") + Lit(SeccionEquipo),
-                            empresa + formulas);
+                            empresa + formulas, {QString()}, {"OPGSR", "", ""});
     const QString t = Plano(op.texto);
     EXPECT_EQ(op.paginas, 1);
     for (const char* esperado :
@@ -439,6 +444,26 @@ TEST_P(Formularios, OrdenDePagoYSuCertificadoDeRetencion) {
                                                                                   << t.toStdString();
     // retentions not made (Null) print no line
     EXPECT_FALSE(t.contains(QStringLiteral("Impuesto al Valor Agregado")));
+
+    // Through the print request: the retention list prints only when
+    // ImpresionPagosConSubReporte says so.
+    auto porPedido = [&]() {
+        const QString pdf = Salida();
+        QStringList orden{QString()};
+        QString seleccion;
+        int destino = reporte::Reporte().DestinoArchivo;
+        bool contable = false;
+        impresion::ImprimirComprobante(QStringLiteral(" OPG"), kPago, QStringLiteral("0"), QStringLiteral("OPG"), orden,
+                                       seleccion, formulas, destino, false, QString(), QString(), contable, true);
+        return Plano(Leer(pdf).texto);
+    };
+    const QString sinLista = porPedido();
+    EXPECT_TRUE(sinLista.contains(QStringLiteral("ORDEN DE PAGO"))) << sinLista.toStdString();
+    EXPECT_FALSE(sinLista.contains(QStringLiteral("Retenciones practicadas"))) << sinLista.toStdString();
+    Config(QStringLiteral("ImpresionPagosConSubReporte"), QStringLiteral("si"));
+    const QString conLista = porPedido();
+    EXPECT_TRUE(conLista.contains(QStringLiteral("Retenciones practicadas"))) << conLista.toStdString();
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
 
     const Pdf cert = Imprimir(
         QStringLiteral("RETIGAN"),
@@ -511,7 +536,7 @@ TEST_P(Formularios, AsientoSimpleEnRolloYConCentrosDeCosto) {
     for (const QString& e : comunes)
         EXPECT_TRUE(Plano(rollo.texto).contains(e)) << e.toStdString() << "\n" << rollo.texto.toStdString();
 
-    const Pdf cc = Imprimir(QStringLiteral("AsientoCCosto"), sel, formulas);
+    const Pdf cc = Imprimir(QStringLiteral("AsientoCCosto"), sel, formulas, {QString()}, {"AsientoSueldosCC", "", ""});
     const QString t = Plano(cc.texto);
     for (const QString& e : comunes) EXPECT_TRUE(t.contains(e)) << e.toStdString();
     for (const char* e : {"Taller 75,00 % 600.000,00", "Administración 25,00 % 200.000,00"})

@@ -50,6 +50,14 @@ const Certificado& Cert() {
 
 QString ServidorSMTP::ArchivoCertificado() { return Cert().cert; }
 
+OpcionesServidorSMTP ConLogin(bool tlsAlConectar) {
+    OpcionesServidorSMTP o;
+    o.Usuario = QStringLiteral("u@x.com");
+    o.Clave = QStringLiteral("secreto");
+    o.TLSAlConectar = tlsAlConectar;
+    return o;
+}
+
 ServidorSMTP::ServidorSMTP(OpcionesServidorSMTP o) {
     carpeta_ = CarpetaTemporalPrueba() + QStringLiteral("/smtp-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(carpeta_);
@@ -61,6 +69,7 @@ ServidorSMTP::ServidorSMTP(OpcionesServidorSMTP o) {
             return;
         }
         args << QStringLiteral("--cert") << Cert().cert << QStringLiteral("--clave-privada") << Cert().clave;
+        if (o.TLSAlConectar) args << QStringLiteral("--tls-al-conectar");
     }
     if (!o.Usuario.isEmpty())
         args << QStringLiteral("--usuario") << o.Usuario << QStringLiteral("--password") << o.Clave;
@@ -110,6 +119,13 @@ QList<MensajeRecibido> ServidorSMTP::Mensajes() const {
         QStringList lineas = QString::fromUtf8(env.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         m.De = lineas.value(0);
         m.Para = lineas.mid(1);
+        QFile dir(carpeta_ + QStringLiteral("/msg-%1.dir").arg(n));
+        if (dir.open(QIODevice::ReadOnly))
+            for (const QString& l : QString::fromUtf8(dir.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const QStringList c = l.split(QLatin1Char('\t'));
+                const BuzonLeido b{c.value(1), c.value(2)};
+                (c.value(0) == QLatin1String("From") ? m.EncabezadoDe : m.EncabezadoPara).append(b);
+            }
         r.append(m);
     }
     return r;
@@ -121,19 +137,41 @@ QStringList ServidorSMTP::Autenticaciones() const {
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-quint16 PuertoLibre() {
+namespace {
+
+// A TCP socket bound to a free loopback port; -1 when that fails.
+int SocketLoopback(quint16& puerto) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
     socklen_t n = sizeof a;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0) {
+        puerto = ntohs(a.sin_port);
+        return s;
+    }
+    if (s >= 0) ::close(s);
+    return -1;
+}
+
+}  // namespace
+
+quint16 PuertoLibre() {
     quint16 p = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        p = ntohs(a.sin_port);
-    ::close(s);
+    const int s = SocketLoopback(p);
+    if (s >= 0) ::close(s);
     return p;
+}
+
+ServidorMudo::ServidorMudo() {
+    socket_ = SocketLoopback(puerto_);
+    if (socket_ >= 0 && ::listen(socket_, 16) != 0) puerto_ = 0;
+}
+
+ServidorMudo::~ServidorMudo() {
+    if (socket_ >= 0) ::close(socket_);
 }
 
 }  // namespace prueba

@@ -1,7 +1,8 @@
 // An SMTP server on loopback for the mail tests: the Debian aiosmtpd behind
-// tests/support/servidor_smtp.py, started by the test, with STARTTLS on a
-// certificate the test makes (openssl) and AUTH when a user is given. The
-// object stops the server when it goes (or on Detener).
+// tests/support/servidor_smtp.py, started by the test, with STARTTLS (or TLS
+// from the first byte) on a certificate the test makes (openssl) and AUTH
+// when a user is given. The object stops the server when it goes (or on
+// Detener).
 #pragma once
 
 #include <QByteArray>
@@ -17,14 +18,27 @@ namespace prueba {
 
 struct OpcionesServidorSMTP {
     bool TLS = true;                    // STARTTLS offered and required
+    bool TLSAlConectar = false;         // with TLS: TLS from the first byte instead (as on port 465)
     QString Usuario, Clave;             // AUTH required when Usuario is not empty
     QStringList RechazarDestinatarios;  // RCPT answered 550
 };
 
+// A server that asks for the login of the mail tests' account (u@x.com,
+// secreto), with STARTTLS or TLS from the first byte.
+OpcionesServidorSMTP ConLogin(bool tlsAlConectar = false);
+
+// One mailbox of a From or To header as Python's standard mail parser reads
+// it (encoded words decoded, quotes removed).
+struct BuzonLeido {
+    QString Nombre, Direccion;
+    bool operator==(const BuzonLeido& o) const { return Nombre == o.Nombre && Direccion == o.Direccion; }
+};
+
 struct MensajeRecibido {
-    QString De;        // envelope sender
-    QStringList Para;  // envelope recipients
-    QByteArray Datos;  // the message as received
+    QString De;                                      // envelope sender
+    QStringList Para;                                // envelope recipients
+    QByteArray Datos;                                // the message as received
+    QList<BuzonLeido> EncabezadoDe, EncabezadoPara;  // the From and To headers, read
 };
 
 class ServidorSMTP {
@@ -52,5 +66,20 @@ private:
 
 // A loopback port where nobody listens (bound and released).
 quint16 PuertoLibre();
+
+// A loopback port that takes every connection and never says a word: the
+// system accepts the connections on the listening socket, nobody reads them.
+class ServidorMudo {
+public:
+    ServidorMudo();
+    ~ServidorMudo();
+    ServidorMudo(const ServidorMudo&) = delete;
+    ServidorMudo& operator=(const ServidorMudo&) = delete;
+    quint16 Puerto() const { return puerto_; }
+
+private:
+    int socket_ = -1;
+    quint16 puerto_ = 0;
+};
 
 }  // namespace prueba

@@ -4,12 +4,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <memory>
@@ -37,6 +41,38 @@ const char* NombreMotor(lumbra::Motor m) {
 QString CarpetaTemporalPrueba() {
     static std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
     return dir->path();
+}
+
+namespace {
+// SQL Server's case-insensitive comparison: trailing blanks and case ignored.
+int ComparacionSQLServer(void*, int na, const void* a, int nb, const void* b) {
+    const auto* pa = static_cast<const char*>(a);
+    const auto* pb = static_cast<const char*>(b);
+    while (na > 0 && pa[na - 1] == ' ') --na;
+    while (nb > 0 && pb[nb - 1] == ' ') --nb;
+    return QString::fromUtf8(pa, na).compare(QString::fromUtf8(pb, nb), Qt::CaseInsensitive);
+}
+}  // namespace
+
+bool CodigosComoSQLServer(lumbra::clsDatos& datos) {
+    if (datos.MotorActual() != lumbra::Motor::SQLite) return false;
+    const QString archivo = QFileInfo(datos.BaseDeDatos).absoluteFilePath();
+    bool hecho = false;
+    for (const QString& nombre : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE") ||
+            QFileInfo(db.databaseName()).absoluteFilePath() != archivo)
+            continue;
+        const QVariant h = db.driver()->handle();
+        sqlite3* base = h.isValid() ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+        if (!base ||
+            sqlite3_create_collation_v2(base, "SSCODIGO", SQLITE_UTF8, nullptr, ComparacionSQLServer, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(base, "REINDEX SSCODIGO", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        hecho = true;
+    }
+    return hecho;
 }
 
 QString ServidorPostgres() { return qEnvironmentVariable("LUMBRA_TEST_PG"); }

@@ -39,6 +39,14 @@ void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor);
 void ConectarBasePreparada(lumbra::clsDatos& datos, lumbra::Motor motor, const QString& clave,
                            const std::function<void(lumbra::clsDatos&)>& preparar);
 
+// On SQLite, makes the code columns of the connection of `datos` compare as
+// SQL Server's case-insensitive collation does: case and trailing blanks
+// ignored, leading blanks counted ("   X" and "X" differ), and rebuilds the
+// indexes for it. A statement that names a code in only one of the forms
+// stored rows hold it in then misses the others, as on SQL Server. False (and
+// nothing changed) on the other engines.
+bool CodigosComoSQLServer(lumbra::clsDatos& datos);
+
 // Server text and user of the test cluster, for tests that connect by hand.
 QString ServidorPostgres();
 

@@ -53,7 +53,7 @@ std::vector<Columna> PlanFila(const GrillaFlex& g, const QStringList& nombres) {
     std::vector<Columna> plan(static_cast<size_t>(cols));
     QStringList encabezados;
     for (int c = 0; c < cols; ++c) encabezados << g.TextMatrix(0, c).trimmed();
-    const int fechaFactura = ObtieneIndex(g, QString::fromLatin1(encabezados::FechaFactura));
+    const int fechaFactura = ColumnaFechaFactura;
     auto escribir = [&](int c, Escritura que, int campo) {
         Columna& k = plan[size_t(c)];
         k.que = que;
@@ -85,11 +85,18 @@ std::vector<Columna> PlanFila(const GrillaFlex& g, const QStringList& nombres) {
             for (int c = 0; c < cols; ++c)
                 if (IgualTexto(encabezados[c], codigo)) escribir(c, Escritura::Marca, i);
         }
-        // The invoice date goes to the column headed "FH_Factura", found by
-        // its header (the header step titles column 13 so).
+        // The invoice date goes to column 13, taken by its number (the header
+        // step titles it "FH_Factura"), whatever field carries that name too.
         if (fechaFactura < cols) escribir(fechaFactura, Escritura::FechaFactura, -1);
     }
     return plan;
+}
+
+// The tag of a row waiting for its lookups: never the same twice in the
+// process, so a row left by an earlier search is never taken for one.
+long NuevaEtiqueta() {
+    static long ultima = 0;
+    return ++ultima;
 }
 
 // The amount of a cell for the totals, as ValorMoneda reads it. The cells of
@@ -173,8 +180,8 @@ void EncabezadoCampos(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
 }
 
 void EncabezadoFechaFactura(GrillaFlex& g, const InterfazCarga& ui) {
-    g.SetColWidth(13, ui.X(18));
-    g.SetTextMatrix(0, 13, QString::fromLatin1(encabezados::FechaFactura));
+    g.SetColWidth(ColumnaFechaFactura, ui.X(18));
+    g.SetTextMatrix(0, ColumnaFechaFactura, QString::fromLatin1(encabezados::FechaFactura));
 }
 
 void EncabezadoUltimoEstado(GrillaFlex& g, const InterfazCarga& ui) {
@@ -233,9 +240,11 @@ private:
         ConsultasOrden::Estado estado;
         bool estadoLeido = false;
     };
-    // A row written before the bulk read beside the query was ready.
+    // A row written before the bulk read beside the query was ready, found
+    // again by the tag it carries in the grid (RowData): rows may move before
+    // their lookups come.
     struct Pendiente {
-        int fila;
+        long etiqueta;
         bool repetida;
         QString numeroFactura, id, tc, idCrudo;
     };
@@ -249,6 +258,8 @@ private:
     void Escribir(int fila, bool repetida, Busquedas& b, bool conRegistro, bool conBusquedas,
                   const std::function<ConsultasOrden::Estado()>& leerEstado);
     bool Completar(bool esperar);
+    QHash<long, int> FilasPendientes() const;
+    void MarcarSinCargar();
     bool Terminar();
 
     // A field the rows read and the result lacks fails like reading it by name.
@@ -289,6 +300,7 @@ private:
     bool bloqueFallido_ = false;
     bool diferir_ = false;
     std::vector<Pendiente> pendientes_;
+    std::vector<char> sinCargar_;  // by column: a cell marked as not loaded
 
     // The totals of the amount columns, kept while their cells are written:
     // the totals row then costs nothing at the end, after an abort too. A
@@ -348,21 +360,17 @@ ResultadoCarga LlenadoOrdenes::Ejecutar() {
         }
         if (p == Paso::Abandonar) {
             r_.Abandonada = true;
-            return r_;
+            break;
         }
     }
 
-    // Rows written before the bulk read was ready get their lookups now; after
-    // an abort the read is stopped instead of waited for.
-    if (r_.Abortada && anticipada_) {
-        anticipada_->Cancelar();
-        anticipada_ = nullptr;
-        pendientes_.clear();
-    }
-    if (!Completar(true)) {
-        r_.Abandonada = true;
-        return r_;
-    }
+    // Rows written before the bulk read was ready get their lookups now.
+    // After an abort, or an error whose answer ends the load, the read is
+    // stopped instead of waited for and those rows are marked as not loaded;
+    // the rows read so far then end as an abort leaves them.
+    if (!r_.Abortada && !r_.Abandonada && !Completar(true)) r_.Abandonada = true;
+    MarcarSinCargar();
+    if (r_.Abandonada) h_.Reanudar();
     Terminar();
     return r_;
 }
@@ -424,8 +432,14 @@ LlenadoOrdenes::Paso LlenadoOrdenes::LecturaEnBloque(bool sinBusquedas) {
         if (turno_.Toca()) ui_.LlamarBombear();
         return !ui_.EstaCancelado();
     };
+    // A bulk read that fails asks nobody: the rows go on asking one by one,
+    // and a row that needs what the read could not read meets the failure in
+    // its own lookup, where the operator is asked.
     bool leido = false;
-    if (!PasoBusqueda(h_, [&] { leido = consultas_.LeerEnBloque(tc, servir); })) return Paso::Abandonar;
+    try {
+        leido = consultas_.LeerEnBloque(tc, servir);
+    } catch (const ErrorLibreria& e) { AnotarErrorLog(e, QStringLiteral("LecturaEnBloque")); } catch (...) {
+    }
     if (!leido) {
         if (ui_.EstaCancelado()) return Paso::Abortar;
         // The failure was passed over: the rows go on asking one by one, and
@@ -435,26 +449,30 @@ LlenadoOrdenes::Paso LlenadoOrdenes::LecturaEnBloque(bool sinBusquedas) {
     return Paso::Seguir;
 }
 
+// The invoice in three steps, each under the search's error handling: the
+// number the work order carries, the one of its first delivery note, and
+// the invoice voucher with the date bounds. A lookup passed over leaves its
+// answer empty and the bounds still apply: a work order without an invoice
+// number found is left out when a bound is given.
 bool LlenadoOrdenes::BuscarFactura(Busquedas& b, bool& saltar, bool sinBusquedas) {
-    return PasoBusqueda(h_, [&] {
-        b = Busquedas();
-        b.numeroFactura = TextoDato(Valor(iNroFactura_, "NroFactura"));
-        if (opcionOrdenes_ == 3 && b.numeroFactura.isEmpty()) {
-            saltar = true;
-            return;
-        }
-        if (sinBusquedas) return;
-        if (b.numeroFactura.isEmpty())
+    b = Busquedas();
+    if (!PasoBusqueda(h_, [&] {
+            b.numeroFactura = TextoDato(Valor(iNroFactura_, "NroFactura"));
+            if (opcionOrdenes_ == 3 && b.numeroFactura.isEmpty()) saltar = true;
+        }))
+        return false;
+    if (saltar || sinBusquedas) return true;
+    if (b.numeroFactura.isEmpty() && !PasoBusqueda(h_, [&] {
             b.numeroFactura = consultas_.FacturaPorRemito(TextoDato(Valor(iId_, "IdComprobante")).trimmed());
-        if (b.numeroFactura.isEmpty() && hayLimites_) {
-            saltar = true;
-            return;
-        }
-        if (!b.numeroFactura.isEmpty()) {
-            b.factura = consultas_.FacturaFC(b.numeroFactura);
-            if (b.factura.Hallada && hayLimites_ && !WhereFecha(b.factura.Fecha.trimmed(), hasta_, desde_))
-                saltar = true;
-        }
+        }))
+        return false;
+    if (b.numeroFactura.isEmpty()) {
+        if (hayLimites_) saltar = true;
+        return true;
+    }
+    return PasoBusqueda(h_, [&] {
+        b.factura = consultas_.FacturaFC(b.numeroFactura);
+        if (b.factura.Hallada && hayLimites_ && !WhereFecha(b.factura.Fecha.trimmed(), hasta_, desde_)) saltar = true;
     });
 }
 
@@ -475,7 +493,9 @@ bool LlenadoOrdenes::EscribirFila(Busquedas& b, bool sinBusquedas) {
     return PasoBusqueda(h_, [&] {
         if (sinBusquedas) {
             Escribir(fila, repetida, b, true, false, {});
-            pendientes_.push_back(Pendiente{fila, repetida, b.numeroFactura,
+            const long etiqueta = NuevaEtiqueta();
+            g_.SetRowData(fila, etiqueta);
+            pendientes_.push_back(Pendiente{etiqueta, repetida, b.numeroFactura,
                                             TextoDato(Valor(iId_, "IdComprobante")).trimmed(),
                                             TextoDato(Valor(iTC_, "TC")), TextoDato(Valor(iId_, "IdComprobante"))});
         } else {
@@ -585,11 +605,10 @@ bool LlenadoOrdenes::Completar(bool esperar) {
         while (!anticipada_->Terminada()) {
             if (turno_.Toca()) ui_.LlamarBombear();
             // An abort does not wait for the read: the rows waiting for it
-            // stay without their lookups.
+            // are marked as not loaded.
             if (ui_.EstaCancelado()) {
-                anticipada_->Cancelar();
-                anticipada_ = nullptr;
-                pendientes_.clear();
+                r_.Abortada = true;
+                MarcarSinCargar();
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -597,20 +616,80 @@ bool LlenadoOrdenes::Completar(bool esperar) {
     }
     const bool tomada = anticipada_->Tomar(consultas_);
     anticipada_ = nullptr;
+    if (pendientes_.empty()) return true;
     // When the read beside the query failed, the rows waiting for it read
     // the tables here (or, failing that too, ask one by one).
-    if (!tomada && !pendientes_.empty()) PasoSilencioso([&] { consultas_.LeerEnBloque(QStringLiteral("OT")); });
-    for (Pendiente& p : pendientes_) {
+    if (!tomada) {
+        PasoSilencioso([&] { consultas_.LeerEnBloque(QStringLiteral("OT")); });
+        bloqueFallido_ = !consultas_.EnBloque();
+    }
+    // Each row is found by its tag, wherever it stands now.
+    const QHash<long, int> filas = FilasPendientes();
+    for (size_t i = 0; i < pendientes_.size(); ++i) {
+        const Pendiente& p = pendientes_[i];
+        const auto fila = filas.constFind(p.etiqueta);
+        if (fila == filas.constEnd()) continue;
         if (!PasoBusqueda(h_, [&] {
                 Busquedas b;
                 b.numeroFactura = p.numeroFactura.isEmpty() ? consultas_.FacturaPorRemito(p.id) : p.numeroFactura;
                 if (!b.numeroFactura.isEmpty()) b.factura = consultas_.FacturaFC(b.numeroFactura);
-                Escribir(p.fila, p.repetida, b, false, true, [&] { return consultas_.UltEstado(p.tc, p.idCrudo); });
-            }))
+                Escribir(*fila, p.repetida, b, false, true, [&] { return consultas_.UltEstado(p.tc, p.idCrudo); });
+            })) {
+            // This row and the ones after it keep waiting: the caller marks
+            // them as not loaded.
+            pendientes_.erase(pendientes_.begin(), pendientes_.begin() + qsizetype(i));
             return false;
+        }
     }
     pendientes_.clear();
     return true;
+}
+
+// The grid rows carrying a tag, by tag.
+QHash<long, int> LlenadoOrdenes::FilasPendientes() const {
+    QHash<long, int> filas;
+    filas.reserve(qsizetype(pendientes_.size()));
+    for (int f = 1; f < g_.Rows(); ++f)
+        if (const long e = g_.RowData(f)) filas.insert(e, f);
+    return filas;
+}
+
+// The rows still waiting for the bulk read when the load stops before it
+// (the read is stopped): each lookup cell says it was not loaded, except
+// the invoice number the work order carries itself and the blank invoiced
+// amount of a repeated row.
+void LlenadoOrdenes::MarcarSinCargar() {
+    if (anticipada_) {
+        anticipada_->Cancelar();
+        anticipada_ = nullptr;
+    }
+    if (pendientes_.empty()) return;
+    const QHash<long, int> filas = FilasPendientes();
+    const QString marca = QString::fromLatin1(TextoSinCargar);
+    sinCargar_.assign(plan_.size(), 0);
+    for (const Pendiente& p : pendientes_) {
+        const auto fila = filas.constFind(p.etiqueta);
+        if (fila == filas.constEnd()) continue;
+        PasoSilencioso([&] {
+            for (int c = 0; c < int(plan_.size()); ++c) {
+                const Columna& k = plan_[size_t(c)];
+                QString texto;
+                if (k.que == Escritura::NroFactura)
+                    texto = p.numeroFactura.isEmpty() ? marca : p.numeroFactura;
+                else if (k.que == Escritura::Facturado)
+                    texto = p.repetida ? QString() : marca;
+                else if (k.que == Escritura::FechaFactura || k.que == Escritura::UltimoEstado)
+                    texto = marca;
+                else
+                    continue;
+                g_.SetTextMatrix(*fila, c, texto);
+                if (k.negrita) g_.SetNegrita(*fila, c, true);
+                if (texto == marca) sinCargar_[size_t(c)] = 1;
+            }
+        });
+        ++r_.SinCargar;
+    }
+    pendientes_.clear();
 }
 
 // The totals row below the rows written (added before the shading, which
@@ -622,9 +701,11 @@ bool LlenadoOrdenes::Terminar() {
         r_.Abandonada = true;
         return false;
     }
+    bool sigue = true;
     auto paso = [&](auto&& f) {
-        if (!PasoBusqueda(h_, f)) r_.Abandonada = true;
-        return !r_.Abandonada;
+        if (!PasoBusqueda(h_, f)) sigue = false;
+        if (!sigue) r_.Abandonada = true;
+        return sigue;
     };
     ui_.LlamarEstado(QString());
     ui_.LlamarProgreso(100, QString());
@@ -655,16 +736,18 @@ bool LlenadoOrdenes::Terminar() {
                 const QString e = g_.TextMatrix(0, c).trimmed();
                 if (e.isEmpty()) g_.SetColWidth(c, 0);
                 if (Utilidades().EnLista(e, ColumnasTotales())) {
+                    // A column with cells not loaded has no total to give.
+                    const bool incompleta = size_t(c) < sinCargar_.size() && sinCargar_[size_t(c)];
                     Moneda total;
-                    if (size_t(c) < esTotal_.size() && esTotal_[size_t(c)] && totalValido_[size_t(c)])
+                    if (!incompleta && size_t(c) < esTotal_.size() && esTotal_[size_t(c)] && totalValido_[size_t(c)])
                         total = totales_[size_t(c)];
-                    else
+                    else if (!incompleta)
                         for (int fila = 1; fila <= g_.Rows() - 2; ++fila) total += ImporteCelda(g_.TextMatrix(fila, c));
                     g_.SetRow(filaTotales);
                     g_.SetCol(c);
                     g_.SetCellBackColor(colores::Amarillo);
                     g_.SetCellFontBold(true);
-                    g_.SetText(FmtMoneda(total.Texto(), -1, false));
+                    g_.SetText(incompleta ? QString::fromLatin1(TextoSinCargar) : FmtMoneda(total.Texto(), -1, false));
                 }
             }))
             return false;

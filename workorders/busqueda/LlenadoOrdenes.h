@@ -22,6 +22,7 @@ struct ResultadoCarga {
     long Filas = 0;           // rows written
     bool Abortada = false;    // stopped by the abort button
     bool Abandonada = false;  // an error whose answer ended the search
+    long SinCargar = 0;       // rows left without their lookups (marked so)
 };
 
 // Headers of the grid (row 0) found by name.
@@ -29,6 +30,14 @@ namespace encabezados {
 inline constexpr const char* FechaFactura = "FH_Factura";
 inline constexpr const char* UltimoEstado = "Ultimo Estado";
 }  // namespace encabezados
+
+// The column of the invoice date, taken by its number.
+inline constexpr int ColumnaFechaFactura = 13;
+
+// What a cell shows of a lookup that was never made: the rows written before
+// the bulk read of the lookups was ready, when the load was stopped before
+// the read; and the total of a column that holds such a cell.
+inline constexpr const char* TextoSinCargar = "Sin cargar";
 
 // The columns of the grid from the fields of the result, standing on the
 // first kept record (widths of plain fields follow that record's sizes).

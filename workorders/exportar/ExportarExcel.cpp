@@ -225,6 +225,7 @@ private:
     lxw_error error_ = LXW_NO_ERROR;
     lxw_row_t filaEncabezado_ = 0;
     int total_ = 0;
+    bool cancelada_ = false;
 };
 
 ResultadoExportacion ExportacionExcel::Ejecutar() {
@@ -234,6 +235,11 @@ ResultadoExportacion ExportacionExcel::Ejecutar() {
     Anchos();
     Encabezados();
     Filas();
+    if (cancelada_) {
+        r_.Cancelada = true;
+        r_.Error = QStringLiteral("Exportacion cancelada.");
+        return r_;
+    }
     if (error_ != LXW_NO_ERROR) {
         r_.Error = QStringLiteral("Error al escribir la hoja: ") + QString::fromUtf8(lxw_strerror(error_));
         return r_;  // the half-written book is closed by Libro
@@ -365,6 +371,10 @@ void ExportacionExcel::Filas() {
     total_ = filas_ - 1;
     for (int f = 1; f < filas_; ++f) {
         if (opciones_.Progreso) opciones_.Progreso(f, total_);
+        if (opciones_.Cancelado && opciones_.Cancelado()) {
+            cancelada_ = true;
+            break;
+        }
         const lxw_row_t destino = lxw_row_t(filaEncabezado_ + f);
         for (int i = 0; i < n_; ++i) {
             const QString t = grilla_.Texto(f, exportadas_[size_t(i)]).trimmed();
@@ -409,7 +419,19 @@ ResultadoExportacion ExportarExcel(const FuenteExportacion& grilla, const Opcion
     struct Liberar {
         ~Liberar() { exportando = false; }
     } liberar;
-    return ExportacionExcel(grilla, opciones).Ejecutar();
+    ResultadoExportacion r;
+    try {
+        r = ExportacionExcel(grilla, opciones).Ejecutar();
+    } catch (const ErrorLibreria& e) {
+        // The grid could not be read (it changed under the export): the
+        // export fails with the grid's error, which the caller shows.
+        r.Ok = false;
+        r.Error = e.Descripcion;
+    }
+    // A cancelled export leaves no half-written workbook behind (the book
+    // was closed with the export object).
+    if (r.Cancelada && !r.Archivo.isEmpty()) QFile::remove(r.Archivo);
+    return r;
 }
 
 ResultadoExportacion ExportarGrillaLumbra(const GrillaFlex& grilla, std::function<void(int, int)> progreso) {
@@ -438,6 +460,7 @@ bool HayProgramaPara(const QString& archivo) {
 }
 
 void AbrirExportacion(const ResultadoExportacion& r) {
+    if (r.Cancelada) return;
     if (!r.Ok) {
         MostrarMensaje(QStringLiteral("No se pudo exportar la grilla a Excel.\n") + r.Error,
                        EstiloCritico | EstiloAceptar, TituloExportar);

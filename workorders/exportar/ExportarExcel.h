@@ -63,17 +63,22 @@ struct OpcionesExportacion {
     QDate FechaTitulo = QDate::currentDate();
     // Called once per grid data row with (row, last row): "5 de 120".
     std::function<void(int fila, int total)> Progreso;
+    // Asked after each row's progress: true stops the export there (the
+    // half-written workbook is removed).
+    std::function<bool()> Cancelado;
 };
 
 struct ResultadoExportacion {
     bool Ok = false;
-    QString Archivo;  // the workbook written
-    QString Error;    // why it failed ("" when Ok)
+    QString Archivo;         // the workbook written
+    QString Error;           // why it failed ("" when Ok)
+    bool Cancelada = false;  // stopped by Cancelado; nothing to show
     int FilasExportadas = 0;
     int ColumnasExportadas = 0;
 };
 
-// Writes the workbook. Never shows anything; the result says what happened.
+// Writes the workbook. Never shows anything; the result says what happened
+// (a grid that cannot be read, as when it changed under the export, too).
 // Refuses (Ok false) while another export is running.
 ResultadoExportacion ExportarExcel(const FuenteExportacion& grilla, const OpcionesExportacion& opciones);
 ResultadoExportacion ExportarExcel(const GrillaFlex& grilla, const OpcionesExportacion& opciones);
@@ -87,7 +92,8 @@ int IndiceEncabezadoExportacion(const FuenteExportacion& grilla, const QString& 
 // the date format on the columns headed "fecha", "fechaestinicio" and
 // "FH_Factura", then opens the workbook with the desktop's program; when no
 // program can open it, a message says where the file is. A failure is shown
-// to the operator ("Exportar a Excel"). Returns the result.
+// to the operator ("Exportar a Excel"); a cancelled one shows nothing.
+// Returns the result.
 // Its two halves: the options of the start-up window's export (the three
 // date columns found by their headers), and what follows a finished export
 // (the workbook opened, or the message of its failure or of where it is).

@@ -4,10 +4,12 @@
 #include "frame/RegistraError.h"
 #include "frame/ui/Listas.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/BombeoEventos.h"
 #include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
 #include "library/ui/UtilidadesVentana.h"
+#include "library/ui/VistaPreviaTeclas.h"
 #include "library/ui/clsEspera.h"
 #include "library/ui/clsFormulario.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
@@ -46,34 +48,6 @@ namespace lumbra {
 namespace {
 
 QPointer<FrmLumbra> instancia;
-
-// Key preview: the window sees every key before the control that has the
-// focus. Installed on the application, it passes the keys of this window's
-// controls to Form_KeyDown first.
-class VistaPreviaTeclas : public QObject {
-public:
-    explicit VistaPreviaTeclas(FrmLumbra* ventana) : QObject(ventana), ventana_(ventana) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(o);
-        // A key that the control ignores goes on to its parents and reaches
-        // the filter again: only the control with the focus counts (the
-        // window itself when no control has it).
-        if (w->window() != ventana_) return false;
-        QWidget* foco = ventana_->focusWidget();
-        if (foco ? w != foco : w != ventana_) return false;
-        auto* ke = static_cast<QKeyEvent*>(e);
-        int codigo = CodigoTeclaVB(ke->key());
-        if (codigo == 0) return false;
-        ventana_->Form_KeyDown(codigo, EstadoShiftVB(ke->modifiers()));
-        return codigo == 0;
-    }
-
-private:
-    FrmLumbra* ventana_;
-};
 
 // A graphical button: its picture above its caption, which breaks over two
 // lines when it does not fit on one (as the suite's buttons do), instead of
@@ -149,7 +123,14 @@ FrmLumbra::FrmLumbra(QWidget* parent) : QMainWindow(parent) {
     Escalar();
     TamanoInicial();
     setWindowState(windowState() | Qt::WindowMaximized);
-    qApp->installEventFilter(new VistaPreviaTeclas(this));
+    // Key preview: Form_KeyDown sees every key first; the key then still
+    // reaches the control unless Form_KeyDown cleared its code.
+    new VistaPreviaTeclas(this, [this](QKeyEvent* ke) {
+        int codigo = CodigoTeclaVB(ke->key());
+        if (codigo == 0) return false;
+        Form_KeyDown(codigo, EstadoShiftVB(ke->modifiers()));
+        return codigo == 0;
+    });
 }
 
 FrmLumbra::~FrmLumbra() = default;
@@ -163,16 +144,6 @@ bool FrmLumbra::HayInstancia() { return !instancia.isNull(); }
 
 // ---------------------------------------------------------------------------
 // Units
-
-namespace {
-
-// A caption of the design and its width in pixels in the suite's dialog font
-// (MS Sans Serif, 8 points, at 96 dots per inch), for which the design's
-// twips were drawn.
-constexpr const char* kMuestraEscala = "Fecha Vencimiento";
-constexpr double kAnchoMuestraDiseno = 85.0;
-
-}  // namespace
 
 int FrmLumbra::PxX(int twips) const { return int(std::lround(twips * logicalDpiX() * factor_ / 1440.0)); }
 int FrmLumbra::PxY(int twips) const { return int(std::lround(twips * logicalDpiY() * factor_ / 1440.0)); }
@@ -200,9 +171,7 @@ void FrmLumbra::Colocar(QWidget* w, const Rect& r) {
 }
 
 void FrmLumbra::Escalar() {
-    const double anchoMuestra =
-        QFontMetricsF(font()).horizontalAdvance(QString::fromLatin1(kMuestraEscala)) * 96.0 / logicalDpiX();
-    factor_ = std::max(1.0, anchoMuestra / kAnchoMuestraDiseno);
+    factor_ = EscalaDiseno(this);
     for (const auto& [w, r] : colocados_)
         if (w) ColocarRect(w, r);
     if (MSFlexGrid1) MSFlexGrid1->SetPixelesPorTwip(logicalDpiX() * factor_ / 1440.0, logicalDpiY() * factor_ / 1440.0);
@@ -606,13 +575,56 @@ void FrmLumbra::Form_Unload() {
     SinErrores([&] { hide(); });
     SinErrores([&] {
         if (instancia == this) instancia = nullptr;
-        deleteLater();
+        EliminarAlVolver(this);
     });
 }
 
 void FrmLumbra::closeEvent(QCloseEvent* e) {
+    if (trabajos_ > 0) {
+        // A search or an export still runs inside a handler of this window:
+        // it stops at its next record, as an abort does, and the window
+        // closes when it has returned.
+        cerrar_ = true;
+        e->ignore();
+        return;
+    }
     Form_Unload();
     e->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Tasks that serve the window's events while they run
+
+class FrmLumbra::Trabajo {
+public:
+    explicit Trabajo(FrmLumbra& v) : v_(v) {
+        if (v_.trabajos_++ == 0) v_.FijarOcupada(true);
+    }
+    ~Trabajo() {
+        if (--v_.trabajos_ > 0) return;
+        v_.FijarOcupada(false);
+        if (v_.cerrar_) v_.close();
+    }
+    Trabajo(const Trabajo&) = delete;
+    Trabajo& operator=(const Trabajo&) = delete;
+
+private:
+    FrmLumbra& v_;
+};
+
+bool FrmLumbra::Ocupada() const { return trabajos_ > 0 || CargaEnCurso(); }
+
+// What the window refuses while a task runs is shown so: the search, lookup
+// and export buttons and the options are disabled, the filter boxes read-only
+// (they keep the focus and their text).
+void FrmLumbra::FijarOcupada(bool ocupada) {
+    SinErrores([&] {
+        for (QLineEdit* caja : TxtFields)
+            if (caja) caja->setReadOnly(ocupada);
+        for (auto& [i, o] : OptOrdenes) o->setEnabled(!ocupada);
+        for (auto& [i, o] : OptOpcion) o->setEnabled(!ocupada);
+        for (QWidget* b : std::initializer_list<QWidget*>{CmdGrid, CmdConsulta, CmdExpExcel}) b->setEnabled(!ocupada);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -621,7 +633,7 @@ void FrmLumbra::closeEvent(QCloseEvent* e) {
 void FrmLumbra::Form_KeyDown(int& KeyCode, int) {
     if (KeyCode == TeclaF5) {
         KeyCode = 0;
-        ConsultarCampo();
+        if (!Ocupada()) ConsultarCampo();
     } else if (KeyCode == TeclaF2) {
         KeyCode = 0;
         CmdGrid_Click();
@@ -642,7 +654,7 @@ void FrmLumbra::TxtFields_GotFocus(int Index) { CampoActual = qint16(Index); }
 
 void FrmLumbra::TxtFields_MouseDown(int Index, int Button, int, int, int) {
     CampoActual = qint16(Index);
-    if (Button == 2) ConsultarCampo();
+    if (Button == 2 && !Ocupada()) ConsultarCampo();
 }
 
 void FrmLumbra::TxtFields_KeyPress(int Index, int& KeyAscii) {
@@ -654,7 +666,7 @@ void FrmLumbra::TxtFields_KeyDown(int Index, int& KeyCode, int) {
     if (Index < 0 || Index >= int(TxtFields.size()) || !TxtFields[Index]) return;
     SinErrores([&] { Formulario().PasarFoco(KeyCode, TxtFields[Index]); });
     SinErrores([&] {
-        if (KeyCode != 13) return;
+        if (KeyCode != 13 || Ocupada()) return;
         const int destino = DestinoCopiaEnter(Index);
         if (destino < 0 || destino >= int(TxtFields.size()) || !TxtFields[destino]) return;
         QLineEdit* receptor = TxtFields[destino];
@@ -670,22 +682,26 @@ void FrmLumbra::CmdAbort_Click() {
 
 void FrmLumbra::CmdCancelar_Click() { close(); }
 
-void FrmLumbra::CmdConsulta_Click() { ConsultarCampo(); }
+void FrmLumbra::CmdConsulta_Click() {
+    if (!Ocupada()) ConsultarCampo();
+}
 
 void FrmLumbra::CmdGrid_Click() {
-    // While a search is loading (its rows serve the window's events) a second
-    // one is refused.
-    if (CargaEnCurso()) return;
+    // While a search or an export runs (its rows serve the window's events)
+    // a second search is refused.
+    if (Ocupada() || descargada_) return;
     // The search takes the chosen mode and lays the window out for it before
     // it queries.
     ModoTiempoRespuesta = OptOpcion[1]->isChecked();
     Form_Resize();
+    Trabajo t(*this);
     PasoBusqueda();
 }
 
 void FrmLumbra::CmdExpExcel_Click() {
-    // No export of a grid that a search is still filling.
-    if (CargaEnCurso()) return;
+    // No export of a grid that a search is still filling, nor two at once.
+    if (Ocupada() || descargada_) return;
+    Trabajo t(*this);
     PasoExportarExcel();
 }
 
@@ -723,6 +739,8 @@ bool FrmLumbra::eventFilter(QObject* o, QEvent* e) {
                 if (codigo == 0) return true;
             }
             const QString texto = ke->text();
+            // A box is read-only while a task runs: its text stays as it is.
+            if (TxtFields[i]->isReadOnly()) break;
             if (!texto.isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 const int original = texto.at(0).unicode();
                 int ascii = original;
@@ -851,9 +869,10 @@ void FrmLumbra::PasoBusqueda() {
     filtros.TiempoRespuesta = ModoTiempoRespuesta;
 
     InterfazBusqueda ui;
-    ui.Cancelado = [this] { return CancelarLectura; };
+    // Closing the window stops the load as the abort button does.
+    ui.Cancelado = [this] { return CancelarLectura || cerrar_; };
     ui.ReiniciarCancelado = [this] { CancelarLectura = false; };
-    ui.Bombear = [] { QCoreApplication::processEvents(); };
+    ui.Bombear = [] { BombearEventos(); };
     ui.Progreso = [this](double porcentaje, const QString& texto) {
         // The caption is painted into the bar: assistive technology reads it
         // from the description.
@@ -928,10 +947,22 @@ bool FrmLumbra::WebBrowser1_BeforeNavigate2(const QString& url) {
     }
     return false;
 }
-void FrmLumbra::PasoExportarExcel() { ExportarExcelConEspera(*MSFlexGrid1->Grilla()); }
+void FrmLumbra::PasoExportarExcel() {
+    // Closing the window stops the export at its next row.
+    ExportarExcelConEspera(*MSFlexGrid1->Grilla(), [this] { return cerrar_; });
+}
 void FrmLumbra::MSFlexGrid1_Click() {
     GrillaFlex& g = *MSFlexGrid1->Grilla();
-    SinErrores([&] { orden_.Clic(g); });
+    // A header click sorts the rows; not while a search fills them or an
+    // export reads them.
+    if (!Ocupada()) {
+        try {
+            orden_.Clic(g);
+        } catch (...) {
+            RegistraError(ErrorDeExcepcion(std::current_exception()), EstiloCritico,
+                          QStringLiteral("MSFlexGrid1_Click"));
+        }
+    }
     if (ModoTiempoRespuesta) {
         CreaVistaPrevia(g.Row());
         NavegarA(ArchivoVistaPrevia());

@@ -50,6 +50,12 @@ public:
     void Cargar();
     bool Cargada() const { return cargada_; }
 
+    // A search or an export of this window is running (or another load of
+    // the program): meanwhile the window refuses what would change the grid
+    // or the search under it (a search, an export, a header sort, a lookup,
+    // typing in a filter box, another mode or order option).
+    bool Ocupada() const;
+
     // ---- Public members -----------------------------------------------------
     // The grid column (from 1) whose header reads `Cual` (trimmed, any case);
     // Cols when none does.
@@ -221,6 +227,15 @@ private:
     void TamanoInicial();
     int IndiceDeCaja(QObject* o) const;
     QLabel* Etiqueta(bool esLabel1, int indice) const;
+
+    // A search or an export running inside one of the window's handlers.
+    // While one runs, closing the window stops it at its next record as the
+    // abort button does, and the window closes once it has returned: nothing
+    // of the window is freed while the task still uses it.
+    class Trabajo;
+    void FijarOcupada(bool ocupada);
+    int trabajos_ = 0;
+    bool cerrar_ = false;  // closed while a task ran: the task stops, the window then closes
 
     Disposicion disposicion_;
     OrdenGrilla orden_;        // the sort direction of header clicks

@@ -138,6 +138,22 @@ FrmConfirmaCCostoVentana::FrmConfirmaCCostoVentana(FrmConfirmaCCosto& dialogo, Q
     });
     connect(FgCCosto, &VistaGrilla::Click, this, [this] { f_.FgCCosto_Click(); });
     connect(FgCCosto, &VistaGrilla::EnterCell, this, [this] {
+        // The grid moved while the editor was open: the cell left behind is
+        // the editor's, which takes its text, or the move is undone.
+        GrillaFlex& g = f_.FgCCosto;
+        if (f_.txtEdit2.Visible && !comprobando_ && !devolviendoFoco_ &&
+            (g.Row() != f_.FilaEditor() || g.Col() != f_.ColumnaEditor())) {
+            const int fila = f_.FilaEditor(), columna = f_.ColumnaEditor();
+            comprobando_ = true;
+            const bool dejado = f_.FgCCosto_LeaveCell();
+            comprobando_ = false;
+            if (!dejado) {
+                g.SetRow(fila);
+                g.SetCol(columna);
+                DevolverFocoAlEditor(false);
+                return;
+            }
+        }
         f_.FgCCosto_EnterCell();
         RefrescarEditor();
     });
@@ -229,10 +245,12 @@ void FrmConfirmaCCostoVentana::RefrescarEditor() {
 }
 
 void FrmConfirmaCCostoVentana::LugarEditor() {
+    // Over the editor's own cell, wherever the current cell is.
     GrillaFlex& g = f_.FgCCosto;
     g.Publicar();
-    if (g.Row() < g.FixedRows() || g.Row() >= g.Rows()) return;
-    const QModelIndex i = FgCCosto->model()->index(g.FilaModelo(g.Row()), g.Col());
+    const int fila = f_.FilaEditor();
+    if (fila < g.FixedRows() || fila >= g.Rows()) return;
+    const QModelIndex i = FgCCosto->model()->index(g.FilaModelo(fila), f_.ColumnaEditor());
     if (!i.isValid()) return;
     FgCCosto->scrollTo(i);
     const QRect celda =
@@ -280,28 +298,64 @@ bool FrmConfirmaCCostoVentana::TeclaEditor(QKeyEvent* e) {
 }
 
 void FrmConfirmaCCostoVentana::EditorPierdeFoco(QFocusEvent* e) {
-    if (sincronizando_ || !f_.txtEdit2.Visible) return;
+    if (sincronizando_ || comprobando_ || devolviendoFoco_ || !f_.txtEdit2.Visible) return;
+    // Another window or a pop-up takes the focus for a while: the editor is
+    // still the dialog's focus and gets it back.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     QWidget* nuevo = QApplication::focusWidget();
-    // Accept checks the editor itself; cancel does not ask for a check.
-    if (nuevo == CmdAceptar || nuevo == CmdCancelar) return;
+    // A click on Accept checks the editor itself; a click on Cancel drops
+    // it. Any other road away from the editor (Tab, Shift+Tab, a click on
+    // another control) checks its text in its own cell now.
+    if (e->reason() == Qt::MouseFocusReason && (nuevo == CmdAceptar || nuevo == CmdCancelar)) {
+        f_.txtEdit2.Text = txtEdit2->text();
+        f_.txtEdit2_LostFocus();
+        RefrescarEditor();
+        return;
+    }
     f_.txtEdit2.Text = txtEdit2->text();
+    // The refusal's message box takes the focus and gives it back: no check
+    // runs again meanwhile.
+    comprobando_ = true;
     const bool dejado = f_.DarFocoGrilla();
+    comprobando_ = false;
+    if (!dejado) DevolverFocoAlEditor(e->reason() == Qt::MouseFocusReason);
+    sincronizando_ = true;
+    Refrescar();
+    sincronizando_ = false;
+}
+
+void FrmConfirmaCCostoVentana::GrillaTomaFoco(QFocusEvent* e) {
+    // The grid's own focus with the editor still open (left for a button
+    // without a check): its text goes into its own cell, or it is refused.
+    if (sincronizando_ || comprobando_ || devolviendoFoco_ || !f_.txtEdit2.Visible) return;
+    // The window coming back to the front is no move away from the editor.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    f_.txtEdit2.Text = txtEdit2->text();
+    comprobando_ = true;
+    const bool dejado = f_.FgCCosto_GotFocus();
+    comprobando_ = false;
     if (!dejado) {
-        // The refused value stays in the editor, which takes the focus back;
-        // the click that left it does nothing.
-        retenerEditor_ = e->reason() == Qt::MouseFocusReason;
-        QTimer::singleShot(0, this, [this] {
-            if (f_.txtEdit2.Visible) {
-                txtEdit2->setFocus(Qt::OtherFocusReason);
-                f_.txtEdit2_GotFocus();
-                RefrescarEditor();
-            }
-        });
+        DevolverFocoAlEditor(e->reason() == Qt::MouseFocusReason);
+        return;
     }
     sincronizando_ = true;
     Refrescar();
     sincronizando_ = false;
+}
+
+void FrmConfirmaCCostoVentana::DevolverFocoAlEditor(bool porRaton) {
+    // The refused value stays in the editor, which takes the focus back; the
+    // click that left it does nothing.
+    retenerEditor_ = porRaton;
+    devolviendoFoco_ = true;
+    QTimer::singleShot(0, this, [this] {
+        devolviendoFoco_ = false;
+        if (f_.txtEdit2.Visible) {
+            f_.txtEdit2_GotFocus();
+            RefrescarEditor();
+            txtEdit2->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 bool FrmConfirmaCCostoVentana::eventFilter(QObject* objeto, QEvent* evento) {
@@ -324,6 +378,7 @@ bool FrmConfirmaCCostoVentana::eventFilter(QObject* objeto, QEvent* evento) {
                 f_.txtEdit2_GotFocus();
                 RefrescarEditor();
             }
+            if (objeto == FgCCosto) GrillaTomaFoco(static_cast<QFocusEvent*>(evento));
             break;
         case QEvent::FocusOut:
             if (objeto == txtEdit2) EditorPierdeFoco(static_cast<QFocusEvent*>(evento));

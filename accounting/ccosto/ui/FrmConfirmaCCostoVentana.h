@@ -59,12 +59,16 @@ private:
     void LugarEditor();
     bool TeclaEditor(QKeyEvent* e);
     void EditorPierdeFoco(QFocusEvent* e);
+    void GrillaTomaFoco(QFocusEvent* e);
+    void DevolverFocoAlEditor(bool porRaton);
     void MantenerCeldaVisible();
 
     FrmConfirmaCCosto& f_;
     double factor_ = 1.0;
     bool sincronizando_ = false;
-    bool retenerEditor_ = false;  // a refused value keeps the editor: the click that left it is dropped
+    bool retenerEditor_ = false;    // a refused value keeps the editor: the click that left it is dropped
+    bool devolviendoFoco_ = false;  // a refused value: the editor is about to take the focus back
+    bool comprobando_ = false;      // the editor's text is being checked (its message may move the focus)
 };
 
 // Makes the cost-centre scripts show this window when a distribution must be

@@ -4,9 +4,11 @@
 #include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "library/ui/UtilidadesVentana.h"
+#include "library/ui/VistaPreviaTeclas.h"
 #include "library/ui/clsFormulario.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -16,14 +18,21 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 namespace lumbra {
 
 using namespace diferencias;
 
 namespace {
 
-// Twips of the design to pixels.
-int P(int twips) { return twips / 15; }
+// Twips of the design to pixels, at the form's scale: the design is
+// enlarged as much as the form's font writes wider than the design's, and
+// as its boxes (285 twips high) need to hold a line of it; never shrunk.
+double escala = 1.0;
+int P(int twips) { return int(std::lround(twips * escala / 15.0)); }
 
 const int kTopes[12] = {1125, 1425, 1665, 1905, 2145, 2385, 2625, 2865, 3105, 3345, 3585, 3825};
 
@@ -43,9 +52,21 @@ FrmAsientoNDPRoNCPE::FrmAsientoNDPRoNCPE(QWidget* padre)
     setModal(true);
     Crear();
     Refrescar();
+    // The keys of the toolbar act wherever the focus is in the form (a box,
+    // the check box, a list), and go through the same button event.
+    new VistaPreviaTeclas(this, [this](QKeyEvent* e) {
+        switch (e->key()) {
+            case Qt::Key_F10: UtilKor1_click(QStringLiteral("GRABAR")); return true;
+            case Qt::Key_F5: UtilKor1_click(QStringLiteral("CONSULTAR")); return true;
+            case Qt::Key_F4: UtilKor1_click(QStringLiteral("CANCELAR")); return true;
+            case Qt::Key_Escape: UtilKor1_click(QStringLiteral("CERRAR")); return true;
+            default: return false;
+        }
+    });
 }
 
 void FrmAsientoNDPRoNCPE::Crear() {
+    escala = std::max(EscalaDiseno(this), QLineEdit(this).minimumSizeHint().height() / (285 / 15.0));
     setFixedSize(P(8700), P(6450));
     UtilKor1 = new QToolBar(this);
     UtilKor1->setObjectName(QStringLiteral("UtilKor1"));
@@ -98,11 +119,17 @@ void FrmAsientoNDPRoNCPE::Crear() {
     caja(QStringLiteral("FECHA"), enc, 7200, 180, 1365, 10)->setProperty("Tag", QStringLiteral("FECHA"));
     etiqueta(QStringLiteral("Concepto.......:"), 135, 555);
     caja(QStringLiteral("CONCEPTO"), enc, 1425, 450, 7140, 100);
-    auto* cab = Negrita(new QLabel(QStringLiteral("   Cuenta            Detalle                                     "
-                                                  "                                    Debe            Haber "),
-                                   enc));
+    // The caption row of the lines: each caption over its column, at the
+    // form's scale.
+    auto* cab = new QLabel(enc);
     cab->setGeometry(P(75), P(825), P(8655), P(255));
     cab->setStyleSheet(QStringLiteral("background: rgb(192,255,255);"));
+    for (const auto& [texto, x, ancho] : {std::tuple{"Cuenta", 150, 1095}, std::tuple{"Detalle", 1350, 4695},
+                                          std::tuple{"Debe", 6270, 1095}, std::tuple{"Haber", 7470, 1095}}) {
+        auto* l = Negrita(new QLabel(QString::fromLatin1(texto), cab));
+        l->setGeometry(P(x - 75), 0, P(ancho), P(255));
+        if (x > 6000) l->setAlignment(Qt::AlignCenter);
+    }
     for (int n = 1; n <= 12; ++n) {
         const QString k = QString::number(n);
         const int y = kTopes[n - 1];
@@ -229,16 +256,6 @@ void FrmAsientoNDPRoNCPE::UtilKor1_click(const QString& clave) {
     }
 }
 
-void FrmAsientoNDPRoNCPE::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_F10: UtilKor1_click(QStringLiteral("GRABAR")); return;
-        case Qt::Key_F5: UtilKor1_click(QStringLiteral("CONSULTAR")); return;
-        case Qt::Key_F4: UtilKor1_click(QStringLiteral("CANCELAR")); return;
-        case Qt::Key_Escape: UtilKor1_click(QStringLiteral("CERRAR")); return;
-        default: QDialog::keyPressEvent(e);
-    }
-}
-
 void FrmAsientoNDPRoNCPE::closeEvent(QCloseEvent* e) {
     // The close box: nothing to save.
     Asiento.F.SqlTemp.clear();
@@ -255,19 +272,22 @@ bool FrmAsientoNDPRoNCPE::eventFilter(QObject* o, QEvent* e) {
             caja->setStyleSheet(QStringLiteral("background: rgb(0,255,255);"));
             caja->selectAll();
             break;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
             if (caja->isEnabled()) caja->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
-            Asiento.TxtFields_LostFocus(campo);
-            Refrescar();
+            // Line 12 is balanced when the operator leaves the box for another
+            // control of the form; a message box, another window or the form
+            // closing takes the focus without leaving the box.
+            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+            const QWidget* nuevo = QApplication::focusWidget();
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && nuevo &&
+                nuevo->window() == this) {
+                Asiento.TxtFields_LostFocus(campo);
+                Refrescar();
+            }
             break;
+        }
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
-            // Keys of the toolbar reach the window first.
-            if (k->key() == Qt::Key_F10 || k->key() == Qt::Key_F5 || k->key() == Qt::Key_F4 ||
-                k->key() == Qt::Key_Escape) {
-                keyPressEvent(k);
-                return true;
-            }
             const int codigo = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? TeclaEnter : k->key();
             if (Formulario().EsTeclaAvance(codigo)) {
                 if (Asiento.TeclaAvance(campo)) {

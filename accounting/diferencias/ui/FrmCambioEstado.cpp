@@ -102,8 +102,21 @@ void frmCambioEstado::dpdEstadoNuevo_Click() { frmMotivo->setVisible(MotivoVisib
 
 void frmCambioEstado::TxtFields_KeyDown(int KeyCode) {
     if (KeyCode != TeclaEnter || TxtFields->text().trimmed().isEmpty()) return;
-    const auto d = ValidarMotivo(lumbra::Datos(), TxtFields->text(),
-                                 [](const QString& t, const QString& titulo) { MostrarMensaje(t, 64, titulo); });
+    // A database error while the reason is looked up goes to the operator
+    // through the system's error message (retry runs the look-up again); the
+    // reason stays unchecked and the dialog goes on.
+    std::optional<QString> d;
+    bool hecho = false;
+    ControlErrores h(QStringLiteral("TxtFields_KeyDown"));
+    h([&] {
+        d = ValidarMotivo(lumbra::Datos(), TxtFields->text(),
+                          [](const QString& t, const QString& titulo) { MostrarMensaje(t, 64, titulo); });
+        hecho = true;
+    });
+    if (!hecho) {
+        lblMot->setText(QStringLiteral("..."));
+        return;
+    }
     if (d) {
         lblMot->setText(*d);
     } else {

@@ -1,6 +1,5 @@
 #include "accounting/diferencias/ui/FrmControlDiferencias.h"
 
-#include "accounting/diferencias/AsientoNuevo.h"
 #include "accounting/diferencias/ControlDiferencias.h"
 #include "accounting/diferencias/DiferenciaPendiente.h"
 #include "accounting/diferencias/ui/FrmAsientoNDPRoNCPE.h"
@@ -11,11 +10,14 @@
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/BombeoEventos.h"
 #include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/navegador/Navegador.h"
+#include "library/reporte/Motor.h"
 #include "library/ui/UtilidadesVentana.h"
+#include "library/ui/VistaPreviaTeclas.h"
 #include "library/ui/clsFormulario.h"
 #include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
 #include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
@@ -33,11 +35,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace lumbra {
 
@@ -55,10 +58,11 @@ constexpr int kInformacion = 64;
 }  // namespace
 
 std::function<void()> frmControlDiferencias::FinPrograma = [] { QCoreApplication::quit(); };
+// The printer, copies and file the operator picks go to the report object.
 std::function<bool(QWidget*)> frmControlDiferencias::DialogoImpresion = [](QWidget* padre) {
-    QPrinter impresora;
-    QPrintDialog d(&impresora, padre);
-    return d.exec() == QDialog::Accepted;
+    reporte::clsDialogoImpresion d;
+    d.Mostrar(padre);
+    return d.Aceptado();
 };
 
 frmControlDiferencias::frmControlDiferencias(QWidget* padre) : QMainWindow(padre) {
@@ -134,13 +138,8 @@ void frmControlDiferencias::CrearControles() {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setToolTip(QStringLiteral("[Esc] Cerrar"));
     cmdClose->setProperty("Tag", QStringLiteral("1088"));
-    CmdRegularizar = new QPushButton(QStringLiteral("[F6] Regularizar"), frmEncabezado);
-    CmdRegularizar->setObjectName(QStringLiteral("CmdRegularizar"));
-    CmdRegularizar->setToolTip(QStringLiteral("[F6] Regularizar la diferencia abierta con un asiento nuevo"));
-    CmdRegularizar->setEnabled(false);
     g->addWidget(CmdActualizar, 0, 6);
     g->addWidget(cmdClose, 0, 7);
-    g->addWidget(CmdRegularizar, 1, 6, 1, 2);
     v->addWidget(frmEncabezado);
 
     wbExplorer = new Navegador(central);
@@ -159,11 +158,21 @@ void frmControlDiferencias::CrearControles() {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
-    lstEstados->installEventFilter(this);
 
     connect(CmdActualizar, &QPushButton::clicked, this, [this] { CmdActualizar_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(CmdRegularizar, &QPushButton::clicked, this, [this] { CmdRegularizar_Click(); });
+
+    // The window sees its keys before its controls, wherever the focus is:
+    // a filter box, the state list, a button or the list page.
+    new VistaPreviaTeclas(this, [this](QKeyEvent* k) {
+        const int codigo = k->key() == Qt::Key_F5       ? TeclaF5
+                           : k->key() == Qt::Key_F9     ? TeclaF9
+                           : k->key() == Qt::Key_Escape ? TeclaEscape
+                                                        : 0;
+        if (codigo == 0) return false;
+        Form_KeyDown(codigo, 0);
+        return true;
+    });
 }
 
 QLineEdit* frmControlDiferencias::Caja(const QString& campo) const {
@@ -201,6 +210,11 @@ void frmControlDiferencias::Form_Load() {
         Pagina()->writeStyleCSS(CarpetaTrabajo);
     } catch (const ErrorLibreria& e) { RegistraError(e, 0, QStringLiteral("Form_Load")); }
     PasoSilencioso([&] { wbExplorer->Navigate(QStringLiteral("about:blank")); });
+    // It opens maximised; where nothing maximises it, as large as the
+    // screen's free area, so that the list shows its rows.
+    PasoSilencioso([&] {
+        if (const QScreen* pantalla = screen()) resize(pantalla->availableGeometry().size());
+    });
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -216,8 +230,6 @@ void frmControlDiferencias::Form_KeyDown(int KeyCode, int) {
         ConsultarCampo();
     else if (KeyCode == TeclaF9)
         CmdActualizar_Click();
-    else if (KeyCode == TeclaF6)
-        CmdRegularizar_Click();
     else if (KeyCode == TeclaEscape)
         cmdClose_Click();
 }
@@ -254,23 +266,14 @@ void frmControlDiferencias::Form_Unload() {
         if (FrmControlDiferenciasPopUp::HayPredeterminada()) FrmControlDiferenciasPopUp::Predeterminada().close();
     });
     if (Instancia() == this) Instancia() = nullptr;
-    deleteLater();
+    // Not freed while a task that serves the events still runs.
+    EliminarAlVolver(this);
     if (FinPrograma) FinPrograma();
 }
 
 bool frmControlDiferencias::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        // The window sees the keys before its controls.
-        const int codigo = k->key() == Qt::Key_F5       ? TeclaF5
-                           : k->key() == Qt::Key_F9     ? TeclaF9
-                           : k->key() == Qt::Key_F6     ? TeclaF6
-                           : k->key() == Qt::Key_Escape ? TeclaEscape
-                                                        : 0;
-        if (codigo) {
-            Form_KeyDown(codigo, 0);
-            return true;
-        }
         auto* caja = qobject_cast<QLineEdit*>(o);
         const int i = caja ? int(std::find(txtFields.begin(), txtFields.end(), caja) - txtFields.begin()) : -1;
         if (i >= 0 && i < int(txtFields.size())) {
@@ -407,18 +410,12 @@ bool frmControlDiferencias::wbExplorer_BeforeNavigate2(const QString& url) {
     const VinculoLista l = LeerVinculoLista(url);
     switch (l.Accion) {
         case AccionLista::Seguir: return false;
-        case AccionLista::CambioEstado:
-            AbrirDiferencia(l.Vinculo);
-            CambioEstado(l);
-            return true;
-        case AccionLista::Asiento: AbrirDiferencia(l.Vinculo); [[fallthrough]];
+        case AccionLista::CambioEstado: CambioEstado(l); return true;
+        case AccionLista::Asiento:
         case AccionLista::Origen:
             if (l.Destino.Accion == AccionDestino::AbrirVentana) EjecutarRutaVinculo(l.Destino, false);
             return true;
-        case AccionLista::Modificar:
-            AbrirDiferencia(l.Vinculo);
-            Modificar(l);
-            return true;
+        case AccionLista::Modificar: Modificar(l); return true;
     }
     return true;
 }
@@ -478,7 +475,8 @@ void frmControlDiferencias::Modificar(const VinculoLista& l) {
     a.F.Cpte_O = v.CpteOrigen;
     if (!tope.CaminoOrigen) a.F.AstNumero = tope.NumeroAsiento;
     a.frmMotivoVisible = true;
-    f.setFixedHeight(6340 / 15);
+    // 6340 twips of the form's design, at the form's scale.
+    f.setFixedHeight(int(std::lround(f.height() * 6340.0 / 6450.0)));
     f.Refrescar();
     f.exec();
     const bool imprimir = f.chkImprimir->isChecked();
@@ -490,68 +488,6 @@ void frmControlDiferencias::Modificar(const VinculoLista& l) {
     } else {
         MostrarMensaje(m.Error + QStringLiteral("\r\n") + QStringLiteral("No se pudo realizar la modificacion"),
                        EstiloCritico, QStringLiteral("KV - Aviso al Usuario"));
-    }
-    CmdActualizar_Click();
-}
-
-// ---------------------------------------------------------------------------
-// Settling a difference with a new entry
-
-void frmControlDiferencias::AbrirDiferencia(const VinculoPagina& v) {
-    if (v.TC.trimmed().isEmpty() || v.Numero.trimmed().isEmpty()) return;
-    abierta_ = v;
-    hayAbierta_ = true;
-    CmdRegularizar->setEnabled(true);
-    CmdRegularizar->setToolTip(QStringLiteral("[F6] Regularizar ") + v.TC.trimmed() + QLatin1Char(' ') +
-                               v.Sucursal.trimmed() + QLatin1Char('-') + v.Numero.trimmed() + QLatin1Char(' ') +
-                               v.Letra.trimmed());
-}
-
-void frmControlDiferencias::CmdRegularizar_Click() {
-    if (!hayAbierta_) {
-        MostrarMensaje(QStringLiteral("Abra primero una diferencia de la lista."), kInformacion,
-                       QStringLiteral("Aviso al Usuario"));
-        return;
-    }
-    PropuestaAsiento p;
-    QString huella;
-    try {
-        p = PropuestaDeDiferencia(Datos(), abierta_);
-        if (p.Hallada)
-            huella = HuellaDiferencia(Datos(), abierta_.TC, abierta_.Sucursal, abierta_.Numero, abierta_.Letra);
-    } catch (const ErrorLibreria& e) {
-        RegistraError(e, std::nullopt, QStringLiteral("CmdRegularizar_Click"));
-        return;
-    }
-    if (!p.Hallada) {
-        MostrarMensaje(QStringLiteral("La diferencia ya no existe: vuelva a cargar la lista."), kInformacion,
-                       QStringLiteral("Aviso al Usuario"));
-        return;
-    }
-    if (p.Diferencia.Estado == QLatin1String("4")) {
-        MostrarMensaje(QStringLiteral("La diferencia ya está regularizada."), kInformacion,
-                       QStringLiteral("Aviso al Usuario"));
-        return;
-    }
-    FrmAsientoNDPRoNCPE f(this);
-    AsientoNCPE& a = f.Asiento;
-    try {
-        ProponerAsiento(a, p);
-    } catch (const ErrorLibreria& e) {
-        RegistraError(e, std::nullopt, QStringLiteral("CmdRegularizar_Click"));
-        return;
-    }
-    f.Refrescar();
-    f.exec();
-    const bool imprimir = f.chkImprimir->isChecked();
-    FormularioAsiento r = a.F;
-    if (r.SqlTemp.trimmed().isEmpty()) return;
-    const ResultadoAsientoNuevo g = GrabarAsientoNuevo(Datos(), r, p.Diferencia, huella);
-    if (g.Hecho) {
-        if (imprimir) ImprimirAsientos(r.TC, r.Suc, r.Nro, r.letra, r.Mes, r.Asiento, r.Periodo);
-    } else {
-        MostrarMensaje(g.Error + QStringLiteral("\r\n") + QStringLiteral("No se pudo grabar el asiento"), EstiloCritico,
-                       QStringLiteral("KV - Aviso al Usuario"));
     }
     CmdActualizar_Click();
 }

@@ -51,9 +51,6 @@ public:
     QListWidget* lstEstados = nullptr;
     QPushButton* CmdActualizar = nullptr;
     QPushButton* cmdClose = nullptr;
-    // "[F6] Regularizar": a new entry that settles the difference last opened
-    // from the list (disabled until one is).
-    QPushButton* CmdRegularizar = nullptr;
     Navegador* wbExplorer = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
@@ -78,9 +75,6 @@ public:
     void Form_Unload();
     void CmdActualizar_Click();
     void cmdClose_Click();
-    // Proposes the entry that settles the opened difference, shows it, and
-    // saves it with the settlement in one transaction.
-    void CmdRegularizar_Click();
     void TxtFields_KeyDown(int Index, int KeyCode, int Shift);
     // The browser's before-navigate event: true cancels the navigation.
     bool wbExplorer_BeforeNavigate2(const QString& url);
@@ -104,14 +98,11 @@ private:
     void ConsultarCampo();
     void CambioEstado(const diferencias::VinculoLista& v);
     void Modificar(const diferencias::VinculoLista& v);
-    void AbrirDiferencia(const VinculoPagina& v);
 
     diferencias::clsCtrlDiff_HTM* Pagina();
     std::unique_ptr<diferencias::clsCtrlDiff_HTM> pagina_;
     bool cargada_ = false;
     bool descargada_ = false;
-    VinculoPagina abierta_;  // the difference last opened from the list
-    bool hayAbierta_ = false;
 };
 
 }  // namespace lumbra

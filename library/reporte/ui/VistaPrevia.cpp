@@ -59,6 +59,42 @@ private:
 
 constexpr double Dpi100 = 96.0;  // screen resolution at zoom 100 %
 
+// The printer of a name; an empty name is the system's default printer. A
+// printer that cannot be found is told by what is missing.
+QPrinterInfo ImpresoraDe(const QString& nombre, const QString& titulo) {
+    if (!nombre.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(nombre);
+        if (info.isNull())
+            throw ErrorLibreria{ErrorReporte, QStringLiteral("No existe la impresora %1").arg(nombre),
+                                QStringLiteral("Reporte")};
+        return info;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull()) return info;
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        throw ErrorLibreria{ErrorReporte,
+                            QStringLiteral("No hay ninguna impresora instalada en este equipo: \"%1\" no se imprimió. "
+                                           "Instale una impresora o elija otro destino.")
+                                .arg(titulo),
+                            QStringLiteral("Reporte")};
+    throw ErrorLibreria{ErrorReporte,
+                        QStringLiteral("No hay una impresora predeterminada en este equipo: \"%1\" no se imprimió. "
+                                       "Elija una impresora o marque una como predeterminada.")
+                            .arg(titulo),
+                        QStringLiteral("Reporte")};
+}
+
+// Pages on a printer, as many copies as asked: the print service makes the
+// copies of a job when it can; otherwise (a PDF file, a printer without
+// copies) each copy is painted again in the same job.
+void PintarCopias(QPrinter& impresora, int copias, const std::function<void(Sumidero&)>& producir) {
+    impresora.setCopyCount(std::max(1, copias));
+    const int veces = impresora.supportsMultipleCopies() ? 1 : std::max(1, copias);
+    SumideroImpresora s(impresora);
+    for (int k = 0; k < veces; ++k) producir(s);
+    s.Fin();
+}
+
 }  // namespace
 
 std::function<QString(QWidget*, const QString&)> VentanaVistaPrevia::PedirArchivo = [](QWidget* padre,
@@ -162,9 +198,9 @@ void VentanaVistaPrevia::Imprimir() {
     QPrintDialog dialogo(&impresora, this);
     if (dialogo.exec() != QDialog::Accepted) return;
     try {
-        SumideroImpresora s(impresora);
-        for (const Pagina& p : paginas_) s.Pagina(p);
-        s.Fin();
+        PintarCopias(impresora, impresora.copyCount(), [this](Sumidero& s) {
+            for (const Pagina& p : paginas_) s.Pagina(p);
+        });
     } catch (const ErrorLibreria& e) { QMessageBox::warning(this, QStringLiteral("Imprimir"), e.Descripcion); }
 }
 
@@ -179,16 +215,38 @@ void InstalarVentanasReporte() {
         v->raise();
     };
     m.Impresora = [](const QString& nombre, int copias, const QString& titulo, const Productor& producir) {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(nombre);
-        if (info.isNull())
-            throw ErrorLibreria{ErrorReporte, QStringLiteral("No existe la impresora %1").arg(nombre),
-                                QStringLiteral("Reporte")};
-        QPrinter impresora(info, QPrinter::HighResolution);
+        QPrinter impresora(ImpresoraDe(nombre, titulo), QPrinter::HighResolution);
         impresora.setDocName(titulo);
-        impresora.setCopyCount(copias);
-        SumideroImpresora s(impresora);
-        producir(s);
-        s.Fin();
+        PintarCopias(impresora, copias, [&producir](Sumidero& s) {
+            // Each run of the layout ends its pages; the job ends once.
+            SumideroSinFin c(s);
+            producir(c);
+        });
+    };
+    // The system's print dialog over the report object's printer: printer,
+    // copies and "print to file" chosen in it go to the report object.
+    m.Dialogo = [](QObject* padre) {
+        clsReporte& r = Reporte();
+        QPrinter impresora(QPrinter::HighResolution);
+        const QString nombre = r.Impresora().trimmed();
+        if (!nombre.isEmpty() && !nombre.startsWith(QLatin1String("PDF:"), Qt::CaseInsensitive))
+            impresora.setPrinterName(nombre);
+        if (!r.ArchivoImpresion().isEmpty()) {
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(r.ArchivoImpresion());
+        }
+        impresora.setCopyCount(std::max(1, r.Copias));
+        QPrintDialog dialogo(&impresora, qobject_cast<QWidget*>(padre));
+        if (dialogo.exec() != QDialog::Accepted) return false;
+        const QString archivo = impresora.outputFileName();
+        const bool aArchivo = impresora.outputFormat() == QPrinter::PdfFormat && !archivo.isEmpty();
+        const QString elegida = aArchivo ? QString() : impresora.printerName();
+        r.DriverImpresora(elegida);
+        r.NombreImpresora(elegida);
+        r.PuertoImpresora(QString());
+        if (aArchivo) r.ImprimirEnArchivo(archivo);
+        r.Copias = std::max(1, impresora.copyCount());
+        return true;
     };
 }
 

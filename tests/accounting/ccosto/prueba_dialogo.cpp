@@ -716,5 +716,37 @@ TEST_P(Editor, ConsultaDeCentrosDeCosto) {
     EstablecerConsulta(anterior);
 }
 
+TEST_P(Editor, ElEditorSeQuedaEnSuCelda) {
+    // The grid leaving a cell with the editor open: the editor's text is
+    // checked and goes into its own cell; a refused text stops the move.
+    f->FgCCosto_KeyPress('9');
+    f->CambiarCelda(2, 4);
+    EXPECT_FALSE(f->txtEdit2.Visible);
+    EXPECT_EQ(Filas(*f), (QStringList{QStringLiteral("1|A1|Administracion|9,00|27,00"),
+                                      QStringLiteral("2|B2|Ventas|50,00|150,00")}));
+    EXPECT_EQ(f->FgCCosto.Row(), 2);
+    EXPECT_EQ(f->FgCCosto.Col(), 4);
+
+    f->FgCCosto_KeyPress('5');
+    Teclear(QStringLiteral("00"));
+    f->CambiarCelda(1, 3);
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("El importe no puede ser mayor al importe total!!!")});
+    EXPECT_TRUE(f->txtEdit2.Visible);
+    EXPECT_EQ(f->FgCCosto.Row(), 2);
+    EXPECT_EQ(f->FgCCosto.Col(), 4);
+    EXPECT_EQ(f->FgCCosto.TextMatrix(2, 4), QStringLiteral("150,00"));
+
+    // The current cell moved under the open editor: the grid's focus puts
+    // the text into the editor's cell, not the current one.
+    f->txtEdit2.Text = QStringLiteral("6");
+    f->txtEdit2_LostFocus();
+    f->FgCCosto.SetRow(1);
+    f->FgCCosto.SetCol(1);
+    f->FgCCosto_GotFocus();
+    EXPECT_FALSE(f->txtEdit2.Visible);
+    EXPECT_EQ(Filas(*f),
+              (QStringList{QStringLiteral("1|A1|Administracion|9,00|27,00"), QStringLiteral("2|B2|Ventas|2,00|6,00")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Dialogo, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
 INSTANTIATE_TEST_SUITE_P(Motores, Editor, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

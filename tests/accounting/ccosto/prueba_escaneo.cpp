@@ -118,14 +118,16 @@ TEST_P(Escaneo, LasSentenciasDeCentrosDeCostoTambienSeLeen) {
 }
 
 TEST_P(Escaneo, ImporteEntreApostrofes) {
-    // A quoted amount reads as the number it holds; one that holds no number
-    // stops the scan with a message naming it, only for a line that is kept.
+    // A quoted amount reads as the number it holds, an empty one as 0; one
+    // that holds something else stops the scan with a message naming it,
+    // only for a line that is kept.
     struct Caso {
         const char* importe;
         bool leido;
         qint64 diezmilesimos;
     } casos[] = {{"'150.5'", true, 1505000}, {"' 7 '", true, 70000}, {"'-2.25'", true, -22500},
-                 {"150.5", true, 1505000},   {"''", false, 0},       {"'abc'", false, 0}};
+                 {"150.5", true, 1505000},   {"''", true, 0},        {"'  '", true, 0},
+                 {"'abc'", false, 0}};
     for (const Caso& k : casos) {
         const QString s =
             Sentencia(QStringLiteral("5101"))

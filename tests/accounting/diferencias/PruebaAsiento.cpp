@@ -27,16 +27,17 @@ protected:
             QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('CuentaDifMercaderiaIVA','1140')"));
         ControlTalonario = 0;
     }
-    ServiciosFormulario Servicios() {
+    // The form's message boxes and reporter; the reporter answers `respuesta`.
+    ServiciosFormulario Servicios(int respuesta = RespuestaAbortar) {
         ServiciosFormulario s;
         s.mensaje = [this](const QString& t, int estilo, const QString& titulo) {
             mensajes_ << titulo + QStringLiteral("|") + t;
             estilos_ << estilo;
             return 1;
         };
-        s.reportar = [this](const ErrorLibreria& e, const QString& r) {
+        s.reportar = [this, respuesta](const ErrorLibreria& e, const QString& r) {
             reportes_.append(apoyo::ReporteDif{e.Numero, r});
-            return 3;
+            return respuesta;
         };
         return s;
     }
@@ -150,6 +151,51 @@ TEST_P(Asiento, RamaProponeNumeroYCuentaMuestraDescripcion) {
     EXPECT_FALSE(a.DatosValidos());
     EXPECT_EQ(mensajes_.size(), 1);
     EXPECT_TRUE(mensajes_.value(0).contains(QStringLiteral("La letra Informada")));
+}
+
+// An error inside a field check (the numbering books, the account, the
+// amount) used to let the field pass once the operator ignored it or left
+// (and the save's whole-form check with it): the check is a refusal
+// whatever the answer.
+TEST_P(Asiento, ErrorDentroDeUnaComprobacionEsUnRechazo) {
+    struct Caso {
+        const char* nombre;
+        const char* campo;
+        std::vector<std::pair<const char*, const char*>> textos;
+        const char* romper;   // the statement that makes the check fail
+        const char* reparar;  // and the one that undoes it
+    };
+    const Caso casos[] = {
+        {"numbering books",
+         "LETRA",
+         {{"SUCURSAL", "0001"}, {"NUMERO", "00000030"}, {"LETRA", "X"}, {"FECHA", "05/03/2026"}},
+         "DROP VIEW V_TA_CPTE",
+         "CREATE VIEW V_TA_CPTE AS SELECT * FROM TA_CPTE"},
+        {"account",
+         "5",
+         {{"5", "5110"}},
+         "ALTER TABLE MA_CUENTAS RENAME TO MA_CUENTAS_X",
+         "ALTER TABLE MA_CUENTAS_X RENAME TO MA_CUENTAS"},
+        // an amount beyond what an amount can hold
+        {"amount", "5D", {{"5D", "99999999999999999999"}}, nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        for (const int respuesta : {RespuestaIgnorar, RespuestaAbortar}) {
+            const std::string nombre = std::string(c.nombre) + (respuesta == RespuestaIgnorar ? " ignored" : " left");
+            AsientoNCPE a(Servicios(respuesta));
+            a.Form_Load();
+            for (const auto& [campo, texto] : c.textos)
+                a.F.SetCampo(QString::fromLatin1(campo), QString::fromLatin1(texto));
+            reportes_.clear();
+            if (c.romper) apoyo::Ejecutar(QString::fromLatin1(c.romper));
+            a.CampoValida(QString::fromLatin1(c.campo));
+            const bool rechazado = a.HuboError();
+            if (c.reparar) apoyo::Ejecutar(QString::fromLatin1(c.reparar));
+            EXPECT_TRUE(rechazado) << nombre;
+            ASSERT_FALSE(reportes_.isEmpty()) << nombre;
+            EXPECT_EQ(reportes_[0].rutina, QStringLiteral("CAMPO_VALIDA")) << nombre;
+        }
+    }
 }
 
 TEST_P(Asiento, TotalesFiltroDeTeclasYLinea12) {

@@ -7,10 +7,13 @@ using namespace lumbra::diferencias;
 
 namespace {
 
-// Codes go in as the key columns store them: right-aligned to four.
-const QString kDif = QStringLiteral(" WHERE tc='NCPE' and sucursal='0001' and numero='00000010' and letra='   X'");
-const QString kOri =
-    QStringLiteral(" WHERE tc=' FCC' and sucursal='0002' and numero='00001234' and letra='   A'  and cabcuenta='2110'");
+// Types and letters are compared in both forms rows hold them in:
+// right-aligned to four and as typed.
+const QString kDif =
+    QStringLiteral(" WHERE tc='NCPE' and sucursal='0001' and numero='00000010' and letra IN ('   X','X')");
+const QString kOri = QStringLiteral(
+    " WHERE tc IN (' FCC','FCC') and sucursal='0002' and numero='00001234' and letra IN ('   A','A')  and "
+    "cabcuenta='2110'");
 
 }  // namespace
 
@@ -41,14 +44,14 @@ TEST(CambioEstadoSentencias, CadaEstado) {
         (QStringList{QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=3, IDMOTIVO = '   5'") + kDif,
                      QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0") + kOri,
                      QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '2110' AND TC = 'NCPE' AND SUCURSAL = '0001' "
-                                    "AND NUMERO = '00000010' AND LETRA = '   X'")}));
+                                    "AND NUMERO = '00000010' AND LETRA IN ('   X','X')")}));
     // Without a reason, and without a supplier account.
     DatosCambioEstado sin = d;
     sin.CabCuenta.clear();
     const QStringList s = SentenciasCambioEstado(sin, it[3], QStringLiteral("  "));
     ASSERT_EQ(s.size(), 3);
     EXPECT_EQ(s[0], QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=3") + kDif);
-    EXPECT_TRUE(s[1].endsWith(QStringLiteral("letra='   A'  and cabcuenta is null")));
+    EXPECT_TRUE(s[1].endsWith(QStringLiteral("letra IN ('   A','A')  and cabcuenta is null")));
     EXPECT_TRUE(s[2].startsWith(QStringLiteral("DELETE MV_APLICACION WHERE CUENTA = '' AND")));
     // Apostrophes are doubled.
     DatosCambioEstado ap = d;

@@ -12,6 +12,7 @@
 #include "tests/support/GrabadorReporte.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace lumbra;
 using namespace lumbra::diferencias;
@@ -54,9 +55,9 @@ TEST(ControlVentana, FiltrosTecleadosLleganEscapados) {
     const FiltroDiferencias f = FiltroDeCajas([&](const QString& c) { return t.value(c); }, {"0"});
     EXPECT_EQ(f.Fecha_Desde, QStringLiteral("01/01/2026'"));
     const QString w = CondicionListaDiferencias(f);
-    for (const char* esperado :
-         {"FECHA>='01/01/2026'''", "FECHA<='31/12/2026''--'", "cabCUENTA>='2''1'", "cabCUENTA<='3'''",
-          "cabnombre like 'O''Brien%'", "tc_origen='F''C'", ",1,4)='0'''", ",5,8)='1'' OR ''1''=''1'", ",13,1)=''''"})
+    for (const char* esperado : {"FECHA>='01/01/2026'''", "FECHA<='31/12/2026''--'", "cabCUENTA>='2''1'",
+                                 "cabCUENTA<='3'''", "cabnombre like 'O''Brien%'", "tc_origen IN (' F''C','F''C')",
+                                 ",1,4)='0'''", ",5,8)='1'' OR ''1''=''1'", ",13,1)=''''"})
         EXPECT_TRUE(w.contains(QString::fromLatin1(esperado))) << esperado << "\n" << w.toStdString();
 }
 
@@ -280,6 +281,30 @@ TEST_P(Control, ModificacionReemplazaElAsientoEnUnaTransaccion) {
     EXPECT_EQ(V("SELECT IMPORTE FROM MV_ASIENTOS WHERE TC='NCPE' AND SECUENCIA=1"), QStringLiteral("242"));
     EXPECT_EQ(V("SELECT COUNT(*) FROM MV_APLICACION"), QStringLiteral("0"));  // settled: no application
     EXPECT_EQ(V("SELECT ESTADO FROM MV_ASIENTOS WHERE TC='FCC'"), QStringLiteral("0"));
+}
+
+// The batch LoteModificacion describes is, byte for byte, what the
+// modification runs once the difference's rows are locked and found
+// unchanged.
+TEST_P(Control, LaModificacionEjecutaElLoteQueDescribe) {
+    const QString huella = HuellaDiferencia(Datos(), QStringLiteral("NCPE"), QStringLiteral("0001"),
+                                            QStringLiteral("00000010"), QStringLiteral("X"));
+    const QString script = Script(1);
+    QString esperado = LoteModificacion(Vinculo(), true, script);
+    EXPECT_TRUE(esperado.startsWith(BorradoModificacion(Vinculo(), true).join(QStringLiteral("\r\n")) +
+                                    QStringLiteral("\r\n") + script));
+    QTemporaryDir carpeta;
+    const QString traza = carpeta.path() + QStringLiteral("/traza.log");
+    qputenv("LUMBRA_SQL_TRACE", traza.toUtf8());
+    const ResultadoModificacion r = EjecutarModificacion(Datos(), Vinculo(), true, script, huella);
+    qunsetenv("LUMBRA_SQL_TRACE");
+    ASSERT_TRUE(r.Hecha) << r.Error.toStdString();
+    QFile f(traza);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    esperado.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    esperado.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    EXPECT_TRUE(lineas.contains(QStringLiteral("SQL> ") + esperado)) << lineas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(Control, SentenciaRechazadaDejaTodoComoEstaba) {

@@ -55,7 +55,7 @@ TEST(ListaCondicion, TextosDeCadaFiltro) {
           QStringLiteral("00001234"),
           QStringLiteral("A")},
          QStringLiteral(
-             " AND  mv_asientos.tc_origen='FCC' AND  substring(mv_asientos.cpte_origen,1,4)='0002' AND  "
+             " AND  mv_asientos.tc_origen IN (' FCC','FCC') AND  substring(mv_asientos.cpte_origen,1,4)='0002' AND  "
              "substring(mv_asientos.cpte_origen,5,8)='00001234' AND  substring(mv_asientos.cpte_origen,13,1)='A'")},
         {"estados",
          {{}, {}, {}, {}, {}, {}, {}, {}, {}, {QStringLiteral("0"), QStringLiteral("3")}},

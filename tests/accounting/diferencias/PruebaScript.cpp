@@ -64,8 +64,8 @@ TEST_P(ScriptBase, NuevaLadoDebeTextoExacto) {
         Linea(3, QStringLiteral("'@AAAAAA@'"), QStringLiteral("@NNNNNN@"), QStringLiteral("1140"), QStringLiteral("H"),
               QStringLiteral("21"), QStringLiteral("NroCAI,|,LIVA_ALICIVA"), QStringLiteral("'ESIVA',|,21"));
     const QString upd = QStringLiteral(
-        "UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC = ' FCC' AND  Sucursal = '0002' AND Numero = "
-        "'00001234' AND Letra = '   A' AND CUENTA = '2110'");
+        "UPDATE MV_ASIENTOS SET ESTADO = 1 WHERE TC IN (' FCC','FCC') AND  Sucursal = '0002' AND Numero = "
+        "'00001234' AND Letra IN ('   A','A') AND CUENTA = '2110'");
     const QString apl = QStringLiteral(
         "INSERT INTO MV_APLICACION (Cuenta,TC,Sucursal,Numero,Letra,Tco_Origen,Sucursal_Origen,"
         "numero_Origen,Letra_Origen,Importe) VALUES ('2110','NCPE','0001','@NNNNNN@','   X',' FCC',"
@@ -98,10 +98,9 @@ TEST_P(ScriptBase, ModificacionSeEjecutaYMarcaOrigen) {
     EXPECT_TRUE(partes[2].endsWith(QStringLiteral(",'2110','Acme SA',1,21,'   5')")));
     EXPECT_TRUE(partes[5].isEmpty() && partes[6].isEmpty());
     EXPECT_TRUE(partes[7].startsWith(QStringLiteral("INSERT INTO MV_APLICACION")));
-    EXPECT_EQ(
-        partes[9],
-        QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE tc=' FCC' and sucursal='0002' and numero='00001234' "
-                       "and letra='   a'  and CabCuenta = '2110'"));
+    EXPECT_EQ(partes[9],
+              QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=0 WHERE tc IN (' FCC','FCC') and sucursal='0002' and "
+                             "numero='00001234' and letra IN ('   a','a')  and CabCuenta = '2110'"));
     // The script runs on the engine.
     ASSERT_TRUE(Datos().Ejecutar(f.SqlTemp));
     EXPECT_EQ(apoyo::Valor(QStringLiteral(

@@ -4,6 +4,7 @@
 #include "tests/support/soporte.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimeZone>
 #include <QUuid>
@@ -131,6 +132,68 @@ TEST(CorreoMIME, Encabezados) {
               (QStringList{QStringLiteral("e@x.com"), QStringLiteral("b@c.com")}));
 }
 
+// Address lists as people write them: a display name may hold "," ";" "<"
+// or quotes; the list splits only outside quotes, angle brackets and
+// comments; the envelope gets the addresses alone and the header the names
+// as the standard writes them.
+TEST(CorreoMIME, DireccionesComoSeEscriben) {
+    struct Caso {
+        QString texto;
+        QList<QPair<QString, QString>> buzones;  // name, address
+        QByteArray encabezado;
+    } casos[] = {
+        {QStringLiteral("\"P\u00e9rez, Juan\" <jp@example.com>"),
+         {{QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("jp@example.com")}},
+         "=?UTF-8?B?UMOpcmV6LCBKdWFu?= <jp@example.com>"},
+        // Written without quotes: the piece without an address is part of the name.
+        {QStringLiteral("P\u00e9rez, Juan <jp@example.com>"),
+         {{QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("jp@example.com")}},
+         "=?UTF-8?B?UMOpcmV6LCBKdWFu?= <jp@example.com>"},
+        {QStringLiteral("\"Norte; Sur\" <n@x.com>; ana@x.com, \"A <B>\" <b@x.com>"),
+         {{QStringLiteral("Norte; Sur"), QStringLiteral("n@x.com")},
+          {QString(), QStringLiteral("ana@x.com")},
+          {QStringLiteral("A <B>"), QStringLiteral("b@x.com")}},
+         "\"Norte; Sur\" <n@x.com>, ana@x.com, \"A <B>\" <b@x.com>"},
+        {QStringLiteral("\"Dice \\\"hola\\\" \\\\ chau\" <q@x.com>"),
+         {{QStringLiteral("Dice \"hola\" \\ chau"), QStringLiteral("q@x.com")}},
+         "\"Dice \\\"hola\\\" \\\\ chau\" <q@x.com>"},
+        {QStringLiteral("j@x.com (Juan, Ventas)"),
+         {{QStringLiteral("Juan, Ventas"), QStringLiteral("j@x.com")}},
+         "\"Juan, Ventas\" <j@x.com>"},
+        {QStringLiteral("Juan (Ventas) <j@x.com>"),
+         {{QStringLiteral("Juan (Ventas)"), QStringLiteral("j@x.com")}},
+         "\"Juan (Ventas)\" <j@x.com>"},
+        {QStringLiteral(" a@x.com ,b@x.com;; "),
+         {{QString(), QStringLiteral("a@x.com")}, {QString(), QStringLiteral("b@x.com")}},
+         "a@x.com, b@x.com"},
+        {QStringLiteral("Envio Automatico<e@x.com>"),
+         {{QStringLiteral("Envio Automatico"), QStringLiteral("e@x.com")}},
+         "Envio Automatico <e@x.com>"},
+    };
+    for (const Caso& k : casos) {
+        QList<QPair<QString, QString>> leidos;
+        for (const Buzon& b : LeerDirecciones(k.texto)) leidos.append({b.Nombre, b.Direccion});
+        EXPECT_EQ(leidos, k.buzones) << k.texto.toStdString();
+        QStringList direcciones;
+        for (const auto& b : k.buzones) direcciones.append(b.second);
+        EXPECT_EQ(DireccionesDe(k.texto), direcciones) << k.texto.toStdString();
+        EXPECT_EQ(Texto(EncabezadoDirecciones(k.texto)), Texto(k.encabezado)) << k.texto.toStdString();
+    }
+    // A mailbox made of a name and an address reads back as that name and
+    // address, whatever the name holds.
+    for (const QString& nombre :
+         {QStringLiteral("Juan"), QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("Ventas; Norte <Sur>"),
+          QStringLiteral("Dice \"hola\""), QStringLiteral("a\\b"), QStringLiteral("S.A. (Norte)")}) {
+        const QList<Buzon> b = LeerDirecciones(TextoDireccion(nombre, QStringLiteral("u@x.com")));
+        ASSERT_EQ(b.size(), 1) << nombre.toStdString();
+        EXPECT_EQ(b[0].Nombre, nombre);
+        EXPECT_EQ(b[0].Direccion, QStringLiteral("u@x.com"));
+    }
+    EXPECT_EQ(TextoDireccion(QStringLiteral("Juan"), QStringLiteral("j@x.com")), QStringLiteral("Juan<j@x.com>"));
+    EXPECT_EQ(TextoDireccion(QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("j@x.com")),
+              QStringLiteral("\"P\u00e9rez, Juan\"<j@x.com>"));
+}
+
 namespace {
 Mensaje MensajeSimple() {
     Mensaje m;
@@ -146,7 +209,7 @@ ConfiguracionSMTP Config(quint16 puerto) {
     c.Puerto = QString::number(puerto);
     c.Usuario = QStringLiteral("u@x.com");
     c.Clave = QStringLiteral("secreto");
-    c.SegundosConexion = 5;
+    c.SegundosEspera = 5;
     return c;
 }
 }  // namespace
@@ -193,7 +256,11 @@ TEST(CorreoSMTP, DestinatarioRechazado) {
     try {
         EnviarSMTP(m, ArmarMIME(m, Fijas()), c);
         ADD_FAILURE() << "sent";
-    } catch (const ErrorCorreo& e) { EXPECT_EQ(e.Numero, ErrorEnvioSMTP); }
+    } catch (const ErrorCorreo& e) {
+        EXPECT_EQ(e.Numero, ErrorDestinatarioRechazado);
+        EXPECT_TRUE(e.Descripcion.contains(QStringLiteral("a@b.com"))) << e.Descripcion.toStdString();
+        EXPECT_TRUE(e.Descripcion.contains(QStringLiteral("550 5.1.1 No such user"))) << e.Descripcion.toStdString();
+    }
     peer.Esperar();
     EXPECT_TRUE(peer.datos.isEmpty());
 }
@@ -201,9 +268,7 @@ TEST(CorreoSMTP, DestinatarioRechazado) {
 // Against a real server on loopback: STARTTLS on a certificate of the test
 // and AUTH.
 TEST(CorreoSMTP, ConTLSYAutenticacion) {
-    prueba::OpcionesServidorSMTP o;
-    o.Usuario = QStringLiteral("u@x.com");
-    o.Clave = QStringLiteral("secreto");
+    prueba::OpcionesServidorSMTP o = prueba::ConLogin();
     o.RechazarDestinatarios = {QStringLiteral("nadie@b.com")};
     prueba::ServidorSMTP srv(o);
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
@@ -215,15 +280,22 @@ TEST(CorreoSMTP, ConTLSYAutenticacion) {
     const QByteArray mime = ArmarMIME(m, Fijas());
     EXPECT_NO_THROW(EnviarSMTP(m, mime, c));
 
+    // Each cause with its own number, its text naming the server (and the
+    // recipient the server refused).
     struct Caso {
         const char* nombre;
         QString clave, para;
         bool confiarCertificado;
         long numero;
+        QString texto;
     } casos[] = {
-        {"login refused", QStringLiteral("malo"), QStringLiteral("a@b.com"), true, ErrorEnvioSMTP},
-        {"recipient refused", QStringLiteral("secreto"), QStringLiteral("nadie@b.com"), true, ErrorEnvioSMTP},
-        {"certificate not trusted", QStringLiteral("secreto"), QStringLiteral("a@b.com"), false, ErrorCertificado},
+        {"login refused", QStringLiteral("malo"), QStringLiteral("a@b.com"), true, ErrorEnvioSMTP,
+         QStringLiteral("rechaz\u00f3 el usuario o la contrase\u00f1a")},
+        {"recipient refused", QStringLiteral("secreto"), QStringLiteral("\"Nadie, N\" <nadie@b.com>"), true,
+         ErrorDestinatarioRechazado, QStringLiteral("rechaz\u00f3 al destinatario nadie@b.com: 550")},
+        {"certificate not trusted", QStringLiteral("secreto"), QStringLiteral("a@b.com"), false, ErrorCertificado,
+         QStringLiteral("El certificado del servidor de correo 127.0.0.1 (puerto ") + QString::number(srv.Puerto()) +
+             QStringLiteral(") no es de confianza")},
     };
     for (const Caso& k : casos) {
         ConfiguracionSMTP x = c;
@@ -236,6 +308,8 @@ TEST(CorreoSMTP, ConTLSYAutenticacion) {
             ADD_FAILURE() << k.nombre << ": sent";
         } catch (const ErrorCorreo& e) {
             EXPECT_EQ(e.Numero, k.numero) << k.nombre << ": " << e.Descripcion.toStdString();
+            EXPECT_TRUE(e.Descripcion.contains(k.texto)) << k.nombre << ": " << e.Descripcion.toStdString();
+            EXPECT_TRUE(e.Descripcion.contains(QStringLiteral("127.0.0.1"))) << k.nombre;
             EXPECT_FALSE(e.Descripcion.contains(k.clave)) << k.nombre;
         }
     }
@@ -310,4 +384,129 @@ TEST(CorreoSMTP, ErroresAntesDelServidor) {
             EXPECT_EQ(e.Numero, k.numero) << k.nombre << ": " << e.Descripcion.toStdString();
         }
     }
+}
+
+// A sender and recipients whose names hold a comma and non-ASCII letters,
+// over STARTTLS and over TLS from the first byte: the envelope carries the
+// addresses alone, and the headers read back (by Python's standard mail
+// parser) as the names and addresses that were written.
+TEST(CorreoSMTP, NombresConComaPorSTARTTLSYPorTLSDirecto) {
+    for (bool directo : {false, true}) {
+        prueba::ServidorSMTP srv(prueba::ConLogin(directo));
+        ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+        ConfiguracionSMTP c = Config(srv.Puerto());
+        c.ArchivoCA = prueba::ServidorSMTP::ArchivoCertificado();
+        c.TLSDirecto = directo;
+        Mensaje m = MensajeSimple();
+        m.De = TextoDireccion(QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("u@x.com"));
+        m.Para = QStringLiteral("\"G\u00f3mez; Ana\" <ana@b.com>, Ib\u00e1\u00f1ez, Luis <luis@b.com>; c@d.com");
+        EXPECT_NO_THROW(EnviarSMTP(m, ArmarMIME(m, Fijas()), c)) << directo;
+        srv.Detener();
+        const auto recibidos = srv.Mensajes();
+        ASSERT_EQ(recibidos.size(), 1) << directo;
+        const prueba::MensajeRecibido& r = recibidos[0];
+        EXPECT_EQ(r.De, QStringLiteral("u@x.com"));
+        EXPECT_EQ(r.Para,
+                  (QStringList{QStringLiteral("ana@b.com"), QStringLiteral("luis@b.com"), QStringLiteral("c@d.com")}));
+        EXPECT_EQ(r.EncabezadoDe,
+                  (QList<prueba::BuzonLeido>{{QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("u@x.com")}}));
+        EXPECT_EQ(r.EncabezadoPara,
+                  (QList<prueba::BuzonLeido>{{QStringLiteral("G\u00f3mez; Ana"), QStringLiteral("ana@b.com")},
+                                             {QStringLiteral("Ib\u00e1\u00f1ez, Luis"), QStringLiteral("luis@b.com")},
+                                             {QString(), QStringLiteral("c@d.com")}}));
+        EXPECT_TRUE(r.Datos.startsWith("From: =?UTF-8?B?UMOpcmV6LCBKdWFu?= <u@x.com>\r\n"));
+        EXPECT_EQ(srv.Autenticaciones(), QStringList{QStringLiteral("OK PLAIN u@x.com")});
+    }
+}
+
+// A server that takes the connection and never says a word is given up
+// after the limit, plain or TLS from the first byte, and told as no answer.
+TEST(CorreoSMTP, ServidorQueNoContestaSeDejaEnElLimite) {
+    EXPECT_GT(ConfiguracionSMTP{}.SegundosEspera, 0);
+    EXPECT_LE(ConfiguracionSMTP{}.SegundosEspera, 30);
+    for (bool directo : {false, true}) {
+        prueba::ServidorMudo mudo;
+        ASSERT_NE(mudo.Puerto(), 0);
+        const Mensaje m = MensajeSimple();
+        ConfiguracionSMTP c = Config(mudo.Puerto());
+        c.SegundosEspera = 2;
+        c.TLSDirecto = directo;
+        QElapsedTimer t;
+        t.start();
+        try {
+            EnviarSMTP(m, ArmarMIME(m, Fijas()), c);
+            ADD_FAILURE() << "sent";
+        } catch (const ErrorCorreo& e) {
+            EXPECT_EQ(e.Numero, ErrorSinConexion) << directo << ": " << e.Descripcion.toStdString();
+            EXPECT_EQ(e.Descripcion, QStringLiteral("El servidor de correo 127.0.0.1 (puerto ") +
+                                         QString::number(mudo.Puerto()) +
+                                         QStringLiteral(") no respondi\u00f3 en 2 segundos"))
+                << directo;
+        }
+        EXPECT_GE(t.elapsed(), 1500) << directo;
+        EXPECT_LT(t.elapsed(), 6000) << directo;
+    }
+}
+
+// While the server is awaited the caller is called back often (its windows
+// repaint), and the send stops soon after it asks to cancel.
+TEST(CorreoSMTP, EsperaConLlamadasYCancelacion) {
+    prueba::ServidorMudo mudo;
+    const Mensaje m = MensajeSimple();
+    ConfiguracionSMTP c = Config(mudo.Puerto());
+    c.SegundosEspera = 20;
+    int llamadas = 0;
+    QElapsedTimer t;
+    t.start();
+    c.Esperando = [&] {
+        ++llamadas;
+        return t.elapsed() < 500;
+    };
+    try {
+        EnviarSMTP(m, ArmarMIME(m, Fijas()), c);
+        ADD_FAILURE() << "sent";
+    } catch (const ErrorCorreo& e) { EXPECT_EQ(e.Numero, ErrorCancelado) << e.Descripcion.toStdString(); }
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_GE(llamadas, 5);
+}
+
+// The causes a send can fail for, each told apart and naming the server.
+TEST(CorreoSMTP, CausasDeFalloNombranElServidor) {
+    prueba::OpcionesServidorSMTP o;
+    o.TLS = false;
+    prueba::ServidorSMTP plano(o);
+    ASSERT_TRUE(plano.Error().isEmpty()) << plano.Error().toStdString();
+    const quint16 libre = prueba::PuertoLibre();
+    struct Caso {
+        const char* nombre;
+        quint16 puerto;
+        bool directo;
+        long numero;
+        QString texto;
+    } casos[] = {
+        {"no connection", libre, false, ErrorSinConexion,
+         QStringLiteral("No se pudo conectar con el servidor de correo")},
+        {"no STARTTLS for a login", plano.Puerto(), false, ErrorSinTLS,
+         QStringLiteral("no ofrece una conexi\u00f3n segura (TLS)")},
+        {"TLS handshake refused", plano.Puerto(), true, ErrorSinTLS,
+         QStringLiteral("No se pudo establecer una conexi\u00f3n segura (TLS) con el servidor de correo")},
+    };
+    for (const Caso& k : casos) {
+        const Mensaje m = MensajeSimple();
+        ConfiguracionSMTP c = Config(k.puerto);
+        c.TLSDirecto = k.directo;
+        try {
+            EnviarSMTP(m, ArmarMIME(m, Fijas()), c);
+            ADD_FAILURE() << k.nombre << ": sent";
+        } catch (const ErrorCorreo& e) {
+            EXPECT_EQ(e.Numero, k.numero) << k.nombre << ": " << e.Descripcion.toStdString();
+            EXPECT_TRUE(e.Descripcion.contains(k.texto)) << k.nombre << ": " << e.Descripcion.toStdString();
+            EXPECT_TRUE(e.Descripcion.contains(QStringLiteral("127.0.0.1 (puerto ") + QString::number(k.puerto) +
+                                               QLatin1Char(')')))
+                << k.nombre << ": " << e.Descripcion.toStdString();
+        }
+    }
+    plano.Detener();
+    EXPECT_TRUE(plano.Mensajes().isEmpty());
+    EXPECT_TRUE(plano.Autenticaciones().isEmpty());
 }

@@ -131,6 +131,48 @@ TEST(AdaptarSQL, TablaDeTraducciones) {
     }
 }
 
+// On SQLite a day-first date literal becomes ISO text only where a date goes:
+// beside a column or expression that is (or may be) a date, as the value of
+// a column, as an argument of a date function. Where text goes (a text
+// function, a LIKE pattern, a conversion to text, a select list) it stays
+// as written. Without a connection no column's type is known.
+TEST(AdaptarSQL, FechaSoloDondeVaUnaFecha) {
+    const char* const convertidas[] = {
+        "SELECT * FROM T WHERE F = '31/12/2026'",
+        "SELECT * FROM T WHERE '31/12/2026' <= t.F",
+        "SELECT * FROM T WHERE F BETWEEN '31/12/2026' AND '31/12/2026'",
+        "SELECT * FROM T WHERE F NOT IN ('30/12/2026', '31/12/2026')",
+        "UPDATE T SET F = '31/12/2026' WHERE A = 1",
+        "INSERT INTO T (A, F) VALUES (1, '31/12/2026')",
+        "SELECT DATEDIFF(day, '31/12/2026', F) FROM T",
+        "SELECT * FROM T WHERE CONVERT(datetime, '31/12/2026', 103) > F",
+        "SELECT * FROM T WHERE ISNULL(F, '31/12/2026') > GETDATE()",
+        "SELECT * FROM T WHERE F > CAST('31/12/2026' AS datetime)",
+        "SELECT * FROM T WHERE DATEADD(day, 1, F) < '31/12/2026'",
+    };
+    for (const char* c : convertidas) {
+        const QString s = AdaptarSQL(QString::fromUtf8(c), Motor::SQLite);
+        EXPECT_TRUE(s.contains(QLatin1String("'2026-12-31 00:00:00'")) && !s.contains(QLatin1String("31/12/2026")))
+            << c << " -> " << s;
+    }
+    const char* const texto[] = {
+        "SELECT * FROM T WHERE LTRIM(RTRIM(N)) = '31/12/2026'",
+        "SELECT * FROM T WHERE N LIKE '31/12/2026'",
+        "SELECT * FROM T WHERE CONVERT(varchar(10), F, 103) = '31/12/2026'",
+        "SELECT '31/12/2026' AS X",
+        "SELECT * FROM T WHERE SUBSTRING(N, 1, 10) IN ('31/12/2026')",
+        "SELECT REPLACE(N, '31/12/2026', '') FROM T",
+        "SELECT * FROM T WHERE LEN(N) > 0 AND UPPER(N) <> '31/12/2026'",
+        "SELECT * FROM T WHERE ISNULL(LTRIM(N), '31/12/2026') = 'x'",
+        "SELECT CASE WHEN A = 1 THEN '31/12/2026' ELSE N END FROM T",
+    };
+    for (const char* c : texto) {
+        const QString s = AdaptarSQL(QString::fromUtf8(c), Motor::SQLite);
+        EXPECT_TRUE(s.contains(QLatin1String("'31/12/2026'")) && !s.contains(QLatin1String("2026-12-31")))
+            << c << " -> " << s;
+    }
+}
+
 // Scripts for the engines that take one statement at a time: split at CR, LF
 // or ";" where a new statement begins, never inside literals, parentheses or
 // a statement that is not complete yet.

@@ -3,9 +3,11 @@
 // numbers. The SQL Server road runs on no test machine, so its texts are
 // pinned here.
 #include "library/datos/Dialecto.h"
+#include "library/datos/Lexico.h"
 #include "tests/library/datos/ayuda.h"
 
 #include <gtest/gtest.h>
+#include <QSqlDatabase>
 #include <QSqlError>
 
 using namespace lumbra;
@@ -176,6 +178,46 @@ TEST(Dialecto, MotorDelServidorYPreguntasDeCadaMotor) {
     EXPECT_TRUE(DialectoDe(Motor::SQLite).SentenciasPreparacion().isEmpty());
     EXPECT_FALSE(DialectoDe(Motor::PostgreSQL).SentenciasPreparacion().isEmpty());
     EXPECT_TRUE(DialectoDe(Motor::SQLServer).SentenciasPreparacion().isEmpty());
+}
+
+// To SQL Server a literal with a character outside ASCII goes as a Unicode
+// literal: a plain one would pass through the database's code page, where
+// look-alikes of the apostrophe become one. Literals of ASCII, names,
+// comments and literals already Unicode stay as written.
+TEST(Dialecto, SQLServerLiteralesFueraDeASCIIEnUnicode) {
+    const Dialecto& d = DialectoDe(Motor::SQLServer);
+    const struct {
+        const char* sql;
+        const char* servidor;
+    } casos[] = {
+        {"SELECT * FROM T WHERE A = 'x\u02bc'", "SELECT * FROM T WHERE A = N'x\u02bc'"},
+        {"SELECT * FROM T WHERE A = 'a''\uff07' AND B = 'b'", "SELECT * FROM T WHERE A = N'a''\uff07' AND B = 'b'"},
+        {"SELECT * FROM T WHERE A = N'\u00f1' OR B='\u00f1'", "SELECT * FROM T WHERE A = N'\u00f1' OR B=N'\u00f1'"},
+        {"SELECT [Raz\u00f3n] FROM T -- \u00e1 'x'\nWHERE A IN('\u00e9','e')",
+         "SELECT [Raz\u00f3n] FROM T -- \u00e1 'x'\nWHERE A IN(N'\u00e9','e')"},
+        {"SELECT A AS'\u00f1' FROM T", "SELECT A AS N'\u00f1' FROM T"},
+        {"EXEC KV_CrossTabOT ' Cuenta >= ''\u02bc'' ' ", "EXEC KV_CrossTabOT N' Cuenta >= ''\u02bc'' ' "},
+        {"SELECT '\u00e1", "SELECT N'\u00e1"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(d.Adaptar(L(c.sql)), L(c.servidor)) << c.sql;
+    // the connection's form is the same
+    EXPECT_EQ(d.AdaptarEnConexion(L(casos[0].sql), QSqlDatabase()), L(casos[0].servidor));
+}
+
+// A recordset whose engine does not tell its number of records up front (SQL
+// Server through ODBC streams every statement) counts them with a statement
+// of its own only when its statement is a query. The work-order search of
+// SQL Server, a procedure call, is never run a second time to be counted:
+// the count is left unknown and the bar shows the records read.
+TEST(Dialecto, SoloLasConsultasSeCuentanAparte) {
+    EXPECT_FALSE(sqltexto::EsConsulta(QStringLiteral("EXEC KV_CrossTabOT '' ")));
+    EXPECT_FALSE(sqltexto::EsConsulta(QStringLiteral("exec KV_CrossTabOT ' Fecha >= ''     01/12/2026'' ' ")));
+    EXPECT_FALSE(sqltexto::EsConsulta(QStringLiteral("KV_CrossTabOT ''")));
+    EXPECT_FALSE(sqltexto::EsConsulta(QStringLiteral("INSERT INTO T (A) VALUES (1)")));
+    EXPECT_FALSE(sqltexto::EsConsulta(QString()));
+    EXPECT_TRUE(sqltexto::EsConsulta(QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' ")));
+    EXPECT_TRUE(sqltexto::EsConsulta(QStringLiteral(" /* x */ -- y\n (select 1)")));
+    EXPECT_TRUE(sqltexto::EsConsulta(QStringLiteral("WITH a AS (SELECT 1 AS x) SELECT x FROM a")));
 }
 
 TEST(Dialecto, ErroresEnNumerosDeSQLServer) {

@@ -79,6 +79,53 @@ TEST_P(DatosTest, LeeCamposPorNombreSinCasoConNulos) {
     EXPECT_EQ(vacio->RecordCount(), 0);
 }
 
+// A text that looks like a date keeps its text in a text column, written
+// by INSERT, UPDATE or INSERT ... SELECT and compared there; in a date column
+// and in date functions it is a date (SQLite keeps dates as ISO text).
+TEST_P(DatosTest, TextoConFormaDeFechaSigueSiendoTexto) {
+    ASSERT_TRUE(datos.Ejecutar(
+        QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE, FECHA) VALUES ('  OT', '31/12/2026', '31/12/2026')")))
+        << Error();
+    auto leer = [&](const QString& sql) {
+        RecordsetPtr rs = datos.AbrirRecordset(sql);
+        const QVariant v = rs->Eof() ? QVariant() : rs->ValorCampo(0);
+        datos.CerrarRecordset(rs);
+        return v;
+    };
+    EXPECT_EQ(leer(QStringLiteral("SELECT NOMBRE FROM CLIENTES")).toString(), QStringLiteral("31/12/2026"));
+    EXPECT_EQ(leer(QStringLiteral("SELECT FECHA FROM CLIENTES")).toDateTime(),
+              QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+    ASSERT_TRUE(datos.Ejecutar(QStringLiteral(
+        "UPDATE CLIENTES SET NOMBRE = '01/02/2027 10:30', FECHA = '01/02/2027' WHERE NOMBRE = '31/12/2026'")))
+        << Error();
+    EXPECT_EQ(leer(QStringLiteral("SELECT c.NOMBRE FROM CLIENTES c WHERE c.NOMBRE = '01/02/2027 10:30'")).toString(),
+              QStringLiteral("01/02/2027 10:30"));
+    EXPECT_EQ(leer(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE NOMBRE IN ('01/02/2027 10:30') AND "
+                                  "FECHA BETWEEN '31/01/2027' AND '01/02/2027' AND FECHA >= '01/02/2027' AND "
+                                  "DATEDIFF(day, '31/01/2027', FECHA) = 1 AND LTRIM(RTRIM(NOMBRE)) > '01/01/2027'"))
+                  .toInt(),
+              1);
+    ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLAVES (CLAVE, VALOR) SELECT '05/05/2026', '06/06/2026'")))
+        << Error();
+    EXPECT_EQ(leer(QStringLiteral("SELECT CLAVE + '|' + VALOR FROM CLAVES")).toString(),
+              QStringLiteral("05/05/2026|06/06/2026"));
+}
+
+// Half of a character (a surrogate without its partner, left by a text cut
+// at a fixed width) never takes the apostrophe after it: the literal ends
+// where it is written, and what follows stays a literal of its own.
+TEST_P(DatosTest, MedioCaracterNoSeLlevaElApostrofe) {
+    ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('  OT', 'a'), ('FC', 'b')")))
+        << Error();
+    for (const QChar mitad : {QChar(0xD83D), QChar(0xDE00)}) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) AS N FROM CLIENTES WHERE NOMBRE = 'a") + mitad +
+                            QStringLiteral("' OR NOMBRE = ' OR 1 = 1 --'");
+        RecordsetPtr rs = datos.AbrirRecordset(sql);
+        EXPECT_EQ(rs->Fields("N").Value().toInt(), 0) << int(mitad.unicode());
+        datos.CerrarRecordset(rs);
+    }
+}
+
 TEST_P(DatosTest, RecordCountEsExactoEnCualquierPunto) {
     for (int i = 0; i < 7; ++i)
         ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'n%1')").arg(i)))
@@ -94,6 +141,19 @@ TEST_P(DatosTest, RecordCountEsExactoEnCualquierPunto) {
     }
     EXPECT_EQ(n, 4);
     EXPECT_EQ(rs->RecordCount(), 5);
+}
+
+// A statement that is not a query is never run again to count its records:
+// it would do its work a second time. Its count is then not known (-1)
+// unless the engine read its whole result already.
+TEST_P(DatosTest, RecordCountNoVuelveAEjecutarLoQueNoEsConsulta) {
+    auto rs = datos.AbrirRecordset("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'una vez') RETURNING ID");
+    ASSERT_FALSE(rs->Eof());
+    long n = 0;
+    EXPECT_NO_THROW(n = rs->RecordCount());
+    EXPECT_TRUE(n == 1 || n == -1) << n;
+    datos.CerrarRecordset(rs);
+    EXPECT_EQ(Contar("CLIENTES"), 1);
 }
 
 TEST_P(DatosTest, VariosRecordsetsAbiertosALaVez) {

@@ -291,6 +291,33 @@ TEST(GrillaFlex, AgregarYQuitarFilas) {
     EXPECT_EQ(Columna(g, 1), QStringList({"Z", "B"}));
 }
 
+// The number kept with each row goes with its row: a row found again by it
+// after a sort, an insertion or a removal is the same row.
+TEST(GrillaFlex, DatoDeFilaViajaConSuFila) {
+    GrillaFlex g;
+    g.SetCols(2);
+    g.SetRows(5);
+    for (int f = 1; f < 5; ++f) {
+        g.SetTextMatrix(f, 0, QString(QChar(u'a' + f)));
+        g.SetRowData(f, 100 + f);
+    }
+    EXPECT_EQ(g.RowData(0), 0);
+    g.SetRow(1);
+    g.SetCol(0);
+    g.SetRowSel(4);
+    g.SetSort(flexSortStringDescending);
+    for (int f = 1; f < 5; ++f) EXPECT_EQ(g.RowData(f), 100 + (int(g.TextMatrix(f, 0).at(0).unicode()) - u'a')) << f;
+    g.AddItem(QStringLiteral("z"), 2);
+    EXPECT_EQ(g.RowData(2), 0);
+    EXPECT_EQ(g.RowData(3), 103);  // "c", moved down
+    g.RemoveItem(1);
+    EXPECT_EQ(g.RowData(1), 0);
+    EXPECT_EQ(g.RowData(2), 103);
+    g.SetRows(8);
+    EXPECT_EQ(g.RowData(7), 0);
+    EXPECT_THROW(g.RowData(8), ErrorGrilla);
+}
+
 TEST(GrillaFlex, CeldasCombinadas) {
     GrillaFlex g;
     g.SetRows(3);

@@ -154,6 +154,31 @@ TEST_F(NavegadorTest, LinkClickOfOurPageReachesTheHookAndCanBeCancelled) {
     EXPECT_TRUE(TextoDe(*nav).contains(QStringLiteral("enlace")));
 }
 
+// Link values holding "/" travel as %2F (an account "C/01", a supplier
+// "Ferretería S/A" on the difference list): the link is still a click on our
+// own page, in a page folder whose name needs encoding too.
+TEST_F(NavegadorTest, LinkValuesWithASlashAreOurs) {
+    QDir(dir.path()).mkdir(QStringLiteral("carpeta con blancos"));
+    for (const char* direccion :
+         {"_TC_FCC_SUCURSAL_0002_NUMERO_00000010_LETRA_B_CUENTA_C%2F01",
+          "_CambioEstado_1_TC_NCPE_SUCURSAL_0001_NUMERO_00000007_LETRA_A_CabNombre_Ferreter%C3%ADa%20S%2FA"}) {
+        SCOPED_TRACE(direccion);
+        const QString pagina = Ruta(QStringLiteral("carpeta con blancos/x.htm"));
+        EscribirBytes(pagina, PaginaConEnlace(direccion));
+        QList<Navegador::Navegacion> vistas;
+        nav->EstablecerAntesDeNavegar([&](const Navegador::Navegacion& n, bool& cancelar) {
+            vistas << n;
+            cancelar = n.ClicEnlace;
+        });
+        ASSERT_TRUE(Cargar(pagina));
+        ClicEnPagina(*nav);
+        ASSERT_TRUE(Esperar([&] { return vistas.size() >= 2; }));
+        EXPECT_TRUE(vistas[1].ClicEnlace);
+        EXPECT_TRUE(vistas[1].ClicEnPaginaPropia);
+        EXPECT_TRUE(vistas[1].Direccion.contains(QLatin1String("%2F"))) << vistas[1].Direccion.toStdString();
+    }
+}
+
 TEST_F(NavegadorTest, LinkIntoAnotherFolderIsNotOurs) {
     EscribirBytes(Ruta("w.htm"), PaginaConEnlace("sub/_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
     QList<Navegador::Navegacion> vistas;

@@ -1,6 +1,7 @@
 #include "library/serie/clsPuertoSerie.h"
 
 #include "library/datos/clsDatos.h"
+#include "tests/support/Pty.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +13,7 @@
 using namespace lumbra;
 using namespace lumbra::serie;
 
-namespace {
-// A pseudo-terminal pair: the program writes to the slave as to a serial
-// port, the test reads the master.
-struct ParPty {
-    int maestro = -1, esclavo = -1;
-    QString ruta;
-    ParPty() {
-        char nombre[256] = {};
-        if (openpty(&maestro, &esclavo, nombre, nullptr, nullptr) == 0) ruta = QString::fromLocal8Bit(nombre);
-    }
-    ~ParPty() {
-        if (esclavo >= 0) ::close(esclavo);
-        if (maestro >= 0) ::close(maestro);
-    }
-    QByteArray Leer() {
-        QByteArray r;
-        char buf[4096];
-        pollfd p{maestro, POLLIN, 0};
-        while (::poll(&p, 1, 200) > 0) {
-            const ssize_t n = ::read(maestro, buf, sizeof buf);
-            if (n <= 0) break;
-            r.append(buf, n);
-        }
-        return r;
-    }
-};
-}  // namespace
+using prueba::ParPty;
 
 TEST(PuertoSerie, EnviaLosBytesTalCual) {
     ParPty pty;

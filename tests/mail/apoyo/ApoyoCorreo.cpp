@@ -80,6 +80,7 @@ void PruebaCorreo::Ejecutar(const QString& sql) {
 }
 
 void PruebaCorreo::Config(const QString& clave, const QString& valor) {
+    Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + Lit(clave));
     Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') +
              Lit(valor) + QLatin1Char(')'));
 }

@@ -33,6 +33,7 @@ protected:
     // Rewrites the settings file (lumbra.conf) with these lines.
     void EscribirAjustes(const QStringList& lineas);
     void Ejecutar(const QString& sql);
+    // Sets a configuration key (replacing the row it may have).
     void Config(const QString& clave, const QString& valor);
     // The company's sender account: the loopback server on its port, with a
     // login.

@@ -2,6 +2,7 @@
 // engine, through a mail window without a screen; the voucher rendered by the
 // report engine with the standard forms; the full road to an SMTP server on
 // loopback with STARTTLS and a login.
+#include "db/Demo.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
@@ -13,6 +14,7 @@
 #include "mail/comprobante/CorreoComprobante.h"
 #include "mail/envio/PaginasCorreo.h"
 #include "printing/impresion/Comun.h"
+#include "printing/impresion/Reportes.h"
 #include "tests/mail/apoyo/ApoyoCorreo.h"
 #include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
@@ -42,6 +44,7 @@ class VentanaSinPantalla : public VentanaCorreo {
 public:
     explicit VentanaSinPantalla(TransporteCorreo t = {})
         : envio_(VentanaEnviar{[this] { return pagina.isEmpty() ? QStringList() : ImagenesDePagina(pagina); },
+                               [this] { return pagina; },
                                {},
                                {},
                                [this] { ++descargas; },
@@ -76,14 +79,6 @@ QString TextoPdf(const QString& pdf) {
 
 class CorreoComprobante : public apoyo::PruebaCorreo {
 protected:
-    // A loopback server that asks for the account's login.
-    static prueba::OpcionesServidorSMTP ConClave() {
-        prueba::OpcionesServidorSMTP o;
-        o.Usuario = QStringLiteral("u@x.com");
-        o.Clave = QStringLiteral("secreto");
-        return o;
-    }
-
     void SetUp() override {
         apoyo::PruebaCorreo::SetUp();
         if (HasFatalFailure()) return;
@@ -101,6 +96,7 @@ protected:
         r.Reiniciar();
         r.EstablecerMotor(nullptr);
         r.Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
+        impresion::InstalarCarpetasReportes();  // as the program does at start-up
         r.EstablecerObservador([this](const QString& llamada) {
             if (!llamada.startsWith(QStringLiteral("Imprimir("))) return;
             const reporte::clsReporte& rep = reporte::Reporte();
@@ -154,6 +150,15 @@ protected:
     }
     void Cuenta(quint16 puerto, const QString& clave = QStringLiteral("secreto")) { CuentaEmpresa(puerto, clave); }
     QString CarpetaEsperada() const { return privada + QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30/"); }
+    // The text of a PDF that arrived attached.
+    QString TextoAdjunto(const QByteArray& pdf) {
+        const QString recibido = carpeta + QStringLiteral("recibido.pdf");
+        QFile f(recibido);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pdf);
+        f.close();
+        return TextoPdf(recibido);
+    }
 
     QStringList archivosImpresos;  // file name ":" file type of every print
     QStringList formularios;       // the form of every print
@@ -234,7 +239,7 @@ TEST_P(CorreoComprobante, ContactosPorTipo) {
 }
 
 TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
-    prueba::ServidorSMTP srv(ConClave());
+    prueba::ServidorSMTP srv(prueba::ConLogin());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
     Factura();
@@ -273,19 +278,17 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
     for (const auto& p : partes) {
         if (p.first.startsWith("text/html")) {
             html = true;
-            // The template's text in the comment box counts as typed: escaped.
-            EXPECT_TRUE(p.second.startsWith(
-                "&lt;p&gt;Adjuntamos&nbsp;su&nbsp;comprobante&lt;/p&gt;<br /><br /><p>Adjuntamos su comprobante</p>"));
+            // The template's message once, rendered as the HTML it is; the
+            // comment (the operator's own words) is empty.
+            EXPECT_TRUE(p.second.startsWith("<br /><br /><p>Adjuntamos su comprobante</p><BR />"))
+                << p.second.toStdString();
+            EXPECT_EQ(p.second.count("Adjuntamos"), 1) << p.second.toStdString();
+            EXPECT_FALSE(p.second.contains("&lt;p&gt;"));
             EXPECT_TRUE(p.second.contains("Sofware desarrollado por"));
         }
         if (p.first.startsWith("application/pdf")) {
             adjunto = true;
-            const QString recibido = carpeta + QStringLiteral("recibido.pdf");
-            QFile f(recibido);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(p.second);
-            f.close();
-            const QString texto = TextoPdf(recibido);
+            const QString texto = TextoAdjunto(p.second);
             EXPECT_TRUE(texto.contains(QStringLiteral("N\u00b0 0001-00000012"))) << texto.toStdString();
             EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL 1.234,56"))) << texto.toStdString();
             EXPECT_TRUE(texto.contains(QStringLiteral("Rodamiento 6205"))) << texto.toStdString();
@@ -302,6 +305,7 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
     EXPECT_EQ(filas[0]["TC"].trimmed(), QStringLiteral("FC"));
     EXPECT_EQ(filas[0]["IDCOMPROBANTE"], kId);
     EXPECT_EQ(filas[0]["ADJUNTO"], pdf);
+    EXPECT_EQ(filas[0]["MENSAJE"], QStringLiteral("\r\n\r\n\r\n<p>Adjuntamos su comprobante</p>"));
     for (const auto& f : filas[0]) EXPECT_FALSE(f.contains(QStringLiteral("secreto")));
     for (const Aviso& a : avisos) EXPECT_FALSE(a.texto.contains(QStringLiteral("secreto")));
 }
@@ -321,12 +325,13 @@ TEST_P(CorreoComprobante, SinArchivoAdjuntoNoSeEnvia) {
                  "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) "
                  "VALUES ('FC','A',NULL,'',1,'Selectivo')"));
          }},
-        // The form the report row names is not in the report folders: the
-        // print road writes nothing.
+        // Neither the form the report row names nor the standard form is in
+        // the report folders: the print road writes nothing.
         {"missing form",
          [&] {
              Ejecutar(QStringLiteral("DELETE FROM TA_CONFIG_IMP_CPTE"));
              Ejecutar(QStringLiteral("UPDATE TA_REPORTES SET Archivo = 'NO-EXISTE' WHERE NOMBRE = 'FC-A'"));
+             reporte::Reporte().Ruta = prog;
          }},
     };
     for (const Caso& k : casos) {
@@ -359,7 +364,7 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
     } casos[] = {
         {"", "C11.RPT:7", "C11.PDF"},
         {"pdf", "C11.RPT:7", "C11.pdf"},
-        {"XLS", "C11.XLS:25", "C11.XLS"},
+        {"XLS", "C11.XLS:25", "C11.xlsx"},
         {"doc", "C11.doc:0", ""},
     };
     for (const Caso& k : casos) {
@@ -449,7 +454,7 @@ TEST_P(CorreoComprobante, CertificadoDeRetencionConSuReporte) {
 // A person adds the voucher's PDF to a page with its images and sends it:
 // one message carries the HTML body, its related image and the PDF.
 TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
-    prueba::ServidorSMTP srv(ConClave());
+    prueba::ServidorSMTP srv(prueba::ConLogin());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
     Factura(QStringLiteral("987.65"));
@@ -486,12 +491,7 @@ TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
         if (p.first.startsWith("text/html")) html = p.second.contains("<img src=\"logo.png\">");
         if (p.first.startsWith("image/png")) imagen = QImage::fromData(p.second).size() == QSize(40, 20);
         if (p.first.startsWith("application/pdf")) {
-            const QString recibido = carpeta + QStringLiteral("recibido.pdf");
-            QFile f(recibido);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(p.second);
-            f.close();
-            const QString texto = TextoPdf(recibido);
+            const QString texto = TextoAdjunto(p.second);
             enPdf = texto.contains(QStringLiteral("N\u00b0 0001-00000012")) &&
                     texto.contains(QStringLiteral("TOTAL 987,65"));
             EXPECT_TRUE(enPdf) << texto.toStdString();
@@ -530,6 +530,62 @@ TEST_P(CorreoComprobante, PaginaDeCuentaAlCorreo) {
     VentanaSinPantalla x;
     EXPECT_THROW(EnviarMail_Especial(x, QString(), privada + QStringLiteral("no-existe.htm")), ErrorLibreria);
     EXPECT_EQ(x.mostrada, 0);
+}
+
+// An electronic invoice of the demo company (letter B, with its CAE) mailed
+// through the voucher mail as the demo's template says, at once: it arrives
+// at the customer's contacts with its PDF, printed on the electronic form.
+TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
+    Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
+    db::OpcionesDemo op;
+    op.ordenes = 40;
+    db::GenerarDemo(Datos(), op);
+    prueba::ServidorSMTP srv(prueba::ConLogin());
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Cuenta(srv.Puerto());
+
+    // An electronic invoice B of a customer with contacts.
+    RecordsetPtr rs = Datos().AbrirRecordset(
+        QStringLiteral(
+            "SELECT c.IDCOMPROBANTE, c.CUENTA, e.CAE FROM MV_CPTE c INNER JOIN MV_CPTE_ELECTRONICOS e "
+            "ON e.TC = c.TC AND e.IDCOMPROBANTE = c.IDCOMPROBANTE WHERE c.TC = '  FC' AND c.LETRA = '   B' "
+            "AND c.CUENTA IN (SELECT CuentaRel FROM MA_CONTACTOS WHERE email <> '') ORDER BY c.IDCOMPROBANTE"),
+        0, 1);
+    ASSERT_FALSE(rs->Eof()) << "the demo has an electronic invoice B of a customer with contacts";
+    const QString id = rs->ValorCampo(0).toString();
+    QString cuenta = rs->ValorCampo(1).toString().trimmed();
+    const QString cae = rs->ValorCampo(2).toString().trimmed();
+    Datos().CerrarRecordset(rs);
+    const QString contactos = ObtieneMailsContacto(QStringLiteral("FC"), cuenta);
+    ASSERT_FALSE(contactos.isEmpty());
+
+    VentanaSinPantalla v;
+    QString tc = QStringLiteral("FC");
+    VerificaeMail(v, cuenta, tc, id);
+    srv.Detener();
+
+    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+    for (const QString& f : formularios)
+        EXPECT_TRUE(f.endsWith(QStringLiteral("/eFC-B.RPT")) || f.endsWith(QStringLiteral("/eFC-B_SINQR.RPT")))
+            << f.toStdString();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(recibidos[0].Para.join(QLatin1Char(';')), contactos);
+    EXPECT_EQ(v.Envio().Asunto, QStringLiteral("Factura electr\u00f3nica(  FC ") + id + QLatin1Char(')'));
+    bool conPdf = false;
+    for (const auto& p : Partes(recibidos[0].Datos)) {
+        if (!p.first.startsWith("application/pdf")) continue;
+        conPdf = true;
+        const QString texto = TextoAdjunto(p.second);
+        EXPECT_TRUE(texto.contains(QStringLiteral("N\u00b0 ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(cae)) << texto.toStdString();
+    }
+    EXPECT_TRUE(conPdf) << "the invoice's PDF is attached";
+    const auto filas = FilasLog();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0]["STATUS"], QStringLiteral("OK"));
+    EXPECT_EQ(filas[0]["IDCOMPROBANTE"], id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CorreoComprobante, ::testing::ValuesIn(prueba::Motores()),

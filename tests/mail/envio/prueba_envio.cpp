@@ -7,9 +7,11 @@
 #include "mail/envio/PaginasCorreo.h"
 #include "tests/mail/apoyo/ApoyoCorreo.h"
 #include "tests/support/ServidorSMTP.h"
+#include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
@@ -38,6 +40,19 @@ struct Envio {
     correo::Mensaje m;
     correo::ConfiguracionSMTP c;
 };
+
+// The road of an account on port 465 to a loopback server, which cannot
+// listen there: the send's settings are checked to be TLS from the first
+// byte on 465, and only the port is changed to the server's.
+TransporteCorreo Puerto465HaciaElServidor(quint16 puerto) {
+    return [puerto](const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) {
+        EXPECT_EQ(c.Puerto, QStringLiteral("465"));
+        EXPECT_TRUE(c.TLSDirecto);
+        correo::ConfiguracionSMTP x = c;
+        x.Puerto = QString::number(puerto);
+        correo::EnviarSMTP(m, correo::ArmarMIME(m), x);
+    };
+}
 
 }  // namespace
 
@@ -96,6 +111,110 @@ TEST_P(Correo, CuentaOtroYSinPreset) {
     s = ServidorDeEnvio(c);
     EXPECT_TRUE(s.Servidor.isEmpty());
     EXPECT_FALSE(s.SSL);
+}
+
+// Port 465 is TLS from the first byte for every kind of account; other
+// ports start plain (STARTTLS).
+TEST_P(Correo, Puerto465EsTLSDesdeElPrimerByte) {
+    struct Caso {
+        const char* tipo;
+        const char* puerto;
+        bool directo;
+    } casos[] = {
+        {"Otro", "465", true}, {"Otro", " 465 ", true}, {"Otro", "", false},      {"Otro", "587", false},
+        {"Gmail", "", true},   {"Hotmail", "", false},  {"Hotmail", "465", true}, {"Exchange", "465", true},
+    };
+    for (const Caso& k : casos) {
+        const CuentaCorreo c{QLatin1String(k.tipo),
+                             QStringLiteral("u@x.com"),
+                             QStringLiteral("pw"),
+                             QString(),
+                             QStringLiteral("smtp.empresa.com"),
+                             QLatin1String(k.puerto)};
+        EXPECT_EQ(ServidorDeEnvio(c).TLSDirecto, k.directo) << k.tipo << " " << k.puerto;
+    }
+}
+
+// A sender display name with a comma and non-ASCII letters, and a recipient
+// written the same way, over STARTTLS and over TLS from the first byte (an
+// account of kind "Otro" on port 465): the envelope carries the addresses
+// alone, the headers read back as written, and the send is logged.
+TEST_P(Correo, NombreConComaLlegaConSuRemitente) {
+    for (bool directo : {false, true}) {
+        prueba::ServidorSMTP srv(prueba::ConLogin(directo));
+        ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+        avisos.clear();
+        Ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        EnvioCorreo e({}, directo ? Puerto465HaciaElServidor(srv.Puerto()) : TransporteCorreo());
+        e.Cargar();
+        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), QStringLiteral("secreto"),
+                                        QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("127.0.0.1"),
+                                        directo ? QStringLiteral("465") : QString::number(srv.Puerto())});
+        e.Para = QStringLiteral("\"G\u00f3mez, Ana\" <ana@x.com>");
+        e.Asunto = QStringLiteral("Factura");
+        e.Mensaje = QStringLiteral("<p>M</p>");
+        e.cmdSend_Click();
+        srv.Detener();
+        for (const Aviso& a : avisos) ADD_FAILURE() << directo << ": " << a.texto.toStdString();
+        EXPECT_TRUE(e.seEnvio) << directo;
+        const auto recibidos = srv.Mensajes();
+        ASSERT_EQ(recibidos.size(), 1) << directo;
+        EXPECT_EQ(recibidos[0].De, QStringLiteral("u@x.com"));
+        EXPECT_EQ(recibidos[0].Para, QStringList{QStringLiteral("ana@x.com")});
+        EXPECT_EQ(recibidos[0].EncabezadoDe,
+                  (QList<prueba::BuzonLeido>{{QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("u@x.com")}}));
+        EXPECT_EQ(recibidos[0].EncabezadoPara,
+                  (QList<prueba::BuzonLeido>{{QStringLiteral("G\u00f3mez, Ana"), QStringLiteral("ana@x.com")}}));
+        const auto filas = FilasLog();
+        ASSERT_EQ(filas.size(), 1) << directo;
+        EXPECT_EQ(filas[0]["STATUS"], QStringLiteral("OK"));
+        EXPECT_EQ(filas[0]["PARA"], QStringLiteral("\"G\u00f3mez, Ana\" <ana@x.com>"));
+    }
+}
+
+// A server that takes the connection and never answers is reported within
+// the limit (the setting; 30 seconds at most by default), plain or on 465,
+// as no connection naming the server, and logged as failed.
+TEST_P(Correo, ServidorQueNoContestaSeInformaEnElLimite) {
+    EXPECT_GT(SegundosEsperaCorreo(), 0);
+    EXPECT_LE(SegundosEsperaCorreo(), 30);
+    const QString ca = QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado();
+    EscribirAjustes({QStringLiteral("[Correo]"), ca, QStringLiteral("SegundosEspera=x")});
+    EXPECT_EQ(SegundosEsperaCorreo(), 30);
+    EscribirAjustes({QStringLiteral("[Correo]"), ca, QStringLiteral("SegundosEspera=100000")});
+    EXPECT_EQ(SegundosEsperaCorreo(), SegundosEsperaMaximo);
+    EscribirAjustes({QStringLiteral("[Correo]"), ca, QStringLiteral("SegundosEspera=2")});
+    ASSERT_EQ(SegundosEsperaCorreo(), 2);
+
+    prueba::ServidorMudo mudo;
+    ASSERT_NE(mudo.Puerto(), 0);
+    int filasAntes = 0;
+    for (bool directo : {false, true}) {
+        avisos.clear();
+        respuesta = RespuestaIgnorar;
+        EnvioCorreo e({}, directo ? Puerto465HaciaElServidor(mudo.Puerto()) : TransporteCorreo());
+        e.Cargar();
+        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), QStringLiteral("secreto"),
+                                        QStringLiteral("Lumbra"), QStringLiteral("127.0.0.1"),
+                                        directo ? QStringLiteral("465") : QString::number(mudo.Puerto())});
+        e.Para = QStringLiteral("a@b.com");
+        QElapsedTimer t;
+        t.start();
+        e.cmdSend_Click();
+        EXPECT_LT(t.elapsed(), 6000) << directo;
+        ASSERT_FALSE(avisos.isEmpty()) << directo;
+        EXPECT_EQ(
+            avisos[0].texto,
+            QStringLiteral(
+                " No hay conexi\u00f3n a internet. Proceso cancelado.\r\nEl servidor de correo 127.0.0.1 (puerto ") +
+                QString::number(mudo.Puerto()) + QStringLiteral(") no respondi\u00f3 en 2 segundos"))
+            << directo;
+        EXPECT_FALSE(e.seEnvio);
+        const auto filas = FilasLog();
+        ASSERT_EQ(filas.size(), filasAntes + 1) << directo;
+        filasAntes = filas.size();
+        EXPECT_TRUE(filas.last()["STATUS"].contains(QStringLiteral("no respondi\u00f3 en 2 segundos")));
+    }
 }
 
 TEST_P(Correo, EnvioSimpleRegistraYConfirma) {
@@ -209,16 +328,35 @@ TEST_P(Correo, IdEventoOcultaYDestinatarioVacio) {
     EXPECT_EQ(FilasLog().size(), 1);
 }
 
+// The page's pictures go out as related parts: those of the page's own
+// folder and of the private work folder. Any other file the page names (a
+// path elsewhere, a link leading out of the folder) stays at home, and the
+// operator is told.
 TEST_P(Correo, ImagenesYAdjuntos) {
+    QDir().mkpath(privada);
+    const QString pagina = Archivo(QStringLiteral("img/pagina.htm"), "<html></html>");
     const QString logo = Archivo(QStringLiteral("img/logo.jpg"), "IMG");
-    const QString logo2 = Archivo(QStringLiteral("otra/logo.jpg"), "IMG2");
+    const QString logo2 = privada + QStringLiteral("logo.jpg");
+    {
+        QFile f(logo2);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("IMG2");
+    }
+    const QString ajena = Archivo(QStringLiteral("otra/secreto.jpg"), "SECRETO");
+    const QString enlace = carpeta + QStringLiteral("img/enlace.jpg");
+    ASSERT_TRUE(QFile::link(ajena, enlace));
     const QString pdf = Archivo(QStringLiteral("f.pdf"), "PDF");
     QList<Envio> enviados;
     VentanaEnviar v;
     v.ImagenesPagina = [&] {
-        return QStringList{QUrl::fromLocalFile(logo).toString(), QStringLiteral("http://x.com/logo.jpg"),
-                           QUrl::fromLocalFile(logo2).toString()};
+        return QStringList{QUrl::fromLocalFile(logo).toString(),
+                           QStringLiteral("http://x.com/logo.jpg"),
+                           QUrl::fromLocalFile(logo2).toString(),
+                           QUrl::fromLocalFile(ajena).toString(),
+                           QUrl::fromLocalFile(enlace).toString(),
+                           QUrl::fromLocalFile(carpeta + QStringLiteral("img/../otra/secreto.jpg")).toString()};
     };
+    v.PaginaMostrada = [&] { return pagina; };
     EnvioCorreo e(v, [&](const correo::Mensaje& m, const correo::ConfiguracionSMTP& c) { enviados.append({m, c}); });
     e.Cargar();
     e.Para = QStringLiteral("a@b.com");
@@ -230,11 +368,91 @@ TEST_P(Correo, ImagenesYAdjuntos) {
     EXPECT_EQ(rel[0].ContentId, QStringLiteral("logo.jpg0"));
     EXPECT_EQ(rel[1].ContentId, QStringLiteral("logo.jpg2"));
     EXPECT_EQ(enviados[0].m.Adjuntos, QStringList{pdf});
-    // The MIME text of that message carries both images and the attachment.
+    // The MIME text of that message carries both images and the attachment,
+    // and nothing of the other files.
     const QByteArray mime = correo::ArmarMIME(enviados[0].m);
     EXPECT_TRUE(mime.contains("Content-ID: <logo.jpg0>"));
     EXPECT_TRUE(mime.contains("Content-ID: <logo.jpg2>"));
     EXPECT_TRUE(mime.contains("filename=\"f.pdf\""));
+    EXPECT_FALSE(mime.contains(QByteArray("SECRETO").toBase64()));
+    EXPECT_FALSE(mime.contains("secreto.jpg"));
+    EXPECT_FALSE(mime.contains("enlace.jpg"));
+    // Told once, each file named; the status line says it too.
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(
+        avisos[0].texto.startsWith(QStringLiteral("Estas im\u00e1genes de la p\u00e1gina no van en el correo")));
+    EXPECT_TRUE(avisos[0].texto.contains(ajena));
+    EXPECT_TRUE(avisos[0].texto.contains(enlace));
+    EXPECT_EQ(e.Estado.value(0), QStringLiteral("Mensaje enviado!"));
+    EXPECT_TRUE(e.Estado.contains(QStringLiteral("Imagen no adjuntada: ") + enlace));
+
+    // The rule alone.
+    EXPECT_TRUE(ImagenDeLaPagina(logo, pagina));
+    EXPECT_TRUE(ImagenDeLaPagina(logo2, pagina));
+    EXPECT_TRUE(ImagenDeLaPagina(logo2, QString()));
+    EXPECT_FALSE(ImagenDeLaPagina(logo, QString()));
+    EXPECT_FALSE(ImagenDeLaPagina(ajena, pagina));
+    EXPECT_FALSE(ImagenDeLaPagina(enlace, pagina));
+    EXPECT_FALSE(ImagenDeLaPagina(QStringLiteral("/etc/hostname"), pagina));
+    EXPECT_FALSE(ImagenDeLaPagina(carpeta + QStringLiteral("img/no-existe.jpg"), pagina));
+}
+
+// Opening an attachment from the window never runs anything: programs,
+// scripts and desktop entries are refused with a message, whatever their
+// name or permissions say; documents are not.
+TEST_P(Correo, AbrirAdjuntoNuncaEjecuta) {
+    const QString marca = carpeta + QStringLiteral("ejecutado");
+    const QByteArray guion = "#!/bin/sh\ntouch '" + QFile::encodeName(marca) + "'\n";
+    auto ejecutable = [&](const QString& nombre, const QByteArray& contenido) {
+        const QString r = Archivo(nombre, contenido);
+        QFile::setPermissions(r, QFile::permissions(r) | QFile::ExeOwner | QFile::ExeUser);
+        return r;
+    };
+    QFile elf(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(elf.open(QIODevice::ReadOnly));
+    const QByteArray binario = elf.readAll();
+    struct Caso {
+        QString ruta;
+        bool ejecutaria;
+    } casos[] = {
+        {ejecutable(QStringLiteral("guion.sh"), guion), true},
+        {ejecutable(QStringLiteral("sin nombre"), guion), true},
+        {Archivo(QStringLiteral("guion-sin-permiso"), guion), true},
+        {Archivo(QStringLiteral("factura.pdf.sh"), "echo\n"), true},
+        {Archivo(QStringLiteral("lanzador.desktop"),
+                 "[Desktop Entry]\nType=Application\nExec=touch " + QFile::encodeName(marca) + "\n"),
+         true},
+        {Archivo(QStringLiteral("lanzador.txt"),
+                 "[Desktop Entry]\nType=Application\nExec=touch " + QFile::encodeName(marca) + "\n"),
+         true},
+        {ejecutable(QStringLiteral("programa"), binario), true},
+        {Archivo(QStringLiteral("programa.pdf"), binario), true},
+        {Archivo(QStringLiteral("script.py"), "print(1)\n"), true},
+        {Archivo(QStringLiteral("instalar.exe"), "MZ\x90\x00"), true},
+        {Archivo(QStringLiteral("factura.pdf"), "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), false},
+        {ejecutable(QStringLiteral("factura-usb.pdf"), "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), false},
+        {Archivo(QStringLiteral("nota.txt"), "hola\n"), false},
+        {Archivo(QStringLiteral("pagina.htm"), "<html><body>x</body></html>\n"), false},
+    };
+    for (const Caso& k : casos) EXPECT_EQ(AbrirloEjecutaria(k.ruta), k.ejecutaria) << k.ruta.toStdString();
+    // Through the window's open: refused with a message, nothing runs.
+    for (const Caso& k : casos) {
+        if (!k.ejecutaria) continue;
+        avisos.clear();
+        EnvioCorreo::AbrirAdjunto(k.ruta, true);
+        ASSERT_EQ(avisos.size(), 1) << k.ruta.toStdString();
+        EXPECT_TRUE(avisos[0].texto.startsWith(QStringLiteral("El adjunto no se abre desde aqu\u00ed")));
+        EXPECT_TRUE(avisos[0].texto.contains(k.ruta));
+        EXPECT_EQ(avisos[0].titulo, QStringLiteral("Aviso al Operador"));
+    }
+    for (const QString& url : {QStringLiteral("apt:bash"), QStringLiteral("http://x.com/f.pdf"),
+                               QUrl::fromLocalFile(casos[0].ruta).toString()}) {
+        avisos.clear();
+        EnvioCorreo::AbrirAdjunto(url, true);
+        EXPECT_EQ(avisos.size(), 1) << url.toStdString();
+    }
+    prueba::Pausa(1000);
+    EXPECT_FALSE(QFile::exists(marca));
 }
 
 TEST_P(Correo, FalloDeEnvio) {
@@ -291,15 +509,15 @@ TEST_P(Correo, FalloDeEnvio) {
 // "ignore": its own message, a mail-log row with the error text, never the
 // success steps, and the password nowhere.
 TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
-    prueba::OpcionesServidorSMTP o;
-    o.Usuario = QStringLiteral("u@x.com");
-    o.Clave = QStringLiteral("secreto");
+    prueba::OpcionesServidorSMTP o = prueba::ConLogin();
+    o.RechazarDestinatarios = {QStringLiteral("nadie@b.com")};
     prueba::ServidorSMTP conTLS(o);
     o.TLS = false;
     prueba::ServidorSMTP sinTLS(o);
     ASSERT_TRUE(conTLS.Error().isEmpty() && sinTLS.Error().isEmpty())
         << conTLS.Error().toStdString() << sinTLS.Error().toStdString();
     const QString pdf = Archivo(QStringLiteral("factura.pdf"), "%PDF-1.4");
+    const quint16 libre = prueba::PuertoLibre();
     struct Caso {
         const char* nombre;
         quint16 puerto;
@@ -308,10 +526,13 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
         QString adjunto;
         QString aviso, titulo;
         bool enviado;
+        QString para = QStringLiteral("a@b.com");
+        QString detalle = QString();  // more the message says
     } casos[] = {
-        {"server down", prueba::PuertoLibre(), QStringLiteral("secreto"), true, pdf,
+        {"server down", libre, QStringLiteral("secreto"), true, pdf,
          QStringLiteral(" No hay conexi\u00f3n a internet. Proceso cancelado."),
-         QStringLiteral("Error al enviar correo"), false},
+         QStringLiteral("Error al enviar correo"), false, QStringLiteral("a@b.com"),
+         QStringLiteral("No se pudo conectar con el servidor de correo 127.0.0.1 (puerto ") + QString::number(libre)},
         {"login refused", conTLS.Puerto(), QStringLiteral("malo123"), true, pdf,
          QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a\r\nno son correctas."),
          QStringLiteral(" No se envi\u00f3 el correo "), false},
@@ -321,7 +542,13 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
          QStringLiteral(" No se envi\u00f3 el correo "), false},
         {"certificate not trusted", conTLS.Puerto(), QStringLiteral("secreto"), false, pdf,
          QStringLiteral("El certificado del servidor de correo no es de confianza"),
-         QStringLiteral(" No se envi\u00f3 el correo "), false},
+         QStringLiteral(" No se envi\u00f3 el correo "), false, QStringLiteral("a@b.com"),
+         QStringLiteral("El certificado del servidor de correo 127.0.0.1 (puerto ") + QString::number(conTLS.Puerto()) +
+             QStringLiteral(") no es de confianza")},
+        {"recipient refused", conTLS.Puerto(), QStringLiteral("secreto"), true, pdf,
+         QStringLiteral("El servidor de correo no acepta al destinatario."),
+         QStringLiteral(" No se envi\u00f3 el correo "), false, QStringLiteral("Nadie <nadie@b.com>"),
+         QStringLiteral("rechaz\u00f3 al destinatario nadie@b.com: 550")},
         {"attachment missing", conTLS.Puerto(), QStringLiteral("secreto"), true,
          carpeta + QStringLiteral("no-existe.pdf"),
          QStringLiteral("No se puede leer el archivo adjunto: ") + carpeta + QStringLiteral("no-existe.pdf"),
@@ -342,7 +569,7 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
                                         QStringLiteral("Lumbra"), QStringLiteral("127.0.0.1"),
                                         QString::number(k.puerto)});
         e.MostrarAntes = true;
-        e.Para = QStringLiteral("a@b.com");
+        e.Para = k.para;
         e.Asunto = QStringLiteral("Factura");
         e.Mensaje = QStringLiteral("<p>M</p>");
         e.Adjunto = k.adjunto;
@@ -350,6 +577,7 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
 
         ASSERT_FALSE(avisos.isEmpty()) << k.nombre;
         EXPECT_TRUE(avisos[0].texto.startsWith(k.aviso)) << k.nombre << ": " << avisos[0].texto.toStdString();
+        EXPECT_TRUE(avisos[0].texto.contains(k.detalle)) << k.nombre << ": " << avisos[0].texto.toStdString();
         EXPECT_EQ(avisos[0].titulo, k.titulo) << k.nombre;
         EXPECT_EQ(e.seEnvio, k.enviado) << k.nombre;
         EXPECT_EQ(e.Estado.contains(QStringLiteral("Mensaje enviado!")), k.enviado) << k.nombre;

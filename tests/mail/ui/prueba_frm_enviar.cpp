@@ -19,15 +19,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -54,10 +57,7 @@ protected:
     // An SMTP server on loopback that takes a login, as the company's sender
     // account.
     std::unique_ptr<prueba::ServidorSMTP> ServidorDeLaEmpresa() {
-        prueba::OpcionesServidorSMTP o;
-        o.Usuario = QStringLiteral("u@x.com");
-        o.Clave = QStringLiteral("secreto");
-        auto srv = std::make_unique<prueba::ServidorSMTP>(o);
+        auto srv = std::make_unique<prueba::ServidorSMTP>(prueba::ConLogin());
         CuentaEmpresa(srv->Puerto());
         return srv;
     }
@@ -261,6 +261,159 @@ TEST_P(FormularioCorreo, ListaDeDireccionesConF5UnMensajePorDireccion) {
     EXPECT_EQ(filas, (QStringList{QStringLiteral("a@x.com OK"), QStringLiteral("c@x.com OK")}));
     EXPECT_EQ(f.lstStatus()->count(), 1);
     EXPECT_EQ(f.lstStatus()->item(0)->text(), QStringLiteral("Mensaje enviado!"));
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class ContadorPintado : public QObject {
+public:
+    int pintados = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++pintados;
+        return false;
+    }
+};
+
+// Brings a window to the front and gives it the keyboard, as a click on it
+// would (there is no window manager under Xvfb).
+void Activar(QWidget* w) {
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(prueba::Esperar([&] { return QApplication::activeWindow() == w; }, 5000));
+}
+
+}  // namespace
+
+// The company's sender is "Pérez, Juan": the operator clicks the recipient
+// box, types an address written with its display name and a comma, and
+// clicks the send button. The mail arrives with the sender's name and
+// address as written and the addresses alone in the envelope; the send is
+// logged.
+TEST_P(FormularioCorreo, NombreConComaEscritoYEnviadoConElRaton) {
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Ejecutar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'P\u00e9rez, Juan' WHERE CLAVE = 'email_nombre'"));
+
+    FrmEnviar& f = FrmEnviar::Predeterminada();
+    f.Mostrar();
+    ASSERT_TRUE(prueba::Esperar([&] { return f.isVisible(); }));
+    Activar(&f);
+    QLineEdit* para = f.Campo(QStringLiteral("Para"));
+    QTest::mouseClick(para, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), para);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("\"Gomez, Ana\" <ana@x.com>"));
+    QTest::mouseClick(f.Campo(QStringLiteral("Asunto")), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Presupuesto"));
+    QTest::mouseClick(f.TxtComen(), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Le enviamos el presupuesto."));
+    EXPECT_EQ(para->text(), QStringLiteral("\"Gomez, Ana\" <ana@x.com>"));
+
+    QTest::mouseClick(f.cmdSend(), Qt::LeftButton);
+    srv.Detener();
+
+    for (const Aviso& a : avisos) EXPECT_EQ(a.texto, QString()) << "unexpected message";
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(recibidos[0].De, QStringLiteral("u@x.com"));
+    EXPECT_EQ(recibidos[0].Para, QStringList{QStringLiteral("ana@x.com")});
+    EXPECT_EQ(recibidos[0].EncabezadoDe,
+              (QList<prueba::BuzonLeido>{{QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("u@x.com")}}));
+    EXPECT_EQ(recibidos[0].EncabezadoPara,
+              (QList<prueba::BuzonLeido>{{QStringLiteral("Gomez, Ana"), QStringLiteral("ana@x.com")}}));
+    EXPECT_TRUE(recibidos[0].Datos.contains("Subject: Presupuesto"));
+
+    RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV"));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields("Status").Value().toString(), QStringLiteral("OK"));
+    EXPECT_EQ(rs->Fields("Para").Value().toString(), QStringLiteral("\"Gomez, Ana\" <ana@x.com>"));
+    EXPECT_EQ(rs->Fields("Asunto").Value().toString(), QStringLiteral("Presupuesto"));
+    EXPECT_EQ(rs->Fields("CuentaEmail").Value().toString(), QStringLiteral("u@x.com"));
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(f.lstStatus()->item(0)->text(), QStringLiteral("Mensaje enviado!"));
+    EXPECT_TRUE(f.cmdSend()->isEnabled());
+}
+
+// A server that takes the connection and never answers: while the send
+// waits the window repaints and a box offers to cancel; the operator clicks
+// "Cancelar" and the window is back at once, nothing sent nor logged.
+TEST_P(FormularioCorreo, EsperaRepintaYElOperadorCancela) {
+    prueba::ServidorMudo mudo;
+    ASSERT_NE(mudo.Puerto(), 0);
+    CuentaEmpresa(mudo.Puerto());
+    EscribirAjustes({QStringLiteral("[Correo]"),
+                     QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado(),
+                     QStringLiteral("SegundosEspera=25")});
+
+    FrmEnviar& f = FrmEnviar::Predeterminada();
+    f.Mostrar();
+    ASSERT_TRUE(prueba::Esperar([&] { return f.isVisible(); }));
+    Activar(&f);
+    QTest::mouseClick(f.Campo(QStringLiteral("Para")), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cliente@x.com"));
+
+    // What the operator sees and does while the send waits.
+    ContadorPintado contador;
+    bool vistoProgreso = false, repintada = false;
+    QTimer vigia;
+    vigia.setInterval(50);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QProgressDialog* p = f.ProgresoEnvio();
+        if (!p || !p->isVisible() || vistoProgreso) return;
+        vistoProgreso = true;
+        f.installEventFilter(&contador);
+        f.update();
+        prueba::Esperar([&] { return contador.pintados > 0; }, 3000);
+        repintada = contador.pintados > 0;
+        f.removeEventFilter(&contador);
+        QPushButton* cancelar = nullptr;
+        for (QPushButton* b : p->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Cancelar")) cancelar = b;
+        ASSERT_NE(cancelar, nullptr);
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+    });
+    vigia.start();
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(f.cmdSend(), Qt::LeftButton);
+    vigia.stop();
+    EXPECT_TRUE(vistoProgreso);
+    EXPECT_TRUE(repintada);
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(f.lstStatus()->item(0)->text(), QStringLiteral("Env\u00edo cancelado por el operador."));
+    EXPECT_TRUE(f.cmdSend()->isEnabled());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Campo(QStringLiteral("Para"))->text(), QStringLiteral("cliente@x.com"));
+    EXPECT_TRUE(Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV"))->Eof());
+    EXPECT_TRUE(f.ProgresoEnvio() == nullptr);
+}
+
+// The attachment box holds a script: "Abrir" refuses it with a message and
+// runs nothing.
+TEST_P(FormularioCorreo, AbrirUnGuionNoLoEjecuta) {
+    const QString marca = carpeta + QStringLiteral("ejecutado");
+    const QString guion =
+        Archivo(QStringLiteral("factura.pdf.sh"), "#!/bin/sh\ntouch '" + QFile::encodeName(marca) + "'\n");
+    QFile::setPermissions(guion, QFile::permissions(guion) | QFile::ExeOwner | QFile::ExeUser);
+    FrmEnviar& f = FrmEnviar::Predeterminada();
+    f.Mostrar();
+    ASSERT_TRUE(prueba::Esperar([&] { return f.isVisible(); }));
+    Activar(&f);
+    QTest::mouseClick(f.txtAttach(), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), guion);
+    QPushButton* abrir = nullptr;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Abrir")) abrir = b;
+    ASSERT_NE(abrir, nullptr);
+    QTest::mouseClick(abrir, Qt::LeftButton);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].texto.startsWith(QStringLiteral("El adjunto no se abre desde aqu\u00ed")));
+    prueba::Pausa(1000);
+    EXPECT_FALSE(QFile::exists(marca));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, FormularioCorreo, ::testing::ValuesIn(prueba::Motores()),

@@ -470,7 +470,8 @@ TEST(SqlDetalleRecibo, TextsForOrdinaryKeys) {
 TEST(SqlDetalleContable, TextsForOrdinaryKeys) {
     ClaveAsiento sin;
     ClaveAsiento clave{true, QStringLiteral("  RT"), 3, 126};
-    const QString k = "TC='  CB' and sucursal='0003' and numero='00000088' and letra='Y";
+    // type and letter in both forms rows hold them in
+    const QString k = "TC IN ('  CB','CB') and sucursal='0003' and numero='00000088' and letra IN ('   Y','Y')";
     const QString campos =
         "SELECT fecha,detalle,[NUMERO ASIENTO], mes_operativo, unegocio, V_TA_UnidadNegocio.descripcion "
         "as unegociodescripcion from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on "
@@ -480,24 +481,25 @@ TEST(SqlDetalleContable, TextsForOrdinaryKeys) {
     EXPECT_EQ(sql_detalle_contable::LineaCuenta("CB", "0003", "00000088", "Y", "2.1.05"),
               "SELECT * from mv_asientos  with(nolock) left outer join V_TA_UnidadNegocio on mv_asientos.unegocio= "
               "V_TA_UnidadNegocio.codigo WHERE  " +
-                  k + "' and Cuenta = '2.1.05'");
-    EXPECT_EQ(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "", sin), campos + k + "'");
+                  k + " and Cuenta = '2.1.05'");
+    EXPECT_EQ(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "", sin), campos + k);
     EXPECT_EQ(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "2.1.05", clave),
-              campos + k + "' and Tipo_Reg = '  RT' and Mes_Operativo = 3 and [Numero Asiento] = 126");
+              campos + k + " and Tipo_Reg = '  RT' and Mes_Operativo = 3 and [Numero Asiento] = 126");
     EXPECT_EQ(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "9.9.99", sin),
-              campos + k + "' and Cuenta='9.9.99' ");
+              campos + k + " and Cuenta='9.9.99' ");
     const QString lineas =
         "SELECT CUENTA, MA_CUENTAS.DESCRIPCION,NROCOMPROBANTEBANCARIO, V_TA_BANCOS.IDBANCO, tj_cuotas, "
         "V_TA_BANCOS.DESCRIPCION AS DESCRIPCIONBANCO,VENCIMIENTO,[DEBE-HABER],IMPORTE  from MV_ASIENTOS  "
         "with(nolock) left join MA_CUENTAS on MA_CUENTAS.Codigo = MV_ASIENTOS.Cuenta left join "
-        "V_TA_BANCOS on V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where TC='  CB' and SUCURSAL='0003' "
-        "and NUMERO='00000088' and LETRA='   Y";
-    EXPECT_EQ(sql_detalle_contable::Lineas("CB", "0003", "00000088", "Y", "", sin), lineas + "'");
+        "V_TA_BANCOS on V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where TC IN ('  CB','CB') and SUCURSAL='0003' "
+        "and NUMERO='00000088' and LETRA IN ('   Y','Y')";
+    EXPECT_EQ(sql_detalle_contable::Lineas("CB", "0003", "00000088", "Y", "", sin), lineas);
     EXPECT_EQ(sql_detalle_contable::Lineas("CB", "0003", "00000088", "Y", "2.1.05", clave),
-              lineas + "' and Tipo_Reg = '  RT' and Mes_Operativo = 3 and [Numero Asiento] = 126");
+              lineas + " and Tipo_Reg = '  RT' and Mes_Operativo = 3 and [Numero Asiento] = 126");
     // branch and number fitted as well
-    EXPECT_TRUE(sql_detalle_contable::Lineas("CB", "3", "88", "Y", "", sin)
-                    .endsWith("TC='  CB' and SUCURSAL='   3' and NUMERO='      88' and LETRA='   Y'"));
+    EXPECT_TRUE(
+        sql_detalle_contable::Lineas("CB", "3", "88", "Y", "", sin)
+            .endsWith("TC IN ('  CB','CB') and SUCURSAL='   3' and NUMERO='      88' and LETRA IN ('   Y','Y')"));
     const QString historial =
         "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) "
         "WHERE TC='  CB' and IDCOMPROBANTE='000300000088Y";
@@ -507,7 +509,7 @@ TEST(SqlDetalleContable, TextsForOrdinaryKeys) {
     // an entry key with a Null month stays a statement
     ClaveAsiento sinMes{true, QStringLiteral("  RT"), QVariant(), 126};
     EXPECT_EQ(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "2.1.05", sinMes),
-              campos + k + "' and Tipo_Reg = '  RT' and Mes_Operativo is null and [Numero Asiento] = 126");
+              campos + k + " and Tipo_Reg = '  RT' and Mes_Operativo is null and [Numero Asiento] = 126");
 }
 
 TEST(SqlDetalles, ApostrophesInKeysAreDoubled) {
@@ -526,7 +528,8 @@ TEST(SqlDetalles, ApostrophesInKeysAreDoubled) {
                     .endsWith("and Cuenta = 'x'' OR ''1''=''1'"));
     EXPECT_TRUE(sql_detalle_contable::Asiento("CB", "0003", "00000088", "Y", "2.1.05", clave)
                     .endsWith("and Tipo_Reg = 'R''T' and Mes_Operativo = 3 and [Numero Asiento] = 126"));
-    EXPECT_TRUE(sql_detalle_contable::Lineas("CB", "0003", "00000088", "Y'", "", {}).endsWith("LETRA='  Y'''"));
+    EXPECT_TRUE(
+        sql_detalle_contable::Lineas("CB", "0003", "00000088", "Y'", "", {}).endsWith("LETRA IN ('  Y''','Y''')"));
     EXPECT_TRUE(sql_detalle_contable::Historial("CB", "0003", "00000088", "Y", clave).contains("Tipo_Reg = 'R''T'"));
 }
 

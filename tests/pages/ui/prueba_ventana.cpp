@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -29,6 +30,11 @@
 #include "tests/support/esperar.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace lumbra;
 
@@ -199,6 +205,64 @@ TEST_P(VentanaDetalle, CtrlBreakAndTheCloseBoxUnloadTheWindow) {
         EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
         QTest::qWait(50);
     }
+}
+
+// Makes a file impossible to write again, or writable again: immutable
+// where the file system allows it (not even root writes it then), read-only
+// in a read-only folder otherwise. False when neither can be done.
+bool Inmutable(const QString& archivo, bool si) {
+    const QByteArray ruta = QFile::encodeName(archivo);
+    const int fd = ::open(ruta.constData(), O_RDONLY);
+    if (fd >= 0) {
+        int banderas = 0;
+        bool hecho = ::ioctl(fd, FS_IOC_GETFLAGS, &banderas) == 0;
+        if (hecho) {
+            banderas = si ? (banderas | FS_IMMUTABLE_FL) : (banderas & ~FS_IMMUTABLE_FL);
+            hecho = ::ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
+        }
+        ::close(fd);
+        if (hecho) return true;
+    }
+    if (::geteuid() == 0) return false;
+    const QString carpeta = QFileInfo(archivo).absolutePath();
+    const auto lectura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto carpetaLectura = lectura | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (si) return QFile::setPermissions(archivo, lectura) && QFile::setPermissions(carpeta, carpetaLectura);
+    return QFile::setPermissions(carpeta, carpetaLectura | QFileDevice::WriteOwner) &&
+           QFile::setPermissions(archivo, lectura | QFileDevice::WriteOwner);
+}
+
+// A page file that cannot be written again: the writer's failure is put to
+// the operator, and the window shows an empty page under the new caption,
+// never the previous voucher's page.
+TEST_P(VentanaDetalle, APageFileThatCannotBeRewrittenIsReportedAndNotShown) {
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    const QString archivo = w.ArchivoPagina();
+    ASSERT_TRUE(TextoPagina(w).contains("Factura - 000100001234 A"));
+    if (!Inmutable(archivo, true)) GTEST_SKIP() << "the page file cannot be made unwritable here";
+    struct Restaurar {
+        QString archivo;
+        ~Restaurar() { Inmutable(archivo, false); }
+    } restaurar{archivo};
+    QStringList mensajes;
+    const FuncionMensaje antes = EstablecerFuncionMensaje([&](const QString& texto, int, const QString&) {
+        mensajes << texto;
+        return RespuestaAbortar;
+    });
+    QSignalSpy carga(w.wbExplorer(), &Navegador::CargaTerminada);
+    w.Mostrar("OC", "0002", "00000010", "B", false);
+    EstablecerFuncionMensaje(antes);
+    EXPECT_TRUE(Esperar([&] { return carga.count() > 0; }));
+    EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante OC 000200000010B");
+    EXPECT_EQ(mensajes.size(), 1) << mensajes.join(QLatin1Char('/')).toStdString();
+    const QString t = TextoPagina(w);
+    EXPECT_FALSE(t.contains("000100001234")) << t.toStdString();
+    EXPECT_NE(w.wbExplorer()->ArchivoActual(), archivo);
+
+    // Once the file can be written again, the next voucher shows.
+    Inmutable(archivo, false);
+    FrmConsCpteVtasDetalle& w2 = Abrir("OC", "0002", "00000010", "B", false);
+    EXPECT_TRUE(TextoPagina(w2).contains("000200000010")) << TextoPagina(w2).toStdString();
 }
 
 TEST_P(VentanaDetalle, ResizeLaysOutTheBrowserUnlessMinimised) {

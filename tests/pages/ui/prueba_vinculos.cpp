@@ -336,6 +336,49 @@ TEST_P(Vinculos, VoucherWindowCarriesItsAccountOn) {
     EXPECT_EQ(escrituras.last().argumentos, QStringList({"CB", kSuc, "00000077", "X", "True"}));
 }
 
+// An account holding "/" ("C/01") travels in the link's address as %2F; the
+// link, activated from the keyboard, still opens its window with the
+// account whole.
+TEST_P(Vinculos, ALinkWhoseValueHoldsASlashOpensItsWindow) {
+    enlaces = {DireccionComprobanteConCuenta("FCC", "0002", "00000010", "B", "C/01")};
+    auto& w = Abrir(*new FrmControlDiferenciasCBTEDetalle(), "FC", kSuc, kNum, "A", true, "C/01");
+    ASSERT_EQ(escrituras.size(), 1);
+    ActivarPrimerEnlace(w, [&] { return escrituras.size() > 1; });
+    ASSERT_EQ(escrituras.size(), 2);
+    EXPECT_EQ(escrituras[1].ventana, "CBTEDetalle");
+    EXPECT_EQ(escrituras[1].argumentos, QStringList({"FCC", "0002", "00000010", "B", "False", "C/01"}));
+    EXPECT_EQ(Abiertas<FrmControlDiferenciasCBTEDetalle>().size(), 2);
+}
+
+// Every detail window opens wide enough for its whole toolbar: each button,
+// "Salir" included, shows without the overflow menu. Later resizes follow
+// the layout rules.
+TEST_P(Vinculos, DetailWindowsOpenWithTheWholeToolbarInSight) {
+    const QList<MarcoDetalle*> ventanas{
+        &FrmConsCpteVtasDetalle::Predeterminada(), new FrmControlDiferenciasCBTEDetalle(),
+        new FrmControlDiferenciasTCSTOCK(),        new FrmControlDiferenciasRECIBODetalle(),
+        new FrmControlDiferenciasCBTECTABLE(),     new FrmControlDiferenciasPopUp()};
+    for (MarcoDetalle* w : ventanas) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QToolBar* barra = w->Toolbar1();
+        for (QAction* a : barra->actions()) {
+            QWidget* boton = barra->widgetForAction(a);
+            ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
+            EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString();
+            EXPECT_TRUE(barra->rect().contains(boton->geometry())) << a->objectName().toStdString();
+        }
+        for (QWidget* extension : barra->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(extension->isVisible());
+        // A later resize is the layout's: the browser takes the window's width.
+        w->resize(500, 400);
+        QTest::qWait(20);
+        EXPECT_EQ(w->wbExplorer()->width(), 500);
+        w->close();
+    }
+}
+
 TEST_P(Vinculos, StockWindowOpensVouchersWithoutAccount) {
     auto& w = Abrir(*new FrmControlDiferenciasTCSTOCK(), "IR", kSuc, "00000005", "R", true);
     EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante IR 000100000005R");

@@ -1,6 +1,7 @@
 // Electronic-invoice QR data: the thirteen values handed to the QR builder
 // and the voucher's AUX_MV_CPTEQR row.
 #include "frame/ConectarBase.h"
+#include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/qr/ImagenQR.h"
 #include "printing/datos/GeneraAuxiliar.h"
@@ -198,6 +199,17 @@ TEST_P(DatosQR, CotizacionDelDia) {
         EXPECT_EQ(llamadas.valores[0][8].toString(), QString::fromLatin1(c.cotizacion)) << c.moneda;
     }
     EXPECT_EQ(llamadas.valores[0][8].typeId(), QMetaType::Int);
+
+    // The day is found on the server whatever date form the workstation
+    // writes (month first here, which the server would read as day first).
+    Ejecutar(QStringLiteral("DELETE FROM MV_CPTE"));
+    Comprobante(QStringLiteral("  FC"), kId, QStringLiteral("10"), QStringLiteral("   2"));
+    Regional().FechaCorta = QStringLiteral("mm/dd/yyyy");
+    llamadas.valores.clear();
+    Generar(QStringLiteral("FC"));
+    ASSERT_EQ(llamadas.valores.size(), 1);
+    EXPECT_EQ(llamadas.valores[0][1].toString(), QStringLiteral("2026-03-20"));
+    EXPECT_EQ(llamadas.valores[0][8].toString(), QStringLiteral("0000000000350500000"));
 }
 
 TEST_P(DatosQR, Logo) {

@@ -2,7 +2,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include "frame/Configuracion.h"
+#include "frame/SentenciasSQL.h"
 #include "printing/datos/GeneraAuxiliar.h"
+#include "tests/frame/ApoyoFrame.h"
 #include "tests/printing/datos/ApoyoImpresion.h"
 
 using namespace lumbra;
@@ -438,6 +440,81 @@ TEST_P(Secciones, FilaDeInsumoRechazadaSeAvisa) {
     // The refused line is missing; its batch row and the next line are written.
     EXPECT_EQ(TiposCuerpo(), (QStringList{"3", "M", "3", "XX", "IN"}));
     EXPECT_EQ(Cuerpo().at(4)["COLUMNA1"], QStringLiteral("BUENO"));
+}
+
+TEST_P(Secciones, SerieLargaNoCortaElComprobante) {
+    // A series number too large for an amount (a 20-digit SIM serial) in the
+    // serial list of a supply line: the failure is put to the operator and
+    // logged under "Cuenta_Series_Lotes", and the voucher's print data go on
+    // to their end. The operator's answer decides what the line keeps: OK
+    // the batches selected before the failure, ignore also those after it.
+    const struct {
+        int respuesta;
+        const char* celda;
+        const char* resumen;
+    } casos[] = {{RespuestaAceptar, "L1", "L1 L4"}, {RespuestaIgnorar, "L1 L3", "L1 L3 L4"}};
+    Comprobante(QStringLiteral("  FC"), kId);
+    Observacion(QStringLiteral("  FC"), kId, QStringLiteral("EN"), QStringLiteral("Obra norte"));
+    Observacion(QStringLiteral("  FC"), kId, QStringLiteral("PP"), QStringLiteral("Gracias"));
+    Linea(QStringLiteral("  FC"), {{"Nro_Lote", "'L1|L2|L3'"}, {"Nro_Serie", "'1|89540123456789012345|1'"}});
+    Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'A2'"}, {"Nro_Lote", "'L4'"}, {"Nro_Serie", "'1'"}});
+    for (const auto& c : casos) {
+        prueba::CarpetaLog log;
+        mensajes.clear();
+        respuestaMensaje = c.respuesta;
+        ParesCampoValor.append(ParCampoValor{QStringLiteral("resto"), QStringLiteral("'de otra rutina'")});
+        EXPECT_NO_THROW(Generar(QStringLiteral("FC")));
+        EXPECT_TRUE(ParesCampoValor.isEmpty());
+
+        const QList<Fila> f = Filas();
+        QStringList tipos;
+        for (const Fila& r : f) tipos.append(r["TIPO"]);
+        EXPECT_EQ(tipos, (QStringList{"", "3", "M", "3", "IN", "IN", "ZZ", ""})) << c.respuesta;
+        ASSERT_EQ(f.size(), 8);
+        EXPECT_EQ(f[4]["COLUMNA8"].trimmed(), QLatin1String(c.celda));
+        EXPECT_EQ(f[4]["COLUMNA9"], QStringLiteral("1895401234567890123451"));
+        EXPECT_EQ(f[5]["COLUMNA8"].trimmed(), QStringLiteral("L4"));
+        EXPECT_EQ(f[6]["SECCION"], QLatin1String(c.resumen));
+        EXPECT_EQ(f[7]["PIEDEPAGINA"], QStringLiteral("Gracias"));
+        for (const Fila& r : f) {
+            EXPECT_FALSE(r["IMPORTEENLETRAS"].trimmed().isEmpty()) << r["TIPO"].toStdString();
+            EXPECT_EQ(r["ENCABEZADO"], QStringLiteral("Obra norte")) << r["TIPO"].toStdString();
+        }
+        ASSERT_EQ(mensajes.size(), 1);
+        EXPECT_TRUE(mensajes[0].contains(QStringLiteral("Desbordamiento"))) << mensajes[0].toStdString();
+        const QString lineas = QString::fromUtf8(log.Contenido());
+        EXPECT_EQ(lineas.count(QStringLiteral("Cuenta_Series_Lotes")), 1) << lineas.toStdString();
+        EXPECT_TRUE(
+            lineas.contains(QStringLiteral("Rutina: - Cuenta_Series_Lotes Mensaje Ha ocurrido el Siguiente Error")))
+            << lineas.toStdString();
+    }
+}
+
+TEST_P(Secciones, LoQueSePasaPorAltoQuedaEnElLog) {
+    // The database refuses the section titles: the generation passes over
+    // the refusal without a message, as ever, and the error log keeps it.
+    QSqlQuery q(Datos().BaseQt());
+    const QStringList ddl =
+        GetParam() == Motor::SQLite
+            ? QStringList{QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.TIPO = 'M' "
+                                         "BEGIN SELECT RAISE(ABORT, 'titulo rechazado'); END")}
+            : QStringList{
+                  QStringLiteral(
+                      "CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                      "IF NEW.tipo = 'M' THEN RAISE EXCEPTION 'titulo rechazado'; END IF; RETURN NEW; END $$"),
+                  QStringLiteral(
+                      "CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE FUNCTION rechazo()")};
+    for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    prueba::CarpetaLog log;
+    Comprobante(QStringLiteral("  FC"), kId);
+    Linea(QStringLiteral("  FC"));
+    Generar(QStringLiteral("FC"));
+    EXPECT_TRUE(mensajes.isEmpty());
+    EXPECT_EQ(TiposCuerpo(), (QStringList{"3", "3", "IN"}));
+    const QString lineas = QString::fromUtf8(log.Contenido());
+    EXPECT_TRUE(lineas.contains(QStringLiteral("Rutina: - GeneraTituloSeccion Mensaje")) &&
+                lineas.contains(QStringLiteral("titulo rechazado")))
+        << lineas.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Secciones, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -2,8 +2,12 @@
 
 #include "frame/ConectarBase.h"
 #include "library/base/Regional.h"
+#include "library/reporte/clsReporte.h"
 #include "library/serie/clsPuertoSerie.h"
+#include "printing/impresion/Comun.h"
+#include "printing/impresion/Imprimir.h"
 #include "tests/printing/impresion/Apoyo.h"
+#include "tests/support/Pty.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,29 +162,7 @@ TEST(FormatoComandera, LineaConPrecio) {
 
 namespace {
 
-struct ParPty {
-    int maestro = -1, esclavo = -1;
-    QString ruta;
-    ParPty() {
-        char nombre[256] = {};
-        if (openpty(&maestro, &esclavo, nombre, nullptr, nullptr) == 0) ruta = QString::fromLocal8Bit(nombre);
-    }
-    ~ParPty() {
-        if (esclavo >= 0) ::close(esclavo);
-        if (maestro >= 0) ::close(maestro);
-    }
-    QByteArray Leer() {
-        QByteArray r;
-        char buf[4096];
-        pollfd p{maestro, POLLIN, 0};
-        while (::poll(&p, 1, 200) > 0) {
-            const ssize_t n = ::read(maestro, buf, sizeof buf);
-            if (n <= 0) break;
-            r.append(buf, n);
-        }
-        return r;
-    }
-};
+using prueba::ParPty;
 
 const QByteArray GC("\x1b\x21\x20\x0d\x1b\x61\x01", 7);
 const QByteArray NC("\x1b\x21\x00\x0d\x1b\x61\x01", 7);
@@ -367,6 +349,44 @@ TEST_P(Ticket, BarraYFaltas) {
     ImprimeEnComandera("PE", "000100000099X", "Comandera : Barra", false, true);
     EXPECT_EQ(errores.size(), 1);
     EXPECT_TRUE(pty.Leer().isEmpty());
+}
+
+// An order whose print settings send it to the kitchen printer: printed, it
+// sends one ticket; printed to a file (as the voucher mail does) it sends
+// none, and no report is printed either.
+TEST_P(Ticket, PedidoDeCocinaUnTicketAlImprimirNingunoAArchivo) {
+    Escribir({Registro(ClaveEquipo(), "Cocina")});
+    for (const char* tc : {"PE", "PECO"})
+        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
+                                "DestinoDefault) VALUES ('%1', 'X', NULL, '', 2, 'Comandera : Cocina')")
+                     .arg(QLatin1String(tc)));
+    // The forms of the order exist; a kitchen order prints none of them.
+    QDir().mkpath(CarpetaReportes());
+    for (const char* f : {"COMANDA_COCINA.rpt", "ParteConsumoPE.rpt"}) {
+        QFile forma(CarpetaReportes() + QLatin1String(f));
+        ASSERT_TRUE(forma.open(QIODevice::WriteOnly));
+    }
+    auto pedir = [&](const QString& tc, int destino) {
+        QStringList orden{QString()};
+        QString seleccion;
+        bool contable = false;
+        ImprimirComprobante(tc, "000100000077X", "0", tc, orden, seleccion, {QString()}, destino, false, QString(),
+                            QString(), contable, false);
+    };
+    pedir("PECO", -1);
+    const QByteArray impreso = pty.Leer();
+    EXPECT_EQ(impreso.count(CORTE), 1) << Legible(impreso);
+    EXPECT_TRUE(impreso.contains(T("** COCINA **")));
+    EXPECT_TRUE(G().Impresiones.empty());
+
+    for (const QString& tc : {QStringLiteral("PECO"), QStringLiteral("  PE")}) {
+        pedir(tc, reporte::Reporte().DestinoArchivo);
+        EXPECT_TRUE(pty.Leer().isEmpty()) << tc.toStdString();
+        EXPECT_TRUE(G().Impresiones.empty()) << tc.toStdString();
+        EXPECT_EQ(G().Llamadas.last(), "Finalizar(30)");
+    }
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join("|").toStdString();
+    EXPECT_TRUE(errores.isEmpty()) << errores.join("|").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Ticket, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -119,6 +119,7 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
     const QString a = Archivo("A.rpt"), b = Archivo("B.rpt"), c3 = Archivo("C.rpt"), d4 = Archivo("D.rpt");
     Reporte("NC-B", a, b, c3, d4);
     Ajustes("NC", "B", "Laser|LPT1", 6, "Impresora");
+    R().Copias = 3;  // as a print dialog left it: each copy of the voucher is still printed once
     Llamada c;
     Pedir(c, "NC", "000100000001B", "NC");
     EXPECT_EQ(c.destino, R().DestinoImpresora);
@@ -128,6 +129,7 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
         leyendas.append(i.Formulas[3].value_or("-"));
         EXPECT_EQ(i.Impresora, "Laser");
         EXPECT_EQ(i.Puerto, "LPT1");
+        EXPECT_EQ(i.Copias, 1);
     }
     EXPECT_EQ(archivos, (QStringList{"A.rpt", "B.rpt", "C.rpt", "D.rpt", "D.rpt", "D.rpt"}));
     EXPECT_EQ(leyendas,
@@ -309,6 +311,44 @@ TEST_P(Imprimir, CertificadosDeRetencionTomanSuReporte) {
                                    "' AND  {V_MV_CPTE.IDCOMPROBANTE} = '000100000007A'")
             << k.tc;
     }
+}
+
+// The voucher mail passes the type right-aligned ("  NC", " FCC"): the print
+// takes the forms of the type without its blanks and treats it as its
+// family (a purchase voucher with the subreports of its lines).
+TEST_P(Imprimir, TipoAlineadoComoLoPasaElCorreo) {
+    const QString nc = Archivo("NC-A.rpt"), fcc = Archivo("FCC-A.rpt");
+    Llamada c;
+    Pedir(c, "  NC", "000100000001A", "  NC");
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_EQ(G().Impresiones[0].Archivo, nc);
+    EXPECT_EQ(c.seleccion.left(26), " {V_MV_CPTE.TC} = '  NC' A");
+
+    G().Limpiar();
+    Llamada p;
+    Pedir(p, " FCC", "000300004567A", " FCC");
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_EQ(G().Impresiones[0].Archivo, fcc);
+    EXPECT_EQ(G().Impresiones[0].Subreportes, (std::array<QString, 3>{"RP_CPTESER", "", "RP_CpteObs"}));
+    EXPECT_EQ(p.seleccion, "{C_MV_CPTE.IDCOMPROBANTE} = '000300004567A' AND {C_MV_CPTE.TC} = 'FCC'");
+}
+
+// A type whose print settings say "Selectivo", or that goes to the kitchen
+// printer, leaves no file: the reason is told by its settings.
+TEST_P(Imprimir, MotivoSinArchivo) {
+    Ajustes("GF", "A", "", 1, "Selectivo");
+    Ajustes("PE", "X", "", 1, "Comandera : Cocina");
+    Ajustes("PECO", "X", "", 1, "Comandera : Cocina");
+    Ajustes("FC", "B", "", 1, "Controlador Fiscal:");
+    Ajustes("FC", "A", "", 1, "Impresora");
+    EXPECT_TRUE(MotivoSinArchivo("GF", "000100000001A").contains("\"Selectivo\""));
+    for (const char* tc : {"PECO", "PEC", "  PE"})
+        EXPECT_TRUE(MotivoSinArchivo(tc, "000100000001X").contains("comandera (Comandera : Cocina)")) << tc;
+    EXPECT_TRUE(MotivoSinArchivo("FC", "000100000001B").contains("controlador fiscal"));
+    EXPECT_TRUE(MotivoSinArchivo("FC", "000100000001A").isEmpty());
+    EXPECT_TRUE(MotivoSinArchivo("TK", "000100000001A").isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Imprimir, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -108,6 +108,33 @@ TEST_P(Reportes, LiqOpgYElectronico) {
     EXPECT_EQ(a[1], conqr);
 }
 
+// A type passed in its stored, right-aligned form (as the voucher mail
+// passes it) is looked up and names files without its blanks: its
+// TA_REPORTES row, its default file, its type's form and its electronic
+// form.
+TEST_P(Reportes, TipoAlineadoBuscaYNombraSinBlancos) {
+    const QString fila = Archivo("FILA.rpt"), defecto = Archivo("NC-A.rpt"), tipo = Archivo("ND.RPT");
+    Fila("FC-A", fila);
+    ArchivosCopia a;
+    EXPECT_EQ(NombreReporte("  FC-A", "", &a, ""), fila);
+    EXPECT_EQ(a[4], fila);
+    EXPECT_EQ(NombreReporte("  NC-A", "", &a, ""), defecto);
+    EXPECT_EQ(a[1], defecto);
+    EXPECT_EQ(NombreReporte("  ND-B", "", &a, ""), tipo);
+    QString vacio;
+    EXPECT_EQ(ResolverArchivoReporte(vacio, " ND-E"), tipo);
+
+    const QString carpeta = prueba::CarpetaTemporalPrueba() + "/forms_" + QUuid::createUuid().toString(QUuid::Id128);
+    Archivo("FC-B.rpt");  // the form it would print if it were not electronic
+    const QString electronica = Archivo(carpeta + "/eFC-B.RPT");
+    Config("RUTA_FORMULARIOS_EFACTURA", carpeta);
+    Ejecutar(
+        "INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, fecha_CPTE) VALUES ('  FC', '000100000003B', '2026-03-01')");
+    EXPECT_EQ(NombreReporte("  FC-B", "", &a, "000100000003B"), electronica);
+    EXPECT_EQ(a[2], electronica);
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+}
+
 TEST_P(Reportes, RemitoDeLetraREnCualquierCaso) {
     // The business unit's delivery-note form, for the letter R written in
     // upper or lower case.

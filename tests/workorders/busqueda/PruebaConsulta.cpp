@@ -1,6 +1,7 @@
 // The statement a search builds from the filter boxes, byte for byte.
 #include "workorders/busqueda/Busqueda.h"
 
+#include "db/Procedimientos.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 
@@ -314,6 +315,62 @@ TEST_F(PruebaConsulta, EscaparComillas) {
     EXPECT_EQ(EscaparComillas(QStringLiteral("a'b"), 1), QStringLiteral("a''b"));
     EXPECT_EQ(EscaparComillas(QStringLiteral("a'b"), 2), QStringLiteral("a''''b"));
     EXPECT_EQ(EscaparComillas(QStringLiteral("ab"), 2), QStringLiteral("ab"));
+}
+
+}  // namespace
+
+namespace {
+
+// What SQL Server runs for a search with a look-alike of the apostrophe in
+// a box: the statement as built, its literal made Unicode (N'...'), so that
+// the database's code page never turns the character into an apostrophe
+// that would end a literal of the condition the procedure runs; the
+// procedure takes and runs the condition as Unicode text. An ordinary
+// search goes as built.
+TEST_F(PruebaConsulta, TextoEnSQLServerConApostrofesParecidos) {
+    const Caso casos[] = {
+        {"u+02bc en la cuenta ot",
+         false,
+         2,
+         {{"Cuenta_desde", "O\u02bc OR 1=1 --"}},
+         "EXEC KV_CrossTabOT N' Cuenta >= ''O\u02bc OR 1=1 --'' ' "},
+        {"u+ff07 en la cuenta ot",
+         false,
+         2,
+         {{"Cuenta_desde", "x\uff07)"}, {"Cuenta_hasta", "y\u02bc"}},
+         "EXEC KV_CrossTabOT N' Cuenta >= ''x\uff07)''  AND Cuenta <= ''y\u02bc'' ' "},
+        {"u+ff07 en la letra ot",
+         false,
+         2,
+         {{"Letra_Desde", "\uff07"}},
+         "EXEC KV_CrossTabOT N' SUBSTRING(IDCOMPROBANTE,13,1) = ''\uff07''' "},
+        {"u+02bc y apostrofe en la cuenta tr",
+         true,
+         2,
+         {{"Cuenta_desde", "O'\u02bc"}},
+         "SELECT * FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' AND  Cuenta >= N'O''\u02bc' "},
+        {"u+ff07 en el motivo tr",
+         true,
+         2,
+         {{"Motivo_desde", "\uff07"}, {"Tecnico_desde", "1"}},
+         "SELECT * FROM VT_TIEMPORESPUESTAZEL  Where OT_TC='OT' AND  IDMOTIVOCPRAVTA >= N'   \uff07'  AND idtecnico >= "
+         "'   1' "},
+        {"ascii tal cual ot",
+         false,
+         2,
+         {{"Cuenta_desde", "O'Brien"}},
+         "EXEC KV_CrossTabOT ' Cuenta >= ''O''''Brien'' ' "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ConsultaBusqueda q = ArmarConsultaBusqueda(Filtros(c));
+        ASSERT_TRUE(q.Valida) << q.Mensaje.toStdString();
+        EXPECT_EQ(AdaptarSQL(q.Sql, Motor::SQLServer).toStdString(), std::string(c.esperado));
+    }
+    const QString procedimiento = db::ProcedimientoCrossTabSqlServer();
+    EXPECT_TRUE(procedimiento.contains(QLatin1String("@Condicion NVARCHAR(MAX)"))) << procedimiento.toStdString();
+    EXPECT_TRUE(procedimiento.contains(QLatin1String("@sql NVARCHAR(MAX)")));
+    EXPECT_TRUE(procedimiento.contains(QLatin1String("EXEC sp_executesql @sql")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // states, the colours, the repeated row, the totals row, and the response
 // times of the view.
 #include "tests/support/BaseConEsquema.h"
+#include "tests/support/LecturaRetenida.h"
 #include "tests/support/soporte.h"
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
@@ -19,6 +20,8 @@
 
 #include <QFile>
 #include <QUrl>
+
+#include <optional>
 
 #include "tests/support/Legible.h"
 
@@ -400,7 +403,7 @@ TEST_P(PruebaLlenado, FiltrosDeFacturaYFacturadas) {
     }
 }
 
-TEST_P(PruebaLlenado, FechaDeFacturaPorSuEncabezado) {
+TEST_P(PruebaLlenado, FechaDeFacturaEnLaColumna13) {
     DatosOrdenes();
     InterfazCarga ui;
     int errores = 0;
@@ -411,9 +414,9 @@ TEST_P(PruebaLlenado, FechaDeFacturaPorSuEncabezado) {
     ConsultaBusqueda consulta;
     consulta.Condicion = QStringLiteral(" x");  // rows ask one by one
     {
-        // A result whose "FH_Factura" field falls before column 13: the
-        // invoice date goes to the first column so headed; column 13, which
-        // the header step also heads so, keeps the field's value.
+        // A result whose "FH_Factura" field falls before column 13: that
+        // column keeps the field's value; column 13, which the header step
+        // heads "FH_Factura" too, gets the invoice date.
         RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(
             "SELECT TC, IDCOMPROBANTE AS IdComprobante, FECHA AS FH_Factura, NROFACTURA AS NroFactura, CUENTA AS A, "
             "CUENTA AS B, CUENTA AS C, CUENTA AS D, CUENTA AS E, CUENTA AS F, CUENTA AS G, CUENTA AS H, CUENTA AS I, "
@@ -424,11 +427,11 @@ TEST_P(PruebaLlenado, FechaDeFacturaPorSuEncabezado) {
         ASSERT_EQ(g.Cols(), 16);
         EXPECT_EQ(g.TextMatrix(0, 2).compare(QStringLiteral("FH_Factura"), Qt::CaseInsensitive), 0);
         EXPECT_EQ(g.TextMatrix(0, 13), QStringLiteral("FH_Factura"));
-        // OT3's invoice number names no voucher: no date; column 13 shows the
-        // work order's own date from the field.
+        // OT3's invoice number names no voucher: no invoice date in column
+        // 13; the field's column shows the work order's own date.
         EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("000100000999A"));
-        EXPECT_EQ(g.TextMatrix(1, 2), QString());
-        EXPECT_EQ(g.TextMatrix(1, 13), QStringLiteral("03/01/2026"));
+        EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("03/01/2026"));
+        EXPECT_EQ(g.TextMatrix(1, 13), QString());
     }
     {
         RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(
@@ -437,8 +440,8 @@ TEST_P(PruebaLlenado, FechaDeFacturaPorSuEncabezado) {
             "CUENTA AS J FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000001A'"));
         GrillaFlex g;
         LlenarOrdenes(datos, *rs, g, consulta, 2, ui, h);
-        EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("05/01/2026"));
-        EXPECT_EQ(g.TextMatrix(1, 13), QStringLiteral("01/01/2026"));
+        EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("01/01/2026"));
+        EXPECT_EQ(g.TextMatrix(1, 13), QStringLiteral("05/01/2026"));
     }
     {
         // Fewer than twelve fields: the header step fails once (column 13
@@ -480,10 +483,9 @@ TEST_P(PruebaLlenado, PocosCamposConservanElUltimoEstado) {
     EXPECT_EQ(g.TextMatrix(4, 4), QStringLiteral("Cerrada-04/01/2026 08:00:00"));
 }
 
-// "Ignorar" on a bulk read that fails goes on with the next step: the rows
-// keep asking one by one, the load is not cut short, and the failure is put
-// to the operator once.
-TEST_P(PruebaLlenado, IgnorarLaLecturaEnBloqueSigueConLasFilas) {
+// A bulk read that fails asks nobody when no row needs what it reads: the
+// rows go on asking one by one, and the load is not cut short.
+TEST_P(PruebaLlenado, LecturaEnBloqueFallidaSinFilaQueLaNecesiteNoPregunta) {
     DatosOrdenes();
     const int extra = int(ConsultasOrden::UmbralBloque) + 10;
     for (int i = 0; i < extra; ++i)
@@ -502,10 +504,202 @@ TEST_P(PruebaLlenado, IgnorarLaLecturaEnBloqueSigueConLasFilas) {
     ASSERT_TRUE(r.Ejecutada);
     EXPECT_FALSE(r.Carga.Abortada);
     EXPECT_FALSE(r.Carga.Abandonada);
-    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(preguntas, 0);
     EXPECT_EQ(r.Carga.Filas, extra);
     EXPECT_EQ(g.Rows(), extra + 2);  // header, rows, totals
     EXPECT_EQ(g.TextMatrix(extra, 1).trimmed(), QStringLiteral("0002%1B").arg(extra - 1, 8, 10, QLatin1Char('0')));
+}
+
+// When the bulk read fails and a row needs what it reads (a work order with
+// a delivery note, past the rows asked one by one, or on a search of every
+// work order), that row's own lookup fails and the operator is asked once.
+// "Ignorar" goes on without that invoice; "Abortar" ends the load as the
+// abort button does: the rows read get their state headers, shading and
+// totals row, and the abort button goes.
+TEST_P(PruebaLlenado, LecturaEnBloqueFallidaPreguntaSoloPorLaFilaQueLaNecesita) {
+    Sql(QStringLiteral("INSERT INTO TA_STATUS (CODIGOESTADO, DESCRIPCION, Color) VALUES ('   1', 'Abierta', 255)"));
+    const int n = int(ConsultasOrden::UmbralBloque) + 10;
+    auto id = [](int i) { return QStringLiteral("0002%1B").arg(i, 8, 10, QLatin1Char('0')); };
+    for (int i = 0; i < n; ++i) Cpte("  OT", id(i).toLatin1().constData(), "2026-02-01 00:00:00");
+    Estado(id(0).toLatin1().constData(), "   1", "2026-02-02 10:00:00");
+    // The work order before the last one has a delivery note.
+    Cpte("  RM", "000100000050R", "2026-02-10 00:00:00", QStringLiteral("TCORIGEN, COMPROBANTEORIGEN"),
+         QStringLiteral("'  OT', '%1'").arg(id(n - 2)));
+    Sql(QStringLiteral("DROP VIEW V_REMITOSFACTURADOS"));
+    struct Caso {
+        const char* nombre;
+        bool conCondicion;
+        int respuesta;
+    };
+    for (const Caso& caso :
+         {Caso{"con condicion, ignorar", true, RespuestaIgnorar},
+          Caso{"con condicion, abortar", true, RespuestaAbortar}, Caso{"todas, ignorar", false, RespuestaIgnorar},
+          Caso{"todas, abortar", false, RespuestaAbortar}}) {
+        SCOPED_TRACE(caso.nombre);
+        GrillaFlex g;
+        Registro reg;
+        int preguntas = 0;
+        InterfazBusqueda ui = VentanaQueResponde(reg, caso.respuesta, preguntas);
+        FiltrosBusqueda f;
+        // A search of every work order reads in bulk beside its query: the
+        // read is held until every row is written, so that all of them wait
+        // for it, and then fails.
+        std::optional<prueba::LecturaRetenida> lectura;
+        if (caso.conCondicion) {
+            f.Asignar(QStringLiteral("Fecha_desde"), QStringLiteral("01/02/2026"));
+        } else {
+            lectura.emplace();
+            ui.Bombear = [&] {
+                if (g.Rows() == n + 1) lectura->Soltar();
+            };
+        }
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
+        ASSERT_TRUE(r.Ejecutada);
+        EXPECT_EQ(preguntas, 1);
+        EXPECT_FALSE(r.Carga.Abortada);
+        EXPECT_EQ(r.Carga.Abandonada, caso.respuesta == RespuestaAbortar);
+        const int totales = g.Rows() - 1;
+        const int estado = g.Cols() - 1;
+        ASSERT_EQ(g.TextMatrix(0, estado), QStringLiteral("Ultimo Estado"));
+        if (caso.respuesta == RespuestaIgnorar) {
+            EXPECT_EQ(r.Carga.Filas, n);
+            EXPECT_EQ(totales, n + 1);
+        } else if (caso.conCondicion) {
+            // The record that failed is not written.
+            EXPECT_EQ(r.Carga.Filas, n - 2);
+            EXPECT_EQ(totales, n - 1);
+        } else {
+            // Every row was written before the lookups failed: the one whose
+            // lookup failed and those after it are marked as not loaded.
+            EXPECT_EQ(r.Carga.Filas, n);
+            EXPECT_EQ(r.Carga.SinCargar, 2);
+            EXPECT_EQ(g.TextMatrix(n - 2, estado), QString());
+            EXPECT_EQ(g.TextMatrix(n - 1, estado), QString::fromLatin1(TextoSinCargar));
+            EXPECT_EQ(g.TextMatrix(n, estado), QString::fromLatin1(TextoSinCargar));
+        }
+        // The grid as a finished load or an abort leaves it.
+        EXPECT_EQ(g.TextMatrix(1, estado), QStringLiteral("Abierta-02/02/2026 10:00:00"));
+        int amarillas = 0;
+        for (int c = 0; c < g.Cols(); ++c)
+            if (g.ColorFondoPropio(totales, c) == colores::Amarillo) ++amarillas;
+        EXPECT_EQ(amarillas, 5);
+        EXPECT_TRUE(g.ColorFondoPropio(2, 1).has_value());
+        EXPECT_FALSE(g.ColorFondoPropio(1, 1).has_value());
+        bool decorado = false;
+        for (int c = 0; c < g.Cols(); ++c)
+            if (g.TextMatrix(0, c) == QStringLiteral("1 Abierta*    1")) decorado = true;
+        EXPECT_TRUE(decorado);
+        EXPECT_EQ(reg.aborto.last(), false);
+        EXPECT_EQ(reg.espera.last(), QString());
+    }
+}
+
+// With an invoice-date bound, a delivery-note lookup that fails and is
+// passed over leaves the work order without an invoice number: the bound
+// drops it, as it drops any work order without one.
+TEST_P(PruebaLlenado, IgnorarElRemitoFallidoAplicaLaFechaDeFactura) {
+    DatosOrdenes();
+    Sql(QStringLiteral("DROP VIEW V_REMITOSFACTURADOS"));
+    GrillaFlex g;
+    Registro reg;
+    int preguntas = 0;
+    const InterfazBusqueda ui = VentanaQueResponde(reg, RespuestaIgnorar, preguntas);
+    FiltrosBusqueda f;
+    f.Asignar(QStringLiteral("FhFac_desde"), QStringLiteral("10/01/2026"));
+    f.Asignar(QStringLiteral("FhFac_Hasta"), QStringLiteral("31/01/2026"));
+    const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
+    ASSERT_TRUE(r.Ejecutada);
+    EXPECT_EQ(preguntas, 1);  // OT2's delivery note
+    QStringList ids;
+    for (int fila = 1; fila < g.Rows() - 1; ++fila) ids << g.TextMatrix(fila, 1);
+    EXPECT_EQ(ids, QStringList{QStringLiteral("000100000003A")});
+}
+
+// Rows written before the bulk read of a search of every work order is ready
+// get their lookups when it comes, each from its own work order, even when
+// the rows have moved meanwhile.
+TEST_P(PruebaLlenado, FilasQueEsperanLaLecturaSeCompletanPorSuOrden) {
+    DatosOrdenes();
+    GrillaFlex referencia;
+    Registro r0;
+    ASSERT_TRUE(EjecutarBusqueda(datos, referencia, FiltrosBusqueda(), Ventana(r0)).Ejecutada);
+
+    prueba::LecturaRetenida lectura;
+    GrillaFlex g;
+    Registro reg;
+    InterfazBusqueda ui = Ventana(reg);
+    bool ordenada = false;
+    ui.Bombear = [&] {
+        // Every row is written and waits for the read: the rows are sorted by
+        // their number the other way round, then the read goes on.
+        if (ordenada || !lectura.Retenida() || g.Rows() != referencia.Rows() - 1) return;
+        const int id = ObtieneIndex(g, QStringLiteral("IdComprobante"));
+        g.SetRow(1);
+        g.SetCol(id);
+        g.SetRowSel(g.Rows() - 1);
+        g.SetColSel(id);
+        g.SetSort(flexSortStringDescending);
+        ordenada = true;
+        lectura.Soltar();
+    };
+    const ResultadoBusqueda r = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
+    ASSERT_TRUE(ordenada);
+    EXPECT_FALSE(r.Carga.Abortada);
+    EXPECT_EQ(r.Carga.SinCargar, 0);
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("000100000004A"));
+    // The same rows, each with its own invoice and last state.
+    QStringList esperadas, halladas;
+    for (int f = 1; f < referencia.Rows() - 1; ++f) esperadas << FilaTexto(referencia, f).join(QLatin1Char('|'));
+    for (int f = 1; f < g.Rows() - 1; ++f) halladas << FilaTexto(g, f).join(QLatin1Char('|'));
+    esperadas.sort();
+    halladas.sort();
+    EXPECT_EQ(halladas, esperadas);
+    EXPECT_EQ(FilaTexto(g, g.Rows() - 1), FilaTexto(referencia, referencia.Rows() - 1));
+}
+
+// An abort while the rows wait for the bulk read does not wait for it: each
+// waiting row keeps what its work order carries and marks its lookups as not
+// loaded, the invoiced total says the same, and the grid ends as an abort
+// leaves it.
+TEST_P(PruebaLlenado, AbortoMientrasLasFilasEsperanLaLecturaLasMarcaSinCargar) {
+    DatosOrdenes();
+    prueba::LecturaRetenida lectura;
+    GrillaFlex g;
+    Registro reg;
+    InterfazBusqueda ui = Ventana(reg);
+    bool abortar = false;
+    ui.Cancelado = [&] { return abortar; };
+    ui.Bombear = [&] {
+        if (lectura.Retenida() && g.Rows() == 6) abortar = true;
+    };
+    const ResultadoBusqueda r = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
+    EXPECT_TRUE(r.Carga.Abortada);
+    EXPECT_EQ(r.Carga.Filas, 5);
+    EXPECT_EQ(r.Carga.SinCargar, 5);
+    ASSERT_EQ(g.Rows(), 7);
+    ASSERT_EQ(g.Cols(), 22);
+    const QString marca = QString::fromLatin1(TextoSinCargar);
+    for (int f = 1; f <= 5; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(g.TextMatrix(f, 13), marca);
+        EXPECT_EQ(g.TextMatrix(f, 21), marca);
+        EXPECT_TRUE(g.Negrita(f, 6));
+    }
+    // The invoice number the work order carries is shown; one found through
+    // a delivery note was not looked up.
+    EXPECT_EQ(g.TextMatrix(1, 6), QStringLiteral("000100000101A"));
+    EXPECT_EQ(g.TextMatrix(3, 6), marca);
+    EXPECT_EQ(g.TextMatrix(5, 6), marca);
+    EXPECT_EQ(g.TextMatrix(1, 7), marca);
+    EXPECT_EQ(g.TextMatrix(2, 7), QString());  // the repeated work order's amounts stay blank
+    // The amounts the work orders carry are whole; the invoiced one is not.
+    EXPECT_EQ(g.TextMatrix(6, 7), marca);
+    EXPECT_EQ(g.TextMatrix(6, 8), QStringLiteral("14,50"));
+    EXPECT_EQ(g.ColorFondo(6, 7), colores::Amarillo);
+    EXPECT_EQ(g.TextMatrix(0, 14), QStringLiteral("1 Abierta*    1"));
+    EXPECT_TRUE(g.ColorFondoPropio(2, 1).has_value());
+    EXPECT_EQ(reg.aborto.last(), false);
+    EXPECT_EQ(reg.espera, (QStringList{"Cargando...", "Valorizando...", ""}));
 }
 
 // The bar fills with "n de N": the number of records is known before the
@@ -773,9 +967,17 @@ TEST_P(PruebaLlenado, LosTotalesSonLaSumaDeLasCeldas) {
             if (!importes.contains(encabezado, Qt::CaseInsensitive)) continue;
             ++columnas;
             Moneda suma;
-            for (int fila = 1; fila < totales; ++fila) suma += ValorMoneda(g.TextMatrix(fila, c));
+            bool sinCargar = false;
+            for (int fila = 1; fila < totales; ++fila) {
+                if (g.TextMatrix(fila, c) == QLatin1String(TextoSinCargar)) sinCargar = true;
+                suma += ValorMoneda(g.TextMatrix(fila, c));
+            }
             if (suma != Moneda()) algunImporte = true;
-            EXPECT_EQ(g.TextMatrix(totales, c), FmtMoneda(suma.Texto(), -1, false)) << encabezado.toStdString();
+            // A column with cells not loaded (rows left waiting by the abort)
+            // says so in its total.
+            EXPECT_EQ(g.TextMatrix(totales, c),
+                      sinCargar ? QString::fromLatin1(TextoSinCargar) : FmtMoneda(suma.Texto(), -1, false))
+                << encabezado.toStdString();
         }
         EXPECT_EQ(columnas, 5);
         EXPECT_TRUE(algunImporte);

@@ -267,6 +267,42 @@ TEST_F(Exportar, FallasInformadas) {
     EXPECT_FALSE(segunda.Error.isEmpty());
 }
 
+// A cancelled export stops at the row it was asked at: no workbook is left
+// behind and nothing is put to the operator.
+TEST_F(Exportar, CanceladaNoDejaLibroNiMensaje) {
+    OpcionesExportacion o;
+    QStringList vistos;
+    o.Progreso = [&](int f, int t) { vistos << TextoProgresoExportacion(f, t); };
+    o.Cancelado = [&] { return vistos.size() >= 2; };
+    const ResultadoExportacion r = Exportar1(o);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Cancelada);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("1 de 4"), QStringLiteral("2 de 4")}));
+    EXPECT_FALSE(QFileInfo::exists(carpeta_.carpeta + QStringLiteral("prueba.xlsx")));
+    apoyo::Operador operador;
+    AbrirExportacion(r);
+    EXPECT_TRUE(operador.vistos.isEmpty());
+}
+
+// A grid that changes under the export (rows taken away while it runs) ends
+// the export with the grid's error, shown to the operator: nothing escapes
+// the button's handler.
+TEST_F(Exportar, GrillaQueCambiaDuranteLaExportacionSeInforma) {
+    OpcionesExportacion o;
+    o.Progreso = [&](int f, int) {
+        if (f == 2) g_.SetRows(2);
+    };
+    ResultadoExportacion r;
+    EXPECT_NO_THROW(r = Exportar1(o));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Cancelada);
+    EXPECT_EQ(r.Error, QStringLiteral("Invalid Row value"));
+    apoyo::Operador operador;
+    AbrirExportacion(r);
+    ASSERT_EQ(operador.vistos.size(), 1);
+    EXPECT_TRUE(operador.vistos[0].texto.contains(QStringLiteral("Invalid Row value")));
+}
+
 // Without a program to open it, the operator is told where the file is.
 TEST_F(Exportar, SinProgramaDiceDondeEsta) {
     const ResultadoExportacion r = Exportar1();

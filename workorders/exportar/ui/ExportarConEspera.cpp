@@ -1,14 +1,14 @@
 #include "workorders/exportar/ui/ExportarConEspera.h"
 
+#include "library/base/BombeoEventos.h"
 #include "library/grilla/GrillaFlex.h"
 #include "library/ui/clsEspera.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace lumbra {
 
-ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla) {
+ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla, std::function<bool()> cancelado) {
     const QString titulo = QStringLiteral("Exportando a Excel");
     const FuenteGrillaFlex fuente(grilla);
     OpcionesExportacion o = OpcionesGrillaLumbra(fuente);
@@ -22,8 +22,9 @@ ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla) {
         if (ahora - ultimo < 100 && fila != total) return;
         ultimo = ahora;
         Espera().Actualizar(0, titulo, QStringLiteral("Espere Por Favor"), TextoProgresoExportacion(fila, total));
-        QCoreApplication::processEvents();
+        BombearEventos();
     };
+    o.Cancelado = std::move(cancelado);
     Espera().Mostrar(titulo, 0);
     ResultadoExportacion r;
     try {

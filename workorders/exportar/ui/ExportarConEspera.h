@@ -10,7 +10,9 @@ namespace lumbra {
 class GrillaFlex;
 
 // CmdExpExcel_Click: ExportarGrillaLumbra with the wait window of the
-// component library.
-ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla);
+// component library. `cancelado`, when it answers true (asked after each
+// turn of the events), stops the export at its next row: nothing is opened
+// or shown, and the half-written workbook is removed.
+ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla, std::function<bool()> cancelado = {});
 
 }  // namespace lumbra

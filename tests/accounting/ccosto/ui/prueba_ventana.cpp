@@ -3,6 +3,8 @@
 // clicks go through the grid, the floating editor, the template list and the
 // buttons; what the user accepted is what the statements store.
 #include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
+#include "frame/ui/MarcoVentana.h"
+#include "library/consulta/ui/DlgConsulta.h"
 #include "library/ui/VistaGrilla.h"
 #include "tests/accounting/ccosto/ApoyoCCosto.h"
 #include "tests/support/esperar.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +51,57 @@ void Teclear(FrmConfirmaCCostoVentana& v, const QString& texto) {
 void Enter(QWidget* w) {
     QTest::keyClick(w, Qt::Key_Return);
     QApplication::processEvents();
+}
+
+// The widget that has the keyboard focus in the window: the application's
+// focus widget, or the window's own while the display has not made it the
+// active window yet.
+QWidget* Enfocado(QWidget& ventana) {
+    QWidget* w = QApplication::focusWidget();
+    if (w && (w == &ventana || ventana.isAncestorOf(w))) return w;
+    return ventana.focusWidget() ? ventana.focusWidget() : &ventana;
+}
+
+// A key pressed on the focused widget, as the keyboard sends it.
+void Pulsar(QWidget& ventana, Qt::Key tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(Enfocado(ventana), tecla, m);
+    QApplication::processEvents();
+}
+
+// Types a text key by key into whatever has the focus (the first key on the
+// grid opens the editor, which takes the focus for the rest).
+void Escribir(QWidget& ventana, const QString& texto) {
+    for (QChar c : texto) {
+        QTest::keyClick(Enfocado(ventana), c.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+// The grid's rows as the operator reads them, cells between bars, rows
+// between slashes.
+std::string Grilla(const GrillaFlex& g) {
+    QStringList r;
+    for (int i = 1; i < g.Rows(); ++i) {
+        QStringList c;
+        for (int j = 0; j < 5; ++j) c << g.TextMatrix(i, j);
+        r << c.join(QLatin1Char('|'));
+    }
+    return r.join(QStringLiteral(" / ")).toStdString();
+}
+
+// The split the grid shows, in the form the stored rows are read back: the
+// rows with a cost centre and a percentage above 0, by code.
+QString Mostrado(const GrillaFlex& g) {
+    QStringList r;
+    for (int i = 1; i < g.Rows(); ++i) {
+        const QString cc = g.TextMatrix(i, 1).trimmed();
+        const Moneda p = Utilidades().ValorMoneda(g.TextMatrix(i, 3));
+        if (cc.isEmpty() || !(p > Moneda())) continue;
+        r << cc + QLatin1Char(' ') + QString::number(p.ToDouble()) + QLatin1Char(' ') +
+                 QString::number(Utilidades().ValorMoneda(g.TextMatrix(i, 4)).ToDouble());
+    }
+    r.sort();
+    return r.join(QStringLiteral(", "));
 }
 
 // Saves a picture of the window when LUMBRA_CAPTURAS names a folder.
@@ -120,6 +174,19 @@ protected:
                      QString::number(rs->Fields(2).Value().toDouble());
         Datos().CerrarRecordset(rs);
         return r.join(QStringLiteral(", "));
+    }
+    // The split the grid shows, then F2.
+    static QString AceptarLoMostrado(FrmConfirmaCCostoVentana& v) {
+        const QString mostrado = Mostrado(v.Dialogo().FgCCosto);
+        Pulsar(v, Qt::Key_F2);
+        return mostrado;
+    }
+    // The window was accepted, and what it stored is what its grid showed.
+    void GuardadoComoSeMostro(const QString& script, const QString& mostrado, const char* esperado) {
+        EXPECT_TRUE(mostrada);
+        EXPECT_NE(script, QStringLiteral("CANCELADO"));
+        EXPECT_EQ(mostrado, QLatin1String(esperado));
+        EXPECT_EQ(Guardado(), mostrado);
     }
     bool mostrada = false;
 };
@@ -250,6 +317,219 @@ TEST_P(VentanaCCosto, TeclasDeLaGrilla) {
         QTest::keyClick(v.FgCCosto, Qt::Key_Escape);
     });
     EXPECT_TRUE(mostrada);
+}
+
+TEST_P(VentanaCCosto, EscEnElEditorDejaLaFilaComoEstaba) {
+    // Esc drops the edit whole: neither the typed value nor anything the
+    // check computed from it stays, whether the value was good or refused.
+    const std::string cargadas = "1|A1|Administracion|60,00|600,00 / 2|B2|Ventas|40,00|400,00";
+    QString mostrado;
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        ASSERT_EQ(Grilla(g), cargadas);
+        const struct {
+            int columna;
+            const char* texto;
+            bool enter;  // confirmed first (and refused), then Esc
+        } casos[] = {
+            {3, "100", false},  // a good percentage, never confirmed
+            {3, "150", false},  // out of range
+            {3, "150", true},   // refused by Enter, then dropped
+            {4, "2000", true},  // an amount above the total
+            {1, "t9", true},    // a title centre: its description was written before the refusal
+        };
+        for (const auto& c : casos) {
+            entorno->mensajes.clear();
+            ClicCelda(v, 1, c.columna);
+            Escribir(v, QString::fromLatin1(c.texto));
+            ASSERT_TRUE(v.txtEdit2->isVisible()) << c.texto;
+            if (c.enter) {
+                Pulsar(v, Qt::Key_Return);
+                EXPECT_EQ(Mensajes().size(), 1) << c.texto;
+                EXPECT_TRUE(v.txtEdit2->isVisible()) << c.texto;
+            }
+            Pulsar(v, Qt::Key_Escape);
+            EXPECT_TRUE(v.isVisible()) << "Esc in the editor closes the editor, not the dialog";
+            EXPECT_FALSE(v.txtEdit2->isVisible()) << c.texto;
+            EXPECT_EQ(Mensajes().size(), c.enter ? 1 : 0) << c.texto;
+            EXPECT_EQ(Grilla(g), cargadas) << c.texto;
+        }
+        mostrado = AceptarLoMostrado(v);
+    });
+    GuardadoComoSeMostro(script, mostrado, "A1 60 600, B2 40 400");
+}
+
+TEST_P(VentanaCCosto, ConsultaDesdeLaDescripcionOLaLinea) {
+    // F5 asked from the description or the line number of a row puts the
+    // chosen centre into that row's code column, with its description.
+    const PresentadorConsulta anterior = clsConsulta::Presentador();
+    InstalarDialogoConsulta();
+    auto elegir = [](const QString& codigo) {
+        QTimer::singleShot(0, [codigo] {
+            ASSERT_TRUE(prueba::Esperar(
+                [] { return qobject_cast<DlgConsulta*>(QApplication::activeModalWidget()) != nullptr; }, 10000));
+            auto* d = qobject_cast<DlgConsulta*>(QApplication::activeModalWidget());
+            for (QChar c : codigo) QTest::keyClick(Enfocado(*d), c.toLatin1());
+            QTest::keyClick(Enfocado(*d), Qt::Key_Return);
+        });
+    };
+    QString mostrado;
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        ClicCelda(v, 1, 1);
+        ClicCelda(v, 1, 2);
+        elegir(QStringLiteral("C3"));
+        Pulsar(v, Qt::Key_F5);
+        EXPECT_EQ(Grilla(g), std::string("1|C3|Planta|60,00|600,00 / 2|B2|Ventas|40,00|400,00"));
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(g.Col(), 3);
+        EXPECT_FALSE(v.txtEdit2->isVisible());
+
+        ClicCelda(v, 2, 1);
+        ClicCelda(v, 2, 0);
+        elegir(QStringLiteral("A1"));
+        Pulsar(v, Qt::Key_F5);
+        EXPECT_EQ(Grilla(g), std::string("1|C3|Planta|60,00|600,00 / 2|A1|Administracion|40,00|400,00"));
+        EXPECT_TRUE(Mensajes().isEmpty());
+        mostrado = AceptarLoMostrado(v);
+    });
+    clsConsulta::EstablecerPresentador(anterior);
+    GuardadoComoSeMostro(script, mostrado, "A1 40 400, C3 60 600");
+}
+
+TEST_P(VentanaCCosto, ElEditorSeQuedaEnSuCelda) {
+    // An editor left by Shift+Tab is checked there and then: a refused value
+    // keeps the editor on its own cell (a click elsewhere is refused too),
+    // a good one goes into its own cell. Nothing lands in the cell clicked.
+    QString mostrado;
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        const std::string cargadas = Grilla(g);
+        const QString fueraDeRango = QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!");
+
+        ClicCelda(v, 1, 3);
+        Escribir(v, QStringLiteral("450"));
+        Pulsar(v, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(prueba::Esperar([&] { return v.focusWidget() == v.txtEdit2; }, 5000));
+        EXPECT_EQ(Mensajes(), QStringList{fueraDeRango});
+        EXPECT_TRUE(v.txtEdit2->isVisible());
+        EXPECT_EQ(v.txtEdit2->text(), QStringLiteral("450"));
+        EXPECT_EQ(Grilla(g), cargadas);
+        ClicCelda(v, 2, 4);
+        EXPECT_TRUE(prueba::Esperar([&] { return v.focusWidget() == v.txtEdit2; }, 5000));
+        EXPECT_EQ(Mensajes(), (QStringList{fueraDeRango, fueraDeRango}));
+        EXPECT_EQ(v.txtEdit2->geometry().center(), CentroCelda(v, 1, 3) + v.FgCCosto->viewport()->geometry().topLeft() +
+                                                       v.FgCCosto->geometry().topLeft());
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(g.Col(), 3);
+        EXPECT_EQ(Grilla(g), cargadas);
+        Pulsar(v, Qt::Key_Escape);
+        EXPECT_FALSE(v.txtEdit2->isVisible());
+
+        entorno->mensajes.clear();
+        ClicCelda(v, 1, 3);
+        Escribir(v, QStringLiteral("45"));
+        Pulsar(v, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(Mensajes().isEmpty());
+        EXPECT_FALSE(v.txtEdit2->isVisible());
+        EXPECT_NE(v.focusWidget(), v.txtEdit2);
+        ClicCelda(v, 2, 4);
+        EXPECT_FALSE(v.txtEdit2->isVisible());
+        EXPECT_EQ(Grilla(g), std::string("1|A1|Administracion|45,00|450,00 / 2|B2|Ventas|40,00|400,00"));
+        // Enter on the last amount adds a row.
+        Escribir(v, QStringLiteral("550"));
+        Pulsar(v, Qt::Key_Return);
+        EXPECT_EQ(Grilla(g), std::string("1|A1|Administracion|45,00|450,00 / 2|B2|Ventas|55,00|550,00 / 3||||"));
+        EXPECT_TRUE(Mensajes().isEmpty());
+        mostrado = AceptarLoMostrado(v);
+    });
+    GuardadoComoSeMostro(script, mostrado, "A1 45 450, B2 55 550");
+}
+
+TEST_P(VentanaCCosto, LaGrillaTomaElTextoDelEditorAlRecibirElFoco) {
+    // An editor left for the cancel button by the mouse is not checked (a
+    // click there cancels); pressed there without a click, the editor stays
+    // open, and the grid taking the focus checks its text into its own cell.
+    QString mostrado;
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        ClicCelda(v, 1, 3);
+        Escribir(v, QStringLiteral("30"));
+        QTest::mousePress(v.CmdCancelar, Qt::LeftButton);
+        QTest::mouseRelease(v.CmdCancelar, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        QApplication::processEvents();
+        ASSERT_TRUE(v.isVisible());
+        EXPECT_EQ(v.focusWidget(), v.CmdCancelar);
+        EXPECT_TRUE(v.txtEdit2->isVisible());
+        ClicCelda(v, 2, 1);
+        EXPECT_FALSE(v.txtEdit2->isVisible());
+        EXPECT_EQ(Grilla(g), std::string("1|A1|Administracion|30,00|300,00 / 2|B2|Ventas|40,00|400,00"));
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(g.Col(), 1);
+
+        // The same with a refused value: the grid does not take it and the
+        // click on the grid is dropped.
+        ClicCelda(v, 2, 4);
+        Escribir(v, QStringLiteral("5000"));
+        QTest::mousePress(v.CmdCancelar, Qt::LeftButton);
+        QTest::mouseRelease(v.CmdCancelar, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        QApplication::processEvents();
+        ClicCelda(v, 1, 1);
+        EXPECT_TRUE(prueba::Esperar([&] { return v.focusWidget() == v.txtEdit2; }, 5000));
+        EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("El importe no puede ser mayor al importe total!!!")});
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(g.Col(), 4);
+        v.txtEdit2->selectAll();
+        Escribir(v, QStringLiteral("700"));
+        Pulsar(v, Qt::Key_Return);
+        EXPECT_EQ(Grilla(g), std::string("1|A1|Administracion|30,00|300,00 / 2|B2|Ventas|70,00|700,00 / 3||||"));
+        mostrado = AceptarLoMostrado(v);
+    });
+    GuardadoComoSeMostro(script, mostrado, "A1 30 300, B2 70 700");
+}
+
+TEST_P(VentanaCCosto, UnaCajaDeMensajePorRechazo) {
+    // With the program's own message boxes, which take the focus and give it
+    // back: a refused value shows one box for each road away from the
+    // editor, and closing the box checks nothing again.
+    InstalarDialogosFrame();
+    int cajas = 0;
+    QTimer cerrador;
+    cerrador.setInterval(50);
+    QObject::connect(&cerrador, &QTimer::timeout, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caja || !caja->isVisible()) return;
+        // A box that keeps coming back: the rest are answered unseen.
+        if (++cajas >= 5) EstablecerFuncionMensaje([](const QString&, int, const QString&) { return 1; });
+        QTest::keyClick(Enfocado(*caja), Qt::Key_Return);
+    });
+    cerrador.start();
+    QString mostrado;
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        const std::string cargadas = Grilla(g);
+        ClicCelda(v, 1, 3);
+        Escribir(v, QStringLiteral("450"));
+        ClicCelda(v, 2, 4);
+        EXPECT_TRUE(prueba::Esperar([&] { return v.focusWidget() == v.txtEdit2; }, 5000));
+        prueba::Pausa(200);
+        EXPECT_EQ(cajas, 1);
+        // The desktop gives the dialog back the front once the box is gone
+        // (a bare display leaves that to the program).
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        Pulsar(v, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(prueba::Esperar([&] { return v.focusWidget() == v.txtEdit2; }, 5000));
+        prueba::Pausa(200);
+        EXPECT_EQ(cajas, 2);
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(g.Col(), 3);
+        EXPECT_EQ(Grilla(g), cargadas);
+        Pulsar(v, Qt::Key_Escape);
+        mostrado = AceptarLoMostrado(v);
+    });
+    cerrador.stop();
+    GuardadoComoSeMostro(script, mostrado, "A1 60 600, B2 40 400");
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, VentanaCCosto, ::testing::ValuesIn(prueba::Motores()),

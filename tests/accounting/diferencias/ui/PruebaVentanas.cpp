@@ -1,10 +1,13 @@
 // The difference-control program's windows under Xvfb, on the demo data of
-// each engine, used as a person would: F9 lists the differences, a change of
-// state through its dialog, the origin voucher and the entry opened from the
-// list, an entry modified and settled through the entry window and printed
-// to a PDF by the report engine, a modification whose statement is refused,
-// and a difference settled with a new entry proposed from it.
+// each engine, used as a person would: F9 lists the differences, the keys act
+// wherever the focus is (a button, the state list, the list page), a change
+// of state through its dialog, the origin voucher and the entry opened from
+// the list, an entry modified and settled through the entry window and
+// printed to a PDF by the report engine, a modification whose statement is
+// refused, an unbalanced entry that F10 does not save, a difference stored
+// with a one-character letter, and a reason check that fails.
 #include "accounting/diferencias/ControlDiferencias.h"
+#include "accounting/diferencias/DiferenciaPendiente.h"
 #include "accounting/diferencias/ui/FrmAsientoNDPRoNCPE.h"
 #include "accounting/diferencias/ui/FrmCambioEstado.h"
 #include "accounting/diferencias/ui/FrmControlDiferencias.h"
@@ -13,20 +16,25 @@
 #include "frame/ConexionVentana.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "frame/ui/MarcoVentana.h"
 #include "library/base/Regional.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/clsReporte.h"
+#include "library/reporte/ui/VistaPrevia.h"
 #include "pages/VinculoPagina.h"
 #include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
 #include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/DialogoImpresion.h"
 #include "tests/support/GrabadorReporte.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -36,12 +44,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+#include <QWebEngineView>
+
+#include <memory>
 
 using namespace lumbra;
 using namespace lumbra::diferencias;
@@ -68,9 +81,39 @@ QString TextoPdf(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
 }
 
-void Tecla(QWidget* w, int tecla) {
-    QKeyEvent p(QEvent::KeyPress, tecla, Qt::NoModifier);
-    QApplication::sendEvent(w, &p);
+// The window made the active one: another test process on the X server may
+// take the focus for a moment.
+void Activa(QWidget* ventana) {
+    for (int intento = 0; intento < 5 && QApplication::activeWindow() != ventana; ++intento) {
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana);
+        (void)QTest::qWaitForWindowActive(ventana, 2000);
+    }
+}
+
+// A key pressed on the control that has the focus in `ventana`, as a person
+// presses it.
+void Pulsar(QWidget* ventana, Qt::Key tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    Activa(ventana);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    ASSERT_EQ(foco->window(), ventana);
+    QTest::keyClick(foco, tecla, m);
+}
+
+// A mouse click on a control (its middle when no point is given).
+void Clic(QWidget* w, QPoint p = QPoint()) {
+    Activa(w->window());
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p.isNull() ? w->rect().center() : p);
+}
+
+// A box's text replaced by typing, as a person does it: a click in the box,
+// the whole text selected with End and Shift+Home, the new text typed.
+void Teclear(QLineEdit* caja, const QString& texto) {
+    Clic(caja);
+    Pulsar(caja->window(), Qt::Key_End);
+    Pulsar(caja->window(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(QApplication::focusWidget(), texto);
 }
 
 // Runs `accion` on the first visible modal window of class W once it shows.
@@ -109,7 +152,7 @@ protected:
         Caja = QStringLiteral("1");
         conexion_ = EstablecerConexionVentana([] {});
         frmControlDiferencias::FinPrograma = [this] { ++fines_; };
-        frmControlDiferencias::DialogoImpresion = [](QWidget*) { return true; };
+        reporte::InstalarVentanasReporte();
         anterior_ = EstablecerFuncionMensaje([this](const QString& t, int, const QString& titulo) {
             mensajes_ << titulo + QStringLiteral("|") + t;
             return RespuestaAceptar;
@@ -120,8 +163,11 @@ protected:
         v_ = new frmControlDiferencias;
         v_->Cargar();
         v_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(v_));
+        Activa(v_);
     }
     void TearDown() override {
+        respondedor_.reset();
         prueba::GrabadorReporte::Quitar();
         reporte::Reporte().Ruta.clear();
         reporte::Reporte().NombreImpresora(QString());
@@ -134,14 +180,76 @@ protected:
     }
     // F9 in a filter box, as the user presses it, and the page shown.
     void Cargar() {
-        const QString antes = v_->wbExplorer->ArchivoActual();
-        Tecla(v_->txtFields[4], Qt::Key_F9);
-        ASSERT_TRUE(Esperar([&] { return v_->wbExplorer->ArchivoActual().endsWith(QStringLiteral("CtrlDIFF.htm")); }));
+        Clic(v_->txtFields[4]);
+        PulsarF9();
+    }
+    // F9 where the focus is, and the list page loaded again.
+    void PulsarF9() {
+        QSignalSpy carga(v_->wbExplorer, &Navegador::CargaTerminada);
+        Pulsar(v_, Qt::Key_F9);
+        ASSERT_TRUE(Esperar([&] { return carga.count() > 0; }));
+        EXPECT_TRUE(v_->wbExplorer->ArchivoActual().endsWith(QStringLiteral("CtrlDIFF.htm")));
         prueba::Pausa(200);
+    }
+    // The list narrowed to the difference of one origin voucher number.
+    void Filtrar(const VinculoPagina& d) {
+        Teclear(v_->Caja(QStringLiteral("numero_origen")), d.CpteOrigen.mid(4, 8));
+        PulsarF9();
+        ASSERT_EQ(Texto(v_->ArchivoPagina).count(QStringLiteral("_Modificar_")), 1);
+    }
+    // The widget of the list page that takes the keys and the clicks.
+    QWidget* Pagina() {
+        EXPECT_TRUE(Esperar([&] { return v_->wbExplorer->Vista()->focusProxy() != nullptr; }));
+        return v_->wbExplorer->Vista()->focusProxy();
+    }
+    // A click on the list page where it has no link: its title band.
+    void ClicEnPagina(QPoint p = QPoint()) {
+        QWidget* pagina = Pagina();
+        Clic(pagina, p.isNull() ? QPoint(pagina->width() / 2, 16) : p);
+        ASSERT_TRUE(Esperar([&] { return v_->wbExplorer->isAncestorOf(QApplication::focusWidget()); }, 5000));
+    }
+    // The n-th link of the one row listed (1 origin, 2 entry, 3 change of
+    // state, 4 modification), as a person with the keyboard follows it: the
+    // list loaded afresh with "[F9] Cargar", a click at the page's top
+    // corner, Tab n times, Enter.
+    void Enlace(int n) {
+        {
+            QSignalSpy carga(v_->wbExplorer, &Navegador::CargaTerminada);
+            Clic(v_->CmdActualizar);
+            ASSERT_TRUE(Esperar([&] { return carga.count() > 0; }));
+        }
+        ClicEnPagina(QPoint(2, 2));
+        for (int i = 0; i < n; ++i) {
+            Pulsar(v_, Qt::Key_Tab);
+            prueba::Pausa(50);
+        }
+        Pulsar(v_, Qt::Key_Return);
+    }
+    // Real message boxes from here on: each one is answered with the button
+    // `boton` and kept in mensajes_ ("title|text").
+    void ResponderMensajes(const QString& boton) {
+        InstalarDialogosFrame();
+        respondedor_ = std::make_unique<QTimer>();
+        QObject::connect(respondedor_.get(), &QTimer::timeout, [this, boton] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* caja = qobject_cast<QMessageBox*>(w);
+                if (!caja || !caja->isVisible() || caja->property("respondida").toBool()) continue;
+                caja->setProperty("respondida", true);
+                mensajes_ << caja->windowTitle() + QStringLiteral("|") + caja->text();
+                for (QAbstractButton* b : caja->buttons())
+                    if (b->text() == boton) {
+                        b->click();
+                        return;
+                    }
+                caja->buttons().value(0)->click();
+            }
+        });
+        respondedor_->start(50);
     }
     static QString V(const QString& sql) { return apoyo::Valor(sql); }
     // The printouts go through the report engine with the standard forms to
-    // the PDF printer the operator picks in the print dialog: a folder.
+    // the file the operator chooses in the real print dialog ("print to
+    // file"), in a folder of its own.
     QString ImpresoraPDF() {
         static QTemporaryDir pdfs;
         const QString carpeta =
@@ -149,10 +257,7 @@ protected:
         QDir().mkpath(carpeta);
         prueba::GrabadorReporte::Quitar();
         reporte::Reporte().Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
-        frmControlDiferencias::DialogoImpresion = [carpeta](QWidget*) {
-            reporte::Reporte().NombreImpresora(QStringLiteral("PDF:") + carpeta);
-            return true;
-        };
+        prueba::ImprimirAArchivoEnElDialogo(carpeta + QStringLiteral("Asientos.pdf"));
         return carpeta;
     }
     // A difference of the demo in the state given: its list links.
@@ -176,6 +281,17 @@ protected:
         v.CabNombre = rs->ValorCampo(7).toString();
         return v;
     }
+    // The entry window of the first demo difference in a state, loaded for
+    // modification and shown (null when it does not show).
+    std::unique_ptr<FrmAsientoNDPRoNCPE> AsientoMostrado(int estado) {
+        const VinculoPagina d = Diferencia(estado);
+        auto f = std::make_unique<FrmAsientoNDPRoNCPE>();
+        f->Asiento.CargarParaModificar(d.TC, d.Sucursal + d.Numero + d.Letra);
+        f->Refrescar();
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
+        return f;
+    }
     QString Url(const QString& direccion) const { return QStringLiteral("file://") + v_->CarpetaTrabajo + direccion; }
     QString Clave(const VinculoPagina& v) const {
         return QStringLiteral("TC='NCPE' AND NUMERO='%1' AND SUCURSAL='%2'").arg(v.Numero, v.Sucursal);
@@ -186,6 +302,7 @@ protected:
     FuncionMensaje anterior_;
     QStringList mensajes_;
     int fines_ = 0;
+    std::unique_ptr<QTimer> respondedor_;
 };
 
 TEST_P(Ventanas, F9ListaLasDiferenciasDelDemo) {
@@ -202,8 +319,9 @@ TEST_P(Ventanas, F9ListaLasDiferenciasDelDemo) {
     // Only the ticked states once one is ticked.
     v_->lstEstados->item(4)->setCheckState(Qt::Unchecked);
     for (int i = 0; i < 4; ++i) v_->lstEstados->item(i)->setCheckState(i == 3 ? Qt::Checked : Qt::Unchecked);
-    Tecla(v_->txtFields[0], Qt::Key_F9);
-    ASSERT_TRUE(Esperar([&] { return Texto(v_->ArchivoPagina).count(QStringLiteral("_Modificar_")) == 2; }));
+    Clic(v_->txtFields[0]);
+    PulsarF9();
+    EXPECT_EQ(Texto(v_->ArchivoPagina).count(QStringLiteral("_Modificar_")), 2);
     // The picture of the window, for a person to look at.
     if (GetParam() == Motor::SQLite) {
         for (int i = 0; i < 5; ++i) v_->lstEstados->item(i)->setCheckState(Qt::Unchecked);
@@ -330,129 +448,13 @@ TEST_P(Ventanas, ModificacionRechazadaDejaTodoComoEstaba) {
     EXPECT_TRUE(grabador.Impresiones.empty());
 }
 
-// A person opens a difference's entry from the list and settles it with a new
-// entry: F6 proposes it, the goods account is typed, leaving the box balances
-// the VAT on line 12, the toolbar saves it; the voucher number is taken, the
-// difference becomes "4 - Regularizado", the new one is listed with its
-// lines and application row, and its printout is a PDF.
-TEST_P(Ventanas, DiferenciaSeRegularizaConAsientoNuevo) {
-    const QString pdfs = ImpresoraPDF();
-    Cargar();
-    const VinculoPagina d = Diferencia(2);
-    EXPECT_FALSE(v_->CmdRegularizar->isEnabled());
-    Tecla(v_->txtFields[0], Qt::Key_F6);
-    EXPECT_EQ(mensajes_.value(0), QStringLiteral("Aviso al Usuario|Abra primero una diferencia de la lista."));
-    mensajes_.clear();
-    EXPECT_TRUE(
-        v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
-    EXPECT_TRUE(v_->CmdRegularizar->isEnabled());
-    const QString ultimo = V(QStringLiteral("SELECT MAX(NUMERO) FROM MV_ASIENTOS WHERE TC='NCPE'"));
-    const Moneda cabecera = ValorMoneda(
-        V(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE ") + Clave(d) + QStringLiteral(" AND SECUENCIA=1")));
-    QString asiento;
-    AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
-        EXPECT_FALSE(f->frmMotivo->isVisible());
-        EXPECT_EQ(f->Caja(QStringLiteral("1"))->text(), d.Cuenta);
-        EXPECT_FALSE(f->Caja(QStringLiteral("1"))->isEnabled());
-        EXPECT_EQ(ValorMoneda(f->Caja(QStringLiteral("1D"))->text()), cabecera);
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        QLineEdit* cuenta = f->Caja(QStringLiteral("2"));
-        cuenta->setFocus();
-        QTest::keyClicks(cuenta, QStringLiteral("51010102"));
-        QTest::keyClick(cuenta, Qt::Key_Return);
-        QLineEdit* haber = f->Caja(QStringLiteral("2H"));
-        haber->setFocus();
-        f->Caja(QStringLiteral("CONCEPTO"))->setFocus();
-        EXPECT_TRUE(Esperar([f] { return f->LblTotalDebe->text() == f->LblTotalHaber->text(); }))
-            << f->LblTotalDebe->text().toStdString() << " " << f->LblTotalHaber->text().toStdString();
-        EXPECT_FALSE(f->Caja(QStringLiteral("12"))->text().trimmed().isEmpty());
-        EXPECT_TRUE(f->chkImprimir->isChecked());
-        f->Boton(QStringLiteral("GRABAR"))->trigger();
-        if (f->isVisible()) {  // refused: its message is in mensajes_
-            ADD_FAILURE() << "the entry was not saved";
-            f->Boton(QStringLiteral("CERRAR"))->trigger();
-        }
-        asiento = f->Asiento.F.Asiento.trimmed();
-    });
-    Tecla(v_->txtFields[0], Qt::Key_F6);
-    EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
-    const QString numero = V(QStringLiteral("SELECT MAX(NUMERO) FROM MV_ASIENTOS WHERE TC='NCPE'"));
-    ASSERT_GT(numero, ultimo);
-    // The settled difference and the new one.
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d) + QStringLiteral(" AND ESTADO=4")),
-              QStringLiteral("3"));
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE ") + Clave(d)), QStringLiteral("0"));
-    const QString nuevo = QStringLiteral("TC='NCPE' AND NUMERO='") + numero + QStringLiteral("'");
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + nuevo), QStringLiteral("3"));
-    EXPECT_EQ(V(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE ") + nuevo), asiento);
-    EXPECT_EQ(ValorMoneda(V(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION WHERE ") + nuevo)), cabecera);
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO LIKE '%@%'")), QStringLiteral("0"));
-    // The list was loaded again: the settled row in state 4, the new one listed.
-    const QString pagina = Texto(v_->ArchivoPagina);
-    EXPECT_EQ(pagina.count(QStringLiteral("_Modificar_")), 11);
-    EXPECT_EQ(pagina.count(QStringLiteral("<TD CLASS=TableRow> 4</TD>")), 3);
-    EXPECT_TRUE(pagina.contains(numero));
-    // Its printout.
-    const QStringList archivos = QDir(pdfs).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    ASSERT_EQ(archivos.size(), 1);
-    const QString texto = TextoPdf(pdfs + archivos[0]);
-    EXPECT_TRUE(texto.contains(QStringLiteral("Asiento N\u00b0 ") + asiento)) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("NCPE ") + d.Sucursal + QLatin1Char('-') + numero))
-        << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("51010102"))) << texto.toStdString();
-    if (GetParam() == Motor::SQLite) {
-        const QString png = QDir::tempPath() + QStringLiteral("/lumbra-regularizada.png");
-        v_->grab().save(png);
-    }
-}
-
-// The new entry's save refused by the database: the operator is told and
-// nothing is written, the difference keeps its state and application row.
-TEST_P(Ventanas, RegularizacionRechazadaDejaTodoComoEstaba) {
-    Cargar();
-    const VinculoPagina d = Diferencia(1);
-    const QString antes = HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra);
-    const QString filas = V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
-    const QString aplicaciones = V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION"));
-    EXPECT_TRUE(
-        v_->wbExplorer_BeforeNavigate2(Url(DireccionAsientoFilaLista(d.TC, d.Sucursal, d.Numero, d.Letra, d.Cuenta))));
-    AlAbrirse<FrmAsientoNDPRoNCPE>([](FrmAsientoNDPRoNCPE* f) {
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        QLineEdit* cuenta = f->Caja(QStringLiteral("2"));
-        cuenta->setFocus();
-        QTest::keyClicks(cuenta, QStringLiteral("51010102"));
-        QTest::keyClick(cuenta, Qt::Key_Return);
-        f->Caja(QStringLiteral("2H"))->setFocus();
-        f->Caja(QStringLiteral("CONCEPTO"))->setFocus();
-        Esperar([f] { return f->LblTotalDebe->text() == f->LblTotalHaber->text(); });
-        // The application table is gone by the time the script runs.
-        apoyo::Ejecutar(QStringLiteral("ALTER TABLE MV_APLICACION RENAME TO MV_APLICACION_X"));
-        f->Boton(QStringLiteral("GRABAR"))->trigger();
-        if (f->isVisible()) f->Boton(QStringLiteral("CERRAR"))->trigger();
-    });
-    mensajes_.clear();
-    Tecla(v_->txtFields[0], Qt::Key_F6);
-    apoyo::Ejecutar(QStringLiteral("ALTER TABLE MV_APLICACION_X RENAME TO MV_APLICACION"));
-    ASSERT_EQ(mensajes_.size(), 1) << mensajes_.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(mensajes_[0].startsWith(QStringLiteral("KV - Aviso al Usuario|")));
-    EXPECT_TRUE(mensajes_[0].endsWith(QStringLiteral("\r\nNo se pudo grabar el asiento")));
-    EXPECT_EQ(HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra), antes);
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS")), filas);
-    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")), aplicaciones);
-}
-
 // The entry window typed into: amounts only on lines with an account and on
 // one side, Enter checks the account and moves on, Esc closes without a
 // script.
 TEST_P(Ventanas, EntradaSeTecleaComoUnaPersona) {
-    const VinculoPagina d = Diferencia(2);
-    FrmAsientoNDPRoNCPE f;
-    f.Asiento.CargarParaModificar(d.TC, d.Sucursal + d.Numero + d.Letra);
-    f.Refrescar();
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    std::unique_ptr<FrmAsientoNDPRoNCPE> asiento = AsientoMostrado(2);
+    ASSERT_TRUE(asiento);
+    FrmAsientoNDPRoNCPE& f = *asiento;
     // Typing moves the focus between boxes: the window must be the active one.
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -492,8 +494,236 @@ TEST_P(Ventanas, EntradaSeTecleaComoUnaPersona) {
     EXPECT_TRUE(f.Asiento.F.SqlTemp.isEmpty());
 }
 
+// The window's keys act wherever the focus is: after a click in the list
+// page (whose view hands its keys to an inner widget), in the state list,
+// on a button. There is no road that writes a second difference.
+TEST_P(Ventanas, TeclasActuanDondeEsteElFoco) {
+    for (QPushButton* b : v_->findChildren<QPushButton*>())
+        EXPECT_FALSE(b->text().contains(QStringLiteral("Regularizar"))) << b->text().toStdString();
+    // "[F9] Cargar" clicked: the list.
+    {
+        QSignalSpy carga(v_->wbExplorer, &Navegador::CargaTerminada);
+        Clic(v_->CmdActualizar);
+        ASSERT_TRUE(Esperar([&] { return carga.count() > 0; }));
+    }
+    EXPECT_EQ(Texto(v_->ArchivoPagina).count(QStringLiteral("<TD CLASS=TableRow> 3</TD>")), 2);
+    // F9 in the state list.
+    const VinculoPagina d = Diferencia(1);
+    apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=3 WHERE ") + Clave(d));
+    // (tabbed into from the last filter box)
+    Clic(v_->txtFields[8]);
+    Pulsar(v_, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), v_->lstEstados);
+    PulsarF9();
+    EXPECT_EQ(Texto(v_->ArchivoPagina).count(QStringLiteral("<TD CLASS=TableRow> 3</TD>")), 3);
+    // F9 after a click in the list page reloads it.
+    apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=1 WHERE ") + Clave(d));
+    ClicEnPagina();
+    PulsarF9();
+    EXPECT_EQ(Texto(v_->ArchivoPagina).count(QStringLiteral("<TD CLASS=TableRow> 3</TD>")), 2);
+    // F5 in the page looks the last filter box up: the date picker of "Fecha".
+    Clic(v_->txtFields[0]);
+    AlAbrirse<QDialog>([](QDialog* elegir) {
+        EXPECT_EQ(elegir->objectName(), QStringLiteral("ElegirFecha"));
+        elegir->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 3, 15));
+        for (QPushButton* b : elegir->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Aceptar")) b->click();
+    });
+    ClicEnPagina();
+    Pulsar(v_, Qt::Key_F5);
+    EXPECT_TRUE(Esperar([&] { return v_->txtFields[0]->text() == TextoFechaCorta(QDate(2026, 3, 15)); }))
+        << v_->txtFields[0]->text().toStdString();
+    // F6 writes nothing and opens nothing.
+    const QString filas = V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE'"));
+    ClicEnPagina();
+    Pulsar(v_, Qt::Key_F6);
+    prueba::Pausa(300);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE'")), filas);
+    // Esc after a click on "[F9] Cargar" closes the window.
+    Clic(v_->CmdActualizar);
+    EXPECT_EQ(QApplication::focusWidget(), v_->CmdActualizar);
+    Pulsar(v_, Qt::Key_Escape);
+    EXPECT_EQ(fines_, 1);
+    EXPECT_FALSE(v_->isVisible());
+    v_ = nullptr;
+}
+
+// F10 on an entry whose totals differ used to save it over the stored one
+// (the save button was off, the key was not): nothing is written and a
+// message says why; the message box taking the focus does not rebalance
+// line 12.
+TEST_P(Ventanas, F10ConAsientoDesbalanceadoNoGrabaYDicePorQue) {
+    const VinculoPagina d = Diferencia(1);
+    const QString antes = HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra);
+    Cargar();
+    Filtrar(d);
+    ResponderMensajes(QStringLiteral("Aceptar"));
+    bool visto = false;
+    AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+        visto = true;
+        EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
+        const QString doce = f->Caja(QStringLiteral("12H"))->text();
+        Teclear(f->Caja(QStringLiteral("2H")), QStringLiteral("1"));
+        EXPECT_NE(f->LblTotalDebe->text(), f->LblTotalHaber->text());
+        EXPECT_FALSE(f->Boton(QStringLiteral("GRABAR"))->isEnabled());
+        Pulsar(f, Qt::Key_F10);
+        ASSERT_TRUE(Esperar([&] { return !mensajes_.isEmpty(); }));
+        EXPECT_TRUE(mensajes_[0].startsWith(QStringLiteral("Aviso al operador...|El asiento no balancea")))
+            << mensajes_.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->Asiento.F.SqlTemp.isEmpty());
+        EXPECT_EQ(f->Caja(QStringLiteral("12H"))->text(), doce);
+        // The operator gives up: Esc closes without saving.
+        Pulsar(f, Qt::Key_Escape);
+    });
+    Enlace(4);
+    ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(mensajes_.size(), 1) << mensajes_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra), antes);
+    EXPECT_TRUE(grabador.Impresiones.empty());
+}
+
+// Line 12 takes the difference when the operator leaves an amount box for
+// another box, not when another window takes the focus.
+TEST_P(Ventanas, Linea12SeBalanceaAlDejarLaCajaNoAlPerderElFoco) {
+    std::unique_ptr<FrmAsientoNDPRoNCPE> asiento = AsientoMostrado(2);
+    ASSERT_TRUE(asiento);
+    FrmAsientoNDPRoNCPE& f = *asiento;
+    const QString doce = f.Caja(QStringLiteral("12H"))->text();
+    Teclear(f.Caja(QStringLiteral("2H")), QStringLiteral("50"));
+    ASSERT_NE(f.LblTotalDebe->text(), f.LblTotalHaber->text());
+    // Another window over it (a modal one: the entry form is modal).
+    QDialog otra;
+    otra.setModal(true);
+    otra.resize(300, 200);
+    otra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
+    Activa(&otra);
+    ASSERT_EQ(QApplication::activeWindow(), &otra);
+    EXPECT_EQ(f.Caja(QStringLiteral("12H"))->text(), doce);
+    EXPECT_NE(f.LblTotalDebe->text(), f.LblTotalHaber->text());
+    otra.hide();
+    Clic(f.Caja(QStringLiteral("CONCEPTO")));
+    EXPECT_NE(f.Caja(QStringLiteral("12H"))->text(), doce);
+    EXPECT_EQ(f.LblTotalDebe->text(), f.LblTotalHaber->text());
+    Pulsar(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+// A difference whose rows hold the letter and the origin type as typed
+// ("X", "FCC"): its entry page, its change of state and its modification
+// find it. On SQLite the code columns compare as on SQL Server, where the
+// leading blanks of "   X" count.
+TEST_P(Ventanas, DiferenciaConLetraDeUnCaracterCambiaDeEstadoYSeModifica) {
+    const VinculoPagina d = Diferencia(0);
+    const ClaveOrigen o = ClaveOrigen::De(d.CpteOrigen);
+    apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET LETRA='X', Tc_Origen='FCC' WHERE ") + Clave(d));
+    apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET TC='FCC', LETRA='A' WHERE TC='FCC' AND SUCURSAL='%1' AND "
+                                   "NUMERO='%2'")
+                        .arg(o.Sucursal, o.Numero));
+    apoyo::Ejecutar(QStringLiteral("UPDATE MV_APLICACION SET LETRA='X', TCO_ORIGEN='FCC', LETRA_ORIGEN='A' WHERE ") +
+                    Clave(d));
+    if (GetParam() == Motor::SQLite) { ASSERT_TRUE(prueba::CodigosComoSQLServer(Datos())); }
+    const QString factura =
+        QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE SUCURSAL='%1' AND NUMERO='%2' AND CUENTA='%3'")
+            .arg(o.Sucursal, o.Numero, d.Cuenta.trimmed());
+    ASSERT_EQ(V(factura), QStringLiteral("1"));
+    Cargar();
+    Filtrar(d);
+    // The entry page shows the whole entry.
+    Enlace(2);
+    ASSERT_TRUE(Esperar([] { return FrmControlDiferenciasCBTECTABLE::HayPredeterminada(); }));
+    auto& cta = FrmControlDiferenciasCBTECTABLE::Predeterminada();
+    ASSERT_TRUE(Esperar([&] { return Texto(cta.ArchivoPagina()).contains(QStringLiteral("51010102")); }));
+    EXPECT_TRUE(Texto(cta.ArchivoPagina()).contains(d.Cuenta.trimmed()));
+    cta.close();
+    // The change of state: from 0 to "2 - Generar Nota de Debito al Proveedor".
+    bool cambiado = false;
+    AlAbrirse<frmCambioEstado>([&](frmCambioEstado* c) {
+        cambiado = true;
+        EXPECT_EQ(c->dpdEstadoNuevo->currentIndex(), 1);
+        Activa(c);
+        EXPECT_EQ(QApplication::focusWidget(), c->dpdEstadoNuevo);
+        Pulsar(c, Qt::Key_Down);
+        EXPECT_EQ(c->dpdEstadoNuevo->currentIndex(), 2);
+        Clic(c->cmdAceptar);
+    });
+    Enlace(3);
+    ASSERT_TRUE(Esperar([&] { return cambiado && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ESTADO=2 AND ") + Clave(d)),
+              QStringLiteral("3"));
+    EXPECT_EQ(V(factura), QStringLiteral("0"));
+    // The modification loads its lines and saves them with F10 over the old
+    // ones, which its deletes find.
+    bool modificado = false;
+    AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+        modificado = true;
+        EXPECT_EQ(f->Caja(QStringLiteral("1"))->text().trimmed(), d.Cuenta.trimmed());
+        EXPECT_EQ(f->Caja(QStringLiteral("2"))->text(), QStringLiteral("51010102"));
+        EXPECT_FALSE(f->Caja(QStringLiteral("12"))->text().trimmed().isEmpty());
+        EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
+        EXPECT_EQ(f->dpdEstadoNuevo->currentIndex(), 2);
+        Clic(f->Caja(QStringLiteral("CONCEPTO")));
+        Pulsar(f, Qt::Key_F10);
+        if (f->isVisible()) {
+            ADD_FAILURE() << "not saved: " << mensajes_.join(QLatin1Char('\n')).toStdString();
+            Pulsar(f, Qt::Key_Escape);
+        }
+    });
+    Enlace(4);
+    ASSERT_TRUE(Esperar([&] { return modificado && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d)), QStringLiteral("3"));
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ESTADO=2 AND ") + Clave(d)),
+              QStringLiteral("3"));
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE ") + Clave(d)), QStringLiteral("1"));
+    EXPECT_EQ(V(factura), QStringLiteral("0"));
+}
+
+// A database error while the dialog checks a reason code used to escape the
+// dialog and end the program: it is shown as the system's error message, and
+// the dialog goes on to change the state.
+TEST_P(Ventanas, ErrorAlValidarElMotivoSeInformaYElDialogoSigue) {
+    const VinculoPagina d = Diferencia(0);
+    Cargar();
+    Filtrar(d);
+    ResponderMensajes(QStringLiteral("&Abortar"));
+    bool visto = false;
+    AlAbrirse<frmCambioEstado>([&](frmCambioEstado* c) {
+        visto = true;
+        Activa(c);
+        Pulsar(c, Qt::Key_Down);
+        Pulsar(c, Qt::Key_Down);
+        ASSERT_TRUE(c->dpdEstadoNuevo->currentText().startsWith(QStringLiteral("3 - ")));
+        ASSERT_TRUE(c->frmMotivo->isVisible());
+        Teclear(c->TxtFields, QStringLiteral("2"));
+        apoyo::Ejecutar(QStringLiteral("DROP VIEW V_TA_MOTIVOCPRA"));
+        Pulsar(c, Qt::Key_Return);
+        ASSERT_EQ(mensajes_.size(), 1);
+        EXPECT_TRUE(mensajes_[0].contains(QStringLiteral("|Ha ocurrido el Siguiente Error")))
+            << mensajes_[0].toStdString();
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_EQ(c->lblMot->text(), QStringLiteral("..."));
+        // Back to the state list and on to "1 - En espera de Nota de Credito".
+        Pulsar(c, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c->dpdEstadoNuevo);
+        Pulsar(c, Qt::Key_Up);
+        Pulsar(c, Qt::Key_Up);
+        EXPECT_EQ(c->dpdEstadoNuevo->currentIndex(), 1);
+        Clic(c->cmdAceptar);
+    });
+    Enlace(3);
+    ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ESTADO=1 AND ") + Clave(d)),
+              QStringLiteral("3"));
+    EXPECT_EQ(Texto(v_->ArchivoPagina).count(QStringLiteral("<TD CLASS=TableRow> 1</TD>")), 1);
+}
+
 TEST_P(Ventanas, CerrarEscribeLaSalidaYTerminaElPrograma) {
-    Tecla(v_->txtFields[0], Qt::Key_Escape);
+    Clic(v_->txtFields[0]);
+    Pulsar(v_, Qt::Key_Escape);
     EXPECT_EQ(fines_, 1);
     EXPECT_FALSE(v_->isVisible());
     v_ = nullptr;

@@ -1,18 +1,24 @@
 // The preview window as an operator uses it: pages, previous/next, zoom and
-// export to PDF, opened by a print to the screen.
+// export to PDF, opened by a print to the screen; the printer destination
+// without a printer name, and the print dialog's choice (print to file,
+// copies) used by the prints that follow.
 #include "library/reporte/ui/VistaPrevia.h"
 
 #include "library/datos/clsDatos.h"
 #include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
+#include "tests/support/DialogoImpresion.h"
+#include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -66,6 +72,7 @@ protected:
         Reporte().Ruta.clear();
         MotorReporte::Instancia().Pantalla = nullptr;
         MotorReporte::Instancia().Impresora = nullptr;
+        MotorReporte::Instancia().Dialogo = nullptr;
         if (Datos().Conectado()) Datos().Desconectar();
     }
     QString dir;
@@ -135,4 +142,79 @@ TEST_F(VistaPrevia, ImpresoraQueNoExisteEsErrorYNoImprime) {
     } catch (const ErrorLibreria& e) {
         EXPECT_TRUE(e.Descripcion.contains("No Existe 123")) << e.Descripcion.toStdString();
     }
+}
+
+namespace {
+
+QString TextoPdf(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+// A print with no printer name goes to the system's default printer; on a
+// machine without any printer the operator is told so, by name.
+TEST_F(VistaPrevia, SinNombreVaALaPredeterminadaYSinImpresorasLoDice) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers: a print would go to its default printer";
+    Reporte().Destino = Reporte().DestinoImpresora;
+    Reporte().NombreImpresora("");
+    try {
+        Reporte().Imprimir("Clientes", {""}, "", "");
+        ADD_FAILURE();
+    } catch (const ErrorLibreria& e) {
+        EXPECT_TRUE(e.Descripcion.startsWith("No hay ninguna impresora instalada en este equipo"))
+            << e.Descripcion.toStdString();
+        EXPECT_TRUE(e.Descripcion.contains("Clientes por zona")) << e.Descripcion.toStdString();
+    }
+}
+
+// The print dialog shown over a window: "print to file" with its path and
+// two copies, accepted; the next print to the printer writes that file with
+// both copies. A printer named afterwards ends the file; a cancelled dialog
+// changes nothing.
+TEST_F(VistaPrevia, ElDialogoDeImpresionEligeArchivoYCopias) {
+    QWidget ventana;
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    const QString pdf = dir + "elegido.pdf";
+    prueba::ImprimirAArchivoEnElDialogo(pdf, 2);
+    clsDialogoImpresion d;
+    d.Mostrar(&ventana);
+    ASSERT_TRUE(d.Aceptado());
+    EXPECT_EQ(Reporte().ArchivoImpresion(), pdf);
+    EXPECT_EQ(Reporte().Copias, 2);
+    Reporte().Destino = Reporte().DestinoImpresora;
+    Reporte().Imprimir("Clientes", {""}, "", "");
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString t = TextoPdf(pdf);
+    EXPECT_EQ(t.count("\f"), 6) << t.toStdString();  // two copies of three pages
+    EXPECT_EQ(t.count("Clientes - Hoja 1 de 3"), 2);
+
+    prueba::CancelarDialogoImpresion();
+    clsDialogoImpresion cancelado;
+    cancelado.Mostrar(&ventana);
+    EXPECT_FALSE(cancelado.Aceptado());
+    EXPECT_EQ(Reporte().ArchivoImpresion(), pdf);
+
+    Reporte().NombreImpresora("Otra");
+    EXPECT_TRUE(Reporte().ArchivoImpresion().isEmpty());
+}
+
+// The preview's own print button: the dialog's file and copies.
+TEST_F(VistaPrevia, ImprimirDesdeLaVistaPreviaUsaElDialogo) {
+    Reporte().Destino = Reporte().DestinoPantalla;
+    Reporte().Imprimir("Clientes", {""}, "", "");
+    VentanaVistaPrevia* v = VentanaVistaPrevia::Ultima();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    const QString pdf = dir + "desde_vista.pdf";
+    prueba::ImprimirAArchivoEnElDialogo(pdf, 2);
+    QTest::mouseClick(v->BotonImprimir(), Qt::LeftButton);
+    ASSERT_TRUE(prueba::Esperar([&] { return QFile::exists(pdf); }));
+    EXPECT_EQ(TextoPdf(pdf).count("\f"), 6);
+    v->close();
 }

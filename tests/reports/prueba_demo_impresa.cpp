@@ -1,0 +1,476 @@
+// The demo database printed: every voucher type and letter it holds prints
+// with its own print settings; an invoice of each letter goes through the
+// print request to a "PDF:" printer, and the electronic invoice to a file as
+// the voucher mail asks for it, each read back whole; and every voucher and
+// entry form of reports/, printed with the demo vouchers of the largest
+// amounts (up to 999.999.999,99), draws every number whole: none below its
+// floor, none marked.
+#include "db/Demo.h"
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/RegistraError.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "library/reporte/Motor.h"
+#include "library/reporte/Salidas.h"
+#include "library/reporte/clsReporte.h"
+#include "printing/datos/GeneraAuxiliar.h"
+#include "printing/impresion/Asientos.h"
+#include "printing/impresion/Imprimir.h"
+#include "printing/impresion/Reportes.h"
+#include "printing/recibos/Recibos.h"
+#include "tests/support/BaseConEsquema.h"
+#include "tests/support/soporte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+QString FormulariosDelDemo() { return prueba::CarpetaFuentes() + QStringLiteral("/reports/"); }
+
+// The text of a PDF, blanks collapsed.
+QString TextoDelDemo(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+}
+
+// An amount as the forms write it.
+QString ImporteImpreso(const QVariant& v) { return FormatearNumero(ValorMoneda(v), QStringLiteral("#,##0.00")); }
+
+// A voucher of the demo: its stored type, its number and its total.
+struct Cpte {
+    QString tc, id;
+    QVariant importe;
+    QString Suc() const { return id.mid(0, 4); }
+    QString Num() const { return id.mid(4, 8); }
+    QString Letra() const { return id.mid(12, 1); }
+};
+
+class DemoImpreso : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        RestablecerRegional();
+        ConfiguracionGlobal = TipoConfiguracionGlobal{};
+        ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
+        SeccionEquipo = ArmarSeccionEquipo();
+        carpeta_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/demo_impreso_") +
+                   QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+        QDir().mkpath(carpeta_);
+        rutaAnterior_ = RutaPrograma;
+        RutaPrograma = carpeta_;  // the QR images of the print data
+        clsDatos& d = Datos();
+        if (d.Conectado()) d.Desconectar();
+        prueba::ConectarBaseConEsquema(d, GetParam());
+        if (HasFatalFailure()) return;
+        db::OpcionesDemo op;
+        op.ordenes = 12;
+        ASSERT_NO_THROW(db::GenerarDemo(d, op));
+        EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
+            mensajes.append(t);
+            return RespuestaAceptar;
+        });
+        reporte::clsReporte& r = reporte::Reporte();
+        r.Reiniciar();
+        r.EstablecerMotor(nullptr);
+        r.Ruta = FormulariosDelDemo();
+        impresion::InstalarCarpetasReportes();  // as the program does at start-up
+    }
+    void TearDown() override {
+        EstablecerFuncionMensaje(nullptr);
+        reporte::Reporte().Reiniciar();
+        reporte::Reporte().Ruta.clear();
+        reporte::MotorReporte::Instancia().Pantalla = nullptr;
+        RutaPrograma = rutaAnterior_;
+        if (Datos().Conectado()) Datos().Desconectar();
+        ConfiguracionGlobal = TipoConfiguracionGlobal{};
+    }
+
+    static QString V(const QString& sql) {
+        RecordsetPtr rs = Datos().AbrirRecordset(sql);
+        return rs && !rs->Eof() ? rs->ValorCampo(0).toString() : QString();
+    }
+    // The voucher with the largest total of a table and condition.
+    static Cpte Mayor(const QString& tabla, const QString& condicion, const QString& importe = "IMPORTE") {
+        Cpte c;
+        RecordsetPtr rs =
+            Datos().AbrirRecordset(QStringLiteral("SELECT TC, IDCOMPROBANTE, %1 FROM %2 WHERE %3 ORDER BY "
+                                                  "%1 DESC, IDCOMPROBANTE")
+                                       .arg(importe, tabla, condicion));
+        if (rs && !rs->Eof()) {
+            c.tc = rs->ValorCampo(0).toString();
+            c.id = rs->ValorCampo(1).toString();
+            c.importe = rs->ValorCampo(2);
+        }
+        return c;
+    }
+    // The print rows of a sales voucher.
+    static void Filas(const Cpte& c) {
+        QString tc = c.tc.trimmed();
+        GeneraAuxiliarComprobantes(tc, c.Suc(), c.Num(), c.Letra(), QStringLiteral("0"), 3);
+    }
+    // The company's formulas as the print request writes them.
+    static QStringList Empresa() {
+        return {QStringLiteral("NombreEmpresa = '") + Cfg(QStringLiteral("NOMBRE")) + QLatin1Char('\''),
+                QStringLiteral("Direccion = '") + Cfg(QStringLiteral("CALLE")) + QLatin1Char(' ') +
+                    Cfg(QStringLiteral("NUMERO")) + QStringLiteral("'"),
+                QStringLiteral("Localidad= '") + Cfg(QStringLiteral("LOCALIDAD")) + QLatin1Char('\''),
+                QStringLiteral("CodigoPostal= '") + Cfg(QStringLiteral("CPOSTAL")) + QLatin1Char('\''),
+                QStringLiteral("Telefono= 'Telefono:") + Cfg(QStringLiteral("TELEFONO")).trimmed() + QLatin1Char('\''),
+                QStringLiteral("Condicion IVA= 'IVA:Responsable Inscripto'"),
+                QStringLiteral("CUIT= 'CUIT:") + Cfg(QStringLiteral("CUIT")) + QLatin1Char('\''),
+                QStringLiteral("Encabezado = 'ORIGINAL'"),
+                QStringLiteral("PieDePagina = 'Su pago: EFECTIVO 499999999,99 TARJETA 500000000'"),
+                QString()};
+    }
+
+    QStringList mensajes;
+    QString carpeta_, rutaAnterior_;
+};
+
+// Every type and letter of the demo's vouchers prints with the print
+// settings the demo gives it (none of them prints nothing).
+TEST_P(DemoImpreso, CadaTipoYLetraSeImprimeConSuConfiguracion) {
+    int paginas = 0;
+    QStringList titulos;
+    reporte::MotorReporte::Instancia().Pantalla = [&](const QString& titulo, const reporte::Productor& producir) {
+        reporte::SumideroMemoria m;
+        producir(m);
+        paginas += int(m.paginas.size());
+        titulos << titulo;
+    };
+    struct Tipo {
+        QString tc, letra, id;
+        bool stock = false, compra = false;
+    };
+    // Each type and letter once: sales, then purchases and stock vouchers
+    // of types that are not sales types.
+    std::vector<Tipo> tipos;
+    QStringList vistos;
+    auto leer = [&](const QString& tabla, bool stock, bool compra) {
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT TC, %1, MIN(IDCOMPROBANTE) FROM %2 GROUP BY TC%3 ORDER BY 1, 2")
+                .arg(stock ? QStringLiteral("''") : QStringLiteral("LETRA"), tabla,
+                     stock ? QString() : QStringLiteral(", LETRA")));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Tipo t{rs->ValorCampo(0).toString().trimmed(), rs->ValorCampo(1).toString().trimmed(),
+                   rs->ValorCampo(2).toString(), stock, compra};
+            if (stock) t.letra = t.id.right(1);
+            bool nuevo = true;
+            for (const QString& v : vistos) nuevo = nuevo && !v.startsWith(t.tc + QLatin1Char('-'));
+            if (compra || stock ? nuevo : !vistos.contains(t.tc + QLatin1Char('-') + t.letra)) tipos.push_back(t);
+        }
+        for (const Tipo& t : tipos) vistos << t.tc + QLatin1Char('-') + t.letra;
+    };
+    leer(QStringLiteral("MV_CPTE"), false, false);
+    leer(QStringLiteral("MV_CPTECPRA"), false, true);
+    leer(QStringLiteral("MV_STOCK"), true, false);
+    for (const Tipo& t : tipos) {
+        SCOPED_TRACE((t.tc + QLatin1Char('-') + t.letra + QLatin1Char(' ') + t.id).toStdString());
+        const int antes = paginas;
+        mensajes.clear();
+        QStringList orden{QString()}, formulas{QString()};
+        QString seleccion;
+        if (Utilidades().EnLista(t.tc, {"CB", "OPG"})) {
+            GeneraAuxiliarRecibo_PagoCobranza(t.tc, t.id.mid(0, 4), t.id.mid(4, 8), t.id.mid(12, 1), QString(),
+                                              formulas, 1, -1);
+        } else if (!t.compra && !t.stock) {
+            QString tc = t.tc;
+            GeneraAuxiliarComprobantes(tc, t.id.mid(0, 4), t.id.mid(4, 8), t.id.mid(12, 1), QStringLiteral("0"), 3);
+        }
+        int destino = -1;
+        bool contable = false;
+        impresion::ImprimirComprobante(t.tc, t.id, QStringLiteral("0"), t.tc, orden, seleccion, formulas, destino,
+                                       false, QString(), QString(), contable, false);
+        EXPECT_GT(paginas, antes) << "nothing printed";
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// An invoice of every letter, the largest of the demo, through the print
+// request to a "PDF:" printer the workstation's settings name: the customer,
+// the number, every line amount whole and the total as stored.
+TEST_P(DemoImpreso, FacturasDeCadaLetraPorLaImpresoraPdf) {
+    for (const auto& [tc, letra] : std::vector<std::pair<QString, QString>>{{"FC", "A"}, {"FC", "B"}, {"FP", "X"}}) {
+        SCOPED_TRACE((tc + QLatin1Char('-') + letra).toStdString());
+        const Cpte f = Mayor(QStringLiteral("MV_CPTE"),
+                             QStringLiteral("TC = '%1' AND LETRA = '%2' AND ANULADA = 0")
+                                 .arg(Utilidades().FormatoCodigo(tc, 4), Utilidades().FormatoCodigo(letra, 4)));
+        ASSERT_FALSE(f.id.isEmpty());
+        const QString carpeta = carpeta_ + tc + letra + QLatin1Char('/');
+        QDir().mkpath(carpeta);
+        Datos().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
+                                        "DestinoDefault) VALUES ('%1', '%2', '%3', 'PDF:%4|', 1, 'Impresora')")
+                             .arg(tc, letra, ClaveEquipo().replace(QLatin1Char('\''), QLatin1String("''")), carpeta));
+        Filas(f);
+        mensajes.clear();
+        QStringList orden{QString()};
+        QString seleccion;
+        int destino = -1;
+        bool contable = false;
+        impresion::ImprimirComprobante(tc, f.id, QStringLiteral("0"), tc, orden, seleccion, {QString()}, destino, false,
+                                       QString(), QString(), contable, false);
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+        // One file per copy: an electronic invoice prints the copies its
+        // settings ask for (copias_efactura), any other the workstation's one.
+        const QStringList pdfs = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        const QString copias = Cfg(QStringLiteral("copias_efactura")).trimmed();
+        const bool electronica = !V(QStringLiteral("SELECT CAE FROM MV_CPTE_ELECTRONICOS WHERE IDCOMPROBANTE = '") +
+                                    f.id + QLatin1Char('\''))
+                                      .isEmpty();
+        ASSERT_EQ(pdfs.size(), electronica && copias.toInt() > 1 ? copias.toInt() : 1) << pdfs.join(' ').toStdString();
+        const QString t = TextoDelDemo(carpeta + pdfs[0]);
+        EXPECT_TRUE(t.contains(QStringLiteral("ORIGINAL"))) << t.toStdString();
+        EXPECT_TRUE(
+            t.contains(V(QStringLiteral("SELECT NOMBRE FROM MV_CPTE WHERE TC = '") + Utilidades().FormatoCodigo(tc, 4) +
+                         QStringLiteral("' AND IDCOMPROBANTE = '") + f.id + QLatin1Char('\''))
+                           .trimmed()))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains(f.Suc() + QLatin1Char('-') + f.Num())) << t.toStdString();
+        RecordsetPtr l = Datos().AbrirRecordset(QStringLiteral("SELECT TOTAL FROM MV_CPTEINSUMOS WHERE TC = '%1' AND "
+                                                               "IDCOMPROBANTE = '%2' UNION ALL SELECT TOTAL FROM "
+                                                               "MV_CPTETAREAS WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
+                                                    .arg(Utilidades().FormatoCodigo(tc, 4), f.id));
+        int lineas = 0;
+        for (; !l->Eof(); l->MoveNext(), ++lineas)
+            EXPECT_TRUE(t.contains(ImporteImpreso(l->ValorCampo(0)))) << t.toStdString();
+        EXPECT_GT(lineas, 0);
+        EXPECT_TRUE(t.contains(QStringLiteral("TOTAL ") + ImporteImpreso(f.importe))) << t.toStdString();
+        EXPECT_EQ(ImporteImpreso(f.importe), QStringLiteral("999.999.999,99"));
+    }
+}
+
+// The electronic invoice as the voucher mail prints it: its type stored
+// right-aligned ("  FC"), one copy, to a PDF file; the electronic form of its
+// letter, with its CAE.
+TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
+    const Cpte f = Mayor(QStringLiteral("MV_CPTE"), QStringLiteral("TC = '  FC' AND LETRA = '   B' AND ANULADA = 0"));
+    ASSERT_FALSE(f.id.isEmpty());
+    ASSERT_FALSE(
+        V(QStringLiteral("SELECT CAE FROM MV_CPTE_ELECTRONICOS WHERE IDCOMPROBANTE = '") + f.id + QLatin1Char('\''))
+            .isEmpty());
+    QString tc = QStringLiteral("FC");
+    GeneraAuxiliarComprobantes(tc, f.Suc(), f.Num(), f.Letra(), QStringLiteral("0"), 3);
+    ASSERT_EQ(tc, QStringLiteral("  FC"));
+    reporte::clsReporte& r = reporte::Reporte();
+    const QString pdf = carpeta_ + QStringLiteral("correo.pdf");
+    r.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+    r.AsignarPropiedad(QStringLiteral("PrintFileType"), 31);
+    r.Destino = r.DestinoArchivo;
+    QStringList orden{QString()};
+    QString seleccion;
+    int destino = r.Destino;
+    bool contable = false;
+    const QStringList impresos = [&] {
+        QStringList a;
+        r.EstablecerObservador([&](const QString& llamada) {
+            if (llamada.startsWith(QLatin1String("Imprimir("))) a << QFileInfo(llamada.mid(9).chopped(1)).fileName();
+        });
+        impresion::ImprimirComprobante(tc, f.id, QStringLiteral("0"), tc, orden, seleccion, {QString()}, destino, false,
+                                       QString(), QStringLiteral("Todos"), contable, true);
+        r.EstablecerObservador({});
+        return a;
+    }();
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(impresos, QStringList{QStringLiteral("eFC-B.RPT")});
+    const QString t = TextoDelDemo(pdf);
+    EXPECT_TRUE(t.contains(f.Suc() + QLatin1Char('-') + f.Num())) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("CAE N\u00b0: 74123456789012"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(ImporteImpreso(f.importe))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("700.000.000,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("126.446.280,98"))) << t.toStdString();
+}
+
+// Every voucher and entry form of reports/, printed with the demo voucher of
+// its kind that has the largest amounts: no number is marked (none would be
+// drawn below its floor), and none is cut.
+TEST_P(DemoImpreso, NingunFormularioMarcaUnNumero) {
+    reporte::clsReporte& r = reporte::Reporte();
+    const QString pdf = carpeta_ + QStringLiteral("forma.pdf");
+    QStringList faltas;
+    int impresos = 0;
+    auto imprimir = [&](const QString& archivo, const QString& seleccion, const QStringList& formulas,
+                        const std::array<QString, 3>& subreportes = {}) {
+        r.Destino = r.DestinoArchivo;
+        r.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+        r.AsignarPropiedad(QStringLiteral("PrintFileType"), 31);
+        r.AsignarFormulas(formulas.isEmpty() ? QStringList{QString()} : formulas);
+        try {
+            r.Imprimir(FormulariosDelDemo() + archivo, {QString()}, seleccion, QString(), {}, subreportes);
+        } catch (const ErrorLibreria& e) {
+            faltas << archivo + QStringLiteral(": ") + e.Descripcion;
+            return;
+        }
+        ++impresos;
+        // LUMBRA_FORMULARIOS_PDF=<folder> keeps a copy of every form printed, to look at.
+        const QString copia = qEnvironmentVariable("LUMBRA_FORMULARIOS_PDF");
+        if (!copia.isEmpty())
+            QFile::copy(pdf, copia + QLatin1Char('/') + QFileInfo(archivo).completeBaseName() + ".pdf");
+        for (const reporte::AjusteTexto& a : reporte::MotorReporte::Instancia().Ajustes())
+            if (a.numero && (a.tipo != reporte::AjusteTexto::Achicado || a.puntos < a.piso))
+                faltas << archivo + QStringLiteral(": \"") + a.texto + QStringLiteral("\" ") +
+                              (a.tipo == reporte::AjusteTexto::Marcado   ? QStringLiteral("marked")
+                               : a.tipo == reporte::AjusteTexto::Cortado ? QStringLiteral("cut")
+                                                                         : QStringLiteral("below its floor"));
+    };
+    const QString clave = ClaveEquipo().replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString seccion = SeccionEquipo;
+
+    // The vouchers of the largest amounts of each kind.
+    const Cpte fcA = Mayor("MV_CPTE", "TC = '  FC' AND LETRA = '   A'");
+    const Cpte fcB = Mayor("MV_CPTE", "TC = '  FC' AND LETRA = '   B'");
+    const Cpte fp = Mayor("MV_CPTE", "TC = '  FP'");
+    const Cpte ot = Mayor("MV_CPTE", "TC = '  OT'");
+    const Cpte pr = Mayor("MV_CPTE", "TC = '  PR'");
+    const Cpte rm = Mayor("MV_CPTE", "TC = '  RM'");
+    const Cpte cb = Mayor("MV_CPTE", "TC = '  CB'");
+    const Cpte opg = Mayor("MV_CPTE", "TC = ' OPG'");
+    const Cpte compra = Mayor("MV_CPTECPRA", "1 = 1");
+    const Cpte stock = Mayor("MV_STOCK", "1 = 1", "CANTIDAD * COSTO");
+    for (const Cpte* c : {&fcA, &fcB, &fp, &ot, &pr, &rm, &cb, &opg, &compra, &stock}) ASSERT_FALSE(c->id.isEmpty());
+    EXPECT_EQ(ImporteImpreso(fcA.importe), QStringLiteral("999.999.999,99"));
+
+    auto seleccionVenta = [&](const Cpte& c) {
+        return QStringLiteral(
+                   " {V_MV_CPTE.TC} = '%1' AND {V_MV_CPTE.IDCOMPROBANTE} = '%2' AND "
+                   "{V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = '%3'")
+            .arg(c.tc, c.id, clave);
+    };
+    // The sales forms, by the voucher each prints.
+    QStringList ventas, recibos, pagos, certificados, compras, stocks, listas, op, asientos;
+    for (const QString& f :
+         QDir(FormulariosDelDemo())
+             .entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files, QDir::Name)) {
+        const reporte::Definicion def = reporte::MotorReporte::Instancia().Cargar(FormulariosDelDemo() + f);
+        const QString vista = def.vistas.empty() ? QString() : def.vistas.front().nombre.toUpper();
+        const QString base = QFileInfo(f).completeBaseName().toUpper();
+        if (vista == QLatin1String("MV_ASIENTOS") && base.startsWith(QLatin1String("ASIENTO")))
+            asientos << f;
+        else if (vista == QLatin1String("V_MV_STOCK"))
+            stocks << f;
+        else if (vista == QLatin1String("C_MV_CPTE"))
+            compras << f;
+        else if (vista == QLatin1String("V_MV_CPTEINSUMOS"))
+            op << f;
+        else if (vista == QLatin1String("V_MV_CPTE") && base.startsWith(QLatin1String("RET")))
+            certificados << f;
+        else if (vista == QLatin1String("V_MV_CPTE") && base.startsWith(QLatin1String("RP_")))
+            listas << f;
+        else if (vista == QLatin1String("AUX_MV_CPTE") && base.startsWith(QLatin1String("CB")))
+            recibos << f;
+        else if (vista == QLatin1String("AUX_MV_CPTE") &&
+                 (base.startsWith(QLatin1String("OPG")) || base.startsWith(QLatin1String("PG")) ||
+                  base == QLatin1String("LIQOPG")))
+            pagos << f;
+        else if (vista == QLatin1String("AUX_MV_CPTE"))
+            ventas << f;
+    }
+    EXPECT_GE(ventas.size(), 70);
+
+    // Sales vouchers: work orders and budgets, delivery notes, proformas and
+    // the other non-fiscal vouchers, invoices and notes of each letter.
+    auto deVenta = [&](const Cpte& c, const std::function<bool(const QString&)>& toma) {
+        Filas(c);
+        for (const QString& f : ventas)
+            if (toma(f.toUpper())) imprimir(f, seleccionVenta(c), Empresa());
+    };
+    deVenta(ot,
+            [](const QString& f) { return f.startsWith(QLatin1String("OT")) || f.startsWith(QLatin1String("AUTOT")); });
+    deVenta(pr, [](const QString& f) { return f.startsWith(QLatin1String("PR")); });
+    deVenta(rm, [](const QString& f) { return f.startsWith(QLatin1String("RM")); });
+    auto esNoFiscal = [](const QString& f) {
+        for (const char* t : {"FP", "NCFP", "NP", "GF", "REC", "TK-", "TK."})
+            if (f.startsWith(QLatin1String(t))) return true;
+        return false;
+    };
+    deVenta(fp, esNoFiscal);
+    auto fiscal = [&](const QString& f) {
+        return !f.startsWith(QLatin1String("OT")) && !f.startsWith(QLatin1String("AUTOT")) &&
+               !f.startsWith(QLatin1String("PR")) && !f.startsWith(QLatin1String("RM")) && !esNoFiscal(f);
+    };
+    deVenta(fcA, [&](const QString& f) { return fiscal(f) && !f.contains(QLatin1String("-B")); });
+    deVenta(fcB, [&](const QString& f) { return fiscal(f) && f.contains(QLatin1String("-B")); });
+
+    // A production order's forms read the supply lines of the invoice A.
+    for (const QString& f : op)
+        imprimir(f, QStringLiteral(" {V_MV_CPTE.TC} = '%1' AND {V_MV_CPTE.IDCOMPROBANTE} = '%2' ").arg(fcA.tc, fcA.id),
+                 Empresa(), {"opSub", "", ""});
+
+    // The receipt of the invoice A, and the payment order with its retention.
+    QStringList formulas{QString()};
+    GeneraAuxiliarRecibo_PagoCobranza(cb.tc.trimmed(), cb.Suc(), cb.Num(), cb.Letra(), QString(), formulas, 1, -1);
+    for (const QString& f : recibos)
+        imprimir(f,
+                 QStringLiteral(" {AUX_MV_CPTE.TC} = '%1' AND  {AUX_MV_CPTE.IDCOMPROBANTE} = '%2' AND "
+                                "{AUX_MV_CPTE.IDCOMPLEMENTO} = 0 AND  {AUX_MV_CPTE.USUARIO} = '%3'")
+                     .arg(cb.tc, cb.id, seccion),
+                 Empresa() + formulas);
+    formulas = QStringList{QString()};
+    GeneraAuxiliarRecibo_PagoCobranza(opg.tc.trimmed(), opg.Suc(), opg.Num(), opg.Letra(), QString(), formulas, 1, -1);
+    for (const QString& f : pagos) {
+        if (f.toUpper().startsWith(QLatin1String("OPG")))
+            imprimir(f,
+                     QStringLiteral("{V_MV_CPTE.TC} = '%1' AND  {V_MV_CPTE.IDCOMPROBANTE} = '%2' and "
+                                    "{AUX_MV_CPTE.USUARIO} = '%3'")
+                         .arg(opg.tc, opg.id, seccion),
+                     Empresa() + formulas, {"OPGSR", "", ""});
+        else
+            imprimir(f,
+                     QStringLiteral("{AUX_MV_CPTE.TC} = '%1' AND {AUX_MV_CPTE.USUARIO} = '%3' AND  "
+                                    "{AUX_MV_CPTE.IDCOMPROBANTE} = '%2' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = 0")
+                         .arg(opg.tc, opg.id, seccion),
+                     Empresa() + formulas);
+    }
+    for (const QString& f : certificados)
+        imprimir(f, QStringLiteral("{V_MV_CPTE.TC} = '%1' AND  {V_MV_CPTE.IDCOMPROBANTE} = '%2'").arg(opg.tc, opg.id),
+                 Empresa());
+
+    // The purchase invoice, the stock voucher and the work-order lists.
+    for (const QString& f : compras)
+        imprimir(f,
+                 QStringLiteral("{C_MV_CPTE.IDCOMPROBANTE} = '%1' AND {C_MV_CPTE.TC} = '%2'")
+                     .arg(compra.id, compra.tc.trimmed()),
+                 Empresa(), {"RP_CPTESER", "", "RP_CpteObs"});
+    for (const QString& f : stocks)
+        imprimir(
+            f, QStringLiteral(" {V_MV_STOCK.TC} = '%1' AND {V_MV_STOCK.IDCOMPROBANTE} = '%2' ").arg(stock.tc, stock.id),
+            Empresa());
+    for (const QString& f : listas)
+        imprimir(f, QStringLiteral("({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '%1' )").arg(ot.id),
+                 Empresa());
+
+    // The entries of the largest amounts: the invoice A's and the payment's.
+    for (const Cpte* c : {&fcA, &opg}) {
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT MES_OPERATIVO, [NUMERO ASIENTO], PERIODO FROM MV_ASIENTOS WHERE TC = '%1' AND "
+                           "SUCURSAL = '%2' AND NUMERO = '%3'")
+                .arg(c->tc, c->Suc(), c->Num()));
+        ASSERT_FALSE(rs->Eof());
+        const QString sel =
+            impresion::SeleccionAsiento(c->tc, c->Suc(), c->Num(), c->Letra(), rs->ValorCampo(0).toString(),
+                                        rs->ValorCampo(1).toString(), rs->ValorCampo(2));
+        rs.reset();
+        for (const QString& f : asientos)
+            imprimir(f, sel,
+                     {QStringLiteral("EMPRESA = '") + Cfg(QStringLiteral("NOMBRE")) + QLatin1Char('\''),
+                      QStringLiteral("ENQUEMONEDA = '1'")},
+                     {"AsientoSueldosCC", "", ""});
+    }
+
+    EXPECT_GE(impresos, 130);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, DemoImpreso, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
+
+}  // namespace

@@ -1,0 +1,60 @@
+// A slow bulk read, made so by the test: the statement a search of every work
+// order runs beside its query to read the lookups in bulk (the one that joins
+// V_REMITOSFACTURADOS) is held on its own thread, before it runs, until the
+// test lets it go. Meanwhile the rows written wait for their lookups, and the
+// test can abort, sort or close the window at a moment it chooses. Only that
+// statement on another thread than the application's is held.
+#pragma once
+
+#include "library/datos/clsDatos.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace prueba {
+
+class LecturaRetenida {
+public:
+    LecturaRetenida() {
+        anterior_ = lumbra::clsDatos::SetObservadorSentencias([this](const QString& sql) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) return;
+            if (!sql.contains(QLatin1String("join V_REMITOSFACTURADOS"), Qt::CaseInsensitive)) return;
+            std::unique_lock<std::mutex> l(m_);
+            retenida_ = true;
+            cv_.wait(l, [this] { return suelta_; });
+        });
+    }
+    // Lets the read go, and waits for every read still running to end (the
+    // test's database may be removed after it).
+    ~LecturaRetenida() {
+        Soltar();
+        QThreadPool::globalInstance()->waitForDone();
+        lumbra::clsDatos::SetObservadorSentencias(anterior_);
+    }
+    LecturaRetenida(const LecturaRetenida&) = delete;
+    LecturaRetenida& operator=(const LecturaRetenida&) = delete;
+
+    // The read has reached the statement and waits there.
+    bool Retenida() {
+        std::lock_guard<std::mutex> l(m_);
+        return retenida_ && !suelta_;
+    }
+    void Soltar() {
+        std::lock_guard<std::mutex> l(m_);
+        suelta_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool retenida_ = false;
+    bool suelta_ = false;
+    lumbra::clsDatos::ObservadorSentencias anterior_;
+};
+
+}  // namespace prueba

@@ -1,0 +1,544 @@
+// The main window while a search or an export runs, driven as a person would
+// on a generated database: F2 pressed in a filter box, the close button, the
+// window's close box, the abort button, a header click, F2 and the mode
+// option while the workbook is written. The bulk read of the lookups that a
+// search of every work order makes beside its query is held by the test
+// (prueba::LecturaRetenida), so the rows written wait for it as long as the
+// test needs: the load is surely running when the test acts.
+//
+// Each case ends with a sound grid or a window closed cleanly: a window is
+// never freed while its load still runs (it closes after the load returned),
+// and the program started as the real one ends with exit status 0.
+#include "workorders/ui/FrmLumbra.h"
+
+#include "db/Demo.h"
+#include "db/Procedimientos.h"
+#include "frame/ConexionVentana.h"
+#include "frame/RegistraError.h"
+#include "library/base/Regional.h"
+#include "library/datos/clsDatos.h"
+#include "library/grilla/GrillaFlex.h"
+#include "pages/ui/FrmConsCpteVtasDetalle.h"
+#include "tests/support/LecturaRetenida.h"
+#include "tests/support/esperar.h"
+#include "tests/support/soporte.h"
+#include "tests/workorders/exportar/LectorXlsx.h"
+#include "workorders/busqueda/Carga.h"
+#include "workorders/busqueda/LlenadoOrdenes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace lumbra;
+
+namespace {
+
+using prueba::Esperar;
+
+// Work orders of the generated database: enough for a full grid, few enough
+// to be made in a moment.
+constexpr long kOrdenes = 300;
+
+class VentanaEnCurso : public FrmLumbra {
+protected:
+    void PasoConfigurarBarraEstado() override {}
+    void PasoAplicarSkin() override {}
+    void PasoAsignarIcono() override {}
+};
+
+QString CarpetaTrabajo() {
+    static QTemporaryDir dir;
+    return QDir::cleanPath(dir.path());
+}
+
+// A press and a release that wait in the window's queue, as a person's click
+// while the window is busy: the load takes them at its next turn.
+void ClicPendiente(QWidget* w, QPoint p = QPoint(-1, -1)) {
+    if (p.x() < 0) p = w->rect().center();
+    const QPointF g = w->mapToGlobal(QPointF(p));
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonPress, QPointF(p), g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(p), g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// The window system's close (the close box): a close event for the window.
+void CierreEnCola(QWidget* w) { QCoreApplication::postEvent(w->windowHandle(), new QCloseEvent()); }
+
+// A key that waits in the queue for the widget that has the focus.
+void TeclaEnCola(int tecla, const QString& texto = QString()) {
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier, texto));
+    QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier, texto));
+}
+
+// A click on the header of grid column `columna`, waiting in the queue.
+void ClicEncabezadoEnCola(VistaGrilla* grilla, int columna) {
+    QHeaderView* h = grilla->horizontalHeader();
+    ClicPendiente(h->viewport(), QPoint(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2,
+                                        h->viewport()->height() / 2));
+}
+
+// Runs `mirar` at every turn the window's events get (the loads serve them
+// every few hundredths of a second) until it answers true.
+class Vigia {
+public:
+    explicit Vigia(std::function<bool()> mirar) : mirar_(std::move(mirar)) {
+        reloj_.setInterval(5);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+            if (mirar_()) reloj_.stop();
+        });
+        reloj_.start();
+    }
+
+private:
+    std::function<bool()> mirar_;
+    QTimer reloj_;
+};
+
+QStringList TextoGrilla(const GrillaFlex& g) {
+    QStringList filas;
+    for (int f = 0; f < g.Rows(); ++f) {
+        QStringList l;
+        for (int c = 0; c < g.Cols(); ++c) l << g.TextMatrix(f, c);
+        filas << l.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
+class TrabajoEnCurso : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override {
+        qputenv("LUMBRA_CARPETA_TRABAJO", CarpetaTrabajo().toUtf8());
+        RestablecerRegional();
+        db::RegistrarProcedimientos();
+        clsDatos& d = Datos();
+        if (d.Conectado()) d.Desconectar();
+        prueba::ConectarBasePreparada(d, GetParam(), QStringLiteral("carga-en-curso"),
+                                      [](clsDatos& b) { db::GenerarDatosBenchmark(b, kOrdenes); });
+        if (HasFatalFailure()) return;
+        conexion_ = EstablecerConexionVentana([] {});
+        mensajes_ = EstablecerFuncionMensaje([this](const QString& texto, int, const QString&) {
+            mensajes << texto;
+            return RespuestaAceptar;
+        });
+        v = new VentanaEnCurso;
+        v->Cargar();
+        v->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    }
+    void TearDown() override {
+        delete v.data();
+        if (FrmConsCpteVtasDetalle::HayPredeterminada()) delete &FrmConsCpteVtasDetalle::Predeterminada();
+        EstablecerFuncionMensaje(mensajes_);
+        EstablecerConexionVentana(conexion_);
+        if (Datos().Conectado()) Datos().Desconectar();
+    }
+
+    GrillaFlex& Grilla() { return *v->MSFlexGrid1->Grilla(); }
+
+    // F2 in the branch box, as pressed on the keyboard: the whole search runs
+    // inside the key press. `antes` runs just before the key goes down.
+    void F2(const std::function<void()>& antes = {}) {
+        QLineEdit* caja = Caja("Sucursal_desde");
+        for (int intento = 0; intento < 5 && QApplication::focusWidget() != caja; ++intento) {
+            v->activateWindow();
+            QApplication::setActiveWindow(v);
+            caja->setFocus();
+            QTest::qWait(20);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        if (antes) antes();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    }
+    QLineEdit* Caja(const char* campo) {
+        for (QLineEdit* c : v->TxtFields)
+            if (c && c->property("DataField").toString().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return c;
+        return nullptr;
+    }
+    int Columna(const char* encabezado) { return v->ObtieneIndex(QString::fromLatin1(encabezado)); }
+
+    // A search of every work order whose rows wait for the held bulk read
+    // when `accion` runs (once); the read goes on when `soltarTras` answers
+    // true at a later turn. True when the search returned with the read
+    // still held, that is without waiting for it.
+    bool BuscarMientrasEsperan(prueba::LecturaRetenida& lectura, const std::function<void()>& accion,
+                               const std::function<bool()>& soltarTras) {
+        bool hecha = false;
+        Vigia vigia([&] {
+            if (!hecha) {
+                if (!CargaEnCurso() || !lectura.Retenida() || Grilla().Rows() < 3) return false;
+                hecha = true;
+                accion();
+                return false;
+            }
+            if (!soltarTras()) return false;
+            lectura.Soltar();
+            return true;
+        });
+        F2();
+        EXPECT_TRUE(hecha) << "the rows never waited for the read";
+        const bool retenida = lectura.Retenida();
+        lectura.Soltar();
+        return retenida;
+    }
+
+    QPointer<VentanaEnCurso> v;
+    QStringList mensajes;
+    FuncionConectarVentana conexion_;
+    FuncionMensaje mensajes_;
+};
+
+// Closing the window while a search runs: with "&Cerrar", with the close box
+// (the window system's close event), in both modes. The load stops at its
+// next record as the abort button stops it; the window stays until the load
+// has returned, then closes and goes.
+TEST_P(TrabajoEnCurso, CerrarDuranteLaBusqueda) {
+    struct Caso {
+        const char* nombre;
+        bool tiempoRespuesta;
+        bool boton;
+    };
+    for (const Caso& caso : {Caso{"ordenes, Cerrar", false, true}, Caso{"ordenes, cuadro de cierre", false, false},
+                             Caso{"tiempo de respuesta, cuadro de cierre", true, false}}) {
+        SCOPED_TRACE(caso.nombre);
+        if (!v) {
+            v = new VentanaEnCurso;
+            v->Cargar();
+            v->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+        }
+        if (caso.tiempoRespuesta) QTest::mouseClick(v->OptOpcion[1], Qt::LeftButton);
+        QPointer<VentanaEnCurso> ventana(v);
+        int turnosTrasCerrar = 0;
+        bool vivaTrasCerrar = true;
+        auto cerrar = [&] {
+            if (caso.boton)
+                ClicPendiente(v->CmdCancelar);
+            else
+                CierreEnCola(v);
+        };
+        // While the load runs, the window must outlive the close.
+        auto mirar = [&] {
+            ++turnosTrasCerrar;
+            if (!ventana) vivaTrasCerrar = false;
+            return turnosTrasCerrar > 3;
+        };
+        if (caso.tiempoRespuesta) {
+            // The response times have no bulk read: the close waits in the
+            // queue from the start, and the load takes it at its first turn.
+            Vigia vigia([&] { return CargaEnCurso() && mirar(); });
+            F2(cerrar);
+        } else {
+            // The load stops without waiting for the read.
+            prueba::LecturaRetenida lectura;
+            EXPECT_TRUE(BuscarMientrasEsperan(lectura, cerrar, mirar));
+        }
+        EXPECT_FALSE(CargaEnCurso());
+        EXPECT_TRUE(vivaTrasCerrar) << "the window was freed while its load ran";
+        ASSERT_TRUE(ventana) << "the window was freed inside the key press";
+        EXPECT_FALSE(ventana->isVisible());
+        EXPECT_FALSE(FrmLumbra::HayInstancia());
+        EXPECT_TRUE(Esperar([&] { return ventana.isNull(); }));
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
+    }
+}
+
+// The voucher window opened from the grid and closed while the next search
+// runs: it is hidden at once and freed only once the search has returned.
+TEST_P(TrabajoEnCurso, VentanaDeDetalleCerradaDuranteLaBusquedaSeLiberaAlTerminar) {
+    F2();
+    const int id = Columna("IdComprobante");
+    ASSERT_LT(id, Grilla().Cols());
+    // A double click on the first work order's number.
+    VistaGrilla* grilla = v->MSFlexGrid1;
+    const QRect celda = grilla->visualRect(grilla->model()->index(0, id));
+    ASSERT_TRUE(celda.isValid());
+    QTest::mouseDClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier, celda.center());
+    ASSERT_TRUE(FrmConsCpteVtasDetalle::HayPredeterminada());
+    QPointer<FrmConsCpteVtasDetalle> detalle(&FrmConsCpteVtasDetalle::Predeterminada());
+    ASSERT_TRUE(Esperar([&] { return detalle->isVisible(); }));
+    QWidget* salir = detalle->Toolbar1()->widgetForAction(detalle->Boton(QStringLiteral("SALIR")));
+    ASSERT_NE(salir, nullptr);
+
+    prueba::LecturaRetenida lectura;
+    int turnos = 0;
+    bool vivaDuranteLaCarga = true;
+    EXPECT_FALSE(BuscarMientrasEsperan(
+        lectura, [&] { ClicPendiente(salir); },
+        [&] {
+            if (!detalle) vivaDuranteLaCarga = false;
+            return ++turnos > 3;
+        }));
+    EXPECT_TRUE(vivaDuranteLaCarga) << "the voucher window was freed inside the search's turn";
+    ASSERT_TRUE(detalle);
+    EXPECT_FALSE(detalle->isVisible());
+    EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
+    EXPECT_TRUE(Esperar([&] { return detalle.isNull(); }));
+    // The search itself ended complete.
+    EXPECT_GT(Grilla().Rows(), 3);
+    EXPECT_FALSE(TextoGrilla(Grilla()).join(QLatin1Char('\n')).contains(QLatin1String(TextoSinCargar)));
+}
+
+// Header clicks while the rows wait for their lookups (the second one would
+// sort them the other way round) are refused: the rows keep their order,
+// and each one ends with its own work order's lookups, as a search left
+// alone gives them.
+TEST_P(TrabajoEnCurso, OrdenarMientrasEsperanLasBusquedasSeRechaza) {
+    F2();
+    const QStringList referencia = TextoGrilla(Grilla());
+    const int id = Columna("IdComprobante");
+    ASSERT_LT(id, Grilla().Cols());
+
+    prueba::LecturaRetenida lectura;
+    int turnos = 0;
+    EXPECT_FALSE(BuscarMientrasEsperan(
+        lectura,
+        [&] {
+            ClicEncabezadoEnCola(v->MSFlexGrid1, id);
+            ClicEncabezadoEnCola(v->MSFlexGrid1, id);
+        },
+        [&] { return ++turnos > 3; }));
+    EXPECT_EQ(TextoGrilla(Grilla()), referencia);
+    // Once the search is over, the same click sorts.
+    QTest::mouseClick(v->MSFlexGrid1->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(v->MSFlexGrid1->horizontalHeader()->sectionViewportPosition(id) + 5, 5));
+    EXPECT_NE(TextoGrilla(Grilla()), referencia);
+}
+
+// The abort button while the rows wait for their lookups: the load stops
+// without waiting for the read; each row waiting says its lookups were not
+// loaded, the invoiced total says so too, and the grid ends as an abort
+// leaves it (state headers, shading, totals row, no abort button).
+TEST_P(TrabajoEnCurso, AbortarMientrasEsperanLasBusquedas) {
+    prueba::LecturaRetenida lectura;
+    int turnos = 0;
+    // The load stops without waiting for the read.
+    EXPECT_TRUE(BuscarMientrasEsperan(
+        lectura, [&] { ClicPendiente(v->CmdAbort); }, [&] { return ++turnos > 100; }));
+    GrillaFlex& g = Grilla();
+    const int totales = g.Rows() - 1;
+    const int estado = g.Cols() - 1;
+    ASSERT_GT(totales, 2);
+    EXPECT_EQ(g.TextMatrix(0, estado), QStringLiteral("Ultimo Estado"));
+    const QString marca = QString::fromLatin1(TextoSinCargar);
+    for (int f = 1; f < totales; ++f) {
+        EXPECT_EQ(g.TextMatrix(f, estado), marca) << f;
+        EXPECT_EQ(g.TextMatrix(f, 13), marca) << f;
+    }
+    const int facturado = Columna("Facturado");
+    ASSERT_LT(facturado, g.Cols());
+    EXPECT_EQ(g.TextMatrix(totales, facturado), marca);
+    EXPECT_EQ(g.ColorFondo(totales, facturado), colores::Amarillo);
+    EXPECT_EQ(g.TextMatrix(totales, Columna("ImporteInsumos")).isEmpty(), false);
+    bool decorado = false;
+    for (int c = 0; c < g.Cols(); ++c)
+        if (g.TextMatrix(0, c).contains(QLatin1String("* "))) decorado = true;
+    EXPECT_TRUE(decorado);
+    EXPECT_TRUE(g.ColorFondoPropio(2, 1).has_value());
+    EXPECT_FALSE(v->CmdAbort->isVisible());
+    EXPECT_TRUE(v->LblEstado->text().isEmpty());
+    EXPECT_TRUE(v->CmdGrid->isEnabled());
+}
+
+// The workbooks in the work folder.
+QStringList Libros() { return QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name); }
+
+// The export button with no program to open the workbook: the operator is
+// told where it is.
+class SinProgramas {
+public:
+    SinProgramas() : path_(qgetenv("PATH")) { qputenv("PATH", QByteArray("/nonexistent")); }
+    ~SinProgramas() { qputenv("PATH", path_); }
+
+private:
+    QByteArray path_;
+};
+
+// Closing the window while the export writes the workbook: the export stops
+// at its next row, leaves no half-written workbook and opens nothing; the
+// window closes after the export has returned.
+TEST_P(TrabajoEnCurso, CerrarDuranteLaExportacion) {
+    F2();
+    ASSERT_GT(Grilla().Rows(), 3);
+    for (const QString& l : Libros()) QFile::remove(QDir(CarpetaTrabajo()).filePath(l));
+    QPointer<VentanaEnCurso> ventana(v);
+    SinProgramas sinProgramas;
+    CierreEnCola(v);
+    QTest::mouseClick(v->CmdExpExcel, Qt::LeftButton);
+    ASSERT_TRUE(ventana) << "the window was freed inside the export";
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_TRUE(Esperar([&] { return ventana.isNull(); }));
+    EXPECT_TRUE(Libros().isEmpty()) << Libros().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
+}
+
+// F2 (on a filter box that now names another branch), typing in that box, a
+// header click and the other mode while the workbook is written: all
+// refused, so the workbook holds exactly the rows of the one search, in the
+// grid's order.
+TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza) {
+    F2();
+    GrillaFlex& g = Grilla();
+    ASSERT_GT(g.Rows(), 3);
+    const QStringList antes = TextoGrilla(g);
+    for (const QString& l : Libros()) QFile::remove(QDir(CarpetaTrabajo()).filePath(l));
+    // Another branch typed in the box: a search now would find nothing.
+    QTest::keyClicks(Caja("Sucursal_desde"), QStringLiteral("9999"));
+    ASSERT_EQ(Caja("Sucursal_desde")->text(), QStringLiteral("9999"));
+    const int id = Columna("IdComprobante");
+    {
+        SinProgramas sinProgramas;
+        TeclaEnCola(Qt::Key_F2);
+        TeclaEnCola(Qt::Key_7, QStringLiteral("7"));
+        TeclaEnCola(Qt::Key_Backspace);
+        ClicEncabezadoEnCola(v->MSFlexGrid1, id);
+        ClicPendiente(v->OptOpcion[1]);
+        TeclaEnCola(Qt::Key_F2);
+        QTest::mouseClick(v->CmdExpExcel, Qt::LeftButton);
+    }
+    EXPECT_EQ(TextoGrilla(g), antes);
+    EXPECT_EQ(Caja("Sucursal_desde")->text(), QStringLiteral("9999"));
+    EXPECT_FALSE(v->OptOpcion[1]->isChecked());
+    EXPECT_FALSE(v->ModoTiempoRespuesta);
+    ASSERT_EQ(Libros().size(), 1);
+    ASSERT_EQ(mensajes.size(), 1);  // where the workbook is
+    EXPECT_TRUE(mensajes[0].contains(Libros()[0])) << mensajes[0].toStdString();
+
+    // The sheet: the header row, then every grid row below it, nothing more.
+    prueba_xlsx::Libro libro;
+    QString error;
+    ASSERT_TRUE(libro.Leer(QDir(CarpetaTrabajo()).filePath(Libros()[0]), &error)) << error.toStdString();
+    const auto& hoja = libro.contenido[0];
+    int columnaHoja = 0;
+    for (int c = 0; c <= id; ++c)
+        if (g.ColWidth(c) > 50 || g.ColWidth(c) == -1) ++columnaHoja;
+    const QString letra = QString(QChar(u'A' + columnaHoja - 1));
+    for (int f = 1; f < g.Rows() - 1; ++f)
+        EXPECT_EQ(hoja.celdas.value(letra + QString::number(f + 1)).valor, g.TextMatrix(f, id).trimmed()) << f;
+    int ultimaFila = 0;
+    for (auto it = hoja.celdas.cbegin(); it != hoja.celdas.cend(); ++it) {
+        int i = 0;
+        while (i < it.key().size() && it.key()[i].isLetter()) ++i;
+        ultimaFila = std::max(ultimaFila, it.key().mid(i).toInt());
+    }
+    EXPECT_EQ(ultimaFila, g.Rows());  // the totals row is the grid's last row
+}
+
+// The window in a program of its own, started as the real program starts
+// (the window's one instance, loaded, shown, the event loop run): F2, then
+// the close button while the rows wait for their lookups. The program must
+// end by itself with exit status 0, and the window be freed only after the
+// load returned. The parent case starts this test binary again to run it.
+TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
+    const QByteArray base = qgetenv("LUMBRA_PRUEBA_PROGRAMA");
+    if (base.isEmpty()) GTEST_SKIP() << "run by CerrarDuranteLaBusquedaTerminaElProceso";
+    const QList<QByteArray> partes = base.split('\t');
+    ASSERT_EQ(partes.size(), 3);
+    db::RegistrarProcedimientos();
+    clsDatos& d = Datos();
+    d.Servidor = QString::fromUtf8(partes[0]);
+    d.BaseDeDatos = QString::fromUtf8(partes[1]);
+    d.Usuario = QString::fromUtf8(partes[2]);
+    QString cadena;
+    d.Conectar(false, 3, cadena, true, true);
+    ASSERT_TRUE(d.Conectado()) << d.UltimoErrorConexion().toStdString();
+    EstablecerConexionVentana([] {});
+    EstablecerFuncionMensaje([](const QString& texto, int, const QString&) {
+        std::fprintf(stdout, "MENSAJE %s\n", texto.toLocal8Bit().constData());
+        return RespuestaAceptar;
+    });
+
+    prueba::LecturaRetenida lectura;
+    QPointer<FrmLumbra> ventana(FrmLumbra::Instancia());
+    ventana->Cargar();
+    ventana->show();
+    bool cerrado = false, liberadaDuranteLaCarga = false;
+    int turnosTrasCerrar = 0;
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (!ventana) {
+            if (CargaEnCurso()) liberadaDuranteLaCarga = true;
+            return;
+        }
+        if (!CargaEnCurso()) return;
+        if (!cerrado && lectura.Retenida() && ventana->MSFlexGrid1->Grilla()->Rows() > 2) {
+            cerrado = true;
+            ClicPendiente(ventana->CmdCancelar);
+        } else if (cerrado && ++turnosTrasCerrar > 5) {
+            // A load that did not stop at the close goes on once the window
+            // has had its turns.
+            lectura.Soltar();
+        }
+    });
+    QTimer::singleShot(0, [&] {
+        vigia.start();
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana);
+        ventana->TxtFields[0]->setFocus();
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : ventana.data();
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+    });
+    const int estado = QApplication::exec();
+    lectura.Soltar();
+    std::fprintf(stdout, "CERRADO %d LIBERADA_EN_CARGA %d SALIDA %d\n", int(cerrado), int(liberadaDuranteLaCarga),
+                 estado);
+    std::fflush(stdout);
+    EXPECT_TRUE(cerrado);
+    EXPECT_FALSE(liberadaDuranteLaCarga);
+    EXPECT_EQ(estado, 0);
+}
+
+TEST_P(TrabajoEnCurso, CerrarDuranteLaBusquedaTerminaElProceso) {
+    clsDatos& d = Datos();
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("LUMBRA_PRUEBA_PROGRAMA"),
+             d.Servidor + QLatin1Char('\t') + d.BaseDeDatos + QLatin1Char('\t') + d.Usuario);
+    // The child runs its one case whole, and writes no report of the parent's.
+    for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+        e.remove(QString::fromLatin1(v));
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=ProgramaPrincipal.CerrarDuranteLaBusquedaTerminaConEstadoCero")});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    const bool terminado = p.waitForFinished(60000);
+    if (!terminado) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    const QString salida = QString::fromLocal8Bit(p.readAll());
+    ASSERT_TRUE(terminado) << "the program did not end by itself\n" << salida.toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("CERRADO 1 LIBERADA_EN_CARGA 0 SALIDA 0"))) << salida.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, TrabajoEnCurso, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
+
+}  // namespace
