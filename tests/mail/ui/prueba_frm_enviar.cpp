@@ -181,8 +181,9 @@ TEST_P(FormularioCorreo, ReporteAlCorreoEnUnaVentanaPropiaConSuPdf) {
     }
     EXPECT_TRUE(escritos[0].endsWith(QStringLiteral("/Asientos.pdf")));
     // the second print of the same second does not take the first one's file
-    if (QFileInfo(escritos[0]).path() == QFileInfo(escritos[1]).path())
+    if (QFileInfo(escritos[0]).path() == QFileInfo(escritos[1]).path()) {
         EXPECT_TRUE(escritos[1].endsWith(QStringLiteral("/Asientos_2.pdf")));
+    }
 
     QList<FrmEnviar*> propias;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -139,7 +139,7 @@ TEST_P(ImpresionTestigo, EntradaModificadaSeImprimeEnElArchivoElegido) {
     // F9 in the name box loads the list.
     QLineEdit* nombre = v_->Caja(QStringLiteral("Nombre"));
     v_->activateWindow();
-    QTest::qWaitForWindowActive(v_, 2000);  // a busy display may be slow to activate it
+    (void)QTest::qWaitForWindowActive(v_, 2000);  // a busy display may be slow to activate it
     nombre->setFocus();
     QTest::keyClick(nombre, Qt::Key_F9);
     bool cargada = false;

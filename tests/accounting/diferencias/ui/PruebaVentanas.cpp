@@ -123,6 +123,9 @@ void AlAbrirse(std::function<void(W*)> accion) {
     *intento = [accion, intento] {
         if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
             accion(w);
+            // A check that failed inside the action may have left the window
+            // open: closed here, the test fails instead of waiting on it.
+            if (::testing::Test::HasFailure() && w->isVisible()) w->close();
             return;
         }
         QTimer::singleShot(50, *intento);
@@ -656,7 +659,8 @@ TEST_P(Ventanas, DiferenciaConLetraDeUnCaracterCambiaDeEstadoYSeModifica) {
               QStringLiteral("3"));
     EXPECT_EQ(V(factura), QStringLiteral("0"));
     // The modification loads its lines and saves them with F10 over the old
-    // ones, which its deletes find.
+    // ones, which its deletes find; the saved entry is printed.
+    ImpresoraPDF();
     bool modificado = false;
     AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
         modificado = true;
