@@ -1,10 +1,10 @@
 // Bulk loading of generated rows: one insert object per table and column
-// list. On SQLite the rows go through a statement prepared once on the
-// connection's own handle; on PostgreSQL they are sent with COPY on the
-// connection's libpq handle (or, when that cannot be reached, in multi-row
-// INSERT batches). Not part of the public interface.
+// list, which hands its rows to the engine's bulk load (the dialect's
+// AbrirCarga: on SQLite a statement prepared once, on PostgreSQL COPY).
+// Not part of the public interface.
 #pragma once
 
+#include "library/datos/Dialecto.h"
 #include "library/datos/clsDatos.h"
 
 #include <QDateTime>
@@ -49,29 +49,13 @@ public:
     long Filas() const { return filas_; }
 
 private:
-    struct Valor {
-        enum Tipo : unsigned char { N, I, M, S } tipo = N;
-        qint64 entero = 0;
-        QString texto;
-    };
-    void Enviar();
-    QSqlDatabase db_;
-    Motor motor_;
+    using Valor = CargaMasiva::Valor;
+    std::unique_ptr<CargaMasiva> carga_;
     QString tabla_;
     int columnas_;
     std::vector<Valor> fila_;
     int llenas_ = 0;
     long filas_ = 0;
-    // SQLite
-    void* sentencia_ = nullptr;
-    void* base_ = nullptr;
-    // PostgreSQL
-    QString cabecera_;
-    QString lote_;
-    int filasLote_ = 0;
-    void* conexionPg_ = nullptr;  // PGconn* when COPY is used
-    QByteArray copia_;            // rows in COPY text form
-    QByteArray sentenciaCopia_;
 };
 
 // Runs one statement on the connection; raises ErrorLibreria when it fails.

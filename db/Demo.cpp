@@ -1906,24 +1906,21 @@ void Generador::GrabarFacturaDeLaOrden(OrdenEnCurso& o) {
 }
 
 ResumenDemo Generador::Ejecutar() {
-    if (motor_ != Motor::SQLite && motor_ != Motor::PostgreSQL)
+    const Dialecto& dialecto = DialectoDe(motor_);
+    if (!dialecto.EsquemaDelPrograma())
         throw ErrorLibreria{0, QStringLiteral("Los datos de demostración se cargan sólo en SQLite o PostgreSQL"),
                             QStringLiteral("GenerarDemo")};
-    // SQLite: a large page cache while loading, so that the indexes of a
-    // big load stay in memory; the connection's own size comes back after.
-    QString cacheAnterior;
-    if (motor_ == Motor::SQLite) {
-        QSqlQuery q(db_);
-        if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()) cacheAnterior = q.value(0).toString();
-        EjecutarDirecto(db_, QStringLiteral("PRAGMA cache_size = -16384"));
-    }
+    // The engine's settings for a load (SQLite: a larger page cache), put
+    // back after it.
+    QStringList despues;
+    for (const QString& s : dialecto.PrepararCarga(db_, despues)) EjecutarDirecto(db_, s);
     struct Restaurar {
         QSqlDatabase db;
-        QString cache;
+        QStringList sentencias;
         ~Restaurar() {
-            if (!cache.isEmpty()) QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = ") + cache);
+            for (const QString& s : sentencias) QSqlQuery(db).exec(s);
         }
-    } restaurar{db_, cacheAnterior};
+    } restaurar{db_, despues};
     if (!db_.transaction())
         throw ErrorLibreria{0, QStringLiteral("No se pudo abrir la transacción"), QStringLiteral("GenerarDemo")};
     // A big load goes faster into tables without indexes, made once at the end.
@@ -1973,9 +1970,8 @@ ResumenDemo Generador::Ejecutar() {
         db_.rollback();
         throw;
     }
-    // Statistics for the planner after the load; on PostgreSQL also the
-    // visibility map, so that the covering indexes answer without the rows.
-    EjecutarDirecto(db_, motor_ == Motor::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+    // Statistics for the planner after the load.
+    EjecutarDirecto(db_, dialecto.ActualizarEstadisticas());
     return resumen_;
 }
 

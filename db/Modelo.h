@@ -3,6 +3,7 @@
 // demo-data generator; not part of the public interface.
 #pragma once
 
+#include "library/datos/Dialecto.h"
 #include "library/datos/clsDatos.h"
 
 #include <QList>
@@ -11,7 +12,7 @@
 
 namespace lumbra::db::detalle {
 
-enum class TipoColumna { Identidad, Codigo, Texto, TextoLargo, Entero, Logico, Importe, Real, Fecha, Binario };
+using TipoColumna = TipoDato;
 
 struct Columna {
     QString nombre;  // as written; "[x y]" for a name that needs quoting

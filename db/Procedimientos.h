@@ -34,10 +34,11 @@ void RegistrarProcedimientos();
 RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos);
 
 // The SELECT that KV_CrossTabOT opens on the engine, in SQL Server text, for
-// the state codes given (as stored, in field order) and the condition. On
-// SQLite the states are counted in a form that engine runs faster; the rows
-// are the same.
-QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& condicion, Motor motor = Motor::SQLServer);
+// the state codes given (as stored, in field order) and the condition. Each
+// engine counts the states in the form it runs fastest (db/CrossTab*.cpp);
+// the rows are the same. Without an engine: SQL Server's form.
+QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& condicion, Motor motor);
+QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& condicion);
 
 // The state codes in the order of their numbers ("   2" before "  10").
 QStringList OrdenarCodigosEstado(QStringList codigos);

@@ -149,7 +149,7 @@ QString AdaptaSQLMotor(const QString& sql) {
     if (Utilidades().CantidadPalabras(sql) > 1) {
         // The row limit: the data layer's Oracle form (the limited query
         // wrapped, so an existing WHERE or ORDER BY stays valid).
-        if (sql.contains(QStringLiteral("top "), Qt::CaseInsensitive)) return AdaptarSQL(sql, Motor::SQLServer, true);
+        if (sql.contains(QStringLiteral("top "), Qt::CaseInsensitive)) return datos.AdaptarSQL(sql);
         return sql;
     }
     if (IgualTexto(Recortar(sql), QStringLiteral("LEN"))) return QStringLiteral("LENGTH");

@@ -32,6 +32,7 @@
 #include "db/Demo.h"
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
+#include "library/datos/Dialecto.h"
 #include "library/datos/clsDatos.h"
 #include "library/grilla/GrillaFlex.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
@@ -46,8 +47,6 @@
 #include <QSqlResult>
 #include <QTemporaryDir>
 #include <QUuid>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,29 +84,28 @@ QString CrearTablaResultado(clsDatos& datos, const QString& sql, const QString& 
     QSqlDatabase db = datos.BaseQt();
     QSqlQuery q(db);
     q.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tabla);
-    if (datos.MotorActual() == Motor::PostgreSQL) {
+    const Dialecto& dialecto = DialectoDe(datos.MotorActual());
+    if (!dialecto.FechasComoTexto()) {
         if (!q.exec(QStringLiteral("CREATE TABLE %1 AS %2").arg(tabla, select))) Aviso(q.lastError().text());
-        q.exec(QStringLiteral("VACUUM ANALYZE ") + tabla);
+        q.exec(dialecto.ActualizarEstadisticas() + QLatin1Char(' ') + tabla);
         return tabla;
     }
-    // SQLite gives a table made from a SELECT no declared types, and the
-    // data layer reads dates by them: the columns are declared as the
-    // statement's own.
+    // An engine that keeps dates as text (SQLite) gives a table made from a
+    // SELECT no declared types, and the data layer reads dates by them: the
+    // columns are declared as the statement's own.
     QStringList columnas;
     {
         QSqlQuery c(db);
         c.setForwardOnly(true);
         if (!c.exec(select)) Aviso(c.lastError().text());
-        sqlite3_stmt* stmt = nullptr;
-        const QVariant h = c.result() ? c.result()->handle() : QVariant();
-        if (h.isValid() && h.constData()) stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+        const QList<QByteArray> tipos = dialecto.TiposDeclarados(c).value_or(QList<QByteArray>());
         const QSqlRecord rec = c.record();
         for (int i = 0; i < rec.count(); ++i) {
-            const char* tipo = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
+            const QByteArray tipo = tipos.value(i);
             QString nombre = rec.fieldName(i);
             nombre.replace(QLatin1Char('"'), QLatin1String("\"\""));
             columnas << QLatin1Char('"') + nombre + QLatin1Char('"') +
-                            (tipo ? QLatin1Char(' ') + QString::fromUtf8(tipo) : QString());
+                            (!tipo.isNull() ? QLatin1Char(' ') + QString::fromUtf8(tipo) : QString());
         }
     }
     if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla, columnas.join(QStringLiteral(", ")))) ||

@@ -53,9 +53,63 @@ public:
     QString CrearVista(const QString& nombre, const QString& select) const override {
         return QStringLiteral("CREATE OR ALTER VIEW dbo.") + nombre + QStringLiteral(" AS\n") + select;
     }
+    QString TipoSql(TipoDato tipo, int ancho) const override {
+        switch (tipo) {
+            case TipoDato::Identidad: return QStringLiteral("INT IDENTITY(1,1) NOT NULL PRIMARY KEY");
+            case TipoDato::Codigo: return QStringLiteral("VARCHAR(%1)").arg(ancho) + ClausulaColacion(true);
+            case TipoDato::Texto: return QStringLiteral("VARCHAR(%1)").arg(ancho) + ClausulaColacion(false);
+            case TipoDato::TextoLargo: return QStringLiteral("VARCHAR(MAX)") + ClausulaColacion(false);
+            case TipoDato::Entero: return QStringLiteral("INT");
+            case TipoDato::Logico: return QStringLiteral("BIT");
+            case TipoDato::Importe: return QStringLiteral("DECIMAL(19,4)");
+            case TipoDato::Real: return QStringLiteral("FLOAT");
+            case TipoDato::Fecha: return QStringLiteral("DATETIME");
+            case TipoDato::Binario: return QStringLiteral("VARBINARY(MAX)");
+        }
+        return QString();
+    }
+    QString CrearTabla(const QString& nombre, const QString& cuerpo) const override {
+        return QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'U') IS NULL\nCREATE TABLE dbo.%2")
+                   .arg(nombre, Identificador(nombre)) +
+               cuerpo;
+    }
+    QString CrearIndice(const IndiceTabla& ix) const override {
+        return QStringLiteral(
+                   "IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = OBJECT_ID(N'dbo.%2'))\n"
+                   "CREATE INDEX %3 ON dbo.%4 (%5)")
+            .arg(ix.nombre, ix.tabla, Identificador(ix.nombre), Identificador(ix.tabla), ColumnasIndice(ix));
+    }
+    QString Concatenacion() const override { return QStringLiteral("+"); }
+    QStringList FuncionesEsquema() const override {
+        return {
+            QStringLiteral("CREATE OR ALTER FUNCTION dbo.FN_SOLO_FECHA(@Fecha DATETIME) RETURNS DATETIME\n"
+                           "AS\nBEGIN\n  RETURN DATEADD(day, DATEDIFF(day, 0, @Fecha), 0)\nEND")};
+    }
+    // The schema is the script made for the server (db/sqlserver), run there.
+    bool EsquemaDelPrograma() const override { return false; }
 
     QString DriverQt() const override { return QStringLiteral("QODBC"); }
     QString OpcionesConexion(int) const override { return QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"); }
+    ConexionAbierta Abrir(const AperturaConexion& a) const override {
+        ConexionAbierta r;
+        QString driver = qEnvironmentVariable("LUMBRA_ODBC_DRIVER");
+        if (driver.trimmed().isEmpty()) driver = QStringLiteral("ODBC Driver 18 for SQL Server");
+        QSqlDatabase db = QSqlDatabase::addDatabase(DriverQt(), a.nombreQt);
+        db.setDatabaseName(CadenaODBC(driver, a.servidor, a.base, a.usuario, a.password, a.seguridadIntegrada));
+        db.setConnectOptions(OpcionesConexion(a.segundosEspera));
+        if (!db.open()) {
+            r.error = SinSecreto(QStringLiteral("No se pudo conectar a SQL Server %1/%2 (%3): %4")
+                                     .arg(a.servidor, a.base, driver, db.lastError().text()),
+                                 a.password);
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(a.nombreQt);
+            return r;
+        }
+        r.abierta = true;
+        r.cadena = QStringLiteral("Provider=QODBC;Driver=%1;Server=%2;Database=%3;User Id=%4")
+                       .arg(driver, a.servidor, a.base, a.usuario);
+        return r;
+    }
 
     QString ComenzarTransaccion() const override { return QStringLiteral("BEGIN TRANSACTION"); }
     QString ConfirmarTransaccion() const override { return QStringLiteral("COMMIT TRANSACTION"); }
@@ -72,6 +126,8 @@ public:
         return QStringLiteral("USE [") + b + u']';
     }
     bool ScriptEnUnLote() const override { return true; }
+    // The server stores the suite's procedures.
+    bool ProcedimientosDelPrograma() const override { return false; }
     QString InsertarDevolviendoFila(const QString& tabla, const QString& columnas,
                                     const QString& marcas) const override {
         if (columnas.isEmpty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabla);

@@ -4,11 +4,71 @@
 #include "library/datos/Dialecto.h"
 #include "library/datos/Internos.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 namespace lumbra::interno {
 
 namespace {
+
+// The connection's sqlite3 handle (null when the driver hands none).
+sqlite3* Manejador(const QVariant& h) {
+    if (!h.isValid() || !h.constData()) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+[[noreturn]] void FallaCarga(const QString& tabla, const QString& texto, const QString& origen, long numero = 0) {
+    throw ErrorLibreria{numero, tabla + QStringLiteral(": ") + texto, origen};
+}
+
+// Rows through a statement prepared once on the connection's own handle.
+class CargaPreparada final : public CargaMasiva {
+public:
+    CargaPreparada(QSqlDatabase db, const QString& insert, const QString& tabla, int columnas, QString origen)
+        : tabla_(tabla), origen_(std::move(origen)) {
+        const QVariant h = db.driver()->handle();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+            FallaCarga(tabla, QStringLiteral("no SQLite handle"), origen_);
+        base_ = *static_cast<sqlite3* const*>(h.constData());
+        QStringList marcas;
+        for (int i = 0; i < columnas; ++i) marcas << QStringLiteral("?");
+        const QByteArray sql = (insert + QLatin1Char('(') + marcas.join(QLatin1Char(',')) + QLatin1Char(')')).toUtf8();
+        if (sqlite3_prepare_v2(base_, sql.constData(), int(sql.size()), &sentencia_, nullptr) != SQLITE_OK)
+            FallaCarga(tabla, QString::fromUtf8(sqlite3_errmsg(base_)), origen_);
+    }
+    ~CargaPreparada() override {
+        if (sentencia_) sqlite3_finalize(sentencia_);
+    }
+    void Fila(const std::vector<Valor>& fila) override {
+        for (int i = 0; i < int(fila.size()); ++i) {
+            const Valor& v = fila[i];
+            switch (v.tipo) {
+                case Valor::Nulo: sqlite3_bind_null(sentencia_, i + 1); break;
+                case Valor::Entero: sqlite3_bind_int64(sentencia_, i + 1, v.entero); break;
+                case Valor::Importe: sqlite3_bind_double(sentencia_, i + 1, double(v.entero) / 10000.0); break;
+                case Valor::Texto:
+                    // the row keeps the text alive until the step below
+                    sqlite3_bind_text16(sentencia_, i + 1, v.texto.utf16(), int(v.texto.size() * 2), SQLITE_STATIC);
+                    break;
+            }
+        }
+        const int r = sqlite3_step(sentencia_);
+        sqlite3_reset(sentencia_);
+        if (r != SQLITE_DONE) FallaCarga(tabla_, QString::fromUtf8(sqlite3_errmsg(base_)), origen_, r);
+    }
+    void Vaciar() override {}  // every row went in at once
+
+private:
+    QString tabla_, origen_;
+    sqlite3* base_ = nullptr;
+    sqlite3_stmt* sentencia_ = nullptr;
+};
 
 // SQLite reads a statement's UTF-16 text taking every surrogate for the
 // first of a pair: one without its partner (a typed text cut in the middle
@@ -75,6 +135,34 @@ public:
     QString CrearVista(const QString& nombre, const QString& select) const override {
         return QStringLiteral("CREATE VIEW IF NOT EXISTS ") + nombre + QStringLiteral(" AS\n") + select;
     }
+    QString TipoSql(TipoDato tipo, int ancho) const override {
+        switch (tipo) {
+            case TipoDato::Identidad: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+            case TipoDato::Codigo: return QStringLiteral("VARCHAR(%1)").arg(ancho) + ClausulaColacion(true);
+            case TipoDato::Texto: return QStringLiteral("VARCHAR(%1)").arg(ancho) + ClausulaColacion(false);
+            case TipoDato::TextoLargo: return QStringLiteral("TEXT") + ClausulaColacion(false);
+            case TipoDato::Entero: return QStringLiteral("INTEGER");
+            case TipoDato::Logico: return QStringLiteral("INTEGER");
+            case TipoDato::Importe: return QStringLiteral("NUMERIC(19,4)");
+            case TipoDato::Real: return QStringLiteral("REAL");
+            case TipoDato::Fecha: return QStringLiteral("DATETIME");
+            case TipoDato::Binario: return QStringLiteral("BLOB");
+        }
+        return QString();
+    }
+    // SQLite has no INCLUDE: its index puts the identity column (the rowid)
+    // right after the key and the carried columns after it. The definition
+    // may give the key in another order for SQLite (the work-order number
+    // before the voucher type: a seek tells work orders apart at once).
+    QString ColumnasIndice(const IndiceTabla& ix) const override {
+        QString cols = ListaIdentificadores(ix.claveSQLite.isEmpty() ? ix.clave : ix.claveSQLite);
+        if (!ix.llevadas.isEmpty())
+            cols += QStringLiteral(", ") + ListaIdentificadores(QStringList{ix.identidad} + ix.llevadas);
+        return cols;
+    }
+    // The totals and the first diary date cost less as lookups through the
+    // indexes than as grouped joins.
+    bool TotalesPorFila() const override { return true; }
 
     QString DriverQt() const override { return QStringLiteral("QSQLITE"); }
     QString OpcionesConexion(int segundosEspera) const override {
@@ -89,6 +177,88 @@ public:
     QStringList SentenciasDeSesion() const override {
         return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA mmap_size = 1073741824")};
     }
+    // A connection that lives for one read reads its pages into its own
+    // cache instead of a fresh mapping of the file, which costs a page fault
+    // for every page it touches.
+    QStringList SentenciasDeLecturaUnica() const override { return {QStringLiteral("PRAGMA mmap_size = 0")}; }
+    // A file that must exist.
+    ConexionAbierta Abrir(const AperturaConexion& a) const override {
+        ConexionAbierta r;
+        QString archivo = a.base;
+        if (!archivo.isEmpty() && QFileInfo(archivo).isRelative() && !a.carpeta.isEmpty())
+            archivo = QDir(a.carpeta).filePath(archivo);
+        if (!archivo.isEmpty() && !QFileInfo(archivo).isFile() && QFileInfo(archivo).suffix().isEmpty() &&
+            QFileInfo(archivo + QStringLiteral(".db")).isFile())
+            archivo += QStringLiteral(".db");
+        if (archivo.isEmpty()) {
+            r.error = QStringLiteral("No se indicó el archivo de la base de datos.");
+            return r;
+        }
+        if (!QFileInfo(archivo).isFile()) {
+            r.error = QStringLiteral("No existe el archivo de la base de datos: %1").arg(archivo);
+            return r;
+        }
+        archivo = QFileInfo(archivo).absoluteFilePath();
+        PrepararSQLite();
+        QSqlDatabase db = QSqlDatabase::addDatabase(DriverQt(), a.nombreQt);
+        db.setDatabaseName(archivo);
+        db.setConnectOptions(OpcionesConexion(a.segundosEspera));
+        if (!db.open()) {
+            r.error = QStringLiteral("No se pudo abrir %1: %2").arg(archivo, db.lastError().text());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(a.nombreQt);
+            return r;
+        }
+        sqlite3* lite = static_cast<sqlite3*>(*static_cast<void* const*>(db.driver()->handle().constData()));
+        {
+            QSqlQuery c(db);
+            if (!c.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+                r.error =
+                    QStringLiteral("El archivo %1 no es una base de datos: %2").arg(archivo, c.lastError().text());
+                c = QSqlQuery();
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(a.nombreQt);
+                return r;
+            }
+            for (const QString& s : SentenciasDeSesion()) c.exec(s);
+        }
+        RegistrarFuncionesSQLite(lite);
+        r.abierta = true;
+        r.carpeta = QFileInfo(archivo).absolutePath();
+        r.cadena = QStringLiteral("Provider=QSQLITE;Data Source=") + archivo;
+        return r;
+    }
+    // The time-out is how long a statement waits for the file's lock.
+    void AplicarTiempoEspera(QSqlDatabase db, int segundos) const override {
+        if (sqlite3* lite = Manejador(db.driver() ? db.driver()->handle() : QVariant()))
+            sqlite3_busy_timeout(lite, segundos * 1000);
+    }
+    std::function<void()> Interrupcion(const QVariant& manejador) const override {
+        sqlite3* lite = Manejador(manejador);
+        if (!lite) return {};
+        return [lite] { sqlite3_interrupt(lite); };
+    }
+    std::unique_ptr<CargaMasiva> AbrirCarga(QSqlDatabase db, const QString& tabla, const QStringList& columnas,
+                                            const QString& origen) const override {
+        return std::make_unique<CargaPreparada>(db, CabeceraInsert(*this, tabla, columnas), tabla, int(columnas.size()),
+                                                origen);
+    }
+    // A large page cache while loading, so that the indexes of a big load
+    // stay in memory; the connection's own size comes back after.
+    QStringList PrepararCarga(QSqlDatabase db, QStringList& despues) const override {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()) {
+            const QString anterior = q.value(0).toString();
+            if (!anterior.isEmpty()) despues << QStringLiteral("PRAGMA cache_size = ") + anterior;
+        }
+        return {QStringLiteral("PRAGMA cache_size = -16384")};
+    }
+    // An EXEC of a procedure the program has not registered has nowhere to go.
+    bool ProcedimientosDelMotor() const override { return false; }
+    // SQLite takes the other columns of a MAX() group from the row that holds
+    // the maximum.
+    bool ColumnasDelMaximo() const override { return true; }
 
     ErrorDatos Error(const QSqlError& e) const override {
         ErrorDatos r;
@@ -135,6 +305,21 @@ public:
         QDateTime f;
         if (valor.metaType().id() == QMetaType::QString && LeerFechaSQLite(valor.toString(), f)) return f;
         return valor;
+    }
+    bool FechasComoTexto() const override { return true; }
+    std::optional<QList<QByteArray>> TiposDeclarados(const QSqlQuery& q) const override {
+        const QVariant h = q.result() ? q.result()->handle() : QVariant();
+        if (!h.isValid() || !h.constData()) return std::nullopt;
+        sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+        if (!stmt) return std::nullopt;
+        QList<QByteArray> r;
+        const int n = q.record().count();
+        r.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            r << (decl ? QByteArray(decl) : QByteArray());
+        }
+        return r;
     }
 
     QString Adaptar(const QString& sql) const override { return SinSustitutosSueltos(TraducirSQLite(sql)); }

@@ -39,6 +39,10 @@ const Dialecto& DialectoPostgres();
 const Dialecto& DialectoSQLServer();
 // A name without the brackets that quote it.
 QString NombreSinCorchetes(const QString& nombre);
+// "INSERT INTO table (columns) VALUES " as the dialect writes the names.
+QString CabeceraInsert(const Dialecto& d, const QString& tabla, const QStringList& columnas);
+// An amount in ten-thousandths as SQL's number text ("-12.3400").
+QString TextoImporte(qint64 diezmilesimos);
 // The system's SQL Server text as SQLite and PostgreSQL run it. On SQLite,
 // `esquema` tells which columns hold dates (ContextoFecha.h); without it no
 // column is known.
@@ -63,7 +67,7 @@ class RecordsetQt : public Recordset {
 public:
     // `sqlEscrito` is the statement as the caller wrote it (field names keep
     // its spelling); empty takes the one run.
-    RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QString nombreConexion,
+    RecordsetQt(QSqlQuery&& q, const Dialecto& dialecto, QString sqlEjecutado, QString nombreConexion,
                 std::shared_ptr<RegistroRecordsets> registro, const QString& sqlEscrito = QString());
     ~RecordsetQt() override;
     bool BOF() const override { return bof_; }
@@ -84,7 +88,7 @@ public:
 
 private:
     QSqlQuery q_;
-    Motor motor_;
+    const Dialecto* dialecto_;
     QString sql_, conexion_;
     std::shared_ptr<RegistroRecordsets> registro_;
     bool bof_ = true, eof_ = true, abierto_ = true;
@@ -93,8 +97,8 @@ private:
     QVector<QString> nombres_;
     QHash<QString, int> exacto_;
     std::vector<int> tipos_;
-    std::vector<char> fechas_;   // SQLite column declared as a date
-    std::vector<char> sinTipo_;  // SQLite expression column (no declared type)
+    std::vector<char> fechas_;   // column declared as a date (TiposDeclarados)
+    std::vector<char> sinTipo_;  // expression column without a declared type (TiposDeclarados)
 };
 
 // Recordset held in memory: procedure results, and the updatable recordsets.

@@ -376,50 +376,14 @@ bool LeerFechaSQLite(const QString& s, QDateTime& salida) {
 void PrepararMotor(clsDatos& datos) {
     if (!datos.Conectado())
         throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"), QStringLiteral("PrepararMotor")};
-    if (datos.MotorActual() != Motor::PostgreSQL) return;
-    // sstexto: letter case ignored (accents kept); trailing blanks are ignored
-    //   by the bpchar type the text columns use.
-    // sscodigo: case and every blank ignored (right-aligned codes compare
-    //   equal to the bare code).
-    // sslike: the deterministic collation LIKE runs on.
-    const QStringList sentencias = {
-        QStringLiteral(
-            "CREATE COLLATION IF NOT EXISTS sstexto (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"),
-        QStringLiteral(
-            "CREATE COLLATION IF NOT EXISTS sscodigo (provider = icu, locale = 'und-u-ka-shifted-kv-space-ks-level2', deterministic = false)"),
-        QStringLiteral("CREATE COLLATION IF NOT EXISTS sslike (provider = icu, locale = 'und')"),
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION ss_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-            "$$ SELECT (rtrim($1) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '' $$"),
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION ss_notlike(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-            "$$ SELECT NOT ((rtrim($1) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '') $$"),
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION ss_like(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-            "$$ SELECT (CAST($1 AS text) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '' $$"),
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION ss_notlike(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-            "$$ SELECT NOT ((CAST($1 AS text) COLLATE sslike) ILIKE ($2 COLLATE sslike) ESCAPE '') $$"),
-        QStringLiteral(
-            "DO $$ BEGIN "
-            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#~~' AND oprleft = 'text'::regtype) THEN "
-            "CREATE OPERATOR #~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = ss_like); END IF; "
-            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#!~~' AND oprleft = 'text'::regtype) THEN "
-            "CREATE OPERATOR #!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = ss_notlike); END IF; "
-            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#~~' AND oprleft = 'numeric'::regtype) THEN "
-            "CREATE OPERATOR #~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ss_like); END IF; "
-            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '#!~~' AND oprleft = 'numeric'::regtype) THEN "
-            "CREATE OPERATOR #!~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ss_notlike); END IF; "
-            "IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND oprleft = 'text'::regtype AND oprright = 'text'::regtype) THEN "
-            "CREATE OPERATOR + (LEFTARG = text, RIGHTARG = text, FUNCTION = textcat); END IF; "
-            "END $$"),
-    };
+    const Dialecto& dialecto = DialectoDe(datos.MotorActual());
+    const QStringList sentencias = dialecto.SentenciasPreparacion();
     QSqlDatabase db = datos.BaseQt();
     for (const QString& s : sentencias) {
         interno::Trazar("RUN> ", s, QString());
         QSqlQuery q(db);
         if (!q.exec(s)) {
-            const ErrorDatos e = DialectoDe(Motor::PostgreSQL).Error(q.lastError());
+            const ErrorDatos e = dialecto.Error(q.lastError());
             throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("PrepararMotor")};
         }
     }

@@ -7,8 +7,6 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
-#include <sqlite3.h>
-
 #include <cstring>
 
 namespace lumbra {
@@ -150,10 +148,10 @@ int TipoADO(const QMetaType& t) {
 }
 
 // ---- RecordsetQt ------------------------------------------------------------
-RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QString nombreConexion,
+RecordsetQt::RecordsetQt(QSqlQuery&& q, const Dialecto& dialecto, QString sqlEjecutado, QString nombreConexion,
                          std::shared_ptr<RegistroRecordsets> registro, const QString& sqlEscrito)
     : q_(std::move(q)),
-      motor_(motor),
+      dialecto_(&dialecto),
       sql_(std::move(sqlEjecutado)),
       conexion_(std::move(nombreConexion)),
       registro_(std::move(registro)) {
@@ -163,18 +161,14 @@ RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QStri
     tipos_.resize(n);
     fechas_.assign(n, 0);
     sinTipo_.assign(n, 0);
-    sqlite3_stmt* stmt = nullptr;
-    if (motor_ == Motor::SQLite) {
-        const QVariant h = q_.result() ? q_.result()->handle() : QVariant();
-        if (h.isValid() && h.constData()) stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
-    }
+    const std::optional<QList<QByteArray>> declarados = dialecto.TiposDeclarados(q_);
     // PostgreSQL folds names to lower case; callers show field names (grid
     // headers), so give each the spelling the statement as written used for
     // it: the spelling of an alias ("AS Name", "AS [Name]", "AS \"Name\"")
     // first, as the engine that keeps the case names the column after it,
     // then that of any other word.
     QHash<QString, QString> grafias;
-    if (motor_ == Motor::PostgreSQL && n > 0) {
+    if (dialecto.NombresEnMinusculas() && n > 0) {
         const QString& texto = sqlEscrito.isEmpty() ? sql_ : sqlEscrito;
         static const QRegularExpression alias(
             QStringLiteral("\\bAS\\s+(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|([A-Za-z_][A-Za-z0-9_]*))"),
@@ -198,11 +192,11 @@ RecordsetQt::RecordsetQt(QSqlQuery&& q, Motor motor, QString sqlEjecutado, QStri
         const QString nombre = grafias.value(rec.fieldName(i), rec.fieldName(i));
         nombres_.push_back(nombre);
         if (!exacto_.contains(nombre)) exacto_.insert(nombre, i);
-        if (stmt) {
-            const char* decl = sqlite3_column_decltype(stmt, i);
-            tipos_[i] = decl ? TipoDeclarado(decl) : TipoADO(rec.field(i).metaType());
+        if (declarados) {
+            const QByteArray decl = declarados->value(i);
+            tipos_[i] = !decl.isNull() ? TipoDeclarado(decl.constData()) : TipoADO(rec.field(i).metaType());
             fechas_[i] = tipos_[i] == 135;
-            sinTipo_[i] = decl == nullptr;
+            sinTipo_[i] = decl.isNull();
         } else {
             tipos_[i] = TipoADO(rec.field(i).metaType());
         }
@@ -293,10 +287,8 @@ QVariant RecordsetQt::ValorCampo(int indice) const {
     if (eof_ || !abierto_) SinRegistroActual();
     QVariant v = q_.value(indice);
     if (v.isNull()) return QVariant();
-    if (motor_ == Motor::SQLite && (fechas_[indice] || sinTipo_[indice]) && v.metaType().id() == QMetaType::QString) {
-        QDateTime f;
-        if (LeerFechaSQLite(v.toString(), f)) return f;
-    }
+    // Only an engine that keeps dates as text declares such columns.
+    if (fechas_[indice] || sinTipo_[indice]) return dialecto_->ValorLeido(v);
     return v;
 }
 

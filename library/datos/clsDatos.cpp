@@ -16,8 +16,6 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 namespace lumbra {
@@ -197,7 +195,6 @@ struct clsDatos::Impl : public Conexion {
     QString baseDefecto;
     int nivel = 0;  // nested transaction count
     QList<ErrorDatos> errores;
-    sqlite3* lite = nullptr;
     std::shared_ptr<RegistroRecordsets> registro = std::make_shared<RegistroRecordsets>();
 
     QSqlDatabase Db() const { return QSqlDatabase::database(nombreQt, false); }
@@ -265,13 +262,7 @@ struct clsDatos::Impl : public Conexion {
     void SetCommandTimeout(int segundos) override {
         timeout = qMax(0, segundos);
         if (!abierta) return;
-        const QString fijar = D().FijarTiempoEspera(timeout);
-        if (!fijar.isEmpty()) {
-            QSqlQuery c(Db());
-            c.exec(fijar);
-        } else if (motor == Motor::SQLite && lite) {
-            sqlite3_busy_timeout(lite, timeout * 1000);
-        }
+        D().AplicarTiempoEspera(Db(), timeout);
     }
     int IsolationLevel() const override { return aislamiento; }
     void SetIsolationLevel(int nivelAislamiento) override {
@@ -369,107 +360,25 @@ void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConex
         return;
     }
 
-    QSqlDatabase db;
-    if (servidor.isEmpty()) {
-        // SQLite: a file that must exist
-        QString archivo = base;
-        const QString carpeta = ParametroDe(Parametros, QStringLiteral("carpeta"));
-        if (!archivo.isEmpty() && QFileInfo(archivo).isRelative() && !carpeta.isEmpty())
-            archivo = QDir(carpeta).filePath(archivo);
-        if (!archivo.isEmpty() && !QFileInfo(archivo).isFile() && QFileInfo(archivo).suffix().isEmpty() &&
-            QFileInfo(archivo + QStringLiteral(".db")).isFile())
-            archivo += QStringLiteral(".db");
-        if (archivo.isEmpty()) {
-            d->ultimoError = QStringLiteral("No se indicó el archivo de la base de datos.");
-            return;
-        }
-        if (!QFileInfo(archivo).isFile()) {
-            d->ultimoError = QStringLiteral("No existe el archivo de la base de datos: %1").arg(archivo);
-            return;
-        }
-        archivo = QFileInfo(archivo).absoluteFilePath();
-        const Dialecto& dialecto = DialectoDe(Motor::SQLite);
-        PrepararSQLite();
-        db = QSqlDatabase::addDatabase(dialecto.DriverQt(), d->nombreQt);
-        db.setDatabaseName(archivo);
-        db.setConnectOptions(dialecto.OpcionesConexion(d->timeout));
-        if (!db.open()) {
-            d->ultimoError = QStringLiteral("No se pudo abrir %1: %2").arg(archivo, db.lastError().text());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(d->nombreQt);
-            return;
-        }
-        d->lite = static_cast<sqlite3*>(*static_cast<void* const*>(db.driver()->handle().constData()));
-        {
-            QSqlQuery c(db);
-            if (!c.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-                d->ultimoError =
-                    QStringLiteral("El archivo %1 no es una base de datos: %2").arg(archivo, c.lastError().text());
-                c = QSqlQuery();
-                db.close();
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(d->nombreQt);
-                d->lite = nullptr;
-                return;
-            }
-            for (const QString& s : dialecto.SentenciasDeSesion()) c.exec(s);
-        }
-        RegistrarFuncionesSQLite(d->lite);
-        d->motor = Motor::SQLite;
-        d->carpeta = QFileInfo(archivo).absolutePath();
-        d->cadena = QStringLiteral("Provider=QSQLITE;Data Source=") + archivo;
-    } else if (servidor.startsWith(QLatin1String("postgres+"), Qt::CaseInsensitive)) {
-        const QString destino = servidor.mid(9);
-        const QStringList partes = destino.split(u',');
-        const QString host = partes.value(0).trimmed();
-        const int puerto = partes.size() > 1 ? partes.value(1).trimmed().toInt() : 5432;
-        const Dialecto& dialecto = DialectoDe(Motor::PostgreSQL);
-        db = QSqlDatabase::addDatabase(dialecto.DriverQt(), d->nombreQt);
-        db.setHostName(host);
-        db.setPort(puerto);
-        db.setDatabaseName(base);
-        db.setUserName(Usuario);
-        db.setPassword(Password);
-        db.setConnectOptions(dialecto.OpcionesConexion(d->timeout));
-        if (!db.open()) {
-            d->ultimoError = SinSecreto(QStringLiteral("No se pudo conectar a PostgreSQL %1:%2/%3: %4")
-                                            .arg(host)
-                                            .arg(puerto)
-                                            .arg(base, db.lastError().text()),
-                                        Password);
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(d->nombreQt);
-            return;
-        }
-        {
-            QSqlQuery c(db);
-            for (const QString& s : dialecto.SentenciasDeSesion()) c.exec(s);
-        }
-        d->motor = Motor::PostgreSQL;
-        d->cadena = QStringLiteral("Provider=QPSQL;Host=%1;Port=%2;Database=%3;User Id=%4")
-                        .arg(host)
-                        .arg(puerto)
-                        .arg(base, Usuario);
-    } else {
-        // SQL Server through ODBC
-        QString driver = qEnvironmentVariable("LUMBRA_ODBC_DRIVER");
-        if (driver.trimmed().isEmpty()) driver = QStringLiteral("ODBC Driver 18 for SQL Server");
-        const Dialecto& dialecto = DialectoDe(Motor::SQLServer);
-        db = QSqlDatabase::addDatabase(dialecto.DriverQt(), d->nombreQt);
-        db.setDatabaseName(CadenaODBC(driver, servidor, base, Usuario, Password, seguridadIntegrada));
-        db.setConnectOptions(dialecto.OpcionesConexion(d->timeout));
-        if (!db.open()) {
-            d->ultimoError = SinSecreto(QStringLiteral("No se pudo conectar a SQL Server %1/%2 (%3): %4")
-                                            .arg(servidor, base, driver, db.lastError().text()),
-                                        Password);
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(d->nombreQt);
-            return;
-        }
-        d->motor = Motor::SQLServer;
-        d->cadena = QStringLiteral("Provider=QODBC;Driver=%1;Server=%2;Database=%3;User Id=%4")
-                        .arg(driver, servidor, base, Usuario);
+    // The engine the server text names; its dialect opens the connection.
+    const Motor motor = MotorDelServidor(servidor);
+    AperturaConexion a;
+    a.nombreQt = d->nombreQt;
+    a.servidor = servidor;
+    a.base = base;
+    a.usuario = Usuario;
+    a.password = Password;
+    a.carpeta = ParametroDe(Parametros, QStringLiteral("carpeta"));
+    a.seguridadIntegrada = seguridadIntegrada;
+    a.segundosEspera = d->timeout;
+    const ConexionAbierta abierta = DialectoDe(motor).Abrir(a);
+    if (!abierta.abierta) {
+        d->ultimoError = abierta.error;
+        return;
     }
+    d->motor = motor;
+    if (!abierta.carpeta.isEmpty()) d->carpeta = abierta.carpeta;
+    d->cadena = abierta.cadena;
     d->abierta = true;
     d->nivel = 0;
     d->baseDefecto = base;
@@ -487,7 +396,6 @@ void clsDatos::Desconectar() {
         QSqlDatabase::removeDatabase(d->nombreQt);
     }
     d->abierta = false;
-    d->lite = nullptr;
     d->motor = Motor::Ninguno;
     d->nivel = 0;
 }
@@ -649,13 +557,13 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
     // registered procedures
     QString proc;
     QStringList args;
-    if (d->motor != Motor::SQLServer && LeerExec(sentencia, proc, args)) {
+    if (d->D().ProcedimientosDelPrograma() && LeerExec(sentencia, proc, args)) {
         if (auto p = BuscarProcedimiento(proc)) {
             RecordsetPtr rs = p(*this, args);
             if (!rs) rs = CrearRecordset(QStringList(), {});
             return rs;
         }
-        if (d->motor == Motor::SQLite) {
+        if (!d->D().ProcedimientosDelMotor()) {
             const QString texto = QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(proc);
             d->Error(2812, texto);
             throw ErrorLibreria{2812, texto, QStringLiteral("clsDatos.AbrirRecordset")};
@@ -676,7 +584,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
         throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
     }
     if (!editable) {
-        auto rs = std::make_unique<RecordsetQt>(std::move(q), d->motor, ejecutar, d->nombreQt, d->registro, sentencia);
+        auto rs = std::make_unique<RecordsetQt>(std::move(q), d->D(), ejecutar, d->nombreQt, d->registro, sentencia);
         return rs;
     }
     // updatable: rows in memory, changes written back to the table
@@ -685,7 +593,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
     QStringList clave;
     if (!tabla.isEmpty()) {
         QString nombreTabla = tabla;
-        if (d->motor == Motor::PostgreSQL) nombreTabla = nombreTabla.toLower();
+        if (d->D().NombresEnMinusculas()) nombreTabla = nombreTabla.toLower();
         const QSqlIndex indice = d->Db().primaryIndex(nombreTabla);
         for (int i = 0; i < indice.count(); ++i) clave << indice.fieldName(i);
     }
@@ -758,7 +666,7 @@ bool clsDatos::Ejecutar(const QString& sql) {
                         }
                         break;
                     }
-                    if (d->motor == Motor::SQLite) {
+                    if (!d->D().ProcedimientosDelMotor()) {
                         d->Error(2812, QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(proc));
                         ok = false;
                         break;
@@ -949,7 +857,11 @@ int clsDatos::ReportarError(const ErrorLibreria& error, int botones, const QStri
     return m(error, botones, rutina);
 }
 
-void clsDatos::SetManejadorError(ManejadorError manejador) { Manejador() = std::move(manejador); }
+clsDatos::ManejadorError clsDatos::SetManejadorError(ManejadorError manejador) {
+    ManejadorError previo = std::move(Manejador());
+    Manejador() = std::move(manejador);
+    return previo;
+}
 
 namespace {
 clsDatos::ManejadorConsulta& ManejadorLista() {

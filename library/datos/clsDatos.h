@@ -213,7 +213,8 @@ public:
     // anything else leave. Without a handler the answer is 3 (leave).
     using ManejadorError = std::function<int(const ErrorLibreria& error, int botones, const QString& rutina)>;
     int ReportarError(const ErrorLibreria& error, int botones, const QString& rutina);
-    static void SetManejadorError(ManejadorError manejador);
+    // Installs the handler; returns the previous one.
+    static ManejadorError SetManejadorError(ManejadorError manejador);
 
     // The lookup list of a table on this connection, and the choice made in
     // it: the columns `columnas` (comma-separated; the lookup definition's,

@@ -33,13 +33,6 @@ bool EsCompras(const QString& tipo) {
 
 QString Campo(RecordsetPtr& rs, const char* nombre) { return Utilidades().TextoCampo(rs->Fields(nombre)); }
 
-// The report engine reads definitions from these folders too: the business
-// units' form folders and the electronic-forms folder.
-const bool carpetasRegistradas = [] {
-    reporte::MotorReporte::Instancia().CarpetasConfiguradas = &CarpetasReportesConfiguradas;
-    return true;
-}();
-
 bool EsFechaAnterior(const QString& fechaCpte, const QString& inicio) {
     bool ok1 = false, ok2 = false;
     const QDateTime a = LeerFecha(fechaCpte, &ok1);
@@ -49,6 +42,10 @@ bool EsFechaAnterior(const QString& fechaCpte, const QString& inicio) {
 }
 
 }  // namespace
+
+void InstalarCarpetasReportes() {
+    reporte::MotorReporte::Instancia().CarpetasConfiguradas = &CarpetasReportesConfiguradas;
+}
 
 QStringList CarpetasReportesConfiguradas() {
     QStringList r;

@@ -26,6 +26,9 @@ QString NombreReporte(const QString& claveReporte, const QString& variante, Arch
 // ruta_reporte and RUTA_FORMULARIOS_EFACTURA (the report engine reads
 // definitions from them besides the program's reports/ folder).
 QStringList CarpetasReportesConfiguradas();
+// Makes the report engine read definitions from those folders too; the
+// program calls it once at start-up.
+void InstalarCarpetasReportes();
 
 // A usable path for a file value of TA_REPORTES: "" is the key's default
 // file (with its fall-backs), a name without ".rpt" lives in the program

@@ -17,6 +17,7 @@
 #include "printing/datos/GeneraAuxiliar.h"
 #include "printing/impresion/Asientos.h"
 #include "printing/impresion/Imprimir.h"
+#include "printing/impresion/Reportes.h"
 #include "printing/recibos/Recibos.h"
 #include "tests/support/BaseConEsquema.h"
 #include "tests/support/soporte.h"
@@ -82,6 +83,7 @@ protected:
         r.Reiniciar();
         r.EstablecerMotor(nullptr);
         r.Ruta = FormulariosDelDemo();
+        impresion::InstalarCarpetasReportes();  // as the program does at start-up
     }
     void TearDown() override {
         EstablecerFuncionMensaje(nullptr);

@@ -4,6 +4,7 @@
 #include "frame/RegistraError.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
+#include "library/datos/Dialecto.h"
 #include "library/datos/Interrupcion.h"
 #include "workorders/busqueda/Busqueda.h"
 #include "workorders/busqueda/TextoFechas.h"
@@ -121,12 +122,13 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         // database one by one: where such a change sorts depends on the engine.
         tcBloque_ = ClaveCodigo(tcEstados);
         const QString tc = Lit(tcEstados);
-        // Each change is read once. SQLite takes the other columns of a MAX()
-        // group from the row that holds the maximum; the other engines number
-        // the changes of each voucher from the latest (a window over the
-        // index, instead of grouping and joining back to the changes).
+        // Each change is read once. An engine that takes the other columns of
+        // a MAX() group from the row that holds the maximum (SQLite) groups;
+        // the other engines number the changes of each voucher from the
+        // latest (a window over the index, instead of grouping and joining
+        // back to the changes).
         const QString sql =
-            datos_.MotorActual() == Motor::SQLite
+            DialectoDe(datos_.MotorActual()).ColumnasDelMaximo()
                 ? QStringLiteral(
                       "select idcomprobante, idestado, CONVERT(VARCHAR(8), max(FechaHora), 112) as dia, "
                       "CONVERT(VARCHAR(8), max(FechaHora), 108) as hora, "
@@ -320,12 +322,9 @@ LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEst
             if (!p.admin.isEmpty()) c.SetNombreAdmin(p.admin);
             QString cadena;
             c.Conectar(false, 3, cadena, true, true);
-            if (c.Conectado() && c.MotorActual() == Motor::SQLite) {
-                // A connection that lives for one read: its pages are read
-                // into its own cache, instead of a fresh mapping of the file
-                // that costs a page fault for every page it touches.
+            if (c.Conectado()) {
                 QSqlQuery q(c.BaseQt());
-                q.exec(QStringLiteral("PRAGMA mmap_size = 0"));
+                for (const QString& s : DialectoDe(c.MotorActual()).SentenciasDeLecturaUnica()) q.exec(s);
             }
             if (!c.Conectado()) {
                 impl->error = c.UltimoErrorConexion();

@@ -1,5 +1,6 @@
 #include "workorders/ui/FrmLumbra.h"
 
+#include "frame/ConexionVentana.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/Listas.h"
 #include "frame/ui/MarcoVentana.h"
@@ -16,7 +17,6 @@
 #include "workorders/busqueda/FuncionesFila.h"
 #include "workorders/exportar/ui/ExportarConEspera.h"
 #include "workorders/filtros/ui/VentanaFiltrosCajas.h"
-#include "workorders/ui/ConexionVentana.h"
 
 #include <QApplication>
 #include <QCloseEvent>

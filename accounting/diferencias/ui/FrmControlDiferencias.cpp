@@ -6,6 +6,7 @@
 #include "accounting/diferencias/ui/FrmCambioEstado.h"
 #include "frame/AccesoLog.h"
 #include "frame/ConectarBase.h"
+#include "frame/ConexionVentana.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
@@ -22,7 +23,6 @@
 #include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
 #include "pages/ui/FrmControlDiferenciasPopUp.h"
 #include "pages/ui/FrmControlDiferenciasRECIBODetalle.h"
-#include "workorders/ui/ConexionVentana.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -14,6 +14,7 @@
 #include "mail/comprobante/CorreoComprobante.h"
 #include "mail/envio/PaginasCorreo.h"
 #include "printing/impresion/Comun.h"
+#include "printing/impresion/Reportes.h"
 #include "tests/mail/apoyo/ApoyoCorreo.h"
 #include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
@@ -95,6 +96,7 @@ protected:
         r.Reiniciar();
         r.EstablecerMotor(nullptr);
         r.Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
+        impresion::InstalarCarpetasReportes();  // as the program does at start-up
         r.EstablecerObservador([this](const QString& llamada) {
             if (!llamada.startsWith(QStringLiteral("Imprimir("))) return;
             const reporte::clsReporte& rep = reporte::Reporte();

@@ -24,6 +24,7 @@ protected:
         QDir().mkpath(prog);
         RutaPrograma = prog;
         lumbra::reporte::Reporte().Ruta = prog;
+        InstalarCarpetasReportes();  // as the program does at start-up
     }
     void TearDown() override {
         RutaPrograma = anterior_;

@@ -1,9 +1,9 @@
 #include "workorders/ui/FrmLumbra.h"
 
 #include "ApoyoVentanas.h"
+#include "frame/ConexionVentana.h"
 #include "library/ui/clsFormulario.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
-#include "workorders/ui/ConexionVentana.h"
 
 #include <QDir>
 #include <QScreen>

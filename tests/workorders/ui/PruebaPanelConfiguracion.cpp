@@ -5,8 +5,8 @@
 #include "workorders/ui/FrmLumbra.h"
 
 #include "ApoyoVentanas.h"
+#include "frame/ConexionVentana.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
-#include "workorders/ui/ConexionVentana.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -7,6 +7,7 @@
 #include "accounting/diferencias/ui/FrmControlDiferencias.h"
 #include "db/Demo.h"
 #include "frame/ConectarBase.h"
+#include "frame/ConexionVentana.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "library/base/Regional.h"
@@ -17,7 +18,6 @@
 #include "tests/support/DialogoImpresion.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
-#include "workorders/ui/ConexionVentana.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -13,6 +13,7 @@
 #include "accounting/diferencias/ui/FrmControlDiferencias.h"
 #include "db/Demo.h"
 #include "frame/ConectarBase.h"
+#include "frame/ConexionVentana.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
@@ -28,7 +29,6 @@
 #include "tests/support/GrabadorReporte.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
-#include "workorders/ui/ConexionVentana.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>

@@ -13,6 +13,7 @@
 
 #include "db/Demo.h"
 #include "db/Procedimientos.h"
+#include "frame/ConexionVentana.h"
 #include "frame/RegistraError.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
@@ -24,7 +25,6 @@
 #include "tests/workorders/exportar/LectorXlsx.h"
 #include "workorders/busqueda/Carga.h"
 #include "workorders/busqueda/LlenadoOrdenes.h"
-#include "workorders/ui/ConexionVentana.h"
 
 #include <QAction>
 #include <QApplication>

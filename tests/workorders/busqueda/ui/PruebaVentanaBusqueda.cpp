@@ -6,12 +6,12 @@
 #include "db/Demo.h"
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
+#include "frame/ConexionVentana.h"
 #include "library/datos/clsDatos.h"
 #include "library/grilla/GrillaFlex.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 #include "tests/support/soporte.h"
 #include "workorders/busqueda/Carga.h"
-#include "workorders/ui/ConexionVentana.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "workorders/ui/ConexionVentana.h"
+#include "frame/ConexionVentana.h"
 
 #include "frame/ConectarBase.h"
 
