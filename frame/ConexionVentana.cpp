@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace lumbra {
 
 namespace {
@@ -16,9 +18,7 @@ FuncionConectarVentana& Paso() {
 }  // namespace
 
 FuncionConectarVentana EstablecerConexionVentana(FuncionConectarVentana f) {
-    FuncionConectarVentana anterior = std::move(Paso());
-    Paso() = std::move(f);
-    return anterior;
+    return std::exchange(Paso(), std::move(f));
 }
 
 void ConectarVentana() {

@@ -23,6 +23,12 @@ bool TresVias(const QString& clave) {
 }
 QString TextoRecortado(const QString& clave) { return Recortar(Cfg(clave)); }
 qint16 Numero16(const QString& clave) { return CInt(Val(Cfg(clave))); }
+// The whole part of the value; out of the 32-bit range raises error 6.
+qint32 Numero32(const QString& clave) {
+    const long long v = ValorMoneda(Cfg(clave)).Entero();
+    if (v < -2147483648LL || v > 2147483647LL) ErrorDesbordamiento();
+    return static_cast<qint32>(v);
+}
 
 // Each setting is one step: a failing read or conversion leaves the member
 // as it was.
@@ -89,16 +95,8 @@ void LeerConfiguracion(const QString& rutaPrograma) {
     Paso([&] { c.VALIDACODIGOBARRA = EsSiRecortado(QStringLiteral("VALIDACODIGOBARRA")); });
 
     // Highlight colours: a background of 0 means cyan.
-    Paso([&] {
-        const long long v = ValorMoneda(Cfg(QStringLiteral("CFondo"))).Entero();
-        if (v < -2147483648LL || v > 2147483647LL) ErrorDesbordamiento();
-        ColorFondo = static_cast<qint32>(v);
-    });
-    Paso([&] {
-        const long long v = ValorMoneda(Cfg(QStringLiteral("CLetra"))).Entero();
-        if (v < -2147483648LL || v > 2147483647LL) ErrorDesbordamiento();
-        ColorLetra = static_cast<qint32>(v);
-    });
+    Paso([&] { ColorFondo = Numero32(QStringLiteral("CFondo")); });
+    Paso([&] { ColorLetra = Numero32(QStringLiteral("CLetra")); });
     Paso([&] {
         if (ColorFondo == 0) ColorFondo = 16776960;
     });

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace lumbra {
 
@@ -40,9 +41,7 @@ int RespuestaSinOperador(int estilo) {
 }  // namespace
 
 FuncionMensaje EstablecerFuncionMensaje(FuncionMensaje f) {
-    FuncionMensaje anterior = std::move(FuncionMensajeActual());
-    FuncionMensajeActual() = std::move(f);
-    return anterior;
+    return std::exchange(FuncionMensajeActual(), std::move(f));
 }
 
 int MostrarMensaje(const QString& texto, int estilo, const QString& titulo) {

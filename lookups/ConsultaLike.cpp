@@ -149,6 +149,14 @@ private:
     bool CamposDe(const QString& t) {
         return h_([&] { CamposConsulta(t, campos_, busqueda_); });
     }
+    // The columns of `t` read, and some chosen: false when the read failed,
+    // or (after message `mensaje`) when no columns were chosen for the kind.
+    bool CamposElegidos(const QString& t, int mensaje) {
+        if (!CamposDe(t)) return false;
+        if (campos_ != QLatin1String("*")) return true;
+        Mensaje(mensaje);
+        return false;
+    }
 
     QString& tabla_;
     QString& texto_;
@@ -274,11 +282,7 @@ bool ConsultaLikeTabla::CamposDelCaso() {
             }
             break;
         case Caso::Cuentas:
-            if (!CamposDe(tabla_)) return false;
-            if (campos_ == QLatin1String("*")) {
-                Mensaje(2);
-                return false;
-            }
+            if (!CamposElegidos(tabla_, 2)) return false;
             break;
         case Caso::Calles:
             if (!CamposDe(tabla_)) return false;
@@ -306,11 +310,7 @@ bool ConsultaLikeTabla::CamposDelCaso() {
             }
             break;
         case Caso::Otro:
-            if (!CamposDe(tabla_)) return false;
-            if (campos_ == QLatin1String("*")) {
-                Mensaje(2);
-                return false;
-            }
+            if (!CamposElegidos(tabla_, 2)) return false;
             // The key of the chosen row is the search column's value.
             consulta_.CampoClave = busqueda_;
             break;

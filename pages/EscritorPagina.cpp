@@ -1,6 +1,7 @@
 #include "pages/EscritorPagina.h"
 
 #include "frame/Configuracion.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "pages/MarcoPagina.h"
@@ -33,17 +34,7 @@ bool Verdadero(const QVariant& v) {
 }
 
 QString NumeroSQL(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort: return QString::number(v.toLongLong());
-        default: break;
-    }
+    if (EsTipoEntero(v)) return QString::number(v.toLongLong());
     const QString t = TextoValor(v).trimmed();
     if (EsNumerico(t)) return ValorMoneda(v).TextoSQL();
     return QLatin1Char('\'') + Apostrofes(t) + QLatin1Char('\'');
@@ -117,6 +108,14 @@ QString EncabezadoHistorial() {
 
 EscritorPagina::EscritorPagina(QString archivo, const QDate& hoy, FuncionReportar reportar)
     : ruta_(std::move(archivo)), hoy_(hoy), h_(QStringLiteral("Generar"), std::move(reportar)) {}
+
+EscritorComprobante::EscritorComprobante(QString archivo, QString iTC, QString iSucursal, QString iNumero,
+                                         QString iLetra, const QDate& hoy, FuncionReportar reportar)
+    : EscritorPagina(std::move(archivo), hoy, std::move(reportar)),
+      tc_(std::move(iTC)),
+      suc_(std::move(iSucursal)),
+      num_(std::move(iNumero)),
+      letra_(std::move(iLetra)) {}
 
 EscritorPagina::~EscritorPagina() {
     if (archivo_.Abierto()) archivo_.Cerrar();
@@ -300,6 +299,26 @@ void EscritorPagina::LineaUnidadNegocio(const RecordsetPtr& rs, const QString& c
         Linea(QStringLiteral("<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  ") +
               T(rs, cCodigo) + QStringLiteral(" - ") + T(rs, cDescripcion) + QStringLiteral("</b></font>"));
     });
+}
+
+void EscritorPagina::SeccionInsumos(RecordsetPtr& rs, const QString& unidad, const QString& importe) {
+    Paso([&] {
+        Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") +
+              kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>") +
+              QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
+              QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
+              QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>") +
+              QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD></TR>"));
+    });
+    Filas(rs, [&] {
+        Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") +
+              TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral("</TD>") +
+              QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") + TR(rs, QStringLiteral("DESCRIPCION")) +
+              QStringLiteral(" </TD>") + QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, unidad) +
+              QStringLiteral("</TD>") + kCeldaDerecha + T(rs, QStringLiteral("CANTIDAD")) + QStringLiteral("</TD>") +
+              kCeldaDerecha + T(rs, importe) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
+    });
+    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
 }
 
 void EscritorPagina::Cierre(const QString& direccionAsiento, const QString& finTabla) {

@@ -151,6 +151,10 @@ protected:
     void SeccionHistorial(const std::function<QString()>& sql, bool conComentario = true);
     // The business-unit line of a record.
     void LineaUnidadNegocio(const RecordsetPtr& rs, const QString& cCodigo, const QString& cDescripcion);
+    // "INSUMOS": code, description, unit, quantity and amount of each line of
+    // `rs` from where it stands; `unidad` and `importe` name the columns of
+    // the unit and of the amount.
+    void SeccionInsumos(RecordsetPtr& rs, const QString& unidad, const QString& importe);
     // `finTabla`, the entry link to `direccionAsiento`, then FinPagina.
     void Cierre(const QString& direccionAsiento, const QString& finTabla = QStringLiteral("</TABLE>"));
     // "</body></html>" and the file closed.
@@ -161,6 +165,23 @@ private:
     QDate hoy_;
     ControlErrores h_;
     ArchivoTexto archivo_;
+};
+
+// A page about one voucher, named by its type, branch, number and letter as
+// the caller gives them.
+class EscritorComprobante : public EscritorPagina {
+protected:
+    EscritorComprobante(QString archivo, QString iTC, QString iSucursal, QString iNumero, QString iLetra,
+                        const QDate& hoy, FuncionReportar reportar);
+
+    // Branch, number and letter together: the voucher's id.
+    QString Id() const { return suc_ + num_ + letra_; }
+    // The voucher's title, its description read by `sql`.
+    void TituloComprobante(const QString& sql, bool siempreAbierta = false) {
+        Titulo(sql, tc_, suc_, num_, letra_, siempreAbierta);
+    }
+
+    const QString tc_, suc_, num_, letra_;
 };
 
 }  // namespace lumbra::pagina

@@ -143,28 +143,14 @@ QString EscaparHtml(const QString& texto) {
     return r;
 }
 
-void clsConsCptesVtas::writeStyleCSS(const QString& strDirectorioDocumentacion) const {
-    EscribirHojaEstilo(HojaEstilo::Documentador, strDirectorioDocumentacion);
+void MarcoHojaEstilo::writeStyleCSS(const QString& strDirectorio) const { EscribirHojaEstilo(hoja_, strDirectorio); }
+
+QString MarcoHojaEstilo::getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const {
+    return CabeceraHTML(hoja_, Titulo, blnWithFrames);
 }
 
-QString clsConsCptesVtas::getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const {
-    return CabeceraHTML(HojaEstilo::Documentador, Titulo, blnWithFrames);
-}
-
-QString clsConsCptesVtas::getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& fecha) const {
-    return CabeceraHTML(HojaEstilo::Documentador, Titulo, blnWithFrames, fecha);
-}
-
-void clsCtrlDiff_HTM::writeStyleCSS(const QString& strDirectorio) const {
-    EscribirHojaEstilo(HojaEstilo::ControlDiferencias, strDirectorio);
-}
-
-QString clsCtrlDiff_HTM::getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const {
-    return CabeceraHTML(HojaEstilo::ControlDiferencias, Titulo, blnWithFrames);
-}
-
-QString clsCtrlDiff_HTM::getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& fecha) const {
-    return CabeceraHTML(HojaEstilo::ControlDiferencias, Titulo, blnWithFrames, fecha);
+QString MarcoHojaEstilo::getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& fecha) const {
+    return CabeceraHTML(hoja_, Titulo, blnWithFrames, fecha);
 }
 
 }  // namespace lumbra

@@ -42,21 +42,34 @@ QString CabeceraHTML(HojaEstilo hoja, const QString& titulo, bool conMarcos = fa
 // reference; plain text comes out unchanged.
 QString EscaparHtml(const QString& texto);
 
-// The page-writer class of the voucher view. This module builds the page
-// frame; the list pages and the account-level colours, which no window of
-// the program calls, are built in pages/listas.
-class clsConsCptesVtas {
+// The frame of one family of pages: its style sheet and the head that links
+// it.
+class MarcoHojaEstilo {
 public:
-    QString NombreArchivo;
-    // True: the two-sided list pages read their customer-side sources.
-    bool pClientes = false;
+    explicit MarcoHojaEstilo(HojaEstilo hoja) : hoja_(hoja) {}
 
-    // Writes "Style.css" into the folder. Raises on failure.
-    void writeStyleCSS(const QString& strDirectorioDocumentacion) const;
-    // The head that links "Style.css".
+    // Writes the sheet into the folder. Raises on failure.
+    void writeStyleCSS(const QString& strDirectorio) const;
+    // The head that links the sheet.
     QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames = false) const;
     // The same, with the date of the head's comment given (tests, reprints).
     QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& fecha) const;
+
+private:
+    HojaEstilo hoja_;
+};
+
+// The page-writer class of the voucher view. This module builds the page
+// frame; the list pages and the account-level colours, which no window of
+// the program calls, are built in pages/listas.
+class clsConsCptesVtas : public MarcoHojaEstilo {
+public:
+    // Its sheet is "Style.css".
+    clsConsCptesVtas() : MarcoHojaEstilo(HojaEstilo::Documentador) {}
+
+    QString NombreArchivo;
+    // True: the two-sided list pages read their customer-side sources.
+    bool pClientes = false;
 
     // ---- List pages and account-level colours (pages/listas, library
     // lumbra_pages_listas). Each list page writes one whole file at the path
@@ -109,11 +122,9 @@ public:
 // "Style_CtrlDIFF.css" and the head that links it. The difference-control
 // list page and the account-level methods of the same class belong to the
 // difference control itself.
-class clsCtrlDiff_HTM {
+class clsCtrlDiff_HTM : public MarcoHojaEstilo {
 public:
-    void writeStyleCSS(const QString& strDirectorio) const;
-    QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames = false) const;
-    QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& fecha) const;
+    clsCtrlDiff_HTM() : MarcoHojaEstilo(HojaEstilo::ControlDiferencias) {}
 };
 
 }  // namespace lumbra

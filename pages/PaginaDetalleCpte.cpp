@@ -18,26 +18,20 @@ ErrorLibreria ErrorNulo() {
     return ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("Generar")};
 }
 
-class Escritor : public EscritorPagina {
+class Escritor : public EscritorComprobante {
 public:
     Escritor(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
              const QString& iLetra, bool esVenta, const FormaDetalleCpte& forma, const QDate& hoy,
              FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)),
-          tc_(iTC),
-          suc_(iSucursal),
-          num_(iNumero),
-          letra_(iLetra),
+        : EscritorComprobante(archivo, iTC, iSucursal, iNumero, iLetra, hoy, std::move(reportar)),
           venta_(esVenta),
-          forma_(forma) {
-        id_ = suc_ + num_ + letra_;
-    }
+          forma_(forma) {}
 
 protected:
     void Cuerpo() override {
         Paso([&] { Linea(forma_.Cabecera); });
         BandaEmpresa();
-        Titulo(sql_detalle_cpte::Titulo(tc_, Vinculada()), tc_, suc_, num_, letra_);
+        TituloComprobante(sql_detalle_cpte::Titulo(tc_, Vinculada()));
         if (Cabecera()) {
             Lineas(0);
             Lineas(1);
@@ -495,7 +489,7 @@ private:
         });
     }
 
-    QString tc_, suc_, num_, letra_, id_;
+    const QString id_ = Id();
     bool venta_;
     const FormaDetalleCpte& forma_;
     RecordsetPtr cab_;

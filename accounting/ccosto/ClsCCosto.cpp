@@ -20,6 +20,24 @@ QString LiteralNumero(const QString& texto) { return Datos().ValorSQL(texto, QSt
 // A single-precision percentage as the shortest text that reads back the same.
 QString TextoPorcentaje(float p) { return QString::number(double(p), 'g', 7); }
 
+// The values of the statement of a line, under the sequence `secuencia`.
+ValoresSentenciaCCosto ValoresDeLinea(const LineaCCosto& l, const QString& secuencia) {
+    ValoresSentenciaCCosto v;
+    v.Periodo = l.Periodo;
+    v.NumeroAsiento = l.NumeroAsiento;
+    v.DebeHaber = l.DebeHaber;
+    v.TipoReg = l.TipoReg;
+    v.Moneda = l.Moneda;
+    v.Fecha = l.Fecha;
+    v.MesOperativo = QString::number(MesDeFecha(l.Fecha));
+    v.Cuenta = l.Cuenta;
+    v.Secuencia = secuencia;
+    v.CCosto = RecortarBlancos(l.CCosto);
+    v.Porcentaje = LiteralNumero(TextoPorcentaje(l.Porcentaje));
+    v.Importe = LiteralNumero(l.Importe.Texto());
+    return v;
+}
+
 // The element of the value part at the position of a column, trimmed and
 // without apostrophes.
 QString ValorColumna(const QString& columnas, const QString& valores, const QString& nombre) {
@@ -197,20 +215,7 @@ QString ClsCCosto::SCriptCCosto2() {
     for (size_t i = 1; i < lista.size(); ++i) {
         const LineaCCosto& l = lista[i];
         if (RecortarBlancos(l.CCosto).isEmpty() || !(l.Porcentaje > 0)) continue;
-        ValoresSentenciaCCosto v;
-        v.Periodo = l.Periodo;
-        v.NumeroAsiento = l.NumeroAsiento;
-        v.DebeHaber = l.DebeHaber;
-        v.TipoReg = l.TipoReg;
-        v.Moneda = l.Moneda;
-        v.Fecha = l.Fecha;
-        v.MesOperativo = QString::number(MesDeFecha(l.Fecha));
-        v.Cuenta = l.Cuenta;
-        v.Secuencia = QString::number(i);
-        v.CCosto = RecortarBlancos(l.CCosto);
-        v.Porcentaje = LiteralNumero(TextoPorcentaje(l.Porcentaje));
-        v.Importe = LiteralNumero(l.Importe.Texto());
-        sentencias << ArmaSentenciaCCosto(v);
+        sentencias << ArmaSentenciaCCosto(ValoresDeLinea(l, QString::number(i)));
     }
     return Invertidas(sentencias);
 }
@@ -269,21 +274,8 @@ QString ClsCCosto::LeeCCosto(const QString& Periodo, const QString& Mes, const Q
             l.Numero = Nro;
             l.Letra = letra;
             lineas_->push_back(l);
-
-            ValoresSentenciaCCosto v;
-            v.Periodo = l.Periodo;
-            v.NumeroAsiento = l.NumeroAsiento;
-            v.DebeHaber = l.DebeHaber;
-            v.TipoReg = l.TipoReg;
-            v.Moneda = l.Moneda;
-            v.Fecha = l.Fecha;
-            v.MesOperativo = QString::number(MesDeFecha(l.Fecha));
-            v.Cuenta = l.Cuenta;
-            v.Secuencia = MarcaSecuencia;
-            v.CCosto = RecortarBlancos(l.CCosto);
-            v.Porcentaje = LiteralNumero(TextoPorcentaje(l.Porcentaje));
-            v.Importe = LiteralNumero(l.Importe.Texto());
-            resultado += QStringLiteral("\r") + ArmaSentenciaCCosto(v) + QStringLiteral("\r");
+            resultado +=
+                QStringLiteral("\r") + ArmaSentenciaCCosto(ValoresDeLinea(l, MarcaSecuencia)) + QStringLiteral("\r");
             rs.MoveNext();
         }
         return resultado;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace lumbra {
@@ -64,9 +65,7 @@ Moneda Cien() { return Moneda(100); }
 }  // namespace
 
 MostrarConfirmaCCosto EstablecerMostrarConfirmaCCosto(MostrarConfirmaCCosto f) {
-    MostrarConfirmaCCosto anterior = std::move(Mostrador());
-    Mostrador() = std::move(f);
-    return anterior;
+    return std::exchange(Mostrador(), std::move(f));
 }
 
 bool EsTeclaAvance(int KeyCode) {

@@ -46,14 +46,9 @@ const QStringList& CamposAsiento() {
     return c;
 }
 
+// The states a new one may take, and "Regularizado".
 const QStringList& ItemsEstadoAsiento() {
-    static const QStringList i = {
-        QStringLiteral("0 - Pendiente de revision "),
-        QStringLiteral("1 - En espera de Nota de Credito del Proveedor"),
-        QStringLiteral("2 - Generar Nota de Debito al Proveedor"),
-        QStringLiteral("3 - Liberar el pago total - En espera de Nota de Credito del Proveedor"),
-        QStringLiteral("4 - Regularizado. "),
-    };
+    static const QStringList i = ItemsEstadoNuevo() + QStringList{QStringLiteral("4 - Regularizado. ")};
     return i;
 }
 
@@ -204,6 +199,17 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
         return hecho;
     };
     clsUtilidades& u = Utilidades();
+    // A number field: refused when empty, else padded with zeros to `ancho`
+    // when it reads as a number.
+    auto numeroRelleno = [&](int ancho) {
+        if (valor.isEmpty()) {
+            Fallo(QStringLiteral("Se requiere un valor numerico"));
+            return false;
+        }
+        if (EsNumerico(valor))
+            SetTexto(campo, QStringLiteral("%1").arg(u.ValorEntero(valor), ancho, 10, QLatin1Char('0')));
+        return true;
+    };
 
     if (IgualTexto(campo, "FECHA")) {
         if (valor.isEmpty()) {
@@ -215,11 +221,7 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
         return;
     }
     if (IgualTexto(campo, "SUCURSAL")) {
-        if (valor.isEmpty()) {
-            Fallo(QStringLiteral("Se requiere un valor numerico"));
-            return;
-        }
-        if (EsNumerico(valor)) SetTexto(campo, QStringLiteral("%1").arg(u.ValorEntero(valor), 4, 10, QLatin1Char('0')));
+        if (!numeroRelleno(4)) return;
         if (!Grabando)
             h([&] {
                 QString suc = F.Campo(campo), num, letra;
@@ -231,11 +233,7 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
         return;
     }
     if (IgualTexto(campo, "NUMERO")) {
-        if (valor.isEmpty()) {
-            Fallo(QStringLiteral("Se requiere un valor numerico"));
-            return;
-        }
-        if (EsNumerico(valor)) SetTexto(campo, QStringLiteral("%1").arg(u.ValorEntero(valor), 8, 10, QLatin1Char('0')));
+        numeroRelleno(8);
         return;
     }
     if (IgualTexto(campo, "LETRA")) {

@@ -197,6 +197,20 @@ bool MedioEs(Recordset& rs, std::initializer_list<QString> medios) {
     return Utilidades().EnLista(TextoRecortado(rs, QStringLiteral("MedioDePago")), medios);
 }
 
+// Whether the account found by the codes (searched in `orden`) is of the
+// payment medium `medio`; its description goes to Descripcion and, when
+// asked, its code to *codigoHallado.
+bool EsCuentaDeMedio(const QString& CodigoOpcional, const QString& Codigo, Orden orden, const QString& medio,
+                     QString& Descripcion, QString* codigoHallado = nullptr) {
+    RecordsetPtr rs = BuscarPorCodigos(CodigoOpcional, Codigo, orden, false);
+    if (!rs) return false;
+    const bool r = MedioEs(*rs, {medio});
+    Descripcion = TextoRecortado(*rs, QStringLiteral("Descripcion"));
+    if (codigoHallado) *codigoHallado = TextoRecortado(*rs, QStringLiteral("Codigo"));
+    Cerrar(rs);
+    return r;
+}
+
 }  // namespace
 
 bool EsCuentaEfectivo(const QString& CodigoOpcional, QString& Descripcion, const QString& Codigo) {
@@ -224,31 +238,15 @@ bool EsCuentaBancoCheque(const QString& CodigoOpcional, QString& Codigo, const Q
 
 bool EsCuentaDebito(const QString& CodigoOpcional, QString& Codigo, const QString& /*Reservado*/,
                     QString& Descripcion) {
-    RecordsetPtr rs = BuscarPorCodigos(CodigoOpcional, Codigo, Orden::OpcionalPrimero, false);
-    if (!rs) return false;
-    const bool r = MedioEs(*rs, {QStringLiteral("DB")});
-    Descripcion = TextoRecortado(*rs, QStringLiteral("Descripcion"));
-    Codigo = TextoRecortado(*rs, QStringLiteral("Codigo"));
-    Cerrar(rs);
-    return r;
+    return EsCuentaDeMedio(CodigoOpcional, Codigo, Orden::OpcionalPrimero, QStringLiteral("DB"), Descripcion, &Codigo);
 }
 
 bool EsCuentaCheque(const QString& CodigoOpcional, QString& Descripcion, const QString& Codigo) {
-    RecordsetPtr rs = BuscarPorCodigos(CodigoOpcional, Codigo, Orden::CodigoPrimero, false);
-    if (!rs) return false;
-    const bool r = MedioEs(*rs, {QStringLiteral("CH")});
-    Descripcion = TextoRecortado(*rs, QStringLiteral("Descripcion"));
-    Cerrar(rs);
-    return r;
+    return EsCuentaDeMedio(CodigoOpcional, Codigo, Orden::CodigoPrimero, QStringLiteral("CH"), Descripcion);
 }
 
 bool EsCuentaTarjeta(const QString& CodigoOpcional, QString& Descripcion, const QString& Codigo) {
-    RecordsetPtr rs = BuscarPorCodigos(CodigoOpcional, Codigo, Orden::CodigoPrimero, false);
-    if (!rs) return false;
-    const bool r = MedioEs(*rs, {QStringLiteral("TJ")});
-    Descripcion = TextoRecortado(*rs, QStringLiteral("Descripcion"));
-    Cerrar(rs);
-    return r;
+    return EsCuentaDeMedio(CodigoOpcional, Codigo, Orden::CodigoPrimero, QStringLiteral("TJ"), Descripcion);
 }
 
 }  // namespace lumbra

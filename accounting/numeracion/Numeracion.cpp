@@ -310,6 +310,19 @@ Moneda ParteNumero(const QString& id) { return Utilidades().ValorMoneda(id.mid(4
 
 QString Numero8(Moneda m) { return FormatearNumero(m, QStringLiteral("00000000")); }
 
+// The number after the highest one `sql` reads as ULTIMO (its set closed);
+// 00000001 when there is none.
+QString SiguienteAlUltimo(const QString& sql) {
+    RecordsetPtr rs = Abrir(sql);
+    QString numero;
+    if (Vacio(*rs) || rs->Fields(QStringLiteral("Ultimo")).EsNulo())
+        numero = QStringLiteral("00000001");
+    else
+        numero = Numero8(Utilidades().ValorMoneda(Texto(*rs, QStringLiteral("Ultimo"))) + Moneda(1));
+    Cerrar(rs);
+    return numero;
+}
+
 // Moves Numero past the highest stored id of the branch and letter, when the
 // proposed voucher already exists in the table (trips, stock vouchers).
 void MoverPorIdComprobante(ControlErrores& h, const QString& tabla, const QString& TC, const QString& Sucursal,
@@ -375,15 +388,10 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
         return;
     if (hayAsiento) {
         h([&] {
-            RecordsetPtr rs =
-                Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") +
-                      Apostrofes(TC) + QStringLiteral("' AND SUCURSAL= '") + Apostrofes(Sucursal) +
-                      QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("'"));
-            if (Vacio(*rs) || rs->Fields(QStringLiteral("Ultimo")).EsNulo())
-                Numero = QStringLiteral("00000001");
-            else
-                Numero = Numero8(u.ValorMoneda(Texto(*rs, QStringLiteral("Ultimo"))) + Moneda(1));
-            Cerrar(rs);
+            Numero = SiguienteAlUltimo(
+                QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") +
+                Apostrofes(TC) + QStringLiteral("' AND SUCURSAL= '") + Apostrofes(Sucursal) +
+                QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("'"));
         });
         if (u.EnLista(TC, "CBFP"))
             h([&] {
@@ -420,16 +428,11 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
         });
         if (existe)
             h([&] {
-                RecordsetPtr rs =
-                    Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") +
-                          Apostrofes(TC) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) +
-                          QStringLiteral("' AND NUMERO < '") + QStringLiteral("99999999") +
-                          QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("' "));
-                if (Vacio(*rs) || rs->Fields(QStringLiteral("Ultimo")).EsNulo())
-                    Numero = QStringLiteral("00000001");
-                else
-                    Numero = Numero8(u.ValorMoneda(Texto(*rs, QStringLiteral("Ultimo"))) + Moneda(1));
-                Cerrar(rs);
+                Numero = SiguienteAlUltimo(
+                    QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") +
+                    Apostrofes(TC) + QStringLiteral("' AND SUCURSAL = '") + Apostrofes(Sucursal) +
+                    QStringLiteral("' AND NUMERO < '") + QStringLiteral("99999999") +
+                    QStringLiteral("' AND LETRA = '") + Apostrofes(Letra) + QStringLiteral("' "));
             });
         return;
     }

@@ -35,10 +35,8 @@ qint32 CLng(double valor, const QString& origen) {
     return static_cast<qint32>(EnteroEnRango(valor, -2147483648.0, 2147483647.0, origen));
 }
 
-bool CBool(const QVariant& valor, const QString& origen) {
-    if (!valor.isValid() || valor.isNull()) return false;
+bool EsTipoEntero(const QVariant& valor) {
     switch (valor.typeId()) {
-        case QMetaType::Bool: return valor.toBool();
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Long:
@@ -46,7 +44,16 @@ bool CBool(const QVariant& valor, const QString& origen) {
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Short:
-        case QMetaType::UShort:
+        case QMetaType::UShort: return true;
+        default: return false;
+    }
+}
+
+bool CBool(const QVariant& valor, const QString& origen) {
+    if (!valor.isValid() || valor.isNull()) return false;
+    if (EsTipoEntero(valor)) return valor.toLongLong() != 0;
+    switch (valor.typeId()) {
+        case QMetaType::Bool: return valor.toBool();
         case QMetaType::Char:
         case QMetaType::SChar:
         case QMetaType::UChar: return valor.toLongLong() != 0;

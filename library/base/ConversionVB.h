@@ -31,6 +31,10 @@ qint16 CInt(double valor, const QString& origen = QString());
 // The same as a 32-bit Long.
 qint32 CLng(double valor, const QString& origen = QString());
 
+// Whether the value holds one of the whole-number types (bool and the
+// character types not counted).
+bool EsTipoEntero(const QVariant& valor);
+
 // A value as a truth value: empty or Null false, a number true when it is not
 // 0, the words True/Verdadero and False/Falso in any case; anything else
 // raises error 13 with `origen`.

@@ -360,6 +360,15 @@ const char* const kDias[] = {"lunes", "martes", "miércoles", "jueves", "viernes
 
 QString DosDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
+// A day or month token: the number (one letter), two digits (two), or the
+// name nombres[indice], its first three letters (three) or whole (more).
+QString NumeroONombre(int numero, int largo, const char* const nombres[], int indice) {
+    if (largo == 1) return QString::number(numero);
+    if (largo == 2) return DosDigitos(numero);
+    const QString nombre = QString::fromUtf8(nombres[indice]);
+    return largo == 3 ? nombre.left(3) : nombre;
+}
+
 struct Token {
     QChar letra;  // 0 for a literal
     int largo = 0;
@@ -417,16 +426,7 @@ QString FormatearFecha(const QDateTime& fecha, const QString& patron) {
         }
         const char l = char(tk.letra.unicode());
         switch (l) {
-            case 'd':
-                if (tk.largo == 1)
-                    r += QString::number(d.day());
-                else if (tk.largo == 2)
-                    r += DosDigitos(d.day());
-                else if (tk.largo == 3)
-                    r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]).left(3);
-                else
-                    r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]);
-                break;
+            case 'd': r += NumeroONombre(d.day(), tk.largo, kDias, d.dayOfWeek() - 1); break;
             case 'm': {
                 bool minutos = false;
                 if (tk.largo <= 2) {
@@ -439,14 +439,8 @@ QString FormatearFecha(const QDateTime& fecha, const QString& patron) {
                 }
                 if (minutos)
                     r += tk.largo == 1 ? QString::number(t.minute()) : DosDigitos(t.minute());
-                else if (tk.largo == 1)
-                    r += QString::number(d.month());
-                else if (tk.largo == 2)
-                    r += DosDigitos(d.month());
-                else if (tk.largo == 3)
-                    r += QString::fromUtf8(kMeses[d.month() - 1]).left(3);
                 else
-                    r += QString::fromUtf8(kMeses[d.month() - 1]);
+                    r += NumeroONombre(d.month(), tk.largo, kMeses, d.month() - 1);
                 break;
             }
             case 'y':

@@ -89,16 +89,12 @@ QString Historial(const QString& iTC, const QString& iSucursal, const QString& i
 
 namespace {
 
-class EscritorContable : public EscritorPagina {
+class EscritorContable : public EscritorComprobante {
 public:
     EscritorContable(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                      const QString& iLetra, const QString& iCuenta, const clsCtrlDiff_HTM& marco, const QDate& hoy,
                      FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)),
-          tc_(iTC),
-          suc_(iSucursal),
-          num_(iNumero),
-          letra_(iLetra),
+        : EscritorComprobante(archivo, iTC, iSucursal, iNumero, iLetra, hoy, std::move(reportar)),
           cuenta_(iCuenta),
           marco_(marco) {}
 
@@ -106,7 +102,7 @@ protected:
     void Cuerpo() override {
         Paso([&] { Linea(marco_.getCabeceraHTML(TituloPaginaContable(), false, Hoy())); });
         BandaEmpresa();
-        Titulo(sql_detalle_contable::Titulo(tc_), tc_, suc_, num_, letra_);
+        TituloComprobante(sql_detalle_contable::Titulo(tc_));
         if (ElegirAsiento()) {
             EncabezadoAsiento();
             Lineas();
@@ -210,7 +206,7 @@ private:
         });
     }
 
-    QString tc_, suc_, num_, letra_, cuenta_;
+    QString cuenta_;
     const clsCtrlDiff_HTM& marco_;
     ClaveAsiento clave_;
     RecordsetPtr asiento_;

@@ -114,16 +114,12 @@ namespace {
 
 const QString kFin = QStringLiteral("</TD>");
 
-class EscritorRecibo : public EscritorPagina {
+class EscritorRecibo : public EscritorComprobante {
 public:
     EscritorRecibo(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                    const QString& iLetra, bool esVenta, const clsCtrlDiff_HTM& marco, const QDate& hoy,
                    FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)),
-          tc_(iTC),
-          suc_(iSucursal),
-          num_(iNumero),
-          letra_(iLetra),
+        : EscritorComprobante(archivo, iTC, iSucursal, iNumero, iLetra, hoy, std::move(reportar)),
           venta_(esVenta),
           marco_(marco) {}
 
@@ -131,7 +127,7 @@ protected:
     void Cuerpo() override {
         Paso([&] { Linea(marco_.getCabeceraHTML(TituloPaginaRecibo(), false, Hoy())); });
         BandaEmpresa();
-        Titulo(sql_detalle_recibo::Titulo(tc_), tc_, suc_, num_, letra_, true);
+        TituloComprobante(sql_detalle_recibo::Titulo(tc_), true);
         if (Cabecera()) {
             MediosPago();
             Aplicados();
@@ -305,7 +301,6 @@ private:
         });
     }
 
-    QString tc_, suc_, num_, letra_;
     bool venta_;
     const clsCtrlDiff_HTM& marco_;
     RecordsetPtr cab_;

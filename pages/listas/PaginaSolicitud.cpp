@@ -27,32 +27,26 @@ namespace {
 
 using namespace pagina;
 
-class EscritorSolicitud : public EscritorPagina {
+class EscritorSolicitud : public EscritorComprobante {
 public:
     EscritorSolicitud(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                       const QString& iLetra, const QString& cabecera, const QDate& hoy, FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)),
-          tc_(iTC),
-          suc_(iSucursal),
-          num_(iNumero),
-          letra_(iLetra),
+        : EscritorComprobante(archivo, iTC, iSucursal, iNumero, iLetra, hoy, std::move(reportar)),
           cabecera_(cabecera) {}
 
 protected:
     void Cuerpo() override {
         Paso([&] { Linea(cabecera_); });
         BandaEmpresa();
-        Titulo(SqlTituloComprobante(tc_), tc_, suc_, num_, letra_);
+        TituloComprobante(SqlTituloComprobante(tc_));
         if (Cabecera()) Insumos();
         FinPagina();
     }
 
 private:
-    QString Nro() const { return suc_ + num_ + letra_; }
-
     bool Cabecera() {
         RecordsetPtr rs;
-        if (!AbrirConFilas(rs, [&] { return sql_listas::Solicitud(Nro()); })) return false;
+        if (!AbrirConFilas(rs, [&] { return sql_listas::Solicitud(Id()); })) return false;
         Paso([&] {
             Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") +
                   QStringLiteral("<B>Sr/s.:</B></TD>") +
@@ -61,7 +55,7 @@ private:
                   QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
                   T(rs, QStringLiteral("ProveedorSug")) + QStringLiteral("</TD>") +
                   QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>") + QStringLiteral("<B>") +
-                  EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(Nro()) + QStringLiteral("</B></TD>"));
+                  EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(Id()) + QStringLiteral("</B></TD>"));
         });
         Paso([&] { Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")); });
         Paso([&] {
@@ -109,32 +103,11 @@ private:
 
     void Insumos() {
         RecordsetPtr rs;
-        if (!AbrirConFilas(rs, [&] { return sql_listas::LineasSolicitud(Nro()); })) return;
-        Paso([&] {
-            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") +
-                  kTablaAbierta +
-                  QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD></TR>"));
-        });
-        Filas(rs, [&] {
-            Linea(QStringLiteral("<TR VALIGN=TOP>") +
-                  QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") +
-                  TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") +
-                  TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>") +
-                  QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("UNIMED")) +
-                  QStringLiteral("</TD>") + QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>") +
-                  T(rs, QStringLiteral("CANTIDAD")) + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>") + T(rs, QStringLiteral("PRECIO")) +
-                  QStringLiteral("</TD>") + QStringLiteral("</TR>"));
-        });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        if (!AbrirConFilas(rs, [&] { return sql_listas::LineasSolicitud(Id()); })) return;
+        SeccionInsumos(rs, QStringLiteral("UNIMED"), QStringLiteral("PRECIO"));
     }
 
-    QString tc_, suc_, num_, letra_, cabecera_;
+    QString cabecera_;
 };
 
 }  // namespace

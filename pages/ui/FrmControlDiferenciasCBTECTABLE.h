@@ -10,15 +10,10 @@
 
 namespace lumbra {
 
-class FrmControlDiferenciasCBTECTABLE : public MarcoDetalle {
+class FrmControlDiferenciasCBTECTABLE : public VentanaPredeterminada<FrmControlDiferenciasCBTECTABLE> {
     Q_OBJECT
 public:
     explicit FrmControlDiferenciasCBTECTABLE(QWidget* padre = nullptr);
-
-    // The shared instance, created and loaded on first use; cleared when a
-    // window of the class unloads.
-    static FrmControlDiferenciasCBTECTABLE& Predeterminada();
-    static bool HayPredeterminada();
 
     // The page writer: (page file, iTC, iSucursal, iNumero, iLetra, iCuenta,
     // page frame). The page writer of the window by
@@ -37,7 +32,6 @@ public:
 
 protected:
     DestinoVinculo Rutear(const QString& url) const override { return RutearCBTECTABLE(url); }
-    void LimpiarPredeterminada() override;
 };
 
 }  // namespace lumbra

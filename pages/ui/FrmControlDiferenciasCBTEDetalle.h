@@ -9,13 +9,10 @@
 
 namespace lumbra {
 
-class FrmControlDiferenciasCBTEDetalle : public MarcoDetalle {
+class FrmControlDiferenciasCBTEDetalle : public VentanaPredeterminada<FrmControlDiferenciasCBTEDetalle> {
     Q_OBJECT
 public:
     explicit FrmControlDiferenciasCBTEDetalle(QWidget* padre = nullptr);
-
-    static FrmControlDiferenciasCBTEDetalle& Predeterminada();
-    static bool HayPredeterminada();
 
     // The page writer: (page file, iTC, iSucursal, iNumero, iLetra, EsVenta,
     // Cuenta, page frame). The page writer of the window by
@@ -33,7 +30,6 @@ public:
 
 protected:
     DestinoVinculo Rutear(const QString& url) const override { return RutearCBTEDetalle(url); }
-    void LimpiarPredeterminada() override;
 };
 
 }  // namespace lumbra

@@ -28,13 +28,10 @@ struct ArgumentosPopUp {
     QVariant eCantidadNiveles;
 };
 
-class FrmControlDiferenciasPopUp : public MarcoDetalle {
+class FrmControlDiferenciasPopUp : public VentanaPredeterminada<FrmControlDiferenciasPopUp> {
     Q_OBJECT
 public:
     explicit FrmControlDiferenciasPopUp(QWidget* padre = nullptr);
-
-    static FrmControlDiferenciasPopUp& Predeterminada();
-    static bool HayPredeterminada();
 
     // The page writer: (page file, the kept arguments, page frame). Empty: no
     // page is written and the window shows whatever file stands at its path.
@@ -64,7 +61,6 @@ protected:
     // An account link: when the account exists, the page is shown again.
     void ConsultarCuenta(const QString& cuenta) override;
     void BotonMail() override;
-    void LimpiarPredeterminada() override;
 
 private:
     ArgumentosPopUp argumentos_;

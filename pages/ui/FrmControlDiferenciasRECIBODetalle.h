@@ -10,14 +10,10 @@
 
 namespace lumbra {
 
-class FrmControlDiferenciasRECIBODetalle : public MarcoDetalle {
+class FrmControlDiferenciasRECIBODetalle : public VentanaPredeterminada<FrmControlDiferenciasRECIBODetalle> {
     Q_OBJECT
 public:
     explicit FrmControlDiferenciasRECIBODetalle(QWidget* padre = nullptr);
-
-    // The shared instance, created and loaded on first use.
-    static FrmControlDiferenciasRECIBODetalle& Predeterminada();
-    static bool HayPredeterminada();
 
     // The page writer: (page file, iTC, iSucursal, iNumero, iLetra, EsVenta,
     // page frame for the head). The page writer of the window by
@@ -36,7 +32,6 @@ public:
 
 protected:
     DestinoVinculo Rutear(const QString& url) const override { return RutearRECIBODetalle(url); }
-    void LimpiarPredeterminada() override;
 };
 
 }  // namespace lumbra

@@ -8,13 +8,10 @@
 
 namespace lumbra {
 
-class FrmControlDiferenciasTCSTOCK : public MarcoDetalle {
+class FrmControlDiferenciasTCSTOCK : public VentanaPredeterminada<FrmControlDiferenciasTCSTOCK> {
     Q_OBJECT
 public:
     explicit FrmControlDiferenciasTCSTOCK(QWidget* padre = nullptr);
-
-    static FrmControlDiferenciasTCSTOCK& Predeterminada();
-    static bool HayPredeterminada();
 
     // The page writer: (page file, iTC, iSucursal, iNumero, iLetra, EsVenta,
     // page frame). The page writer of the window by
@@ -32,7 +29,6 @@ public:
 
 protected:
     DestinoVinculo Rutear(const QString& url) const override { return RutearTCSTOCK(url); }
-    void LimpiarPredeterminada() override;
 };
 
 }  // namespace lumbra

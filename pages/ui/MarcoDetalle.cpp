@@ -131,9 +131,7 @@ void MarcoDetalle::Show() {
     activateWindow();
 }
 
-void MarcoDetalle::MostrarPagina(
-    const QString& titulo, const QString& nombreArchivo,
-    const std::function<void(const QString& archivo, const clsCtrlDiff_HTM& marco)>& escribir) {
+void MarcoDetalle::MostrarPagina(const QString& titulo, const QString& nombreArchivo, const FuncionEscribir& escribir) {
     carpeta_ = Utilidades().ConBarra(Sistema().CarpetaTemporal());
     // Pages are written only into the private work folder.
     if (carpeta_.isEmpty())

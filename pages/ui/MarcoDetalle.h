@@ -22,7 +22,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QToolBar;
@@ -110,8 +112,18 @@ protected:
     // left as it is when empty), then the navigation. A failure before the
     // navigation leaves Mostrar and reaches the caller; the navigation passes
     // failures over.
-    void MostrarPagina(const QString& titulo, const QString& nombreArchivo,
-                       const std::function<void(const QString& archivo, const clsCtrlDiff_HTM& marco)>& escribir);
+    using FuncionEscribir = std::function<void(const QString& archivo, const clsCtrlDiff_HTM& marco)>;
+    void MostrarPagina(const QString& titulo, const QString& nombreArchivo, const FuncionEscribir& escribir);
+    // The window's page writer `escritor` (a copy) called with the file,
+    // then `args`, then the frame; empty when the writer is. `args` must
+    // outlive the call of MostrarPagina it is given to.
+    template <class F, class... A>
+    static FuncionEscribir Escribiendo(F escritor, const A&... args) {
+        if (!escritor) return {};
+        return [escritor = std::move(escritor), &args...](const QString& archivo, const clsCtrlDiff_HTM& marco) {
+            escritor(archivo, args..., marco);
+        };
+    }
     // Browser to "file://" + path; every step's failure passed over.
     void NavegarArchivo(const QString& ruta);
     // After a page was written: the browser to it, or to an empty page when
@@ -133,6 +145,23 @@ private:
     Navegador* wbExplorer_ = nullptr;
     QToolBar* Toolbar1_ = nullptr;
     std::unique_ptr<clsCtrlDiff_HTM> marco_;
+};
+
+// A detail window class W with one shared instance: Predeterminada creates
+// and loads it on first use; unloading a window of the class clears it.
+template <class W>
+class VentanaPredeterminada : public MarcoDetalle {
+public:
+    static W& Predeterminada() {
+        auto& p = ReferenciaPredeterminada<W>();
+        if (!p) p = new W();
+        return *p;
+    }
+    static bool HayPredeterminada() { return !ReferenciaPredeterminada<W>().isNull(); }
+
+protected:
+    using MarcoDetalle::MarcoDetalle;
+    void LimpiarPredeterminada() override { ReferenciaPredeterminada<W>() = nullptr; }
 };
 
 // Opens what a route names: the window (new or shared) with its Mostrar and

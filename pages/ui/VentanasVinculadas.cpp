@@ -28,17 +28,10 @@ QString Titulo(const QString& prefijo, const QString& tc, const QString& suc, co
     return prefijo + tc + QLatin1Char(' ') + suc + num + letra;
 }
 
-template <class W>
-W& Predeterminada() {
-    auto& p = ReferenciaPredeterminada<W>();
-    if (!p) p = new W();
-    return *p;
-}
-
 // The window of a route: its shared instance, or a new one.
 template <class W>
 W* Ventana(bool compartida) {
-    return compartida ? &Predeterminada<W>() : new W();
+    return compartida ? &W::Predeterminada() : new W();
 }
 
 }  // namespace
@@ -52,28 +45,13 @@ FrmControlDiferenciasRECIBODetalle::FuncionEscritor FrmControlDiferenciasRECIBOD
     };
 
 FrmControlDiferenciasRECIBODetalle::FrmControlDiferenciasRECIBODetalle(QWidget* padre)
-    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasRECIBODetalle"), QStringLiteral("Detalle del Recibo"), 8790,
-                   6660, padre) {}
-
-FrmControlDiferenciasRECIBODetalle& FrmControlDiferenciasRECIBODetalle::Predeterminada() {
-    return lumbra::Predeterminada<FrmControlDiferenciasRECIBODetalle>();
-}
-bool FrmControlDiferenciasRECIBODetalle::HayPredeterminada() {
-    return !ReferenciaPredeterminada<FrmControlDiferenciasRECIBODetalle>().isNull();
-}
-void FrmControlDiferenciasRECIBODetalle::LimpiarPredeterminada() {
-    ReferenciaPredeterminada<FrmControlDiferenciasRECIBODetalle>() = nullptr;
-}
+    : VentanaPredeterminada(QStringLiteral("FrmControlDiferenciasRECIBODetalle"), QStringLiteral("Detalle del Recibo"),
+                            8790, 6660, padre) {}
 
 void FrmControlDiferenciasRECIBODetalle::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
                                                  const QString& iLetra, bool EsVenta) {
-    const FuncionEscritor escritor = Escritor;
-    MostrarPagina(
-        Titulo(QStringLiteral("Detalle de "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
-        escritor
-            ? [&](const QString& archivo,
-                  const clsCtrlDiff_HTM& marco) { escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco); }
-            : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+    MostrarPagina(Titulo(QStringLiteral("Detalle de "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
+                  Escribiendo(Escritor, iTC, iSucursal, iNumero, iLetra, EsVenta));
 }
 
 // ---------------------------------------------------------------- accounting voucher
@@ -85,28 +63,13 @@ FrmControlDiferenciasCBTECTABLE::FuncionEscritor FrmControlDiferenciasCBTECTABLE
     };
 
 FrmControlDiferenciasCBTECTABLE::FrmControlDiferenciasCBTECTABLE(QWidget* padre)
-    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasCBTECTABLE"),
-                   QStringLiteral("Detalle del Comprobante Contable"), 8895, 6750, padre) {}
-
-FrmControlDiferenciasCBTECTABLE& FrmControlDiferenciasCBTECTABLE::Predeterminada() {
-    return lumbra::Predeterminada<FrmControlDiferenciasCBTECTABLE>();
-}
-bool FrmControlDiferenciasCBTECTABLE::HayPredeterminada() {
-    return !ReferenciaPredeterminada<FrmControlDiferenciasCBTECTABLE>().isNull();
-}
-void FrmControlDiferenciasCBTECTABLE::LimpiarPredeterminada() {
-    ReferenciaPredeterminada<FrmControlDiferenciasCBTECTABLE>() = nullptr;
-}
+    : VentanaPredeterminada(QStringLiteral("FrmControlDiferenciasCBTECTABLE"),
+                            QStringLiteral("Detalle del Comprobante Contable"), 8895, 6750, padre) {}
 
 void FrmControlDiferenciasCBTECTABLE::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
                                               const QString& iLetra, const QString& iCuenta) {
-    const FuncionEscritor escritor = Escritor;
-    MostrarPagina(
-        Titulo(QStringLiteral("Detalle del Comprobante Contable "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
-        escritor
-            ? [&](const QString& archivo,
-                  const clsCtrlDiff_HTM& marco) { escritor(archivo, iTC, iSucursal, iNumero, iLetra, iCuenta, marco); }
-            : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+    MostrarPagina(Titulo(QStringLiteral("Detalle del Comprobante Contable "), iTC, iSucursal, iNumero, iLetra),
+                  NombrePagina(), Escribiendo(Escritor, iTC, iSucursal, iNumero, iLetra, iCuenta));
 }
 
 // ---------------------------------------------------------------- sales and purchase voucher
@@ -118,28 +81,13 @@ FrmControlDiferenciasCBTEDetalle::FuncionEscritor FrmControlDiferenciasCBTEDetal
     };
 
 FrmControlDiferenciasCBTEDetalle::FrmControlDiferenciasCBTEDetalle(QWidget* padre)
-    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasCBTEDetalle"), QStringLiteral("Detalle del Comprobante"), 8895,
-                   6750, padre) {}
-
-FrmControlDiferenciasCBTEDetalle& FrmControlDiferenciasCBTEDetalle::Predeterminada() {
-    return lumbra::Predeterminada<FrmControlDiferenciasCBTEDetalle>();
-}
-bool FrmControlDiferenciasCBTEDetalle::HayPredeterminada() {
-    return !ReferenciaPredeterminada<FrmControlDiferenciasCBTEDetalle>().isNull();
-}
-void FrmControlDiferenciasCBTEDetalle::LimpiarPredeterminada() {
-    ReferenciaPredeterminada<FrmControlDiferenciasCBTEDetalle>() = nullptr;
-}
+    : VentanaPredeterminada(QStringLiteral("FrmControlDiferenciasCBTEDetalle"),
+                            QStringLiteral("Detalle del Comprobante"), 8895, 6750, padre) {}
 
 void FrmControlDiferenciasCBTEDetalle::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
                                                const QString& iLetra, bool EsVenta, const QString& Cuenta) {
-    const FuncionEscritor escritor = Escritor;
     MostrarPagina(Titulo(QStringLiteral("Detalle del Comprobante "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
-                  escritor
-                      ? [&](const QString& archivo,
-                            const clsCtrlDiff_HTM&
-                                marco) { escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, Cuenta, marco); }
-                      : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+                  Escribiendo(Escritor, iTC, iSucursal, iNumero, iLetra, EsVenta, Cuenta));
 }
 
 // ---------------------------------------------------------------- stock voucher
@@ -150,28 +98,13 @@ FrmControlDiferenciasTCSTOCK::FuncionEscritor FrmControlDiferenciasTCSTOCK::Escr
        const clsCtrlDiff_HTM& marco) { GenerarDetalleStock(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco); };
 
 FrmControlDiferenciasTCSTOCK::FrmControlDiferenciasTCSTOCK(QWidget* padre)
-    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasTCSTOCK"), QStringLiteral("Detalle del Comprobante"), 8895,
-                   6750, padre) {}
-
-FrmControlDiferenciasTCSTOCK& FrmControlDiferenciasTCSTOCK::Predeterminada() {
-    return lumbra::Predeterminada<FrmControlDiferenciasTCSTOCK>();
-}
-bool FrmControlDiferenciasTCSTOCK::HayPredeterminada() {
-    return !ReferenciaPredeterminada<FrmControlDiferenciasTCSTOCK>().isNull();
-}
-void FrmControlDiferenciasTCSTOCK::LimpiarPredeterminada() {
-    ReferenciaPredeterminada<FrmControlDiferenciasTCSTOCK>() = nullptr;
-}
+    : VentanaPredeterminada(QStringLiteral("FrmControlDiferenciasTCSTOCK"), QStringLiteral("Detalle del Comprobante"),
+                            8895, 6750, padre) {}
 
 void FrmControlDiferenciasTCSTOCK::Mostrar(const QString& iTC, const QString& iSucursal, const QString& iNumero,
                                            const QString& iLetra, bool EsVenta) {
-    const FuncionEscritor escritor = Escritor;
-    MostrarPagina(
-        Titulo(QStringLiteral("Detalle del Comprobante "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
-        escritor
-            ? [&](const QString& archivo,
-                  const clsCtrlDiff_HTM& marco) { escritor(archivo, iTC, iSucursal, iNumero, iLetra, EsVenta, marco); }
-            : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+    MostrarPagina(Titulo(QStringLiteral("Detalle del Comprobante "), iTC, iSucursal, iNumero, iLetra), NombrePagina(),
+                  Escribiendo(Escritor, iTC, iSucursal, iNumero, iLetra, EsVenta));
 }
 
 // ---------------------------------------------------------------- account detail
@@ -180,18 +113,8 @@ FrmControlDiferenciasPopUp::FuncionEscritor FrmControlDiferenciasPopUp::Escritor
 FrmControlDiferenciasPopUp::FuncionEnviarMail FrmControlDiferenciasPopUp::EnviarMailEspecial = AbrirCorreoPagina;
 
 FrmControlDiferenciasPopUp::FrmControlDiferenciasPopUp(QWidget* padre)
-    : MarcoDetalle(QStringLiteral("FrmControlDiferenciasPopUp"), QStringLiteral("Detalle de cuenta"), 7770, 6405,
-                   padre) {}
-
-FrmControlDiferenciasPopUp& FrmControlDiferenciasPopUp::Predeterminada() {
-    return lumbra::Predeterminada<FrmControlDiferenciasPopUp>();
-}
-bool FrmControlDiferenciasPopUp::HayPredeterminada() {
-    return !ReferenciaPredeterminada<FrmControlDiferenciasPopUp>().isNull();
-}
-void FrmControlDiferenciasPopUp::LimpiarPredeterminada() {
-    ReferenciaPredeterminada<FrmControlDiferenciasPopUp>() = nullptr;
-}
+    : VentanaPredeterminada(QStringLiteral("FrmControlDiferenciasPopUp"), QStringLiteral("Detalle de cuenta"), 7770,
+                            6405, padre) {}
 
 void FrmControlDiferenciasPopUp::Mostrar(const QString& NombreArchivo, const QVariant& Titulo, const QString& Cuenta,
                                          const QVariant& EsHoja, const QString& FhInicio, const QString& FhTope,
@@ -204,11 +127,7 @@ void FrmControlDiferenciasPopUp::Mostrar(const QString& NombreArchivo, const QVa
 
 void FrmControlDiferenciasPopUp::Mostrar(const ArgumentosPopUp& argumentos) {
     argumentos_ = argumentos;
-    const FuncionEscritor escritor = Escritor;
-    MostrarPagina(
-        QString(), NombrePagina(),
-        escritor ? [&](const QString& archivo, const clsCtrlDiff_HTM& marco) { escritor(archivo, argumentos_, marco); }
-                 : std::function<void(const QString&, const clsCtrlDiff_HTM&)>());
+    MostrarPagina(QString(), NombrePagina(), Escribiendo(Escritor, argumentos_));
 }
 
 void FrmControlDiferenciasPopUp::ConsultarCuenta(const QString& cuenta) {

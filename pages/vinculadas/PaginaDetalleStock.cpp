@@ -14,25 +14,19 @@ namespace {
 
 using namespace pagina;
 
-class EscritorStock : public EscritorPagina {
+class EscritorStock : public EscritorComprobante {
 public:
     EscritorStock(const QString& archivo, const QString& iTC, const QString& iSucursal, const QString& iNumero,
                   const QString& iLetra, bool esVenta, QString cabecera, const QDate& hoy, FuncionReportar reportar)
-        : EscritorPagina(archivo, hoy, std::move(reportar)),
-          tc_(iTC),
-          suc_(iSucursal),
-          num_(iNumero),
-          letra_(iLetra),
+        : EscritorComprobante(archivo, iTC, iSucursal, iNumero, iLetra, hoy, std::move(reportar)),
           venta_(esVenta),
-          cabecera_(std::move(cabecera)) {
-        id_ = suc_ + num_ + letra_;
-    }
+          cabecera_(std::move(cabecera)) {}
 
 protected:
     void Cuerpo() override {
         Paso([&] { Linea(cabecera_); });
         BandaEmpresa();
-        Titulo(sql_detalle_stock::Titulo(tc_), tc_, suc_, num_, letra_);
+        TituloComprobante(sql_detalle_stock::Titulo(tc_));
         if (Cabecera()) {
             Articulos();
             AplicacionesCortas(sql_detalle_stock::Aplicados(tc_, suc_, num_, letra_),
@@ -82,31 +76,11 @@ private:
             if (Verdadero(C(rs, QStringLiteral("ANULADO"))))
                 Linea(QStringLiteral("<BR> **** ESTE COMPROBANTE SE ENCUENTRA ANULADO **** <BR>"));
         });
-        Paso([&] {
-            Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") +
-                  kTablaAbierta +
-                  QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle >UNIDAD</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>") +
-                  QStringLiteral("<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD></TR>"));
-        });
         // IMPORTE shows the sale price; the cost is read and not shown.
-        Filas(rs, [&] {
-            Linea(QStringLiteral("<TR VALIGN=TOP>") +
-                  QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") +
-                  TR(rs, QStringLiteral("IDARTICULO")) + QStringLiteral("</TD>") +
-                  QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") +
-                  TR(rs, QStringLiteral("DESCRIPCION")) + QStringLiteral(" </TD>") +
-                  QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("IDUNIDAD")) +
-                  QStringLiteral("</TD>") + kCeldaDerecha + T(rs, QStringLiteral("CANTIDAD")) +
-                  QStringLiteral("</TD>") + kCeldaDerecha + T(rs, QStringLiteral("PRECIOVENTA")) +
-                  QStringLiteral("</TD>") + QStringLiteral("</TR>"));
-        });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        SeccionInsumos(rs, QStringLiteral("IDUNIDAD"), QStringLiteral("PRECIOVENTA"));
     }
 
-    QString tc_, suc_, num_, letra_, id_;
+    const QString id_ = Id();
     bool venta_;
     QString cabecera_;
     RecordsetPtr cab_;

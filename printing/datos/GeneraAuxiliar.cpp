@@ -122,36 +122,37 @@ void Generador::InsertarConTextoPorIdentidad(const QString& insercion, const QSt
 }
 
 // The first observation of the voucher that `tipo` picks (header or footer
-// text), read as one step of `p`.
-void Generador::LeerObservacion(Paso& p, const QString& tipo, bool& hay, QString& texto) {
+// text), read as one step of `p`; nothing when there is none. A found one
+// whose text cannot be read counts, empty.
+std::optional<QString> Generador::LeerObservacion(Paso& p, const QString& tipo) {
+    std::optional<QString> texto;
     p([&] {
         RecordsetPtr rs =
             datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + whereComprobante + tipo, 0, 1);
         if (!rs->Eof()) {
-            hay = true;
-            texto = Utilidades().TextoCampo(rs->Fields("Observacion"));
+            texto.emplace();
+            *texto = Utilidades().TextoCampo(rs->Fields("Observacion"));
         }
         datos.CerrarRecordset(rs);
     });
+    return texto;
 }
 
 void Generador::GeneraEncabezado() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("GeneraEncabezado");
     Paso p(rutina);
-    bool hay = false;
-    QString texto;
-    LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "), hay, texto);
+    const std::optional<QString> texto = LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "));
     if (p.Abandonado()) return;
     const QString inicio =
         QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES (") +
         ValoresClave() + QStringLiteral(",'','");
-    if (!hay) {
+    if (!texto) {
         p([&] { Ejecutar(inicio + QStringLiteral(".')"), rutina); });
-    } else if (!ContieneApostrofe(texto)) {
-        p([&] { Ejecutar(inicio + texto + QStringLiteral("')"), rutina); });
+    } else if (!ContieneApostrofe(*texto)) {
+        p([&] { Ejecutar(inicio + *texto + QStringLiteral("')"), rutina); });
     } else {
-        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("Encabezado"), texto, rutina);
+        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("Encabezado"), *texto, rutina);
     }
 }
 
@@ -159,17 +160,15 @@ void Generador::GeneraPieDePagina() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("GeneraPieDePagina");
     Paso p(rutina);
-    bool hay = false;
-    QString texto;
-    LeerObservacion(p, QStringLiteral(" AND (Tipo_Obs = 'PP')"), hay, texto);
-    if (!hay || p.Abandonado()) return;
+    const std::optional<QString> texto = LeerObservacion(p, QStringLiteral(" AND (Tipo_Obs = 'PP')"));
+    if (!texto || p.Abandonado()) return;
     const QString inicio =
         QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) VALUES (") +
         ValoresClave() + QStringLiteral(",'','");
-    if (!ContieneApostrofe(texto))
-        p([&] { Ejecutar(inicio + texto + QStringLiteral("')"), rutina); });
+    if (!ContieneApostrofe(*texto))
+        p([&] { Ejecutar(inicio + *texto + QStringLiteral("')"), rutina); });
     else
-        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("PieDePagina"), texto, rutina);
+        InsertarConTextoPorIdentidad(inicio + QStringLiteral("')"), QStringLiteral("PieDePagina"), *texto, rutina);
 }
 
 void Generador::GeneraImporteEnLetras() {
@@ -186,16 +185,14 @@ void Generador::ActualizaEncabezado() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("ActualizaEncabezado");
     Paso p(rutina);
-    bool hay = false;
-    QString texto;
-    LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "), hay, texto);
+    const std::optional<QString> texto = LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "));
     if (p.Abandonado()) return;
-    if (!hay) {
+    if (!texto) {
         p([&] { Ejecutar(QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='.'") + CondicionFilas(), rutina); });
-    } else if (!ContieneApostrofe(texto)) {
+    } else if (!ContieneApostrofe(*texto)) {
         p([&] {
             Ejecutar(
-                QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='") + texto + QLatin1Char('\'') + CondicionFilas(),
+                QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='") + *texto + QLatin1Char('\'') + CondicionFilas(),
                 rutina);
         });
     } else {
@@ -203,7 +200,7 @@ void Generador::ActualizaEncabezado() {
             RecordsetPtr rs =
                 datos.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE") + CondicionFilas(), 2, 3);
             while (!rs->Eof()) {
-                rs->Fields("Encabezado").SetValue(texto);
+                rs->Fields("Encabezado").SetValue(*texto);
                 rs->Update();
                 rs->MoveNext();
             }
@@ -243,6 +240,29 @@ void Generador::GeneraTituloSeccion() {
         }
         ++posicion;
     } while (posicion < filasTitulo);
+}
+
+void Generador::EmpiezaFila(const char* tipo) {
+    ParesCampoValor.clear();
+    AgregaParLiteral(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
+    AgregaParLiteral(QStringLiteral("TC"), LiteralSQL(tc));
+    AgregaParLiteral(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
+    AgregaParLiteral(QStringLiteral("IdComplemento"), complemento);
+    AgregaParLiteral(QStringLiteral("Tipo"), QLatin1Char('\'') + QLatin1String(tipo) + QLatin1Char('\''));
+}
+
+std::optional<bool> Generador::InsertaFila(Paso& p, const QString& rutina) {
+    QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+    std::optional<bool> hecho;
+    if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) p([&] { hecho = Ejecutar(sql, rutina); });
+    ParesCampoValor.clear();
+    return hecho;
+}
+
+QString Generador::TextoFila(Paso& p, Recordset& fila, const char* campo) {
+    QString t;
+    p([&] { t = Utilidades().TextoCampo(fila.Fields(campo)); });
+    return t;
 }
 
 // ---- Selection --------------------------------------------------------------

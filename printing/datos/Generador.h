@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace lumbra::impresion {
@@ -98,7 +99,7 @@ public:
     // Steps, in the order of a voucher.
     void CalcularImporteEnLetras();
     void CalcularDatosQR();
-    void LeerObservacion(Paso& p, const QString& tipo, bool& hay, QString& texto);
+    std::optional<QString> LeerObservacion(Paso& p, const QString& tipo);
     void GeneraEncabezado();
     void GeneraQR();
     void GeneraTareasDiarios();
@@ -111,11 +112,25 @@ public:
 
     // Shared by the section steps.
     void GeneraTituloSeccion();
+    // A new row of AUX_MV_CPTE in ParesCampoValor: the pair list emptied,
+    // then the workstation, voucher and complement keys and the row type
+    // `tipo` (a bare code such as IN).
+    void EmpiezaFila(const char* tipo);
+    // The row held in ParesCampoValor inserted under `rutina`, each half (the
+    // statement built, then run) a step of `p`; the pair list is left empty.
+    // Whether the statement went through, or nothing when its run raised.
+    std::optional<bool> InsertaFila(Paso& p, const QString& rutina);
+    // A field of the current row as text, read as a step of `p` (empty when
+    // the step fails).
+    QString TextoFila(Paso& p, Recordset& fila, const char* campo);
 
 private:
     void EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p);
     void InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto,
                                       const QString& rutina);
+    // The despatch records of the batch in textoLoteCelda (a step of the
+    // caller's; the caller closes the set).
+    RecordsetPtr AbrirDespacho();
     void AgregaDespachoLote();
     void GeneraLoteDespacho();
     void GeneraResumenLotes();

@@ -50,19 +50,10 @@ void Generador::GeneraInsumos() {
 
         while (!p.Abandonado() && !rs->Eof()) {
             Recordset& l = *rs;
-            auto T = [&](const char* campo) {
-                QString t;
-                p([&] { t = u.TextoCampo(l.Fields(campo)); });
-                return t;
-            };
-            ParesCampoValor.clear();
+            auto T = [&](const char* campo) { return TextoFila(p, l, campo); };
             const QString idArticulo = T("IdArticulo");
             const QString descripcion = u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"));
-            AgregaParLiteral(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
-            AgregaParLiteral(QStringLiteral("TC"), LiteralSQL(tc));
-            AgregaParLiteral(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
-            AgregaParLiteral(QStringLiteral("IdComplemento"), complemento);
-            AgregaParLiteral(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
+            EmpiezaFila("IN");
             AgregaParLiteral(QStringLiteral("Columna1"), LiteralSQL(Recortar(idArticulo)));
             // The order split per kitchen printer selects the rows of its
             // articles by this column.
@@ -136,10 +127,9 @@ void Generador::GeneraInsumos() {
             }
             if (p.Abandonado()) break;
 
-            QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-            p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); });
-            bool hecho = true;
-            p([&] { hecho = Ejecutar(sql, rutina); });
+            // A run that raised is in the log already; a rejection is put to
+            // the operator as well.
+            const bool hecho = InsertaFila(p, rutina).value_or(true);
             if (!hecho && !datos.ConexionActiva().Errors().isEmpty())
                 MostrarMensaje(datos.ConexionActiva().Errors().at(0).Descripcion, EstiloAceptar,
                                QCoreApplication::applicationName());
@@ -157,14 +147,17 @@ void Generador::GeneraInsumos() {
     if (!lotesComprobante.isEmpty()) GeneraResumenLotes();
 }
 
+RecordsetPtr Generador::AbrirDespacho() {
+    return datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
+                                    Apostrofes(Recortar(textoLoteCelda)) + QLatin1Char('\''),
+                                0, 1);
+}
+
 void Generador::AgregaDespachoLote() {
     Paso p(QStringLiteral("AgregaDespachoLote"));
     clsUtilidades& u = Utilidades();
     p([&] {
-        RecordsetPtr rs =
-            datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
-                                     Apostrofes(Recortar(textoLoteCelda)) + QLatin1Char('\''),
-                                 0, 1);
+        RecordsetPtr rs = AbrirDespacho();
         if (!rs->Eof()) {
             textoLoteCelda = Recortar(textoLoteCelda);
             const QString controlado = Recortar(u.TextoCampo(rs->Fields("ControladoPor")));
@@ -184,10 +177,7 @@ void Generador::GeneraLoteDespacho() {
     Paso p(rutina);
     clsUtilidades& u = Utilidades();
     p([&] {
-        RecordsetPtr rs =
-            datos.AbrirRecordset(QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = '") +
-                                     Apostrofes(Recortar(textoLoteCelda)) + QLatin1Char('\''),
-                                 0, 1);
+        RecordsetPtr rs = AbrirDespacho();
         if (!rs->Eof()) {
             textoLoteCelda = textoLoteCelda + QStringLiteral(" - ") +
                              Recortar(u.TextoFecha(u.TextoCampo(rs->Fields("ControladoPor")))) +

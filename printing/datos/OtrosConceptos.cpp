@@ -10,8 +10,6 @@
 
 namespace lumbra::impresion {
 
-namespace {}  // namespace
-
 void Generador::GeneraOtrosConceptos() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("GeneraOtrosConceptos");
@@ -69,12 +67,7 @@ void Generador::GeneraOtrosConceptos() {
         p([&] { viaje = datos.ValorSQL(l.Fields("NroViaje").Value(), QStringLiteral("'")); });
         const bool letraA = letra.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
 
-        ParesCampoValor.clear();
-        AgregaParLiteral(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
-        AgregaParLiteral(QStringLiteral("TC"), LiteralSQL(tc));
-        AgregaParLiteral(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
-        AgregaParLiteral(QStringLiteral("IdComplemento"), complemento);
-        AgregaParLiteral(QStringLiteral("Tipo"), QStringLiteral("'OC'"));
+        EmpiezaFila("OC");
         AgregaParLiteral(QStringLiteral("Columna1"), QStringLiteral("''"));
         AgregaParLiteral(QStringLiteral("Columna2"), LiteralSQL(observacion));
         AgregaParLiteral(QStringLiteral("Columna3"), cero);
@@ -87,9 +80,7 @@ void Generador::GeneraOtrosConceptos() {
         AgregaParLiteral(QStringLiteral("Columna13"), viaje);
         if (p.Abandonado()) break;
 
-        QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-        if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) p([&] { Ejecutar(sql, rutina); });
-        ParesCampoValor.clear();
+        InsertaFila(p, rutina);
         if (!p([&] { l.MoveNext(); })) break;
     }
     datos.CerrarRecordset(rs);
@@ -123,11 +114,7 @@ void Generador::GeneraInsumosPendientesNP() {
 
     while (!p.Abandonado() && !rs->Eof()) {
         Recordset& l = *rs;
-        auto T = [&](const char* campo) {
-            QString t;
-            p([&] { t = u.TextoCampo(l.Fields(campo)); });
-            return t;
-        };
+        auto T = [&](const char* campo) { return TextoFila(p, l, campo); };
         // Pending is decided per article of the order.
         bool pendiente = false;
         p([&] {
@@ -146,12 +133,7 @@ void Generador::GeneraInsumosPendientesNP() {
             p([&] { c7 = FmtMoneda(T("Importe_S_IVA"), -1, false); });
             p([&] { cantidad = datos.ValorSQL(u.ValorCampo(l.Fields("Cantidad")), QStringLiteral("@")); });
 
-            ParesCampoValor.clear();
-            AgregaParLiteral(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
-            AgregaParLiteral(QStringLiteral("TC"), LiteralSQL(tc));
-            AgregaParLiteral(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
-            AgregaParLiteral(QStringLiteral("IdComplemento"), complemento);
-            AgregaParLiteral(QStringLiteral("Tipo"), QStringLiteral("'IN'"));
+            EmpiezaFila("IN");
             AgregaParLiteral(QStringLiteral("Columna1"), LiteralSQL(Recortar(T("IdArticulo"))));
             AgregaParLiteral(QStringLiteral("Columna2"),
                              LiteralSQL(u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"))));
@@ -168,9 +150,7 @@ void Generador::GeneraInsumosPendientesNP() {
             AgregaParLiteral(QStringLiteral("CANTIDAD_ORIGEN"), cantidad);
             if (p.Abandonado()) break;
 
-            QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-            if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) p([&] { Ejecutar(sql, rutina); });
-            ParesCampoValor.clear();
+            InsertaFila(p, rutina);
         }
         if (!p([&] { l.MoveNext(); })) break;
     }

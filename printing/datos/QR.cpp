@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <utility>
+
 namespace lumbra {
 
 namespace {
@@ -35,9 +37,7 @@ QString SinSeparadores(QString t) {
 }  // namespace
 
 FabricaGeneradorQR EstablecerFabricaGeneradorQR(FabricaGeneradorQR fabrica) {
-    FabricaGeneradorQR anterior = std::move(Fabrica());
-    Fabrica() = std::move(fabrica);
-    return anterior;
+    return std::exchange(Fabrica(), std::move(fabrica));
 }
 
 qint32 ObtenerCodCpteAfip(const QString&, const QString&, bool) { return 0; }

@@ -105,12 +105,7 @@ void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p) {
         celda = LiteralSQL(rtf);
     }
 
-    ParesCampoValor.clear();
-    AgregaParLiteral(QStringLiteral("Usuario"), LiteralSQL(ClaveEquipo()));
-    AgregaParLiteral(QStringLiteral("TC"), LiteralSQL(tc));
-    AgregaParLiteral(QStringLiteral("IdComprobante"), LiteralSQL(IdComprobante()));
-    AgregaParLiteral(QStringLiteral("IdComplemento"), complemento);
-    AgregaParLiteral(QStringLiteral("Tipo"), QStringLiteral("'TA'"));
+    EmpiezaFila("TA");
     AgregaParLiteral(QStringLiteral("Columna1"), LiteralSQL(idTarea));
     AgregaParLiteral(QStringLiteral("Columna2"), celda);
     AgregaParLiteral(QStringLiteral("Columna3"), QStringLiteral("' '"));
@@ -118,10 +113,7 @@ void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p) {
     AgregaParLiteral(QStringLiteral("Columna5"), LiteralSQL(valorHora));
     AgregaParLiteral(QStringLiteral("Columna6"), LiteralSQL(total));
     AgregaParLiteral(QStringLiteral("Columna7"), LiteralSQL(valorSinIva));
-    QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-    p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); });
-    bool hecho = false;
-    p([&] { hecho = Ejecutar(sql, QStringLiteral("GeneraTareasDiarios")); });
+    const bool hecho = InsertaFila(p, QStringLiteral("GeneraTareasDiarios")).value_or(false);
     if (!hecho || !segundaEscritura) return;
 
     // The row just inserted is the one of this task with the highest ID.

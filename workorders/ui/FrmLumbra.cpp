@@ -293,20 +293,16 @@ void FrmLumbra::CrearBotones(QWidget* lienzo) {
     namespace g = geometria_lumbra;
     namespace t = textos_lumbra;
     // Buttons and status.
-    FrmParam = new QGroupBox(lienzo);
-    FrmParam->setObjectName(QStringLiteral("FrmParam"));
-    Colocar(FrmParam, g::FrmParam);
+    FrmParam = Nuevo<QGroupBox>(lienzo, QStringLiteral("FrmParam"), g::FrmParam);
     QFont negrita = FrmParam->font();
     negrita.setBold(true);
     FrmParam->setFont(negrita);
     auto boton = [this](const char* texto, QStyle::StandardPixmap icono, const Rect& r, const char* nombre) {
-        auto* b = new BotonGrafico(FrmParam);
-        b->setObjectName(QString::fromLatin1(nombre));
+        auto* b = Nuevo<BotonGrafico>(FrmParam, QString::fromLatin1(nombre), r);
         b->setText(Texto(texto));
         b->setIcon(style()->standardIcon(icono));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(PxX(480), PxY(480)));
-        Colocar(b, r);
         return b;
     };
     CmdGrid = boton(t::CmdGrid, QStyle::SP_FileDialogContentsView, g::CmdGrid, "CmdGrid");
@@ -314,26 +310,19 @@ void FrmLumbra::CrearBotones(QWidget* lienzo) {
     CmdExpExcel = boton(t::CmdExpExcel, QStyle::SP_DialogSaveButton, g::CmdExpExcel, "CmdExpExcel");
     CmdExpExcel->setToolTip(Texto(t::CmdExpExcelHint));
     CmdCancelar = boton(t::CmdCancelar, QStyle::SP_DialogCloseButton, g::CmdCancelar, "CmdCancelar");
-    CmdConfigurar = new QPushButton(Texto(t::CmdConfigurar), FrmParam);
-    CmdConfigurar->setObjectName(QStringLiteral("CmdConfigurar"));
-    Colocar(CmdConfigurar, g::CmdConfigurar);
+    CmdConfigurar =
+        Nuevo<QPushButton>(FrmParam, QStringLiteral("CmdConfigurar"), g::CmdConfigurar, Texto(t::CmdConfigurar));
     CmdConfigurar->hide();
-    Picture1 = new QLabel(FrmParam);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = Nuevo<QLabel>(FrmParam, QStringLiteral("Picture1"), g::Picture1);
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Colocar(Picture1, g::Picture1);
-    LblEstado = new QLabel(FrmParam);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
-    Colocar(LblEstado, g::LblEstado);
+    LblEstado = Nuevo<QLabel>(FrmParam, QStringLiteral("LblEstado"), g::LblEstado);
 }
 
 void FrmLumbra::CrearOpcionesModo(QWidget* lienzo) {
     namespace g = geometria_lumbra;
     namespace t = textos_lumbra;
     // Mode options (over the lower edge of FrmParam).
-    Frame2 = new QGroupBox(lienzo);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Colocar(Frame2, g::Frame2);
+    Frame2 = Nuevo<QGroupBox>(lienzo, QStringLiteral("Frame2"), g::Frame2);
     OptOpcion[0] = Opcion(t::OptLumbra, Frame2);
     OptOpcion[1] = Opcion(t::OptTiempoRespuesta, Frame2);
     Colocar(OptOpcion[0], g::OptLumbra);
@@ -351,9 +340,7 @@ void FrmLumbra::CrearDetalle(QWidget* lienzo) {
     namespace g = geometria_lumbra;
     namespace t = textos_lumbra;
     // Detail frame: grid, browser pane, abort button, ruler bar, hidden panel.
-    FrmDetalle = new QGroupBox(lienzo);
-    FrmDetalle->setObjectName(QStringLiteral("FrmDetalle"));
-    Colocar(FrmDetalle, g::FrmDetalle);
+    FrmDetalle = Nuevo<QGroupBox>(lienzo, QStringLiteral("FrmDetalle"), g::FrmDetalle);
     MSFlexGrid1 = new VistaGrilla(FrmDetalle);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->Grilla()->SetFixedCols(0);
@@ -365,9 +352,7 @@ void FrmLumbra::CrearDetalle(QWidget* lienzo) {
     WebBrowser1->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     Colocar(WebBrowser1, g::WebBrowser1);
     WebBrowser1->hide();
-    CmdAbort = new QPushButton(Texto(t::CmdAbort), FrmDetalle);
-    CmdAbort->setObjectName(QStringLiteral("CmdAbort"));
-    Colocar(CmdAbort, g::CmdAbort);
+    CmdAbort = Nuevo<QPushButton>(FrmDetalle, QStringLiteral("CmdAbort"), g::CmdAbort, Texto(t::CmdAbort));
     CmdAbort->hide();
     PicRegla = new QFrame(FrmDetalle);
     PicRegla->setObjectName(QStringLiteral("PicRegla"));
@@ -437,36 +422,26 @@ void MostrarLista(QListWidget* w, const ListaCampos& l) {
 }  // namespace
 
 void FrmLumbra::CrearPanelConfiguracion() {
-    FrmConfiguracion = new QGroupBox(QStringLiteral("Configuracion"), FrmDetalle);
-    FrmConfiguracion->setObjectName(QStringLiteral("FrmConfiguracion"));
-    Colocar(FrmConfiguracion, panel::Marco);
+    FrmConfiguracion =
+        Nuevo<QGroupBox>(FrmDetalle, QStringLiteral("FrmConfiguracion"), panel::Marco, QStringLiteral("Configuracion"));
     FrmConfiguracion->setAutoFillBackground(true);
     QWidget* p = FrmConfiguracion;
     auto etiqueta = [&](const char* texto, const Rect& r, const char* nombre) {
-        auto* l = new QLabel(Texto(texto), p);
-        l->setObjectName(QString::fromLatin1(nombre));
-        Colocar(l, r);
-        return l;
+        return Nuevo<QLabel>(p, QString::fromLatin1(nombre), r, Texto(texto));
     };
     auto lista = [&](const Rect& r, const char* nombre) {
-        auto* l = new QListWidget(p);
-        l->setObjectName(QString::fromLatin1(nombre));
+        auto* l = Nuevo<QListWidget>(p, QString::fromLatin1(nombre), r);
         l->setSortingEnabled(false);
-        Colocar(l, r);
         return l;
     };
     auto boton = [&](const char* texto, const Rect& r, const char* nombre) {
-        auto* b = new QPushButton(Texto(texto), p);
-        b->setObjectName(QString::fromLatin1(nombre));
+        auto* b = Nuevo<QPushButton>(p, QString::fromLatin1(nombre), r, Texto(texto));
         b->setAutoDefault(false);
-        Colocar(b, r);
         return b;
     };
     auto flecha = [&](QStyle::StandardPixmap icono, const Rect& r, const char* nombre) {
-        auto* b = new QToolButton(p);
-        b->setObjectName(QString::fromLatin1(nombre));
+        auto* b = Nuevo<QToolButton>(p, QString::fromLatin1(nombre), r);
         b->setIcon(style()->standardIcon(icono));
-        Colocar(b, r);
         return b;
     };
     lblAll = etiqueta("Todos los campos", panel::LblTodos, "lblAll");
@@ -480,11 +455,9 @@ void FrmLumbra::CrearPanelConfiguracion() {
     cmdSubir = flecha(QStyle::SP_ArrowUp, panel::Subir, "cmdSubir");
     cmdBajar = flecha(QStyle::SP_ArrowDown, panel::Bajar, "cmdBajar");
     lblNombreConfig = etiqueta("Asignar un nombre a la configuracion Actual", panel::LblNombre, "lblNombreConfig");
-    TxtConfig = new QLineEdit(p);
-    TxtConfig->setObjectName(QStringLiteral("TxtConfig"));
+    TxtConfig = Nuevo<QLineEdit>(p, QStringLiteral("TxtConfig"), panel::TxtConfig);
     TxtConfig->setMaxLength(30);
     TxtConfig->setToolTip(QStringLiteral("Para guardar un borrador debe asignarle un nombre"));
-    Colocar(TxtConfig, panel::TxtConfig);
     CmdGuardaBorrador = boton("Guardar Configuracion", panel::Guardar, "CmdGuardaBorrador");
     CmdGuardaBorrador->setToolTip(QStringLiteral("Guarda Borrador"));
     CmdVaciar = boton("Borrar Configuracion", panel::Vaciar, "CmdVaciar");

@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class QGroupBox;
@@ -223,6 +224,15 @@ private:
     void EnPanel(F&& regla);
     void Colocar(QWidget* w, const Rect& r);
     void ColocarRect(QWidget* w, const Rect& r);
+    // A new control of type W in `padre` (`args` go before the parent),
+    // named `nombre` and placed at `r`.
+    template <class W, class... A>
+    W* Nuevo(QWidget* padre, const QString& nombre, const Rect& r, A&&... args) {
+        auto* w = new W(std::forward<A>(args)..., padre);
+        w->setObjectName(nombre);
+        Colocar(w, r);
+        return w;
+    }
     void Escalar();
     void TamanoInicial();
     int IndiceDeCaja(QObject* o) const;
