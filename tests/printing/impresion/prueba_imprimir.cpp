@@ -58,8 +58,22 @@ protected:
     void Pedir(Llamada& c, const QString& tc, const QString& id, const QString& form,
                const QStringList& extra = {QString()}, bool sinFiltro = false, const QString& modo = QString(),
                bool unaCopia = false) {
-        ImprimirComprobante(tc, id, "0", form, c.orden, c.seleccion, extra, c.destino, sinFiltro, "15/03/2021", modo,
-                            c.contable, unaCopia);
+        const ResultadoImpresion r = ImprimirComprobante({.tc = tc,
+                                                          .idComprobante = id,
+                                                          .idComplemento = "0",
+                                                          .tcFormulario = form,
+                                                          .orden = c.orden,
+                                                          .seleccion = c.seleccion,
+                                                          .formulasExtra = extra,
+                                                          .destino = c.destino,
+                                                          .sinFiltro = sinFiltro,
+                                                          .fecha = "15/03/2021",
+                                                          .modoImpresion = modo,
+                                                          .unaCopia = unaCopia});
+        c.orden = r.orden;
+        c.seleccion = r.seleccion;
+        c.destino = r.destino;
+        c.contable = r.esContable;
     }
     reporte::clsReporte& R() { return reporte::Reporte(); }
     QString prog, anterior_;
