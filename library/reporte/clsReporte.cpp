@@ -61,21 +61,13 @@ QString clsReporte::Imprimir(const SalidaReporte& salida, const QString& archivo
                              const std::array<std::optional<QString>, 5>& formulas,
                              const std::array<QString, 3>& subreportes) {
     Impresion i;
+    static_cast<SalidaReporte&>(i) = salida;
     i.Archivo = archivo;
     i.Orden = orden;
     i.Seleccion = seleccion;
     i.Formulas = formulas;
     i.Subreportes = subreportes;
     i.FormulasAsignadas = formulas_;
-    i.Destino = salida.Destino;
-    i.Driver = salida.Driver;
-    i.Impresora = salida.Impresora;
-    i.Puerto = salida.Puerto;
-    i.OpcionImpresion = salida.OpcionImpresion;
-    i.ArchivoSalida = salida.ArchivoSalida;
-    i.TipoArchivo = salida.TipoArchivo;
-    i.Copias = salida.Copias;
-    i.ArchivoImpresion = salida.ArchivoImpresion;
     Avisar(QStringLiteral("Imprimir(%1)").arg(archivo));
     if (motor_)
         motor_(i, conexion);

@@ -21,27 +21,6 @@
 
 namespace lumbra::reporte {
 
-// One print as it was asked for. The connection text the callers hand over
-// is not kept: it holds the password, and the engine reads through the
-// process's own connection.
-struct Impresion {
-    QString Archivo;
-    QStringList Orden;
-    QString Seleccion;
-    std::array<std::optional<QString>, 5> Formulas;  // an omitted formula is std::nullopt
-    std::array<QString, 3> Subreportes;
-    QStringList FormulasAsignadas;  // the list of the last AsignarFormulas
-    int Destino = 0;
-    QString Driver, Impresora, Puerto;
-    bool OpcionImpresion = false;
-    QString ArchivoSalida;  // "PrintFileName"
-    int TipoArchivo = 0;    // "PrintFileType"
-    int Copias = 1;
-    // The printer destination writes a PDF file here instead ("print to
-    // file" chosen in the print dialog).
-    QString ArchivoImpresion;
-};
-
 // Where one print goes and on what, handed with the print: a routine that
 // chooses its own destination, printer or file leaves none of them behind on
 // the process's report object for the next print to find.
@@ -52,7 +31,21 @@ struct SalidaReporte {
     bool OpcionImpresion = false;
     QString ArchivoSalida;  // "PrintFileName"
     int TipoArchivo = 0;    // "PrintFileType"
+    // The printer destination writes a PDF file here instead ("print to
+    // file" chosen in the print dialog).
     QString ArchivoImpresion;
+};
+
+// One print as it was asked for: where it goes, then what it prints. The
+// connection text the callers hand over is not kept: it holds the password,
+// and the engine reads through the process's own connection.
+struct Impresion : SalidaReporte {
+    QString Archivo;
+    QStringList Orden;
+    QString Seleccion;
+    std::array<std::optional<QString>, 5> Formulas;  // an omitted formula is std::nullopt
+    std::array<QString, 3> Subreportes;
+    QStringList FormulasAsignadas;  // the list of the last AsignarFormulas
 };
 
 // Export file types ("PrintFileType").
