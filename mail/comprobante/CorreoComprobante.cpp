@@ -6,6 +6,7 @@
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -81,9 +82,7 @@ QString CarpetaEnvioCorreo(const QDateTime& momento) {
     // customers stay out of the shared temporary folder.
     const QString r = CrearCarpetasPrivadas(CarpetaPrivadaCorreo(),
                                             {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"), fecha, hora}, &error);
-    if (r.isEmpty())
-        throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + error,
-                            QStringLiteral("Lumbra")};
+    if (r.isEmpty()) LanzarErrorRuntime(ErrAccesoRuta, error, QStringLiteral("Lumbra"));
     return r;
 }
 
@@ -273,8 +272,7 @@ bool CorreoComprobante::ImprimirCierreCaja() {
         const QString n = id_.trimmed();
         bool esNumero = !n.isEmpty();
         for (QChar c : n) esNumero = esNumero && c.isDigit();
-        if (!esNumero)
-            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: ") + n, QStringLiteral("Lumbra")};
+        if (!esNumero) LanzarErrorRuntime(ErrTipos, n, QStringLiteral("Lumbra"));
         seleccion_ = QStringLiteral("{V_MV_CIERRECAJA.IDCIERRE}= ") + n;
         const QString archivo =
             impresion::NombreReporte(QStringLiteral("RP_CIERRECAJA"), QString(), nullptr, QString());
@@ -436,8 +434,7 @@ void EnviarMail_Especial(VentanaCorreo& v, const QString& Cuenta, const QString&
     if (Arch.isEmpty()) return;
     bool ok = false;
     const QStringList lineas = LeerLineasArchivo(Arch, &ok);
-    if (!ok)
-        throw ErrorLibreria{53, QStringLiteral("No se encontr\u00f3 el archivo: ") + Arch, QStringLiteral("Lumbra")};
+    if (!ok) LanzarErrorRuntime(ErrArchivoNoEncontrado, Arch, QStringLiteral("Lumbra"));
     EscribirEstiloCtrlDiff(carpeta);
     v.Cargar();
     // The page is the attachment; no empty second entry that would make

@@ -13,15 +13,18 @@
 
 namespace lumbra::impresion {
 
-// Runs the statements of one step. A failure of any kind (read as the frame
-// reads every error) is passed over and the next statement runs; the general
-// failure (E_FAIL) ends the step: every later statement of the same Paso is
+// The print data's step policy beside the frame's two (ControlErrores asks
+// the operator, PasoSilencioso passes over in silence): it runs the
+// statements of one step; a failure of any kind (read as the frame reads
+// every error) is passed over and the next statement runs; the general
+// failure (E_FAIL) stops the step: every later statement of the same step is
 // skipped. Every failure passed over leaves its line in the error log under
 // the step's routine name, so that a voucher printed or mailed without some
 // of its rows leaves a trace.
-class Paso {
+class PasoHastaFallaGeneral {
 public:
-    explicit Paso(QString rutina = QStringLiteral("GeneraAuxiliarComprobantes")) : rutina_(std::move(rutina)) {}
+    explicit PasoHastaFallaGeneral(QString rutina = QStringLiteral("GeneraAuxiliarComprobantes"))
+        : rutina_(std::move(rutina)) {}
 
     template <class F>
     bool operator()(F&& f) {
@@ -98,7 +101,7 @@ public:
     // Steps, in the order of a voucher.
     void CalcularImporteEnLetras();
     void CalcularDatosQR();
-    void LeerObservacion(Paso& p, const QString& tipo, bool& hay, QString& texto);
+    void LeerObservacion(PasoHastaFallaGeneral& p, const QString& tipo, bool& hay, QString& texto);
     void GeneraEncabezado();
     void GeneraQR();
     void GeneraTareasDiarios();
@@ -113,7 +116,7 @@ public:
     void GeneraTituloSeccion();
 
 private:
-    void EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p);
+    void EscribirFilaTarea(Recordset& rs, bool esDiario, PasoHastaFallaGeneral& p);
     void InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto,
                                       const QString& rutina);
     void AgregaDespachoLote();

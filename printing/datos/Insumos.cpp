@@ -32,7 +32,7 @@ Moneda ConIva(Moneda a, Moneda alicuota) {
 void Generador::GeneraInsumos() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("GeneraInsumos");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     clsUtilidades& u = Utilidades();
     lotesComprobante.clear();
 
@@ -158,7 +158,7 @@ void Generador::GeneraInsumos() {
 }
 
 void Generador::AgregaDespachoLote() {
-    Paso p(QStringLiteral("AgregaDespachoLote"));
+    PasoHastaFallaGeneral p(QStringLiteral("AgregaDespachoLote"));
     clsUtilidades& u = Utilidades();
     p([&] {
         RecordsetPtr rs =
@@ -181,7 +181,7 @@ void Generador::AgregaDespachoLote() {
 
 void Generador::GeneraLoteDespacho() {
     const QString rutina = QStringLiteral("GeneraLoteDespacho");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     clsUtilidades& u = Utilidades();
     p([&] {
         RecordsetPtr rs =
@@ -216,7 +216,7 @@ void Generador::GeneraLoteDespacho() {
 
 void Generador::GeneraResumenLotes() {
     const QString rutina = QStringLiteral("GeneraResumenLotes");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     p([&] {
         Ejecutar(
             QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +

@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -86,8 +87,7 @@ void PartirImpresora(const QString& texto, QString& impresora, QString& puerto) 
     const QString t = texto.trimmed();
     if (t.isEmpty()) return;
     const qsizetype barra = t.indexOf(QLatin1Char('|'));
-    if (barra < 0)
-        throw ErrorLibreria{5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("Lumbra")};
+    if (barra < 0) LanzarErrorRuntime(ErrArgumentoInvalido, QString(), QStringLiteral("Lumbra"));
     impresora = t.left(barra).trimmed();
     puerto = t.mid(barra + 1).trimmed();
 }
