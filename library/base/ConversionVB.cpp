@@ -19,13 +19,9 @@ double EnteroEnRango(double valor, double minimo, double maximo, const QString& 
 
 }  // namespace
 
-void ErrorDesbordamiento(const QString& origen) {
-    throw ErrorLibreria{ErrDesbordamiento, QStringLiteral("Desbordamiento"), origen};
-}
+void ErrorDesbordamiento(const QString& origen) { LanzarErrorRuntime(ErrDesbordamiento, QString(), origen); }
 
-void ErrorTipos(const QString& origen) {
-    throw ErrorLibreria{ErrTipos, QStringLiteral("No coinciden los tipos"), origen};
-}
+void ErrorTipos(const QString& origen) { LanzarErrorRuntime(ErrTipos, QString(), origen); }
 
 qint16 CInt(double valor, const QString& origen) {
     return static_cast<qint16>(EnteroEnRango(valor, -32768.0, 32767.0, origen));

@@ -5,20 +5,13 @@
 #pragma once
 
 #include "library/base/ErrorLibreria.h"
+#include "library/base/ErroresRuntime.h"
 
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
 
 namespace lumbra {
-
-// The runtime's error numbers.
-inline constexpr long ErrArgumentoInvalido = 5;
-inline constexpr long ErrDesbordamiento = 6;
-inline constexpr long ErrSubindice = 9;
-inline constexpr long ErrDivisionPorCero = 11;
-inline constexpr long ErrTipos = 13;
-inline constexpr long ErrArchivoNoEncontrado = 53;
 
 // Raises error 6 "Desbordamiento" with `origen`.
 [[noreturn]] void ErrorDesbordamiento(const QString& origen = QString());

@@ -52,28 +52,42 @@ void clsReporte::AsignarPropiedad(const QString& nombre, const QString& valor) {
 void clsReporte::Imprimir(const QString& archivo, const QStringList& orden, const QString& seleccion,
                           const QString& conexion, const std::array<std::optional<QString>, 5>& formulas,
                           const std::array<QString, 3>& subreportes) {
+    const QString escrito = Imprimir(SalidaActual(), archivo, orden, seleccion, conexion, formulas, subreportes);
+    if (Destino == DestinoArchivo) archivoSalida_ = escrito;
+}
+
+QString clsReporte::Imprimir(const SalidaReporte& salida, const QString& archivo, const QStringList& orden,
+                             const QString& seleccion, const QString& conexion,
+                             const std::array<std::optional<QString>, 5>& formulas,
+                             const std::array<QString, 3>& subreportes) {
     Impresion i;
+    static_cast<SalidaReporte&>(i) = salida;
     i.Archivo = archivo;
     i.Orden = orden;
     i.Seleccion = seleccion;
     i.Formulas = formulas;
     i.Subreportes = subreportes;
     i.FormulasAsignadas = formulas_;
-    i.Destino = Destino;
-    i.Driver = driver_;
-    i.Impresora = impresora_;
-    i.Puerto = puerto_;
-    i.OpcionImpresion = OpcionImpresion;
-    i.ArchivoSalida = archivoSalida_;
-    i.TipoArchivo = tipoArchivo_;
-    i.Copias = Copias;
-    i.ArchivoImpresion = archivoImpresion_;
     Avisar(QStringLiteral("Imprimir(%1)").arg(archivo));
     if (motor_)
         motor_(i, conexion);
     else
         MotorReporte::Instancia().Imprimir(i, *this);
-    if (Destino == DestinoArchivo) archivoSalida_ = NombreArchivoSalida(archivoSalida_, tipoArchivo_);
+    return salida.Destino == DestinoArchivo ? NombreArchivoSalida(salida.ArchivoSalida, salida.TipoArchivo) : QString();
+}
+
+SalidaReporte clsReporte::SalidaActual() const {
+    SalidaReporte s;
+    s.Destino = Destino;
+    s.Driver = driver_;
+    s.Impresora = impresora_;
+    s.Puerto = puerto_;
+    s.Copias = Copias;
+    s.OpcionImpresion = OpcionImpresion;
+    s.ArchivoSalida = archivoSalida_;
+    s.TipoArchivo = tipoArchivo_;
+    s.ArchivoImpresion = archivoImpresion_;
+    return s;
 }
 
 void clsReporte::Finalizar(int espera) { Avisar(QStringLiteral("Finalizar(%1)").arg(espera)); }

@@ -21,25 +21,31 @@
 
 namespace lumbra::reporte {
 
-// One print as it was asked for. The connection text the callers hand over
-// is not kept: it holds the password, and the engine reads through the
-// process's own connection.
-struct Impresion {
+// Where one print goes and on what, handed with the print: a routine that
+// chooses its own destination, printer or file leaves none of them behind on
+// the process's report object for the next print to find.
+struct SalidaReporte {
+    int Destino = 0;
+    QString Driver, Impresora, Puerto;
+    int Copias = 1;
+    bool OpcionImpresion = false;
+    QString ArchivoSalida;  // "PrintFileName"
+    int TipoArchivo = 0;    // "PrintFileType"
+    // The printer destination writes a PDF file here instead ("print to
+    // file" chosen in the print dialog).
+    QString ArchivoImpresion;
+};
+
+// One print as it was asked for: where it goes, then what it prints. The
+// connection text the callers hand over is not kept: it holds the password,
+// and the engine reads through the process's own connection.
+struct Impresion : SalidaReporte {
     QString Archivo;
     QStringList Orden;
     QString Seleccion;
     std::array<std::optional<QString>, 5> Formulas;  // an omitted formula is std::nullopt
     std::array<QString, 3> Subreportes;
     QStringList FormulasAsignadas;  // the list of the last AsignarFormulas
-    int Destino = 0;
-    QString Driver, Impresora, Puerto;
-    bool OpcionImpresion = false;
-    QString ArchivoSalida;  // "PrintFileName"
-    int TipoArchivo = 0;    // "PrintFileType"
-    int Copias = 1;
-    // The printer destination writes a PDF file here instead ("print to
-    // file" chosen in the print dialog).
-    QString ArchivoImpresion;
 };
 
 // Export file types ("PrintFileType").
@@ -98,6 +104,16 @@ public:
     void Imprimir(const QString& archivo, const QStringList& orden, const QString& seleccion, const QString& conexion,
                   const std::array<std::optional<QString>, 5>& formulas = {},
                   const std::array<QString, 3>& subreportes = {});
+    // Prints the report once to `salida`; the object's own destination,
+    // printer and file stay as they are. Returns the file a file destination
+    // wrote (the name the engine gave it: a spreadsheet is ".xlsx"), else "".
+    // A failure raises ErrorLibreria and prints nothing.
+    QString Imprimir(const SalidaReporte& salida, const QString& archivo, const QStringList& orden,
+                     const QString& seleccion, const QString& conexion,
+                     const std::array<std::optional<QString>, 5>& formulas = {},
+                     const std::array<QString, 3>& subreportes = {});
+    // The destination, printer and file the object holds now.
+    SalidaReporte SalidaActual() const;
     // Ends the print job; `espera` is the seconds the engine may wait.
     void Finalizar(int espera);
 

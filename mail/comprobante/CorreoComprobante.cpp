@@ -6,6 +6,7 @@
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -81,9 +82,7 @@ QString CarpetaEnvioCorreo(const QDateTime& momento) {
     // customers stay out of the shared temporary folder.
     const QString r = CrearCarpetasPrivadas(CarpetaPrivadaCorreo(),
                                             {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"), fecha, hora}, &error);
-    if (r.isEmpty())
-        throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + error,
-                            QStringLiteral("Lumbra")};
+    if (r.isEmpty()) LanzarErrorRuntime(ErrAccesoRuta, error, QStringLiteral("Lumbra"));
     return r;
 }
 
@@ -118,206 +117,294 @@ QString ObtieneMailsContacto(const QString& TC, const QString& Cuenta) {
     return r;
 }
 
-void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString& IdComprobante) {
-    bool porPantalla = false;
-    VerificaeMail(v, Cuenta, TC, IdComprobante, porPantalla, false);
-}
+namespace {
 
-void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString& IdComprobante, bool& PorPantalla,
-                   bool ForzarEnvio) {
-    ControlErrores h(QStringLiteral("Aceptar"));
-    clsDatos& d = Datos();
-    reporte::clsReporte& rep = reporte::Reporte();
-    clsUtilidades& u = Utilidades();
-    const QString id = IdComprobante;
+// One voucher mail, step by step: the template of the type, the send folder
+// and the HTML copy, the print rows and the prints of the voucher's family,
+// the check that the attachment exists, the window filled, then the send or
+// the window shown. A step whose error the operator does not ignore ends the
+// mail.
+class CorreoComprobante {
+public:
+    CorreoComprobante(VentanaCorreo& v, const PedidoCorreo& p)
+        : v_(v),
+          cuenta_(p.Cuenta),
+          tc_(p.TC),
+          id_(p.IdComprobante),
+          porPantalla_(p.PorPantalla),
+          forzar_(p.ForzarEnvio) {}
 
-    bool sinConfirmacion = false;
+    ResultadoCorreo Ejecutar() {
+        Pasos();
+        return {cuenta_, tc_, porPantalla_};
+    }
+
+private:
     struct Plantilla {
         QString De, Para, Asunto;
         QVariant Mensaje;
-    } plantilla;
-    if (ForzarEnvio) {
-        PorPantalla = false;
-    } else {
-        bool hay = false;
-        if (!h([&] {
-                RecordsetPtr rs =
-                    d.AbrirRecordset(QStringLiteral("select * from v_ma_email where codigoactivador like '%") +
-                                         Utilidades().TextoSQL(TC) + QStringLiteral("%' and baja = 0"),
-                                     0, 1);
-                if (rs && !rs->Eof()) {
-                    hay = true;
-                    const QVariant sc = rs->Fields("SinConfirmacion").Value();
-                    if (!sc.isNull()) sinConfirmacion = sc.toBool();
-                    plantilla.De = Texto(*rs, "De");
-                    plantilla.Para = Texto(*rs, "Para");
-                    plantilla.Asunto = Texto(*rs, "Asunto");
-                    plantilla.Mensaje = rs->Fields("Mensaje").Value();
-                }
-                d.CerrarRecordset(rs);
-            }))
-            return;
-        if (!hay) return;
-    }
-
-    // Preparation: the send folder and the HTML copy.
-    QString carpeta, s, archivoAdjunto, seleccion;
-    QStringList orden{QString()}, formulasExtra{QString()};
-    if (!h([&] {
-            if (Cuenta.trimmed().isEmpty()) Cuenta = id;
-        }))
-        return;
-    if (!h([&] {
-            carpeta = CarpetaEnvioCorreo(reloj ? reloj() : QDateTime::currentDateTime());
-            ultimaCarpeta = carpeta;
-        }))
-        return;
-    s = NombreArchivoSeguro(Cuenta);
-    const QString copiaHTML = carpeta + s + QStringLiteral(".htm");
-    if (!h([&] {
-            rep.AsignarPropiedad(QStringLiteral("PrintFileName"), copiaHTML);
-            rep.AsignarPropiedad(QStringLiteral("PrintFileType"), 22);
-            rep.Destino = PorPantalla ? rep.DestinoPantalla : rep.DestinoArchivo;
-        }))
-        return;
-    if (EnLista(TC, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
-        seleccion = QStringLiteral("{C_MV_CPTE.CUENTA}= '") + Cuenta.trimmed() + QLatin1Char('\'');
-
-    const QString sucursal = id.mid(0, 4), numero = id.mid(4, 8), letra = id.mid(12, 1);
-    auto imprimir = [&](const QString& modo) {
-        // A retention certificate prints with the report of its kind.
-        const QString formulario =
-            impresion::ClaveReporteCertificado(TC).isEmpty() ? TC : impresion::ClaveReporteCertificado(TC);
-        if (!h([&] {
-                int destino = rep.Destino;
-                bool contable = false;
-                impresion::ImprimirComprobante(TC, id, QStringLiteral("0"), formulario, orden, seleccion, formulasExtra,
-                                               destino, false, QString(), modo, contable, true);
-            }))
-            return false;
-        QString formato = FormatoAdjunto();
-        if (IgualTexto(formato, "PDF")) formato = QStringLiteral("RPT");
-        const long tipo = TipoArchivoFormato(formato);
-        archivoAdjunto = carpeta + s + QStringLiteral("1.") + formato;
-        if (!h([&] {
-                rep.AsignarPropiedad(QStringLiteral("PrintFileName"), archivoAdjunto);
-                rep.AsignarPropiedad(QStringLiteral("PrintFileType"), static_cast<qlonglong>(tipo));
-            }))
-            return false;
-        if (!h([&] {
-                int destino = rep.Destino;
-                bool contable = false;
-                impresion::ImprimirComprobante(TC, id, QStringLiteral("0"), formulario, orden, seleccion, formulasExtra,
-                                               destino, false, QString(), modo, contable, true);
-            }))
-            return false;
-        // The name the file was written under (a spreadsheet is ".xlsx").
-        archivoAdjunto = rep.ArchivoSalida();
-        const QString formatoFinal = FormatoAdjunto();
-        if (IgualTexto(formatoFinal, "PDF")) {
-            const QString destino = carpeta + s + QStringLiteral("1.") + formatoFinal;
-            if (!h([&] { ExportarArchivo(archivoAdjunto, destino, TipoArchivoFormato(formatoFinal)); })) return false;
-            archivoAdjunto = destino;
-        }
-        return true;
     };
 
-    bool conAdjunto = true;
-    if (IgualTexto(TC, "@CJA")) {
-        conAdjunto = false;
-        if (!h([&] {
-                // The closing number goes unquoted into the selection: digits only.
-                const QString n = id.trimmed();
-                bool esNumero = !n.isEmpty();
-                for (QChar c : n) esNumero = esNumero && c.isDigit();
-                if (!esNumero)
-                    throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: ") + n, QStringLiteral("Lumbra")};
-                seleccion = QStringLiteral("{V_MV_CIERRECAJA.IDCIERRE}= ") + n;
-                const QString archivo =
-                    impresion::NombreReporte(QStringLiteral("RP_CIERRECAJA"), QString(), nullptr, QString());
-                rep.Imprimir(archivo, orden, seleccion, CadenaDSN,
-                             {QStringLiteral("empresa = '") + Cfg(QStringLiteral("NOMBRE")) + QLatin1Char('\''),
-                              QString(), QString(), QString(), QString()},
-                             {QStringLiteral("rp_cierrecajasr"), QStringLiteral("rp_cierrecajasrc"), QString()});
-            }))
-            return;
-    } else if (EnLista(TC, {"CB", "CBCT", "CBFP", "PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
-        const bool cobranza = EnLista(TC, {"CB", "CBCT", "CBFP"});
-        if (!h([&] {
+    void Pasos();
+    bool LeerPlantilla();
+    bool PrepararCarpeta();
+    bool ImprimirPorFamilia();
+    bool ImprimirCierreCaja();
+    bool ImprimirComprobante(const QString& modo);
+    bool ImprimirUnaVez(impresion::OpcionesImpresion& op);
+    bool HayAdjunto();
+    bool LlenarVentana();
+    void EnviarOMostrar();
+
+    VentanaCorreo& v_;
+    QString cuenta_, tc_;
+    const QString id_;
+    bool porPantalla_;
+    const bool forzar_;
+
+    ControlErrores h_{QStringLiteral("Aceptar")};
+    reporte::clsReporte& rep_ = reporte::Reporte();
+
+    bool sinConfirmacion_ = false;
+    Plantilla plantilla_;
+    QString carpeta_, s_, copiaHTML_, archivoAdjunto_, seleccion_;
+    QStringList orden_{QString()}, formulasExtra_{QString()};
+    bool conAdjunto_ = true;
+};
+
+void CorreoComprobante::Pasos() {
+    if (forzar_)
+        porPantalla_ = false;
+    else if (!LeerPlantilla())
+        return;
+    if (!PrepararCarpeta()) return;
+    if (!ImprimirPorFamilia()) return;
+    if (porPantalla_) return;
+    if (!HayAdjunto()) return;
+    if (!LlenarVentana()) return;
+    EnviarOMostrar();
+}
+
+// The template of the voucher type; false when there is none or it cannot
+// be read.
+bool CorreoComprobante::LeerPlantilla() {
+    bool hay = false;
+    if (!h_([&] {
+            clsDatos& d = Datos();
+            RecordsetPtr rs =
+                d.AbrirRecordset(QStringLiteral("select * from v_ma_email where codigoactivador like '%") +
+                                     Utilidades().TextoSQL(tc_) + QStringLiteral("%' and baja = 0"),
+                                 0, 1);
+            if (rs && !rs->Eof()) {
+                hay = true;
+                const QVariant sc = rs->Fields("SinConfirmacion").Value();
+                if (!sc.isNull()) sinConfirmacion_ = sc.toBool();
+                plantilla_.De = Texto(*rs, "De");
+                plantilla_.Para = Texto(*rs, "Para");
+                plantilla_.Asunto = Texto(*rs, "Asunto");
+                plantilla_.Mensaje = rs->Fields("Mensaje").Value();
+            }
+            d.CerrarRecordset(rs);
+        }))
+        return false;
+    return hay;
+}
+
+// The account (blank: the voucher number), a new send folder and the HTML
+// copy the first print writes; the selection of a purchase voucher's account.
+bool CorreoComprobante::PrepararCarpeta() {
+    if (!h_([&] {
+            if (cuenta_.trimmed().isEmpty()) cuenta_ = id_;
+        }))
+        return false;
+    if (!h_([&] {
+            carpeta_ = CarpetaEnvioCorreo(reloj ? reloj() : QDateTime::currentDateTime());
+            ultimaCarpeta = carpeta_;
+        }))
+        return false;
+    s_ = NombreArchivoSeguro(cuenta_);
+    copiaHTML_ = carpeta_ + s_ + QStringLiteral(".htm");
+    if (EnLista(tc_, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
+        seleccion_ = QStringLiteral("{C_MV_CPTE.CUENTA}= '") + cuenta_.trimmed() + QLatin1Char('\'');
+    return true;
+}
+
+// The print rows and the prints of the voucher's family: a cash closing has
+// a report of its own and no attachment; receipts, payments and retention
+// certificates get their rows and formulas from the receipt data; any other
+// voucher from the voucher data, every copy.
+bool CorreoComprobante::ImprimirPorFamilia() {
+    const QString sucursal = id_.mid(0, 4), numero = id_.mid(4, 8), letra = id_.mid(12, 1);
+    if (IgualTexto(tc_, "@CJA")) {
+        conAdjunto_ = false;
+        return ImprimirCierreCaja();
+    }
+    if (EnLista(tc_, {"CB", "CBCT", "CBFP", "PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
+        const bool cobranza = EnLista(tc_, {"CB", "CBCT", "CBFP"});
+        if (!h_([&] {
+                clsUtilidades& u = Utilidades();
                 const qint32 copias =
                     static_cast<qint32>(u.ValorEntero(Cfg(QStringLiteral("CobranzasCopiasPorPagina"))));
                 const qint32 items = static_cast<qint32>(u.ValorEntero(Cfg(QStringLiteral("CobranzasItems"))));
-                GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, cobranza ? QString() : Cuenta,
-                                                  formulasExtra, copias, items);
+                GeneraAuxiliarRecibo_PagoCobranza(tc_, sucursal, numero, letra, cobranza ? QString() : cuenta_,
+                                                  formulasExtra_, copias, items);
             }))
-            return;
-        if (!imprimir(QString())) return;
-    } else {
-        if (!h([&] { GeneraAuxiliarComprobantes(TC, sucursal, numero, letra, QStringLiteral("0"), 3); })) return;
-        if (!imprimir(QStringLiteral("Todos"))) return;
+            return false;
+        return ImprimirComprobante(QString());
     }
+    if (!h_([&] { GeneraAuxiliarComprobantes(tc_, sucursal, numero, letra, QStringLiteral("0"), 3); })) return false;
+    return ImprimirComprobante(QStringLiteral("Todos"));
+}
 
-    if (PorPantalla) return;
+// Where the first print goes: the screen, or the HTML copy.
+reporte::SalidaReporte SalidaCopiaHTML(bool porPantalla, const QString& copiaHTML) {
+    const reporte::clsReporte& rep = reporte::Reporte();
+    reporte::SalidaReporte s;
+    s.Destino = porPantalla ? rep.DestinoPantalla : rep.DestinoArchivo;
+    s.ArchivoSalida = copiaHTML;
+    s.TipoArchivo = reporte::TipoHtml;
+    return s;
+}
 
-    // A print road that wrote nothing (a missing form, a workstation that
-    // prints selectively or to a fiscal printer, a failed export) leaves no
-    // attachment: the mail does not go out without its voucher.
-    if (conAdjunto) {
-        const QFileInfo fi(archivoAdjunto);
-        if (!fi.isFile() || !fi.isReadable() || fi.size() == 0) {
-            QString motivo;
-            PasoSilencioso([&] { motivo = impresion::MotivoSinArchivo(TC, id); });
-            MostrarMensaje(QStringLiteral("No se gener\u00f3 el archivo del comprobante para adjuntar al correo:") +
-                               QStringLiteral("\r\n") + archivoAdjunto + QStringLiteral("\r\n") +
-                               (motivo.isEmpty() ? QString() : motivo + QStringLiteral("\r\n")) +
-                               QStringLiteral("El correo no se prepar\u00f3."),
-                           EstiloCritico | EstiloAceptar, QStringLiteral("Aviso al Operador"));
-            return;
-        }
+bool CorreoComprobante::ImprimirCierreCaja() {
+    return h_([&] {
+        // The closing number goes unquoted into the selection: digits only.
+        const QString n = id_.trimmed();
+        bool esNumero = !n.isEmpty();
+        for (QChar c : n) esNumero = esNumero && c.isDigit();
+        if (!esNumero) LanzarErrorRuntime(ErrTipos, n, QStringLiteral("Lumbra"));
+        seleccion_ = QStringLiteral("{V_MV_CIERRECAJA.IDCIERRE}= ") + n;
+        const QString archivo =
+            impresion::NombreReporte(QStringLiteral("RP_CIERRECAJA"), QString(), nullptr, QString());
+        rep_.Imprimir(SalidaCopiaHTML(porPantalla_, copiaHTML_), archivo, orden_, seleccion_, CadenaDSN,
+                      {QStringLiteral("empresa = '") + Cfg(QStringLiteral("NOMBRE")) + QLatin1Char('\''), QString(),
+                       QString(), QString(), QString()},
+                      {QStringLiteral("rp_cierrecajasr"), QStringLiteral("rp_cierrecajasrc"), QString()});
+    });
+}
+
+// The voucher printed twice with one copy: to the HTML copy (or the
+// screen), then, from the sort and selection the first print left, to the
+// attachment; a PDF attachment is printed as a saved report and exported.
+bool CorreoComprobante::ImprimirComprobante(const QString& modo) {
+    // A retention certificate prints with the report of its kind.
+    const QString formulario =
+        impresion::ClaveReporteCertificado(tc_).isEmpty() ? tc_ : impresion::ClaveReporteCertificado(tc_);
+    impresion::OpcionesImpresion op;
+    op.tc = tc_;
+    op.idComprobante = id_;
+    op.idComplemento = QStringLiteral("0");
+    op.tcFormulario = formulario;
+    op.formulasExtra = formulasExtra_;
+    op.modoImpresion = modo;
+    op.unaCopia = true;
+    const reporte::SalidaReporte html = SalidaCopiaHTML(porPantalla_, copiaHTML_);
+    op.destino = html.Destino;
+    op.archivoSalida = html.ArchivoSalida;
+    op.tipoArchivo = html.TipoArchivo;
+    if (!ImprimirUnaVez(op)) return false;
+    QString formato = FormatoAdjunto();
+    if (IgualTexto(formato, "PDF")) formato = QStringLiteral("RPT");
+    op.archivoSalida = carpeta_ + s_ + QStringLiteral("1.") + formato;
+    op.tipoArchivo = static_cast<int>(TipoArchivoFormato(formato));
+    if (!ImprimirUnaVez(op)) return false;
+    const QString formatoFinal = FormatoAdjunto();
+    if (IgualTexto(formatoFinal, "PDF")) {
+        const QString destino = carpeta_ + s_ + QStringLiteral("1.") + formatoFinal;
+        if (!h_([&] { ExportarArchivo(archivoAdjunto_, destino, TipoArchivoFormato(formatoFinal)); })) return false;
+        archivoAdjunto_ = destino;
     }
+    return true;
+}
 
-    EnvioCorreo& e = v.Envio();
+// One print of the voucher, from the sort and selection the last one left
+// and to the destination it printed to; the attachment is the file it wrote.
+bool CorreoComprobante::ImprimirUnaVez(impresion::OpcionesImpresion& op) {
+    return h_([&] {
+        op.orden = orden_;
+        op.seleccion = seleccion_;
+        const impresion::ResultadoImpresion r = impresion::ImprimirComprobante(op);
+        orden_ = r.orden;
+        seleccion_ = r.seleccion;
+        op.destino = r.destino;
+        archivoAdjunto_ = r.archivoSalida;
+    });
+}
+
+// A print road that wrote nothing (a missing form, a workstation that
+// prints selectively or to a fiscal printer, a failed export) leaves no
+// attachment: the mail does not go out without its voucher.
+bool CorreoComprobante::HayAdjunto() {
+    if (!conAdjunto_) return true;
+    const QFileInfo fi(archivoAdjunto_);
+    if (fi.isFile() && fi.isReadable() && fi.size() > 0) return true;
+    QString motivo;
+    PasoSilencioso([&] { motivo = impresion::MotivoSinArchivo(tc_, id_); });
+    MostrarMensaje(QStringLiteral("No se gener\u00f3 el archivo del comprobante para adjuntar al correo:") +
+                       QStringLiteral("\r\n") + archivoAdjunto_ + QStringLiteral("\r\n") +
+                       (motivo.isEmpty() ? QString() : motivo + QStringLiteral("\r\n")) +
+                       QStringLiteral("El correo no se prepar\u00f3."),
+                   EstiloCritico | EstiloAceptar, QStringLiteral("Aviso al Operador"));
+    return false;
+}
+
+// The window loaded with the footer page, then its boxes from the voucher,
+// the template and the account's contacts.
+bool CorreoComprobante::LlenarVentana() {
+    EnvioCorreo& e = v_.Envio();
     QString paginaPie;
-    if (!h([&] {
+    if (!h_([&] {
             GeneraPiePagina(paginaPie);
-            v.Cargar();
-            v.MostrarPagina(paginaPie);
+            v_.Cargar();
+            v_.MostrarPagina(paginaPie);
         }))
-        return;
-    if (!h([&] {
+        return false;
+    if (!h_([&] {
             GeneraPiePagina(paginaPie);
-            e.MostrarAntes = !sinConfirmacion;
+            e.MostrarAntes = !sinConfirmacion_;
             e.ArchivoWeb = paginaPie;
-            e.TC = TC;
-            e.IdComprobante = id;
-            e.Cuenta = Cuenta;
-            e.Adjunto = archivoAdjunto;
+            e.TC = tc_;
+            e.IdComprobante = id_;
+            e.Cuenta = cuenta_;
+            e.Adjunto = archivoAdjunto_;
         }))
-        return;
-    if (ForzarEnvio) {
+        return false;
+    if (forzar_) {
         e.Mensaje.clear();
         e.Comentario.clear();
-    } else {
-        e.De = plantilla.De;
-        if (!h([&] { e.Para = ObtieneMailsContacto(TC, Cuenta); })) return;
-        if (e.Para.trimmed().isEmpty()) e.Para = plantilla.Para;
-        e.Asunto = plantilla.Asunto + QLatin1Char('(') + TC + QLatin1Char(' ') + id + QLatin1Char(')');
-        // The template's message is the page of the mail, sent once as the
-        // HTML it is; the comment box is left to the operator's own words
-        // (escaped as typed text), not a second, escaped copy of it.
-        e.Mensaje = plantilla.Mensaje.isNull() ? QString() : plantilla.Mensaje.toString();
-        e.Comentario.clear();
+        return true;
     }
+    e.De = plantilla_.De;
+    if (!h_([&] { e.Para = ObtieneMailsContacto(tc_, cuenta_); })) return false;
+    if (e.Para.trimmed().isEmpty()) e.Para = plantilla_.Para;
+    e.Asunto = plantilla_.Asunto + QLatin1Char('(') + tc_ + QLatin1Char(' ') + id_ + QLatin1Char(')');
+    // The template's message is the page of the mail, sent once as the HTML
+    // it is; the comment box is left to the operator's own words (escaped as
+    // typed text), not a second, escaped copy of it.
+    e.Mensaje = plantilla_.Mensaje.isNull() ? QString() : plantilla_.Mensaje.toString();
+    e.Comentario.clear();
+    return true;
+}
+
+// Sent at once when the template says so, else the window shown; the HTML
+// copy only served the first print.
+void CorreoComprobante::EnviarOMostrar() {
+    EnvioCorreo& e = v_.Envio();
     e.MostrarAntes = false;
-    if (sinConfirmacion) {
+    if (sinConfirmacion_) {
         e.cmdSend_Click();
-        v.Descargar();
+        v_.Descargar();
     } else {
         e.MostrarAntes = true;
-        v.Mostrar();
+        v_.Mostrar();
     }
-    // The HTML copy only served the first print.
-    if (QFileInfo(copiaHTML).isFile()) QFile::remove(copiaHTML);
+    if (QFileInfo(copiaHTML_).isFile()) QFile::remove(copiaHTML_);
+}
+
+}  // namespace
+
+ResultadoCorreo VerificaeMail(VentanaCorreo& v, const PedidoCorreo& pedido) {
+    return CorreoComprobante(v, pedido).Ejecutar();
 }
 
 void EnviarMail_Especial(VentanaCorreo& v, const QString& Cuenta, const QString& Arch) {
@@ -347,8 +434,7 @@ void EnviarMail_Especial(VentanaCorreo& v, const QString& Cuenta, const QString&
     if (Arch.isEmpty()) return;
     bool ok = false;
     const QStringList lineas = LeerLineasArchivo(Arch, &ok);
-    if (!ok)
-        throw ErrorLibreria{53, QStringLiteral("No se encontr\u00f3 el archivo: ") + Arch, QStringLiteral("Lumbra")};
+    if (!ok) LanzarErrorRuntime(ErrArchivoNoEncontrado, Arch, QStringLiteral("Lumbra"));
     EscribirEstiloCtrlDiff(carpeta);
     v.Cargar();
     // The page is the attachment; no empty second entry that would make

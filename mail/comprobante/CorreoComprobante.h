@@ -14,18 +14,32 @@
 
 namespace lumbra {
 
+// A voucher mail: the account, the voucher type and number; PorPantalla
+// shows the voucher on the screen and mails nothing; ForzarEnvio mails it
+// without a template of its type.
+struct PedidoCorreo {
+    QString Cuenta, TC, IdComprobante;
+    bool PorPantalla = false;
+    bool ForzarEnvio = false;
+};
+
+// What the mail left: the account (a blank one becomes the voucher number),
+// the type as the print data fitted it (right-aligned in four characters,
+// "  FC"), and whether the voucher went to the screen.
+struct ResultadoCorreo {
+    QString Cuenta, TC;
+    bool PorPantalla = false;
+};
+
 // Mails one stored voucher through the window `v`: the template of the type
 // from V_MA_EMAIL (none: nothing happens unless ForzarEnvio), the print rows,
 // the voucher printed to an HTML copy and to the attachment (PDF through the
 // report export), the window filled from the template and the contacts, then
-// shown, or sent at once when the template says SinConfirmacion. Cuenta
-// blank becomes the voucher number; TC may come back right-aligned in four
-// characters. With PorPantalla the voucher goes to the screen and nothing is
-// mailed. When the attachment file was not written the operator is told and
-// nothing is filled nor sent. Errors go to the error reporter ("Aceptar").
-void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString& IdComprobante, bool& PorPantalla,
-                   bool ForzarEnvio = false);
-void VerificaeMail(VentanaCorreo& v, QString& Cuenta, QString& TC, const QString& IdComprobante);
+// shown, or sent at once when the template says SinConfirmacion. With
+// PorPantalla the voucher goes to the screen and nothing is mailed. When the
+// attachment file was not written the operator is told and nothing is
+// filled nor sent. Errors go to the error reporter ("Aceptar").
+ResultadoCorreo VerificaeMail(VentanaCorreo& v, const PedidoCorreo& pedido);
 
 // Prepares the window `v` to mail the HTML page file Arch: the page as
 // message (its lines joined) and as attachment, the account's own address as

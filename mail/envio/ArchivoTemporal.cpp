@@ -4,6 +4,7 @@
 #include "frame/Utilidades.h"
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/ErroresRuntime.h"
 #include "mail/envio/PaginasCorreo.h"
 
 #include <QFile>
@@ -39,12 +40,12 @@ void CerrarActual() {
 
 void EscribirLinea(const QString& texto) {
     QFile* a = Actual();
-    if (!a) throw ErrorLibreria{52, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("Lumbra")};
+    if (!a) LanzarErrorRuntime(ErrNombreArchivo, QString(), QStringLiteral("Lumbra"));
     const bool xls = RutaTemporal.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive);
     // Flushed at once: the page is read by others while it is still open.
     const QByteArray linea = CodificarWindows1252(xls ? texto : texto + QLatin1Char('\r')) + "\r\n";
     if (a->write(linea) != linea.size() || !a->flush())
-        throw ErrorLibreria{57, QStringLiteral("Error de E/S de dispositivo"), QStringLiteral("Lumbra")};
+        LanzarErrorRuntime(ErrEntradaSalida, QString(), QStringLiteral("Lumbra"));
 }
 
 }  // namespace
@@ -73,8 +74,7 @@ void ArchivoTemporal(int Modo, const QString& Texto, QString Extension, QString&
                 QString error;
                 // Never through a link planted at that name.
                 if (!archivo && !(archivo = AbrirArchivoPrivado(ruta, &error)))
-                    throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + error,
-                                        QStringLiteral("Lumbra")};
+                    LanzarErrorRuntime(ErrAccesoRuta, error, QStringLiteral("Lumbra"));
             });
             if (!ok) return;
             if (archivo && archivo->isOpen()) {
@@ -99,8 +99,7 @@ void ArchivoTemporal(int Modo, const QString& Texto, QString Extension, QString&
             CerrarActual();
             h([&] {
                 if (!RutaTemporal.isEmpty() && QFile::exists(RutaTemporal) && !QFile::remove(RutaTemporal))
-                    throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + RutaTemporal,
-                                        QStringLiteral("Lumbra")};
+                    LanzarErrorRuntime(ErrAccesoRuta, RutaTemporal, QStringLiteral("Lumbra"));
             });
             break;
         default: break;

@@ -269,33 +269,26 @@ bool EnvioCorreo::UnEnvio() {
     // other answer stops the send.
     std::optional<ErrorLibreria> fallo;
     bool abandonar = false, cancelado = false;
-    auto paso = [&](const std::function<void()>& f) {
-        for (;;) {
-            try {
-                f();
-                return true;
-            } catch (...) {
-                const ErrorLibreria e = ErrorDeExcepcion(std::current_exception());
-                Cursor(false);
-                // The operator's own cancel needs no message nor answer.
-                if (e.Numero == correo::ErrorCancelado) {
-                    cancelado = abandonar = true;
-                    return false;
-                }
-                AvisarErrorEnvio(e);
-                const int r = RegistraError(e);
-                if (r == RespuestaReintentar) {
-                    Cursor(true);
-                    continue;
-                }
-                if (r == RespuestaIgnorar)
-                    fallo = e;
-                else
-                    abandonar = true;
-                return false;
-            }
+    ControlErrores paso(QString(), [&](const ErrorLibreria& e, const QString&) {
+        Cursor(false);
+        // The operator's own cancel needs no message nor answer.
+        if (e.Numero == correo::ErrorCancelado) {
+            cancelado = abandonar = true;
+            return RespuestaAbortar;
         }
-    };
+        AvisarErrorEnvio(e);
+        const int r = RegistraError(e);
+        if (r == RespuestaReintentar) {
+            Cursor(true);
+            return r;
+        }
+        // Ignore ends this message too, as failed.
+        if (r == RespuestaIgnorar)
+            fallo = e;
+        else
+            abandonar = true;
+        return RespuestaAbortar;
+    });
     correo::Mensaje m;
     correo::ConfiguracionSMTP cfg;
     bool sigue = paso([&] {

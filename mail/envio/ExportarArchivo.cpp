@@ -1,6 +1,7 @@
 #include "mail/envio/ExportarArchivo.h"
 
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/reporte/Motor.h"
 
 #include <QDir>
@@ -32,8 +33,7 @@ public:
             throw ErrorLibreria{20521, QStringLiteral("Destino de exportación no admitido"), QStringLiteral("Reporte")};
     }
     void Exportar(bool) override {
-        if (archivo_.isEmpty())
-            throw ErrorLibreria{91, QStringLiteral("Variable de objeto o bloque With no establecido"), QString()};
+        if (archivo_.isEmpty()) LanzarErrorRuntime(ErrObjetoNoEstablecido);
         reporte::MotorReporte::Instancia().ExportarGuardado(archivo_, destino_, int(tipo_));
     }
 
@@ -60,22 +60,11 @@ void ExportarArchivo(const QString& ArchivoReporte, const QString& ArchivoDestin
     std::unique_ptr<MotorExportacion> motor;
     // Each step: a failure asks the user; Retry repeats it, Ignore goes on
     // with the next one, Abort returns (releasing the engine).
-    auto paso = [&](const std::function<void()>& f) {
-        for (;;) {
-            try {
-                f();
-                return true;
-            } catch (...) {
-                const ErrorLibreria e = ErrorDeExcepcion(std::current_exception());
-                const int r =
-                    MostrarMensaje(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") +
-                                       QString::number(e.Numero) + QLatin1Char(' ') + e.Descripcion,
-                                   EstiloPregunta | EstiloAbortarReintentarIgnorar, QStringLiteral("ExportarArchivo"));
-                if (r == RespuestaReintentar) continue;
-                return r == RespuestaIgnorar;
-            }
-        }
-    };
+    ControlErrores paso(QStringLiteral("ExportarArchivo"), [](const ErrorLibreria& e, const QString& rutina) {
+        return MostrarMensaje(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") +
+                                  QString::number(e.Numero) + QLatin1Char(' ') + e.Descripcion,
+                              EstiloPregunta | EstiloAbortarReintentarIgnorar, rutina);
+    });
     bool existe = false;
     if (!paso([&] {
             const QFileInfo fi(ArchivoReporte);
@@ -87,9 +76,7 @@ void ExportarArchivo(const QString& ArchivoReporte, const QString& ArchivoDestin
                        EstiloInformacion | EstiloAceptar, QStringLiteral("Aviso al Operador!!!"));
         return;
     }
-    auto sinMotor = [] {
-        return ErrorLibreria{429, QStringLiteral("El componente ActiveX no puede crear el objeto"), QString()};
-    };
+    auto sinMotor = [] { return ErrorRuntime(ErrCrearObjeto); };
     if (!paso([&] {
             motor = fabrica ? fabrica() : nullptr;
             if (!motor) throw sinMotor();
@@ -98,8 +85,7 @@ void ExportarArchivo(const QString& ArchivoReporte, const QString& ArchivoDestin
     auto llamar = [&](const std::function<void(MotorExportacion&)>& f) {
         return paso([&] {
             // An ignored creation failure leaves no engine: each later call fails alike.
-            if (!motor)
-                throw ErrorLibreria{91, QStringLiteral("Variable de objeto o bloque With no establecido"), QString()};
+            if (!motor) LanzarErrorRuntime(ErrObjetoNoEstablecido);
             f(*motor);
         });
     };

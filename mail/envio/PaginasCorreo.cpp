@@ -4,6 +4,7 @@
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -54,16 +55,14 @@ const char16_t* const PieEstilo[] = {
 
 void Escribir(const QString& ruta, const QStringList& lineas) {
     QString error;
-    if (!EscribirArchivoTexto(ruta, lineas, &error))
-        throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta,
-                            QStringLiteral("Lumbra")};
+    if (!EscribirArchivoTexto(ruta, lineas, &error)) LanzarErrorRuntime(ErrAccesoRuta, ruta, QStringLiteral("Lumbra"));
 }
 
 }  // namespace
 
 QString CarpetaPrivadaCorreo() {
     const QString c = Sistema().CarpetaTemporal();
-    if (c.isEmpty()) throw ErrorLibreria{75, UltimoErrorCarpetaTrabajo(), QStringLiteral("Lumbra")};
+    if (c.isEmpty()) LanzarErrorRuntime(ErrAccesoRuta, UltimoErrorCarpetaTrabajo(), QStringLiteral("Lumbra"));
     return c;
 }
 
@@ -83,7 +82,7 @@ void GeneraPiePagina(QString& Ruta) {
             QString error;
             if (!EscribirArchivoPrivado(
                     ruta, CodificarWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), &error))
-                throw ErrorLibreria{75, error, QStringLiteral("Lumbra")};
+                LanzarErrorRuntime(ErrAccesoRuta, error, QStringLiteral("Lumbra"));
         }))
         return;
     Ruta = ruta;

@@ -1,6 +1,7 @@
 #include "printing/datos/FmtNroAS400.h"
 
 #include "frame/Utilidades.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 
@@ -36,8 +37,7 @@ QString SinBlancosExteriores(const QString& t) {
 
 QString FormatearNumeroAS400(const QString& valor, qint16 enteros, qint16 decimales) {
     if (enteros < 0 || decimales < 0)
-        throw ErrorLibreria{5, QStringLiteral("Llamada a procedimiento o argumento no válidos"),
-                            QStringLiteral("FormatearNumeroAS400")};
+        LanzarErrorRuntime(ErrArgumentoInvalido, QString(), QStringLiteral("FormatearNumeroAS400"));
     const QString separador = SeparadorDecimal() == QLatin1String(",") ? QStringLiteral(",") : QStringLiteral(".");
     const qsizetype p = valor.indexOf(separador);
     QString entera, decimal;

@@ -15,7 +15,7 @@ namespace lumbra {
 
 namespace impresion {
 
-bool Paso::EsFallaGeneral(const ErrorLibreria& e) {
+bool PasoHastaFallaGeneral::EsFallaGeneral(const ErrorLibreria& e) {
     return e.Numero == ErrorFallaGeneral || e.Numero == static_cast<long>(0x80004005u);
 }
 
@@ -51,7 +51,7 @@ bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos) {
 QString Generador::TipoAjustado() const { return Utilidades().FormatoCodigo(tc, 4); }
 
 bool Generador::Ejecutar(const QString& sql, const QString& rutina) {
-    // A failure raised (not a rejection) goes to the step's Paso.
+    // A failure raised (not a rejection) goes to the step's PasoHastaFallaGeneral.
     const bool hecho = datos.Ejecutar(sql) && datos.ConexionActiva().Errors().isEmpty();
     if (!hecho) {
         const QList<ErrorDatos> errores = datos.ConexionActiva().Errors();
@@ -76,7 +76,7 @@ QString Generador::CondicionFilas() const {
 // ---- Amount in words, header, footer ---------------------------------------
 
 void Generador::CalcularImporteEnLetras() {
-    Paso p(QStringLiteral("CalcularImporteEnLetras"));
+    PasoHastaFallaGeneral p(QStringLiteral("CalcularImporteEnLetras"));
     QString moneda, importe;
     Moneda codigo;
     p([&] { codigo = Utilidades().ValorMoneda(Utilidades().ValorCampo(rsCpte->Fields("Moneda"))); });
@@ -97,7 +97,7 @@ void Generador::CalcularImporteEnLetras() {
 
 void Generador::InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto,
                                              const QString& rutina) {
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     // A refused insert has no identity of its own: the identity read after it
     // would name an earlier row, whose cell would be overwritten.
     bool hecho = false;
@@ -124,7 +124,7 @@ void Generador::InsertarConTextoPorIdentidad(const QString& insercion, const QSt
 // The first observation of the voucher that `tipo` picks (header or footer
 // text), read as one step of `p`; nothing when there is none. A found one
 // whose text cannot be read counts, empty.
-std::optional<QString> Generador::LeerObservacion(Paso& p, const QString& tipo) {
+std::optional<QString> Generador::LeerObservacion(PasoHastaFallaGeneral& p, const QString& tipo) {
     std::optional<QString> texto;
     p([&] {
         RecordsetPtr rs =
@@ -141,7 +141,7 @@ std::optional<QString> Generador::LeerObservacion(Paso& p, const QString& tipo) 
 void Generador::GeneraEncabezado() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("GeneraEncabezado");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     const std::optional<QString> texto = LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "));
     if (p.Abandonado()) return;
     const QString inicio =
@@ -159,7 +159,7 @@ void Generador::GeneraEncabezado() {
 void Generador::GeneraPieDePagina() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("GeneraPieDePagina");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     const std::optional<QString> texto = LeerObservacion(p, QStringLiteral(" AND (Tipo_Obs = 'PP')"));
     if (!texto || p.Abandonado()) return;
     const QString inicio =
@@ -173,7 +173,7 @@ void Generador::GeneraPieDePagina() {
 
 void Generador::GeneraImporteEnLetras() {
     const QString rutina = QStringLiteral("GeneraImporteEnLetras");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     p([&] {
         Ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' ") + Apostrofes(importeEnLetras) +
                      QLatin1Char('\'') + CondicionFilas(),
@@ -184,7 +184,7 @@ void Generador::GeneraImporteEnLetras() {
 void Generador::ActualizaEncabezado() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("ActualizaEncabezado");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     const std::optional<QString> texto = LeerObservacion(p, QStringLiteral(" AND Tipo_Obs = 'EN' "));
     if (p.Abandonado()) return;
     if (!texto) {
@@ -213,7 +213,7 @@ void Generador::ActualizaEncabezado() {
 
 void Generador::GeneraTituloSeccion() {
     const QString rutina = QStringLiteral("GeneraTituloSeccion");
-    Paso bloque(rutina);
+    PasoHastaFallaGeneral bloque(rutina);
     const int filas = filasTitulo;
     const int medio = filas / 2;
     int posicion = 0;
@@ -230,7 +230,7 @@ void Generador::GeneraTituloSeccion() {
         } else {
             // Each filler row is a sub-step of its own: a general failure
             // drops that row only.
-            Paso relleno(rutina);
+            PasoHastaFallaGeneral relleno(rutina);
             relleno([&] {
                 Ejecutar(
                     QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES (") +
@@ -251,7 +251,7 @@ void Generador::EmpiezaFila(const char* tipo) {
     AgregaParLiteral(QStringLiteral("Tipo"), QLatin1Char('\'') + QLatin1String(tipo) + QLatin1Char('\''));
 }
 
-std::optional<bool> Generador::InsertaFila(Paso& p, const QString& rutina) {
+std::optional<bool> Generador::InsertaFila(PasoHastaFallaGeneral& p, const QString& rutina) {
     QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
     std::optional<bool> hecho;
     if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) p([&] { hecho = Ejecutar(sql, rutina); });
@@ -259,7 +259,7 @@ std::optional<bool> Generador::InsertaFila(Paso& p, const QString& rutina) {
     return hecho;
 }
 
-QString Generador::TextoFila(Paso& p, Recordset& fila, const char* campo) {
+QString Generador::TextoFila(PasoHastaFallaGeneral& p, Recordset& fila, const char* campo) {
     QString t;
     p([&] { t = Utilidades().TextoCampo(fila.Fields(campo)); });
     return t;
@@ -299,7 +299,7 @@ QString ComplementoSeguro(const QString& t) {
 // goes on with the next one.
 template <class F>
 void Etapa(const char* rutina, F&& f) {
-    Paso paso(QString::fromLatin1(rutina));
+    PasoHastaFallaGeneral paso(QString::fromLatin1(rutina));
     paso(std::forward<F>(f));
 }
 
@@ -313,7 +313,7 @@ void Generar(QString& TC, const QString& SucursalDesde, const QString& NumeroDes
     g.filtroTarea = FiltroTarea;
     g.filasTitulo = FilasTitulo;
     clsUtilidades& u = Utilidades();
-    Paso p;  // statements outside the steps: errors passed over
+    PasoHastaFallaGeneral p;  // statements outside the steps: errors passed over
 
     // 1. Settings of the call.
     p([&] {
@@ -390,7 +390,7 @@ void Generar(QString& TC, const QString& SucursalDesde, const QString& NumeroDes
 
     // 5. The workstation's old rows, whether or not a voucher was found.
     if (!ConservarFilas) {
-        Paso borrado;
+        PasoHastaFallaGeneral borrado;
         borrado([&] {
             g.Ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + Apostrofes(Recortar(ClaveEquipo())) +
                            QStringLiteral("' "),

@@ -14,15 +14,18 @@
 
 namespace lumbra::impresion {
 
-// Runs the statements of one step. A failure of any kind (read as the frame
-// reads every error) is passed over and the next statement runs; the general
-// failure (E_FAIL) ends the step: every later statement of the same Paso is
+// The print data's step policy beside the frame's two (ControlErrores asks
+// the operator, PasoSilencioso passes over in silence): it runs the
+// statements of one step; a failure of any kind (read as the frame reads
+// every error) is passed over and the next statement runs; the general
+// failure (E_FAIL) stops the step: every later statement of the same step is
 // skipped. Every failure passed over leaves its line in the error log under
 // the step's routine name, so that a voucher printed or mailed without some
 // of its rows leaves a trace.
-class Paso {
+class PasoHastaFallaGeneral {
 public:
-    explicit Paso(QString rutina = QStringLiteral("GeneraAuxiliarComprobantes")) : rutina_(std::move(rutina)) {}
+    explicit PasoHastaFallaGeneral(QString rutina = QStringLiteral("GeneraAuxiliarComprobantes"))
+        : rutina_(std::move(rutina)) {}
 
     template <class F>
     bool operator()(F&& f) {
@@ -99,7 +102,7 @@ public:
     // Steps, in the order of a voucher.
     void CalcularImporteEnLetras();
     void CalcularDatosQR();
-    std::optional<QString> LeerObservacion(Paso& p, const QString& tipo);
+    std::optional<QString> LeerObservacion(PasoHastaFallaGeneral& p, const QString& tipo);
     void GeneraEncabezado();
     void GeneraQR();
     void GeneraTareasDiarios();
@@ -119,13 +122,13 @@ public:
     // The row held in ParesCampoValor inserted under `rutina`, each half (the
     // statement built, then run) a step of `p`; the pair list is left empty.
     // Whether the statement went through, or nothing when its run raised.
-    std::optional<bool> InsertaFila(Paso& p, const QString& rutina);
+    std::optional<bool> InsertaFila(PasoHastaFallaGeneral& p, const QString& rutina);
     // A field of the current row as text, read as a step of `p` (empty when
     // the step fails).
-    QString TextoFila(Paso& p, Recordset& fila, const char* campo);
+    QString TextoFila(PasoHastaFallaGeneral& p, Recordset& fila, const char* campo);
 
 private:
-    void EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p);
+    void EscribirFilaTarea(Recordset& rs, bool esDiario, PasoHastaFallaGeneral& p);
     void InsertarConTextoPorIdentidad(const QString& insercion, const QString& campo, const QString& texto,
                                       const QString& rutina);
     // The despatch records of the batch in textoLoteCelda (a step of the

@@ -32,7 +32,7 @@ Moneda ConIva(Moneda a, Moneda alicuota) {
 void Generador::GeneraInsumos() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("GeneraInsumos");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     clsUtilidades& u = Utilidades();
     lotesComprobante.clear();
 
@@ -154,7 +154,7 @@ RecordsetPtr Generador::AbrirDespacho() {
 }
 
 void Generador::AgregaDespachoLote() {
-    Paso p(QStringLiteral("AgregaDespachoLote"));
+    PasoHastaFallaGeneral p(QStringLiteral("AgregaDespachoLote"));
     clsUtilidades& u = Utilidades();
     p([&] {
         RecordsetPtr rs = AbrirDespacho();
@@ -174,7 +174,7 @@ void Generador::AgregaDespachoLote() {
 
 void Generador::GeneraLoteDespacho() {
     const QString rutina = QStringLiteral("GeneraLoteDespacho");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     clsUtilidades& u = Utilidades();
     p([&] {
         RecordsetPtr rs = AbrirDespacho();
@@ -206,7 +206,7 @@ void Generador::GeneraLoteDespacho() {
 
 void Generador::GeneraResumenLotes() {
     const QString rutina = QStringLiteral("GeneraResumenLotes");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     p([&] {
         Ejecutar(
             QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +

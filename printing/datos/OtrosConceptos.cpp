@@ -13,7 +13,7 @@ namespace lumbra::impresion {
 void Generador::GeneraOtrosConceptos() {
     if (!filtroTarea.isEmpty()) return;
     const QString rutina = QStringLiteral("GeneraOtrosConceptos");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     clsUtilidades& u = Utilidades();
     bool ignorarCeros = false;
     p([&] {
@@ -88,7 +88,7 @@ void Generador::GeneraOtrosConceptos() {
 
 void Generador::GeneraInsumosPendientesNP() {
     const QString rutina = QStringLiteral("GeneraInsumosPendientesNP");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     clsUtilidades& u = Utilidades();
     bool sigue = false;
     QString origen;

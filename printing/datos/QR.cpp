@@ -4,6 +4,7 @@
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -56,7 +57,7 @@ QString ArchivoImagenQR() {
 namespace impresion {
 
 void Generador::CalcularDatosQR() {
-    Paso p(QStringLiteral("CalcularDatosQR"));
+    PasoHastaFallaGeneral p(QStringLiteral("CalcularDatosQR"));
     clsUtilidades& u = Utilidades();
     monedaQR.clear();
     cae.clear();
@@ -78,7 +79,7 @@ void Generador::CalcularDatosQR() {
 
 void Generador::GeneraQR() {
     const QString rutina = QStringLiteral("GeneraQR");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     clsUtilidades& u = Utilidades();
     const QString tipo = TipoAjustado();
     const QString imagen = ArchivoImagenQR();
@@ -87,17 +88,14 @@ void Generador::GeneraQR() {
     // voucher's, so that a builder that fails never lends it to this one.
     p([&] {
         if (QFile::exists(imagen) && !QFile::remove(imagen))
-            throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + imagen,
-                                QStringLiteral("GeneraQR")};
+            LanzarErrorRuntime(ErrAccesoRuta, imagen, QStringLiteral("GeneraQR"));
     });
 
     std::unique_ptr<GeneradorQR> qr;
     QString textoQR;
     p([&] {
         if (Fabrica()) qr = Fabrica()();
-        if (!qr)
-            throw ErrorLibreria{429, QStringLiteral("El componente ActiveX no puede crear el objeto: PyQR"),
-                                QStringLiteral("GeneraQR")};
+        if (!qr) LanzarErrorRuntime(ErrCrearObjeto, QStringLiteral("PyQR"), QStringLiteral("GeneraQR"));
     });
     p([&] {
         if (qr) textoQR = qr->CrearArchivo();
@@ -123,7 +121,7 @@ void Generador::GeneraQR() {
     p([&] {
         const QVariant importe = rsCpte->Fields("Importe").Value();
         if (importe.isNull() || !importe.isValid())
-            throw ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("GeneraQR")};
+            LanzarErrorRuntime(ErrUsoDeNull, QString(), QStringLiteral("GeneraQR"));
         v[6] = FormatearNumeroAS400(TextoValor(importe), 13, 2);
     });
     QString moneda = Recortar(monedaQR);

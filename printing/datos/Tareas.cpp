@@ -26,7 +26,7 @@ QString TextoRTF(const QString& t) {
 
 void Generador::GeneraTareasDiarios() {
     const QString rutina = QStringLiteral("GeneraTareasDiarios");
-    Paso p(rutina);
+    PasoHastaFallaGeneral p(rutina);
     const bool tareaPedida = !filtroTarea.isEmpty();
     QString sql = QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + whereComprobante;
     if (tareaPedida) sql += QStringLiteral(" and idtarea = '") + Apostrofes(filtroTarea) + QLatin1Char('\'');
@@ -67,7 +67,7 @@ void Generador::GeneraTareasDiarios() {
     if (rs) datos.CerrarRecordset(rs);
 }
 
-void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, Paso& p) {
+void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, PasoHastaFallaGeneral& p) {
     clsUtilidades& u = Utilidades();
     QString idTarea, d, a, tiempo, valorHora, total, valorSinIva;
     p([&] { idTarea = Recortar(u.TextoCampo(rs.Fields("IdTarea"))); });

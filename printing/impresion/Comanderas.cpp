@@ -4,6 +4,7 @@
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Moneda.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
@@ -130,10 +131,7 @@ const QByteArray kCorte("\x1d\x56\x00", 3);
 bool Activo(const QString& campo) { return IgualTexto(Limpio(campo).trimmed(), QStringLiteral("S")); }
 QString Texto(const QString& campo) { return Limpio(campo).trimmed(); }
 
-[[noreturn]] void SinRegistro() {
-    throw ErrorLibreria{3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."),
-                        QStringLiteral("ADODB.Field")};
-}
+[[noreturn]] void SinRegistro() { LanzarErrorRuntime(ErrSinRegistroActual, QString(), QStringLiteral("ADODB.Field")); }
 
 struct Linea {
     QString descripcion;
@@ -211,7 +209,7 @@ bool TicketComandera::AbrirPuerto() {
             bool ok = false;
             const int n =
                 u_.ReemplazarTexto(Limpio(RegComandera.Puerto), QStringLiteral("COM"), QString()).trimmed().toInt(&ok);
-            if (!ok) throw ErrorLibreria{13, QStringLiteral("Type mismatch"), QStringLiteral("Lumbra")};
+            if (!ok) LanzarErrorRuntime(ErrTipos, QString(), QStringLiteral("Lumbra"));
             if (puerto_.PortOpen()) puerto_.SetPortOpen(false);
             puerto_.CommPort = n;
             puerto_.Settings = QStringLiteral("9600,n,8,1");

@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -45,14 +46,14 @@ void FaltaFormulario(const QString& archivo) {
 
 // The voucher's printer; its copies are the request's own prints, so copies
 // a print dialog asked for earlier do not multiply them.
-void AplicarImpresora(const QString& texto) {
+void AplicarImpresora(const QString& texto, reporte::SalidaReporte& salida) {
     QString impresora, puerto;
     PartirImpresora(texto, impresora, puerto);
-    reporte::clsReporte& r = reporte::Reporte();
-    r.DriverImpresora(impresora);
-    r.NombreImpresora(impresora);
-    r.PuertoImpresora(puerto);
-    r.Copias = 1;
+    salida.Driver = impresora;
+    salida.Impresora = impresora;
+    salida.Puerto = puerto;
+    salida.ArchivoImpresion.clear();
+    salida.Copias = 1;
 }
 
 // The condition of an order-split rule on the order's lines; "" when the rule
@@ -86,8 +87,7 @@ void PartirImpresora(const QString& texto, QString& impresora, QString& puerto) 
     const QString t = texto.trimmed();
     if (t.isEmpty()) return;
     const qsizetype barra = t.indexOf(QLatin1Char('|'));
-    if (barra < 0)
-        throw ErrorLibreria{5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("Lumbra")};
+    if (barra < 0) LanzarErrorRuntime(ErrArgumentoInvalido, QString(), QStringLiteral("Lumbra"));
     impresora = t.left(barra).trimmed();
     puerto = t.mid(barra + 1).trimmed();
 }
@@ -203,11 +203,17 @@ namespace {
 // whose error the operator does not ignore ends the request, without the end.
 class ImpresionComprobante {
 public:
-    ImpresionComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino,
-                         bool& esContable)
-        : op_(op), orden_(orden), seleccion_(seleccion), destino_(destino), esContable_(esContable) {}
+    explicit ImpresionComprobante(const OpcionesImpresion& op)
+        : op_(op), orden_(op.orden), seleccion_(op.seleccion), destino_(op.destino) {
+        salida_.ArchivoSalida = op.archivoSalida;
+        salida_.TipoArchivo = op.tipoArchivo;
+        archivoSalida_ = op.archivoSalida;
+    }
 
-    void Ejecutar();
+    ResultadoImpresion Ejecutar() {
+        Pasos();
+        return {orden_, seleccion_, destino_, esContable_, archivoSalida_};
+    }
 
 private:
     bool Clasificar();
@@ -229,21 +235,35 @@ private:
     void Nombre(const QString& claveR, const QString& variante = QString(), const QString& idC = QString()) {
         archivoReporte_ = NombreReporte(claveR, variante, &archivos_, idC);
     }
+    // One print of the report to the request's destination.
+    void Imprimir(const QString& f, const QString& seleccion, const std::array<std::optional<QString>, 5>& formulas,
+                  const std::array<QString, 3>& subreportes) {
+        const QString escrito = rep_.Imprimir(salida_, f, orden_, seleccion, CadenaDSN, formulas, subreportes);
+        if (salida_.Destino == rep_.DestinoArchivo) archivoSalida_ = escrito;
+    }
+    void Imprimir(const QString& f, const std::array<std::optional<QString>, 5>& formulas,
+                  const std::array<QString, 3>& subreportes) {
+        Imprimir(f, seleccion_, formulas, subreportes);
+    }
     void ImprimirT3LQ(const QString& f) {
-        rep_.Imprimir(f, orden_, seleccion_, CadenaDSN,
-                      {QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")) + QLatin1Char('\''), direccion2_,
-                       localidad2_, codigoPostal2_, telefono2_},
-                      {QString(), QString(), QString()});
+        Imprimir(f,
+                 {QStringLiteral("Empresa='") + Cfg(QStringLiteral("Nombre")) + QLatin1Char('\''), direccion2_,
+                  localidad2_, codigoPostal2_, telefono2_},
+                 {QString(), QString(), QString()});
     }
     void Finalizar() {
         h_([&] { rep_.Finalizar(30); });
     }
 
+    void Pasos();
+
     const OpcionesImpresion& op_;
-    QStringList& orden_;
-    QString& seleccion_;
-    int& destino_;
-    bool& esContable_;
+    QStringList orden_;
+    QString seleccion_;
+    int destino_;
+    bool esContable_ = false;
+    reporte::SalidaReporte salida_;
+    QString archivoSalida_;
 
     ControlErrores h_{QStringLiteral("ImprimirComprobante")};
     clsDatos& d_ = Datos();
@@ -268,7 +288,7 @@ private:
 
 const QStringList kRetenciones{"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"};
 
-void ImpresionComprobante::Ejecutar() {
+void ImpresionComprobante::Pasos() {
     if (orden_.isEmpty()) orden_.append(QString());
     tcT_ = op_.tc.trimmed();
     id_ = op_.idComprobante.trimmed();
@@ -289,7 +309,7 @@ void ImpresionComprobante::Ejecutar() {
     if (destinoDefault_.contains(QLatin1String("Comandera"), Qt::CaseInsensitive)) {
         // An order printed to a file or for mail has no ticket to send: the
         // kitchen printer would get a ticket for each such print.
-        if (rep_.Destino == rep_.DestinoArchivo || rep_.Destino == rep_.DestinoMail) {
+        if (salida_.Destino == rep_.DestinoArchivo || salida_.Destino == rep_.DestinoMail) {
             Finalizar();
             return;
         }
@@ -484,9 +504,9 @@ void ImpresionComprobante::SeleccionPorFamilia() {
         if (IgualTexto(tcT, QStringLiteral("PEC"))) {
             if (IgualTexto(destinoDefault_, QStringLiteral("Impresora"))) {
                 destino_ = rep_.DestinoImpresora;
-                rep_.Destino = rep_.DestinoImpresora;
+                salida_.Destino = rep_.DestinoImpresora;
             } else {
-                rep_.Destino = rep_.DestinoPantalla;
+                salida_.Destino = rep_.DestinoPantalla;
             }
         }
     } else if (IgualTexto(tcT, QStringLiteral("T3"))) {
@@ -590,11 +610,11 @@ bool ImpresionComprobante::Destino() {
                 else
                     destino_ = 0;
             }
-            rep_.Destino = destino_;
+            salida_.Destino = destino_;
         }))
         return false;
     return h_([&] {
-        if (rep_.Destino == rep_.DestinoImpresora) AplicarImpresora(impresora_);
+        if (salida_.Destino == rep_.DestinoImpresora) AplicarImpresora(impresora_, salida_);
     });
 }
 
@@ -604,7 +624,7 @@ bool ImpresionComprobante::ImprimirCopias() {
     QString leyenda;
     for (int copia = 1; copia <= cantCopias_; ++copia) {
         if (!h_([&] {
-                if (rep_.Destino == rep_.DestinoImpresora) AplicarImpresora(impresora_);
+                if (salida_.Destino == rep_.DestinoImpresora) AplicarImpresora(impresora_, salida_);
             }))
             return false;
         if (indice < 4) ++indice;
@@ -627,19 +647,19 @@ bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& l
             seguir = h_([&] { ImprimirT3LQ(f); });
     } else if (!Existe(f)) {
         FaltaFormulario(f);
-    } else if (rep_.Destino == rep_.DestinoPantalla && !ultimo_.isEmpty() && IgualTexto(f, ultimo_)) {
+    } else if (salida_.Destino == rep_.DestinoPantalla && !ultimo_.isEmpty() && IgualTexto(f, ultimo_)) {
         // The screen would show the same file again.
     } else if (u_.EnLista(tc, {"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"})) {
-        seguir = h_([&] { rep_.Imprimir(f, orden_, seleccion_, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); });
+        seguir = h_([&] { Imprimir(f, {}, {"RP_CPTESER", "", "RP_CpteObs"}); });
     } else if (u_.EnLista(op_.tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"})) {
-        seguir = h_([&] { rep_.Imprimir(archivoReporte_, orden_, seleccion_, CadenaDSN, {}, {"", "", ""}); });
+        seguir = h_([&] { Imprimir(archivoReporte_, {}, {"", "", ""}); });
     } else if (u_.EnLista(tcT_, {"OPG", "PG"})) {
         seguir = h_([&] {
             const bool sub = IgualTexto(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
-            rep_.Imprimir(f, orden_, seleccion_, CadenaDSN, {}, {sub ? QStringLiteral("OPGSR") : QString(), "", ""});
+            Imprimir(f, {}, {sub ? QStringLiteral("OPGSR") : QString(), "", ""});
         });
     } else if (IgualTexto(tc, QStringLiteral("OP"))) {
-        seguir = h_([&] { rep_.Imprimir(f, orden_, seleccion_, CadenaDSN, {}, {"opSub", "", ""}); });
+        seguir = h_([&] { Imprimir(f, {}, {"opSub", "", ""}); });
     } else {
         if (copia == 1) leyenda = QStringLiteral("ORIGINAL");
         if (copia == 2) leyenda = QStringLiteral("DUPLICADO");
@@ -647,25 +667,25 @@ bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& l
         if (esElectronico_) {
             seguir = h_([&] {
                 auto c = [](const char* k) { return Cfg(QString::fromLatin1(k)).trimmed(); };
-                rep_.Imprimir(f, orden_, seleccion_, CadenaDSN,
-                              {QStringLiteral("NombreEmpresa='") + nombreEmpresa_ + QLatin1Char('\''),
-                               QStringLiteral("Localidad='") + QStringLiteral("Ingresos Brutos: ") +
-                                   c("NROINGRESOSBRUTOS") + QLatin1Char('\''),
-                               QStringLiteral("Direccion='") + QStringLiteral("Inicio de Actividades: ") +
-                                   c("INICIOACTIVIDADES") + QLatin1Char('\''),
-                               QStringLiteral("Encabezado='") + c("CALLE") + QLatin1Char(' ') + c("NUMERO") +
-                                   QStringLiteral(" (") + c("CPOSTAL") + QStringLiteral(") ") + c("Localidad") +
-                                   QStringLiteral(" - ") + c("PROVINCIA") + QStringLiteral(" Tel:") + c("TELEFONO") +
-                                   QLatin1Char('\''),
-                               QStringLiteral("CodigoPostal='") + leyenda + QLatin1Char('\'')},
-                              {"", "", ""});
+                Imprimir(f,
+                         {QStringLiteral("NombreEmpresa='") + nombreEmpresa_ + QLatin1Char('\''),
+                          QStringLiteral("Localidad='") + QStringLiteral("Ingresos Brutos: ") + c("NROINGRESOSBRUTOS") +
+                              QLatin1Char('\''),
+                          QStringLiteral("Direccion='") + QStringLiteral("Inicio de Actividades: ") +
+                              c("INICIOACTIVIDADES") + QLatin1Char('\''),
+                          QStringLiteral("Encabezado='") + c("CALLE") + QLatin1Char(' ') + c("NUMERO") +
+                              QStringLiteral(" (") + c("CPOSTAL") + QStringLiteral(") ") + c("Localidad") +
+                              QStringLiteral(" - ") + c("PROVINCIA") + QStringLiteral(" Tel:") + c("TELEFONO") +
+                              QLatin1Char('\''),
+                          QStringLiteral("CodigoPostal='") + leyenda + QLatin1Char('\'')},
+                         {"", "", ""});
             });
         } else {
             seguir = h_([&] {
-                rep_.Imprimir(f, orden_, seleccion_, CadenaDSN,
-                              {std::nullopt, std::nullopt, std::nullopt,
-                               QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''), std::nullopt},
-                              {"", "", ""});
+                Imprimir(f,
+                         {std::nullopt, std::nullopt, std::nullopt,
+                          QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''), std::nullopt},
+                         {"", "", ""});
             });
             if (seguir && IgualTexto(tc, QStringLiteral("NP"))) seguir = DividirPedido(f, leyenda);
         }
@@ -701,7 +721,7 @@ bool ImpresionComprobante::DividirPedido(const QString& f, const QString& leyend
                 if (rs) d_.CerrarRecordset(rs);
             });
             if (seguir && !articulos.isEmpty()) {
-                seguir = h_([&] { AplicarImpresora(valor); });
+                seguir = h_([&] { AplicarImpresora(valor, salida_); });
                 QStringList terminos;
                 for (const QString& a : articulos)
                     terminos.append(QStringLiteral("{AUX_MV_CPTE.IDARTICULO} = '") + Apostrofes(a) + QLatin1Char('\''));
@@ -709,10 +729,10 @@ bool ImpresionComprobante::DividirPedido(const QString& f, const QString& leyend
                 Agregar(sel, QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
                 if (seguir)
                     seguir = h_([&] {
-                        rep_.Imprimir(f, orden_, sel, CadenaDSN,
-                                      {std::nullopt, std::nullopt, std::nullopt,
-                                       QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''), std::nullopt},
-                                      {"", "", ""});
+                        Imprimir(f, sel,
+                                 {std::nullopt, std::nullopt, std::nullopt,
+                                  QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''), std::nullopt},
+                                 {"", "", ""});
                     });
             }
         }
@@ -731,38 +751,17 @@ bool ImpresionComprobante::ImprimirModo() {
     } else if (esT3LQ_) {
         if (!h_([&] { ImprimirT3LQ(g); })) return false;
     } else if (u_.EnLista(tc, {"RMC", "OC", "FCC", "NCC", "LNCC", "LNDC", "NDC", "FPC"})) {
-        if (!h_([&] { rep_.Imprimir(g, orden_, seleccion_, CadenaDSN, {}, {"RP_CPTESER", "", "RP_CpteObs"}); }))
-            return false;
+        if (!h_([&] { Imprimir(g, {}, {"RP_CPTESER", "", "RP_CpteObs"}); })) return false;
     } else if (u_.EnLista(op_.tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "STK5CLIENTE"})) {
-        if (!h_([&] { rep_.Imprimir(g, orden_, seleccion_, CadenaDSN, {}, {"", "", ""}); })) return false;
+        if (!h_([&] { Imprimir(g, {}, {"", "", ""}); })) return false;
     } else {
-        if (!h_([&] { rep_.Imprimir(archivoReporte_, orden_, seleccion_, CadenaDSN, {}, {"", "", ""}); })) return false;
+        if (!h_([&] { Imprimir(archivoReporte_, {}, {"", "", ""}); })) return false;
     }
     return true;
 }
 
 }  // namespace
 
-void ImprimirComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino,
-                         bool& esContable) {
-    ImpresionComprobante(op, orden, seleccion, destino, esContable).Ejecutar();
-}
-
-void ImprimirComprobante(const QString& tc, const QString& idComprobante, const QString& idComplemento,
-                         const QString& tcFormulario, QStringList& orden, QString& seleccion,
-                         const QStringList& formulasExtra, int& destino, bool sinFiltro, const QString& fecha,
-                         const QString& modoImpresion, bool& esContable, bool unaCopia) {
-    OpcionesImpresion op;
-    op.tc = tc;
-    op.idComprobante = idComprobante;
-    op.idComplemento = idComplemento;
-    op.tcFormulario = tcFormulario;
-    op.formulasExtra = formulasExtra;
-    op.sinFiltro = sinFiltro;
-    op.fecha = fecha;
-    op.modoImpresion = modoImpresion;
-    op.unaCopia = unaCopia;
-    ImprimirComprobante(op, orden, seleccion, destino, esContable);
-}
+ResultadoImpresion ImprimirComprobante(const OpcionesImpresion& op) { return ImpresionComprobante(op).Ejecutar(); }
 
 }  // namespace lumbra::impresion

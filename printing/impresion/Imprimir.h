@@ -11,29 +11,41 @@
 
 namespace lumbra::impresion {
 
-// What a voucher print is asked.
+// What a voucher print is asked: the voucher, the report family, the sort
+// and selection the request starts from, and where it goes.
 struct OpcionesImpresion {
     QString tc, idComprobante, idComplemento;
-    QString tcFormulario;       // the report family or file the caller names
-    QStringList formulasExtra;  // at least one element (callers pass {""})
-    bool sinFiltro = false;     // no selection of the voucher itself
-    QString fecha;              // of an accounting voucher's entries
-    QString modoImpresion;      // "Todos" or "": every copy; else a file
+    QString tcFormulario;          // the report family or file the caller names
+    QStringList orden{QString()};  // sort items; element 0 is the family's
+    QString seleccion;             // the record selection the request extends
+    QStringList formulasExtra{QString()};
+    int destino = -1;  // a clsReporte destination; -1 the settings' default
+    // The file a file destination writes and its type ("PrintFileName",
+    // "PrintFileType").
+    QString archivoSalida;
+    int tipoArchivo = 0;
+    bool sinFiltro = false;  // no selection of the voucher itself
+    QString fecha;           // of an accounting voucher's entries
+    QString modoImpresion;   // "Todos" or "": every copy; else a file
     bool unaCopia = false;
 };
 
-// Prints the voucher. `orden` must hold element 0. `seleccion`, `orden`,
-// `destino` (-1 asks for the settings' default) and `esContable` come back
-// changed as the request left them. Errors go to the error reporter
-// ("ImprimirComprobante"); the caller is not told the outcome.
-void ImprimirComprobante(const OpcionesImpresion& op, QStringList& orden, QString& seleccion, int& destino,
-                         bool& esContable);
+// What the request left: the sort and selection as extended (a second print
+// of the same voucher starts from them), the destination it printed to,
+// whether the voucher was an accounting one (its entries were printed), and
+// the file a file destination wrote under its final name (a spreadsheet is
+// ".xlsx"; the file asked for when nothing was printed).
+struct ResultadoImpresion {
+    QStringList orden;
+    QString seleccion;
+    int destino = 0;
+    bool esContable = false;
+    QString archivoSalida;
+};
 
-// The same with the options one by one, as older callers pass them.
-void ImprimirComprobante(const QString& tc, const QString& idComprobante, const QString& idComplemento,
-                         const QString& tcFormulario, QStringList& orden, QString& seleccion,
-                         const QStringList& formulasExtra, int& destino, bool sinFiltro, const QString& fecha,
-                         const QString& modoImpresion, bool& esContable, bool unaCopia);
+// Prints the voucher. Errors go to the error reporter ("ImprimirComprobante");
+// the result does not say which step the operator left at.
+ResultadoImpresion ImprimirComprobante(const OpcionesImpresion& op);
 
 // Why a print of the voucher to a file writes nothing, as the print settings
 // of its type for this workstation say: an order sent to the kitchen or bar

@@ -4,6 +4,7 @@
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "frame/Utilidades.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -37,7 +38,7 @@ bool EsFechaAnterior(const QString& fechaCpte, const QString& inicio) {
     bool ok1 = false, ok2 = false;
     const QDateTime a = LeerFecha(fechaCpte, &ok1);
     const QDateTime b = LeerFecha(inicio, &ok2);
-    if (!ok1 || !ok2) throw ErrorLibreria{13, QStringLiteral("Type mismatch"), QStringLiteral("Lumbra")};
+    if (!ok1 || !ok2) LanzarErrorRuntime(ErrTipos, QString(), QStringLiteral("Lumbra"));
     return a < b;
 }
 

@@ -187,10 +187,13 @@ TEST_P(DemoImpreso, CadaTipoYLetraSeImprimeConSuConfiguracion) {
             QString tc = t.tc;
             GeneraAuxiliarComprobantes(tc, t.id.mid(0, 4), t.id.mid(4, 8), t.id.mid(12, 1), QStringLiteral("0"), 3);
         }
-        int destino = -1;
-        bool contable = false;
-        impresion::ImprimirComprobante(t.tc, t.id, QStringLiteral("0"), t.tc, orden, seleccion, formulas, destino,
-                                       false, QString(), QString(), contable, false);
+        impresion::ImprimirComprobante({.tc = t.tc,
+                                        .idComprobante = t.id,
+                                        .idComplemento = QStringLiteral("0"),
+                                        .tcFormulario = t.tc,
+                                        .orden = orden,
+                                        .seleccion = seleccion,
+                                        .formulasExtra = formulas});
         EXPECT_GT(paginas, antes) << "nothing printed";
         EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
     }
@@ -213,12 +216,8 @@ TEST_P(DemoImpreso, FacturasDeCadaLetraPorLaImpresoraPdf) {
                              .arg(tc, letra, ClaveEquipo().replace(QLatin1Char('\''), QLatin1String("''")), carpeta));
         Filas(f);
         mensajes.clear();
-        QStringList orden{QString()};
-        QString seleccion;
-        int destino = -1;
-        bool contable = false;
-        impresion::ImprimirComprobante(tc, f.id, QStringLiteral("0"), tc, orden, seleccion, {QString()}, destino, false,
-                                       QString(), QString(), contable, false);
+        impresion::ImprimirComprobante(
+            {.tc = tc, .idComprobante = f.id, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
         EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
         // One file per copy: an electronic invoice prints the copies its
         // settings ask for (copias_efactura), any other the workstation's one.
@@ -263,20 +262,20 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
     ASSERT_EQ(tc, QStringLiteral("  FC"));
     reporte::clsReporte& r = reporte::Reporte();
     const QString pdf = carpeta_ + QStringLiteral("correo.pdf");
-    r.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
-    r.AsignarPropiedad(QStringLiteral("PrintFileType"), 31);
-    r.Destino = r.DestinoArchivo;
-    QStringList orden{QString()};
-    QString seleccion;
-    int destino = r.Destino;
-    bool contable = false;
     const QStringList impresos = [&] {
         QStringList a;
         r.EstablecerObservador([&](const QString& llamada) {
             if (llamada.startsWith(QLatin1String("Imprimir("))) a << QFileInfo(llamada.mid(9).chopped(1)).fileName();
         });
-        impresion::ImprimirComprobante(tc, f.id, QStringLiteral("0"), tc, orden, seleccion, {QString()}, destino, false,
-                                       QString(), QStringLiteral("Todos"), contable, true);
+        impresion::ImprimirComprobante({.tc = tc,
+                                        .idComprobante = f.id,
+                                        .idComplemento = QStringLiteral("0"),
+                                        .tcFormulario = tc,
+                                        .destino = r.DestinoArchivo,
+                                        .archivoSalida = pdf,
+                                        .tipoArchivo = reporte::TipoPdf,
+                                        .modoImpresion = QStringLiteral("Todos"),
+                                        .unaCopia = true});
         r.EstablecerObservador({});
         return a;
     }();

@@ -265,12 +265,14 @@ TEST_P(Formularios, FacturaElectronicaAConImpuestosLetrasYQR) {
     FilasComprobante(QStringLiteral("FC"), kFactura);
 
     const QString pdf = Salida();
-    QStringList orden{QString()};
-    QString seleccion;
-    int destino = reporte::Reporte().DestinoArchivo;
-    bool contable = false;
-    impresion::ImprimirComprobante(QStringLiteral("FC"), kFactura, QStringLiteral("0"), QStringLiteral("FC"), orden,
-                                   seleccion, {QString()}, destino, false, QString(), QString(), contable, true);
+    impresion::ImprimirComprobante({.tc = QStringLiteral("FC"),
+                                    .idComprobante = kFactura,
+                                    .idComplemento = QStringLiteral("0"),
+                                    .tcFormulario = QStringLiteral("FC"),
+                                    .destino = reporte::Reporte().DestinoArchivo,
+                                    .archivoSalida = pdf,
+                                    .tipoArchivo = reporte::TipoPdf,
+                                    .unaCopia = true});
     ASSERT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
     const Pdf p = Leer(pdf);
     const QString t = Plano(p.texto);
@@ -449,12 +451,15 @@ TEST_P(Formularios, OrdenDePagoYSuCertificadoDeRetencion) {
     // ImpresionPagosConSubReporte says so.
     auto porPedido = [&]() {
         const QString pdf = Salida();
-        QStringList orden{QString()};
-        QString seleccion;
-        int destino = reporte::Reporte().DestinoArchivo;
-        bool contable = false;
-        impresion::ImprimirComprobante(QStringLiteral(" OPG"), kPago, QStringLiteral("0"), QStringLiteral("OPG"), orden,
-                                       seleccion, formulas, destino, false, QString(), QString(), contable, true);
+        impresion::ImprimirComprobante({.tc = QStringLiteral(" OPG"),
+                                        .idComprobante = kPago,
+                                        .idComplemento = QStringLiteral("0"),
+                                        .tcFormulario = QStringLiteral("OPG"),
+                                        .formulasExtra = formulas,
+                                        .destino = reporte::Reporte().DestinoArchivo,
+                                        .archivoSalida = pdf,
+                                        .tipoArchivo = reporte::TipoPdf,
+                                        .unaCopia = true});
         return Plano(Leer(pdf).texto);
     };
     const QString sinLista = porPedido();

@@ -116,4 +116,45 @@ TEST(ConversionVB, IgualTextoSoloIgnoraMayusculas) {
     EXPECT_FALSE(IgualTexto(QStringLiteral("HTM"), QStringLiteral("HTML")));
 }
 
+// Every runtime error the system raises has one number and one text; a
+// detail follows the text after ": "; a number outside the table keeps the
+// detail alone.
+TEST(ErroresRuntime, UnTextoPorNumeroYUnaFormaDeLanzarlos) {
+    const struct {
+        long numero;
+        const char* texto;
+    } casos[] = {
+        {ErrArgumentoInvalido, "Llamada a procedimiento o argumento no v\u00e1lidos"},
+        {ErrDesbordamiento, "Desbordamiento"},
+        {ErrSubindice, "Sub\u00edndice fuera del intervalo"},
+        {ErrDivisionPorCero, "Divisi\u00f3n por cero"},
+        {ErrTipos, "No coinciden los tipos"},
+        {ErrNombreArchivo, "Nombre o n\u00famero de archivo incorrecto"},
+        {ErrArchivoNoEncontrado, "No se encontr\u00f3 el archivo"},
+        {ErrEntradaSalida, "Error de E/S de dispositivo"},
+        {ErrAccesoRuta, "Error de acceso a la ruta o el archivo"},
+        {ErrObjetoNoEstablecido, "Variable de objeto o bloque With no establecido"},
+        {ErrUsoDeNull, "Uso no v\u00e1lido de Null"},
+        {ErrCrearObjeto, "El componente ActiveX no puede crear el objeto"},
+        {ErrSinRegistroActual, "Either BOF or EOF is True, or the current record has been deleted."},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        EXPECT_EQ(TextoErrorRuntime(c.numero), texto) << c.numero;
+        const ErrorLibreria solo = Error([&] { LanzarErrorRuntime(c.numero); });
+        EXPECT_EQ(solo.Numero, c.numero);
+        EXPECT_EQ(solo.Descripcion, texto);
+        EXPECT_TRUE(solo.Origen.isEmpty());
+        const ErrorLibreria e =
+            Error([&] { LanzarErrorRuntime(c.numero, QStringLiteral("/x/y"), QStringLiteral("o")); });
+        EXPECT_EQ(e.Numero, c.numero);
+        EXPECT_EQ(e.Descripcion, texto + QStringLiteral(": /x/y"));
+        EXPECT_EQ(e.Origen, QStringLiteral("o"));
+    }
+    EXPECT_TRUE(TextoErrorRuntime(20520).isEmpty());
+    EXPECT_EQ(ErrorRuntime(20520, QStringLiteral("otro")).Descripcion, QStringLiteral("otro"));
+    // The conversions raise through the same table.
+    EXPECT_EQ(Error([] { CInt(40000.0); }).Descripcion, TextoErrorRuntime(ErrDesbordamiento));
+}
+
 }  // namespace

@@ -94,7 +94,7 @@ TEST_P(ComandaPorCorreo, NoMandaTicketYDicePorQueNoHayArchivo) {
 
     VentanaPedido v;
     QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("PE");
-    VerificaeMail(v, cuenta, tc, kPedido);
+    VerificaeMail(v, {.Cuenta = cuenta, .TC = tc, .IdComprobante = kPedido});
     EXPECT_TRUE(pty.Leer().isEmpty()) << "the mail sent a ticket to the kitchen printer";
     EXPECT_EQ(v.mostrada, 0);
     EXPECT_TRUE(v.Envio().Adjunto.isEmpty());
@@ -109,12 +109,11 @@ TEST_P(ComandaPorCorreo, NoMandaTicketYDicePorQueNoHayArchivo) {
     EXPECT_TRUE(FilasLog().isEmpty());
 
     // Printed, the order sends its ticket once.
-    QStringList orden{QString()};
-    QString seleccion;
-    int destino = -1;
-    bool contable = false;
-    impresion::ImprimirComprobante(QStringLiteral("PE"), kPedido, QStringLiteral("0"), QStringLiteral("PE"), orden,
-                                   seleccion, {QString()}, destino, false, QString(), QString(), contable, false);
+    impresion::ImprimirComprobante({.tc = QStringLiteral("PE"),
+                                    .idComprobante = kPedido,
+                                    .idComplemento = QStringLiteral("0"),
+                                    .tcFormulario = QStringLiteral("PE"),
+                                    .destino = -1});
     const QByteArray ticket = pty.Leer();
     EXPECT_EQ(ticket.count(QByteArray("\x1d\x56\x00", 3)), 1);
     EXPECT_TRUE(ticket.contains("Milanesa"));

@@ -10,6 +10,7 @@
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/datos/clsDatos.h"
+#include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
 #include "mail/comprobante/CorreoComprobante.h"
 #include "mail/envio/PaginasCorreo.h"
@@ -38,6 +39,13 @@ using apoyo::Aviso;
 using apoyo::Lit;
 
 const QString kId = QStringLiteral("000100000012A");
+
+// The voucher mail; the account and the type come back as the mail left them.
+void Correo(VentanaCorreo& v, QString& cuenta, QString& tc, const QString& id) {
+    const ResultadoCorreo r = VerificaeMail(v, {.Cuenta = cuenta, .TC = tc, .IdComprobante = id});
+    cuenta = r.Cuenta;
+    tc = r.TC;
+}
 
 // The mail window without a screen: what it was asked is kept.
 class VentanaSinPantalla : public VentanaCorreo {
@@ -94,15 +102,13 @@ protected:
         // report folder; each print is noted with the file it was asked to write.
         reporte::clsReporte& r = reporte::Reporte();
         r.Reiniciar();
-        r.EstablecerMotor(nullptr);
         r.Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
         impresion::InstalarCarpetasReportes();  // as the program does at start-up
-        r.EstablecerObservador([this](const QString& llamada) {
-            if (!llamada.startsWith(QStringLiteral("Imprimir("))) return;
-            const reporte::clsReporte& rep = reporte::Reporte();
-            formularios.append(llamada.mid(9, llamada.size() - 10));
-            archivosImpresos.append(QFileInfo(rep.ArchivoSalida()).fileName() + QLatin1Char(':') +
-                                    QString::number(rep.TipoArchivo()));
+        r.EstablecerMotor([this](const reporte::Impresion& i, const QString&) {
+            formularios.append(i.Archivo);
+            archivosImpresos.append(QFileInfo(i.ArchivoSalida).fileName() + QLatin1Char(':') +
+                                    QString::number(i.TipoArchivo));
+            reporte::MotorReporte::Instancia().Imprimir(i, reporte::Reporte());
         });
         // The report rows of the demo: the invoice form of its letter.
         Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FC-A', 'FC-A')"));
@@ -111,7 +117,7 @@ protected:
     void TearDown() override {
         EstablecerRelojCorreo(nullptr);
         reporte::clsReporte& r = reporte::Reporte();
-        r.EstablecerObservador({});
+        r.EstablecerMotor(nullptr);
         r.Reiniciar();
         r.Ruta.clear();
         RutaPrograma = anteriorPrograma_;
@@ -249,7 +255,7 @@ TEST_P(CorreoComprobante, ComprobanteLlegaConSuPDFAlServidor) {
 
     VentanaSinPantalla v;
     QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
-    VerificaeMail(v, cuenta, tc, kId);
+    Correo(v, cuenta, tc, kId);
     srv.Detener();
 
     // The voucher went through its form to the HTML copy (deleted afterwards),
@@ -339,7 +345,7 @@ TEST_P(CorreoComprobante, SinArchivoAdjuntoNoSeEnvia) {
         avisos.clear();
         VentanaSinPantalla v([&](const correo::Mensaje&, const correo::ConfiguracionSMTP&) { ++enviados; });
         QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
-        VerificaeMail(v, cuenta, tc, kId);
+        Correo(v, cuenta, tc, kId);
         EXPECT_EQ(enviados, 0) << k.nombre;
         EXPECT_EQ(v.mostrada, 0) << k.nombre;
         EXPECT_TRUE(v.Envio().Para.isEmpty()) << k.nombre;
@@ -374,7 +380,7 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
         avisos.clear();
         VentanaSinPantalla v;
         QString cuenta = QStringLiteral("  "), tc = QStringLiteral("FC");
-        VerificaeMail(v, cuenta, tc, kId);
+        Correo(v, cuenta, tc, kId);
         // A blank account names the files after the voucher number.
         EXPECT_EQ(cuenta, kId);
         const QString s = kId;
@@ -424,7 +430,7 @@ TEST_P(CorreoComprobante, CarpetaDeEnvioNoSigueEnlaces) {
     Plantilla(QStringLiteral("FC"), true);
     VentanaSinPantalla v;
     QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
-    VerificaeMail(v, cuenta, tc, kId);
+    Correo(v, cuenta, tc, kId);
     EXPECT_TRUE(QDir(ajena).isEmpty());
     EXPECT_TRUE(archivosImpresos.isEmpty());
     ASSERT_FALSE(avisos.isEmpty());
@@ -441,7 +447,7 @@ TEST_P(CorreoComprobante, CertificadoDeRetencionConSuReporte) {
     Plantilla(QStringLiteral("IBR"), false);
     VentanaSinPantalla v;
     QString cuenta = QStringLiteral("P1"), tc = QStringLiteral("IBR");
-    VerificaeMail(v, cuenta, tc, kId);
+    Correo(v, cuenta, tc, kId);
     ASSERT_FALSE(formularios.isEmpty());
     for (const QString& f : formularios) EXPECT_EQ(f, prueba::CarpetaFuentes() + QStringLiteral("/reports/RETIBR.rpt"));
     EXPECT_EQ(v.Envio().Adjunto, CarpetaEsperada() + QStringLiteral("P11.PDF"));
@@ -461,7 +467,7 @@ TEST_P(CorreoComprobante, PaginaConImagenYComprobanteEnUnMensaje) {
     Plantilla(QStringLiteral("FC"), false);
     VentanaSinPantalla comprobante;
     QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
-    VerificaeMail(comprobante, cuenta, tc, kId);
+    Correo(comprobante, cuenta, tc, kId);
     const QString pdf = comprobante.Envio().Adjunto;
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString();
 
@@ -561,7 +567,7 @@ TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
 
     VentanaSinPantalla v;
     QString tc = QStringLiteral("FC");
-    VerificaeMail(v, cuenta, tc, id);
+    Correo(v, cuenta, tc, id);
     srv.Detener();
 
     for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();

@@ -367,11 +367,8 @@ TEST_P(Ticket, PedidoDeCocinaUnTicketAlImprimirNingunoAArchivo) {
         ASSERT_TRUE(forma.open(QIODevice::WriteOnly));
     }
     auto pedir = [&](const QString& tc, int destino) {
-        QStringList orden{QString()};
-        QString seleccion;
-        bool contable = false;
-        ImprimirComprobante(tc, "000100000077X", "0", tc, orden, seleccion, {QString()}, destino, false, QString(),
-                            QString(), contable, false);
+        ImprimirComprobante(
+            {.tc = tc, .idComprobante = "000100000077X", .idComplemento = "0", .tcFormulario = tc, .destino = destino});
     };
     pedir("PECO", -1);
     const QByteArray impreso = pty.Leer();

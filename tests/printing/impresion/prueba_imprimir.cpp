@@ -58,8 +58,22 @@ protected:
     void Pedir(Llamada& c, const QString& tc, const QString& id, const QString& form,
                const QStringList& extra = {QString()}, bool sinFiltro = false, const QString& modo = QString(),
                bool unaCopia = false) {
-        ImprimirComprobante(tc, id, "0", form, c.orden, c.seleccion, extra, c.destino, sinFiltro, "15/03/2021", modo,
-                            c.contable, unaCopia);
+        const ResultadoImpresion r = ImprimirComprobante({.tc = tc,
+                                                          .idComprobante = id,
+                                                          .idComplemento = "0",
+                                                          .tcFormulario = form,
+                                                          .orden = c.orden,
+                                                          .seleccion = c.seleccion,
+                                                          .formulasExtra = extra,
+                                                          .destino = c.destino,
+                                                          .sinFiltro = sinFiltro,
+                                                          .fecha = "15/03/2021",
+                                                          .modoImpresion = modo,
+                                                          .unaCopia = unaCopia});
+        c.orden = r.orden;
+        c.seleccion = r.seleccion;
+        c.destino = r.destino;
+        c.contable = r.esContable;
     }
     reporte::clsReporte& R() { return reporte::Reporte(); }
     QString prog, anterior_;
@@ -135,6 +149,44 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
     EXPECT_EQ(leyendas,
               (QStringList{"Encabezado = 'ORIGINAL'", "Encabezado = 'DUPLICADO'", "Encabezado = 'TRIPLICADO'",
                            "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'"}));
+}
+
+// A voucher print carries its destination, printer and file with it: the
+// report object keeps what the operator's print dialog left there for the
+// next print, and the result names the file written.
+TEST_P(Imprimir, ElPedidoLlevaSuDestinoYNoCambiaElReporte) {
+    const QString a = Archivo("A.rpt");
+    Reporte("NC-B", a);
+    Ajustes("NC", "B", "Laser|LPT1", 1, "Impresora");
+    R().NombreImpresora("Elegida");
+    R().Copias = 2;
+    R().Destino = R().DestinoPantalla;
+    Llamada c;
+    Pedir(c, "NC", "000100000001B", "NC");
+    EXPECT_EQ(c.destino, R().DestinoImpresora);
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_EQ(G().Impresiones[0].Destino, R().DestinoImpresora);
+    EXPECT_EQ(G().Impresiones[0].Impresora, "Laser");
+    EXPECT_EQ(R().Impresora(), "Elegida");
+    EXPECT_EQ(R().Copias, 2);
+    EXPECT_EQ(R().Destino, R().DestinoPantalla);
+
+    G().Limpiar();
+    const ResultadoImpresion r = ImprimirComprobante({.tc = "NC",
+                                                      .idComprobante = "000100000001B",
+                                                      .idComplemento = "0",
+                                                      .tcFormulario = "NC",
+                                                      .destino = R().DestinoArchivo,
+                                                      .archivoSalida = prog + "nc.xls",
+                                                      .tipoArchivo = reporte::TipoXls});
+    ASSERT_EQ(G().Impresiones.size(), 1u);
+    EXPECT_EQ(G().Impresiones[0].Destino, R().DestinoArchivo);
+    EXPECT_EQ(G().Impresiones[0].ArchivoSalida, prog + "nc.xls");
+    EXPECT_EQ(G().Impresiones[0].TipoArchivo, reporte::TipoXls);
+    EXPECT_EQ(r.destino, R().DestinoArchivo);
+    EXPECT_EQ(r.archivoSalida, prog + "nc.xlsx");
+    EXPECT_TRUE(R().ArchivoSalida().isEmpty());
+    EXPECT_EQ(R().Destino, R().DestinoPantalla);
 }
 
 TEST_P(Imprimir, PantallaNoRepiteElMismoArchivo) {
