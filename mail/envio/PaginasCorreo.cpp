@@ -4,6 +4,7 @@
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -13,6 +14,10 @@
 namespace lumbra {
 
 QString RutaEstiloCorreo;
+
+namespace {
+[[maybe_unused]] const bool kEstadoEstiloCorreo = RegistrarEstado(QStringLiteral("RutaEstiloCorreo"), RutaEstiloCorreo);
+}  // namespace
 
 namespace {
 

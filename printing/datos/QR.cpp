@@ -4,6 +4,7 @@
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -24,6 +25,8 @@ FabricaGeneradorQR& Fabrica() {
     static FabricaGeneradorQR f = [] { return std::unique_ptr<GeneradorQR>(new GeneradorQRAfip); };
     return f;
 }
+
+[[maybe_unused]] const bool kEstadoQR = RegistrarEstado(QStringLiteral("fabrica de QR"), Fabrica());
 
 QString SinSeparadores(QString t) {
     t.remove(QLatin1Char('-'));

@@ -18,7 +18,9 @@
 #include "printing/impresion/Asientos.h"
 #include "printing/impresion/Imprimir.h"
 #include "printing/recibos/Recibos.h"
+#include "tests/reports/BaseImpresion.h"
 #include "tests/support/BaseConEsquema.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -55,42 +57,18 @@ struct Cpte {
     QString Letra() const { return id.mid(12, 1); }
 };
 
-class DemoImpreso : public ::testing::TestWithParam<Motor> {
+class DemoImpreso : public prueba::BaseImpresion {
 protected:
     void SetUp() override {
-        RestablecerRegional();
-        ConfiguracionGlobal = TipoConfiguracionGlobal{};
-        ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
-        SeccionEquipo = ArmarSeccionEquipo();
-        carpeta_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/demo_impreso_") +
-                   QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
-        QDir().mkpath(carpeta_);
-        rutaAnterior_ = RutaPrograma;
-        RutaPrograma = carpeta_;  // the QR images of the print data
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseConEsquema(d, GetParam());
+        // The folder ends in "/": the tests write below it.
+        PrepararImpresion(QStringLiteral("/demo_impreso_"), FormulariosDelDemo());
         if (HasFatalFailure()) return;
+        carpeta_ += QLatin1Char('/');
+        RutaPrograma = carpeta_;  // the QR images of the print data
         db::OpcionesDemo op;
         op.ordenes = 12;
-        ASSERT_NO_THROW(db::GenerarDemo(d, op));
-        EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
-            mensajes.append(t);
-            return RespuestaAceptar;
-        });
-        reporte::clsReporte& r = reporte::Reporte();
-        r.Reiniciar();
-        r.EstablecerMotor(nullptr);
-        r.Ruta = FormulariosDelDemo();
-    }
-    void TearDown() override {
-        EstablecerFuncionMensaje(nullptr);
-        reporte::Reporte().Reiniciar();
-        reporte::Reporte().Ruta.clear();
-        reporte::MotorReporte::Instancia().Pantalla = nullptr;
-        RutaPrograma = rutaAnterior_;
-        if (Datos().Conectado()) Datos().Desconectar();
-        ConfiguracionGlobal = TipoConfiguracionGlobal{};
+        ASSERT_NO_THROW(db::GenerarDemo(Datos(), op));
+        mensajes.clear();
     }
 
     static QString V(const QString& sql) {
@@ -130,9 +108,6 @@ protected:
                 QStringLiteral("PieDePagina = 'Su pago: EFECTIVO 499999999,99 TARJETA 500000000'"),
                 QString()};
     }
-
-    QStringList mensajes;
-    QString carpeta_, rutaAnterior_;
 };
 
 // Every type and letter of the demo's vouchers prints with the print

@@ -161,15 +161,7 @@ TEST_P(Fallos, DosUsuariosALaVezElSegundoRecibeAviso) {
         QString cadena;
         otra.Conectar(false, 3, cadena, true, true);
         if (otra.Conectado()) {
-            DatosCambioEstado d;
-            d.TC = QStringLiteral("NCPE");
-            d.Suc = QStringLiteral("0001");
-            d.Numero = QStringLiteral("00000010");
-            d.letra = QStringLiteral("X");
-            d.EstadoAnterior = QStringLiteral("0");
-            d.Tc_Origen = QStringLiteral("FCC");
-            d.Cpte_Origen = QStringLiteral("000200001234A");
-            d.CabCuenta = QStringLiteral("2110");
+            DatosCambioEstado d = apoyo::CambioSembrado();
             resultado = GrabarCambioEstado(otra, d, ItemsEstadoNuevo()[1], QString(),
                                            [&](const QString& t, int, const QString&) {
                                                avisos << t;

@@ -81,20 +81,11 @@ protected:
     void SetUp() override {
         apoyo::PruebaCorreo::SetUp();
         if (HasFatalFailure()) return;
-        RestablecerRegional();
-        SeccionEquipo = ArmarSeccionEquipo();
         CadenaDSN = QStringLiteral("DSN=prueba; UID=u; PWD=p");
         compartida = carpeta;
-        prog = carpeta + QStringLiteral("prog/");
-        QDir().mkpath(prog);
-        anteriorPrograma_ = RutaPrograma;
-        RutaPrograma = prog;
-        // The report engine prints with the standard forms of the program's
-        // report folder; each print is noted with the file it was asked to write.
+        prog = ProgramaConFormularios();
+        // Each print is noted with the file it was asked to write.
         reporte::clsReporte& r = reporte::Reporte();
-        r.Reiniciar();
-        r.EstablecerMotor(nullptr);
-        r.Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
         r.EstablecerObservador([this](const QString& llamada) {
             if (!llamada.startsWith(QStringLiteral("Imprimir("))) return;
             const reporte::clsReporte& rep = reporte::Reporte();
@@ -105,15 +96,6 @@ protected:
         // The report rows of the demo: the invoice form of its letter.
         Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FC-A', 'FC-A')"));
         EstablecerRelojCorreo([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
-    }
-    void TearDown() override {
-        EstablecerRelojCorreo(nullptr);
-        reporte::clsReporte& r = reporte::Reporte();
-        r.EstablecerObservador({});
-        r.Reiniciar();
-        r.Ruta.clear();
-        RutaPrograma = anteriorPrograma_;
-        apoyo::PruebaCorreo::TearDown();
     }
     void Plantilla(const QString& activador, bool sinConfirmacion,
                    const QString& mensaje = QStringLiteral("<p>Adjuntamos su comprobante</p>")) {
@@ -163,7 +145,6 @@ protected:
     QString compartida, prog;
 
 private:
-    QString anteriorPrograma_;
 };
 
 // The parts of a received message, decoded: content type and body.

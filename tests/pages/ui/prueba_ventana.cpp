@@ -6,7 +6,8 @@
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QAction>
@@ -66,7 +67,7 @@ QString CarpetaDePrueba() {
     return dir.path();
 }
 
-class VentanaDetalle : public ::testing::TestWithParam<Motor> {
+class VentanaDetalle : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         // Pages go to a private work folder of the test.

@@ -2,6 +2,7 @@
 
 #include "ApoyoVentanas.h"
 #include "library/ui/clsFormulario.h"
+#include "tests/support/BaseProceso.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
 #include "workorders/ui/ConexionVentana.h"
 
@@ -49,7 +50,7 @@ protected:
     void PasoBusqueda() override { ++busquedas; }
 };
 
-class FrmLumbraPrueba : public ::testing::Test {
+class FrmLumbraPrueba : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         v = new VentanaPrueba;

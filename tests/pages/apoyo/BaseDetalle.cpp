@@ -1,4 +1,4 @@
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
 
 #include "db/Esquema.h"
 #include "tests/support/BaseConEsquema.h"

@@ -1,8 +1,8 @@
-#include "tests/pages/ApoyoPaginas.h"
+#include "tests/pages/apoyo/ApoyoPaginas.h"
 
 #include "library/base/ArchivoTexto.h"
 #include "library/base/Regional.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/soporte.h"
 
 #include <QDateTime>
