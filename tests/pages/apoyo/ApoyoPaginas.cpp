@@ -56,10 +56,8 @@ QByteArray Escribir(const QString& archivo, Operador* operador, const std::funct
 }
 
 void BasePaginas::SetUp() {
-    RestablecerRegional();
-    ConectarDatos(GetParam());
+    ConectarConComprobantes(GetParam());
     ASSERT_FALSE(HasFatalFailure());
-    CargarComprobantes(Datos());
     Cargar();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(dir.isValid());

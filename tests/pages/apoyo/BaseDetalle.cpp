@@ -428,4 +428,11 @@ void CargarComprobantes(clsDatos& d) {
               {"IDCOMPROBANTE_PRINT", "000100000400A"}});
 }
 
+void ConectarConComprobantes(Motor motor, const QString& carpetaTrabajo) {
+    if (!carpetaTrabajo.isEmpty()) qputenv("LUMBRA_CARPETA_TRABAJO", carpetaTrabajo.toUtf8());
+    ConectarDatos(motor);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    CargarComprobantes(lumbra::Datos());
+}
+
 }  // namespace prueba_paginas

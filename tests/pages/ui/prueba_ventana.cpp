@@ -71,11 +71,8 @@ class VentanaDetalle : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         // Pages go to a private work folder of the test.
-        qputenv("LUMBRA_CARPETA_TRABAJO", CarpetaDePrueba().toUtf8());
-        RestablecerRegional();
-        prueba_paginas::ConectarDatos(GetParam());
+        prueba_paginas::ConectarConComprobantes(GetParam(), CarpetaDePrueba());
         ASSERT_FALSE(HasFatalFailure());
-        prueba_paginas::CargarComprobantes(Datos());
         // an error put to the operator would fail the test
         anterior_ = EstablecerFuncionMensaje([](const QString& texto, int, const QString&) {
             ADD_FAILURE() << "message: " << texto.toStdString();

@@ -72,11 +72,8 @@ QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False");
 class Vinculos : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
-        qputenv("LUMBRA_CARPETA_TRABAJO", Carpeta().toUtf8());
-        RestablecerRegional();
-        prueba_paginas::ConectarDatos(GetParam());
+        prueba_paginas::ConectarConComprobantes(GetParam(), Carpeta());
         ASSERT_FALSE(HasFatalFailure());
-        prueba_paginas::CargarComprobantes(Datos());
         anterior_ = EstablecerFuncionMensaje([this](const QString& texto, int, const QString&) {
             mensajes << texto;
             if (!esperarMensajes) ADD_FAILURE() << "message: " << texto.toStdString();
