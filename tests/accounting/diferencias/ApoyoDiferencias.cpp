@@ -129,6 +129,15 @@ void BaseDiferencias::SembrarConCuentaIVA() {
     lumbra::ControlTalonario = 0;
 }
 
+void BaseDiferencias::ConectarOtroUsuario(lumbra::clsDatos& otra) {
+    otra.Servidor = lumbra::Datos().Servidor;
+    otra.BaseDeDatos = lumbra::Datos().BaseDeDatos;
+    otra.Usuario = lumbra::Datos().Usuario;
+    otra.Password = lumbra::Datos().Password;
+    QString cadena;
+    otra.Conectar(false, 3, cadena, true, true);
+}
+
 void BaseDiferencias::SembrarEscenario(const QString& estado) {
     Ejecutar(QStringLiteral(
         "INSERT INTO MV_EJERCICIOS (Periodo,[FECHA DESDE],[FECHA HASTA]) VALUES (2026,'2026-01-01','2026-12-31')"));

@@ -78,6 +78,9 @@ protected:
     // The scenario with 1140 as the VAT account of registered taxpayers and
     // no book checked yet (ControlTalonario 0).
     static void SembrarConCuentaIVA();
+    // `otra` connected to the main connection's database as a second user
+    // would be.
+    static void ConectarOtroUsuario(lumbra::clsDatos& otra);
     static QString TN(const QString& texto);  // Null when empty
     static QString V(const QString& sql) { return Valor(sql); }
 

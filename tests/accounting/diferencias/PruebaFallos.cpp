@@ -98,12 +98,7 @@ TEST_P(Fallos, CambioDeEstadoFallidoSeInformaYNoCambiaNada) {
 // state, gets a message and writes nothing over the first one's change.
 TEST_P(Fallos, SegundoUsuarioQueCambiaElEstadoRecibeAvisoYNoPisa) {
     clsDatos otra;
-    otra.Servidor = Datos().Servidor;
-    otra.BaseDeDatos = Datos().BaseDeDatos;
-    otra.Usuario = Datos().Usuario;
-    otra.Password = Datos().Password;
-    QString cadena;
-    otra.Conectar(false, 3, cadena, true, true);
+    ConectarOtroUsuario(otra);
     ASSERT_TRUE(otra.Conectado()) << otra.UltimoErrorConexion().toStdString();
 
     auto datos = [](const QString& anterior) {
