@@ -53,6 +53,11 @@ endfunction()
 # UI runs under a widgets application (Xvfb), GUI under a GUI application on
 # the off-screen platform (drawing without windows).
 option(LUMBRA_PRUEBAS_POR_CASO "Register every headless test case with ctest on its own" OFF)
+# A number from 1 to 99999: every suite runs its cases shuffled with that seed
+# (GoogleTest's GTEST_SHUFFLE and GTEST_RANDOM_SEED), which shows a test that
+# needs another one to run before it; the same seed gives the same order
+# again. Empty: the cases run in the order of their files.
+set(LUMBRA_SEMILLA_ORDEN "" CACHE STRING "Seed of the shuffled order of the test cases (empty: not shuffled)")
 function(lumbra_pruebas nombre)
   cmake_parse_arguments(A "UI;GUI" "PARTES" "DEPENDE" ${ARGN})
   if(A_UI AND NOT LUMBRA_UI)
@@ -88,6 +93,11 @@ function(lumbra_pruebas nombre)
     gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 600 LABELS consola ENVIRONMENT "${entorno}")
     return()
+  endif()
+  if(LUMBRA_SEMILLA_ORDEN)
+    # GoogleTest's own variables: the cases in a shuffled order of that seed
+    # (one case per test needs no order).
+    list(APPEND entorno GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=${LUMBRA_SEMILLA_ORDEN})
   endif()
   if(NOT A_PARTES)
     set(A_PARTES ${LUMBRA_PARTES_${nombre}})

@@ -5,6 +5,7 @@
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
 #include "frame/SentenciasSQL.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -14,6 +15,10 @@ namespace lumbra {
 using namespace interno;
 
 long IdAcceso = 0;
+
+namespace {
+[[maybe_unused]] const bool kEstadoAcceso = RegistrarEstado(QStringLiteral("IdAcceso"), IdAcceso);
+}  // namespace
 
 namespace {
 QString Ahora() {

@@ -6,6 +6,7 @@
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
 #include "library/base/Ajustes.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsIni.h"
 #include "library/base/clsSistema.h"
@@ -96,6 +97,22 @@ int ReportarConectarBase(const ErrorLibreria& e, const QString&) {
     return e.Numero == ErrArgumentoInvalido ? RespuestaIgnorar : RespuestaAbortar;
 }
 
+// The session of the start-up belongs to the process's state.
+[[maybe_unused]] const bool kEstadoConectarBase =
+    RegistrarEstado(QStringLiteral("SeccionEquipo"), SeccionEquipo) &&
+    RegistrarEstado(QStringLiteral("UsuarioLogeado"), UsuarioLogeado) &&
+    RegistrarEstado(QStringLiteral("Caja"), Caja) &&
+    RegistrarEstado(QStringLiteral("ParametroAdicional"), ParametroAdicional) &&
+    RegistrarEstado(QStringLiteral("MenuLlamador"), MenuLlamador) &&
+    RegistrarEstado(QStringLiteral("EstiloBarras"), EstiloBarras) &&
+    RegistrarEstado(QStringLiteral("CadenaDSN"), CadenaDSN) &&
+    RegistrarEstado(QStringLiteral("TimeOutComandos"), TimeOutComandos) &&
+    RegistrarEstado(QStringLiteral("ColorLetra"), ColorLetra) &&
+    RegistrarEstado(QStringLiteral("ColorFondo"), ColorFondo) &&
+    RegistrarEstado(QStringLiteral("RutaPrograma"), RutaPrograma) &&
+    RegistrarEstado(QStringLiteral("ArchivoAyuda"), ArchivoAyuda) &&
+    RegistrarEstado(QStringLiteral("parametros de inicio"), UltimosParametros()) &&
+    RegistrarEstado(QStringLiteral("fin del proceso"), FinProceso());
 }  // namespace
 
 FuncionFinProceso EstablecerFinProceso(FuncionFinProceso f) {

@@ -1,6 +1,7 @@
 #include "frame/ConexionVentana.h"
 
 #include "frame/ConectarBase.h"
+#include "library/base/EstadoProceso.h"
 
 #include <QString>
 
@@ -14,6 +15,8 @@ FuncionConectarVentana& Paso() {
     static FuncionConectarVentana paso;
     return paso;
 }
+
+[[maybe_unused]] const bool kEstadoConexionVentana = RegistrarEstado(QStringLiteral("conexion de ventanas"), Paso());
 
 }  // namespace
 

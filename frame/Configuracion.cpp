@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -13,6 +14,12 @@ using namespace interno;
 
 QString TablaConfiguracion;
 TipoConfiguracionGlobal ConfiguracionGlobal;
+
+namespace {
+[[maybe_unused]] const bool kEstadoConfiguracion =
+    RegistrarEstado(QStringLiteral("TablaConfiguracion"), TablaConfiguracion) &&
+    RegistrarEstado(QStringLiteral("ConfiguracionGlobal"), ConfiguracionGlobal);
+}  // namespace
 
 namespace {
 

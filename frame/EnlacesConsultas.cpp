@@ -1,5 +1,7 @@
 #include "frame/EnlacesConsultas.h"
 
+#include "library/base/EstadoProceso.h"
+
 namespace lumbra {
 
 namespace {
@@ -7,6 +9,8 @@ EnlacesConsultas& Enlaces() {
     static EnlacesConsultas e;
     return e;
 }
+
+[[maybe_unused]] const bool kEstadoEnlaces = RegistrarEstado(QStringLiteral("enlaces de consultas"), Enlaces());
 }  // namespace
 
 void RegistrarEnlacesConsultas(EnlacesConsultas enlaces) { Enlaces() = std::move(enlaces); }

@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
 
@@ -42,6 +43,7 @@ void SepararPrograma(const QString& comando, QString& programa, QString& resto) 
     }
 }
 
+[[maybe_unused]] const bool kEstadoIniciar = RegistrarEstado(QStringLiteral("iniciar programa"), Iniciar());
 }  // namespace
 
 FuncionIniciarPrograma EstablecerIniciarPrograma(FuncionIniciarPrograma f) {

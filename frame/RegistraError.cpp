@@ -3,6 +3,7 @@
 #include "frame/Formato.h"
 #include "frame/Interno.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -38,6 +39,7 @@ int RespuestaSinOperador(int estilo) {
     }
 }
 
+[[maybe_unused]] const bool kEstadoMensaje = RegistrarEstado(QStringLiteral("mensajes"), FuncionMensajeActual());
 }  // namespace
 
 FuncionMensaje EstablecerFuncionMensaje(FuncionMensaje f) {

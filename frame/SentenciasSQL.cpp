@@ -2,6 +2,7 @@
 
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
 
@@ -10,6 +11,10 @@ namespace lumbra {
 using namespace interno;
 
 QList<ParCampoValor> ParesCampoValor;
+
+namespace {
+[[maybe_unused]] const bool kEstadoPares = RegistrarEstado(QStringLiteral("ParesCampoValor"), ParesCampoValor);
+}  // namespace
 
 void AgregaCampoValor(const QString& campo, QString& valor, const QString& tipo, bool nuevo) {
     if (nuevo) {

@@ -3,6 +3,7 @@
 #include "frame/Configuracion.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/EstadoProceso.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
 
@@ -76,6 +77,10 @@ DefinicionConsulta& RegConsulta() {
     static DefinicionConsulta reg;
     return reg;
 }
+
+namespace {
+[[maybe_unused]] const bool kEstadoRegConsulta = RegistrarEstado(QStringLiteral("RegConsulta"), RegConsulta());
+}  // namespace
 
 QString ArchivoDefinicionesActual() {
     const QString a = Consulta().ArchivoDefiniciones;

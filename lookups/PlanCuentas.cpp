@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 
@@ -9,6 +10,11 @@ namespace lumbra {
 
 TipoNivelesPlan DigitosNivel;
 TipoNivelesPlan FinNivel;
+
+namespace {
+[[maybe_unused]] const bool kEstadoPlan = RegistrarEstado(QStringLiteral("DigitosNivel"), DigitosNivel) &&
+                                          RegistrarEstado(QStringLiteral("FinNivel"), FinNivel);
+}  // namespace
 
 qint16& TipoNivelesPlan::operator[](int posicion) {
     switch (posicion) {

@@ -6,6 +6,7 @@
 #include "frame/Formato.h"
 #include "frame/RegistraError.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
@@ -26,6 +27,9 @@ MostrarConfirmaCCosto& Mostrador() {
     static MostrarConfirmaCCosto f;
     return f;
 }
+
+[[maybe_unused]] const bool kEstadoConfirmaCCosto =
+    RegistrarEstado(QStringLiteral("dialogo de centros de costo"), Mostrador());
 
 const QString TituloAviso = QStringLiteral("Aviso al operador...");
 

@@ -1,6 +1,7 @@
 #include "accounting/ccosto/SentenciaCCosto.h"
 
 #include "library/base/ConversionVB.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 
@@ -9,6 +10,11 @@
 namespace lumbra {
 
 qint16 ContadorSecuenciaCC = 0;
+
+namespace {
+[[maybe_unused]] const bool kEstadoSecuenciaCC =
+    RegistrarEstado(QStringLiteral("ContadorSecuenciaCC"), ContadorSecuenciaCC);
+}  // namespace
 
 QString RecortarBlancos(const QString& texto) {
     qsizetype i = 0;

@@ -6,6 +6,7 @@
 #include "frame/Formato.h"
 #include "frame/RegistraError.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -27,6 +28,10 @@ using numeracion::ValCampo;
 using numeracion::Valor;
 
 qint32 ControlTalonario = 0;
+
+namespace {
+[[maybe_unused]] const bool kEstadoTalonario = RegistrarEstado(QStringLiteral("ControlTalonario"), ControlTalonario);
+}  // namespace
 
 namespace {
 

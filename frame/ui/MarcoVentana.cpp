@@ -6,6 +6,7 @@
 #include "frame/ui/HojasEstilo.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/BombeoEventos.h"
+#include "library/base/EstadoProceso.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,6 +23,8 @@ namespace lumbra {
 int NumeroSkin = 0;
 
 namespace {
+
+[[maybe_unused]] const bool kEstadoSkin = RegistrarEstado(QStringLiteral("NumeroSkin"), NumeroSkin);
 
 QLabel* Panel(QStatusBar* barra, const char* clave) {
     return barra ? barra->findChild<QLabel*>(QString::fromLatin1(clave)) : nullptr;

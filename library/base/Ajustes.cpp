@@ -1,6 +1,7 @@
 #include "library/base/Ajustes.h"
 
 #include "library/base/ArchivoIni.h"
+#include "library/base/EstadoProceso.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +50,21 @@ void Leer(Cache& c) {
     }
     c.leido = true;
 }
+
+// The values read are a cache of the process: a copy of them goes back as
+// it was taken.
+[[maybe_unused]] const bool kEstadoAjustes =
+    EstadoProceso::Registrar(QStringLiteral("ajustes"), []() -> EstadoProceso::Reponer {
+        Cache& c = LaCache();
+        QMutexLocker lock(&c.mutex);
+        return [leido = c.leido, archivos = c.archivos, textos = c.textos]() {
+            Cache& d = LaCache();
+            QMutexLocker l(&d.mutex);
+            d.leido = leido;
+            d.archivos = archivos;
+            d.textos = textos;
+        };
+    });
 }  // namespace
 
 QString Ajustes::Valor(const QString& clave, const QString& porDefecto) {

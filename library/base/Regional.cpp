@@ -2,6 +2,7 @@
 
 #include "library/base/Ajustes.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/NumeroDecimal.h"
 
 #include <QRegularExpression>
@@ -21,6 +22,10 @@ ConfiguracionRegional& Regional() {
     static ConfiguracionRegional r;
     return r;
 }
+
+namespace {
+[[maybe_unused]] const bool kEstadoRegional = RegistrarEstado(QStringLiteral("regional"), Regional());
+}  // namespace
 
 void RestablecerRegional() { Regional() = ConfiguracionRegional(); }
 

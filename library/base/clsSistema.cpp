@@ -1,4 +1,5 @@
 #include "library/base/clsSistema.h"
+#include "library/base/EstadoProceso.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -23,6 +24,9 @@ QString& ErrorCarpeta() {
     static QString e;
     return e;
 }
+
+[[maybe_unused]] const bool kEstadoCarpeta =
+    RegistrarEstado(QStringLiteral("error de la carpeta de trabajo"), ErrorCarpeta());
 
 // A folder that is ours: a real directory (not a link) owned by this user.
 bool EsCarpetaPropia(const QString& ruta) {

@@ -1,5 +1,6 @@
 #include "library/consulta/clsConsulta.h"
 
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/consulta/DefinicionConsulta.h"
 #include "library/datos/clsDatos.h"
@@ -19,6 +20,10 @@ clsConsulta*& ConsultaActual() {
     static clsConsulta* c = nullptr;
     return c;
 }
+
+[[maybe_unused]] const bool kEstadoConsulta =
+    RegistrarEstado(QStringLiteral("presentador de consultas"), PresentadorGlobal()) &&
+    RegistrarEstado(QStringLiteral("consulta actual"), ConsultaActual());
 
 // A table name as the program writes them: letters, digits, "_", ".", "@",
 // "#", "$" and brackets. Anything else is not a table name.

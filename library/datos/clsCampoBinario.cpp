@@ -1,6 +1,7 @@
 #include "library/datos/clsCampoBinario.h"
 
 #include "library/base/ArchivoTexto.h"
+#include "library/base/EstadoProceso.h"
 
 #include <QFile>
 
@@ -10,6 +11,10 @@ clsCampoBinario& CampoBinario() {
     static clsCampoBinario c;
     return c;
 }
+
+namespace {
+[[maybe_unused]] const bool kEstadoCampoBinario = RegistrarEstado(QStringLiteral("campo binario"), CampoBinario());
+}  // namespace
 
 QByteArray clsCampoBinario::Bytes(const QString& texto) { return CodificarWindows1252(texto); }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/datos/Internos.h"
 #include "library/datos/Lexico.h"
@@ -950,5 +951,39 @@ clsDatos& DatosEstadisticas() {
     static clsDatos* datos = CrearUnico();
     return *datos;
 }
+
+namespace {
+// The data library's part of the process's state. A connection cannot be
+// copied: one that was closed when the copy was taken is closed again.
+[[maybe_unused]] const bool kEstadoDatos =
+    EstadoProceso::Registrar(QStringLiteral("conexiones"),
+                             []() -> EstadoProceso::Reponer {
+                                 const bool principal = Datos().Conectado();
+                                 const bool estadisticas = DatosEstadisticas().Conectado();
+                                 return [principal, estadisticas]() {
+                                     if (!principal && Datos().Conectado()) Datos().Desconectar();
+                                     if (!estadisticas && DatosEstadisticas().Conectado())
+                                         DatosEstadisticas().Desconectar();
+                                 };
+                             }) &&
+    EstadoProceso::Registrar(QStringLiteral("procedimientos"),
+                             []() -> EstadoProceso::Reponer {
+                                 QMutexLocker l(&MutexProcedimientos());
+                                 return [copia = Procedimientos()]() {
+                                     QMutexLocker m(&MutexProcedimientos());
+                                     Procedimientos() = copia;
+                                 };
+                             }) &&
+    EstadoProceso::Registrar(QStringLiteral("observador de sentencias"),
+                             []() -> EstadoProceso::Reponer {
+                                 QMutexLocker l(&MutexObservador());
+                                 return [copia = Observador()]() {
+                                     QMutexLocker m(&MutexObservador());
+                                     Observador() = copia;
+                                 };
+                             }) &&
+    RegistrarEstado(QStringLiteral("manejador de errores de datos"), Manejador()) &&
+    RegistrarEstado(QStringLiteral("manejador de consultas de datos"), ManejadorLista());
+}  // namespace
 
 }  // namespace lumbra

@@ -1,5 +1,6 @@
 #include "library/reporte/Motor.h"
 
+#include "library/base/EstadoProceso.h"
 #include "library/base/Moneda.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
@@ -244,6 +245,12 @@ MotorReporte& MotorReporte::Instancia() {
     static MotorReporte m;
     return m;
 }
+
+namespace {
+// The destinations the upper layers install belong to the process's state.
+[[maybe_unused]] const bool kEstadoMotor =
+    RegistrarEstado(QStringLiteral("motor de reportes"), MotorReporte::Instancia());
+}  // namespace
 
 QStringList MotorReporte::Carpetas() const {
     QStringList r;

@@ -1,5 +1,6 @@
 #include "library/reporte/clsReporte.h"
 
+#include "library/base/EstadoProceso.h"
 #include "library/datos/clsDatos.h"
 #include "library/reporte/Expresiones.h"
 #include "library/reporte/Motor.h"
@@ -115,5 +116,9 @@ clsReporte& Reporte() {
     static clsReporte r;
     return r;
 }
+
+namespace {
+[[maybe_unused]] const bool kEstadoReporte = RegistrarEstado(QStringLiteral("objeto de reporte"), Reporte());
+}  // namespace
 
 }  // namespace lumbra::reporte

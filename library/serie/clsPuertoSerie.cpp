@@ -1,5 +1,6 @@
 #include "library/serie/clsPuertoSerie.h"
 
+#include "library/base/EstadoProceso.h"
 #include "library/datos/clsDatos.h"
 
 #include <QHash>
@@ -13,6 +14,8 @@ QHash<int, QString>& Asignados() {
     static QHash<int, QString> h;
     return h;
 }
+
+[[maybe_unused]] const bool kEstadoPuertos = RegistrarEstado(QStringLiteral("puertos serie asignados"), Asignados());
 
 [[noreturn]] void Fallar(long numero, const QString& texto) {
     throw ErrorLibreria{numero, texto, QStringLiteral("MSComm")};

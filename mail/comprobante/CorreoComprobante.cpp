@@ -7,6 +7,7 @@
 #include "library/base/ArchivoTexto.h"
 #include "library/base/ConversionVB.h"
 #include "library/base/ErroresRuntime.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -28,6 +29,9 @@ namespace {
 
 QString ultimaCarpeta;
 RelojCorreo reloj;
+[[maybe_unused]] const bool kEstadoCorreoComprobante =
+    RegistrarEstado(QStringLiteral("ultima carpeta de correo"), ultimaCarpeta) &&
+    RegistrarEstado(QStringLiteral("reloj de correo"), reloj);
 
 bool EnLista(const QString& t, std::initializer_list<QString> lista) { return Utilidades().EnLista(t, lista); }
 

@@ -5,13 +5,16 @@
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/ErroresRuntime.h"
+#include "library/base/EstadoProceso.h"
 #include "mail/envio/PaginasCorreo.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace lumbra {
 
@@ -23,6 +26,24 @@ QString RutaTemporal;
 // system of the suite does (error 55, "file already open").
 std::map<QString, std::unique_ptr<QFile>> abiertos;
 RelojTemporal reloj;
+// The files opened since the copy was taken are closed again.
+[[maybe_unused]] const bool kEstadoArchivoTemporal =
+    RegistrarEstado(QStringLiteral("archivo temporal"), RutaTemporal) &&
+    RegistrarEstado(QStringLiteral("reloj temporal"), reloj) &&
+    EstadoProceso::Registrar(QStringLiteral("archivos temporales abiertos"), []() -> EstadoProceso::Reponer {
+        std::vector<QString> antes;
+        for (const auto& a : abiertos) antes.push_back(a.first);
+        return [antes]() {
+            for (auto it = abiertos.begin(); it != abiertos.end();) {
+                if (std::find(antes.begin(), antes.end(), it->first) != antes.end()) {
+                    ++it;
+                    continue;
+                }
+                it->second->close();
+                it = abiertos.erase(it);
+            }
+        };
+    });
 
 QString Clave(const QString& ruta) { return QFileInfo(ruta).absoluteFilePath(); }
 

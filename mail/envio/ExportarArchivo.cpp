@@ -2,6 +2,7 @@
 
 #include "frame/RegistraError.h"
 #include "library/base/ErroresRuntime.h"
+#include "library/base/EstadoProceso.h"
 #include "library/reporte/Motor.h"
 
 #include <QDir>
@@ -44,6 +45,7 @@ private:
 };
 
 FabricaMotorExportacion fabrica = FabricaMotorReporte();
+[[maybe_unused]] const bool kEstadoExportacion = RegistrarEstado(QStringLiteral("fabrica de exportacion"), fabrica);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/ErroresRuntime.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -14,6 +15,10 @@
 namespace lumbra {
 
 QString RutaEstiloCorreo;
+
+namespace {
+[[maybe_unused]] const bool kEstadoEstiloCorreo = RegistrarEstado(QStringLiteral("RutaEstiloCorreo"), RutaEstiloCorreo);
+}  // namespace
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/BombeoEventos.h"
+#include "library/base/EstadoProceso.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/Motor.h"
@@ -55,6 +56,11 @@ std::optional<QStringList> DialogoArchivos(QWidget* padre) {
 }  // namespace
 
 FrmEnviar::FuncionElegirArchivos FrmEnviar::ElegirArchivos = DialogoArchivos;
+
+namespace {
+[[maybe_unused]] const bool kEstadoEnviar =
+    RegistrarEstado(QStringLiteral("eleccion de adjuntos"), FrmEnviar::ElegirArchivos);
+}  // namespace
 
 FrmEnviar::FrmEnviar(QWidget* padre)
     : QWidget(padre, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),

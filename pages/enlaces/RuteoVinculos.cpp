@@ -1,5 +1,6 @@
 #include "pages/enlaces/RuteoVinculos.h"
 
+#include "library/base/EstadoProceso.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
 #include "pages/VinculoPagina.h"
@@ -65,6 +66,9 @@ QString& NombreProgramaArticulos() {
 #endif
     return n;
 }
+
+[[maybe_unused]] const bool kEstadoProgramaArticulos =
+    RegistrarEstado(QStringLiteral("programa de articulos"), NombreProgramaArticulos());
 
 }  // namespace
 

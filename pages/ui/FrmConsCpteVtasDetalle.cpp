@@ -2,6 +2,7 @@
 
 #include "frame/RegistraError.h"
 #include "library/base/BombeoEventos.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "pages/MarcoPagina.h"
@@ -16,6 +17,8 @@ FrmConsCpteVtasDetalle::FuncionRuteo& Ruteo() {
     static FrmConsCpteVtasDetalle::FuncionRuteo f;
     return f;
 }
+
+[[maybe_unused]] const bool kEstadoRuteo = RegistrarEstado(QStringLiteral("ruteo de vinculos"), Ruteo());
 
 QPointer<FrmConsCpteVtasDetalle>& InstanciaCompartida() { return ReferenciaPredeterminada<FrmConsCpteVtasDetalle>(); }
 

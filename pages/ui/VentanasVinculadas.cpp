@@ -3,6 +3,7 @@
 // window a link names.
 #include "frame/MenuExes.h"
 #include "frame/RegistraError.h"
+#include "library/base/EstadoProceso.h"
 #include "library/datos/clsDatos.h"
 #include "mail/ui/FrmEnviar.h"
 #include "pages/detalles/PaginaDetalleContable.h"
@@ -111,6 +112,17 @@ void FrmControlDiferenciasTCSTOCK::Mostrar(const QString& iTC, const QString& iS
 
 FrmControlDiferenciasPopUp::FuncionEscritor FrmControlDiferenciasPopUp::Escritor;
 FrmControlDiferenciasPopUp::FuncionEnviarMail FrmControlDiferenciasPopUp::EnviarMailEspecial = AbrirCorreoPagina;
+
+namespace {
+// The windows' page writers and mail are hooks of the process.
+[[maybe_unused]] const bool kEstadoVinculadas =
+    RegistrarEstado(QStringLiteral("escritor de recibo"), FrmControlDiferenciasRECIBODetalle::Escritor) &&
+    RegistrarEstado(QStringLiteral("escritor de comprobante contable"), FrmControlDiferenciasCBTECTABLE::Escritor) &&
+    RegistrarEstado(QStringLiteral("escritor de detalle de comprobante"), FrmControlDiferenciasCBTEDetalle::Escritor) &&
+    RegistrarEstado(QStringLiteral("escritor de stock"), FrmControlDiferenciasTCSTOCK::Escritor) &&
+    RegistrarEstado(QStringLiteral("escritor de detalle de cuenta"), FrmControlDiferenciasPopUp::Escritor) &&
+    RegistrarEstado(QStringLiteral("correo de detalle de cuenta"), FrmControlDiferenciasPopUp::EnviarMailEspecial);
+}  // namespace
 
 FrmControlDiferenciasPopUp::FrmControlDiferenciasPopUp(QWidget* padre)
     : VentanaPredeterminada(QStringLiteral("FrmControlDiferenciasPopUp"), QStringLiteral("Detalle de cuenta"), 7770,

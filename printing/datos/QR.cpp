@@ -5,6 +5,7 @@
 #include "frame/Formato.h"
 #include "library/base/ConversionVB.h"
 #include "library/base/ErroresRuntime.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -27,6 +28,8 @@ FabricaGeneradorQR& Fabrica() {
     static FabricaGeneradorQR f = [] { return std::unique_ptr<GeneradorQR>(new GeneradorQRAfip); };
     return f;
 }
+
+[[maybe_unused]] const bool kEstadoQR = RegistrarEstado(QStringLiteral("fabrica de QR"), Fabrica());
 
 QString SinSeparadores(QString t) {
     t.remove(QLatin1Char('-'));

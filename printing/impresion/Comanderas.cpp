@@ -5,6 +5,7 @@
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/ErroresRuntime.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Moneda.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
@@ -22,6 +23,11 @@ namespace lumbra::impresion {
 
 ComanderaEquipo RegComandera;
 std::function<QDateTime()> RelojComandera = [] { return QDateTime::currentDateTime(); };
+
+namespace {
+[[maybe_unused]] const bool kEstadoComanderas = RegistrarEstado(QStringLiteral("RegComandera"), RegComandera) &&
+                                                RegistrarEstado(QStringLiteral("RelojComandera"), RelojComandera);
+}  // namespace
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "db/Procedimientos.h"
 #include "library/datos/clsDatos.h"
 #include "tests/support/BaseConEsquema.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/Legible.h"
 #include "tests/support/soporte.h"
 
@@ -53,7 +54,7 @@ inline QDate Fecha(const QVariant& v) {
 }
 
 // A fresh database of the engine with the schema created.
-class BaseConEsquema : public ::testing::TestWithParam<lumbra::Motor> {
+class BaseConEsquema : public prueba::BaseProcesoCon<lumbra::Motor> {
 protected:
     void SetUp() override {
         lumbra::db::RegistrarProcedimientos();

@@ -8,6 +8,7 @@
 #include "library/base/clsSistema.h"
 #include "library/reporte/clsReporte.h"
 #include "tests/frame/ApoyoFrame.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ using prueba::Valor;
 
 namespace {
 
-class Arranque : public ::testing::TestWithParam<Motor> {
+class Arranque : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         prueba::ConectarEmpresa(GetParam());

@@ -5,6 +5,7 @@
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QCoreApplication>
@@ -25,14 +26,8 @@ struct CasoMoneda {
     const char* esperado;
 };
 
-class FmtMonedaCasos : public ::testing::TestWithParam<CasoMoneda> {
-protected:
-    void SetUp() override { RestablecerRegional(); }
-    void TearDown() override {
-        ConfiguracionGlobal.CantidadDecimales.clear();
-        RestablecerRegional();
-    }
-};
+// The regional defaults and the configuration come back with each case.
+class FmtMonedaCasos : public prueba::BaseProcesoCon<CasoMoneda> {};
 
 TEST_P(FmtMonedaCasos, Texto) {
     const CasoMoneda& c = GetParam();

@@ -4,6 +4,7 @@
 #include "frame/MenuExes.h"
 #include "library/base/clsUtilidades.h"
 #include "tests/frame/ApoyoFrame.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +19,7 @@ struct Inicio {
     QStringList argumentos;
 };
 
-class Lanzador : public ::testing::Test {
+class Lanzador : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         if (Datos().Conectado()) Datos().Desconectar();

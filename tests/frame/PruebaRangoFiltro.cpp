@@ -3,6 +3,7 @@
 #include "frame/RangoFiltro.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
+#include "tests/support/BaseProceso.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,7 @@ RangoFiltro R(const QString& desde, const QString& hasta, const QString& campo, 
     return RangoFiltro{desde, hasta, campo, tipo, false};
 }
 
-class ArmaWhere : public ::testing::TestWithParam<Caso> {
-protected:
-    void SetUp() override { RestablecerRegional(); }
-};
+class ArmaWhere : public prueba::BaseProcesoCon<Caso> {};
 
 TEST_P(ArmaWhere, ClausulaYMensaje) {
     const Caso& c = GetParam();

@@ -2,6 +2,7 @@
 #include "library/base/Regional.h"
 #include "lookups/BuscarRegistro.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(SentenciaBuscarRegistro, ComoLaEscribeLaRutina) {
               QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  'a''b'"));
 }
 
-class Busquedas : public ::testing::TestWithParam<Motor> {
+class Busquedas : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         apoyo::ConectarConEsquema(GetParam());

@@ -5,6 +5,7 @@
 #include "lookups/ConsultaLike.h"
 #include "lookups/ConsultasKVD.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ using apoyo::Ejecutar;
 
 namespace {
 
-class ConsultaLike : public ::testing::TestWithParam<Motor> {
+class ConsultaLike : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         ConfiguracionGlobal = TipoConfiguracionGlobal{};

@@ -2,6 +2,7 @@
 #include "lookups/ConsultaTabla.h"
 #include "lookups/ConsultasKVD.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QFile>
 
@@ -83,7 +84,7 @@ TEST(ReglasConsultaTabla, TablaDeReglas) {
     }
 }
 
-class ConsultaTablaDialogo : public ::testing::Test {
+class ConsultaTablaDialogo : public prueba::BaseProceso {
 protected:
     apoyo::CarpetaPrivada carpeta_;
 };
@@ -141,7 +142,7 @@ TEST_F(ConsultaTablaDialogo, SinArchivo) {
 }
 
 // The lookup on each engine, through the real lookup list.
-class ConsultaTablaMotor : public ::testing::TestWithParam<Motor> {
+class ConsultaTablaMotor : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         apoyo::ConectarConEsquema(GetParam());

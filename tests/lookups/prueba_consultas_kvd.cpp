@@ -6,6 +6,7 @@
 #include "lookups/ConsultasKVD.h"
 #include "lookups/RegistroConsultas.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ QByteArray Campo(const char* texto, int ancho) {
     return b + QByteArray(ancho - b.size(), ' ');
 }
 
-class ArchivoConsultas : public ::testing::Test {
+class ArchivoConsultas : public prueba::BaseProceso {
 protected:
     void TearDown() override { ConfiguracionGlobal = TipoConfiguracionGlobal{}; }
     apoyo::CarpetaPrivada carpeta_;

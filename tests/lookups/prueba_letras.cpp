@@ -1,6 +1,7 @@
 // Amounts in words.
 #include "library/base/Regional.h"
 #include "lookups/Letras.h"
+#include "tests/support/BaseProceso.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ struct CasoNumero {
     const char* letras;
 };
 
-class Letras : public ::testing::Test {
-protected:
-    void SetUp() override { RestablecerRegional(); }  // decimal comma
-    void TearDown() override { RestablecerRegional(); }
-};
+class Letras : public prueba::BaseProceso {};  // the regional defaults: decimal comma
 
 TEST_F(Letras, NumerosDeLaTabla) {
     const CasoNumero casos[] = {

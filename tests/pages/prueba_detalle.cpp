@@ -10,8 +10,9 @@
 #include "library/datos/clsDatos.h"
 #include "pages/MarcoPagina.h"
 #include "pages/PaginaDetalleCpte.h"
-#include "tests/pages/ApoyoPaginas.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/ApoyoPaginas.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -309,7 +310,7 @@ TEST(SqlDetalleCpte, OrdinaryKeysGiveTheTextsAsWritten) {
 
 // ---- The demo database -------------------------------------------------------
 
-class PaginaDetalleDemo : public ::testing::TestWithParam<Motor> {};
+class PaginaDetalleDemo : public prueba::BaseProcesoCon<Motor> {};
 
 // A work order and an invoice of the demo data, as the work-order window opens
 // them: header, lines, totals, applications and history, no error.

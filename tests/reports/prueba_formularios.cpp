@@ -18,7 +18,9 @@
 #include "printing/impresion/Imprimir.h"
 #include "printing/impresion/Reportes.h"
 #include "printing/recibos/Recibos.h"
+#include "tests/reports/BaseImpresion.h"
 #include "tests/support/BaseConEsquema.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -83,40 +85,12 @@ Pdf Leer(const QString& archivo) {
 // ligatures the text extraction makes ("ﬁ") written as their letters.
 QString Plano(const QString& t) { return t.normalized(QString::NormalizationForm_KC).simplified(); }
 
-class Formularios : public ::testing::TestWithParam<Motor> {
+class Formularios : public prueba::BaseImpresion {
 protected:
     void SetUp() override {
-        RestablecerRegional();
-        ConfiguracionGlobal = TipoConfiguracionGlobal{};
-        ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
-        SeccionEquipo = ArmarSeccionEquipo();
-        carpeta_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/formularios_") +
-                   QUuid::createUuid().toString(QUuid::Id128);
-        QDir().mkpath(carpeta_);
-        rutaAnterior_ = RutaPrograma;
-        RutaPrograma = carpeta_;  // the QR image of the print data is written here
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseConEsquema(d, GetParam());
+        PrepararImpresion(QStringLiteral("/formularios_"), CarpetaFormularios());
         if (HasFatalFailure()) return;
-        EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
-            mensajes.append(t);
-            return RespuestaAceptar;
-        });
-        reporte::clsReporte& r = reporte::Reporte();
-        r.Reiniciar();
-        r.EstablecerMotor(nullptr);
-        r.Ruta = CarpetaFormularios();
         Empresa();
-    }
-    void TearDown() override {
-        EstablecerFuncionMensaje(nullptr);
-        reporte::Reporte().Reiniciar();
-        reporte::Reporte().Ruta.clear();
-        RutaPrograma = rutaAnterior_;
-        if (Datos().Conectado()) Datos().Desconectar();
-        ConfiguracionGlobal = TipoConfiguracionGlobal{};
-        RestablecerRegional();
     }
 
     void Ejecutar(const QString& sql) { Datos().Ejecutar(sql); }
@@ -240,9 +214,6 @@ protected:
         r.AsignarPropiedad(QStringLiteral("PrintFileType"), QStringLiteral("31"));
         return pdf;
     }
-
-    QStringList mensajes;
-    QString carpeta_, rutaAnterior_;
 };
 
 const QString kFactura = QStringLiteral("000200000345A");
@@ -682,7 +653,7 @@ TEST(FormulariosEstandar, CadaClaveTieneSuFormulario) {
 
 // The demo database prints out of the box: each of its TA_REPORTES rows
 // and its electronic-forms folder name forms that load.
-class FormulariosDemo : public ::testing::TestWithParam<Motor> {};
+class FormulariosDemo : public prueba::BaseProcesoCon<Motor> {};
 
 TEST_P(FormulariosDemo, LasFilasDeReportesDelDemoNombranFormularios) {
     RestablecerRegional();

@@ -73,25 +73,6 @@ QStringList TrazaSql::Todas() const {
     return LineasSql(f.readAll());
 }
 
-GuardaEstadoGlobal::GuardaEstadoGlobal()
-    : configuracion_(lumbra::ConfiguracionGlobal),
-      seccionEquipo_(lumbra::SeccionEquipo),
-      tablaConfiguracion_(lumbra::TablaConfiguracion) {
-    lumbra::RestablecerRegional();
-    mensaje_ = lumbra::EstablecerFuncionMensaje(nullptr);
-    lumbra::EstablecerFuncionMensaje(mensaje_);
-}
-
-GuardaEstadoGlobal::~GuardaEstadoGlobal() {
-    if (lumbra::Datos().Conectado()) lumbra::Datos().Desconectar();
-    lumbra::clsDatos::SetManejadorError(nullptr);
-    lumbra::EstablecerFuncionMensaje(mensaje_);
-    lumbra::TablaConfiguracion = tablaConfiguracion_;
-    lumbra::SeccionEquipo = seccionEquipo_;
-    lumbra::ConfiguracionGlobal = configuracion_;
-    lumbra::RestablecerRegional();
-}
-
 void ConectarEmpresa(lumbra::Motor motor) {
     lumbra::clsDatos& d = lumbra::Datos();
     if (d.Conectado()) d.Desconectar();
@@ -122,15 +103,11 @@ QString Lit(const QString& texto) {
     return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
-void BaseEmpresa::SetUp() {
-    guarda_.emplace();
-    ConectarEmpresa(GetParam());
-}
+void BaseEmpresa::SetUp() { ConectarEmpresa(GetParam()); }
 
 void BaseEmpresa::TearDown() {
     traza_.reset();
     operador_.reset();
-    guarda_.reset();
 }
 
 void BaseEmpresa::AtenderMensajes() {

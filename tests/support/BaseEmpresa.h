@@ -1,12 +1,13 @@
 // The fixture of a test on a company database: the main connection on a new
 // database of each engine with the suite's schema, the operator answering
-// message boxes as the test chooses, the statement trace, and a guard that
-// leaves the process's shared state as the test found it.
+// message boxes as the test chooses, the statement trace, and the guard of
+// the process's state (BaseProceso).
 #pragma once
 
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QList>
@@ -67,24 +68,6 @@ private:
     qint64 leido_ = 0;
 };
 
-// Saves the process-wide state the routines change (global configuration,
-// workstation section, configuration table name, operator, error handler of
-// the data library) and puts it back, with the regional defaults and the
-// main connection closed, when it goes.
-class GuardaEstadoGlobal {
-public:
-    GuardaEstadoGlobal();
-    ~GuardaEstadoGlobal();
-    GuardaEstadoGlobal(const GuardaEstadoGlobal&) = delete;
-    GuardaEstadoGlobal& operator=(const GuardaEstadoGlobal&) = delete;
-
-private:
-    lumbra::TipoConfiguracionGlobal configuracion_;
-    QString seccionEquipo_;
-    QString tablaConfiguracion_;
-    lumbra::FuncionMensaje mensaje_;
-};
-
 // The main data object on a new database of the engine with the schema.
 void ConectarEmpresa(lumbra::Motor motor);
 // Runs a statement on the main connection, failing the test when it fails.
@@ -96,10 +79,10 @@ long long Contar(const QString& sql);
 QString Lit(const QString& texto);
 
 // A test over both engines with the company schema on the main connection,
-// the process's state guarded. A fixture may also have the operator answered
-// (AtenderMensajes) and the statements traced (TrazarSentencias) from then
-// on; both end with the test.
-class BaseEmpresa : public ::testing::TestWithParam<lumbra::Motor> {
+// the process's state guarded (BaseProceso). A fixture may also have the
+// operator answered (AtenderMensajes) and the statements traced
+// (TrazarSentencias) from then on; both end with the test.
+class BaseEmpresa : public BaseProcesoCon<lumbra::Motor> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -123,7 +106,6 @@ protected:
     int respuestaMensaje = lumbra::RespuestaAceptar;
 
 private:
-    std::optional<GuardaEstadoGlobal> guarda_;
     std::optional<OperadorSimulado> operador_;
     std::optional<TrazaSql> traza_;
 };

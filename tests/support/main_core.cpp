@@ -1,8 +1,11 @@
+#include "tests/support/BaseProceso.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    prueba::GuardarProcesoEnCadaPrueba();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "tests/support/BaseProceso.h"
+
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 
@@ -7,5 +9,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    prueba::GuardarProcesoEnCadaPrueba();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "tests/support/BaseProceso.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 
@@ -6,5 +8,6 @@ int main(int argc, char** argv) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    prueba::GuardarProcesoEnCadaPrueba();
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,8 @@
 #include "tests/support/soporte.h"
 
+#include "library/base/Regional.h"
+#include "tests/support/BaseProceso.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +21,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace prueba {
@@ -151,16 +155,22 @@ void BorrarBases(bool tambienPlantillas) {
     if (!sentencias.isEmpty()) EjecutarEnCluster(sentencias);
 }
 
-class BorrarBasesAlTerminar : public ::testing::EmptyTestEventListener {
-    // The test object, and the connections it held, are gone by now.
-    void OnTestEnd(const ::testing::TestInfo&) override { BorrarBases(false); }
+// The process's state around each test, and the test's databases removed
+// after it: the test object, and the connections it held, are gone by then.
+class GuardaYBorrado : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { guarda_.emplace(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        guarda_.reset();
+        BorrarBases(false);
+    }
     void OnTestProgramEnd(const ::testing::UnitTest&) override { BorrarBases(true); }
+
+    std::optional<GuardaProceso> guarda_;
 };
 
 void InstalarBorrado() {
     static std::once_flag instalado;
-    std::call_once(instalado,
-                   [] { ::testing::UnitTest::GetInstance()->listeners().Append(new BorrarBasesAlTerminar); });
+    std::call_once(instalado, [] { ::testing::UnitTest::GetInstance()->listeners().Append(new GuardaYBorrado); });
 }
 
 void AnotarBase(const QString* archivo, const QString* postgres) {
@@ -296,6 +306,12 @@ void ConectarBasePreparada(lumbra::clsDatos& datos, lumbra::Motor motor, const Q
     AnotarBase(nullptr, &nombre);
     ConectarPostgres(datos, nombre);
 }
+
+GuardaProceso::GuardaProceso() : estado_(lumbra::EstadoProceso::Guardar()) { lumbra::RestablecerRegional(); }
+
+GuardaProceso::~GuardaProceso() { estado_.Restaurar(); }
+
+void GuardarProcesoEnCadaPrueba() { InstalarBorrado(); }
 
 }  // namespace prueba
 

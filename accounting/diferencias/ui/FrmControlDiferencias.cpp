@@ -11,6 +11,7 @@
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/BombeoEventos.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
@@ -58,6 +59,11 @@ constexpr int kInformacion = 64;
 }  // namespace
 
 std::function<void()> frmControlDiferencias::FinPrograma = [] { QCoreApplication::quit(); };
+
+namespace {
+[[maybe_unused]] const bool kEstadoFinDiferencias =
+    RegistrarEstado(QStringLiteral("fin del control de diferencias"), frmControlDiferencias::FinPrograma);
+}  // namespace
 // The printer, copies and file the operator picks go to the report object.
 std::function<bool(QWidget*)> frmControlDiferencias::DialogoImpresion = [](QWidget* padre) {
     reporte::clsDialogoImpresion d;

@@ -1,5 +1,6 @@
 #include "library/reporte/ui/VistaPrevia.h"
 
+#include "library/base/EstadoProceso.h"
 #include "library/datos/clsDatos.h"
 #include "library/reporte/Expresiones.h"
 #include "library/reporte/Motor.h"
@@ -102,6 +103,11 @@ std::function<QString(QWidget*, const QString&)> VentanaVistaPrevia::PedirArchiv
     return QFileDialog::getSaveFileName(padre, QStringLiteral("Exportar a PDF"), sugerido,
                                         QStringLiteral("PDF (*.pdf)"));
 };
+
+namespace {
+[[maybe_unused]] const bool kEstadoVistaPrevia =
+    RegistrarEstado(QStringLiteral("archivo de la vista previa"), VentanaVistaPrevia::PedirArchivo);
+}  // namespace
 
 VentanaVistaPrevia* VentanaVistaPrevia::Ultima() { return ultima.data(); }
 

@@ -1,7 +1,7 @@
 // The distribution dialog without its window: loading, the confirmation
 // rule, the cell checks, the totals on accept, the template list and the
 // cell editor's keys.
-#include "tests/accounting/ccosto/ApoyoCCosto.h"
+#include "tests/accounting/ccosto/apoyo/ApoyoCCosto.h"
 
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"

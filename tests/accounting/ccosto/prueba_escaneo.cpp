@@ -1,5 +1,5 @@
 // The entry-statement scan and the bar-separated line scan.
-#include "tests/accounting/ccosto/ApoyoCCosto.h"
+#include "tests/accounting/ccosto/apoyo/ApoyoCCosto.h"
 
 #include "frame/Configuracion.h"
 

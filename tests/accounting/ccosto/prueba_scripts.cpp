@@ -1,6 +1,6 @@
 // The statement scripts: distributing scanned lines through the dialog, the
 // placeholders, and the copy of a stored distribution.
-#include "tests/accounting/ccosto/ApoyoCCosto.h"
+#include "tests/accounting/ccosto/apoyo/ApoyoCCosto.h"
 
 #include "frame/Configuracion.h"
 

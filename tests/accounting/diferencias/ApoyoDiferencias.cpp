@@ -1,5 +1,6 @@
 #include "tests/accounting/diferencias/ApoyoDiferencias.h"
 
+#include "accounting/numeracion/Numeracion.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
@@ -120,6 +121,21 @@ void BaseDiferencias::InsertarAplicacion(const QString& cuenta, const QString& s
                             "NUMERO_ORIGEN,LETRA_ORIGEN,IMPORTE) VALUES (") +
              T(cuenta) + QStringLiteral(",'NCPE',") + T(sucursal) + QLatin1Char(',') + T(numero) + QLatin1Char(',') +
              T(letra) + QStringLiteral(",'FCC','0002','00001234','A',100)"));
+}
+
+void BaseDiferencias::SembrarConCuentaIVA() {
+    SembrarEscenario();
+    Ejecutar(QStringLiteral("INSERT INTO TA_CUENTASIVA (CFI_IVARI) VALUES ('1140')"));
+    lumbra::ControlTalonario = 0;
+}
+
+void BaseDiferencias::ConectarOtroUsuario(lumbra::clsDatos& otra) {
+    otra.Servidor = lumbra::Datos().Servidor;
+    otra.BaseDeDatos = lumbra::Datos().BaseDeDatos;
+    otra.Usuario = lumbra::Datos().Usuario;
+    otra.Password = lumbra::Datos().Password;
+    QString cadena;
+    otra.Conectar(false, 3, cadena, true, true);
 }
 
 void BaseDiferencias::SembrarEscenario(const QString& estado) {

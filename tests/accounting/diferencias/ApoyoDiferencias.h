@@ -8,6 +8,7 @@
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QList>
@@ -53,7 +54,7 @@ struct FilaAsiento {
 // supplier 2110 on the invoice FCC 0002-00001234 A), from state 0.
 lumbra::diferencias::DatosCambioEstado CambioSembrado();
 
-class BaseDiferencias : public ::testing::TestWithParam<lumbra::Motor> {
+class BaseDiferencias : public prueba::BaseProcesoCon<lumbra::Motor> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -74,6 +75,12 @@ protected:
     // (enabled for NCPE) and 6 (not). The NCPE book: branch 1, letter X,
     // last number 20.
     static void SembrarEscenario(const QString& estado = QStringLiteral("0"));
+    // The scenario with 1140 as the VAT account of registered taxpayers and
+    // no book checked yet (ControlTalonario 0).
+    static void SembrarConCuentaIVA();
+    // `otra` connected to the main connection's database as a second user
+    // would be.
+    static void ConectarOtroUsuario(lumbra::clsDatos& otra);
     static QString TN(const QString& texto);  // Null when empty
     static QString V(const QString& sql) { return Valor(sql); }
 

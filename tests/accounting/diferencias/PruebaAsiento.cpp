@@ -21,11 +21,9 @@ protected:
     void SetUp() override {
         apoyo::BaseDiferencias::SetUp();
         if (HasFatalFailure()) return;
-        SembrarEscenario();
-        apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CUENTASIVA (CFI_IVARI) VALUES ('1140')"));
+        SembrarConCuentaIVA();
         apoyo::Ejecutar(
             QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('CuentaDifMercaderiaIVA','1140')"));
-        ControlTalonario = 0;
     }
     // The form's message boxes and reporter; the reporter answers `respuesta`.
     ServiciosFormulario Servicios(int respuesta = RespuestaAbortar) {

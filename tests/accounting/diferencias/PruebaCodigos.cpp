@@ -22,9 +22,7 @@ protected:
     void SetUp() override {
         apoyo::BaseDiferencias::SetUp();
         if (HasFatalFailure()) return;
-        SembrarEscenario();
-        apoyo::Ejecutar(QStringLiteral("INSERT INTO TA_CUENTASIVA (CFI_IVARI) VALUES ('1140')"));
-        ControlTalonario = 0;
+        SembrarConCuentaIVA();
         // The difference and its application hold the letter as typed, the
         // invoice its type and letter as typed too.
         apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET LETRA='X', Tc_Origen='FCC' WHERE TC='NCPE'"));

@@ -327,12 +327,7 @@ TEST_P(Control, SentenciaRechazadaDejaTodoComoEstaba) {
 // since he loaded them, gets the message, and nothing is written twice.
 TEST_P(Control, SegundaModificacionSobreDatosCambiadosSeRechaza) {
     clsDatos otra;
-    otra.Servidor = Datos().Servidor;
-    otra.BaseDeDatos = Datos().BaseDeDatos;
-    otra.Usuario = Datos().Usuario;
-    otra.Password = Datos().Password;
-    QString cadena;
-    otra.Conectar(false, 3, cadena, true, true);
+    ConectarOtroUsuario(otra);
     ASSERT_TRUE(otra.Conectado());
     const QString huella = HuellaDiferencia(Datos(), QStringLiteral("NCPE"), QStringLiteral("0001"),
                                             QStringLiteral("00000010"), QStringLiteral("X"));

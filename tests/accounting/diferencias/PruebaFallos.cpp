@@ -98,12 +98,7 @@ TEST_P(Fallos, CambioDeEstadoFallidoSeInformaYNoCambiaNada) {
 // state, gets a message and writes nothing over the first one's change.
 TEST_P(Fallos, SegundoUsuarioQueCambiaElEstadoRecibeAvisoYNoPisa) {
     clsDatos otra;
-    otra.Servidor = Datos().Servidor;
-    otra.BaseDeDatos = Datos().BaseDeDatos;
-    otra.Usuario = Datos().Usuario;
-    otra.Password = Datos().Password;
-    QString cadena;
-    otra.Conectar(false, 3, cadena, true, true);
+    ConectarOtroUsuario(otra);
     ASSERT_TRUE(otra.Conectado()) << otra.UltimoErrorConexion().toStdString();
 
     auto datos = [](const QString& anterior) {
@@ -161,15 +156,7 @@ TEST_P(Fallos, DosUsuariosALaVezElSegundoRecibeAviso) {
         QString cadena;
         otra.Conectar(false, 3, cadena, true, true);
         if (otra.Conectado()) {
-            DatosCambioEstado d;
-            d.TC = QStringLiteral("NCPE");
-            d.Suc = QStringLiteral("0001");
-            d.Numero = QStringLiteral("00000010");
-            d.letra = QStringLiteral("X");
-            d.EstadoAnterior = QStringLiteral("0");
-            d.Tc_Origen = QStringLiteral("FCC");
-            d.Cpte_Origen = QStringLiteral("000200001234A");
-            d.CabCuenta = QStringLiteral("2110");
+            DatosCambioEstado d = apoyo::CambioSembrado();
             resultado = GrabarCambioEstado(otra, d, ItemsEstadoNuevo()[1], QString(),
                                            [&](const QString& t, int, const QString&) {
                                                avisos << t;

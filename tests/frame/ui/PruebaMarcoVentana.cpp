@@ -8,6 +8,7 @@
 #include "library/base/clsIni.h"
 #include "library/base/clsSistema.h"
 #include "tests/frame/ApoyoFrame.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,7 +34,7 @@ QString Texto(QStatusBar& barra, const char* clave) {
     return l ? l->text() : QStringLiteral("<sin panel>");
 }
 
-class Ventanas : public ::testing::TestWithParam<Motor> {
+class Ventanas : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override { prueba::ConectarEmpresa(GetParam()); }
     prueba::CarpetaLog carpeta_;

@@ -1,4 +1,5 @@
 #include "library/base/ArchivoTexto.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ TEST(Windows1252, CodificaUnByteConCaracteresDelCodigo) {
     EXPECT_EQ(DecodificarWindows1252(QByteArray("\x80\xE1")), QString::fromUtf8("€á"));
 }
 
-class Archivos : public ::testing::Test {
+class Archivos : public prueba::BaseProceso {
 protected:
     QTemporaryDir dir;
     QString Ruta(const char* n) { return dir.filePath(QString::fromLatin1(n)); }

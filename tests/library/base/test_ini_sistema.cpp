@@ -4,6 +4,7 @@
 #include "library/base/clsIni.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ using namespace lumbra;
 namespace {
 
 // Sets environment variables for one test and puts the old values back.
-class Entorno : public ::testing::Test {
+class Entorno : public prueba::BaseProceso {
 protected:
     QTemporaryDir dir;
     void Fijar(const char* nombre, const QString& valor) {

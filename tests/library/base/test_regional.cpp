@@ -1,4 +1,5 @@
 #include "library/base/Regional.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QDateTime>
 
@@ -8,11 +9,7 @@ using namespace lumbra;
 
 namespace {
 
-class Regionales : public ::testing::Test {
-protected:
-    void SetUp() override { RestablecerRegional(); }
-    void TearDown() override { RestablecerRegional(); }
-};
+class Regionales : public prueba::BaseProceso {};
 
 TEST_F(Regionales, ValComoVisualBasic) {
     const std::pair<const char*, double> casos[] = {

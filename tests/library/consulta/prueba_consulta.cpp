@@ -3,6 +3,7 @@
 #include "library/consulta/DefinicionConsulta.h"
 #include "library/consulta/clsConsulta.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QFile>
 
@@ -12,7 +13,7 @@ using namespace lumbra;
 
 namespace {
 
-class Preparar : public ::testing::Test {
+class Preparar : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         apoyo::EscribirDefiniciones(carpeta_.Definiciones(),
@@ -131,7 +132,7 @@ TEST(FiltroConsulta, EscribirAcotaLaLista) {
 }
 
 // Mostrar on each engine, the choice made by a presenter.
-class Mostrar : public ::testing::TestWithParam<Motor> {
+class Mostrar : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         apoyo::ConectarConEsquema(GetParam());

@@ -4,6 +4,7 @@
 // after the engine and the construct, e.g. "PostgreSQL_05_LikeGuionBajo".
 #include "library/datos/clsDatos.h"
 #include "tests/library/datos/ayuda.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +182,7 @@ std::string NombreParametro(const ::testing::TestParamInfo<Parametro>& info) {
            kSentencias[info.param.indice].nombre;
 }
 
-class Conformidad : public ::testing::TestWithParam<Parametro> {
+class Conformidad : public prueba::BaseProcesoCon<Parametro> {
 protected:
     void SetUp() override {
         const Motor m = GetParam().motor;

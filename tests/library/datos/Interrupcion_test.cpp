@@ -3,6 +3,7 @@
 // must not wait for the long read made beside it.
 #include "library/datos/Interrupcion.h"
 #include "library/datos/clsDatos.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ using namespace lumbra;
 
 namespace {
 
-class Interrupcion : public ::testing::TestWithParam<Motor> {};
+class Interrupcion : public prueba::BaseProcesoCon<Motor> {};
 
 TEST_P(Interrupcion, UnaSentenciaLargaTerminaConError) {
     const Motor motor = GetParam();

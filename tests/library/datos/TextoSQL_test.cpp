@@ -3,6 +3,7 @@
 #include "library/datos/TextoSQL.h"
 #include "library/datos/clsDatos.h"
 #include "tests/library/datos/ayuda.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(TextoSQL, NumeroSinExponenteNiCerosDeMas) {
 
 // What the engine reads back from the literal is the value itself: no value
 // ends the literal early or adds a statement.
-class TextoSQLMotor : public ::testing::TestWithParam<Motor> {
+class TextoSQLMotor : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override { prueba::ConectarBaseVacia(datos, GetParam()); }
     clsDatos datos;

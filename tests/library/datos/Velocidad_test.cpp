@@ -3,6 +3,7 @@
 // loop on the same statement.
 #include "library/datos/clsDatos.h"
 #include "tests/library/datos/ayuda.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using namespace lumbra;
 
 namespace {
 
-class Velocidad : public ::testing::TestWithParam<Motor> {};
+class Velocidad : public prueba::BaseProcesoCon<Motor> {};
 
 TEST_P(Velocidad, RecordsetCercaDeLaConsultaDesnuda) {
     clsDatos datos;

@@ -4,6 +4,7 @@
 #include "library/datos/Password.h"
 #include "library/datos/TextoSQL.h"
 #include "tests/library/datos/ayuda.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ using namespace lumbra;
 
 namespace {
 
-class DatosTest : public ::testing::TestWithParam<Motor> {
+class DatosTest : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         prueba::ConectarBaseVacia(datos, GetParam());

@@ -1,6 +1,7 @@
 // The browser layer under Xvfb: pages decoded as Windows-1252 whatever their
 // head says, scripts off, the hook before navigation, find, preview, print.
 #include "library/navegador/Navegador.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ QString TextoDe(Navegador& n) {
     return texto;
 }
 
-class NavegadorTest : public ::testing::Test {
+class NavegadorTest : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());

@@ -8,6 +8,7 @@
 #include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
 #include "tests/support/BaseConEsquema.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ inline int PaginasPdf(const QString& pdf) {
     return -1;
 }
 
-class BaseMotor : public ::testing::TestWithParam<lumbra::Motor> {
+class BaseMotor : public prueba::BaseProcesoCon<lumbra::Motor> {
 protected:
     // Regional defaults, a fresh folder `dir` named after `prefijo`, the
     // report object reset to read the installed reports, the main

@@ -4,6 +4,7 @@
 #include "frame/ConectarBase.h"
 #include "library/base/Ajustes.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/reporte/clsReporte.h"
 #include "tests/support/BaseConEsquema.h"
 #include "tests/support/ServidorSMTP.h"
 
@@ -53,6 +54,17 @@ void PruebaCorreo::SetUp() {
         if ((estilo & 0xF) == EstiloAbortarReintentarIgnorar) return respuesta;
         return RespuestaAceptar;
     });
+}
+
+QString PruebaCorreo::ProgramaConFormularios() {
+    lumbra::SeccionEquipo = lumbra::ArmarSeccionEquipo();
+    lumbra::RutaPrograma = carpeta + QStringLiteral("prog/");
+    QDir().mkpath(lumbra::RutaPrograma);
+    lumbra::reporte::clsReporte& r = lumbra::reporte::Reporte();
+    r.Reiniciar();
+    r.EstablecerMotor(nullptr);
+    r.Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
+    return lumbra::RutaPrograma;
 }
 
 void PruebaCorreo::TearDown() {

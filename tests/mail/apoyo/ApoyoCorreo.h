@@ -6,6 +6,7 @@
 
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QList>
@@ -25,7 +26,7 @@ struct Aviso {
     int estilo = 0;
 };
 
-class PruebaCorreo : public ::testing::TestWithParam<lumbra::Motor> {
+class PruebaCorreo : public prueba::BaseProcesoCon<lumbra::Motor> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -40,6 +41,10 @@ protected:
     void CuentaEmpresa(quint16 puerto, const QString& clave = QStringLiteral("secreto"));
     // The rows of the mail log, column names upper-cased, Null as "<null>".
     QList<QMap<QString, QString>> FilasLog();
+    // The program's folder (RutaPrograma), carpeta + "prog/", made, with this
+    // machine's workstation section, and the report object printing on the
+    // report engine with the program's forms (reports/); returns the folder.
+    QString ProgramaConFormularios();
     // A file of the shared temporary folder (folders made as needed).
     QString Archivo(const QString& nombre, const QByteArray& contenido);
 

@@ -42,15 +42,7 @@ protected:
     void SetUp() override {
         apoyo::PruebaCorreo::SetUp();
         if (HasFatalFailure()) return;
-        RestablecerRegional();
-        SeccionEquipo = ArmarSeccionEquipo();
-        anterior_ = RutaPrograma;
-        RutaPrograma = carpeta + QStringLiteral("prog/");
-        QDir().mkpath(RutaPrograma);
-        reporte::clsReporte& r = reporte::Reporte();
-        r.Reiniciar();
-        r.EstablecerMotor(nullptr);
-        r.Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
+        ProgramaConFormularios();
         ASSERT_FALSE(pty.ruta.isEmpty());
         serie::clsPuertoSerie::AsignarDispositivo(7, pty.ruta);
         impresion::ComanderaEquipo cocina;
@@ -61,17 +53,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(impresion::RegistroComanderaBytes(cocina));
     }
-    void TearDown() override {
-        serie::clsPuertoSerie::AsignarDispositivo(7, QString());
-        reporte::Reporte().Reiniciar();
-        reporte::Reporte().Ruta.clear();
-        RutaPrograma = anterior_;
-        apoyo::PruebaCorreo::TearDown();
-    }
     prueba::ParPty pty;
-
-private:
-    QString anterior_;
 };
 
 TEST_P(ComandaPorCorreo, NoMandaTicketYDicePorQueNoHayArchivo) {

@@ -1,5 +1,6 @@
 #include "frame/RegistraError.h"
 #include "mail/envio/ExportarArchivo.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QFile>
@@ -30,7 +31,7 @@ struct MotorFalso : MotorExportacion {
     void Exportar(bool p) override { Anotar(QStringLiteral("Exportar ") + QString::number(p)); }
 };
 
-class Exportacion : public ::testing::Test {
+class Exportacion : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         rpt = prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) +

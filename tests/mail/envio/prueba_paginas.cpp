@@ -4,6 +4,7 @@
 #include "mail/envio/ArchivoTemporal.h"
 #include "mail/envio/EnvioCorreo.h"
 #include "mail/envio/PaginasCorreo.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ TEST(EnvioCorreoTexto, ArchivosElegidosYDirecciones) {
     EXPECT_EQ(f.Para, QStringLiteral("z@x.com"));
 }
 
-class ArchivoTemporalPrueba : public ::testing::Test {
+class ArchivoTemporalPrueba : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         // The private work folder holds the files; TEMP and TMP name a

@@ -11,8 +11,8 @@
 #include "pages/MarcoPagina.h"
 #include "pages/detalles/PaginaDetalleContable.h"
 #include "pages/detalles/PaginaDetalleRecibo.h"
-#include "tests/pages/ApoyoPaginas.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/ApoyoPaginas.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,8 @@
 #include "library/datos/clsDatos.h"
 #include "pages/VinculoPagina.h"
 #include "pages/enlaces/RuteoVinculos.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -316,7 +317,7 @@ TEST(RuteoVinculos, AccountLookUpSqlKeepsItsTextAndDoublesApostrophes) {
               "select  descripcion, titulo from MA_CUENTAS  with(nolock) where codigo='O''Hara'");
 }
 
-class CuentaPopUp : public ::testing::TestWithParam<Motor> {
+class CuentaPopUp : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         prueba_paginas::ConectarDatos(GetParam());

@@ -8,8 +8,8 @@
 #include "pages/MarcoPagina.h"
 #include "pages/PaginaDetalleCpte.h"
 #include "pages/listas/PaginasListas.h"
-#include "tests/pages/ApoyoPaginas.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/ApoyoPaginas.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/Legible.h"
 #include "tests/support/soporte.h"
 

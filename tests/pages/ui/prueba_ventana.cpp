@@ -6,7 +6,8 @@
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QAction>
@@ -66,15 +67,12 @@ QString CarpetaDePrueba() {
     return dir.path();
 }
 
-class VentanaDetalle : public ::testing::TestWithParam<Motor> {
+class VentanaDetalle : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         // Pages go to a private work folder of the test.
-        qputenv("LUMBRA_CARPETA_TRABAJO", CarpetaDePrueba().toUtf8());
-        RestablecerRegional();
-        prueba_paginas::ConectarDatos(GetParam());
+        prueba_paginas::ConectarConComprobantes(GetParam(), CarpetaDePrueba());
         ASSERT_FALSE(HasFatalFailure());
-        prueba_paginas::CargarComprobantes(Datos());
         // an error put to the operator would fail the test
         anterior_ = EstablecerFuncionMensaje([](const QString& texto, int, const QString&) {
             ADD_FAILURE() << "message: " << texto.toStdString();

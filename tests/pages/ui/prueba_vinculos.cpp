@@ -16,7 +16,8 @@
 #include "pages/ui/FrmControlDiferenciasPopUp.h"
 #include "pages/ui/FrmControlDiferenciasRECIBODetalle.h"
 #include "pages/ui/FrmControlDiferenciasTCSTOCK.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -68,14 +69,11 @@ int VentanasAbiertas() {
 
 QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
-class Vinculos : public ::testing::TestWithParam<Motor> {
+class Vinculos : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
-        qputenv("LUMBRA_CARPETA_TRABAJO", Carpeta().toUtf8());
-        RestablecerRegional();
-        prueba_paginas::ConectarDatos(GetParam());
+        prueba_paginas::ConectarConComprobantes(GetParam(), Carpeta());
         ASSERT_FALSE(HasFatalFailure());
-        prueba_paginas::CargarComprobantes(Datos());
         anterior_ = EstablecerFuncionMensaje([this](const QString& texto, int, const QString&) {
             mensajes << texto;
             if (!esperarMensajes) ADD_FAILURE() << "message: " << texto.toStdString();

@@ -11,8 +11,8 @@
 #include "pages/PaginaDetalleCpte.h"
 #include "pages/vinculadas/PaginaCbteDetalle.h"
 #include "pages/vinculadas/PaginaDetalleStock.h"
-#include "tests/pages/ApoyoPaginas.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/ApoyoPaginas.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "library/datos/clsDatos.h"
 #include "printing/datos/FmtNroAS400.h"
 #include "printing/impresion/SeriesLotes.h"
+#include "tests/support/BaseProceso.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ using namespace lumbra;
 
 namespace {
 
-class NumeroAS400 : public ::testing::Test {
-protected:
-    void SetUp() override { RestablecerRegional(); }  // decimal comma
-    void TearDown() override { RestablecerRegional(); }
-};
+class NumeroAS400 : public prueba::BaseProceso {};  // the regional defaults: decimal comma
 
 struct Caso {
     const char* valor;

@@ -4,6 +4,9 @@
 #include "frame/Configuracion.h"
 #include "library/reporte/clsReporte.h"
 
+#include <QDir>
+#include <QUuid>
+
 using namespace lumbra;
 
 namespace prueba_imprimir {
@@ -44,6 +47,15 @@ void BaseImprimir::TearDown() {
     reporte::Reporte().Reiniciar();
     prueba::GrabadorReporte::Quitar();
     G().Limpiar();
+}
+
+QString BaseImprimir::CarpetaPrograma(const QString& prefijo) {
+    const QString prog =
+        prueba::CarpetaTemporalPrueba() + QLatin1Char('/') + prefijo + QUuid::createUuid().toString(QUuid::Id128) + "/";
+    QDir().mkpath(prog);
+    RutaPrograma = prog;
+    reporte::Reporte().Ruta = prog;
+    return prog;
 }
 
 void BaseImprimir::Config(const QString& clave, const QString& valor, const QString& valorAux) {

@@ -22,6 +22,9 @@ protected:
     // and questions get `respuestaError`, the rest OK.
     int Responder(const prueba::MensajeVisto& m) override;
     void Config(const QString& clave, const QString& valor, const QString& valorAux = QString());
+    // A new folder of the test (its name starts with `prefijo`, it ends in
+    // "/") as the program's folder and the report object's: returns it.
+    static QString CarpetaPrograma(const QString& prefijo);
     QStringList errores;     // routines whose errors reached the reporter
     int respuestaError = 3;  // answer of the error reporter
 };

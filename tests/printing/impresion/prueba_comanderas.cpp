@@ -7,6 +7,7 @@
 #include "printing/impresion/Comun.h"
 #include "printing/impresion/Imprimir.h"
 #include "tests/printing/impresion/Apoyo.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/Pty.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ void Escribir(const QList<ComanderaEquipo>& registros, const QByteArray& cola = 
     f.write(cola);
 }
 
-class ArchivoComanderas : public ::testing::Test {
+class ArchivoComanderas : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         anterior_ = RutaPrograma;

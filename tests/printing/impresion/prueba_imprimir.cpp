@@ -18,16 +18,7 @@ class Imprimir : public BaseImprimir {
 protected:
     void SetUp() override {
         BaseImprimir::SetUp();
-        anterior_ = RutaPrograma;
-        prog = prueba::CarpetaTemporalPrueba() + "/imp_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
-        QDir().mkpath(prog);
-        RutaPrograma = prog;
-        lumbra::reporte::Reporte().Ruta = prog;
-    }
-    void TearDown() override {
-        RutaPrograma = anterior_;
-        lumbra::reporte::Reporte().Ruta.clear();
-        BaseImprimir::TearDown();
+        prog = CarpetaPrograma(QStringLiteral("imp_"));
     }
     QString Archivo(const QString& nombre) {
         QFile f(prog + nombre);
@@ -76,7 +67,7 @@ protected:
         c.contable = r.esContable;
     }
     reporte::clsReporte& R() { return reporte::Reporte(); }
-    QString prog, anterior_;
+    QString prog;
 };
 }  // namespace
 

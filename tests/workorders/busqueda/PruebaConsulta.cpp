@@ -5,6 +5,7 @@
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 
+#include "tests/support/BaseProceso.h"
 #include "tests/support/Legible.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ FiltrosBusqueda Filtros(const Caso& c) {
     return f;
 }
 
-class PruebaConsulta : public ::testing::Test {
+class PruebaConsulta : public prueba::BaseProceso {
 protected:
     void SetUp() override { RestablecerRegional(); }
 };

@@ -3,6 +3,7 @@
 // states, the colours, the repeated row, the totals row, and the response
 // times of the view.
 #include "tests/support/BaseConEsquema.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/LecturaRetenida.h"
 #include "tests/support/soporte.h"
 #include "tests/workorders/busqueda/RecordsetMemoria.h"
@@ -32,7 +33,7 @@ using namespace lumbra;
 
 namespace {
 
-class PruebaLlenado : public ::testing::TestWithParam<Motor> {
+class PruebaLlenado : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         RestablecerRegional();

@@ -2,6 +2,7 @@
 // configurations in TA_CONFIGURACION.
 #include "frame/Configuracion.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 #include "workorders/columnas/ConfiguracionColumnas.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST(ListasDeCampos, ValoresGuardados) {
               QStringLiteral("DELETE ta_configuracion WHERE CLAVE = 'SPOTCfg_D''Amico'"));
 }
 
-class Configuraciones : public ::testing::TestWithParam<Motor> {
+class Configuraciones : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         apoyo::ConectarConEsquema(GetParam());

@@ -2,6 +2,7 @@
 #include "library/base/Regional.h"
 #include "library/grilla/GrillaFlex.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/workorders/exportar/LectorXlsx.h"
 #include "workorders/exportar/ExportarExcel.h"
 
@@ -19,7 +20,7 @@ namespace {
 // Serial number of a date in the sheet (days since 30/12/1899).
 QString Serie(int a, int m, int d) { return QString::number(QDate(1899, 12, 30).daysTo(QDate(a, m, d))); }
 
-class Exportar : public ::testing::Test {
+class Exportar : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         RestablecerRegional();

@@ -4,6 +4,7 @@
 #include "db/Esquema.h"
 #include "lookups/ConsultasKVD.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 #include "workorders/filtros/ConsultarCampo.h"
 
 #include <QMap>
@@ -64,7 +65,7 @@ VentanaSimulada Ventana() {
     return v;
 }
 
-class Filtros : public ::testing::TestWithParam<Motor> {
+class Filtros : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         apoyo::ConectarConEsquema(GetParam());

@@ -1,3 +1,4 @@
+#include "tests/support/BaseProceso.h"
 #include "workorders/Lumbra.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ struct CasoDisposicion {
     Rect rectPanel;  // checked only with the pane visible
 };
 
-class Disposiciones : public ::testing::TestWithParam<CasoDisposicion> {};
+class Disposiciones : public prueba::BaseProcesoCon<CasoDisposicion> {};
 
 TEST_P(Disposiciones, CalculaLaDisposicion) {
     const CasoDisposicion& c = GetParam();

@@ -3,6 +3,7 @@
 #include "ApoyoVentanas.h"
 #include "frame/ConexionVentana.h"
 #include "library/ui/clsFormulario.h"
+#include "tests/support/BaseProceso.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ protected:
     void PasoBusqueda() override { ++busquedas; }
 };
 
-class FrmLumbraPrueba : public ::testing::Test {
+class FrmLumbraPrueba : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         v = new VentanaPrueba;

@@ -7,6 +7,7 @@
 #include "ApoyoVentanas.h"
 #include "frame/ConexionVentana.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -78,7 +79,7 @@ const QStringList Default{QStringLiteral("TC"),
                           QStringLiteral("ImporteServicios"),
                           QStringLiteral("ImporteOtrosConceptos")};
 
-class PanelConfiguracion : public ::testing::TestWithParam<Motor> {
+class PanelConfiguracion : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         apoyo::ConectarConEsquema(GetParam());

@@ -1,6 +1,7 @@
 #include "library/ui/VistaGrilla.h"
 
 #include "ApoyoVentanas.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -14,7 +15,7 @@ using namespace prueba_ui;
 
 namespace {
 
-class VistaGrillaPrueba : public ::testing::Test {
+class VistaGrillaPrueba : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         vista = new VistaGrilla;

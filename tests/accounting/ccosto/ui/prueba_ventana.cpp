@@ -6,7 +6,7 @@
 #include "frame/ui/MarcoVentana.h"
 #include "library/consulta/ui/DlgConsulta.h"
 #include "library/ui/VistaGrilla.h"
-#include "tests/accounting/ccosto/ApoyoCCosto.h"
+#include "tests/accounting/ccosto/apoyo/ApoyoCCosto.h"
 #include "tests/support/esperar.h"
 
 #include "frame/Configuracion.h"

@@ -15,6 +15,7 @@
 #include "library/reporte/clsReporte.h"
 #include "library/reporte/ui/VistaPrevia.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/DialogoImpresion.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
@@ -61,7 +62,7 @@ void AlAbrirseElAsiento(std::function<void(FrmAsientoNDPRoNCPE*)> accion) {
     QTimer::singleShot(50, *intento);
 }
 
-class ImpresionTestigo : public ::testing::TestWithParam<Motor> {
+class ImpresionTestigo : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         static QTemporaryDir trabajo;

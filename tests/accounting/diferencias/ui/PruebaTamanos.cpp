@@ -13,7 +13,9 @@
 #include "library/navegador/Navegador.h"
 #include "pages/VinculoPagina.h"
 #include "pages/ui/MarcoDetalle.h"
+#include "tests/accounting/diferencias/ui/ApoyoVentanas.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 
@@ -52,24 +54,13 @@ void CajasEnteras(QWidget* ventana) {
     }
 }
 
-class VentanaDiferencias : public ::testing::TestWithParam<Motor> {
+class VentanaDiferencias : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
-        static QTemporaryDir carpeta;
-        qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.path().toUtf8());
-        RestablecerRegional();
-        apoyo::ConectarConEsquema(GetParam());
+        apoyo::PrepararDemoDiferencias(GetParam());
         ASSERT_FALSE(HasFatalFailure());
-        db::OpcionesDemo op;
-        op.ordenes = 24;
-        ASSERT_NO_THROW(db::GenerarDemo(Datos(), op));
-        ConfiguracionGlobal.PERIODO = 2026;
-        ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
-        UsuarioLogeado = QStringLiteral("ADMIN");
-        conexion_ = EstablecerConexionVentana([] {});
-        fin_ = frmControlDiferencias::FinPrograma;
         frmControlDiferencias::FinPrograma = [this] { ++fines_; };
-        anterior_ = EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
+        EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
             mensajes_ << t;
             return RespuestaAceptar;
         });
@@ -84,9 +75,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<MarcoDetalle*>(w)) w->close();
         prueba::Pausa(50);
-        frmControlDiferencias::FinPrograma = fin_;
-        EstablecerConexionVentana(conexion_);
-        EstablecerFuncionMensaje(anterior_);
     }
     // F9 in the name box, as pressed, and the list page shown.
     void Cargar() {
@@ -115,9 +103,6 @@ protected:
     }
 
     QPointer<frmControlDiferencias> v_;
-    FuncionConectarVentana conexion_;
-    FuncionMensaje anterior_;
-    std::function<void()> fin_;
     QStringList mensajes_;
     int fines_ = 0;
 };

@@ -24,7 +24,9 @@
 #include "pages/VinculoPagina.h"
 #include "pages/ui/FrmControlDiferenciasCBTECTABLE.h"
 #include "pages/ui/FrmControlDiferenciasCBTEDetalle.h"
+#include "tests/accounting/diferencias/ui/ApoyoVentanas.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/DialogoImpresion.h"
 #include "tests/support/GrabadorReporte.h"
 #include "tests/support/esperar.h"
@@ -137,26 +139,16 @@ namespace {
 prueba::GrabadorReporte grabador;
 }
 
-class Ventanas : public ::testing::TestWithParam<Motor> {
+class Ventanas : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
-        static QTemporaryDir carpeta;
-        qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.path().toUtf8());
-        RestablecerRegional();
-        apoyo::ConectarConEsquema(GetParam());
+        apoyo::PrepararDemoDiferencias(GetParam());
         ASSERT_FALSE(HasFatalFailure());
-        db::OpcionesDemo op;
-        op.ordenes = 24;
-        ASSERT_NO_THROW(db::GenerarDemo(Datos(), op));
-        ConfiguracionGlobal.PERIODO = 2026;
-        ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
         ConfiguracionGlobal.SS_BloqueoActivo = false;
-        UsuarioLogeado = QStringLiteral("ADMIN");
         Caja = QStringLiteral("1");
-        conexion_ = EstablecerConexionVentana([] {});
         frmControlDiferencias::FinPrograma = [this] { ++fines_; };
         reporte::InstalarVentanasReporte();
-        anterior_ = EstablecerFuncionMensaje([this](const QString& t, int, const QString& titulo) {
+        EstablecerFuncionMensaje([this](const QString& t, int, const QString& titulo) {
             mensajes_ << titulo + QStringLiteral("|") + t;
             return RespuestaAceptar;
         });
@@ -178,8 +170,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<MarcoDetalle*>(w)) w->close();
         prueba::Pausa(50);
-        EstablecerConexionVentana(conexion_);
-        EstablecerFuncionMensaje(anterior_);
     }
     // F9 in a filter box, as the user presses it, and the page shown.
     void Cargar() {
@@ -301,8 +291,6 @@ protected:
     }
 
     frmControlDiferencias* v_ = nullptr;
-    FuncionConectarVentana conexion_;
-    FuncionMensaje anterior_;
     QStringList mensajes_;
     int fines_ = 0;
     std::unique_ptr<QTimer> respondedor_;

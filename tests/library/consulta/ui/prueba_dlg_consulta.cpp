@@ -2,6 +2,7 @@
 // choose, Esc to cancel; marks for a multiple choice.
 #include "library/consulta/ui/DlgConsulta.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/BaseProceso.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -152,7 +153,7 @@ TEST(DlgConsulta, MultipleSinMarcasEligeLaActual) {
 }
 
 // The whole road: the lookup object, the installed window and the database.
-class DialogoInstalado : public ::testing::Test {
+class DialogoInstalado : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         apoyo::ConectarConEsquema(Motor::SQLite);

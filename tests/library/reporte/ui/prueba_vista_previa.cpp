@@ -7,6 +7,7 @@
 #include "library/datos/clsDatos.h"
 #include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/DialogoImpresion.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
@@ -28,7 +29,7 @@ using namespace lumbra::reporte;
 
 namespace {
 
-class VistaPrevia : public ::testing::Test {
+class VistaPrevia : public prueba::BaseProceso {
 protected:
     void SetUp() override {
         dir = prueba::CarpetaTemporalPrueba() + "/vista_" + QUuid::createUuid().toString(QUuid::Id128) + "/";

@@ -19,6 +19,7 @@
 #include "library/datos/clsDatos.h"
 #include "library/grilla/GrillaFlex.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/LecturaRetenida.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
@@ -127,7 +128,7 @@ QStringList TextoGrilla(const GrillaFlex& g) {
     return filas;
 }
 
-class TrabajoEnCurso : public ::testing::TestWithParam<Motor> {
+class TrabajoEnCurso : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         qputenv("LUMBRA_CARPETA_TRABAJO", CarpetaTrabajo().toUtf8());

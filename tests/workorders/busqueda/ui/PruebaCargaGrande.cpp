@@ -20,6 +20,7 @@
 #include "frame/ConexionVentana.h"
 #include "library/datos/clsDatos.h"
 #include "library/grilla/GrillaFlex.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 #include "workorders/busqueda/Carga.h"
@@ -107,7 +108,7 @@ struct Vista {
     double llenado = 0;
 };
 
-class CargaGrande : public ::testing::TestWithParam<Motor> {
+class CargaGrande : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         db::RegistrarProcedimientos();

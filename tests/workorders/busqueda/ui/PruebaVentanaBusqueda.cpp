@@ -10,6 +10,7 @@
 #include "library/datos/clsDatos.h"
 #include "library/grilla/GrillaFlex.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 #include "workorders/busqueda/Carga.h"
 
@@ -43,7 +44,7 @@ protected:
     void CargarCampos() override {}
 };
 
-class PruebaVentanaBusqueda : public ::testing::Test {
+class PruebaVentanaBusqueda : public prueba::BaseProceso {
 protected:
     static void SetUpTestSuite() {
         db::RegistrarProcedimientos();

@@ -1,8 +1,8 @@
-#include "tests/pages/ApoyoPaginas.h"
+#include "tests/pages/apoyo/ApoyoPaginas.h"
 
 #include "library/base/ArchivoTexto.h"
 #include "library/base/Regional.h"
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/soporte.h"
 
 #include <QDateTime>
@@ -56,10 +56,8 @@ QByteArray Escribir(const QString& archivo, Operador* operador, const std::funct
 }
 
 void BasePaginas::SetUp() {
-    RestablecerRegional();
-    ConectarDatos(GetParam());
+    ConectarConComprobantes(GetParam());
     ASSERT_FALSE(HasFatalFailure());
-    CargarComprobantes(Datos());
     Cargar();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(dir.isValid());

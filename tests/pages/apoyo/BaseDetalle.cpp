@@ -1,4 +1,4 @@
-#include "tests/pages/BaseDetalle.h"
+#include "tests/pages/apoyo/BaseDetalle.h"
 
 #include "db/Esquema.h"
 #include "tests/support/BaseConEsquema.h"
@@ -426,6 +426,13 @@ void CargarComprobantes(clsDatos& d) {
               {"IMPORTE", N(800)},
               {"TC_PRINT", "  FC"},
               {"IDCOMPROBANTE_PRINT", "000100000400A"}});
+}
+
+void ConectarConComprobantes(Motor motor, const QString& carpetaTrabajo) {
+    if (!carpetaTrabajo.isEmpty()) qputenv("LUMBRA_CARPETA_TRABAJO", carpetaTrabajo.toUtf8());
+    ConectarDatos(motor);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    CargarComprobantes(lumbra::Datos());
 }
 
 }  // namespace prueba_paginas

@@ -1,4 +1,4 @@
-#include "tests/accounting/ccosto/ApoyoCCosto.h"
+#include "tests/accounting/ccosto/apoyo/ApoyoCCosto.h"
 
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"

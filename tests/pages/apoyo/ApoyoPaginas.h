@@ -6,6 +6,7 @@
 
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
+#include "tests/support/BaseProceso.h"
 
 #include <gtest/gtest.h>
 #include <QByteArray>
@@ -51,7 +52,7 @@ QByteArray Escribir(const QString& archivo, Operador* operador,
 
 // The company database with its four vouchers on each engine, and a work
 // folder; Cargar adds a test's own rows.
-class BasePaginas : public ::testing::TestWithParam<lumbra::Motor> {
+class BasePaginas : public prueba::BaseProcesoCon<lumbra::Motor> {
 protected:
     void SetUp() override;
     // the process-wide connection must not outlive the test

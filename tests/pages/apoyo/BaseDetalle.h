@@ -32,5 +32,8 @@ void ConectarDatos(lumbra::Motor motor);
 void Insertar(lumbra::clsDatos& d, const QString& tabla, const Fila& fila);
 // The four vouchers above.
 void CargarComprobantes(lumbra::clsDatos& d);
+// ConectarDatos and CargarComprobantes; pages written to `carpetaTrabajo`
+// (the private work folder) when one is given.
+void ConectarConComprobantes(lumbra::Motor motor, const QString& carpetaTrabajo = QString());
 
 }  // namespace prueba_paginas

@@ -1,0 +1,56 @@
+// What the print tests share: a company database, the configuration with two
+// decimals, this machine's workstation section, a folder of the test's own as
+// the program's folder (the QR images of the print data are written there),
+// the operator's messages kept and accepted, and the report object on the
+// report engine with the forms of a folder. The process's state goes back
+// when the test ends (BaseProceso).
+#pragma once
+
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "frame/RegistraError.h"
+#include "library/datos/clsDatos.h"
+#include "library/reporte/clsReporte.h"
+#include "tests/support/BaseConEsquema.h"
+#include "tests/support/BaseProceso.h"
+#include "tests/support/soporte.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace prueba {
+
+class BaseImpresion : public BaseProcesoCon<lumbra::Motor> {
+protected:
+    // From SetUp: `prefijo` names the test's folder, `formularios` is the
+    // report object's folder.
+    void PrepararImpresion(const QString& prefijo, const QString& formularios) {
+        lumbra::ConfiguracionGlobal = lumbra::TipoConfiguracionGlobal{};
+        lumbra::ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
+        lumbra::SeccionEquipo = lumbra::ArmarSeccionEquipo();
+        carpeta_ = CarpetaTemporalPrueba() + prefijo + QUuid::createUuid().toString(QUuid::Id128);
+        QDir().mkpath(carpeta_);
+        lumbra::RutaPrograma = carpeta_;
+        lumbra::clsDatos& d = lumbra::Datos();
+        if (d.Conectado()) d.Desconectar();
+        ConectarBaseConEsquema(d, GetParam());
+        if (::testing::Test::HasFatalFailure()) return;
+        lumbra::EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
+            mensajes.append(t);
+            return lumbra::RespuestaAceptar;
+        });
+        lumbra::reporte::clsReporte& r = lumbra::reporte::Reporte();
+        r.Reiniciar();
+        r.EstablecerMotor(nullptr);
+        r.Ruta = formularios;
+    }
+
+    QStringList mensajes;
+    QString carpeta_;
+};
+
+}  // namespace prueba
