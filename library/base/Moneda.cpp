@@ -64,7 +64,12 @@ Moneda Moneda::Redondear(int decimales) const {
     if (decimales >= 4) return *this;
     if (decimales < 0) decimales = 0;
     const std::int64_t paso = Potencia10(4 - decimales);
-    return DesdeDiezmilesimos(DividirMitadPar(v_, paso) * paso);
+    // The largest amounts round past the range (…477,5807 to …478): an
+    // overflow, as any other amount that does not fit.
+    const __int128 r = __int128(DividirMitadPar(v_, paso)) * paso;
+    if (r > std::numeric_limits<std::int64_t>::max() || r < std::numeric_limits<std::int64_t>::min())
+        throw std::overflow_error("Desbordamiento");
+    return DesdeDiezmilesimos(std::int64_t(r));
 }
 
 std::int64_t Moneda::Entero() const { return DividirMitadPar(v_, Escala); }

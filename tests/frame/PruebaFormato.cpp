@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,16 @@ TEST(FmtMoneda, SinMilesIgualAlFormato) {
                 const QString importe = QString::fromUtf8(t);
                 int n = decimales == 0 ? Regional().DigitosMoneda : (decimales == -2 ? 0 : decimales);
                 Moneda valor = ValorMoneda(importe);
-                if (n < 4) valor = valor.Redondear(n);
+                if (n < 4) {
+                    try {
+                        valor = valor.Redondear(n);
+                    } catch (const std::overflow_error&) {
+                        // Past the range once rounded: the text overflows too.
+                        EXPECT_THROW(FmtMoneda(importe, decimales, false), std::overflow_error)
+                            << t << " " << decimales;
+                        continue;
+                    }
+                }
                 QString esperado =
                     FormatearNumero(valor, QStringLiteral("############0.") + QString(n, QLatin1Char('0')));
                 if (n == 0) esperado.chop(1);

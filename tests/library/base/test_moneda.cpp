@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -40,6 +41,14 @@ TEST(Moneda, RedondeaAlParEnLaMitad) {
         EXPECT_EQ(M(c.valor).Redondear(c.decimales).Diezmilesimos(), c.esperado)
             << c.valor << " a " << c.decimales << " decimales";
     }
+}
+
+TEST(Moneda, RedondearFueraDelRangoDesborda) {
+    const long long maximo = std::numeric_limits<long long>::max();
+    EXPECT_THROW(M(maximo).Redondear(0), std::overflow_error);
+    EXPECT_THROW(M(-maximo).Redondear(3), std::overflow_error);       // -...477,581
+    EXPECT_EQ(M(-maximo).Redondear(2).Diezmilesimos(), -maximo + 7);  // -...477,5807 -> -...477,58
+    EXPECT_EQ(M(maximo - 9000).Redondear(0).Diezmilesimos(), maximo - 5807);
 }
 
 TEST(Moneda, EnteroRedondeaAlPar) {
