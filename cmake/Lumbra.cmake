@@ -9,6 +9,22 @@ set(LUMBRA_CABECERAS_COMUNES
     <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList>
     <QMap> <QRegularExpression> <QSqlDatabase> <QSqlError> <QSqlQuery> <QString> <QStringList>
     <QVariant> <algorithm> <cmath> <functional> <memory> <optional> <vector>)
+# The file that gathers a target's moc output is compiled on its own. In a
+# target without classes for moc it stays empty, and loading the precompiled
+# header (some 170 MB) into it would be nearly all of its cost: it is compiled
+# without. (A class for moc added later only makes that file compile without
+# the precompiled header until the next configure: it still builds.)
+function(lumbra_moc_sin_pch nombre fuentes)
+  foreach(f IN LISTS fuentes)
+    file(STRINGS ${f} marca REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(marca)
+      return()
+    endif()
+  endforeach()
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${nombre}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 if(LUMBRA_PCH)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-fpch-preprocess)
@@ -19,6 +35,8 @@ if(LUMBRA_PCH)
   add_library(lumbra_pch_pruebas OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
   target_link_libraries(lumbra_pch_pruebas PRIVATE Qt6::Core Qt6::Sql Qt6::Gui GTest::gtest GTest::gmock)
   target_precompile_headers(lumbra_pch_pruebas PRIVATE ${LUMBRA_CABECERAS_COMUNES} <gtest/gtest.h> <gmock/gmock.h>)
+  lumbra_moc_sin_pch(lumbra_pch ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+  lumbra_moc_sin_pch(lumbra_pch_pruebas ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 endif()
 
 # lumbra_modulo(NAME [UI] [DEPENDE lib...]): a static library of every .cpp and
@@ -39,6 +57,7 @@ function(lumbra_modulo nombre)
   endif()
   if(LUMBRA_PCH)
     target_precompile_headers(${nombre} REUSE_FROM lumbra_pch)
+    lumbra_moc_sin_pch(${nombre} "${fuentes}")
   endif()
 endfunction()
 
@@ -87,6 +106,7 @@ function(lumbra_pruebas nombre)
   endif()
   if(LUMBRA_PCH)
     target_precompile_headers(${nombre} REUSE_FROM lumbra_pch_pruebas)
+    lumbra_moc_sin_pch(${nombre} "${fuentes}")
   endif()
   set(entorno "LUMBRA_FUENTES=${PROJECT_SOURCE_DIR}")
   if(NOT A_UI AND LUMBRA_PRUEBAS_POR_CASO)
