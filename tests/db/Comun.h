@@ -16,6 +16,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <span>
+
 namespace prueba_db {
 
 // The first field of the first row as text ("" for Null, "<sin filas>" when
@@ -44,6 +47,34 @@ inline void Ejecutar(lumbra::clsDatos& datos, const QString& sql) {
     QString error;
     if (!ok && !datos.ConexionActiva().Errors().isEmpty()) error = datos.ConexionActiva().Errors().first().Descripcion;
     ASSERT_TRUE(ok) << sql.toStdString() << "\n" << error.toStdString();
+}
+
+// Runs a script of SQL Server statements in one transaction, up to the first
+// one that fails (which fails the test).
+inline void EjecutarGuion(lumbra::clsDatos& datos, std::span<const char* const> guion) {
+    datos.ConexionActiva().BeginTrans();
+    for (const char* s : guion) {
+        Ejecutar(datos, QString::fromUtf8(s));
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    datos.ConexionActiva().CommitTrans();
+}
+
+// A condition as the search writes it and the work orders it keeps.
+struct CasoCondicion {
+    const char* condicion;
+    QStringList ordenes;
+};
+
+// Each condition through `ordenes` (the work orders a query with that
+// condition returns): it must run and keep the work orders of its case.
+inline void ProbarCondiciones(const std::function<QStringList(const QString&)>& ordenes,
+                              std::span<const CasoCondicion> casos) {
+    for (const auto& c : casos) {
+        QStringList r;
+        EXPECT_NO_THROW(r = ordenes(QString::fromUtf8(c.condicion))) << c.condicion;
+        EXPECT_EQ(r, c.ordenes) << c.condicion;
+    }
 }
 
 // A date value read from a field.

@@ -2,6 +2,7 @@
 // (the grid's layout depends on it), the amounts of each kind, the state
 // marks, and the conditions the search writes.
 #include "tests/db/Comun.h"
+#include "tests/support/CamposOrdenes.h"
 
 #include "library/base/Regional.h"
 
@@ -52,12 +53,7 @@ protected:
             "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('  PR', '000100000004X', '05/12/2026 09:00')",
             "INSERT INTO MV_STATUS (tc, idcomprobante, idestado, FechaHora) VALUES ('  PR', '000100000004X', '   1', '05/12/2026 09:00')",
         };
-        datos.ConexionActiva().BeginTrans();
-        for (const char* s : guion) {
-            Ejecutar(datos, QString::fromUtf8(s));
-            if (HasFatalFailure()) return;
-        }
-        datos.ConexionActiva().CommitTrans();
+        EjecutarGuion(datos, guion);
     }
 
     // The rows of EXEC KV_CrossTabOT as the search calls it: the condition
@@ -79,26 +75,9 @@ protected:
 
 TEST_P(CrossTab, FieldsComeInTheOrderTheGridLaysOut) {
     RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("EXEC KV_CrossTabOT '' "));
-    const QStringList esperados = {"TC",
-                                   "IdComprobante",
-                                   "fecha",
-                                   "fechaestinicio",
-                                   "cuenta",
-                                   "RazonSocial",
-                                   "NroFactura",
-                                   "Facturado",
-                                   "ImporteInsumos",
-                                   "ImporteServicios",
-                                   "ImporteOtrosConceptos",
-                                   "InsumosPanol",
-                                   "FH_Factura",
-                                   "   1",
-                                   "SUM_   1",
-                                   "   2",
-                                   "SUM_   2",
-                                   "  10",
-                                   "SUM_  10",
-                                   "Tecnico"};
+    const QStringList esperados =
+        prueba::CamposPropiosOrden() + QStringList{"InsumosPanol", "FH_Factura", "   1",     "SUM_   1", "   2",
+                                                   "SUM_   2",     "  10",       "SUM_  10", "Tecnico"};
     ASSERT_EQ(rs->FieldCount(), esperados.size());
     for (int i = 0; i < esperados.size(); ++i)
         EXPECT_EQ(rs->NombreCampo(i).compare(esperados[i], Qt::CaseInsensitive), 0)
@@ -204,10 +183,7 @@ TEST_P(CrossTab, TheCountIsTheRecordsRead) {
 }
 
 TEST_P(CrossTab, ConditionsAsTheSearchWritesThem) {
-    const struct {
-        const char* condicion;
-        QStringList ordenes;
-    } casos[] = {
+    const CasoCondicion casos[] = {
         {"", {"000100000001X", "000100000003X", "000200000002X"}},
         {" Fecha >= '     01/12/2026'  AND Fecha <= '     31/12/2026' ", {"000100000001X"}},
         {" ( idestado = '  10') ", {"000100000001X"}},
@@ -224,11 +200,7 @@ TEST_P(CrossTab, ConditionsAsTheSearchWritesThem) {
         {" FECHAESTINICIO >= '06/12/2026' AND FECHAESTINICIO <= '06/12/2026' ", {"000100000001X"}},
         {" fechafinalizacion >= '     12/12/2026' ", {"000100000001X"}},
     };
-    for (const auto& c : casos) {
-        QStringList r;
-        EXPECT_NO_THROW(r = Ordenes(QString::fromUtf8(c.condicion))) << c.condicion;
-        EXPECT_EQ(r, c.ordenes) << c.condicion;
-    }
+    ProbarCondiciones([&](const QString& c) { return Ordenes(c); }, casos);
 }
 
 TEST_P(CrossTab, AStateFilterKeepsEveryMarkOfTheOrder) {

@@ -126,12 +126,7 @@ protected:
             // a second part of a work order is no row of its own
             "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA) VALUES ('  OT', '000900000002X', 1, '03/01/2026 08:00')",
         };
-        datos.ConexionActiva().BeginTrans();
-        for (const char* s : guion) {
-            Ejecutar(datos, QString::fromUtf8(s));
-            if (HasFatalFailure()) return;
-        }
-        datos.ConexionActiva().CommitTrans();
+        EjecutarGuion(datos, guion);
     }
 
     // The states in the procedure's order, and the reference cross-tab: the

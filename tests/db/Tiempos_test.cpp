@@ -38,12 +38,7 @@ protected:
             "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, FECHA, TCORIGEN, COMPROBANTEORIGEN, ANULADA) "
             "VALUES ('  FP', '000100000021X', '12/12/2026', '  PR', '000200000012X', 1)",
         };
-        datos.ConexionActiva().BeginTrans();
-        for (const char* s : guion) {
-            Ejecutar(datos, QString::fromUtf8(s));
-            if (HasFatalFailure()) return;
-        }
-        datos.ConexionActiva().CommitTrans();
+        EjecutarGuion(datos, guion);
     }
 
     QStringList Ordenes(const QString& condicion) {
@@ -62,10 +57,7 @@ protected:
 };
 
 TEST_P(Tiempos, FiltersOfTheSearch) {
-    const struct {
-        const char* condicion;
-        QStringList ordenes;
-    } casos[] = {
+    const CasoCondicion casos[] = {
         {"", {"000100000001X", "000100000002X", "000200000003X"}},
         {" OT_Fecha >= '     02/12/2026'", {"000100000002X", "000200000003X"}},
         {" Factura_Fecha >= '     15/12/2026' AND Factura_Fecha <= '     15/12/2026'", {"000100000001X"}},
@@ -78,11 +70,7 @@ TEST_P(Tiempos, FiltersOfTheSearch) {
         {" IDMOTIVOCPRAVTA >= '   2' AND IDMOTIVOCPRAVTA <= '   2'", {"000100000001X"}},
         {" Cuenta >= 'C00001' AND Cuenta <= 'C00001'", {"000100000001X"}},
     };
-    for (const auto& c : casos) {
-        QStringList r;
-        EXPECT_NO_THROW(r = Ordenes(QString::fromUtf8(c.condicion))) << c.condicion;
-        EXPECT_EQ(r, c.ordenes) << c.condicion;
-    }
+    ProbarCondiciones([&](const QString& c) { return Ordenes(c); }, casos);
 }
 
 // "Facturadas": SQL Server reads '' as a date (1 January 1900), so every

@@ -19,9 +19,8 @@ QByteArray Leer(const QString& ruta) {
     return f.readAll();
 }
 
-// "Style.css" as the pages expect it, byte for byte (Windows-1252, CR LF).
-const QByteArray kStyleCss =
-    "/* Documentador HTML style sheet */\r\n"
+// The lines both style sheets share, before and after their own table rows.
+const QByteArray kInicioHoja =
     "/* Define colores, fuentes y atributos de estilo  */\r\n"
     "/* Background de p\xE1gina */\r\n"
     "body { background-color: #FFFFFF }\r\n"
@@ -37,10 +36,8 @@ const QByteArray kStyleCss =
     ".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }\r\n"
     ".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}\r\n"
     ".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}\r\n"
-    ".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}\r\n"
-    ".TableRow{ background: #EEEEEE; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n"
-    ".TableRow2{ background: #f0dab9; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n"
-    ".TableRow3{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n"
+    ".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}\r\n";
+const QByteArray kFinHoja =
     ".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n"
     ".TableRowColor { background: #FFFFFF; }\r\n"
     ".RowHeader { background: #EEEEFF;}\r\n"
@@ -53,36 +50,17 @@ const QByteArray kStyleCss =
     ".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}\r\n"
     ".BotonDisabled {background-color:#CCCCFF; color:#000000;}\r\n";
 
+// "Style.css" as the pages expect it, byte for byte (Windows-1252, CR LF).
+const QByteArray kStyleCss =
+    "/* Documentador HTML style sheet */\r\n" + kInicioHoja +
+    ".TableRow{ background: #EEEEEE; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n"
+    ".TableRow2{ background: #f0dab9; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n"
+    ".TableRow3{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n" +
+    kFinHoja;
+
 const QByteArray kStyleCtrlDiff =
-    "/* Control de Diferencias: style sheet */\r\n"
-    "/* Define colores, fuentes y atributos de estilo  */\r\n"
-    "/* Background de p\xE1gina */\r\n"
-    "body { background-color: #FFFFFF }\r\n"
-    "/* Colores de los enlaces */\r\n"
-    "A:active { COLOR: red; text-decoration: none}\r\n"
-    "A:link { COLOR: black; text-decoration: none }\r\n"
-    "A:visited { COLOR: black; text-decoration: none }\r\n"
-    "A {COLOR: black; text-decoration: none }\r\n"
-    "/* Colores generales */\r\n"
-    ".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}\r\n"
-    ".SubroutineHeader { COLOR: #3333cc; FONT-SIZE: 15; FONT-WEIGHT: bolder; Text-Decoration: Underline;}\r\n"
-    "/* Colores de tabla */\r\n"
-    ".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }\r\n"
-    ".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}\r\n"
-    ".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}\r\n"
-    ".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}\r\n"
-    ".TableRow{ background: #34cccc; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n"
-    ".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n"
-    ".TableRowColor { background: #FFFFFF; }\r\n"
-    ".RowHeader { background: #EEEEFF;}\r\n"
-    ".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}\r\n"
-    ".TableRowDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Italic;}\r\n"
-    ".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}\r\n"
-    ".TableCabeceraValor{ font-size: 10; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}\r\n"
-    ".TableCABpIE{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}\r\n"
-    "/* Barra de navegaci\xF3n */\r\n"
-    ".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}\r\n"
-    ".BotonDisabled {background-color:#CCCCFF; color:#000000;}\r\n";
+    "/* Control de Diferencias: style sheet */\r\n" + kInicioHoja +
+    ".TableRow{ background: #34cccc; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n" + kFinHoja;
 
 TEST(HojaEstilo, StyleCssByteForByte) {
     QTemporaryDir dir;

@@ -70,32 +70,33 @@ TEST_F(IniPrueba, LeeSinDistinguirMayusculas) {
              "DbName=\"EMPRESA\"\r\n"
              "Nota=a\xF1o\r\n");
     const auto& ini = lumbra::Ini();
-    // the file name as the suite writes it, in another case
-    EXPECT_EQ(ini.LeerIni(QStringLiteral("QM471zx.INI"), QStringLiteral("equipo1|juan"), QStringLiteral("FLATTOOLBARS"),
-                          QStringLiteral("1")),
-              "0");
-    EXPECT_EQ(ini.LeerIni(QStringLiteral("QM471ZX.INI"), QStringLiteral("EQUIPO1|JUAN"), QStringLiteral("styles"),
-                          QStringLiteral("4")),
-              "7");
-    EXPECT_EQ(ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("Equipo1|JuanBaseDeDatos"),
-                          QStringLiteral("servidor")),
-              "srv,1433");
-    EXPECT_EQ(
-        ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("EQUIPO1|JUANBASEDEDATOS"), QStringLiteral("DbName")),
-        "EMPRESA");
-    EXPECT_EQ(
-        ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("EQUIPO1|JUANBASEDEDATOS"), QStringLiteral("Nota")),
-        QString::fromUtf8("año"));
-    // missing key, section or file give the default
-    EXPECT_EQ(ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("EQUIPO1|JUAN"), QStringLiteral("Servidor"),
-                          QStringLiteral("def")),
-              "def");
-    EXPECT_EQ(ini.LeerIni(QStringLiteral("qm471zx.ini"), QStringLiteral("OTRO"), QStringLiteral("Styles"),
-                          QStringLiteral("4")),
-              "4");
-    EXPECT_EQ(ini.LeerIni(QStringLiteral("otro.ini"), QStringLiteral("EQUIPO1|JUAN"), QStringLiteral("Styles"),
-                          QStringLiteral("4")),
-              "4");
+    struct Caso {
+        const char* archivo;
+        const char* seccion;
+        const char* clave;
+        const char* defecto;  // none: LeerIni's own
+        QString esperado;
+    };
+    const Caso casos[] = {
+        // the file name as the suite writes it, in another case
+        {"QM471zx.INI", "equipo1|juan", "FLATTOOLBARS", "1", "0"},
+        {"QM471ZX.INI", "EQUIPO1|JUAN", "styles", "4", "7"},
+        {"qm471zx.ini", "Equipo1|JuanBaseDeDatos", "servidor", nullptr, "srv,1433"},
+        {"qm471zx.ini", "EQUIPO1|JUANBASEDEDATOS", "DbName", nullptr, "EMPRESA"},
+        {"qm471zx.ini", "EQUIPO1|JUANBASEDEDATOS", "Nota", nullptr, QString::fromUtf8("año")},
+        // missing key, section or file give the default
+        {"qm471zx.ini", "EQUIPO1|JUAN", "Servidor", "def", "def"},
+        {"qm471zx.ini", "OTRO", "Styles", "4", "4"},
+        {"otro.ini", "EQUIPO1|JUAN", "Styles", "4", "4"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.archivo) + " [" + c.seccion + "] " + c.clave);
+        const QString archivo = QString::fromUtf8(c.archivo), seccion = QString::fromUtf8(c.seccion),
+                      clave = QString::fromUtf8(c.clave);
+        EXPECT_EQ(c.defecto ? ini.LeerIni(archivo, seccion, clave, QString::fromUtf8(c.defecto))
+                            : ini.LeerIni(archivo, seccion, clave),
+                  c.esperado);
+    }
 }
 
 TEST_F(IniPrueba, EscribeYConservaLoDemas) {

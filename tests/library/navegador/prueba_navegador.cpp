@@ -2,6 +2,7 @@
 // head says, scripts off, the hook before navigation, find, preview, print.
 #include "library/navegador/Navegador.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/DialogoImpresion.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -240,24 +241,11 @@ TEST_F(NavegadorTest, PrintPreviewRendersThePage) {
     for (int i = 0; i < 70; ++i) cuerpo += "<P>rengl\xF3n " + QByteArray::number(i) + "</P>";
     EscribirBytes(Ruta("pv.htm"), cuerpo + "</BODY>");
     ASSERT_TRUE(Cargar(Ruta("pv.htm")));
-    int paginas = -1;
-    bool visto = false;
-    std::function<void()> mirar = [&] {
-        auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!d) {
-            QTimer::singleShot(100, mirar);
-            return;
-        }
-        visto = true;
-        auto* w = d->findChild<QPrintPreviewWidget*>();
-        paginas = w ? w->pageCount() : -1;
-        d->reject();
-    };
-    QTimer::singleShot(0, mirar);
+    const auto vista = prueba::CerrarVistaPreliminar();
     nav->VistaPreliminar();
-    EXPECT_TRUE(visto);
+    EXPECT_TRUE(vista->vista);
     EXPECT_TRUE(nav->UltimaImpresionCorrecta());
-    EXPECT_GE(paginas, 2);
+    EXPECT_GE(vista->paginas, 2);
 }
 
 TEST_F(NavegadorTest, PrintGoesThroughThePrintDialog) {
@@ -266,20 +254,14 @@ TEST_F(NavegadorTest, PrintGoesThroughThePrintDialog) {
     const QString pdf = Ruta("salida.pdf");
     nav->Impresora()->setOutputFormat(QPrinter::PdfFormat);
     nav->Impresora()->setOutputFileName(pdf);
-    bool dialogo = false;
-    std::function<void()> mirar = [&] {
-        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!d) {
-            QTimer::singleShot(100, mirar);
-            return;
-        }
-        dialogo = true;
+    auto dialogo = std::make_shared<bool>(false);
+    prueba::AlAbrirseDialogoImpresion([dialogo](QPrintDialog* d) {
+        *dialogo = true;
         d->accept();
-    };
-    QTimer::singleShot(0, mirar);
+    });
     QSignalSpy spy(nav.get(), &Navegador::ImpresionTerminada);
     nav->Imprimir();
-    EXPECT_TRUE(dialogo);
+    EXPECT_TRUE(*dialogo);
     ASSERT_TRUE(Esperar([&] { return spy.count() > 0; }));
     EXPECT_TRUE(spy.at(0).at(0).toBool());
     EXPECT_GT(QFileInfo(pdf).size(), 500);

@@ -8,6 +8,8 @@
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 #include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/DialogoImpresion.h"
+#include "tests/support/VentanaNavegador.h"
 #include "tests/support/soporte.h"
 
 #include <QAction>
@@ -265,13 +267,7 @@ TEST_P(VentanaDetalle, APageFileThatCannotBeRewrittenIsReportedAndNotShown) {
 
 TEST_P(VentanaDetalle, ResizeLaysOutTheBrowserUnlessMinimised) {
     FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
-    w.resize(800, 600);
-    QTest::qWait(50);
-    const QRect g = w.wbExplorer()->geometry();
-    EXPECT_EQ(g.left(), 0);
-    EXPECT_EQ(g.width(), 800);
-    EXPECT_EQ(g.bottom(), 599);
-    EXPECT_GT(g.top(), w.Toolbar1()->geometry().bottom());
+    const QRect g = prueba::RedimensionarNavegador(w, 800, 600);
     // minimised: the browser keeps its size
     w.setWindowState(Qt::WindowMinimized);
     QResizeEvent e(QSize(300, 200), w.size());
@@ -282,44 +278,24 @@ TEST_P(VentanaDetalle, ResizeLaysOutTheBrowserUnlessMinimised) {
 TEST_P(VentanaDetalle, PrintPreviewFromTheToolbar) {
     // a short page: one sheet to render
     FrmConsCpteVtasDetalle& w = Abrir("ZZ", "0001", "00000001", "A", true);
-    int paginas = -1;
-    bool visto = false;
-    std::function<void()> mirar = [&] {
-        auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!d) {
-            QTimer::singleShot(100, mirar);
-            return;
-        }
-        visto = true;
-        auto* pw = d->findChild<QPrintPreviewWidget*>();
-        paginas = pw ? pw->pageCount() : -1;
-        d->reject();
-    };
-    QTimer::singleShot(0, mirar);
+    const auto vista = prueba::CerrarVistaPreliminar();
     QWidget* boton = w.Toolbar1()->widgetForAction(w.Boton("VISTA_PRELIMINAR"));
     ASSERT_NE(boton, nullptr);
     QTest::mouseClick(boton, Qt::LeftButton);
-    EXPECT_TRUE(visto);
-    EXPECT_GE(paginas, 1);
+    EXPECT_TRUE(vista->vista);
+    EXPECT_GE(vista->paginas, 1);
     EXPECT_TRUE(w.wbExplorer()->UltimaImpresionCorrecta());
     EXPECT_TRUE(w.isVisible());
 }
 
 TEST_P(VentanaDetalle, FindTextFromTheToolbar) {
     FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
-    QTest::mouseClick(w.Toolbar1()->widgetForAction(w.Boton("BUSCAR_TEXTO")), Qt::LeftButton);
-    ASSERT_TRUE(
-        Esperar([&] { return w.wbExplorer()->DialogoBuscar() && w.wbExplorer()->DialogoBuscar()->isVisible(); }));
-    auto* d = w.wbExplorer()->DialogoBuscar();
-    QSignalSpy spy(d, &DialogoBuscarTexto::BusquedaTerminada);
-    QTest::keyClicks(d->Texto(), "Tornillo");
-    QTest::keyClick(d->Texto(), Qt::Key_Return);
-    ASSERT_TRUE(Esperar([&] { return spy.count() > 0; }));
+    auto* d = prueba::AbrirBuscarTexto(w);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(prueba::BuscarEnDialogo(d, "Tornillo"));
     EXPECT_EQ(d->Coincidencias(), 1);
     d->Texto()->clear();
-    QTest::keyClicks(d->Texto(), "ADMIN");
-    QTest::keyClick(d->Texto(), Qt::Key_Return);
-    ASSERT_TRUE(Esperar([&] { return spy.count() > 1; }));
+    ASSERT_TRUE(prueba::BuscarEnDialogo(d, "ADMIN"));
     EXPECT_EQ(d->Coincidencias(), 2);
     EXPECT_EQ(d->Resultado()->text(), "1 de 2");
 }
@@ -364,17 +340,7 @@ TEST_P(VentanaDetalle, ActivatingTheEntryLinkOfThePageIsCaught) {
     // The page of a missing voucher has one link, the entry link: Tab to it
     // and Enter, as a person with the keyboard would.
     FrmConsCpteVtasDetalle& w = Abrir("ZZ", "0001", "00000001", "A", true);
-    for (int intento = 0; intento < 5 && ruteados.isEmpty(); ++intento) {
-        Activar(w);
-        QWidget* pagina = w.wbExplorer()->Vista()->focusProxy();
-        ASSERT_NE(pagina, nullptr);
-        pagina->setFocus();
-        QTest::qWait(50);
-        QTest::keyClick(pagina, Qt::Key_Tab);
-        QTest::qWait(200);
-        QTest::keyClick(pagina, Qt::Key_Return);
-        Esperar([&] { return !ruteados.isEmpty(); }, 2000);
-    }
+    prueba::ActivarPrimerEnlace(w, [&] { return !ruteados.isEmpty(); });
     ASSERT_FALSE(ruteados.isEmpty());
     EXPECT_EQ(ruteados[0].Tipo, TipoVinculo::Asiento);
     EXPECT_EQ(ruteados[0].TC, "ZZ");

@@ -18,6 +18,7 @@
 #include "pages/ui/FrmControlDiferenciasTCSTOCK.h"
 #include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/VentanaNavegador.h"
 #include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
@@ -152,24 +153,6 @@ protected:
         return w;
     }
 
-    // Tab to the page's first link and Enter, as a person with the keyboard;
-    // repeated while another process on the X server takes the focus.
-    void ActivarPrimerEnlace(MarcoDetalle& w, const std::function<bool()>& hecho) {
-        for (int intento = 0; intento < 5 && !hecho(); ++intento) {
-            w.activateWindow();
-            QApplication::setActiveWindow(&w);
-            QTest::qWait(50);
-            QWidget* pagina = w.wbExplorer()->Vista()->focusProxy();
-            ASSERT_NE(pagina, nullptr);
-            pagina->setFocus();
-            QTest::qWait(50);
-            QTest::keyClick(pagina, Qt::Key_Tab);
-            QTest::qWait(200);
-            QTest::keyClick(pagina, Qt::Key_Return);
-            Esperar(hecho, 2000);
-        }
-    }
-
     void PonerEscritoresReales() {
         FrmControlDiferenciasRECIBODetalle::Escritor = reales_.recibo;
         FrmControlDiferenciasCBTECTABLE::Escritor = reales_.contable;
@@ -298,7 +281,7 @@ TEST_P(Vinculos, EntryLinkOfTheVoucherPageOpensTheEntryWindow) {
     w.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_TRUE(Esperar([&] { return carga.count() > 0; }));
-    ActivarPrimerEnlace(w, [] { return FrmControlDiferenciasCBTECTABLE::HayPredeterminada(); });
+    prueba::ActivarPrimerEnlace(w, [] { return FrmControlDiferenciasCBTECTABLE::HayPredeterminada(); });
     ASSERT_TRUE(FrmControlDiferenciasCBTECTABLE::HayPredeterminada());
     EXPECT_TRUE(FrmControlDiferenciasCBTECTABLE::Predeterminada().isVisible());
     ASSERT_EQ(escrituras.size(), 1);
@@ -317,7 +300,7 @@ TEST_P(Vinculos, VoucherWindowCarriesItsAccountOn) {
 
     // the page's link, activated from the keyboard: a new purchase voucher
     // window with the link's account (a blank in it survives the address)
-    ActivarPrimerEnlace(w, [&] { return escrituras.size() > 1; });
+    prueba::ActivarPrimerEnlace(w, [&] { return escrituras.size() > 1; });
     ASSERT_EQ(escrituras.size(), 2);
     EXPECT_EQ(escrituras[1].argumentos, QStringList({"FCC", "0002", "00000010", "B", "False", "P 01"}));
     EXPECT_EQ(Abiertas<FrmControlDiferenciasCBTEDetalle>().size(), 2);
@@ -341,7 +324,7 @@ TEST_P(Vinculos, ALinkWhoseValueHoldsASlashOpensItsWindow) {
     enlaces = {DireccionComprobanteConCuenta("FCC", "0002", "00000010", "B", "C/01")};
     auto& w = Abrir(*new FrmControlDiferenciasCBTEDetalle(), "FC", kSuc, kNum, "A", true, "C/01");
     ASSERT_EQ(escrituras.size(), 1);
-    ActivarPrimerEnlace(w, [&] { return escrituras.size() > 1; });
+    prueba::ActivarPrimerEnlace(w, [&] { return escrituras.size() > 1; });
     ASSERT_EQ(escrituras.size(), 2);
     EXPECT_EQ(escrituras[1].ventana, "CBTEDetalle");
     EXPECT_EQ(escrituras[1].argumentos, QStringList({"FCC", "0002", "00000010", "B", "False", "C/01"}));
@@ -563,26 +546,15 @@ TEST_P(Vinculos, ToolbarAndKeysOfTheFrame) {
     EXPECT_TRUE(Esperar([&] { return r.isNull(); }));
 
     // resize lays the browser out under the toolbar
-    compartida.resize(700, 500);
-    QTest::qWait(50);
-    const QRect g = compartida.wbExplorer()->geometry();
-    EXPECT_EQ(g.left(), 0);
-    EXPECT_EQ(g.width(), 700);
-    EXPECT_EQ(g.bottom(), 499);
-    EXPECT_GT(g.top(), compartida.Toolbar1()->geometry().bottom());
+    prueba::RedimensionarNavegador(compartida, 700, 500);
 }
 
 TEST_P(Vinculos, FindTextInALinkedWindow) {
     enlaces = {DireccionComprobante("FC", kSuc, kNum, "A")};
     auto& w = Abrir(*new FrmControlDiferenciasRECIBODetalle(), "CB", kSuc, "00000077", "X", true);
-    QTest::mouseClick(w.Toolbar1()->widgetForAction(w.Boton("BUSCAR_TEXTO")), Qt::LeftButton);
-    ASSERT_TRUE(
-        Esperar([&] { return w.wbExplorer()->DialogoBuscar() && w.wbExplorer()->DialogoBuscar()->isVisible(); }));
-    auto* d = w.wbExplorer()->DialogoBuscar();
-    QSignalSpy spy(d, &DialogoBuscarTexto::BusquedaTerminada);
-    QTest::keyClicks(d->Texto(), "enlace");
-    QTest::keyClick(d->Texto(), Qt::Key_Return);
-    ASSERT_TRUE(Esperar([&] { return spy.count() > 0; }));
+    auto* d = prueba::AbrirBuscarTexto(w);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(prueba::BuscarEnDialogo(d, "enlace"));
     EXPECT_EQ(d->Coincidencias(), 1);
 }
 

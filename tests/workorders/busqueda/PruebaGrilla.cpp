@@ -10,6 +10,7 @@
 
 #include "library/base/Regional.h"
 
+#include "tests/support/CamposOrdenes.h"
 #include "tests/support/Legible.h"
 
 #include <gtest/gtest.h>
@@ -39,24 +40,9 @@ InterfazCarga Ventana() {
 // Columns of the work-order mode
 
 TEST(EncabezadoOrdenes, ColumnasDelResultadoDelProcedimiento) {
-    const QStringList campos{"TC",
-                             "IdComprobante",
-                             "fecha",
-                             "fechaestinicio",
-                             "cuenta",
-                             "RazonSocial",
-                             "NroFactura",
-                             "Facturado",
-                             "ImporteInsumos",
-                             "ImporteServicios",
-                             "ImporteOtrosConceptos",
-                             "InsumosPanol",
-                             "FH_Factura",
-                             "   1",
-                             "SUM_   1",
-                             "  10",
-                             "SUM_  10",
-                             "Tecnico"};
+    const QStringList campos =
+        prueba::CamposPropiosOrden() +
+        QStringList{"InsumosPanol", "FH_Factura", "   1", "SUM_   1", "  10", "SUM_  10", "Tecnico"};
     QVariantList fila{"  OT",     "000100000001A",
                       QVariant(), QVariant(),
                       "C1",       "Cliente Uno",
@@ -71,26 +57,8 @@ TEST(EncabezadoOrdenes, ColumnasDelResultadoDelProcedimiento) {
     EncabezadoOrdenes(rs, g, Ventana());
     EXPECT_EQ(g.Rows(), 2);
     ASSERT_EQ(g.Cols(), 20);
-    EXPECT_EQ(Encabezados(g), (QStringList{"TC",
-                                           "IdComprobante",
-                                           "fecha",
-                                           "fechaestinicio",
-                                           "cuenta",
-                                           "RazonSocial",
-                                           "NroFactura",
-                                           "Facturado",
-                                           "ImporteInsumos",
-                                           "ImporteServicios",
-                                           "ImporteOtrosConceptos",
-                                           "",
-                                           "InsumosPanol",
-                                           "FH_Factura",
-                                           "   1",
-                                           "  10",
-                                           "Tecnico",
-                                           "",
-                                           "",
-                                           "Ultimo Estado"}));
+    EXPECT_EQ(Encabezados(g), (prueba::CamposPropiosOrden() + QStringList{"", "InsumosPanol", "FH_Factura", "   1",
+                                                                          "  10", "Tecnico", "", "", "Ultimo Estado"}));
     // Widths: by name, else the size of the first record's value; the state
     // columns take the size of their numbers (4 bytes), "SUM_" 1 X until
     // overwritten.
@@ -213,6 +181,16 @@ Celdas Fila(std::initializer_list<const char*> t) {
     return c;
 }
 
+// The cells of the record above up to the real execution and its count, then
+// `desdeCosto` from the cost budget on.
+Celdas FilaDesdeCosto(std::initializer_list<const char*> desdeCosto) {
+    Celdas c = Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
+                     "07/03/2026", "2"});
+    size_t i = 10;
+    for (const char* s : desdeCosto) c[i++] = QString::fromUtf8(s);
+    return c;
+}
+
 TEST(TiempoRespuesta, CuentaDeDias) {
     RestablecerRegional();
     struct Caso {
@@ -222,43 +200,35 @@ TEST(TiempoRespuesta, CuentaDeDias) {
     };
     const Caso casos[] = {
         {"completo", [](auto&) {},
-         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
-               "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "15/03/2026", "3", "20/03/2026", "5", "11"})},
+         FilaDesdeCosto({"10/03/2026", "3", "12/03/2026", "2", "15/03/2026", "3", "20/03/2026", "5", "11"})},
         {"sin presupuestos",
          [](auto& r) {
              r.PrCosto_Nro = QStringLiteral("   ");
              r.PrVenta_Nro = QVariant();
          },
-         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
-               "07/03/2026", "2", "", "", "", "", "", "", "", "", ""})},
+         FilaDesdeCosto({"", "", "", "", "", "", "", "", ""})},
         {"presupuesto de costo sin fecha", [](auto& r) { r.prcosto_fecha = QVariant(); },
-         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
-               "07/03/2026", "2", "", "", "12/03/2026", "", "15/03/2026", "3", "20/03/2026", "5", "11"})},
+         FilaDesdeCosto({"", "", "12/03/2026", "", "15/03/2026", "3", "20/03/2026", "5", "11"})},
         {"venta no aprobada", [](auto& r) { r.prventa_aprobado = QStringLiteral("quizas"); },
-         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
-               "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "", "", "20/03/2026", "", "11"})},
+         FilaDesdeCosto({"10/03/2026", "3", "12/03/2026", "2", "", "", "20/03/2026", "", "11"})},
         {"aprobada sin fecha de aprobacion", [](auto& r) { r.prventa_fechaAprobacion = QVariant(); },
-         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
-               "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "", "", "20/03/2026", "", "11"})},
+         FilaDesdeCosto({"10/03/2026", "3", "12/03/2026", "2", "", "", "20/03/2026", "", "11"})},
         {"factura anulada", [](auto& r) { r.FacturaAnulada = QStringLiteral("si"); },
-         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
-               "07/03/2026", "2", "10/03/2026", "3", "12/03/2026", "2", "15/03/2026", "3", "", "", "11"})},
+         FilaDesdeCosto({"10/03/2026", "3", "12/03/2026", "2", "15/03/2026", "3", "", "", "11"})},
         {"mismo dia y aprobacion anterior",
          [](auto& r) {
              r.prventa_fecha = QDateTime(QDate(2026, 3, 10), QTime(17, 0));
              r.prventa_fechaAprobacion = QDateTime(QDate(2026, 3, 7), QTime(0, 0));
          },
-         Fila({"01/03/2026", "05/03/2026", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1", "4",
-               "07/03/2026", "2", "10/03/2026", "3", "10/03/2026 17:00:00", "0", "07/03/2026", "-3", "20/03/2026",
-               "13", "9"})},
+         FilaDesdeCosto({"10/03/2026", "3", "10/03/2026 17:00:00", "0", "07/03/2026", "-3", "20/03/2026", "13", "9"})},
         {"23:59 y 00:01 del dia siguiente",
          [](auto& r) {
              r.FechaInicioTarea = QStringLiteral("2026-03-05 23:59:00");
              r.FechaEjecucionReal = QStringLiteral("2026-03-06 00:01:00");
          },
          Fila({"01/03/2026", "05/03/2026 23:59:00", "000100000025A", "Cliente Uno", "Preventivo", "Objetivo", "EQ1",
-               "4", "06/03/2026 00:01:00", "1", "10/03/2026", "4", "12/03/2026", "2", "15/03/2026", "3",
-               "20/03/2026", "5", "11"})},
+               "4", "06/03/2026 00:01:00", "1", "10/03/2026", "4", "12/03/2026", "2", "15/03/2026", "3", "20/03/2026",
+               "5", "11"})},
         {"sin inicio de tarea con ejecucion",
          [](auto& r) {
              r.FechaInicioTarea = QVariant();
@@ -286,23 +256,7 @@ TEST(TiempoRespuesta, CuentaDeDias) {
 
 TEST(TiempoRespuesta, EncabezadoYCarga) {
     RestablecerRegional();
-    const QStringList campos{"OT_TC",
-                             "OT_NRO",
-                             "OT_Fecha",
-                             "FechaInicioTarea",
-                             "razon_social",
-                             "descclasificacion",
-                             "Objetivo",
-                             "codigomant",
-                             "FechaEjecucionReal",
-                             "PrCosto_Nro",
-                             "prcosto_fecha",
-                             "PrVenta_Nro",
-                             "prventa_fecha",
-                             "prventa_fechaAprobacion",
-                             "prventa_aprobado",
-                             "FacturaAnulada",
-                             "factura_fecha"};
+    const QStringList campos = prueba::CamposTiempoRespuesta();
     const QVariantList uno{"  OT",
                            "000100000001A",
                            QDateTime(QDate(2026, 1, 2), QTime(0, 0)),
@@ -390,23 +344,7 @@ TEST(TiempoRespuesta, EncabezadoYCarga) {
 // it: the work order, its other dates and counts stay in the row.
 TEST(TiempoRespuesta, IgnorarUnaFechaIlegibleSoloVaciaSusCuentas) {
     RestablecerRegional();
-    const QStringList campos{"OT_TC",
-                             "OT_NRO",
-                             "OT_Fecha",
-                             "FechaInicioTarea",
-                             "razon_social",
-                             "descclasificacion",
-                             "Objetivo",
-                             "codigomant",
-                             "FechaEjecucionReal",
-                             "PrCosto_Nro",
-                             "prcosto_fecha",
-                             "PrVenta_Nro",
-                             "prventa_fecha",
-                             "prventa_fechaAprobacion",
-                             "prventa_aprobado",
-                             "FacturaAnulada",
-                             "factura_fecha"};
+    const QStringList campos = prueba::CamposTiempoRespuesta();
     auto dia = [](int d) { return QDateTime(QDate(2026, 3, d), QTime(0, 0)); };
     const QVariantList mala{"  OT", "000100000025A", dia(1), dia(5),          "Cliente Uno", "Preventivo", 1,    "EQ1",
                             dia(7), "000100000030A", "xx",   "000100000031A", dia(12),       dia(15),      "SI", "NO",

@@ -4,6 +4,7 @@
 // times of the view.
 #include "tests/support/BaseConEsquema.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/CamposOrdenes.h"
 #include "tests/support/LecturaRetenida.h"
 #include "tests/support/soporte.h"
 #include "tests/workorders/busqueda/RecordsetMemoria.h"
@@ -133,6 +134,33 @@ protected:
         return ui;
     }
 
+    // A search whose operator answers every error with `respuesta`: the grid,
+    // the window's record, the questions asked, the window and the filters
+    // (taken apart with a structured binding).
+    struct BusquedaQueResponde {
+        BusquedaQueResponde(PruebaLlenado& p, int respuesta) : ui(p.VentanaQueResponde(reg, respuesta, preguntas)) {}
+        BusquedaQueResponde(const BusquedaQueResponde&) = delete;
+        GrillaFlex g;
+        Registro reg;
+        int preguntas = 0;
+        InterfazBusqueda ui;
+        FiltrosBusqueda f;
+    };
+
+    // A fill on its own: a window that shows nothing, a handler that ignores
+    // every error and counts it, a query whose rows ask one by one.
+    struct LlenadoQueIgnora {
+        LlenadoQueIgnora() { consulta.Condicion = QStringLiteral(" x"); }
+        LlenadoQueIgnora(const LlenadoQueIgnora&) = delete;
+        InterfazCarga ui;
+        int errores = 0;
+        ControlErrores h{QString(), [this](const ErrorLibreria&, const QString&) {
+                             ++errores;
+                             return RespuestaIgnorar;
+                         }};
+        ConsultaBusqueda consulta;
+    };
+
     QStringList FilaTexto(const GrillaFlex& g, int fila) {
         QStringList l;
         for (int c = 0; c < g.Cols(); ++c) l << g.TextMatrix(fila, c);
@@ -160,30 +188,12 @@ TEST_P(PruebaLlenado, OrdenesDeTrabajo) {
     ASSERT_EQ(g.Cols(), 22);
     ASSERT_EQ(g.Rows(), 7);
     // (PostgreSQL gives the procedure's field names in lower case.)
-    EXPECT_EQ(FilaTexto(g, 0).join(QLatin1Char('|')).toLower(), QStringList({"TC",
-                                                                             "IdComprobante",
-                                                                             "fecha",
-                                                                             "fechaestinicio",
-                                                                             "cuenta",
-                                                                             "RazonSocial",
-                                                                             "NroFactura",
-                                                                             "Facturado",
-                                                                             "ImporteInsumos",
-                                                                             "ImporteServicios",
-                                                                             "ImporteOtrosConceptos",
-                                                                             "",
-                                                                             "InsumosPanol",
-                                                                             "FH_Factura",
-                                                                             "1 Abierta*    1",
-                                                                             "2 En curso*    2",
-                                                                             "10 Cerrada*   10",
-                                                                             "Tecnico",
-                                                                             "",
-                                                                             "",
-                                                                             "",
-                                                                             "Ultimo Estado"})
-                                                                    .join(QLatin1Char('|'))
-                                                                    .toLower());
+    EXPECT_EQ(FilaTexto(g, 0).join(QLatin1Char('|')).toLower(),
+              (prueba::CamposPropiosOrden() + QStringList{"", "InsumosPanol", "FH_Factura", "1 Abierta*    1",
+                                                          "2 En curso*    2", "10 Cerrada*   10", "Tecnico", "", "", "",
+                                                          "Ultimo Estado"})
+                  .join(QLatin1Char('|'))
+                  .toLower());
     EXPECT_EQ(g.TextMatrix(0, 13), QStringLiteral("FH_Factura"));
     EXPECT_EQ(g.TextMatrix(0, 21), QStringLiteral("Ultimo Estado"));
     for (int c : {11, 18, 19, 20}) EXPECT_EQ(g.ColWidth(c), 0) << c;
@@ -193,106 +203,17 @@ TEST_P(PruebaLlenado, OrdenesDeTrabajo) {
 
     const QString ultimo1 = QStringLiteral("En curso-03/01/2026 12:30:00");
     const QString ultimo3 = QStringLiteral("Cerrada-04/01/2026 08:00:00");
-    EXPECT_EQ(FilaTexto(g, 1), (QStringList{"OT",
-                                            "000100000001A",
-                                            "01/01/2026",
-                                            "",
-                                            "C1",
-                                            "Cliente <Uno>",
-                                            "000100000101A",
-                                            "100,50",
-                                            "10",
-                                            "2,25",
-                                            "0",
-                                            "",
-                                            "0",
-                                            "05/01/2026",
-                                            "X",
-                                            "X",
-                                            " ",
-                                            "Juan",
-                                            "",
-                                            "",
-                                            "",
-                                            ultimo1}));
-    // The same work order again: its amounts, the invoiced one included, blank.
-    EXPECT_EQ(FilaTexto(g, 2), (QStringList{"OT",
-                                            "000100000001A",
-                                            "01/01/2026",
-                                            "",
-                                            "C1",
-                                            "Cliente <Uno>",
-                                            "000100000101A",
-                                            "",
-                                            "",
-                                            "",
-                                            "",
-                                            "",
-                                            "",
-                                            "05/01/2026",
-                                            "X",
-                                            "X",
-                                            " ",
-                                            "Juan",
-                                            "",
-                                            "",
-                                            "",
-                                            ultimo1}));
-    EXPECT_EQ(FilaTexto(g, 3), (QStringList{"OT",
-                                            "000100000002A",
-                                            "02/01/2026",
-                                            "",
-                                            "C1",
-                                            "Cliente <Uno>",
-                                            "000100000102A",
-                                            "50,00",
-                                            "4,5",
-                                            "0",
-                                            "0",
-                                            "",
-                                            "0",
-                                            "20/01/2026",
-                                            " ",
-                                            " ",
-                                            " ",
-                                            "",
-                                            "",
-                                            "",
-                                            "",
-                                            ""}));
-    EXPECT_EQ(FilaTexto(g, 4), (QStringList{"OT",
-                                            "000100000003A",
-                                            "03/01/2026",
-                                            "",
-                                            "",
-                                            "",
-                                            "000100000999A",
-                                            "",
-                                            "0",
-                                            "0",
-                                            "0",
-                                            "",
-                                            "0",
-                                            "",
-                                            " ",
-                                            " ",
-                                            "X",
-                                            "",
-                                            "",
-                                            "",
-                                            "",
-                                            ultimo3}));
-    EXPECT_EQ(FilaTexto(g, 5), (QStringList{"OT",         "000100000004A",
-                                            "04/01/2026", "",
-                                            "",           "",
-                                            "",           "",
-                                            "0",          "0",
-                                            "0",          "",
-                                            "0",          "",
-                                            " ",          " ",
-                                            " ",          "",
-                                            "",           "",
-                                            "",           ""}));
+    // Each row as the grid shows it, its cells between bars; the second one is
+    // the same work order again: its amounts, the invoiced one included, blank.
+    const QString esperadas[] = {
+        "OT|000100000001A|01/01/2026||C1|Cliente <Uno>|000100000101A|100,50|10|2,25|0||0|05/01/2026|X|X| |Juan||||" +
+            ultimo1,
+        "OT|000100000001A|01/01/2026||C1|Cliente <Uno>|000100000101A|||||||05/01/2026|X|X| |Juan||||" + ultimo1,
+        "OT|000100000002A|02/01/2026||C1|Cliente <Uno>|000100000102A|50,00|4,5|0|0||0|20/01/2026| | | |||||",
+        "OT|000100000003A|03/01/2026||||000100000999A||0|0|0||0|| | |X|||||" + ultimo3,
+        "OT|000100000004A|04/01/2026||||||0|0|0||0|| | | |||||",
+    };
+    for (int f = 1; f <= 5; ++f) EXPECT_EQ(FilaTexto(g, f), esperadas[f - 1].split(QLatin1Char('|'))) << f;
     // Totals under the five amount columns only.
     const QStringList totales = FilaTexto(g, 6);
     EXPECT_EQ(totales[7], QStringLiteral("150,50"));
@@ -407,22 +328,22 @@ TEST_P(PruebaLlenado, FiltrosDeFacturaYFacturadas) {
 
 TEST_P(PruebaLlenado, FechaDeFacturaEnLaColumna13) {
     DatosOrdenes();
-    InterfazCarga ui;
-    int errores = 0;
-    ControlErrores h(QString(), [&](const ErrorLibreria&, const QString&) {
-        ++errores;
-        return RespuestaIgnorar;
-    });
-    ConsultaBusqueda consulta;
-    consulta.Condicion = QStringLiteral(" x");  // rows ask one by one
+    LlenadoQueIgnora llenado;  // rows ask one by one
+    auto& [ui, errores, h, consulta] = llenado;
+    // One work order in a result whose "FH_Factura" field falls before column 13.
+    auto FacturaAntesDeLa13 = [&](const char* id) {
+        return datos.AbrirRecordset(
+            QStringLiteral(
+                "SELECT TC, IDCOMPROBANTE AS IdComprobante, FECHA AS FH_Factura, NROFACTURA AS NroFactura, "
+                "CUENTA AS A, CUENTA AS B, CUENTA AS C, CUENTA AS D, CUENTA AS E, CUENTA AS F, CUENTA AS G, "
+                "CUENTA AS H, CUENTA AS I, CUENTA AS J FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '%1'")
+                .arg(QLatin1String(id)));
+    };
     {
         // A result whose "FH_Factura" field falls before column 13: that
         // column keeps the field's value; column 13, which the header step
         // heads "FH_Factura" too, gets the invoice date.
-        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(
-            "SELECT TC, IDCOMPROBANTE AS IdComprobante, FECHA AS FH_Factura, NROFACTURA AS NroFactura, CUENTA AS A, "
-            "CUENTA AS B, CUENTA AS C, CUENTA AS D, CUENTA AS E, CUENTA AS F, CUENTA AS G, CUENTA AS H, CUENTA AS I, "
-            "CUENTA AS J FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000003A'"));
+        RecordsetPtr rs = FacturaAntesDeLa13("000100000003A");
         GrillaFlex g;
         LlenarOrdenes(datos, *rs, g, consulta, 2, ui, h);
         EXPECT_EQ(errores, 0);
@@ -436,10 +357,7 @@ TEST_P(PruebaLlenado, FechaDeFacturaEnLaColumna13) {
         EXPECT_EQ(g.TextMatrix(1, 13), QString());
     }
     {
-        RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(
-            "SELECT TC, IDCOMPROBANTE AS IdComprobante, FECHA AS FH_Factura, NROFACTURA AS NroFactura, CUENTA AS A, "
-            "CUENTA AS B, CUENTA AS C, CUENTA AS D, CUENTA AS E, CUENTA AS F, CUENTA AS G, CUENTA AS H, CUENTA AS I, "
-            "CUENTA AS J FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000001A'"));
+        RecordsetPtr rs = FacturaAntesDeLa13("000100000001A");
         GrillaFlex g;
         LlenarOrdenes(datos, *rs, g, consulta, 2, ui, h);
         EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("01/01/2026"));
@@ -541,14 +459,8 @@ TEST_P(PruebaLlenado, MarcasDeEstadoYTextosRepetidosDeCualquierValor) {
 // not skip the last column: "Ultimo Estado" is titled and written.
 TEST_P(PruebaLlenado, PocosCamposConservanElUltimoEstado) {
     DatosOrdenes();
-    InterfazCarga ui;
-    int errores = 0;
-    ControlErrores h(QString(), [&](const ErrorLibreria&, const QString&) {
-        ++errores;
-        return RespuestaIgnorar;
-    });
-    ConsultaBusqueda consulta;
-    consulta.Condicion = QStringLiteral(" x");
+    LlenadoQueIgnora llenado;
+    auto& [ui, errores, h, consulta] = llenado;
     RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral(
         "SELECT TC, IDCOMPROBANTE AS IdComprobante, NROFACTURA AS NroFactura FROM MV_CPTE WHERE TC = '  OT' "
         "ORDER BY IDCOMPROBANTE"));
@@ -573,11 +485,8 @@ TEST_P(PruebaLlenado, LecturaEnBloqueFallidaSinFilaQueLaNecesiteNoPregunta) {
     // The bulk read joins this view; the rows of these work orders never
     // need it (none has a delivery note).
     Sql(QStringLiteral("DROP VIEW V_REMITOSFACTURADOS"));
-    GrillaFlex g;
-    Registro reg;
-    int preguntas = 0;
-    const InterfazBusqueda ui = VentanaQueResponde(reg, RespuestaIgnorar, preguntas);
-    FiltrosBusqueda f;
+    BusquedaQueResponde busqueda(*this, RespuestaIgnorar);
+    auto& [g, reg, preguntas, ui, f] = busqueda;
     f.Asignar(QStringLiteral("Fecha_desde"), QStringLiteral("01/02/2026"));
     const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
     ASSERT_TRUE(r.Ejecutada);
@@ -679,11 +588,8 @@ TEST_P(PruebaLlenado, LecturaEnBloqueFallidaPreguntaSoloPorLaFilaQueLaNecesita) 
 TEST_P(PruebaLlenado, IgnorarElRemitoFallidoAplicaLaFechaDeFactura) {
     DatosOrdenes();
     Sql(QStringLiteral("DROP VIEW V_REMITOSFACTURADOS"));
-    GrillaFlex g;
-    Registro reg;
-    int preguntas = 0;
-    const InterfazBusqueda ui = VentanaQueResponde(reg, RespuestaIgnorar, preguntas);
-    FiltrosBusqueda f;
+    BusquedaQueResponde busqueda(*this, RespuestaIgnorar);
+    auto& [g, reg, preguntas, ui, f] = busqueda;
     f.Asignar(QStringLiteral("FhFac_desde"), QStringLiteral("10/01/2026"));
     f.Asignar(QStringLiteral("FhFac_Hasta"), QStringLiteral("31/01/2026"));
     const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
@@ -990,11 +896,8 @@ TEST_P(PruebaLlenado, AbortoYErrorDeLaConsulta) {
     {
         // A query the server refuses: the operator is asked; "end" leaves the
         // grid cleared and the abort button visible.
-        GrillaFlex g;
-        Registro reg;
-        int preguntas = 0;
-        const InterfazBusqueda ui = VentanaQueResponde(reg, RespuestaAbortar, preguntas);
-        FiltrosBusqueda f;
+        BusquedaQueResponde busqueda(*this, RespuestaAbortar);
+        auto& [g, reg, preguntas, ui, f] = busqueda;
         f.Asignar(QStringLiteral("Cuenta_desde"), QStringLiteral("C1"));
         // Break the view the procedure reads.
         Sql(QStringLiteral("DROP VIEW VT_KV_OTESTADOS"));

@@ -3,6 +3,7 @@
 #include "frame/Configuracion.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/CamposOrdenes.h"
 #include "workorders/columnas/ConfiguracionColumnas.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,7 @@ QStringList Recortados(const QStringList& l) {
     return r;
 }
 
-const QStringList Default{QStringLiteral("TC"),
-                          QStringLiteral("IDCOMPROBANTE"),
-                          QStringLiteral("FECHA"),
-                          QStringLiteral("FECHAESTINICIO"),
-                          QStringLiteral("FECHAESTFIN"),
-                          QStringLiteral("CUENTA"),
-                          QStringLiteral("NOMBRE"),
-                          QStringLiteral("ImporteInsumos"),
-                          QStringLiteral("ImporteServicios"),
-                          QStringLiteral("ImporteOtrosConceptos")};
+const QStringList Default = prueba::ColumnasPorDefecto();
 
 TEST(ListasDeCampos, CargarYMover) {
     ConfiguracionColumnas c;

@@ -8,6 +8,7 @@
 #include "frame/ConexionVentana.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/CamposOrdenes.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -68,16 +69,7 @@ void Escribir(QLineEdit* caja, const QString& texto) {
     Eventos();
 }
 
-const QStringList Default{QStringLiteral("TC"),
-                          QStringLiteral("IDCOMPROBANTE"),
-                          QStringLiteral("FECHA"),
-                          QStringLiteral("FECHAESTINICIO"),
-                          QStringLiteral("FECHAESTFIN"),
-                          QStringLiteral("CUENTA"),
-                          QStringLiteral("NOMBRE"),
-                          QStringLiteral("ImporteInsumos"),
-                          QStringLiteral("ImporteServicios"),
-                          QStringLiteral("ImporteOtrosConceptos")};
+const QStringList Default = prueba::ColumnasPorDefecto();
 
 class PanelConfiguracion : public prueba::BaseProcesoCon<Motor> {
 protected:
