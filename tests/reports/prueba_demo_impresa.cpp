@@ -20,6 +20,7 @@
 #include "printing/impresion/Reportes.h"
 #include "printing/recibos/Recibos.h"
 #include "tests/support/BaseConEsquema.h"
+#include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ struct Cpte {
     QString Letra() const { return id.mid(12, 1); }
 };
 
-class DemoImpreso : public ::testing::TestWithParam<Motor> {
+class DemoImpreso : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         RestablecerRegional();
@@ -66,7 +67,6 @@ protected:
         carpeta_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/demo_impreso_") +
                    QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
         QDir().mkpath(carpeta_);
-        rutaAnterior_ = RutaPrograma;
         RutaPrograma = carpeta_;  // the QR images of the print data
         clsDatos& d = Datos();
         if (d.Conectado()) d.Desconectar();
@@ -84,15 +84,6 @@ protected:
         r.EstablecerMotor(nullptr);
         r.Ruta = FormulariosDelDemo();
         impresion::InstalarCarpetasReportes();  // as the program does at start-up
-    }
-    void TearDown() override {
-        EstablecerFuncionMensaje(nullptr);
-        reporte::Reporte().Reiniciar();
-        reporte::Reporte().Ruta.clear();
-        reporte::MotorReporte::Instancia().Pantalla = nullptr;
-        RutaPrograma = rutaAnterior_;
-        if (Datos().Conectado()) Datos().Desconectar();
-        ConfiguracionGlobal = TipoConfiguracionGlobal{};
     }
 
     static QString V(const QString& sql) {
@@ -134,7 +125,7 @@ protected:
     }
 
     QStringList mensajes;
-    QString carpeta_, rutaAnterior_;
+    QString carpeta_;
 };
 
 // Every type and letter of the demo's vouchers prints with the print

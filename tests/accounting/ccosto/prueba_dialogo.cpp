@@ -50,8 +50,6 @@ protected:
     void SetUp() override {
         BaseCCosto::SetUp();
         if (HasFatalFailure()) return;
-        CargarMaestros();
-        if (HasFatalFailure()) return;
         f = std::make_unique<FrmConfirmaCCosto>();
         f->Form_Load();
     }

@@ -38,14 +38,7 @@ QString Sentencia(const QString& cuenta, const QString& ultima = QStringLiteral(
 
 }  // namespace
 
-class Escaneo : public prueba::BaseCCosto {
-protected:
-    void SetUp() override {
-        BaseCCosto::SetUp();
-        if (HasFatalFailure()) return;
-        CargarMaestros();
-    }
-};
+class Escaneo : public prueba::BaseCCosto {};
 
 TEST_P(Escaneo, SentenciaConMonedaAlFinal) {
     ClsCCosto c;

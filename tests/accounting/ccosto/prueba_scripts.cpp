@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         BaseCCosto::SetUp();
         if (HasFatalFailure()) return;
-        CargarMaestros();
         ConfiguracionGlobal.PERIODO = 2025;
     }
     void TearDown() override {

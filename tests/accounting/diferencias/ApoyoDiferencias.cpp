@@ -4,6 +4,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
+#include "tests/fuzz/ApoyoAsiento.h"
 
 namespace apoyo {
 
@@ -27,13 +28,7 @@ void BaseDiferencias::SetUp() {
     lumbra::Caja = QStringLiteral("1");
     lumbra::ConfiguracionGlobal.SS_BloqueoActivo = false;
     lumbra::ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
-    lumbra::clsDatos::SetManejadorError([this](const lumbra::ErrorLibreria& e, int, const QString& rutina) {
-        reportes_.append(ReporteDif{e.Numero, rutina});
-        if (respuestasReporte_.empty()) return 3;
-        const int r = respuestasReporte_.front();
-        respuestasReporte_.pop_front();
-        return r;
-    });
+    EscucharReportes(reportes_, respuestasReporte_);
 }
 
 void BaseDiferencias::TearDown() {
@@ -57,27 +52,7 @@ void BaseDiferencias::CapturarMensajes() {
 
 lumbra::diferencias::FormularioAsiento BaseDiferencias::FormularioSembrado(const QString& numero,
                                                                            const QString& concepto) {
-    lumbra::diferencias::FormularioAsiento f;
-    const std::pair<const char*, QString> campos[] = {{"FECHA", QStringLiteral("05/03/2026")},
-                                                      {"SUCURSAL", QStringLiteral("0001")},
-                                                      {"NUMERO", numero},
-                                                      {"LETRA", QStringLiteral("X")},
-                                                      {"CONCEPTO", concepto},
-                                                      {"1", QStringLiteral("2110")},
-                                                      {"1D", QStringLiteral("121")},
-                                                      {"2", QStringLiteral("5110")},
-                                                      {"2H", QStringLiteral("100")},
-                                                      {"12", QStringLiteral("1140")},
-                                                      {"12H", QStringLiteral("21")}};
-    for (const auto& [campo, valor] : campos) f.SetCampo(QString::fromLatin1(campo), valor);
-    f.LblTotalDebe = QStringLiteral("121,00");
-    f.Tc_O = QStringLiteral("FCC");
-    f.Cpte_O = QStringLiteral("000200001234a");
-    f.TasaIVA = QStringLiteral("21");
-    f.UnegFac = QStringLiteral("1");
-    f.Lado = QStringLiteral("D");
-    f.CuentaProveedor = QStringLiteral("2110");
-    return f;
+    return AsientoSembrado(numero, concepto);
 }
 
 lumbra::diferencias::ServiciosAsiento BaseDiferencias::Servicios(int respuesta) {
@@ -115,6 +90,24 @@ void BaseDiferencias::InsertarAsiento(const FilaAsiento& f) {
              QLatin1Char(',') + TN(f.nroCai) + QLatin1Char(',') + TN(f.idMotivo) + QLatin1Char(')'));
 }
 
+void BaseDiferencias::InsertarDiferencia(const FilaAsiento& proveedor, const QString& marcaIva) {
+    InsertarAsiento(proveedor);
+    FilaAsiento mercaderia = proveedor;
+    mercaderia.secuencia = 2;
+    mercaderia.cuenta = QStringLiteral("5110");
+    mercaderia.lado = QStringLiteral("H");
+    mercaderia.importe = QStringLiteral("100");
+    mercaderia.cabCuenta.clear();
+    mercaderia.cabNombre.clear();
+    InsertarAsiento(mercaderia);
+    FilaAsiento iva = mercaderia;
+    iva.secuencia = 3;
+    iva.cuenta = QStringLiteral("1140");
+    iva.importe = QStringLiteral("21");
+    iva.nroCai = marcaIva;
+    InsertarAsiento(iva);
+}
+
 void BaseDiferencias::InsertarAplicacion(const QString& cuenta, const QString& sucursal, const QString& numero,
                                          const QString& letra) {
     Ejecutar(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA,TC,SUCURSAL,NUMERO,LETRA,TCO_ORIGEN,SUCURSAL_ORIGEN,"
@@ -129,11 +122,18 @@ void BaseDiferencias::SembrarConCuentaIVA() {
     lumbra::ControlTalonario = 0;
 }
 
-void BaseDiferencias::ConectarOtroUsuario(lumbra::clsDatos& otra) {
-    otra.Servidor = lumbra::Datos().Servidor;
-    otra.BaseDeDatos = lumbra::Datos().BaseDeDatos;
-    otra.Usuario = lumbra::Datos().Usuario;
-    otra.Password = lumbra::Datos().Password;
+BaseDiferencias::DestinoConexion BaseDiferencias::DestinoPrincipal() {
+    const lumbra::clsDatos& d = lumbra::Datos();
+    return {d.Servidor, d.BaseDeDatos, d.Usuario, d.Password};
+}
+
+void BaseDiferencias::ConectarOtroUsuario(lumbra::clsDatos& otra) { ConectarOtroUsuario(otra, DestinoPrincipal()); }
+
+void BaseDiferencias::ConectarOtroUsuario(lumbra::clsDatos& otra, const DestinoConexion& destino) {
+    otra.Servidor = destino.servidor;
+    otra.BaseDeDatos = destino.base;
+    otra.Usuario = destino.usuario;
+    otra.Password = destino.clave;
     QString cadena;
     otra.Conectar(false, 3, cadena, true, true);
 }
@@ -170,21 +170,7 @@ void BaseDiferencias::SembrarEscenario(const QString& estado) {
     a.cabCuenta = QStringLiteral("2110");
     a.cabNombre = QStringLiteral("Acme SA");
     a.estado = estado;
-    InsertarAsiento(a);
-    FilaAsiento b = a;
-    b.secuencia = 2;
-    b.cuenta = QStringLiteral("5110");
-    b.lado = QStringLiteral("H");
-    b.importe = QStringLiteral("100");
-    b.cabCuenta.clear();
-    b.cabNombre.clear();
-    InsertarAsiento(b);
-    FilaAsiento c = b;
-    c.secuencia = 3;
-    c.cuenta = QStringLiteral("1140");
-    c.importe = QStringLiteral("21");
-    c.nroCai = QStringLiteral("ESIVA");
-    InsertarAsiento(c);
+    InsertarDiferencia(a, QStringLiteral("ESIVA"));
     FilaAsiento o;  // the invoice's own supplier line
     o.tc = QStringLiteral(" FCC");
     o.sucursal = QStringLiteral("0002");

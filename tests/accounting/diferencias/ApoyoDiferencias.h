@@ -7,6 +7,7 @@
 #include "accounting/diferencias/ScriptAsiento.h"
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
+#include "tests/accounting/ApoyoReportes.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
@@ -23,10 +24,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace apoyo {
 
-struct ReporteDif {
-    long numero = 0;
-    QString rutina;
-};
+using ReporteDif = ReporteDatos;
 
 // One stored MV_ASIENTOS row (only the columns the tests need).
 struct FilaAsiento {
@@ -60,6 +58,10 @@ protected:
     void TearDown() override;
 
     static void InsertarAsiento(const FilaAsiento& f);
+    // The three lines of a difference entry: `proveedor` (line 1, the
+    // supplier's, with the header), the goods 5110 100 H (line 2, no header)
+    // and their VAT 1140 21 H (line 3) marked `marcaIva` in NroCAI.
+    static void InsertarDiferencia(const FilaAsiento& proveedor, const QString& marcaIva);
     static void InsertarAplicacion(const QString& cuenta, const QString& sucursal, const QString& numero,
                                    const QString& letra);
     static QString T(const QString& texto);
@@ -78,9 +80,16 @@ protected:
     // The scenario with 1140 as the VAT account of registered taxpayers and
     // no book checked yet (ControlTalonario 0).
     static void SembrarConCuentaIVA();
-    // `otra` connected to the main connection's database as a second user
-    // would be.
+    // Where the main connection is connected (server, database, user,
+    // password), read once so that another thread can connect there too.
+    struct DestinoConexion {
+        QString servidor, base, usuario, clave;
+    };
+    static DestinoConexion DestinoPrincipal();
+    // `otra` connected to the main connection's database (or `destino`) as a
+    // second user would be.
     static void ConectarOtroUsuario(lumbra::clsDatos& otra);
+    static void ConectarOtroUsuario(lumbra::clsDatos& otra, const DestinoConexion& destino);
     static QString TN(const QString& texto);  // Null when empty
     static QString V(const QString& sql) { return Valor(sql); }
 

@@ -139,8 +139,7 @@ TEST_P(Fallos, SegundoUsuarioQueCambiaElEstadoRecibeAvisoYNoPisa) {
 // waits for the first (PostgreSQL) or finds the database busy (SQLite), and
 // either way gets a message and writes nothing.
 TEST_P(Fallos, DosUsuariosALaVezElSegundoRecibeAviso) {
-    const QString servidor = Datos().Servidor, base = Datos().BaseDeDatos, usuario = Datos().Usuario,
-                  clave = Datos().Password;
+    const DestinoConexion destino = DestinoPrincipal();
     Conexion& cn = Datos().ConexionActiva();
     cn.BeginTrans();
     ASSERT_TRUE(Datos().Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=2 WHERE TC='NCPE'")));
@@ -149,12 +148,7 @@ TEST_P(Fallos, DosUsuariosALaVezElSegundoRecibeAviso) {
     QStringList avisos;
     std::thread segundo([&] {
         clsDatos otra;
-        otra.Servidor = servidor;
-        otra.BaseDeDatos = base;
-        otra.Usuario = usuario;
-        otra.Password = clave;
-        QString cadena;
-        otra.Conectar(false, 3, cadena, true, true);
+        ConectarOtroUsuario(otra, destino);
         if (otra.Conectado()) {
             DatosCambioEstado d = apoyo::CambioSembrado();
             resultado = GrabarCambioEstado(otra, d, ItemsEstadoNuevo()[1], QString(),

@@ -41,21 +41,7 @@ TEST_P(RegistrosBase, LeeCabeceraLineasEIva) {
     f.cabCuenta = QStringLiteral("2110");
     f.cabNombre = QStringLiteral("Proveedor SA");
     f.importe = QStringLiteral("121");
-    apoyo::BaseDiferencias::InsertarAsiento(f);
-    apoyo::FilaAsiento g = f;
-    g.secuencia = 2;
-    g.cuenta = QStringLiteral("5110");
-    g.lado = QStringLiteral("H");
-    g.cabCuenta.clear();
-    g.cabNombre.clear();
-    g.importe = QStringLiteral("100");
-    apoyo::BaseDiferencias::InsertarAsiento(g);
-    apoyo::FilaAsiento h = g;
-    h.secuencia = 3;
-    h.cuenta = QStringLiteral("1140");
-    h.importe = QStringLiteral("21");
-    h.nroCai = QStringLiteral("esiva");
-    apoyo::BaseDiferencias::InsertarAsiento(h);
+    InsertarDiferencia(f, QStringLiteral("esiva"));
 
     const auto d = LeerDiferencia(Datos(), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("X"));
     ASSERT_TRUE(d.has_value());

@@ -22,6 +22,14 @@ protected:
         f.AstNumero = QStringLiteral("57");
         return f;
     }
+    // The form of a stored entry being modified, moved to the state `item`.
+    FormularioAsiento Modificacion(int indice, const QString& item) {
+        FormularioAsiento f = Formulario();
+        f.ModoModificacion = true;
+        f.IndiceEstado = indice;
+        f.ItemEstado = item;
+        return f;
+    }
     static QString Linea(int sec, const QString& asiento, const QString& numero, const QString& cuenta,
                          const QString& lado, const QString& importe, const QString& extra, const QString& vExtra) {
         return QStringLiteral(
@@ -81,10 +89,7 @@ TEST_P(ScriptBase, NuevaLadoDebeTextoExacto) {
 }
 
 TEST_P(ScriptBase, ModificacionSeEjecutaYMarcaOrigen) {
-    FormularioAsiento f = Formulario();
-    f.ModoModificacion = true;
-    f.IndiceEstado = 1;
-    f.ItemEstado = QStringLiteral("1 - En espera de Nota de Credito del Proveedor");
+    FormularioAsiento f = Modificacion(1, QStringLiteral("1 - En espera de Nota de Credito del Proveedor"));
     f.SetCampo(QStringLiteral("Motivo"), QStringLiteral("5"));
     f.SetCampo(QStringLiteral("1"), QString());  // line 1 skipped: line 2 becomes the header
     ActualizarDatos(f, Servicios());
@@ -122,19 +127,13 @@ TEST_P(ScriptBase, LadoHaberYEstado4SinAplicacion) {
     EXPECT_FALSE(h.SqlTemp.contains(QStringLiteral("MV_APLICACION")));
     EXPECT_FALSE(h.SqlTemp.contains(QStringLiteral("UPDATE")));
 
-    FormularioAsiento m = Formulario();
-    m.ModoModificacion = true;
-    m.IndiceEstado = 4;
-    m.ItemEstado = QStringLiteral("4 - Regularizada");
+    FormularioAsiento m = Modificacion(4, QStringLiteral("4 - Regularizada"));
     ActualizarDatos(m, Servicios());
     EXPECT_FALSE(m.SqlTemp.contains(QStringLiteral("MV_APLICACION")));
     EXPECT_TRUE(m.SqlTemp.endsWith(QStringLiteral("and CabCuenta = '2110'")));
     EXPECT_TRUE(m.SqlTemp.contains(QStringLiteral("SET ESTADO=0 WHERE")));
 
-    FormularioAsiento c = Formulario();
-    c.ModoModificacion = true;
-    c.IndiceEstado = 0;
-    c.ItemEstado = QStringLiteral("0 - Pendiente de revision ");
+    FormularioAsiento c = Modificacion(0, QStringLiteral("0 - Pendiente de revision "));
     ActualizarDatos(c, Servicios());
     EXPECT_TRUE(c.SqlTemp.contains(QStringLiteral("SET ESTADO=1 WHERE")));
     EXPECT_TRUE(c.SqlTemp.contains(QStringLiteral("INSERT INTO MV_APLICACION")));

@@ -15,13 +15,7 @@ void BaseNumeracion::SetUp() {
     lumbra::ConfiguracionGlobal.SS_BloqueoActivo = false;
     lumbra::DigitosNivel = {};
     lumbra::FinNivel = {};
-    lumbra::clsDatos::SetManejadorError([this](const lumbra::ErrorLibreria& e, int, const QString& rutina) {
-        reportes_.append(Reporte{e.Numero, rutina});
-        if (respuestasReporte_.empty()) return 3;
-        const int r = respuestasReporte_.front();
-        respuestasReporte_.pop_front();
-        return r;
-    });
+    EscucharReportes(reportes_, respuestasReporte_);
     TrazarSentencias();
 }
 

@@ -3,6 +3,7 @@
 // library reporter's answers, and the statements the routines ran.
 #pragma once
 
+#include "tests/accounting/ApoyoReportes.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/BaseEmpresa.h"
 #include "tests/support/Legible.h"
@@ -19,11 +20,7 @@
 
 namespace apoyo {
 
-// One call of the library's error reporter.
-struct Reporte {
-    long numero = 0;
-    QString rutina;
-};
+using Reporte = ReporteDatos;
 
 class BaseNumeracion : public prueba::BaseEmpresa {
 protected:

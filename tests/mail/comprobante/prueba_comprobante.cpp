@@ -96,7 +96,6 @@ protected:
         compartida = carpeta;
         prog = carpeta + QStringLiteral("prog/");
         QDir().mkpath(prog);
-        anteriorPrograma_ = RutaPrograma;
         RutaPrograma = prog;
         // The report engine prints with the standard forms of the program's
         // report folder; each print is noted with the file it was asked to write.
@@ -113,15 +112,6 @@ protected:
         // The report rows of the demo: the invoice form of its letter.
         Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FC-A', 'FC-A')"));
         EstablecerRelojCorreo([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
-    }
-    void TearDown() override {
-        EstablecerRelojCorreo(nullptr);
-        reporte::clsReporte& r = reporte::Reporte();
-        r.EstablecerMotor(nullptr);
-        r.Reiniciar();
-        r.Ruta.clear();
-        RutaPrograma = anteriorPrograma_;
-        apoyo::PruebaCorreo::TearDown();
     }
     void Plantilla(const QString& activador, bool sinConfirmacion,
                    const QString& mensaje = QStringLiteral("<p>Adjuntamos su comprobante</p>")) {
@@ -169,9 +159,6 @@ protected:
     QStringList archivosImpresos;  // file name ":" file type of every print
     QStringList formularios;       // the form of every print
     QString compartida, prog;
-
-private:
-    QString anteriorPrograma_;
 };
 
 // The parts of a received message, decoded: content type and body.

@@ -5,6 +5,9 @@
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 using namespace lumbra;
 
 namespace prueba_impresion {
@@ -22,6 +25,21 @@ void BaseImpresion::SetUp() {
 }
 
 QString BaseImpresion::Clave() const { return ClaveEquipo(); }
+
+void BaseImpresion::RechazarFilas(const QString& columna, const QString& valor, const QString& error) {
+    QSqlQuery q(Datos().BaseQt());
+    const QStringList ddl =
+        GetParam() == Motor::SQLite
+            ? QStringList{QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.%1 = %2 "
+                                         "BEGIN SELECT RAISE(ABORT, %3); END")
+                              .arg(columna, Lit(valor), Lit(error))}
+            : QStringList{QStringLiteral("CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                         "IF NEW.%1 = %2 THEN RAISE EXCEPTION %3; END IF; RETURN NEW; END $$")
+                              .arg(columna.toLower(), Lit(valor), Lit(error)),
+                          QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE "
+                                         "FUNCTION rechazo()")};
+    for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+}
 
 void BaseImpresion::Config(const QString& clave, const QString& valor) {
     Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + Lit(clave));

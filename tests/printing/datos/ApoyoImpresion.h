@@ -51,6 +51,10 @@ protected:
     // A supply line: columns and SQL literals beyond the key.
     void Insumo(const QString& tc, const QString& id, const QMap<QString, QString>& columnas);
 
+    // The database refuses, with the error `error`, every row of AUX_MV_CPTE
+    // whose `columna` is `valor` (a trigger of the test's database).
+    void RechazarFilas(const QString& columna, const QString& valor, const QString& error);
+
     // The rows of the workstation (or all rows), in ID order.
     QList<Fila> Filas(bool todas = false);
     QStringList Tipos(bool todas = false);  // TIPO of each row

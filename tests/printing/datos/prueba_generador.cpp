@@ -4,9 +4,6 @@
 #include "printing/datos/GeneraAuxiliar.h"
 #include "tests/printing/datos/ApoyoImpresion.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 using namespace lumbra;
 using namespace prueba_impresion;
 
@@ -93,19 +90,7 @@ TEST_P(Generacion, EncabezadoYPieConYSinApostrofe) {
 TEST_P(Generacion, PieRechazadoNoPisaOtraFila) {
     // The database refuses the footer row: the identity read after it would
     // name the header row, whose footer cell must stay empty.
-    QSqlQuery q(Datos().BaseQt());
-    const QStringList ddl =
-        GetParam() == Motor::SQLite
-            ? QStringList{QStringLiteral(
-                  "CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.PieDePagina = '' "
-                  "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END")}
-            : QStringList{
-                  QStringLiteral(
-                      "CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                      "IF NEW.piedepagina = '' THEN RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$"),
-                  QStringLiteral(
-                      "CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE FUNCTION rechazo()")};
-    for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(RechazarFilas(QStringLiteral("PieDePagina"), QString(), QStringLiteral("fila rechazada")));
     Comprobante(QStringLiteral("  FC"), kId);
     Observacion(QStringLiteral("  FC"), kId, QStringLiteral("PP"), QStringLiteral("Pie de O'Brien"));
     Generar(QStringLiteral("FC"), kId);

@@ -1,6 +1,4 @@
 // Section title blocks, task and diary rows, supply rows and their batch texts.
-#include <QSqlError>
-#include <QSqlQuery>
 #include "frame/Configuracion.h"
 #include "frame/SentenciasSQL.h"
 #include "printing/datos/GeneraAuxiliar.h"
@@ -416,19 +414,8 @@ TEST_P(Secciones, LotesLargosYNotaDeCredito) {
 
 TEST_P(Secciones, FilaDeInsumoRechazadaSeAvisa) {
     // The database refuses the rows of one article.
-    QSqlQuery q(Datos().BaseQt());
-    const QStringList ddl =
-        GetParam() == Motor::SQLite
-            ? QStringList{QStringLiteral(
-                  "CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.COLUMNA1 = 'MALO' "
-                  "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END")}
-            : QStringList{
-                  QStringLiteral(
-                      "CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                      "IF NEW.columna1 = 'MALO' THEN RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$"),
-                  QStringLiteral(
-                      "CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE FUNCTION rechazo()")};
-    for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        RechazarFilas(QStringLiteral("COLUMNA1"), QStringLiteral("MALO"), QStringLiteral("fila rechazada")));
     Ejecutar(QStringLiteral(
         "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('L9', 'ADUANA', 'Importado')"));
     Comprobante(QStringLiteral("  FC"), kId);
@@ -493,18 +480,8 @@ TEST_P(Secciones, SerieLargaNoCortaElComprobante) {
 TEST_P(Secciones, LoQueSePasaPorAltoQuedaEnElLog) {
     // The database refuses the section titles: the generation passes over
     // the refusal without a message, as ever, and the error log keeps it.
-    QSqlQuery q(Datos().BaseQt());
-    const QStringList ddl =
-        GetParam() == Motor::SQLite
-            ? QStringList{QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.TIPO = 'M' "
-                                         "BEGIN SELECT RAISE(ABORT, 'titulo rechazado'); END")}
-            : QStringList{
-                  QStringLiteral(
-                      "CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                      "IF NEW.tipo = 'M' THEN RAISE EXCEPTION 'titulo rechazado'; END IF; RETURN NEW; END $$"),
-                  QStringLiteral(
-                      "CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE FUNCTION rechazo()")};
-    for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        RechazarFilas(QStringLiteral("TIPO"), QStringLiteral("M"), QStringLiteral("titulo rechazado")));
     prueba::CarpetaLog log;
     Comprobante(QStringLiteral("  FC"), kId);
     Linea(QStringLiteral("  FC"));

@@ -19,17 +19,8 @@ class Reportes : public BaseImprimir {
 protected:
     void SetUp() override {
         BaseImprimir::SetUp();
-        anterior_ = RutaPrograma;
-        prog = prueba::CarpetaTemporalPrueba() + "/rep_" + QUuid::createUuid().toString(QUuid::Id128) + "/";
-        QDir().mkpath(prog);
-        RutaPrograma = prog;
-        lumbra::reporte::Reporte().Ruta = prog;
+        prog = CarpetaPrograma(QStringLiteral("rep_"));
         InstalarCarpetasReportes();  // as the program does at start-up
-    }
-    void TearDown() override {
-        RutaPrograma = anterior_;
-        lumbra::reporte::Reporte().Ruta.clear();
-        BaseImprimir::TearDown();
     }
     QString Archivo(const QString& nombre) {
         const QString r = nombre.startsWith('/') ? nombre : prog + nombre;
@@ -45,7 +36,7 @@ protected:
                      "INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES (%1,%2,%3,%4,%5)")
                      .arg(L(nombre), v(a1), v(a2), v(a3), v(a4)));
     }
-    QString prog, anterior_;
+    QString prog;
 };
 }  // namespace
 

@@ -27,6 +27,8 @@ EntornoCCosto::~EntornoCCosto() {
 void BaseCCosto::SetUp() {
     entorno = std::make_unique<EntornoCCosto>();
     BaseEmpresa::SetUp();
+    if (HasFatalFailure()) return;
+    CargarMaestros();
 }
 
 void BaseCCosto::TearDown() {

@@ -39,13 +39,14 @@ private:
     QString decimalesAnteriores_;
 };
 
-// A test over both engines with the company schema on the main connection.
+// A test over both engines with the company schema on the main connection
+// and the master data below loaded.
 class BaseCCosto : public BaseEmpresa {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Master data used by most tests:
+    // The master data every test starts with:
     //  TA_CCOSTO  A1 "Administracion", B2 "Ventas", C3 "Planta", T9 "Titulo" (Titulo = 1)
     //  MA_CUENTAS 5101 "Gastos generales" (own rows A1 60 / B2 40, asks confirmation),
     //             5102 "Fletes" (template 7), 5103 "Caja" (nothing),

@@ -117,8 +117,6 @@ protected:
     void SetUp() override {
         BaseCCosto::SetUp();
         if (HasFatalFailure()) return;
-        CargarMaestros();
-        if (HasFatalFailure()) return;
         ConfiguracionGlobal.PERIODO = 2025;
         InstalarDialogoConfirmaCCosto();
     }
