@@ -47,9 +47,7 @@ public:
 
 class Dialogo : public prueba::BaseCCosto {
 protected:
-    void SetUp() override {
-        BaseCCosto::SetUp();
-        if (HasFatalFailure()) return;
+    void Preparar() override {
         f = std::make_unique<FrmConfirmaCCosto>();
         f->Form_Load();
     }

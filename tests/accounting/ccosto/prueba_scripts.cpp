@@ -35,15 +35,7 @@ struct DialogoSimulado {
 
 class Scripts : public prueba::BaseCCosto {
 protected:
-    void SetUp() override {
-        BaseCCosto::SetUp();
-        if (HasFatalFailure()) return;
-        ConfiguracionGlobal.PERIODO = 2025;
-    }
-    void TearDown() override {
-        ConfiguracionGlobal.PERIODO = 0;
-        BaseCCosto::TearDown();
-    }
+    void Preparar() override { ConfiguracionGlobal.PERIODO = 2025; }
 };
 
 TEST_P(Scripts, ListaVaciaNoMuestraNada) {

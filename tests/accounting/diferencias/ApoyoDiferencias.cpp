@@ -29,6 +29,8 @@ void BaseDiferencias::SetUp() {
     lumbra::ConfiguracionGlobal.SS_BloqueoActivo = false;
     lumbra::ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
     EscucharReportes(reportes_, respuestasReporte_);
+    if (HasFatalFailure()) return;
+    Preparar();
 }
 
 void BaseDiferencias::TearDown() {

@@ -56,6 +56,10 @@ class BaseDiferencias : public prueba::BaseProcesoCon<lumbra::Motor> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What the fixture stores before each test, once the database, the
+    // session and the reporter are in place (SetUp calls it unless the
+    // connection failed).
+    virtual void Preparar() {}
 
     static void InsertarAsiento(const FilaAsiento& f);
     // The three lines of a difference entry: `proveedor` (line 1, the

@@ -18,9 +18,7 @@ namespace {
 
 class Asiento : public apoyo::BaseDiferencias {
 protected:
-    void SetUp() override {
-        apoyo::BaseDiferencias::SetUp();
-        if (HasFatalFailure()) return;
+    void Preparar() override {
         SembrarConCuentaIVA();
         apoyo::Ejecutar(
             QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('CuentaDifMercaderiaIVA','1140')"));

@@ -19,9 +19,7 @@ namespace {
 
 class Codigos : public apoyo::BaseDiferencias {
 protected:
-    void SetUp() override {
-        apoyo::BaseDiferencias::SetUp();
-        if (HasFatalFailure()) return;
+    void Preparar() override {
         SembrarConCuentaIVA();
         // The difference and its application hold the letter as typed, the
         // invoice its type and letter as typed too.

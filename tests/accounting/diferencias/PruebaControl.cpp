@@ -120,9 +120,7 @@ prueba::GrabadorReporte grabador;
 
 class Control : public apoyo::BaseDiferencias {
 protected:
-    void SetUp() override {
-        apoyo::BaseDiferencias::SetUp();
-        if (HasFatalFailure()) return;
+    void Preparar() override {
         SembrarEscenario();
         CapturarMensajes();
         reporte::Reporte().Reiniciar();

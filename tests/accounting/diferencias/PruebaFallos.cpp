@@ -19,11 +19,7 @@ namespace {
 
 class Fallos : public apoyo::BaseDiferencias {
 protected:
-    void SetUp() override {
-        apoyo::BaseDiferencias::SetUp();
-        if (HasFatalFailure()) return;
-        SembrarEscenario();
-    }
+    void Preparar() override { SembrarEscenario(); }
     FormularioAsiento Formulario() {
         FormularioAsiento f = FormularioSembrado(QStringLiteral("00000011"), QStringLiteral("Dif"));
         f.AstNumero = QStringLiteral("8");

@@ -10,9 +10,7 @@ namespace {
 
 class ScriptBase : public apoyo::BaseDiferencias {
 protected:
-    void SetUp() override {
-        apoyo::BaseDiferencias::SetUp();
-        if (HasFatalFailure()) return;
+    void Preparar() override {
         apoyo::Ejecutar(QStringLiteral(
             "INSERT INTO MV_EJERCICIOS (Periodo,[FECHA DESDE],[FECHA HASTA]) VALUES (2026,'2026-01-01','2026-12-31')"));
         apoyo::Ejecutar(QStringLiteral("INSERT INTO MA_PROVEEDORES (CODIGO,RAZON_SOCIAL) VALUES ('2110','Acme SA')"));

@@ -54,6 +54,8 @@ void PruebaCorreo::SetUp() {
         if ((estilo & 0xF) == EstiloAbortarReintentarIgnorar) return respuesta;
         return RespuestaAceptar;
     });
+    if (HasFatalFailure()) return;
+    Preparar();
 }
 
 QString PruebaCorreo::ProgramaConFormularios() {

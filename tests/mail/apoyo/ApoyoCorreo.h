@@ -30,6 +30,10 @@ class PruebaCorreo : public prueba::BaseProcesoCon<lumbra::Motor> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What the fixture adds before each test, once the database, the folders,
+    // the settings and the message boxes are in place (SetUp calls it unless
+    // they failed).
+    virtual void Preparar() {}
 
     // Rewrites the settings file (lumbra.conf) with these lines.
     void EscribirAjustes(const QStringList& lineas);

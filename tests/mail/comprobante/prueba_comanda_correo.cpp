@@ -39,9 +39,7 @@ private:
 
 class ComandaPorCorreo : public apoyo::PruebaCorreo {
 protected:
-    void SetUp() override {
-        apoyo::PruebaCorreo::SetUp();
-        if (HasFatalFailure()) return;
+    void Preparar() override {
         ProgramaConFormularios();
         ASSERT_FALSE(pty.ruta.isEmpty());
         serie::clsPuertoSerie::AsignarDispositivo(7, pty.ruta);

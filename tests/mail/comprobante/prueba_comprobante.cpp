@@ -87,23 +87,15 @@ QString TextoPdf(const QString& pdf) {
 
 class CorreoComprobante : public apoyo::PruebaCorreo {
 protected:
-    void SetUp() override {
-        apoyo::PruebaCorreo::SetUp();
-        if (HasFatalFailure()) return;
+    void Preparar() override {
         RestablecerRegional();
-        SeccionEquipo = ArmarSeccionEquipo();
         CadenaDSN = QStringLiteral("DSN=prueba; UID=u; PWD=p");
         compartida = carpeta;
-        prog = carpeta + QStringLiteral("prog/");
-        QDir().mkpath(prog);
-        RutaPrograma = prog;
         // The report engine prints with the standard forms of the program's
         // report folder; each print is noted with the file it was asked to write.
-        reporte::clsReporte& r = reporte::Reporte();
-        r.Reiniciar();
-        r.Ruta = prueba::CarpetaFuentes() + QStringLiteral("/reports/");
+        prog = ProgramaConFormularios();
         impresion::InstalarCarpetasReportes();  // as the program does at start-up
-        r.EstablecerMotor([this](const reporte::Impresion& i, const QString&) {
+        reporte::Reporte().EstablecerMotor([this](const reporte::Impresion& i, const QString&) {
             formularios.append(i.Archivo);
             archivosImpresos.append(QFileInfo(i.ArchivoSalida).fileName() + QLatin1Char(':') +
                                     QString::number(i.TipoArchivo));

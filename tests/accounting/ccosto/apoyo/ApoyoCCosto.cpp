@@ -29,6 +29,8 @@ void BaseCCosto::SetUp() {
     BaseEmpresa::SetUp();
     if (HasFatalFailure()) return;
     CargarMaestros();
+    if (HasFatalFailure()) return;
+    Preparar();
 }
 
 void BaseCCosto::TearDown() {

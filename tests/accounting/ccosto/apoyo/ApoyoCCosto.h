@@ -45,6 +45,9 @@ class BaseCCosto : public BaseEmpresa {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What the fixture adds before each test, once the master data is in
+    // (SetUp calls it unless that failed).
+    virtual void Preparar() {}
 
     // The master data every test starts with:
     //  TA_CCOSTO  A1 "Administracion", B2 "Ventas", C3 "Planta", T9 "Titulo" (Titulo = 1)

@@ -114,15 +114,9 @@ void Capturar(QWidget* w, const char* nombre) {
 
 class VentanaCCosto : public prueba::BaseCCosto {
 protected:
-    void SetUp() override {
-        BaseCCosto::SetUp();
-        if (HasFatalFailure()) return;
+    void Preparar() override {
         ConfiguracionGlobal.PERIODO = 2025;
         InstalarDialogoConfirmaCCosto();
-    }
-    void TearDown() override {
-        ConfiguracionGlobal.PERIODO = 0;
-        BaseCCosto::TearDown();
     }
 
     // Runs the cost-centre script of one entry line; `usar` works the window
