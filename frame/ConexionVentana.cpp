@@ -11,12 +11,7 @@ namespace lumbra {
 
 namespace {
 
-FuncionConectarVentana& Paso() {
-    static FuncionConectarVentana paso;
-    return paso;
-}
-
-[[maybe_unused]] const bool kEstadoConexionVentana = RegistrarEstado(QStringLiteral("conexion de ventanas"), Paso());
+LUMBRA_ESTADO_PROCESO(FuncionConectarVentana, Paso, "conexion de ventanas")
 
 }  // namespace
 
