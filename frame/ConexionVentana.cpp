@@ -11,7 +11,12 @@ namespace lumbra {
 
 namespace {
 
-LUMBRA_ESTADO_PROCESO(FuncionConectarVentana, Paso, "conexion de ventanas")
+FuncionConectarVentana& Paso() {
+    static FuncionConectarVentana paso;
+    return paso;
+}
+
+[[maybe_unused]] const bool kEstadoConexionVentana = RegistrarEstado(QStringLiteral("conexion de ventanas"), Paso());
 
 }  // namespace
 
