@@ -39,6 +39,17 @@ if(LUMBRA_PCH)
   lumbra_moc_sin_pch(lumbra_pch_pruebas ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 endif()
 
+# lumbra_subcarpetas(): adds every subfolder of the calling folder that has a
+# CMakeLists.txt of its own. A macro, so that each subfolder is added from the
+# folder itself and takes that folder's compile options.
+macro(lumbra_subcarpetas)
+  file(GLOB listas CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+  foreach(l ${listas})
+    get_filename_component(d ${l} DIRECTORY)
+    add_subdirectory(${d})
+  endforeach()
+endmacro()
+
 # lumbra_modulo(NAME [UI] [DEPENDE lib...]): a static library of every .cpp and
 # .h of the calling folder. Without UI it links no widgets, so tests use it
 # headless.

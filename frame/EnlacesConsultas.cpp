@@ -5,12 +5,7 @@
 namespace lumbra {
 
 namespace {
-EnlacesConsultas& Enlaces() {
-    static EnlacesConsultas e;
-    return e;
-}
-
-[[maybe_unused]] const bool kEstadoEnlaces = RegistrarEstado(QStringLiteral("enlaces de consultas"), Enlaces());
+LUMBRA_ESTADO_PROCESO(EnlacesConsultas, Enlaces, "enlaces de consultas")
 }  // namespace
 
 void RegistrarEnlacesConsultas(EnlacesConsultas enlaces) { Enlaces() = std::move(enlaces); }

@@ -73,14 +73,7 @@ void TomarRegistro(const DefinicionConsulta& reg, const QString& tabla, QString&
 
 }  // namespace
 
-DefinicionConsulta& RegConsulta() {
-    static DefinicionConsulta reg;
-    return reg;
-}
-
-namespace {
-[[maybe_unused]] const bool kEstadoRegConsulta = RegistrarEstado(QStringLiteral("RegConsulta"), RegConsulta());
-}  // namespace
+LUMBRA_ESTADO_PROCESO(DefinicionConsulta, RegConsulta, "RegConsulta")
 
 QString ArchivoDefinicionesActual() {
     const QString a = Consulta().ArchivoDefiniciones;

@@ -4,13 +4,6 @@
 
 namespace lumbra {
 
-QString& FechaElegida() {
-    static QString fecha;
-    return fecha;
-}
-
-namespace {
-[[maybe_unused]] const bool kEstadoFecha = RegistrarEstado(QStringLiteral("FechaElegida"), FechaElegida());
-}  // namespace
+LUMBRA_ESTADO_PROCESO(QString, FechaElegida, "FechaElegida")
 
 }  // namespace lumbra

@@ -23,13 +23,7 @@ namespace lumbra {
 
 namespace {
 
-MostrarConfirmaCCosto& Mostrador() {
-    static MostrarConfirmaCCosto f;
-    return f;
-}
-
-[[maybe_unused]] const bool kEstadoConfirmaCCosto =
-    RegistrarEstado(QStringLiteral("dialogo de centros de costo"), Mostrador());
+LUMBRA_ESTADO_PROCESO(MostrarConfirmaCCosto, Mostrador, "dialogo de centros de costo")
 
 const QString TituloAviso = QStringLiteral("Aviso al operador...");
 

@@ -16,6 +16,7 @@
 // --archivo keeps the SQLite data set in FILE (made when missing, reused
 // when present).
 #include "bench/comun/Argumentos.h"
+#include "bench/comun/Base.h"
 #include "bench/comun/Medidas.h"
 #include "db/Demo.h"
 #include "db/Procedimientos.h"
@@ -134,21 +135,11 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     // The workbook and the export's own temporary files go to this folder.
     qputenv("LUMBRA_CARPETA_TRABAJO", dir.path().toLocal8Bit());
-    const QString base = op.archivo.isEmpty() ? dir.path() + QStringLiteral("/bench.db") : op.archivo;
-    const bool existe = !op.archivo.isEmpty() && QFile::exists(base);
-    if (!existe) {
-        QFile f(base);
-        if (!f.open(QIODevice::WriteOnly)) return 1;
-    }
+    QString base;
+    bool existe = false;
+    if (!bench::ArchivoSQLite(op.archivo, dir.path(), base, existe)) return 1;
     clsDatos datos;
-    datos.BaseDeDatos = base;
-    datos.Usuario = QStringLiteral("bench");
-    QString cadena;
-    datos.Conectar(false, 3, cadena, true, true);
-    if (!datos.Conectado()) {
-        Aviso(QStringLiteral("cannot open %1: %2").arg(base, datos.UltimoErrorConexion()));
-        return 1;
-    }
+    if (!bench::AbrirBase(datos, QString(), base, Aviso)) return 1;
     if (!existe) {
         QElapsedTimer reloj;
         reloj.start();

@@ -28,6 +28,7 @@
 // a server (user postgres, no password); a database is created there for
 // the run and dropped at its end.
 #include "bench/comun/Argumentos.h"
+#include "bench/comun/Base.h"
 #include "bench/comun/Medidas.h"
 #include "db/Demo.h"
 #include "db/Esquema.h"
@@ -220,17 +221,6 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
     }
 }
 
-bool Conectar(clsDatos& datos, const QString& servidor, const QString& base) {
-    datos.Servidor = servidor;
-    datos.BaseDeDatos = base;
-    datos.Usuario = servidor.isEmpty() ? QStringLiteral("bench") : QStringLiteral("postgres");
-    datos.Password = QString();
-    QString cadena;
-    datos.Conectar(false, 3, cadena, true, true);
-    if (!datos.Conectado()) Aviso(QStringLiteral("cannot open %1: %2").arg(base, datos.UltimoErrorConexion()));
-    return datos.Conectado();
-}
-
 void Generar(clsDatos& datos, const QString& motor, const Opciones& op) {
     QElapsedTimer reloj;
     reloj.start();
@@ -252,14 +242,11 @@ void Actualizar(clsDatos& datos) {
 
 int Sqlite(const Opciones& op) {
     QTemporaryDir dir;
-    const QString archivo = op.archivo.isEmpty() ? dir.path() + QStringLiteral("/bench.db") : op.archivo;
-    const bool existe = !op.archivo.isEmpty() && QFile::exists(archivo);
-    if (!existe) {
-        QFile f(archivo);
-        if (!f.open(QIODevice::WriteOnly)) return 1;
-    }
+    QString archivo;
+    bool existe = false;
+    if (!bench::ArchivoSQLite(op.archivo, dir.path(), archivo, existe)) return 1;
     clsDatos datos;
-    if (!Conectar(datos, QString(), archivo)) return 1;
+    if (!bench::AbrirBase(datos, QString(), archivo, Aviso)) return 1;
     if (!existe)
         Generar(datos, QStringLiteral("sqlite"), op);
     else
@@ -309,7 +296,7 @@ int Postgres(const Opciones& op) {
     int r = 1;
     {
         clsDatos datos;
-        if (Conectar(datos, QStringLiteral("postgres+") + op.pg, base)) {
+        if (bench::AbrirBase(datos, QStringLiteral("postgres+") + op.pg, base, Aviso)) {
             if (generar)
                 Generar(datos, QStringLiteral("postgresql"), op);
             else

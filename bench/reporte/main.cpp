@@ -14,6 +14,7 @@
 //
 //   bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT]
 #include "bench/comun/Argumentos.h"
+#include "bench/comun/Base.h"
 #include "bench/comun/Medidas.h"
 #include "db/Esquema.h"
 #include "library/base/Regional.h"
@@ -173,20 +174,11 @@ int main(int argc, char** argv) {
     // SQLite only: one engine is enough to weigh the engine's own work.
     (void)pg;
     if (!sqlite) return 0;
-    const QString base = dir.path() + QStringLiteral("/bench.db");
-    {
-        QFile f(base);
-        if (!f.open(QIODevice::WriteOnly)) return 1;
-    }
+    QString base;
+    bool existe = false;
+    if (!bench::ArchivoSQLite(QString(), dir.path(), base, existe)) return 1;
     clsDatos& datos = Datos();
-    datos.BaseDeDatos = base;
-    datos.Usuario = QStringLiteral("bench");
-    QString cadena;
-    datos.Conectar(false, 3, cadena, true, true);
-    if (!datos.Conectado()) {
-        Aviso(QStringLiteral("cannot open %1: %2").arg(base, datos.UltimoErrorConexion()));
-        return 1;
-    }
+    if (!bench::AbrirBase(datos, QString(), base, Aviso)) return 1;
     db::CrearEsquema(datos);
     datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"));
     for (int c = 0; c < comprobantes; ++c) {

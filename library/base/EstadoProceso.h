@@ -53,3 +53,18 @@ bool RegistrarEstado(const QString& nombre, T& variable) {
 }
 
 }  // namespace lumbra
+
+// Defines `Tipo& Accesor()`, a process-wide value built on first use (a
+// function-local static, so that it exists before any namespace-scope
+// initialiser of another file asks for it), and registers it as the piece
+// `nombre` (a string literal). `Tipo` is one name (an alias where the type
+// has a comma); inside an anonymous namespace the accessor stays private to
+// its file.
+#define LUMBRA_ESTADO_PROCESO(Tipo, Accesor, nombre)                                                             \
+    Tipo& Accesor() {                                                                                            \
+        static Tipo valor;                                                                                       \
+        return valor;                                                                                            \
+    }                                                                                                            \
+    namespace {                                                                                                  \
+    [[maybe_unused]] const bool kEstado##Accesor = ::lumbra::RegistrarEstado(QStringLiteral(nombre), Accesor()); \
+    }

@@ -18,14 +18,7 @@ namespace lumbra {
 using detalle::Decimal;
 using detalle::Redondeo;
 
-ConfiguracionRegional& Regional() {
-    static ConfiguracionRegional r;
-    return r;
-}
-
-namespace {
-[[maybe_unused]] const bool kEstadoRegional = RegistrarEstado(QStringLiteral("regional"), Regional());
-}  // namespace
+LUMBRA_ESTADO_PROCESO(ConfiguracionRegional, Regional, "regional")
 
 void RestablecerRegional() { Regional() = ConfiguracionRegional(); }
 

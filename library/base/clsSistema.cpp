@@ -20,13 +20,7 @@
 namespace lumbra {
 
 namespace {
-QString& ErrorCarpeta() {
-    static QString e;
-    return e;
-}
-
-[[maybe_unused]] const bool kEstadoCarpeta =
-    RegistrarEstado(QStringLiteral("error de la carpeta de trabajo"), ErrorCarpeta());
+LUMBRA_ESTADO_PROCESO(QString, ErrorCarpeta, "error de la carpeta de trabajo")
 
 // A folder that is ours: a real directory (not a link) owned by this user.
 bool EsCarpetaPropia(const QString& ruta) {

@@ -164,8 +164,10 @@ private:
         }
         return -1;
     }
-    // Commas of the group opened at r between r and i.
-    int Posicion(int r, int i) const {
+    // Commas of the group opened at r between r and i; `abiertos`, when
+    // given, gets how many of the groups opened in between are still open
+    // at i (negative for more closed than opened).
+    int Posicion(int r, int i, int* abiertos = nullptr) const {
         int prof = 0, comas = 0;
         for (int j = r + 1; j < i; ++j) {
             if (!Significativo(j)) continue;
@@ -176,6 +178,7 @@ private:
             else if (prof == 0 && Es(j, ","))
                 ++comas;
         }
+        if (abiertos) *abiertos = prof;
         return comas;
     }
     // First token of the operand that ends at e (a name, a call, a group).
@@ -380,15 +383,9 @@ private:
                 break;
             }
         if (select < 0) return std::nullopt;
-        int prof = 0, k = 0;
-        for (int j = Sig(select); j < a; j = Sig(j)) {
-            if (Es(j, "("))
-                ++prof;
-            else if (Es(j, ")"))
-                --prof;
-            else if (prof == 0 && Es(j, ","))
-                ++k;
-        }
+        // the item's place in the list: the commas outside parentheses before it
+        int prof = 0;
+        const int k = Posicion(select, a, &prof);
         if (prof != 0) return std::nullopt;
         return ColumnaInsert(tabla, lista, k);
     }

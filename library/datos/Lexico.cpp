@@ -51,6 +51,25 @@ std::vector<Token> Tokenizar(const QString& sql) {
         t.inicio = ini;
         t.fin = fin;
     };
+    // A quoted name from its opening character at i to `cierre`, a doubled
+    // `cierre` inside standing for one; i is left after it.
+    auto nombreHasta = [&](char16_t cierre) {
+        ++i;
+        QString t;
+        while (i < n) {
+            if (s[i] == cierre) {
+                if (i + 1 < n && s[i + 1] == cierre) {
+                    t += cierre;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            t += s[i++];
+        }
+        return t;
+    };
     while (i < n) {
         const QChar c = s[i];
         const char16_t u = c.unicode();
@@ -86,36 +105,10 @@ std::vector<Token> Tokenizar(const QString& sql) {
             }
             agregar(Tipo::Texto, ini, i, sql.mid(comienzo, i - comienzo), nacional);
         } else if (u == '"') {
-            ++i;
-            QString t;
-            while (i < n) {
-                if (s[i] == u'"') {
-                    if (i + 1 < n && s[i + 1] == u'"') {
-                        t += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                t += s[i++];
-            }
+            QString t = nombreHasta(u'"');
             agregar(Tipo::Citado, ini, i, std::move(t));
         } else if (u == '[') {
-            ++i;
-            QString t;
-            while (i < n) {
-                if (s[i] == u']') {
-                    if (i + 1 < n && s[i + 1] == u']') {
-                        t += u']';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                t += s[i++];
-            }
+            QString t = nombreHasta(u']');
             agregar(Tipo::Corchete, ini, i, std::move(t));
         } else if (EsDigito(c) || (u == '.' && i + 1 < n && EsDigito(s[i + 1]))) {
             while (i < n && EsDigito(s[i])) ++i;

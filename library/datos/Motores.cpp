@@ -297,29 +297,27 @@ bool RegistrarFuncionesSQLite(sqlite3* db) {
     if (!db) return false;
     bool ok = sqlite3_create_collation_v2(db, "SSTEXTO", SQLITE_UTF8, nullptr, ColacionTexto, nullptr) == SQLITE_OK;
     ok = sqlite3_create_collation_v2(db, "SSCODIGO", SQLITE_UTF8, nullptr, ColacionCodigo, nullptr) == SQLITE_OK && ok;
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    ok = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, FuncionLike, nullptr, nullptr, nullptr) ==
-             SQLITE_OK &&
-         ok;
-    ok = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, FuncionLike, nullptr, nullptr, nullptr) ==
-             SQLITE_OK &&
-         ok;
+    // upper tells itself from lower by its user data
     static int marca = 1;
-    ok = sqlite3_create_function_v2(db, "upper", 1, flags, &marca, FuncionCaso, nullptr, nullptr, nullptr) ==
-             SQLITE_OK &&
-         ok;
-    ok = sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, FuncionCaso, nullptr, nullptr, nullptr) ==
-             SQLITE_OK &&
-         ok;
-    ok = sqlite3_create_function_v2(db, "ss_mas", 2, flags, nullptr, FuncionMas, nullptr, nullptr, nullptr) ==
-             SQLITE_OK &&
-         ok;
-    ok = sqlite3_create_function_v2(db, "ss_redondear", 2, flags, nullptr, FuncionRedondear, nullptr, nullptr,
-                                    nullptr) == SQLITE_OK &&
-         ok;
-    ok = sqlite3_create_function_v2(db, "fn_solo_fecha", 1, flags, nullptr, FuncionSoloFecha, nullptr, nullptr,
-                                    nullptr) == SQLITE_OK &&
-         ok;
+    static const struct {
+        const char* nombre;
+        int argumentos;
+        void* datos;
+        void (*funcion)(sqlite3_context*, int, sqlite3_value**);
+    } funciones[] = {
+        {"like", 2, nullptr, FuncionLike},
+        {"like", 3, nullptr, FuncionLike},
+        {"upper", 1, &marca, FuncionCaso},
+        {"lower", 1, nullptr, FuncionCaso},
+        {"ss_mas", 2, nullptr, FuncionMas},
+        {"ss_redondear", 2, nullptr, FuncionRedondear},
+        {"fn_solo_fecha", 1, nullptr, FuncionSoloFecha},
+    };
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    for (const auto& f : funciones)
+        ok = sqlite3_create_function_v2(db, f.nombre, f.argumentos, flags, f.datos, f.funcion, nullptr, nullptr,
+                                        nullptr) == SQLITE_OK &&
+             ok;
     return ok;
 }
 

@@ -7,14 +7,7 @@
 
 namespace lumbra {
 
-clsCampoBinario& CampoBinario() {
-    static clsCampoBinario c;
-    return c;
-}
-
-namespace {
-[[maybe_unused]] const bool kEstadoCampoBinario = RegistrarEstado(QStringLiteral("campo binario"), CampoBinario());
-}  // namespace
+LUMBRA_ESTADO_PROCESO(clsCampoBinario, CampoBinario, "campo binario")
 
 QByteArray clsCampoBinario::Bytes(const QString& texto) { return CodificarWindows1252(texto); }
 

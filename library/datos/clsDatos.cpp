@@ -751,6 +751,30 @@ QString Corchetes(const QString& nombre) {
     n.replace(u']', QLatin1String("]]"));
     return u'[' + n + u']';
 }
+
+// Ends `sql` (which ends in " WHERE ") with `condicion` (a leading WHERE
+// taken off) or, when there is none, with the key column equal to `valor`,
+// passed as text for a text type of `tipoClave` and as a number otherwise;
+// false when a numeric key does not read as a number.
+bool CondicionClave(QString& sql, QVariantList& valores, const QString& valor, const QString& columnaClave,
+                    int tipoClave, const QString& condicion) {
+    QString c = condicion.trimmed();
+    if (c.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive)) c = c.mid(6).trimmed();
+    if (!c.isEmpty()) {
+        sql += c;
+        return true;
+    }
+    sql += columnaClave + QStringLiteral(" = ?");
+    if (tipoClave == 8 || tipoClave == 129 || tipoClave == 200 || tipoClave == 202 || tipoClave == 130) {
+        valores << valor;
+        return true;
+    }
+    double n = 0;
+    bool entero = false;
+    if (!LeerNumero(valor, n, entero)) return false;
+    valores << (entero ? QVariant(qlonglong(n)) : QVariant(n));
+    return true;
+}
 }  // namespace
 
 QString clsDatos::BuscarValor(const QString& tabla, const QString& valor, const QString& columnaRetorno,
@@ -758,21 +782,7 @@ QString clsDatos::BuscarValor(const QString& tabla, const QString& valor, const 
     QString sql =
         QStringLiteral("SELECT ") + columnaRetorno + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ");
     QVariantList valores;
-    QString c = condicion.trimmed();
-    if (c.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive)) c = c.mid(6).trimmed();
-    if (!c.isEmpty()) {
-        sql += c;
-    } else {
-        sql += columnaClave + QStringLiteral(" = ?");
-        if (tipoClave == 8 || tipoClave == 129 || tipoClave == 200 || tipoClave == 202 || tipoClave == 130) {
-            valores << valor;
-        } else {
-            double n = 0;
-            bool entero = false;
-            if (!LeerNumero(valor, n, entero)) return QString();
-            valores << (entero ? QVariant(qlonglong(n)) : QVariant(n));
-        }
-    }
+    if (!CondicionClave(sql, valores, valor, columnaClave, tipoClave, condicion)) return QString();
     RecordsetPtr rs = AbrirRecordsetParametros(sql, valores);
     if (rs->Eof()) return QString();
     // the value as the system turns a field into text (regional settings)
@@ -788,21 +798,7 @@ bool clsDatos::ExisteRegistro(const QString& tabla, const QString& valor, const 
                               const QString& condicion) {
     QString sql = QStringLiteral("SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ");
     QVariantList valores;
-    QString c = condicion.trimmed();
-    if (c.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive)) c = c.mid(6).trimmed();
-    if (!c.isEmpty()) {
-        sql += c;
-    } else {
-        sql += columnaClave + QStringLiteral(" = ?");
-        if (tipoClave == 8 || tipoClave == 129 || tipoClave == 200 || tipoClave == 202 || tipoClave == 130) {
-            valores << valor;
-        } else {
-            double n = 0;
-            bool entero = false;
-            if (!LeerNumero(valor, n, entero)) return false;
-            valores << (entero ? QVariant(qlonglong(n)) : QVariant(n));
-        }
-    }
+    if (!CondicionClave(sql, valores, valor, columnaClave, tipoClave, condicion)) return false;
     RecordsetPtr rs = AbrirRecordsetParametros(sql, valores);
     return !rs->Eof();
 }
@@ -953,6 +949,18 @@ clsDatos& DatosEstadisticas() {
 }
 
 namespace {
+// A piece that threads share under a mutex: copied and put back holding it.
+template <class Valor>
+bool RegistrarConMutex(const QString& nombre, Valor& (*valor)(), QMutex& (*mutex)()) {
+    return EstadoProceso::Registrar(nombre, [valor, mutex]() -> EstadoProceso::Reponer {
+        QMutexLocker l(&mutex());
+        return [valor, mutex, copia = valor()]() {
+            QMutexLocker m(&mutex());
+            valor() = copia;
+        };
+    });
+}
+
 // The data library's part of the process's state. A connection cannot be
 // copied: one that was closed when the copy was taken is closed again.
 [[maybe_unused]] const bool kEstadoDatos =
@@ -966,22 +974,8 @@ namespace {
                                          DatosEstadisticas().Desconectar();
                                  };
                              }) &&
-    EstadoProceso::Registrar(QStringLiteral("procedimientos"),
-                             []() -> EstadoProceso::Reponer {
-                                 QMutexLocker l(&MutexProcedimientos());
-                                 return [copia = Procedimientos()]() {
-                                     QMutexLocker m(&MutexProcedimientos());
-                                     Procedimientos() = copia;
-                                 };
-                             }) &&
-    EstadoProceso::Registrar(QStringLiteral("observador de sentencias"),
-                             []() -> EstadoProceso::Reponer {
-                                 QMutexLocker l(&MutexObservador());
-                                 return [copia = Observador()]() {
-                                     QMutexLocker m(&MutexObservador());
-                                     Observador() = copia;
-                                 };
-                             }) &&
+    RegistrarConMutex(QStringLiteral("procedimientos"), Procedimientos, MutexProcedimientos) &&
+    RegistrarConMutex(QStringLiteral("observador de sentencias"), Observador, MutexObservador) &&
     RegistrarEstado(QStringLiteral("manejador de errores de datos"), Manejador()) &&
     RegistrarEstado(QStringLiteral("manejador de consultas de datos"), ManejadorLista());
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
+#include "library/reporte/Definicion.h"
 
 #include <cmath>
 
@@ -17,15 +18,6 @@ namespace {
             .arg(que, texto, porque,
                  resto.isEmpty() ? QString() : QStringLiteral(" en \"") + resto.left(60) + QLatin1Char('"')),
         QStringLiteral("Reporte")};
-}
-
-bool NombreCampoValido(const QString& n) {
-    if (n.trimmed().isEmpty()) return false;
-    for (QChar c : n)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('_') || c == QLatin1Char('-') ||
-              c == QLatin1Char('$')))
-            return false;
-    return true;
 }
 
 // Reader over one text, shared by the selection and the conditions.
@@ -66,7 +58,7 @@ struct Lector {
         const int punto = dentro.indexOf(QLatin1Char('.'));
         vista = punto < 0 ? QString() : dentro.left(punto).trimmed();
         campo = punto < 0 ? QString() : dentro.mid(punto + 1).trimmed();
-        if (!NombreCampoValido(vista) || !NombreCampoValido(campo))
+        if (!NombreValido(vista) || !NombreValido(campo))
             Error(QStringLiteral("campo no válido {") + dentro + QLatin1Char('}'));
         p = cierre + 1;
     }
@@ -158,23 +150,20 @@ NodoSeleccion Primario(Lector& l) {
     return n;
 }
 
-NodoSeleccion Conjuncion(Lector& l) {
-    NodoSeleccion y;
-    y.tipo = NodoSeleccion::Y;
-    y.hijos.push_back(Primario(l));
-    while (l.Palabra(QLatin1StringView("and"))) y.hijos.push_back(Primario(l));
-    if (y.hijos.size() == 1) return std::move(y.hijos.front());
-    return y;
+// One or more `parte` joined by `palabra`, as one node of `tipo`; a single
+// one is that part itself.
+NodoSeleccion Serie(Lector& l, NodoSeleccion::Tipo tipo, QLatin1StringView palabra, NodoSeleccion (*parte)(Lector&)) {
+    NodoSeleccion n;
+    n.tipo = tipo;
+    n.hijos.push_back(parte(l));
+    while (l.Palabra(palabra)) n.hijos.push_back(parte(l));
+    if (n.hijos.size() == 1) return std::move(n.hijos.front());
+    return n;
 }
 
-NodoSeleccion Expresion(Lector& l) {
-    NodoSeleccion o;
-    o.tipo = NodoSeleccion::O;
-    o.hijos.push_back(Conjuncion(l));
-    while (l.Palabra(QLatin1StringView("or"))) o.hijos.push_back(Conjuncion(l));
-    if (o.hijos.size() == 1) return std::move(o.hijos.front());
-    return o;
-}
+NodoSeleccion Conjuncion(Lector& l) { return Serie(l, NodoSeleccion::Y, QLatin1StringView("and"), Primario); }
+
+NodoSeleccion Expresion(Lector& l) { return Serie(l, NodoSeleccion::O, QLatin1StringView("or"), Conjuncion); }
 
 // ---- Conditions -------------------------------------------------------------
 

@@ -112,13 +112,6 @@ QVariant clsReporte::Propiedad(const QString& nombre) const {
     return {};
 }
 
-clsReporte& Reporte() {
-    static clsReporte r;
-    return r;
-}
-
-namespace {
-[[maybe_unused]] const bool kEstadoReporte = RegistrarEstado(QStringLiteral("objeto de reporte"), Reporte());
-}  // namespace
+LUMBRA_ESTADO_PROCESO(clsReporte, Reporte, "objeto de reporte")
 
 }  // namespace lumbra::reporte

@@ -10,12 +10,8 @@
 namespace lumbra::serie {
 
 namespace {
-QHash<int, QString>& Asignados() {
-    static QHash<int, QString> h;
-    return h;
-}
-
-[[maybe_unused]] const bool kEstadoPuertos = RegistrarEstado(QStringLiteral("puertos serie asignados"), Asignados());
+using PuertosAsignados = QHash<int, QString>;
+LUMBRA_ESTADO_PROCESO(PuertosAsignados, Asignados, "puertos serie asignados")
 
 [[noreturn]] void Fallar(long numero, const QString& texto) {
     throw ErrorLibreria{numero, texto, QStringLiteral("MSComm")};

@@ -13,12 +13,7 @@ namespace lumbra {
 
 namespace {
 
-FrmConsCpteVtasDetalle::FuncionRuteo& Ruteo() {
-    static FrmConsCpteVtasDetalle::FuncionRuteo f;
-    return f;
-}
-
-[[maybe_unused]] const bool kEstadoRuteo = RegistrarEstado(QStringLiteral("ruteo de vinculos"), Ruteo());
+LUMBRA_ESTADO_PROCESO(FrmConsCpteVtasDetalle::FuncionRuteo, Ruteo, "ruteo de vinculos")
 
 QPointer<FrmConsCpteVtasDetalle>& InstanciaCompartida() { return ReferenciaPredeterminada<FrmConsCpteVtasDetalle>(); }
 
