@@ -2,6 +2,7 @@
 #include "frame/Configuracion.h"
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -75,8 +76,7 @@ void LeerConfiguracion(const QString& rutaPrograma) {
             Paso([&] {
                 if (c.UsaFacturaProforma) {
                     const QVariant v = rs->Fields(QStringLiteral("verproforma")).Value();
-                    if (!v.isValid() || v.isNull())
-                        throw ErrorLibreria{94, QStringLiteral("Uso no v\u00e1lido de Null"), QString()};
+                    if (!v.isValid() || v.isNull()) LanzarErrorRuntime(ErrUsoDeNull);
                     c.UsaFacturaProforma = v.toBool();
                 }
             });

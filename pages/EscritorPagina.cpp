@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "pages/MarcoPagina.h"
@@ -125,9 +126,7 @@ void EscritorPagina::Generar() {
     try {
         Paso([&] {
             if (!archivo_.Abrir(ruta_, ArchivoTexto::Modo::Salida))
-                throw ErrorLibreria{75,
-                                    QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo_.UltimoError(),
-                                    QStringLiteral("Generar")};
+                LanzarErrorRuntime(ErrAccesoRuta, archivo_.UltimoError(), QStringLiteral("Generar"));
         });
         // An open passed over leaves nothing to write to: every line would
         // fail and be reported again, so the writer ends after that one message.
@@ -140,18 +139,15 @@ void EscritorPagina::Generar() {
 }
 
 void EscritorPagina::Linea(const QString& s) {
-    if (!archivo_.Abierto())
-        throw ErrorLibreria{52, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("Generar")};
+    if (!archivo_.Abierto()) LanzarErrorRuntime(ErrNombreArchivo, QString(), QStringLiteral("Generar"));
     if (!archivo_.EscribirLinea(s))
-        throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + archivo_.UltimoError(),
-                            QStringLiteral("Generar")};
+        LanzarErrorRuntime(redaccion::ErrorEscritura, archivo_.UltimoError(), QStringLiteral("Generar"));
 }
 
 void EscritorPagina::CerrarArchivo() {
     Paso([&] {
         if (archivo_.Abierto() && !archivo_.Cerrar())
-            throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + archivo_.UltimoError(),
-                                QStringLiteral("Generar")};
+            LanzarErrorRuntime(redaccion::ErrorEscritura, archivo_.UltimoError(), QStringLiteral("Generar"));
     });
 }
 
@@ -169,7 +165,7 @@ bool EscritorPagina::AbrirConFilas(RecordsetPtr& rs, const QString& sql) {
 }
 
 Recordset& EscritorPagina::R(const RecordsetPtr& rs) {
-    if (!rs) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), QStringLiteral("Generar")};
+    if (!rs) LanzarErrorRuntime(redaccion::ObjetoNoEstablecido, QString(), QStringLiteral("Generar"));
     return *rs;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/PaginaDetalleCpte.h"
 
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 #include "pages/EscritorPagina.h"
@@ -14,9 +15,7 @@ namespace {
 
 using namespace pagina;
 
-ErrorLibreria ErrorNulo() {
-    return ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("Generar")};
-}
+ErrorLibreria ErrorNulo() { return ErrorRuntime(ErrUsoDeNull, QString(), QStringLiteral("Generar")); }
 
 class Escritor : public EscritorComprobante {
 public:

@@ -2,6 +2,7 @@
 
 #include "frame/Formato.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/grilla/TextosRepetidos.h"
@@ -278,9 +279,7 @@ private:
     // A field the rows read and the result lacks fails like reading it by name.
     QVariant Valor(int i, const char* nombre) {
         if (i < 0)
-            throw ErrorLibreria{
-                3265, QStringLiteral("No se encontró el elemento en la colección: ") + QString::fromLatin1(nombre),
-                QStringLiteral("ADODB.Recordset")};
+            LanzarErrorRuntime(ErrElementoNoEncontrado, QString::fromLatin1(nombre), QStringLiteral("ADODB.Recordset"));
         return rs_.ValorCampo(i);
     }
 

@@ -2,6 +2,7 @@
 
 #include "frame/Formato.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/grilla/TextosRepetidos.h"
 #include "workorders/busqueda/ConsultasOrden.h"
@@ -216,9 +217,8 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
     for (int i = 0; i < 16; ++i) indices[i] = rs.IndiceCampo(QString::fromLatin1(nombres[i]));
     auto leer = [&](int i) -> QVariant {
         if (indices[i] < 0)
-            throw ErrorLibreria{
-                3265, QStringLiteral("No se encontró el elemento en la colección: ") + QString::fromLatin1(nombres[i]),
-                QStringLiteral("ADODB.Recordset")};
+            LanzarErrorRuntime(ErrElementoNoEncontrado, QString::fromLatin1(nombres[i]),
+                               QStringLiteral("ADODB.Recordset"));
         return rs.ValorCampo(indices[i]);
     };
 
