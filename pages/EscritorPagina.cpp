@@ -124,7 +124,7 @@ EscritorPagina::~EscritorPagina() {
 
 void EscritorPagina::Generar() {
     try {
-        Paso([&] {
+        PasoControlado([&] {
             if (!archivo_.Abrir(ruta_, ArchivoTexto::Modo::Salida))
                 LanzarErrorRuntime(ErrAccesoRuta, archivo_.UltimoError(), QStringLiteral("Generar"));
         });
@@ -145,7 +145,7 @@ void EscritorPagina::Linea(const QString& s) {
 }
 
 void EscritorPagina::CerrarArchivo() {
-    Paso([&] {
+    PasoControlado([&] {
         if (archivo_.Abierto() && !archivo_.Cerrar())
             LanzarErrorRuntime(redaccion::ErrorEscritura, archivo_.UltimoError(), QStringLiteral("Generar"));
     });
@@ -154,9 +154,9 @@ void EscritorPagina::CerrarArchivo() {
 RecordsetPtr EscritorPagina::Abrir(const QString& sql) { return Datos().AbrirRecordset(sql, 0, 1); }
 
 bool EscritorPagina::AbrirConFilas(RecordsetPtr& rs, const std::function<QString()>& sql) {
-    Paso([&] { rs = Abrir(sql()); });
+    PasoControlado([&] { rs = Abrir(sql()); });
     bool hay = false;
-    Paso([&] { hay = HayFila(rs); });
+    PasoControlado([&] { hay = HayFila(rs); });
     return hay;
 }
 
@@ -187,11 +187,11 @@ bool EscritorPagina::HayFila(const RecordsetPtr& rs) { return rs && !rs->Eof(); 
 
 void EscritorPagina::BandaEmpresa() {
     QString nombre;
-    Paso([&] {
+    PasoControlado([&] {
         QString aux;
         nombre = Cfg(QStringLiteral("NOMBRE"), aux);
     });
-    Paso([&] {
+    PasoControlado([&] {
         Linea(kTablaAbierta + QStringLiteral("<TR VALIGN=TOP>") +
               QStringLiteral(
                   "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>") +
@@ -207,8 +207,8 @@ void EscritorPagina::BandaEmpresa() {
 void EscritorPagina::Titulo(const QString& sql, const QString& tc, const QString& suc, const QString& num,
                             const QString& letra, bool siempreAbierta) {
     RecordsetPtr rs;
-    Paso([&] { rs = Abrir(sql); });
-    Paso([&] {
+    PasoControlado([&] { rs = Abrir(sql); });
+    PasoControlado([&] {
         const QString inicio =
             kTablaAbierta + QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>") +
             QStringLiteral(
@@ -244,7 +244,7 @@ void EscritorPagina::AplicacionesCortas(const QString& sql, const QString& encab
                                         const QString& cId, const std::optional<QString>& cuenta) {
     RecordsetPtr rs;
     if (!AbrirConFilas(rs, sql)) return;
-    Paso([&] { Linea(encabezado); });
+    PasoControlado([&] { Linea(encabezado); });
     Filas(rs, [&] {
         const QString dir =
             cuenta ? DireccionComprobanteConCuenta(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra), *cuenta)
@@ -252,13 +252,13 @@ void EscritorPagina::AplicacionesCortas(const QString& sql, const QString& encab
         Linea(QStringLiteral("<TR VALIGN=TOP>") + CeldaVinculo(dir, T(rs, cTC)) + CeldaVinculo(dir, T(rs, cId)) +
               kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
     });
-    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 }
 
 void EscritorPagina::SeccionRecepciones(const QString& sql) {
     RecordsetPtr rs;
     if (!AbrirConFilas(rs, sql)) return;
-    Paso([&] {
+    PasoControlado([&] {
         Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>") +
               kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>") +
               QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
@@ -271,13 +271,13 @@ void EscritorPagina::SeccionRecepciones(const QString& sql) {
         Linea(QStringLiteral("<TR VALIGN=TOP>") + kCelda + T(rs, QStringLiteral("FECHA")) + QStringLiteral("</TD>") +
               CeldaVinculo(dir, EscaparHtml(tc + QStringLiteral(" ") + id)) + QStringLiteral("</TR>"));
     });
-    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 }
 
 void EscritorPagina::SeccionHistorial(const std::function<QString()>& sql, bool conComentario) {
     RecordsetPtr rs;
     if (!AbrirConFilas(rs, sql)) return;
-    Paso([&] { Linea(EncabezadoHistorial()); });
+    PasoControlado([&] { Linea(EncabezadoHistorial()); });
     Filas(rs, [&] {
         const QString celda = QStringLiteral("<TD CLASS=TableRowDetalle>");
         const QString fin = QStringLiteral("</TD>");
@@ -287,18 +287,18 @@ void EscritorPagina::SeccionHistorial(const std::function<QString()>& sql, bool 
               T(rs, QStringLiteral("USUARIO")) + fin + celda + T(rs, QStringLiteral("PC")) + fin +
               QStringLiteral("</TR>"));
     });
-    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 }
 
 void EscritorPagina::LineaUnidadNegocio(const RecordsetPtr& rs, const QString& cCodigo, const QString& cDescripcion) {
-    Paso([&] {
+    PasoControlado([&] {
         Linea(QStringLiteral("<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  ") +
               T(rs, cCodigo) + QStringLiteral(" - ") + T(rs, cDescripcion) + QStringLiteral("</b></font>"));
     });
 }
 
 void EscritorPagina::SeccionInsumos(RecordsetPtr& rs, const QString& unidad, const QString& importe) {
-    Paso([&] {
+    PasoControlado([&] {
         Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") +
               kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>") +
               QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
@@ -314,12 +314,12 @@ void EscritorPagina::SeccionInsumos(RecordsetPtr& rs, const QString& unidad, con
               QStringLiteral("</TD>") + kCeldaDerecha + T(rs, QStringLiteral("CANTIDAD")) + QStringLiteral("</TD>") +
               kCeldaDerecha + T(rs, importe) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
     });
-    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 }
 
 void EscritorPagina::Cierre(const QString& direccionAsiento, const QString& finTabla) {
-    Paso([&] { Linea(finTabla); });
-    Paso([&] {
+    PasoControlado([&] { Linea(finTabla); });
+    PasoControlado([&] {
         Linea(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + direccionAsiento +
               QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
     });
@@ -327,7 +327,7 @@ void EscritorPagina::Cierre(const QString& direccionAsiento, const QString& finT
 }
 
 void EscritorPagina::FinPagina() {
-    Paso([&] { Linea(QStringLiteral("</body></html>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</body></html>")); });
     CerrarArchivo();
 }
 
