@@ -4,6 +4,7 @@
 #include "db/Esquema.h"
 #include "db/Modelo.h"
 #include "db/Nombres.h"
+#include "library/base/ErroresRuntime.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -1908,8 +1909,8 @@ void Generador::GrabarFacturaDeLaOrden(OrdenEnCurso& o) {
 ResumenDemo Generador::Ejecutar() {
     const Dialecto& dialecto = DialectoDe(motor_);
     if (!dialecto.EsquemaDelPrograma())
-        throw ErrorLibreria{0, QStringLiteral("Los datos de demostración se cargan sólo en SQLite o PostgreSQL"),
-                            QStringLiteral("GenerarDemo")};
+        LanzarErrorRuntime(ErrPropio, QStringLiteral("Los datos de demostración se cargan sólo en SQLite o PostgreSQL"),
+                           QStringLiteral("GenerarDemo"));
     // The engine's settings for a load (SQLite: a larger page cache), put
     // back after it.
     QStringList despues;
@@ -1922,7 +1923,7 @@ ResumenDemo Generador::Ejecutar() {
         }
     } restaurar{db_, despues};
     if (!db_.transaction())
-        throw ErrorLibreria{0, QStringLiteral("No se pudo abrir la transacción"), QStringLiteral("GenerarDemo")};
+        LanzarErrorRuntime(ErrPropio, QStringLiteral("No se pudo abrir la transacción"), QStringLiteral("GenerarDemo"));
     // A big load goes faster into tables without indexes, made once at the end.
     const bool sinIndices = op_.ordenes >= 5000;
     try {
@@ -1963,8 +1964,8 @@ ResumenDemo Generador::Ejecutar() {
             for (const QString& s : SentenciasIndices(motor_, true)) EjecutarDirecto(db_, s);
         }
         if (!db_.commit())
-            throw ErrorLibreria{0, QStringLiteral("No se pudo confirmar la transacción"),
-                                QStringLiteral("GenerarDemo")};
+            LanzarErrorRuntime(ErrPropio, QStringLiteral("No se pudo confirmar la transacción"),
+                               QStringLiteral("GenerarDemo"));
     } catch (...) {
         inserciones_.clear();
         db_.rollback();

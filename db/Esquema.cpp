@@ -2,6 +2,7 @@
 
 #include "db/Modelo.h"
 #include "db/Procedimientos.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/datos/Dialecto.h"
 #include "library/datos/clsDatos.h"
 
@@ -320,8 +321,8 @@ QStringList Sentencias(const QList<Tabla>& tablas, const QList<Vista>& vistas, M
 // The program creates the schema only on the engines it keeps it for itself.
 void ComprobarMotor(clsDatos& datos) {
     if (!DialectoDe(datos.MotorActual()).EsquemaDelPrograma())
-        throw ErrorLibreria{0, QStringLiteral("El esquema se crea sólo sobre SQLite o PostgreSQL"),
-                            QStringLiteral("CrearEsquema")};
+        LanzarErrorRuntime(ErrPropio, QStringLiteral("El esquema se crea sólo sobre SQLite o PostgreSQL"),
+                           QStringLiteral("CrearEsquema"));
 }
 
 void EjecutarSentencias(clsDatos& datos, const QStringList& sentencias) {

@@ -1,6 +1,7 @@
 #include "db/Procedimientos.h"
 
 #include "db/CrossTab.h"
+#include "library/base/ErroresRuntime.h"
 
 #include <algorithm>
 
@@ -166,8 +167,9 @@ QString SentenciaCrossTabOT(const QStringList& codigosEstado, const QString& con
 RecordsetPtr CrossTabOT(clsDatos& datos, const QStringList& argumentos) {
     QString condicion = argumentos.value(0);
     if (!CondicionAceptable(condicion))
-        throw ErrorLibreria{0, QStringLiteral("KV_CrossTabOT: la condición no es una expresión válida: ") + condicion,
-                            QStringLiteral("KV_CrossTabOT")};
+        LanzarErrorRuntime(ErrPropio,
+                           QStringLiteral("KV_CrossTabOT: la condición no es una expresión válida: ") + condicion,
+                           QStringLiteral("KV_CrossTabOT"));
     QStringList codigos;
     {
         RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT CODIGOESTADO FROM TA_STATUS"));

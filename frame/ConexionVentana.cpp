@@ -11,22 +11,24 @@ namespace lumbra {
 
 namespace {
 
-FuncionConectarVentana& Paso() {
-    static FuncionConectarVentana paso;
-    return paso;
+// The connection the program installed for its windows (empty: the default).
+FuncionConectarVentana& ConexionInstalada() {
+    static FuncionConectarVentana conexion;
+    return conexion;
 }
 
-[[maybe_unused]] const bool kEstadoConexionVentana = RegistrarEstado(QStringLiteral("conexion de ventanas"), Paso());
+[[maybe_unused]] const bool kEstadoConexionVentana =
+    RegistrarEstado(QStringLiteral("conexion de ventanas"), ConexionInstalada());
 
 }  // namespace
 
 FuncionConectarVentana EstablecerConexionVentana(FuncionConectarVentana f) {
-    return std::exchange(Paso(), std::move(f));
+    return std::exchange(ConexionInstalada(), std::move(f));
 }
 
 void ConectarVentana() {
-    if (Paso()) {
-        Paso()();
+    if (ConexionInstalada()) {
+        ConexionInstalada()();
         return;
     }
     QString cadenaConexion;

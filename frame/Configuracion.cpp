@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
@@ -52,7 +53,7 @@ QString LeerClave(clsDatos& datos, const QString& clave, QString& valorAux, cons
     });
     h([&] { rs = datos.AbrirRecordset(sql, 0, 1); });
     h([&] {
-        if (!rs) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), QString()};
+        if (!rs) LanzarErrorRuntime(redaccion::ObjetoNoEstablecido);
         if (rs->Eof()) {
             resultado = QStringLiteral(" ");
             valorAux = QString();
@@ -88,7 +89,7 @@ void GrabarClave(clsDatos& datos, const QString& clave, const QVariant& valor, c
     };
     RecordsetPtr rs;
     auto actual = [&]() -> Recordset& {
-        if (!rs) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), QString()};
+        if (!rs) LanzarErrorRuntime(redaccion::ObjetoNoEstablecido);
         return *rs;
     };
     paso([&] { rs = datos.AbrirRecordset(SelectClave(QStringLiteral("*"), ClaveGuardada(clave)), 2, 3); });

@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/Interno.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 
@@ -20,7 +21,7 @@ QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles) {
     if (decimales == -1) n = CInt(Val(ConfiguracionGlobal.CantidadDecimales));
     if (n == 0) n = Regional().DigitosMoneda;
     if (n == -2) n = 0;
-    if (n < 0) Lanzar(ErrArgumentoInvalido, QStringLiteral("Argumento o llamada a procedimiento no v\u00e1lida"));
+    if (n < 0) LanzarErrorRuntime(redaccion::ArgumentoNoValido);
     Moneda valor = Utilidades().ValorMoneda(importe);
     if (n < 4) valor = valor.Redondear(n);
     // Without grouping the pattern "0." and n zeros is the amount with n

@@ -24,8 +24,4 @@ inline bool EsBlanco(const QString& t) { return Recortar(t).isEmpty(); }
 // A real number rounded to a whole number, a half to the even number.
 inline double RedondearPar(double v) { return std::nearbyint(v); }
 
-[[noreturn]] inline void Lanzar(long numero, const QString& descripcion, const QString& origen = QString()) {
-    throw ErrorLibreria{numero, descripcion, origen};
-}
-
 }  // namespace lumbra::interno

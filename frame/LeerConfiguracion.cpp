@@ -2,6 +2,7 @@
 #include "frame/Configuracion.h"
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -30,107 +31,105 @@ qint32 Numero32(const QString& clave) {
     return static_cast<qint32>(v);
 }
 
-// Each setting is one step: a failing read or conversion leaves the member
-// as it was.
-template <class F>
-void Paso(F&& f) {
-    PasoSilencioso(std::forward<F>(f));
-}
-
 }  // namespace
 
+// Each setting is one silent step: a failing read or conversion leaves the
+// member as it was.
 void LeerConfiguracion(const QString& rutaPrograma) {
     TipoConfiguracionGlobal& c = ConfiguracionGlobal;
-    Paso([&] { TablaConfiguracion = QStringLiteral("ta_configuracion"); });
-    Paso([&] {
+    PasoSilencioso([&] { TablaConfiguracion = QStringLiteral("ta_configuracion"); });
+    PasoSilencioso([&] {
         c.MostrarStockenConsultas =
             IgualTexto(Utilidades().ValorCampo(QVariant(Cfg(QStringLiteral("MostrarStockenConsultas")))).toString(),
                        QStringLiteral("SI"));
     });
-    Paso([&] { c.TituloClientes = TextoRecortado(QStringLiteral("TituloClientes")); });
-    Paso([&] { c.TituloProveedores = TextoRecortado(QStringLiteral("TituloProveedores")); });
-    Paso([&] { c.RutaDocTareas = rutaPrograma + QStringLiteral("KVDOCTareas.kvd"); });
-    Paso([&] { c.EXIGECLAVECONSULTALIKEARTICULOS = EsSi(QStringLiteral("EXIGECLAVECONSULTALIKEARTICULOS")); });
-    Paso([&] { c.UsaConsultaLike = EsSi(QStringLiteral("UsaConsultaLike")); });
-    Paso([&] { c.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); });
-    Paso([&] { c.SS_CONFIDENCIALIDAD = EsSi(QStringLiteral("SS_CONFIDENCIALIDAD")); });
-    Paso([&] { c.UsaMultilesMonedas = EsSi(QStringLiteral("UsaMultilesMonedas")); });
-    Paso([&] { c.UsaFacturaProforma = EsSi(QStringLiteral("UsaFacturaProforma")); });
-    Paso([&] { c.USACCOSTO = EsSi(QStringLiteral("USACCOSTO")); });
-    Paso([&] { c.USA_STK_STOCK_UDKG = EsSi(QStringLiteral("USA_STK_STOCK_UDKG")); });
+    PasoSilencioso([&] { c.TituloClientes = TextoRecortado(QStringLiteral("TituloClientes")); });
+    PasoSilencioso([&] { c.TituloProveedores = TextoRecortado(QStringLiteral("TituloProveedores")); });
+    PasoSilencioso([&] { c.RutaDocTareas = rutaPrograma + QStringLiteral("KVDOCTareas.kvd"); });
+    PasoSilencioso(
+        [&] { c.EXIGECLAVECONSULTALIKEARTICULOS = EsSi(QStringLiteral("EXIGECLAVECONSULTALIKEARTICULOS")); });
+    PasoSilencioso([&] { c.UsaConsultaLike = EsSi(QStringLiteral("UsaConsultaLike")); });
+    PasoSilencioso([&] { c.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); });
+    PasoSilencioso([&] { c.SS_CONFIDENCIALIDAD = EsSi(QStringLiteral("SS_CONFIDENCIALIDAD")); });
+    PasoSilencioso([&] { c.UsaMultilesMonedas = EsSi(QStringLiteral("UsaMultilesMonedas")); });
+    PasoSilencioso([&] { c.UsaFacturaProforma = EsSi(QStringLiteral("UsaFacturaProforma")); });
+    PasoSilencioso([&] { c.USACCOSTO = EsSi(QStringLiteral("USACCOSTO")); });
+    PasoSilencioso([&] { c.USA_STK_STOCK_UDKG = EsSi(QStringLiteral("USA_STK_STOCK_UDKG")); });
 
     // The logged user's row: business unit and the pro-forma right.
     {
         clsDatos& datos = Datos();
         RecordsetPtr rs;
-        Paso([&] {
+        PasoSilencioso([&] {
             rs = datos.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = '") +
                                           Apostrofes(UsuarioLogeado) + QLatin1Char('\''),
                                       0, 1);
         });
         bool hayFila = false;
-        Paso([&] { hayFila = rs && !rs->Eof(); });
+        PasoSilencioso([&] { hayFila = rs && !rs->Eof(); });
         if (hayFila) {
-            Paso([&] { c.UnidadNegocioUsuario = Utilidades().TextoCampo(rs->Fields(QStringLiteral("UNegocio"))); });
-            Paso([&] {
+            PasoSilencioso(
+                [&] { c.UnidadNegocioUsuario = Utilidades().TextoCampo(rs->Fields(QStringLiteral("UNegocio"))); });
+            PasoSilencioso([&] {
                 if (c.UsaFacturaProforma) {
                     const QVariant v = rs->Fields(QStringLiteral("verproforma")).Value();
-                    if (!v.isValid() || v.isNull())
-                        throw ErrorLibreria{94, QStringLiteral("Uso no v\u00e1lido de Null"), QString()};
+                    if (!v.isValid() || v.isNull()) LanzarErrorRuntime(ErrUsoDeNull);
                     c.UsaFacturaProforma = v.toBool();
                 }
             });
         }
-        Paso([&] { datos.CerrarRecordset(rs); });
-        Paso([&] {
+        PasoSilencioso([&] { datos.CerrarRecordset(rs); });
+        PasoSilencioso([&] {
             if (c.UnidadNegocioUsuario.isEmpty()) c.UnidadNegocioUsuario = QStringLiteral("   1");
         });
     }
 
-    Paso([&] { c.UNIDADDEMEDIDA_M3 = TextoRecortado(QStringLiteral("UNIDADDEMEDIDA_M3")); });
-    Paso([&] { c.UNIDADDEMEDIDA_BL = TextoRecortado(QStringLiteral("UNIDADDEMEDIDA_BL")); });
-    Paso([&] { c.UNIDADDEMEDIDA_KG = TextoRecortado(QStringLiteral("UNIDADDEMEDIDA_KG")); });
-    Paso([&] { c.PERIODO = Numero16(QStringLiteral("PERIODO")); });
-    Paso([&] { c.RazonSocialPorUneg = EsSiRecortado(QStringLiteral("RazonSocialPorUneg")); });
-    Paso([&] { c.VALIDACODIGOBARRA = EsSiRecortado(QStringLiteral("VALIDACODIGOBARRA")); });
+    PasoSilencioso([&] { c.UNIDADDEMEDIDA_M3 = TextoRecortado(QStringLiteral("UNIDADDEMEDIDA_M3")); });
+    PasoSilencioso([&] { c.UNIDADDEMEDIDA_BL = TextoRecortado(QStringLiteral("UNIDADDEMEDIDA_BL")); });
+    PasoSilencioso([&] { c.UNIDADDEMEDIDA_KG = TextoRecortado(QStringLiteral("UNIDADDEMEDIDA_KG")); });
+    PasoSilencioso([&] { c.PERIODO = Numero16(QStringLiteral("PERIODO")); });
+    PasoSilencioso([&] { c.RazonSocialPorUneg = EsSiRecortado(QStringLiteral("RazonSocialPorUneg")); });
+    PasoSilencioso([&] { c.VALIDACODIGOBARRA = EsSiRecortado(QStringLiteral("VALIDACODIGOBARRA")); });
 
     // Highlight colours: a background of 0 means cyan.
-    Paso([&] { ColorFondo = Numero32(QStringLiteral("CFondo")); });
-    Paso([&] { ColorLetra = Numero32(QStringLiteral("CLetra")); });
-    Paso([&] {
+    PasoSilencioso([&] { ColorFondo = Numero32(QStringLiteral("CFondo")); });
+    PasoSilencioso([&] { ColorLetra = Numero32(QStringLiteral("CLetra")); });
+    PasoSilencioso([&] {
         if (ColorFondo == 0) ColorFondo = 16776960;
     });
 
-    Paso([&] { c.ModuloOrdenDeTrabajo = NoEsNo(QStringLiteral("ModuloOrdenDeTrabajo")); });
-    Paso([&] { c.V_ModificaCPrecio = TresVias(QStringLiteral("V_ModificaCPrecio")); });
-    Paso([&] { c.C_ModificaCPrecio = TresVias(QStringLiteral("C_ModificaCPrecio")); });
-    Paso([&] { c.MADERERA = TresVias(QStringLiteral("MADERERA")); });
-    Paso([&] { c.MAD_TIRAS = TextoRecortado(QStringLiteral("MAD_TIRAS")); });
-    Paso([&] { c.MAD_P2 = TextoRecortado(QStringLiteral("MAD_P2")); });
-    Paso([&] { c.MAD_ML = TextoRecortado(QStringLiteral("MAD_ML")); });
-    Paso([&] { c.MAD_M2 = TextoRecortado(QStringLiteral("MAD_M2")); });
-    Paso([&] { c.MAD_HOJAS = TextoRecortado(QStringLiteral("MAD_HOJAS")); });
-    Paso([&] { c.MAD_ML_P2 = TextoRecortado(QStringLiteral("MAD_ML_P2")); });
-    Paso([&] { c.MAD_M2_P2 = TextoRecortado(QStringLiteral("MAD_M2_P2")); });
-    Paso([&] { c.MAD_ML_M2 = TextoRecortado(QStringLiteral("MAD_ML_M2")); });
-    Paso([&] { c.CuentaCtroDist = TextoRecortado(QStringLiteral("CuentaCtroDist")); });
-    Paso([&] { c.MaxDto = ValorMoneda(TextoRecortado(QStringLiteral("MaxDto"))).Diezmilesimos(); });
-    Paso([&] { c.MaxDtoProforma = ValorMoneda(TextoRecortado(QStringLiteral("MaxDtoProforma"))).Diezmilesimos(); });
-    Paso([&] { c.PideClave_StockNeg = TresVias(QStringLiteral("PideClave_StockNeg")); });
-    Paso([&] { c.PideClave_MarkUpBase = TresVias(QStringLiteral("PideClave_MarkUpBase")); });
-    Paso([&] { c.PideClave_LimiteCredito = TresVias(QStringLiteral("PideClave_LimiteCredito")); });
-    Paso([&] { c.SS_BloqueoActivo = EsSi(QStringLiteral("SS_BloqueoActivo")); });
-    Paso([&] { c.UTILIZARFECHADIA = EsSi(QStringLiteral("UTILIZARFECHADIA")); });
-    Paso([&] { c.AsignacionAutomaticaDeLoteING = EsSi(QStringLiteral("AsignacionAutomaticaDeLoteING")); });
-    Paso([&] { c.AsignacionAutomaticaDeLoteINGOP = EsSi(QStringLiteral("AsignacionAutomaticaDeLoteINGOP")); });
-    Paso([&] { c.CONDIVAEMPRESA = Numero16(QStringLiteral("CONDIVAEMPRESA")); });
-    Paso([&] {
+    PasoSilencioso([&] { c.ModuloOrdenDeTrabajo = NoEsNo(QStringLiteral("ModuloOrdenDeTrabajo")); });
+    PasoSilencioso([&] { c.V_ModificaCPrecio = TresVias(QStringLiteral("V_ModificaCPrecio")); });
+    PasoSilencioso([&] { c.C_ModificaCPrecio = TresVias(QStringLiteral("C_ModificaCPrecio")); });
+    PasoSilencioso([&] { c.MADERERA = TresVias(QStringLiteral("MADERERA")); });
+    PasoSilencioso([&] { c.MAD_TIRAS = TextoRecortado(QStringLiteral("MAD_TIRAS")); });
+    PasoSilencioso([&] { c.MAD_P2 = TextoRecortado(QStringLiteral("MAD_P2")); });
+    PasoSilencioso([&] { c.MAD_ML = TextoRecortado(QStringLiteral("MAD_ML")); });
+    PasoSilencioso([&] { c.MAD_M2 = TextoRecortado(QStringLiteral("MAD_M2")); });
+    PasoSilencioso([&] { c.MAD_HOJAS = TextoRecortado(QStringLiteral("MAD_HOJAS")); });
+    PasoSilencioso([&] { c.MAD_ML_P2 = TextoRecortado(QStringLiteral("MAD_ML_P2")); });
+    PasoSilencioso([&] { c.MAD_M2_P2 = TextoRecortado(QStringLiteral("MAD_M2_P2")); });
+    PasoSilencioso([&] { c.MAD_ML_M2 = TextoRecortado(QStringLiteral("MAD_ML_M2")); });
+    PasoSilencioso([&] { c.CuentaCtroDist = TextoRecortado(QStringLiteral("CuentaCtroDist")); });
+    PasoSilencioso([&] { c.MaxDto = ValorMoneda(TextoRecortado(QStringLiteral("MaxDto"))).Diezmilesimos(); });
+    PasoSilencioso(
+        [&] { c.MaxDtoProforma = ValorMoneda(TextoRecortado(QStringLiteral("MaxDtoProforma"))).Diezmilesimos(); });
+    PasoSilencioso([&] { c.PideClave_StockNeg = TresVias(QStringLiteral("PideClave_StockNeg")); });
+    PasoSilencioso([&] { c.PideClave_MarkUpBase = TresVias(QStringLiteral("PideClave_MarkUpBase")); });
+    PasoSilencioso([&] { c.PideClave_LimiteCredito = TresVias(QStringLiteral("PideClave_LimiteCredito")); });
+    PasoSilencioso([&] { c.SS_BloqueoActivo = EsSi(QStringLiteral("SS_BloqueoActivo")); });
+    PasoSilencioso([&] { c.UTILIZARFECHADIA = EsSi(QStringLiteral("UTILIZARFECHADIA")); });
+    PasoSilencioso([&] { c.AsignacionAutomaticaDeLoteING = EsSi(QStringLiteral("AsignacionAutomaticaDeLoteING")); });
+    PasoSilencioso(
+        [&] { c.AsignacionAutomaticaDeLoteINGOP = EsSi(QStringLiteral("AsignacionAutomaticaDeLoteINGOP")); });
+    PasoSilencioso([&] { c.CONDIVAEMPRESA = Numero16(QStringLiteral("CONDIVAEMPRESA")); });
+    PasoSilencioso([&] {
         if (c.CONDIVAEMPRESA == 0) c.CONDIVAEMPRESA = Numero16(QStringLiteral("CONDIVA"));
     });
-    Paso([&] {
+    PasoSilencioso([&] {
         if (c.CONDIVAEMPRESA == 0) c.CONDIVAEMPRESA = 1;
     });
-    Paso([&] {
+    PasoSilencioso([&] {
         c.Top_Default = Cfg(QStringLiteral("Top_Default"));
         if (Recortar(c.Top_Default).isEmpty()) c.Top_Default = QStringLiteral("1000");
     });

@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -89,8 +90,7 @@ void MenuExes(const QString& programa, QString& parametroAdicional, qint64& idPr
         argumentos << cadena.mid(1);
         qint64 id = 0;
         if (!Iniciar()(ejecutable, argumentos, &id) || id == 0)
-            Lanzar(ErrArchivoNoEncontrado, QStringLiteral("No se encontr\u00f3 el archivo ") + ejecutable,
-                   NombreEjecutable());
+            LanzarErrorRuntime(redaccion::ArchivoNoEncontrado, ejecutable, NombreEjecutable());
         idProceso = id;
     });
     h([&] {

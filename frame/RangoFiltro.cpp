@@ -1,6 +1,7 @@
 #include "frame/RangoFiltro.h"
 
 #include "frame/Interno.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 
@@ -60,7 +61,7 @@ Moneda Comparable(const Numero& n, qint16 tipo) {
 
 void ArmaWhereRangos(const QList<RangoFiltro>& rangos, QString& textoWhere, QString& mensaje, bool recortarCampo,
                      bool duplicarComillas) {
-    if (rangos.isEmpty()) Lanzar(ErrSubindice, QStringLiteral("El sub\u00edndice est\u00e1 fuera del intervalo"));
+    if (rangos.isEmpty()) LanzarErrorRuntime(redaccion::SubindiceFuera);
     clsUtilidades& u = Utilidades();
     QString clausula;
     for (const RangoFiltro& r : rangos) {

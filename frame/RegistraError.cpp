@@ -3,6 +3,7 @@
 #include "frame/Formato.h"
 #include "frame/Interno.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
@@ -186,9 +187,7 @@ ErrorLibreria ErrorDeExcepcion(std::exception_ptr p) {
         e = {ErrDesbordamiento, QString::fromLocal8Bit(x.what()), QString()};
     } catch (const std::range_error& x) {
         e = {ErrDesbordamiento, QString::fromLocal8Bit(x.what()), QString()};
-    } catch (const std::domain_error&) {
-        e = {ErrDivisionPorCero, QStringLiteral("Divisi\u00f3n por cero"), QString()};
-    } catch (const std::exception& x) {
+    } catch (const std::domain_error&) { e = ErrorRuntime(ErrDivisionPorCero); } catch (const std::exception& x) {
         e = {ErrArgumentoInvalido, QString::fromLocal8Bit(x.what()), QString()};
     } catch (...) { e = {ErrArgumentoInvalido, QStringLiteral("Error desconocido"), QString()}; }
     if (e.Origen.isEmpty()) e.Origen = NombreEjecutable();

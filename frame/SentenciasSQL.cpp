@@ -2,6 +2,7 @@
 
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -80,7 +81,7 @@ void ArmaSQLActualizacion(QList<ParCampoValor>& pares, QStringList& sentencias, 
 }
 
 void ArmaValoresInsert(QString& texto, QList<ParCampoValor>& pares, bool borrar) {
-    if (pares.isEmpty()) Lanzar(ErrSubindice, QStringLiteral("El sub\u00edndice est\u00e1 fuera del intervalo"));
+    if (pares.isEmpty()) LanzarErrorRuntime(redaccion::SubindiceFuera);
     texto += QLatin1Char('(') + Columnas(pares) + QLatin1Char(')') + QStringLiteral(" VALUES (") + Valores(pares) +
              QLatin1Char(')');
     if (borrar) pares.clear();

@@ -4,6 +4,7 @@
 #include "frame/Formato.h"
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/datos/clsDatos.h"
@@ -21,7 +22,7 @@ bool ExisteRutaArchivo(const QString& ruta) {
 QString ArmaCondicionLista(const QString& campo, const QString& operador, const QStringList& valores,
                            const QString& conector, const QString& comilla, bool incluirNulos, bool omitirVacios) {
     try {
-        if (valores.isEmpty()) Lanzar(ErrSubindice, QStringLiteral("El sub\u00edndice est\u00e1 fuera del intervalo"));
+        if (valores.isEmpty()) LanzarErrorRuntime(redaccion::SubindiceFuera);
         // A value goes between the quotes with its apostrophes doubled. A bare
         // value must be a number, and goes in as the number read, in SQL's
         // digits: as typed, "1,5", "(1)" or "$1" would be a list, an

@@ -3,6 +3,7 @@
 #include "frame/Configuracion.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
@@ -41,10 +42,9 @@ void Escribir(const QString& archivo, const DefinicionConsulta& d) {
     RegConsulta() = d;
     QString error;
     if (!AgregarDefinicionConsulta(archivo, d, &error))
-        throw ErrorLibreria{75,
-                            QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo +
-                                (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')')),
-                            QStringLiteral("CONSULTAS.KVD")};
+        LanzarErrorRuntime(ErrAccesoRuta,
+                           archivo + (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')')),
+                           QStringLiteral("CONSULTAS.KVD"));
 }
 
 // The column list out of a record's Campos (steps of "taking a record").

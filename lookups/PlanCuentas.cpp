@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
@@ -25,8 +26,7 @@ qint16& TipoNivelesPlan::operator[](int posicion) {
         case 5: return Cuenta;
         case 6: return SubCuenta;
         case 7: return Total;
-        default:
-            throw ErrorLibreria{9, QStringLiteral("Subíndice fuera del intervalo"), QStringLiteral("TipoNivelesPlan")};
+        default: LanzarErrorRuntime(ErrSubindice, QString(), QStringLiteral("TipoNivelesPlan"));
     }
 }
 

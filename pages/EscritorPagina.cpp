@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "pages/MarcoPagina.h"
@@ -123,11 +124,9 @@ EscritorPagina::~EscritorPagina() {
 
 void EscritorPagina::Generar() {
     try {
-        Paso([&] {
+        PasoControlado([&] {
             if (!archivo_.Abrir(ruta_, ArchivoTexto::Modo::Salida))
-                throw ErrorLibreria{75,
-                                    QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo_.UltimoError(),
-                                    QStringLiteral("Generar")};
+                LanzarErrorRuntime(ErrAccesoRuta, archivo_.UltimoError(), QStringLiteral("Generar"));
         });
         // An open passed over leaves nothing to write to: every line would
         // fail and be reported again, so the writer ends after that one message.
@@ -140,27 +139,24 @@ void EscritorPagina::Generar() {
 }
 
 void EscritorPagina::Linea(const QString& s) {
-    if (!archivo_.Abierto())
-        throw ErrorLibreria{52, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("Generar")};
+    if (!archivo_.Abierto()) LanzarErrorRuntime(ErrNombreArchivo, QString(), QStringLiteral("Generar"));
     if (!archivo_.EscribirLinea(s))
-        throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + archivo_.UltimoError(),
-                            QStringLiteral("Generar")};
+        LanzarErrorRuntime(redaccion::ErrorEscritura, archivo_.UltimoError(), QStringLiteral("Generar"));
 }
 
 void EscritorPagina::CerrarArchivo() {
-    Paso([&] {
+    PasoControlado([&] {
         if (archivo_.Abierto() && !archivo_.Cerrar())
-            throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + archivo_.UltimoError(),
-                                QStringLiteral("Generar")};
+            LanzarErrorRuntime(redaccion::ErrorEscritura, archivo_.UltimoError(), QStringLiteral("Generar"));
     });
 }
 
 RecordsetPtr EscritorPagina::Abrir(const QString& sql) { return Datos().AbrirRecordset(sql, 0, 1); }
 
 bool EscritorPagina::AbrirConFilas(RecordsetPtr& rs, const std::function<QString()>& sql) {
-    Paso([&] { rs = Abrir(sql()); });
+    PasoControlado([&] { rs = Abrir(sql()); });
     bool hay = false;
-    Paso([&] { hay = HayFila(rs); });
+    PasoControlado([&] { hay = HayFila(rs); });
     return hay;
 }
 
@@ -169,7 +165,7 @@ bool EscritorPagina::AbrirConFilas(RecordsetPtr& rs, const QString& sql) {
 }
 
 Recordset& EscritorPagina::R(const RecordsetPtr& rs) {
-    if (!rs) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), QStringLiteral("Generar")};
+    if (!rs) LanzarErrorRuntime(redaccion::ObjetoNoEstablecido, QString(), QStringLiteral("Generar"));
     return *rs;
 }
 
@@ -191,11 +187,11 @@ bool EscritorPagina::HayFila(const RecordsetPtr& rs) { return rs && !rs->Eof(); 
 
 void EscritorPagina::BandaEmpresa() {
     QString nombre;
-    Paso([&] {
+    PasoControlado([&] {
         QString aux;
         nombre = Cfg(QStringLiteral("NOMBRE"), aux);
     });
-    Paso([&] {
+    PasoControlado([&] {
         Linea(kTablaAbierta + QStringLiteral("<TR VALIGN=TOP>") +
               QStringLiteral(
                   "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>") +
@@ -211,8 +207,8 @@ void EscritorPagina::BandaEmpresa() {
 void EscritorPagina::Titulo(const QString& sql, const QString& tc, const QString& suc, const QString& num,
                             const QString& letra, bool siempreAbierta) {
     RecordsetPtr rs;
-    Paso([&] { rs = Abrir(sql); });
-    Paso([&] {
+    PasoControlado([&] { rs = Abrir(sql); });
+    PasoControlado([&] {
         const QString inicio =
             kTablaAbierta + QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>") +
             QStringLiteral(
@@ -248,7 +244,7 @@ void EscritorPagina::AplicacionesCortas(const QString& sql, const QString& encab
                                         const QString& cId, const std::optional<QString>& cuenta) {
     RecordsetPtr rs;
     if (!AbrirConFilas(rs, sql)) return;
-    Paso([&] { Linea(encabezado); });
+    PasoControlado([&] { Linea(encabezado); });
     Filas(rs, [&] {
         const QString dir =
             cuenta ? DireccionComprobanteConCuenta(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra), *cuenta)
@@ -256,13 +252,13 @@ void EscritorPagina::AplicacionesCortas(const QString& sql, const QString& encab
         Linea(QStringLiteral("<TR VALIGN=TOP>") + CeldaVinculo(dir, T(rs, cTC)) + CeldaVinculo(dir, T(rs, cId)) +
               kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
     });
-    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 }
 
 void EscritorPagina::SeccionRecepciones(const QString& sql) {
     RecordsetPtr rs;
     if (!AbrirConFilas(rs, sql)) return;
-    Paso([&] {
+    PasoControlado([&] {
         Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>") +
               kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>") +
               QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
@@ -275,13 +271,13 @@ void EscritorPagina::SeccionRecepciones(const QString& sql) {
         Linea(QStringLiteral("<TR VALIGN=TOP>") + kCelda + T(rs, QStringLiteral("FECHA")) + QStringLiteral("</TD>") +
               CeldaVinculo(dir, EscaparHtml(tc + QStringLiteral(" ") + id)) + QStringLiteral("</TR>"));
     });
-    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 }
 
 void EscritorPagina::SeccionHistorial(const std::function<QString()>& sql, bool conComentario) {
     RecordsetPtr rs;
     if (!AbrirConFilas(rs, sql)) return;
-    Paso([&] { Linea(EncabezadoHistorial()); });
+    PasoControlado([&] { Linea(EncabezadoHistorial()); });
     Filas(rs, [&] {
         const QString celda = QStringLiteral("<TD CLASS=TableRowDetalle>");
         const QString fin = QStringLiteral("</TD>");
@@ -291,18 +287,18 @@ void EscritorPagina::SeccionHistorial(const std::function<QString()>& sql, bool 
               T(rs, QStringLiteral("USUARIO")) + fin + celda + T(rs, QStringLiteral("PC")) + fin +
               QStringLiteral("</TR>"));
     });
-    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 }
 
 void EscritorPagina::LineaUnidadNegocio(const RecordsetPtr& rs, const QString& cCodigo, const QString& cDescripcion) {
-    Paso([&] {
+    PasoControlado([&] {
         Linea(QStringLiteral("<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  ") +
               T(rs, cCodigo) + QStringLiteral(" - ") + T(rs, cDescripcion) + QStringLiteral("</b></font>"));
     });
 }
 
 void EscritorPagina::SeccionInsumos(RecordsetPtr& rs, const QString& unidad, const QString& importe) {
-    Paso([&] {
+    PasoControlado([&] {
         Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") +
               kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>") +
               QStringLiteral("<TD CLASS=TableCABDetalle>DESCRIPCION</TD>") +
@@ -318,12 +314,12 @@ void EscritorPagina::SeccionInsumos(RecordsetPtr& rs, const QString& unidad, con
               QStringLiteral("</TD>") + kCeldaDerecha + T(rs, QStringLiteral("CANTIDAD")) + QStringLiteral("</TD>") +
               kCeldaDerecha + T(rs, importe) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
     });
-    Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 }
 
 void EscritorPagina::Cierre(const QString& direccionAsiento, const QString& finTabla) {
-    Paso([&] { Linea(finTabla); });
-    Paso([&] {
+    PasoControlado([&] { Linea(finTabla); });
+    PasoControlado([&] {
         Linea(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + direccionAsiento +
               QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
     });
@@ -331,7 +327,7 @@ void EscritorPagina::Cierre(const QString& direccionAsiento, const QString& finT
 }
 
 void EscritorPagina::FinPagina() {
-    Paso([&] { Linea(QStringLiteral("</body></html>")); });
+    PasoControlado([&] { Linea(QStringLiteral("</body></html>")); });
     CerrarArchivo();
 }
 

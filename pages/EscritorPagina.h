@@ -86,9 +86,10 @@ protected:
     // The page after its file was opened.
     virtual void Cuerpo() = 0;
 
-    // Runs a step under the handler; leaving throws Abandono.
+    // Runs a step under the page's ControlErrores (the operator is asked);
+    // leaving abandons the page (throws Abandono).
     template <class F>
-    void Paso(F&& f) {
+    void PasoControlado(F&& f) {
         if (!h_(std::forward<F>(f))) throw Abandono{};
     }
     // Walks a record set from where it stands: one step per row and one per
@@ -97,10 +98,10 @@ protected:
     void Filas(RecordsetPtr& rs, F&& fila) {
         for (;;) {
             bool fin = true;
-            Paso([&] { fin = R(rs).Eof(); });
+            PasoControlado([&] { fin = R(rs).Eof(); });
             if (fin) break;
-            Paso(fila);
-            Paso([&] { R(rs).MoveNext(); });
+            PasoControlado(fila);
+            PasoControlado([&] { R(rs).MoveNext(); });
         }
     }
 

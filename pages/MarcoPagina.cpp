@@ -1,6 +1,7 @@
 #include "pages/MarcoPagina.h"
 
 #include "library/base/ArchivoTexto.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
 
@@ -72,16 +73,12 @@ void EscribirHojaEstilo(HojaEstilo hoja, const QString& carpeta) {
     const QString ruta = ConSeparador(carpeta) + NombreArchivoHoja(hoja);
     ArchivoTexto f;
     if (!f.Abrir(ruta, ArchivoTexto::Modo::Salida))
-        throw ErrorLibreria{75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + f.UltimoError(),
-                            QStringLiteral("writeStyleCSS")};
+        LanzarErrorRuntime(ErrAccesoRuta, f.UltimoError(), QStringLiteral("writeStyleCSS"));
     for (const QString& linea : LineasHojaEstilo(hoja)) {
         if (!f.EscribirLinea(linea))
-            throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + f.UltimoError(),
-                                QStringLiteral("writeStyleCSS")};
+            LanzarErrorRuntime(redaccion::ErrorEscritura, f.UltimoError(), QStringLiteral("writeStyleCSS"));
     }
-    if (!f.Cerrar())
-        throw ErrorLibreria{57, QStringLiteral("Error de E/S en el dispositivo: ") + f.UltimoError(),
-                            QStringLiteral("writeStyleCSS")};
+    if (!f.Cerrar()) LanzarErrorRuntime(redaccion::ErrorEscritura, f.UltimoError(), QStringLiteral("writeStyleCSS"));
 }
 
 QString NombreProducto() { return QStringLiteral("Lumbra"); }

@@ -1,5 +1,6 @@
 #include "pages/PaginaDetalleCpte.h"
 
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 #include "pages/EscritorPagina.h"
@@ -14,9 +15,7 @@ namespace {
 
 using namespace pagina;
 
-ErrorLibreria ErrorNulo() {
-    return ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("Generar")};
-}
+ErrorLibreria ErrorNulo() { return ErrorRuntime(ErrUsoDeNull, QString(), QStringLiteral("Generar")); }
 
 class Escritor : public EscritorComprobante {
 public:
@@ -29,7 +28,7 @@ public:
 
 protected:
     void Cuerpo() override {
-        Paso([&] { Linea(forma_.Cabecera); });
+        PasoControlado([&] { Linea(forma_.Cabecera); });
         BandaEmpresa();
         TituloComprobante(sql_detalle_cpte::Titulo(tc_, Vinculada()));
         if (Cabecera()) {
@@ -59,7 +58,7 @@ private:
         if (!AbrirConFilas(cab_, [&] { return sql_detalle_cpte::Cabecera(tc_, id_, venta_, forma_.Cuenta); }))
             return false;
 
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") +
                   QStringLiteral("<B>Sr/s.:</B></TD>") +
                   QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") +
@@ -71,21 +70,21 @@ private:
                   QStringLiteral("</B></TD>"));
         });
         if (venta_)
-            Paso([&] {
+            PasoControlado([&] {
                 Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>") +
                       T(cab_, QStringLiteral("IdComplemento")) + QStringLiteral("</TD></TR>"));
             });
         else
-            Paso([&] {
+            PasoControlado([&] {
                 Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>"));
             });
         if (!Vinculada())
-            Paso([&] {
+            PasoControlado([&] {
                 if (Verdadero(C(cab_, QStringLiteral("Anulada"))))
                     Linea(QStringLiteral(
                         "<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante ANULADO</TD></TR>"));
             });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") +
                   QStringLiteral("<B>Domicilio:</B></TD>") +
                   QStringLiteral("<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>") +
@@ -102,7 +101,7 @@ private:
                   QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>") +
                   T(cab_, QStringLiteral("fecha")) + QStringLiteral("</TD></TR>"));
         });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") +
                   QStringLiteral("<B>Observaciones:</B></TD>") +
                   QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
@@ -119,12 +118,12 @@ private:
                   T(cab_, QStringLiteral("TELEFONO")) + QStringLiteral("</TD><TD COLSPAN=3> </TD>"));
         });
         if (venta_) {
-            Paso([&] {
+            PasoControlado([&] {
                 Linea(QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B><I>Inicio</I></B></TD>") +
                       QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
                       T(cab_, QStringLiteral("FechaEstInicio")) + QStringLiteral("</FONT></TD></TR>"));
             });
-            Paso([&] {
+            PasoControlado([&] {
                 Linea(QStringLiteral("<TR VALIGN=TOP>") +
                       QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
                       QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>") +
@@ -140,23 +139,23 @@ private:
                       T(cab_, QStringLiteral("FechaEstFin")) + QStringLiteral("</TD></TR> "));
             });
         } else {
-            Paso([&] { Linea(QStringLiteral("</TR>")); });
+            PasoControlado([&] { Linea(QStringLiteral("</TR>")); });
         }
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 
         if (venta_) {
             QString vendedor, condicion;
-            Paso([&] {
+            PasoControlado([&] {
                 vendedor = Datos().BuscarValor(QStringLiteral("v_ta_vendedores"), V(cab_, QStringLiteral("IdVendedor")),
                                                QStringLiteral("Nombre"), QStringLiteral("IdVendedor"), 8, QString(),
                                                true, false);
             });
-            Paso([&] {
+            PasoControlado([&] {
                 condicion = Datos().BuscarValor(
                     QStringLiteral("v_ta_cpra_vta"), V(cab_, QStringLiteral("IDCOND_CPRA_VTA")),
                     QStringLiteral("Descripcion"), QStringLiteral("IdCond_Cpra_Vta"), 8, QString(), true, false);
             });
-            Paso([&] {
+            PasoControlado([&] {
                 Linea(QStringLiteral("<TABLE><TR VALIGN=TOP>") +
                       QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B>Vendedor:</B></TD>") +
                       QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>") +
@@ -218,7 +217,7 @@ private:
             titulos = QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle>OBSERVACIONES</TD>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>");
-        Paso([&] { Linea(kAperturaSeccion + kTitulos[seccion] + kTablaAbierta + titulos); });
+        PasoControlado([&] { Linea(kAperturaSeccion + kTitulos[seccion] + kTablaAbierta + titulos); });
 
         Filas(rs, [&] {
             QString l = QStringLiteral("<TR VALIGN=TOP>");
@@ -266,7 +265,7 @@ private:
             l += QStringLiteral("</TR>");
             Linea(l);
         });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
     }
 
     // Net amount of a sales supply line: unit price before VAT times quantity,
@@ -295,14 +294,14 @@ private:
         if (tc_.compare(QLatin1String("CBCT"), Qt::CaseInsensitive) != 0 &&
             tc_.compare(QLatin1String("CB"), Qt::CaseInsensitive) != 0)
             return;
-        Paso([&] {
+        PasoControlado([&] {
             Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>MEDIOS DE PAGOS</B>") +
                   kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle>DETALLE</TD>") +
                   QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>"));
         });
         RecordsetPtr rs;
-        Paso([&] { rs = Abrir(sql_detalle_cpte::MediosPago(tc_, suc_, num_, letra_)); });
+        PasoControlado([&] { rs = Abrir(sql_detalle_cpte::MediosPago(tc_, suc_, num_, letra_)); });
         if (rs)
             Filas(rs, [&] {
                 const bool haber =
@@ -313,7 +312,7 @@ private:
                       QStringLiteral("</TD>") + kCeldaDerecha + (haber ? QStringLiteral("-") : QString()) +
                       T(rs, QStringLiteral("importe")) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
             });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
     }
 
     // Taxes of the totals: internal taxes plus, for a sale, the three
@@ -373,7 +372,7 @@ private:
 
     void Totales() {
         QString moneda = QStringLiteral("$");
-        Paso([&] {
+        PasoControlado([&] {
             if (!venta_ || Vinculada()) return;
             const QVariant codigo = C(cab_, QStringLiteral("MONEDA"));
             if (EsNulo(codigo)) return;
@@ -381,7 +380,7 @@ private:
                                                      QStringLiteral("Descripcion"), QStringLiteral("Codigo"), 8,
                                                      QString(), true, false));
         });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(
                 QStringLiteral(
                     "</table></table><br><hr HEIGHT=3 NOSHADE><table WIDTH=100% NOSHADE BORDER=0  CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=C0C0C0>") +
@@ -396,8 +395,8 @@ private:
                 QStringLiteral("</tr><TR>") + FilaTotales(1) + QStringLiteral("</tr><TR>") + FilaTotales(2) +
                 QStringLiteral("</tr><TR>"));
         });
-        Paso([&] { Linea(FilaTotales(3) + QStringLiteral("</tr><TR>")); });
-        Paso([&] {
+        PasoControlado([&] { Linea(FilaTotales(3) + QStringLiteral("</tr><TR>")); });
+        PasoControlado([&] {
             Linea(FilaTotales(4) + QStringLiteral("</tr>") + QStringLiteral("</table> <hr HEIGHT=3 NOSHADE>"));
         });
     }
@@ -412,7 +411,7 @@ private:
                       const QString& cNum, const QString& cLetra, const QString& cId, bool remitoSinImporte) {
         RecordsetPtr rs;
         if (!AbrirConFilas(rs, sql)) return;
-        Paso([&] { Linea(EncabezadoAplicacion(titulo)); });
+        PasoControlado([&] { Linea(EncabezadoAplicacion(titulo)); });
         Filas(rs, [&] {
             const QString dir = DireccionComprobante(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra));
             QString l = QStringLiteral("<TR VALIGN=TOP>");
@@ -428,7 +427,7 @@ private:
             l += QStringLiteral("</TR>");
             Linea(l);
         });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
     }
 
     void Aplicados() {
@@ -460,12 +459,12 @@ private:
     void OrdenDeTrabajo() {
         if (tc_.compare(QLatin1String("PR"), Qt::CaseInsensitive) != 0) return;
         RecordsetPtr rs;
-        Paso([&] { rs = Abrir(sql_detalle_cpte::Presupuesto(tc_, id_)); });
+        PasoControlado([&] { rs = Abrir(sql_detalle_cpte::Presupuesto(tc_, id_)); });
         bool hay = false;
-        Paso([&] { hay = HayFila(rs) && !EsNulo(C(rs, QStringLiteral("nroordendetrabajo"))); });
+        PasoControlado([&] { hay = HayFila(rs) && !EsNulo(C(rs, QStringLiteral("nroordendetrabajo"))); });
         if (!hay) return;
-        Paso([&] { Linea(EncabezadoAplicacion(TituloQueAplican())); });
-        Paso([&] {
+        PasoControlado([&] { Linea(EncabezadoAplicacion(TituloQueAplican())); });
+        PasoControlado([&] {
             const QString ot = V(rs, QStringLiteral("nroordendetrabajo"));
             const QString dir = DireccionComprobante(QStringLiteral("OT"), ot.mid(0, 4), ot.mid(4, 8), ot.mid(12, 1));
             Linea(QStringLiteral("<TR VALIGN=TOP>") + CeldaVinculo(dir, QStringLiteral("OT")) +

@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -71,14 +72,13 @@ void ClsCCosto::NuevaLista() {
 }
 
 std::vector<LineaCCosto>& ClsCCosto::Lista() {
-    if (!lineas_)
-        throw ErrorLibreria{9, QStringLiteral("Sub\u00edndice fuera del intervalo"), QStringLiteral("ClsCCosto")};
+    if (!lineas_) LanzarErrorRuntime(ErrSubindice, QString(), QStringLiteral("ClsCCosto"));
     return *lineas_;
 }
 
 const LineaCCosto& ClsCCosto::Linea(int indice) const {
     if (!lineas_ || indice < 1 || indice >= int(lineas_->size()))
-        throw ErrorLibreria{9, QStringLiteral("Sub\u00edndice fuera del intervalo"), QStringLiteral("ClsCCosto")};
+        LanzarErrorRuntime(ErrSubindice, QString(), QStringLiteral("ClsCCosto"));
     return lineas_->at(size_t(indice));
 }
 
@@ -132,9 +132,7 @@ bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject*, QString CCostoA
     if (RecortarBlancos(LineaVariables).isEmpty()) return false;
     auto campo = [&LineaVariables]() {
         const qsizetype p = LineaVariables.indexOf(QLatin1Char('|'));
-        if (p < 0)
-            throw ErrorLibreria{5, QStringLiteral("Argumento o llamada a procedimiento no v\u00e1lida"),
-                                QStringLiteral("HayCuentasCC2")};
+        if (p < 0) LanzarErrorRuntime(redaccion::ArgumentoNoValido, QString(), QStringLiteral("HayCuentasCC2"));
         const QString f = LineaVariables.left(p);
         LineaVariables = LineaVariables.mid(p + 1);
         return f;
@@ -250,8 +248,7 @@ QString ClsCCosto::LeeCCosto(const QString& Periodo, const QString& Mes, const Q
 
     auto nulo = [](Recordset& rs, const char* nombre) {
         const QVariant v = rs.Fields(nombre).Value();
-        if (!v.isValid() || v.isNull())
-            throw ErrorLibreria{94, QStringLiteral("Uso no v\u00e1lido de Null"), QStringLiteral("LeeCCosto")};
+        if (!v.isValid() || v.isNull()) LanzarErrorRuntime(ErrUsoDeNull, QString(), QStringLiteral("LeeCCosto"));
         return v;
     };
     auto copiar = [&](Recordset& rs) {

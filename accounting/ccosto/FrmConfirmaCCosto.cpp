@@ -6,6 +6,7 @@
 #include "frame/Formato.h"
 #include "frame/RegistraError.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/TeclasVB.h"
@@ -630,9 +631,7 @@ void FrmConfirmaCCosto::AbrirRecordset(const QString& lTablaActiva) {
     static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_@][A-Za-z0-9_@]*(\\.[A-Za-z_][A-Za-z0-9_]*)*$"));
     ControlErrores h(QStringLiteral("Abrir Recordser"), ReportarAlOperador);
     h([&] {
-        if (!nombre.match(lTablaActiva).hasMatch())
-            throw ErrorLibreria{ErrArgumentoInvalido, QStringLiteral("Nombre de tabla no v\u00e1lido: ") + lTablaActiva,
-                                QString()};
+        if (!nombre.match(lTablaActiva).hasMatch()) LanzarErrorRuntime(redaccion::TablaNoValida, lTablaActiva);
         if (rsTablaActiva_) Datos().CerrarRecordset(rsTablaActiva_);
         rsTablaActiva_ = Datos().AbrirRecordset(
             QStringLiteral("SELECT TOP 1 * FROM ") + lTablaActiva + QStringLiteral(" with(nolock) "), 0, 1);

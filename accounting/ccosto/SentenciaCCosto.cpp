@@ -1,6 +1,7 @@
 #include "accounting/ccosto/SentenciaCCosto.h"
 
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
@@ -98,8 +99,7 @@ Moneda ImporteDeSentencia(const QString& elemento) {
     // An empty amount ('') reads as 0, as an empty element does.
     if (literal && RecortarBlancos(dentro).isEmpty()) return Moneda();
     if (numero.match(dentro).hasMatch()) return NumeroDeSentencia(RecortarBlancos(dentro));
-    throw ErrorLibreria{13, QStringLiteral("El IMPORTE de la sentencia no es un n\u00famero: ") + t,
-                        QStringLiteral("HayCuentasCC")};
+    LanzarErrorRuntime(redaccion::ImporteNoNumerico, t, QStringLiteral("HayCuentasCC"));
 }
 
 int MesDeFecha(const QString& fecha) {

@@ -9,6 +9,7 @@
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/consulta/clsConsulta.h"
@@ -552,8 +553,7 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
                 u.TextoCampo(r.Fields(QStringLiteral("NroCai"))).trimmed().compare(kMarcaIVA, Qt::CaseInsensitive) == 0;
             const int linea = iva ? 12 : k;
             if (linea > 12)
-                throw ErrorLibreria{9, QStringLiteral("El asiento tiene más de doce líneas: no puede modificarse aquí"),
-                                    QStringLiteral("CargarParaModificar")};
+                LanzarErrorRuntime(redaccion::AsientoLargo, QString(), QStringLiteral("CargarParaModificar"));
             SetTexto(N(linea), u.TextoCampo(r.Fields(QStringLiteral("Cuenta"))));
             TeclaAvance(N(linea));
             const QString lado = u.TextoCampo(r.Fields(QStringLiteral("DEBE-HABER"))).trimmed().toUpper();

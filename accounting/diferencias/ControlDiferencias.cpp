@@ -4,6 +4,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
@@ -85,8 +86,7 @@ QString ArchivoPaginaLista(const QString& carpeta) {
 QString CarpetaTrabajoDiferencias() {
     const QString c = Sistema().CarpetaTemporal();
     if (c.isEmpty())
-        throw ErrorLibreria{75, QStringLiteral("No se pudo usar la carpeta de trabajo: ") + UltimoErrorCarpetaTrabajo(),
-                            QStringLiteral("Form_Load")};
+        LanzarErrorRuntime(redaccion::CarpetaDeTrabajo, UltimoErrorCarpetaTrabajo(), QStringLiteral("Form_Load"));
     return Utilidades().ConBarra(c);
 }
 
@@ -110,10 +110,8 @@ bool LeerFechasPeriodo(qint16 periodo, QString& desde, QString& hasta, FuncionRe
     bool hecho = false;
     if (h([&] { rs = Datos().AbrirRecordset(SqlFechasPeriodo(periodo), 0, 1); }) && h([&] {
             if (!rs || rs->Eof())
-                throw ErrorLibreria{3021,
-                                    QStringLiteral("No hay ningún registro actual (periodo ") +
-                                        QString::number(periodo) + QStringLiteral(")"),
-                                    QStringLiteral("AsignarDatos")};
+                LanzarErrorRuntime(redaccion::PeriodoSinFechas, QString::number(periodo),
+                                   QStringLiteral("AsignarDatos"));
         })) {
         if (rs && !rs->Eof()) {
             h([&] { desde = TextoValor((*rs)["FechaDesde"]); });
@@ -170,9 +168,7 @@ QString FormulaSeleccionAsientos(const QString& TC, const QString& Sucursal, con
     // The month and the entry number go in bare: they must be numbers.
     auto n = [](const QString& v) {
         const QString t = v.trimmed();
-        if (!EsNumerico(t))
-            throw ErrorLibreria{ErrTipos, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(t),
-                                QStringLiteral("ImprimirAsientos")};
+        if (!EsNumerico(t)) LanzarErrorRuntime(redaccion::NoEsNumero, t, QStringLiteral("ImprimirAsientos"));
         return t;
     };
     return QStringLiteral("{MV_ASIENTOS.PERIODO} = ") + q(Periodo) + QStringLiteral(" AND {MV_ASIENTOS.TC} = ") +

@@ -34,13 +34,13 @@ public:
 
 protected:
     void Cuerpo() override {
-        Paso([&] { Linea(marco_.getCabeceraHTML(QStringLiteral("CtrlDiff"), false, Hoy())); });
-        Paso([&] {
+        PasoControlado([&] { Linea(marco_.getCabeceraHTML(QStringLiteral("CtrlDiff"), false, Hoy())); });
+        PasoControlado([&] {
             Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo>"
                                  "<td ALIGN=center >") +
                   EscaparHtml(titulo_) + QStringLiteral("</td><TD ALIGN=right ></td></TR></TABLE>&nbsp"));
         });
-        Paso([&] { Linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>")); });
+        PasoControlado([&] { Linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>")); });
         static const char* const kCaptions[] = {
             "<TR> ",
             "<TD CLASS=TableCaption> Fecha </TD>",
@@ -56,7 +56,7 @@ protected:
             "<TD CLASS=TableCaption>  </TD>",
             "</TR>",
         };
-        for (const char* c : kCaptions) Paso([&] { Linea(QString::fromLatin1(c)); });
+        for (const char* c : kCaptions) PasoControlado([&] { Linea(QString::fromLatin1(c)); });
 
         RecordsetPtr rs;
         if (AbrirConFilas(rs, [&] { return SqlListaDiferencias(filtro_); })) {

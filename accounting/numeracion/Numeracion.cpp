@@ -6,6 +6,7 @@
 #include "frame/Formato.h"
 #include "frame/RegistraError.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
@@ -199,8 +200,7 @@ QString ObtieneTipoRegCont(const QString& TC) {
     if (hay)
         h([&] {
             codigo = rs->Fields(QStringLiteral("Subdiario")).Value();
-            if (codigo.isNull())
-                throw ErrorLibreria{94, QStringLiteral("Uso no válido de Null"), QStringLiteral("ObtieneTipoRegCont")};
+            if (codigo.isNull()) LanzarErrorRuntime(ErrUsoDeNull, QString(), QStringLiteral("ObtieneTipoRegCont"));
             subdiario = Abrir(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '") +
                               Apostrofes(TextoValor(codigo)) + QStringLiteral("'"));
             resultado = subdiario->Eof() ? QStringLiteral("    ") : Texto(*rs, QStringLiteral("Subdiario"));

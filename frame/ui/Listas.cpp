@@ -2,6 +2,7 @@
 
 #include "frame/Interno.h"
 #include "frame/RegistraError.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 
@@ -17,12 +18,12 @@ namespace lumbra {
 using namespace interno;
 
 void LimpiaFilaGrilla(QAbstractItemModel* grilla, int fila, int desdeColumna) {
-    if (!grilla) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), NombreEjecutable()};
+    if (!grilla) LanzarErrorRuntime(redaccion::ObjetoNoEstablecido, QString(), NombreEjecutable());
     for (int c = desdeColumna; c < grilla->columnCount(); ++c) grilla->setData(grilla->index(fila, c), QString());
 }
 
 qint16 SeleccionadosLista(QListWidget* lista, QStringList& elegidos, qint16 largo, bool recortar) {
-    if (!lista) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), NombreEjecutable()};
+    if (!lista) LanzarErrorRuntime(redaccion::ObjetoNoEstablecido, QString(), NombreEjecutable());
     QStringList r;
     for (int i = 0; i < lista->count(); ++i) {
         const QListWidgetItem* item = lista->item(i);
@@ -39,7 +40,7 @@ qint16 SeleccionadosLista(QListWidget* lista, QStringList& elegidos, qint16 larg
 }
 
 void SeleccionaTodosLista(QListWidget* lista, bool seleccionar, qint16 indice) {
-    if (!lista) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), NombreEjecutable()};
+    if (!lista) LanzarErrorRuntime(redaccion::ObjetoNoEstablecido, QString(), NombreEjecutable());
     const int actual = lista->currentRow();
     for (int i = 0; i < lista->count(); ++i) lista->item(i)->setSelected(seleccionar);
     const int destino = indice == -1 ? actual : indice;
@@ -95,7 +96,7 @@ QString TextoProgreso(double porcentaje, const QString& texto) {
 }
 
 void DibujaProgreso(QLabel* caja, double porcentaje, ColorVB color, const QString& texto) {
-    if (!caja) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), NombreEjecutable()};
+    if (!caja) LanzarErrorRuntime(redaccion::ObjetoNoEstablecido, QString(), NombreEjecutable());
     const QSize tam = caja->size().expandedTo(QSize(1, 1));
     QPixmap px(tam);
     px.fill(caja->palette().color(caja->backgroundRole()));

@@ -6,6 +6,7 @@
 #include "frame/ui/HojasEstilo.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/BombeoEventos.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 
 #include <QApplication>
@@ -105,7 +106,7 @@ void AplicarSkin(QWidget* ventana) {
         if (!ok) hoja.clear();
     }
     if (hoja.isEmpty()) hoja = HojaEstiloSkin(NumeroSkin);
-    if (!ventana) throw ErrorLibreria{91, QStringLiteral("Variable de objeto no establecida"), NombreEjecutable()};
+    if (!ventana) LanzarErrorRuntime(redaccion::ObjetoNoEstablecido, QString(), NombreEjecutable());
     ventana->setStyleSheet(hoja);
     ventana->setProperty("NumeroSkin", NumeroSkin);
 }

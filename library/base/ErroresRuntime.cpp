@@ -18,19 +18,43 @@ QString TextoErrorRuntime(long numero) {
         case ErrCrearObjeto: return QStringLiteral("El componente ActiveX no puede crear el objeto");
         case ErrSinRegistroActual:
             return QStringLiteral("Either BOF or EOF is True, or the current record has been deleted.");
+        case ErrOperacionNoPermitida:
+            return QStringLiteral("La operaci\u00f3n no est\u00e1 permitida en este contexto.");
+        case ErrOperacionNoAdmitida:
+            return QStringLiteral(
+                "El objeto o el proveedor no pueden realizar la operaci\u00f3n solicitada (el Recordset "
+                "es de solo lectura).");
+        case ErrElementoNoEncontrado: return QStringLiteral("No se encontr\u00f3 el elemento en la colecci\u00f3n");
+        case ErrConexionCerrada: return QStringLiteral("La conexi\u00f3n est\u00e1 cerrada");
+        case ErrProcedimientoNoEncontrado:
+            return QStringLiteral("No se encontr\u00f3 el procedimiento almacenado '%1'.");
         default: return QString();
     }
 }
 
-ErrorLibreria ErrorRuntime(long numero, const QString& detalle, const QString& origen) {
-    const QString texto = TextoErrorRuntime(numero);
+namespace {
+ErrorLibreria Redactar(long numero, const QString& texto, const QString& detalle, const QString& origen) {
+    if (texto.contains(QStringLiteral("%1"))) return {numero, texto.arg(detalle), origen};
     if (detalle.isEmpty()) return {numero, texto, origen};
     if (texto.isEmpty()) return {numero, detalle, origen};
     return {numero, texto + QStringLiteral(": ") + detalle, origen};
 }
+}  // namespace
+
+ErrorLibreria ErrorRuntime(long numero, const QString& detalle, const QString& origen) {
+    return Redactar(numero, TextoErrorRuntime(numero), detalle, origen);
+}
+
+ErrorLibreria ErrorRuntime(const RedaccionError& error, const QString& detalle, const QString& origen) {
+    return Redactar(error.Numero, error.Texto.toString(), detalle, origen);
+}
 
 void LanzarErrorRuntime(long numero, const QString& detalle, const QString& origen) {
     throw ErrorRuntime(numero, detalle, origen);
+}
+
+void LanzarErrorRuntime(const RedaccionError& error, const QString& detalle, const QString& origen) {
+    throw ErrorRuntime(error, detalle, origen);
 }
 
 }  // namespace lumbra

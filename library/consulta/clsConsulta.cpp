@@ -1,5 +1,6 @@
 #include "library/consulta/clsConsulta.h"
 
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/consulta/DefinicionConsulta.h"
@@ -107,9 +108,7 @@ PeticionConsulta clsConsulta::Preparar(const QString& origen, const QStringList*
             def = BuscarDefinicionConsulta(ArchivoDefiniciones, p.Tabla);
     } else {
         const QString tabla = origen.trimmed();
-        if (!EsNombreTabla(tabla))
-            throw ErrorLibreria{5, QStringLiteral("Nombre de tabla no valido para la consulta: ") + tabla,
-                                QStringLiteral("clsConsulta")};
+        if (!EsNombreTabla(tabla)) LanzarErrorRuntime(redaccion::TablaDeConsulta, tabla, QStringLiteral("clsConsulta"));
         p.Tabla = tabla;
         if (!ArchivoDefiniciones.isEmpty()) def = BuscarDefinicionConsulta(ArchivoDefiniciones, tabla);
 

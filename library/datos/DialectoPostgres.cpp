@@ -1,6 +1,7 @@
 // PostgreSQL: names folded to lower case, text columns as bpchar under the
 // ICU collations sstexto and sscodigo (PrepararMotor creates them), errors
 // by SQLSTATE.
+#include "library/base/ErroresRuntime.h"
 #include "library/datos/Dialecto.h"
 #include "library/datos/Internos.h"
 
@@ -72,7 +73,7 @@ public:
 
 private:
     [[noreturn]] void Fallar(const QString& texto) {
-        throw ErrorLibreria{0, tabla_ + QStringLiteral(": ") + texto, origen_};
+        LanzarErrorRuntime(ErrPropio, tabla_ + QStringLiteral(": ") + texto, origen_);
     }
     PGconn* conexion_;
     QByteArray sentencia_;

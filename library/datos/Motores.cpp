@@ -1,6 +1,7 @@
 // What each engine needs to compare text as SQL Server's default collation
 // does (letter case and trailing blanks ignored; code columns also ignore
 // leading blanks).
+#include "library/base/ErroresRuntime.h"
 #include "library/datos/Internos.h"
 
 #include <QDateTime>
@@ -372,8 +373,7 @@ bool LeerFechaSQLite(const QString& s, QDateTime& salida) {
 }  // namespace interno
 
 void PrepararMotor(clsDatos& datos) {
-    if (!datos.Conectado())
-        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"), QStringLiteral("PrepararMotor")};
+    if (!datos.Conectado()) LanzarErrorRuntime(ErrConexionCerrada, QString(), QStringLiteral("PrepararMotor"));
     const Dialecto& dialecto = DialectoDe(datos.MotorActual());
     const QStringList sentencias = dialecto.SentenciasPreparacion();
     QSqlDatabase db = datos.BaseQt();

@@ -1,3 +1,4 @@
+#include "library/base/ErroresRuntime.h"
 #include "library/datos/Internos.h"
 
 #include <QRegularExpression>
@@ -38,11 +39,7 @@ void Campo::SetValue(const QVariant& v) { rs_->AsignarCampo(indice_, v); }
 
 namespace {
 [[noreturn]] void CampoInexistente(const QString& nombre) {
-    throw ErrorLibreria{
-        3265,
-        QStringLiteral("No se encontró el elemento en la colección que corresponde con el nombre solicitado: %1")
-            .arg(nombre),
-        QStringLiteral("Recordset.Fields")};
+    LanzarErrorRuntime(redaccion::CampoPorNombre, nombre, QStringLiteral("Recordset.Fields"));
 }
 constexpr size_t kRecordados = 64;
 }  // namespace
@@ -84,30 +81,18 @@ Campo Recordset::Fields(const char* nombre) {
 
 void Recordset::MoveFirst() {
     if (BOF()) return;
-    throw ErrorLibreria{3219, QStringLiteral("La operaci\u00f3n no est\u00e1 permitida en este contexto."),
-                        QStringLiteral("Recordset.MoveFirst")};
+    LanzarErrorRuntime(ErrOperacionNoPermitida, QString(), QStringLiteral("Recordset.MoveFirst"));
 }
 
 namespace interno {
 
 namespace {
 [[noreturn]] void SinRegistroActual() {
-    throw ErrorLibreria{
-        3021,
-        QStringLiteral(
-            "BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro actual."),
-        QStringLiteral("Recordset")};
+    LanzarErrorRuntime(redaccion::RegistroActual, QString(), QStringLiteral("Recordset"));
 }
-[[noreturn]] void NoEditable() {
-    throw ErrorLibreria{
-        3251,
-        QStringLiteral(
-            "El objeto o el proveedor no pueden realizar la operación solicitada (el Recordset es de solo lectura)."),
-        QStringLiteral("Recordset")};
-}
+[[noreturn]] void NoEditable() { LanzarErrorRuntime(ErrOperacionNoAdmitida, QString(), QStringLiteral("Recordset")); }
 [[noreturn]] void FueraDeRango(int i) {
-    throw ErrorLibreria{3265, QStringLiteral("No se encontró el elemento %1 en la colección.").arg(i),
-                        QStringLiteral("Recordset.Fields")};
+    LanzarErrorRuntime(redaccion::CampoPorPosicion, QString::number(i), QStringLiteral("Recordset.Fields"));
 }
 
 int TipoDeclarado(const char* decl) {
@@ -263,8 +248,7 @@ long RecordsetQt::RecordCount() {
             return cuenta_;
         }
     }
-    throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."),
-                        QStringLiteral("Recordset.RecordCount")};
+    LanzarErrorRuntime(redaccion::ConteoSinConexion, QString(), QStringLiteral("Recordset.RecordCount"));
 }
 
 int RecordsetQt::IndiceCampo(const QString& nombre) const {
@@ -422,8 +406,7 @@ QString Corchete(QString n) {
 
 void RecordsetEditable::Grabar() {
     if (tabla_.isEmpty())
-        throw ErrorLibreria{3251, QStringLiteral("El Recordset no se abrió sobre una tabla: no se puede actualizar."),
-                            QStringLiteral("Recordset.Update")};
+        LanzarErrorRuntime(redaccion::TablaNoActualizable, QString(), QStringLiteral("Recordset.Update"));
     const Motor motor = datos_.MotorActual();
     QVariantList valores;
     if (nueva_) {

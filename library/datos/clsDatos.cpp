@@ -1,6 +1,9 @@
 #include "library/datos/clsDatos.h"
 
+#include "library/base/ErroresRuntime.h"
+
 #include <QCoreApplication>
+#include "library/base/ErroresRuntime.h"
 
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
@@ -533,8 +536,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
     d->errores.clear();
     if (!d->abierta) {
         d->Error(3704, QStringLiteral("La conexión está cerrada"));
-        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"),
-                            QStringLiteral("clsDatos.AbrirRecordset")};
+        LanzarErrorRuntime(ErrConexionCerrada, QString(), QStringLiteral("clsDatos.AbrirRecordset"));
     }
     const QString resuelto = d->Preparar(sql);
     Trazar("SQL> ", resuelto, Password);
@@ -565,9 +567,10 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
             return rs;
         }
         if (!d->D().ProcedimientosDelMotor()) {
-            const QString texto = QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(proc);
-            d->Error(2812, texto);
-            throw ErrorLibreria{2812, texto, QStringLiteral("clsDatos.AbrirRecordset")};
+            const ErrorLibreria e =
+                ErrorRuntime(ErrProcedimientoNoEncontrado, proc, QStringLiteral("clsDatos.AbrirRecordset"));
+            d->Error(e.Numero, e.Descripcion);
+            throw e;
         }
     }
 
@@ -721,8 +724,7 @@ RecordsetPtr clsDatos::AbrirRecordsetParametros(const QString& sql, const QVaria
     d->errores.clear();
     if (!d->abierta) {
         d->Error(3704, QStringLiteral("La conexión está cerrada"));
-        throw ErrorLibreria{3704, QStringLiteral("La conexión está cerrada"),
-                            QStringLiteral("clsDatos.AbrirRecordset")};
+        LanzarErrorRuntime(ErrConexionCerrada, QString(), QStringLiteral("clsDatos.AbrirRecordset"));
     }
     const QString resuelto = d->Preparar(sql);
     Trazar("SQL> ", resuelto, Password);
@@ -823,8 +825,7 @@ QString clsDatos::ValorSQL(const QVariant& valor, const QString& tipo) const {
             case QMetaType::Float: {
                 const double v = valor.toDouble();
                 if (!std::isfinite(v))
-                    throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: el valor no es un número"),
-                                        QStringLiteral("clsDatos.ValorSQL")};
+                    LanzarErrorRuntime(redaccion::ValorNoNumerico, QString(), QStringLiteral("clsDatos.ValorSQL"));
                 return TextoNumero(v, false);
             }
             default: break;
@@ -834,8 +835,7 @@ QString clsDatos::ValorSQL(const QVariant& valor, const QString& tipo) const {
         double n = 0;
         bool entero = false;
         if (!LeerNumero(texto, n, entero))
-            throw ErrorLibreria{13, QStringLiteral("No coinciden los tipos: \"%1\" no es un número").arg(texto),
-                                QStringLiteral("clsDatos.ValorSQL")};
+            LanzarErrorRuntime(redaccion::NoEsNumero, texto, QStringLiteral("clsDatos.ValorSQL"));
         return TextoNumero(n, entero);
     }
     return LiteralSQL(TextoDeValor(valor));

@@ -100,7 +100,7 @@ public:
 
 protected:
     void Cuerpo() override {
-        Paso([&] { Linea(marco_.getCabeceraHTML(TituloPaginaContable(), false, Hoy())); });
+        PasoControlado([&] { Linea(marco_.getCabeceraHTML(TituloPaginaContable(), false, Hoy())); });
         BandaEmpresa();
         TituloComprobante(sql_detalle_contable::Titulo(tc_));
         if (ElegirAsiento()) {
@@ -116,8 +116,8 @@ private:
     bool ElegirAsiento() {
         if (!cuenta_.isEmpty()) {
             RecordsetPtr rs;
-            Paso([&] { rs = Abrir(sql_detalle_contable::LineaCuenta(tc_, suc_, num_, letra_, cuenta_)); });
-            Paso([&] {
+            PasoControlado([&] { rs = Abrir(sql_detalle_contable::LineaCuenta(tc_, suc_, num_, letra_, cuenta_)); });
+            PasoControlado([&] {
                 if (!HayFila(rs)) return;
                 clave_.TipoReg = C(rs, QStringLiteral("Tipo_Reg"));
                 clave_.Mes = C(rs, QStringLiteral("Mes_Operativo"));
@@ -130,7 +130,7 @@ private:
     }
 
     void EncabezadoAsiento() {
-        Paso([&] {
+        PasoControlado([&] {
             const QString mes = (QStringLiteral("00") + V(asiento_, QStringLiteral("mes_operativo"))).right(2);
             const QString numero =
                 (QStringLiteral("00000000") + V(asiento_, QStringLiteral("NUMERO ASIENTO"))).right(8);
@@ -147,7 +147,7 @@ private:
                 QStringLiteral("<TD class=TableCabeceraCaption ><B> Concepto: </TD><TD class=TableCabeceraValor>") +
                 QStringLiteral("&nbsp;") + T(asiento_, QStringLiteral("detalle")) + QStringLiteral("</TD></tr>"));
         });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
     }
 
     static bool Es(const QString& dh, const char* lado) {
@@ -162,7 +162,7 @@ private:
         // Null amount adds nothing.
         Moneda debe(0), haber(0);
         if (hay) {
-            Paso([&] {
+            PasoControlado([&] {
                 Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>ASIENTOS </B>") +
                       kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea>") +
                       QStringLiteral("<TD CLASS=TableCABDetalle>CUENTA</TD>") +
@@ -192,9 +192,9 @@ private:
                 else
                     haber += valor;
             });
-            Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+            PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
         }
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral(
                       "</table></table><br><hr HEIGHT=3 NOSHADE><table width=100% NOSHADE BORDER=0  CELLSPACING=0 "
                       "CELLPADDING=0><tr BGCOLOR=FFFFFF>") +

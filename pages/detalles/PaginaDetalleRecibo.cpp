@@ -125,7 +125,7 @@ public:
 
 protected:
     void Cuerpo() override {
-        Paso([&] { Linea(marco_.getCabeceraHTML(TituloPaginaRecibo(), false, Hoy())); });
+        PasoControlado([&] { Linea(marco_.getCabeceraHTML(TituloPaginaRecibo(), false, Hoy())); });
         BandaEmpresa();
         TituloComprobante(sql_detalle_recibo::Titulo(tc_), true);
         if (Cabecera()) {
@@ -150,7 +150,7 @@ private:
     bool Cabecera() {
         if (!AbrirConFilas(cab_, [&] { return sql_detalle_recibo::Cabecera(tc_, suc_, num_, letra_, venta_); }))
             return false;
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD> </TD><TD class=TableCabeceraCaption COLSPAN=5>") +
                   QStringLiteral("<B>Sr/s.:</B></TD>") +
                   QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") +
@@ -161,11 +161,11 @@ private:
                   EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(suc_ + num_ + letra_) +
                   QStringLiteral("</B></TD>"));
         });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>") +
                   (venta_ ? T(cab_, QStringLiteral("IDCOMPLEMENTO")) : QString()) + QStringLiteral("</TD></TR>"));
         });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD> </TD><TD class=TableCabeceraCaption COLSPAN=8>") +
                   QStringLiteral("<B>Domicilio:</B></TD>") +
                   QStringLiteral("<TD class=TableCabeceravalor COLSPAN=15 NOWRAP>") +
@@ -182,7 +182,7 @@ private:
                   QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>") +
                   T(cab_, QStringLiteral("FECHA")) + QStringLiteral("</TD></TR>"));
         });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") +
                   QStringLiteral("<B>Observaciones:</B></TD>") +
                   QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
@@ -194,7 +194,7 @@ private:
                   QStringLiteral("<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>") +
                   T(cab_, QStringLiteral("TELEFONO")) + QStringLiteral("</TD><TD COLSPAN=3> </TD></TR>"));
         });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
         return true;
     }
 
@@ -205,7 +205,7 @@ private:
                                                   TextoValor(C(cab_, QStringLiteral("CUENTA"))));
         });
         if (!hay) return;
-        Paso([&] {
+        PasoControlado([&] {
             Linea(kAperturaSeccion + QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>DETALLES DEL PAGO </B>") +
                   kTablaAbierta +
                   QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>MEDIO DE PAGO</TD>") +
@@ -226,13 +226,13 @@ private:
                   T(rs, QStringLiteral("DEBE-HABER")) + kFin + kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + kFin +
                   QStringLiteral("</TR>"));
         });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
     }
 
     void Aplicados() {
         RecordsetPtr rs;
         if (!AbrirConFilas(rs, [&] { return sql_detalle_recibo::Aplicados(tc_, suc_, num_, letra_, venta_); })) return;
-        Paso([&] {
+        PasoControlado([&] {
             Linea(kAperturaSeccion +
                   QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES AFECTADOS</B>") +
                   kTablaAbierta + QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>FECHA</TD>") +
@@ -250,11 +250,11 @@ private:
                   kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + kFin + kCeldaDerecha +
                   T(rs, QStringLiteral("APLICADO")) + kFin + QStringLiteral("</TR>"));
         });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
     }
 
     void Total() {
-        Paso([&] {
+        PasoControlado([&] {
             const QString importe = TextoValor(C(cab_, QStringLiteral("importe")));
             Linea(QStringLiteral("</table></table><br><hr HEIGHT=3 NOSHADE><table  NOSHADE BORDER=0  CELLSPACING=0 "
                                  "CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
@@ -263,7 +263,7 @@ private:
                   EscaparHtml(ImporteEnLetras(importe)) + QStringLiteral(" (") + EscaparHtml(importe) +
                   QStringLiteral(")") + QStringLiteral("</td> </TR></TABLE>"));
         });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<table NOSHADE BORDER=0  CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
                   QStringLiteral("<td class=TableCABpIE ><B> EN CONCEPTO DE:   </B></td>") +
                   QStringLiteral("<td class=TableCABpIE>") + QStringLiteral("&nbsp;&nbsp;") +
@@ -275,7 +275,7 @@ private:
     // Null) and the retentions; a purchase header holds the four discount
     // amounts, summed here with a Null one counted as none, and no retention.
     void DescuentosRetenciones() {
-        Paso([&] {
+        PasoControlado([&] {
             QString descuentos, ganancias, brutos, iva;
             if (venta_) {
                 descuentos = T(cab_, QStringLiteral("DESCUENTOS"));

@@ -15,7 +15,7 @@ EscritorLista::EscritorLista(const QString& archivo, const clsConsCptesVtas& pag
     : EscritorPagina(archivo, FechaDe(paginas), paginas.Reportar), paginas_(paginas) {}
 
 void EscritorLista::Cabecera(const QString& titulo) {
-    Paso([&] { Linea(paginas_.getCabeceraHTML(titulo, false, Hoy())); });
+    PasoControlado([&] { Linea(paginas_.getCabeceraHTML(titulo, false, Hoy())); });
 }
 
 QString LineaBandaTitulo(const QString& titulo) {
@@ -27,11 +27,11 @@ QString LineaBandaTitulo(const QString& titulo) {
 QString TextoImporte(const Moneda& m) { return m.Texto(); }
 
 void EscritorLista::BandaTitulo(const QString& titulo) {
-    Paso([&] { Linea(LineaBandaTitulo(titulo)); });
+    PasoControlado([&] { Linea(LineaBandaTitulo(titulo)); });
 }
 
 void EscritorLista::Lineas(const QStringList& lineas) {
-    for (const QString& l : lineas) Paso([&] { Linea(l); });
+    for (const QString& l : lineas) PasoControlado([&] { Linea(l); });
 }
 
 void EscritorLista::Eventos() {

@@ -165,7 +165,7 @@ protected:
     void Cuerpo() override {
         Cabecera(QStringLiteral("Consulta Comprobantes"));
         BandaTitulo(f_.Titulo);
-        Paso([&] { Linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>")); });
+        PasoControlado([&] { Linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>")); });
         QStringList cap{QStringLiteral("<TR> "),
                         QStringLiteral("<TD CLASS=TableCaption> Fecha </TD>"),
                         QStringLiteral("<TD CLASS=TableCaption> Tc</TD>"),
@@ -193,11 +193,11 @@ protected:
         if (hay) {
             for (;;) {
                 bool fin = true;
-                Paso([&] { fin = R(rs).Eof(); });
+                PasoControlado([&] { fin = R(rs).Eof(); });
                 if (fin) break;
-                Paso([&] { Comprobante(rs); });
+                PasoControlado([&] { Comprobante(rs); });
                 if (f_.ConDetalleCpte) Detalle(rs);
-                Paso([&] { R(rs).MoveNext(); });
+                PasoControlado([&] { R(rs).MoveNext(); });
             }
             Lineas({QStringLiteral("<TD CLASS=TableRow3>----</TD>").repeated(4) +
                         QStringLiteral("<TD CLASS=TableRow3> TOTAL </TD>") +
@@ -207,7 +207,7 @@ protected:
                     Cierre(QStringLiteral(" COMPROBANTES "), cantidad_),
                     Cierre(QStringLiteral(" ANULADOS "), anulados_), QStringLiteral("</TABLE>")});
         }
-        Paso([&] { Linea(QStringLiteral("<BR>Se resaltan los comprobantes anulado<BR></body></html>")); });
+        PasoControlado([&] { Linea(QStringLiteral("<BR>Se resaltan los comprobantes anulado<BR></body></html>")); });
         CerrarArchivo();
     }
 
@@ -265,7 +265,7 @@ private:
 
     void Detalle(const RecordsetPtr& rs) {
         QString tc, id;
-        Paso([&] {
+        PasoControlado([&] {
             tc = TextoValor(C(rs, QStringLiteral("TC")));
             id = TextoValor(C(rs, QStringLiteral("IDCOMPROBANTE")));
         });

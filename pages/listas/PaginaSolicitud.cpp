@@ -36,7 +36,7 @@ public:
 
 protected:
     void Cuerpo() override {
-        Paso([&] { Linea(cabecera_); });
+        PasoControlado([&] { Linea(cabecera_); });
         BandaEmpresa();
         TituloComprobante(SqlTituloComprobante(tc_));
         if (Cabecera()) Insumos();
@@ -47,7 +47,7 @@ private:
     bool Cabecera() {
         RecordsetPtr rs;
         if (!AbrirConFilas(rs, [&] { return sql_listas::Solicitud(Id()); })) return false;
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") +
                   QStringLiteral("<B>Sr/s.:</B></TD>") +
                   QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") +
@@ -57,13 +57,14 @@ private:
                   QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>") + QStringLiteral("<B>") +
                   EscaparHtml(tc_) + QStringLiteral(" ") + EscaparHtml(Id()) + QStringLiteral("</B></TD>"));
         });
-        Paso([&] { Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")); });
-        Paso([&] {
+        PasoControlado(
+            [&] { Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")); });
+        PasoControlado([&] {
             if (Verdadero(C(rs, QStringLiteral("Finalizada"))))
                 Linea(QStringLiteral(
                     "<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante FINALIZADO</TD></TR>"));
         });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") +
                   QStringLiteral("<B>Domicilio:</B></TD>") +
                   QStringLiteral("<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>") + QStringLiteral("</TD>") +
@@ -78,7 +79,7 @@ private:
                   QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>") +
                   T(rs, QStringLiteral("FechaCarga")) + QStringLiteral("</TD></TR>"));
         });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") +
                   QStringLiteral("<B>Observaciones:</B></TD>") +
                   QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") + T(rs, QStringLiteral("Comentario")) +
@@ -92,12 +93,12 @@ private:
                   QStringLiteral("<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>") +
                   QStringLiteral("</TD><TD COLSPAN=3> </TD>"));
         });
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B><I>Comprometido</I></B></TD>") +
                   QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
                   T(rs, QStringLiteral("FechaComprometido")) + QStringLiteral("</FONT></TD></TR>"));
         });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
         return true;
     }
 

@@ -112,7 +112,7 @@ public:
     using EscritorLista::Filas;
     using EscritorLista::Linea;
     using EscritorLista::Lineas;
-    using EscritorLista::Paso;
+    using EscritorLista::PasoControlado;
     using EscritorLista::R;
     using EscritorLista::T;
     using EscritorLista::V;
@@ -149,7 +149,7 @@ void ListaSimple(EscritorCRM& e, const std::function<QString()>& sql,
             e.Eventos();
             e.Linea(linea(rs));
         });
-        e.Paso([&] { e.Linea(QStringLiteral("</TABLE>")); });
+        e.PasoControlado([&] { e.Linea(QStringLiteral("</TABLE>")); });
     }
 }
 
@@ -288,7 +288,7 @@ void clsConsCptesVtas::writeHTMLInicio(const QString& strNombreArchivo, const QS
         if (url.startsWith(QLatin1Char('/'))) url.remove(0, 1);  // "file:///" already holds the root
         url = QStringLiteral("file:///") + url;
         bool existe = false;
-        e.Paso([&] { existe = ExisteRutaArchivo(ruta); });
+        e.PasoControlado([&] { existe = ExisteRutaArchivo(ruta); });
         if (existe) {
             if (derecha)
                 e.Lineas({QStringLiteral("<P><img border=") + q + QStringLiteral("0") + q + QStringLiteral(" src=") +
@@ -311,7 +311,8 @@ void clsConsCptesVtas::writeHTML5(const QString& strNombreArchivo, const QString
     Escribir(*this, strNombreArchivo, Titulo, [&](EscritorCRM& e) {
         e.BandaTitulo(e.TituloPagina());
         QString condicion;
-        e.Paso([&] { condicion = sql_listas::CondicionRangos(Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta); });
+        e.PasoControlado(
+            [&] { condicion = sql_listas::CondicionRangos(Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta); });
         e.Lineas({QStringLiteral("<TABLE WIDTH=100%>"), QStringLiteral("<TR> "),
                   QStringLiteral("<TD CLASS=TableCaption> TOTAL POR COMPROBANTES </TD>"), QStringLiteral("</TR> "),
                   QStringLiteral("</TABLE>"), QStringLiteral("<TABLE WIDTH=100%>")});
@@ -358,13 +359,14 @@ void clsConsCptesVtas::writeHTML6(const QString& strNombreArchivo, const QString
                                   const QString& Fecha_Desde, const QString& Fecha_Hasta, QString& Cuenta_Desde,
                                   QString& Cuenta_Hasta, const QString& Tipo) {
     Escribir(*this, strNombreArchivo, Titulo, [&](EscritorCRM& e) {
-        e.Paso([&] {
+        e.PasoControlado([&] {
             if (Cuenta_Desde.trimmed().isEmpty()) Cuenta_Desde = QStringLiteral("112010001");
             if (Cuenta_Hasta.trimmed().isEmpty()) Cuenta_Hasta = QStringLiteral("112019999");
         });
         e.BandaTitulo(e.TituloPagina());
         QString condicion;
-        e.Paso([&] { condicion = sql_listas::CondicionRangos(Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta); });
+        e.PasoControlado(
+            [&] { condicion = sql_listas::CondicionRangos(Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta); });
         e.Lineas({QStringLiteral("<TABLE WIDTH=100%>"), QStringLiteral("<TR> "),
                   QStringLiteral("<TD CLASS=TableCaption> Detalle de Deuda </TD>"), QStringLiteral("</TR> "),
                   QStringLiteral("</TABLE>"), QStringLiteral("<TABLE WIDTH=100%>")});
@@ -398,10 +400,10 @@ void clsConsCptesVtas::writeHTML6(const QString& strNombreArchivo, const QString
             QString anterior, actual;
             for (;;) {
                 bool fin = true;
-                e.Paso([&] { fin = e.R(rs).Eof(); });
+                e.PasoControlado([&] { fin = e.R(rs).Eof(); });
                 if (fin) break;
                 bool cambia = false;
-                e.Paso([&] {
+                e.PasoControlado([&] {
                     anterior = actual;
                     actual = TextoValor(e.C(rs, QStringLiteral("CUENTA")));
                     cambia = anterior != actual;
@@ -409,7 +411,7 @@ void clsConsCptesVtas::writeHTML6(const QString& strNombreArchivo, const QString
                 if (cambia) {
                     if (!anterior.isEmpty()) totalCuenta();
                     QString nombre;
-                    e.Paso([&] {
+                    e.PasoControlado([&] {
                         nombre = Buscar(QStringLiteral("ma_cuentas"), actual, QStringLiteral("descripcion"),
                                         QStringLiteral("Codigo"));
                     });
@@ -418,7 +420,7 @@ void clsConsCptesVtas::writeHTML6(const QString& strNombreArchivo, const QString
                                   EscaparHtml(nombre) + QStringLiteral("</B> </TD>"),
                               QStringLiteral("</TR>")});
                 }
-                e.Paso([&] {
+                e.PasoControlado([&] {
                     const QVariant venc = e.C(rs, QStringLiteral("VENCIMIENTO"));
                     QString atraso;
                     if (!EsNulo(venc)) atraso = QString::number(DiasEntre(ValorFecha(venc), FechaServidor()));
@@ -441,8 +443,8 @@ void clsConsCptesVtas::writeHTML6(const QString& strNombreArchivo, const QString
                     for (const QString& s : l) e.Linea(s);
                 });
                 // A Null amount counts as 0.
-                e.Paso([&] { cuentaTotal = cuentaTotal + ValorMoneda(e.C(rs, QStringLiteral("IMPORTE"))); });
-                e.Paso([&] { e.R(rs).MoveNext(); });
+                e.PasoControlado([&] { cuentaTotal = cuentaTotal + ValorMoneda(e.C(rs, QStringLiteral("IMPORTE"))); });
+                e.PasoControlado([&] { e.R(rs).MoveNext(); });
             }
             totalCuenta();
             QStringList l{QStringLiteral("<TR> "), guiones, guiones,

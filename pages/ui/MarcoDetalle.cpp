@@ -4,6 +4,7 @@
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/BombeoEventos.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -134,9 +135,7 @@ void MarcoDetalle::Show() {
 void MarcoDetalle::MostrarPagina(const QString& titulo, const QString& nombreArchivo, const FuncionEscribir& escribir) {
     carpeta_ = Utilidades().ConBarra(Sistema().CarpetaTemporal());
     // Pages are written only into the private work folder.
-    if (carpeta_.isEmpty())
-        throw ErrorLibreria{75, QStringLiteral("No se pudo usar la carpeta de trabajo: ") + UltimoErrorCarpetaTrabajo(),
-                            objectName()};
+    if (carpeta_.isEmpty()) LanzarErrorRuntime(redaccion::CarpetaDeTrabajo, UltimoErrorCarpetaTrabajo(), objectName());
     archivo_ = carpeta_ + nombreArchivo;
     if (!titulo.isNull()) setWindowTitle(titulo);
     if (!marco_) marco_ = std::make_unique<clsCtrlDiff_HTM>();

@@ -24,7 +24,7 @@ public:
 
 protected:
     void Cuerpo() override {
-        Paso([&] { Linea(cabecera_); });
+        PasoControlado([&] { Linea(cabecera_); });
         BandaEmpresa();
         TituloComprobante(sql_detalle_stock::Titulo(tc_));
         if (Cabecera()) {
@@ -52,7 +52,7 @@ protected:
 private:
     bool Cabecera() {
         if (!AbrirConFilas(cab_, [&] { return sql_detalle_stock::Cabecera(tc_, id_); })) return false;
-        Paso([&] {
+        PasoControlado([&] {
             Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") +
                   QStringLiteral("<B>FECHA: </B></TD>") +
                   QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") +
@@ -63,8 +63,9 @@ private:
                   T(cab_, QStringLiteral("IDDEPOSITO")) + QStringLiteral(" - ") + T(cab_, QStringLiteral("DESCDEP")) +
                   QStringLiteral("</TD>"));
         });
-        Paso([&] { Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")); });
-        Paso([&] { Linea(QStringLiteral("</TABLE>")); });
+        PasoControlado(
+            [&] { Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")); });
+        PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
         return true;
     }
 
@@ -72,7 +73,7 @@ private:
         RecordsetPtr rs;
         if (!AbrirConFilas(rs, [&] { return sql_detalle_stock::Lineas(tc_, id_); })) return;
         // The banner follows the first line's flag.
-        Paso([&] {
+        PasoControlado([&] {
             if (Verdadero(C(rs, QStringLiteral("ANULADO"))))
                 Linea(QStringLiteral("<BR> **** ESTE COMPROBANTE SE ENCUENTRA ANULADO **** <BR>"));
         });

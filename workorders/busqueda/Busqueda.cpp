@@ -1,6 +1,7 @@
 #include "workorders/busqueda/Busqueda.h"
 
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -80,7 +81,7 @@ QString ParteNumero(const QString& texto, int digitos) {
     // A value the whole-number text cannot hold is an overflow, as it is for
     // the number formatting of the suite.
     if (!std::isfinite(v) || std::fabs(v) >= 1e15)
-        throw ErrorLibreria{6, QStringLiteral("Desbordamiento"), QStringLiteral("CmdGrid_Click")};
+        LanzarErrorRuntime(ErrDesbordamiento, QString(), QStringLiteral("CmdGrid_Click"));
     return FormatearNumero(v, QString(digitos, QLatin1Char('0')));
 }
 

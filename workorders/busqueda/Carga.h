@@ -115,10 +115,11 @@ private:
     bool tomada_ = false;
 };
 
-// Runs one step of the search under its error handling, with the errors of
-// the grid turned into library errors.
+// A step of the search under its ControlErrores (the operator is asked), as
+// every step of the house; an error of the grid is reported as the grid's
+// (its origin is the grid's name), not the program's.
 template <class F>
-bool PasoBusqueda(ControlErrores& h, F&& paso) {
+bool PasoControladoGrilla(ControlErrores& h, F&& paso) {
     return h([&] {
         try {
             paso();

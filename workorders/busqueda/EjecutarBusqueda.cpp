@@ -25,14 +25,14 @@ ResultadoBusqueda EjecutarBusqueda(clsDatos& datos, GrillaFlex& g, const Filtros
     ControlErrores h(QString(), reportar);
 
     if (ui.Disponer) ui.Disponer(filtros.TiempoRespuesta);
-    if (!PasoBusqueda(h, [&] { res.Consulta = ArmarConsultaBusqueda(filtros); })) return res;
+    if (!PasoControladoGrilla(h, [&] { res.Consulta = ArmarConsultaBusqueda(filtros); })) return res;
     const ConsultaBusqueda& c = res.Consulta;
     if (!c.Valida) {
         if (ui.Mensaje) ui.Mensaje(c.Mensaje);
         return res;
     }
 
-    if (!PasoBusqueda(h, [&] {
+    if (!PasoControladoGrilla(h, [&] {
             g.Clear();
             g.SetRows(2);
             g.SetCols(2);
@@ -49,7 +49,7 @@ ResultadoBusqueda EjecutarBusqueda(clsDatos& datos, GrillaFlex& g, const Filtros
         anticipada = std::make_unique<LecturaAnticipada>(datos, QStringLiteral("OT"));
 
     RecordsetPtr rs;
-    if (!PasoBusqueda(h, [&] { rs = datos.AbrirRecordset(c.Sql, 0, 1); }) || !rs) return res;
+    if (!PasoControladoGrilla(h, [&] { rs = datos.AbrirRecordset(c.Sql, 0, 1); }) || !rs) return res;
     res.Ejecutada = true;
     if (c.TiempoRespuesta) {
         res.Carga = CargarTiempoRespuesta(*rs, g, ui, h);

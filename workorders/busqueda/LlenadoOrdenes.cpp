@@ -2,6 +2,7 @@
 
 #include "frame/Formato.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/grilla/TextosRepetidos.h"
@@ -244,7 +245,7 @@ public:
 
 private:
     // What a record's step tells the loop.
-    enum class Paso { Seguir, Abortar, Abandonar };
+    enum class Continuacion { Seguir, Abortar, Abandonar };
 
     // What a row shows of its lookups.
     struct Busquedas {
@@ -262,9 +263,9 @@ private:
         QString numeroFactura, id, tc, idCrudo;
     };
 
-    Paso Registro();
+    Continuacion Registro();
     void MostrarAvance();
-    Paso LecturaEnBloque(bool sinBusquedas);
+    Continuacion LecturaEnBloque(bool sinBusquedas);
     bool BuscarFactura(Busquedas& b, bool& saltar, bool sinBusquedas);
     bool EscribirFila(Busquedas& b, bool sinBusquedas);
     bool Encabezados();
@@ -278,9 +279,7 @@ private:
     // A field the rows read and the result lacks fails like reading it by name.
     QVariant Valor(int i, const char* nombre) {
         if (i < 0)
-            throw ErrorLibreria{
-                3265, QStringLiteral("No se encontró el elemento en la colección: ") + QString::fromLatin1(nombre),
-                QStringLiteral("ADODB.Recordset")};
+            LanzarErrorRuntime(ErrElementoNoEncontrado, QString::fromLatin1(nombre), QStringLiteral("ADODB.Recordset"));
         return rs_.ValorCampo(i);
     }
 
@@ -371,12 +370,12 @@ LlenadoOrdenes::LlenadoOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, co
 
 ResultadoCarga LlenadoOrdenes::Ejecutar() {
     while (!rs_.Eof()) {
-        const Paso p = Registro();
-        if (p == Paso::Abortar) {
+        const Continuacion p = Registro();
+        if (p == Continuacion::Abortar) {
             r_.Abortada = true;
             break;
         }
-        if (p == Paso::Abandonar) {
+        if (p == Continuacion::Abandonar) {
             r_.Abandonada = true;
             break;
         }
@@ -393,31 +392,31 @@ ResultadoCarga LlenadoOrdenes::Ejecutar() {
     return r_;
 }
 
-LlenadoOrdenes::Paso LlenadoOrdenes::Registro() {
+LlenadoOrdenes::Continuacion LlenadoOrdenes::Registro() {
     ++r_.Leidos;
     MostrarAvance();
-    if (ui_.EstaCancelado()) return Paso::Abortar;
+    if (ui_.EstaCancelado()) return Continuacion::Abortar;
 
     // The bulk read made beside the query: taken when it is ready; rows
     // that cannot wait for it wait here (serving the window).
     const bool habiaLectura = anticipada_ != nullptr;
-    if (anticipada_ && !Completar(!diferir_)) return Paso::Abandonar;
+    if (anticipada_ && !Completar(!diferir_)) return Continuacion::Abandonar;
     // An abort while waiting for the read ends the load here.
-    if (habiaLectura && !anticipada_ && ui_.EstaCancelado()) return Paso::Abortar;
+    if (habiaLectura && !anticipada_ && ui_.EstaCancelado()) return Continuacion::Abortar;
     const bool sinBusquedas = anticipada_ != nullptr;
-    const Paso bloque = LecturaEnBloque(sinBusquedas);
-    if (bloque != Paso::Seguir) return bloque;
+    const Continuacion bloque = LecturaEnBloque(sinBusquedas);
+    if (bloque != Continuacion::Seguir) return bloque;
 
     // The invoice, and whether the work order stays.
     bool saltar = false;
     Busquedas b;
-    if (!BuscarFactura(b, saltar, sinBusquedas)) return Paso::Abandonar;
+    if (!BuscarFactura(b, saltar, sinBusquedas)) return Continuacion::Abandonar;
     if (!saltar) {
-        if (!EscribirFila(b, sinBusquedas)) return Paso::Abandonar;
+        if (!EscribirFila(b, sinBusquedas)) return Continuacion::Abandonar;
         ++r_.Filas;
     }
-    if (!PasoBusqueda(h_, [&] { rs_.MoveNext(); })) return Paso::Abandonar;
-    return Paso::Seguir;
+    if (!PasoControladoGrilla(h_, [&] { rs_.MoveNext(); })) return Continuacion::Abandonar;
+    return Continuacion::Seguir;
 }
 
 // Served by time: the window's events, the bar, the abort button (once) and
@@ -436,10 +435,10 @@ void LlenadoOrdenes::MostrarAvance() {
 
 // Past the first rows, or at once for a search of every work order, the rest
 // of the lookups come from bulk reads.
-LlenadoOrdenes::Paso LlenadoOrdenes::LecturaEnBloque(bool sinBusquedas) {
+LlenadoOrdenes::Continuacion LlenadoOrdenes::LecturaEnBloque(bool sinBusquedas) {
     if (sinBusquedas || consultas_.EnBloque() || bloqueFallido_ ||
         !(todas_ || r_.Leidos > ConsultasOrden::UmbralBloque))
-        return Paso::Seguir;
+        return Continuacion::Seguir;
     QString tc = QStringLiteral("OT");
     PasoSilencioso([&] {
         const QString t = TextoDato(Valor(iTC_, "TC")).trimmed();
@@ -459,12 +458,12 @@ LlenadoOrdenes::Paso LlenadoOrdenes::LecturaEnBloque(bool sinBusquedas) {
     } catch (const ErrorLibreria& e) { AnotarErrorLog(e, QStringLiteral("LecturaEnBloque")); } catch (...) {
     }
     if (!leido) {
-        if (ui_.EstaCancelado()) return Paso::Abortar;
+        if (ui_.EstaCancelado()) return Continuacion::Abortar;
         // The failure was passed over: the rows go on asking one by one, and
         // the bulk read is not tried again.
         bloqueFallido_ = true;
     }
-    return Paso::Seguir;
+    return Continuacion::Seguir;
 }
 
 // The invoice in three steps, each under the search's error handling: the
@@ -474,13 +473,13 @@ LlenadoOrdenes::Paso LlenadoOrdenes::LecturaEnBloque(bool sinBusquedas) {
 // number found is left out when a bound is given.
 bool LlenadoOrdenes::BuscarFactura(Busquedas& b, bool& saltar, bool sinBusquedas) {
     b = Busquedas();
-    if (!PasoBusqueda(h_, [&] {
+    if (!PasoControladoGrilla(h_, [&] {
             b.numeroFactura = TextoDato(Valor(iNroFactura_, "NroFactura"));
             if (opcionOrdenes_ == 3 && b.numeroFactura.isEmpty()) saltar = true;
         }))
         return false;
     if (saltar || sinBusquedas) return true;
-    if (b.numeroFactura.isEmpty() && !PasoBusqueda(h_, [&] {
+    if (b.numeroFactura.isEmpty() && !PasoControladoGrilla(h_, [&] {
             b.numeroFactura = consultas_.FacturaPorRemito(TextoDato(Valor(iId_, "IdComprobante")).trimmed());
         }))
         return false;
@@ -488,7 +487,7 @@ bool LlenadoOrdenes::BuscarFactura(Busquedas& b, bool& saltar, bool sinBusquedas
         if (hayLimites_) saltar = true;
         return true;
     }
-    return PasoBusqueda(h_, [&] {
+    return PasoControladoGrilla(h_, [&] {
         b.factura = consultas_.FacturaFC(b.numeroFactura);
         if (b.factura.Hallada && hayLimites_ && !WhereFecha(b.factura.Fecha.trimmed(), hasta_, desde_)) saltar = true;
     });
@@ -499,16 +498,16 @@ bool LlenadoOrdenes::BuscarFactura(Busquedas& b, bool& saltar, bool sinBusquedas
 bool LlenadoOrdenes::EscribirFila(Busquedas& b, bool sinBusquedas) {
     if (contadorFilas_ == 1 && !Encabezados()) return false;
     ++contadorFilas_;
-    if (!PasoBusqueda(h_, [&] { g_.SetRows(contadorFilas_); })) return false;
+    if (!PasoControladoGrilla(h_, [&] { g_.SetRows(contadorFilas_); })) return false;
     bool repetida = false;
-    if (!PasoBusqueda(h_, [&] {
+    if (!PasoControladoGrilla(h_, [&] {
             clavePrevia_ = claveActual_;
             claveActual_ = TextoDato(Valor(iTC_, "TC")) + TextoDato(Valor(iId_, "IdComprobante"));
             repetida = IgualTexto(claveActual_, clavePrevia_);
         }))
         return false;
     const int fila = contadorFilas_ - 1;
-    return PasoBusqueda(h_, [&] {
+    return PasoControladoGrilla(h_, [&] {
         if (sinBusquedas) {
             Escribir(fila, repetida, b, true, false, {});
             const long etiqueta = NuevaEtiqueta();
@@ -527,9 +526,9 @@ bool LlenadoOrdenes::EscribirFila(Busquedas& b, bool sinBusquedas) {
 // Three steps: with fewer than twelve fields, the invoice date's column 13
 // does not exist, and ignoring that still titles the last state's column.
 bool LlenadoOrdenes::Encabezados() {
-    if (!PasoBusqueda(h_, [&] { EncabezadoCampos(rs_, g_, ui_); }) ||
-        !PasoBusqueda(h_, [&] { EncabezadoFechaFactura(g_, ui_); }) ||
-        !PasoBusqueda(h_, [&] { EncabezadoUltimoEstado(g_, ui_); }))
+    if (!PasoControladoGrilla(h_, [&] { EncabezadoCampos(rs_, g_, ui_); }) ||
+        !PasoControladoGrilla(h_, [&] { EncabezadoFechaFactura(g_, ui_); }) ||
+        !PasoControladoGrilla(h_, [&] { EncabezadoUltimoEstado(g_, ui_); }))
         return false;
     plan_ = PlanFila(g_, nombres_);
     // Room for every record, the header and the totals row.
@@ -654,7 +653,7 @@ bool LlenadoOrdenes::Completar(bool esperar) {
         const Pendiente& p = pendientes_[i];
         const auto fila = filas.constFind(p.etiqueta);
         if (fila == filas.constEnd()) continue;
-        if (!PasoBusqueda(h_, [&] {
+        if (!PasoControladoGrilla(h_, [&] {
                 Busquedas b;
                 b.numeroFactura = p.numeroFactura.isEmpty() ? consultas_.FacturaPorRemito(p.id) : p.numeroFactura;
                 if (!b.numeroFactura.isEmpty()) b.factura = consultas_.FacturaFC(b.numeroFactura);
@@ -722,13 +721,13 @@ void LlenadoOrdenes::MarcarSinCargar() {
 // abort, or at once for an empty result. False when one's error ended it.
 bool LlenadoOrdenes::Terminar() {
     const int filasDatos = g_.Rows();
-    if (!PasoBusqueda(h_, [&] { g_.SetRows(filasDatos + 1); })) {
+    if (!PasoControladoGrilla(h_, [&] { g_.SetRows(filasDatos + 1); })) {
         r_.Abandonada = true;
         return false;
     }
     bool sigue = true;
     auto paso = [&](auto&& f) {
-        if (!PasoBusqueda(h_, f)) sigue = false;
+        if (!PasoControladoGrilla(h_, f)) sigue = false;
         if (!sigue) r_.Abandonada = true;
         return sigue;
     };

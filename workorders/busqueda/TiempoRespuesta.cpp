@@ -2,6 +2,7 @@
 
 #include "frame/Formato.h"
 #include "library/base/ConversionVB.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/grilla/TextosRepetidos.h"
 #include "workorders/busqueda/ConsultasOrden.h"
@@ -62,8 +63,9 @@ long long DiasEntreTextos(const QString& desde, const QString& hasta) {
 
 namespace {
 
-// A working value: its text, and its day when it came as a date.
-struct Paso {
+// A date of a stage of the order: its text, and its day when it came as a
+// date.
+struct FechaEtapa {
     QString texto;
     QDate dia;
     bool Vacio() const { return texto.trimmed().isEmpty(); }
@@ -77,9 +79,9 @@ struct Paso {
     }
 };
 
-Paso Leer(const QVariant& v, bool recortar = false) {
+FechaEtapa Leer(const QVariant& v, bool recortar = false) {
     const ValorFechaTexto f = LeerValorFecha(v);
-    return Paso{recortar ? f.Texto.trimmed() : f.Texto, f.Dia};
+    return FechaEtapa{recortar ? f.Texto.trimmed() : f.Texto, f.Dia};
 }
 
 // The text of a day count. Counts of up to a few years, which are nearly all
@@ -95,7 +97,7 @@ QString TextoDias(qint64 dias) {
     return textos[size_t(dias + limite)];
 }
 
-QString Dias(const Paso& a, const Paso& b) { return TextoDias(a.Dia().daysTo(b.Dia())); }
+QString Dias(const FechaEtapa& a, const FechaEtapa& b) { return TextoDias(a.Dia().daysTo(b.Dia())); }
 
 }  // namespace
 
@@ -112,15 +114,15 @@ std::array<QString, ColumnasTiempoRespuesta> CeldasTiempoRespuesta(const Registr
         if (!paso(f)) throw AbandonoCeldas{};
     };
     // Working values of the record.
-    const Paso creacion = Leer(r.ot_Fecha);
-    const Paso inicio = Leer(r.FechaInicioTarea, true);
-    const Paso ejecucion = Leer(r.FechaEjecucionReal);
+    const FechaEtapa creacion = Leer(r.ot_Fecha);
+    const FechaEtapa inicio = Leer(r.FechaInicioTarea, true);
+    const FechaEtapa ejecucion = Leer(r.FechaEjecucionReal);
     const QString nroCosto = TextoDato(r.PrCosto_Nro).trimmed();
-    const Paso fechaCosto = nroCosto.isEmpty() ? Paso() : Leer(r.prcosto_fecha);
+    const FechaEtapa fechaCosto = nroCosto.isEmpty() ? FechaEtapa() : Leer(r.prcosto_fecha);
     const QString nroVenta = TextoDato(r.PrVenta_Nro).trimmed();
     const bool hayVenta = !nroVenta.isEmpty();
-    const Paso fechaVenta = hayVenta ? Leer(r.prventa_fecha) : Paso();
-    Paso aprobacion, factura;
+    const FechaEtapa fechaVenta = hayVenta ? Leer(r.prventa_fecha) : FechaEtapa();
+    FechaEtapa aprobacion, factura;
     if (hayVenta) {
         hacer([&] {
             if (ValorLogico(TextoDato(r.prventa_aprobado), false)) aprobacion = Leer(r.prventa_fechaAprobacion);
@@ -195,7 +197,7 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
         ui.LlamarAbortar(false);
         return r;
     }
-    if (!PasoBusqueda(h, [&] { EncabezadoTiempoRespuesta(g, ui); })) {
+    if (!PasoControladoGrilla(h, [&] { EncabezadoTiempoRespuesta(g, ui); })) {
         r.Abandonada = true;
         return r;
     }
@@ -216,9 +218,8 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
     for (int i = 0; i < 16; ++i) indices[i] = rs.IndiceCampo(QString::fromLatin1(nombres[i]));
     auto leer = [&](int i) -> QVariant {
         if (indices[i] < 0)
-            throw ErrorLibreria{
-                3265, QStringLiteral("No se encontró el elemento en la colección: ") + QString::fromLatin1(nombres[i]),
-                QStringLiteral("ADODB.Recordset")};
+            LanzarErrorRuntime(ErrElementoNoEncontrado, QString::fromLatin1(nombres[i]),
+                               QStringLiteral("ADODB.Recordset"));
         return rs.ValorCampo(indices[i]);
     };
 
@@ -271,19 +272,20 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
         if (!rapido) {
             for (int i = 0; i < 16; ++i) {
                 *destinos[i] = QVariant();
-                if (!PasoBusqueda(h, [&] { *destinos[i] = leer(i); })) {
+                if (!PasoControladoGrilla(h, [&] { *destinos[i] = leer(i); })) {
                     r.Abandonada = true;
                     return r;
                 }
             }
             try {
-                celdas = CeldasTiempoRespuesta(reg, [&](const std::function<void()>& f) { return PasoBusqueda(h, f); });
+                celdas = CeldasTiempoRespuesta(
+                    reg, [&](const std::function<void()>& f) { return PasoControladoGrilla(h, f); });
             } catch (const AbandonoCeldas&) {
                 r.Abandonada = true;
                 return r;
             }
         }
-        if (!PasoBusqueda(h, [&] {
+        if (!PasoControladoGrilla(h, [&] {
                 if (toca) ui.LlamarEstado(QStringLiteral("Cargando ") + TextoDato(reg.OT_NRO));
                 for (int c = 0; c < ColumnasTiempoRespuesta; ++c)
                     g.SetTextMatrix(fila, c, repetidos.Compartir(c, celdas[size_t(c)]));
@@ -292,12 +294,12 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
             r.Abandonada = true;
             return r;
         }
-        if (!PasoBusqueda(h,
-                          [&] {
-                              g.SetRows(g.Rows() + 1);
-                              fila = g.Rows() - 1;
-                          }) ||
-            !PasoBusqueda(h, [&] { rs.MoveNext(); })) {
+        if (!PasoControladoGrilla(h,
+                                  [&] {
+                                      g.SetRows(g.Rows() + 1);
+                                      fila = g.Rows() - 1;
+                                  }) ||
+            !PasoControladoGrilla(h, [&] { rs.MoveNext(); })) {
             r.Abandonada = true;
             return r;
         }

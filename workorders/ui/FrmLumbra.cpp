@@ -104,14 +104,6 @@ void AbrirDetalle(const DestinoComprobante& d) {
     v.Show();
 }
 
-// Runs a step whose failure the window passes over.
-template <class F>
-void SinErrores(F&& f) {
-    try {
-        f();
-    } catch (...) {}
-}
-
 QString Texto(const char* t) { return QString::fromUtf8(t); }
 
 }  // namespace
@@ -545,8 +537,8 @@ void FrmLumbra::resizeEvent(QResizeEvent* e) {
 void FrmLumbra::Form_Unload() {
     if (descargada_) return;
     descargada_ = true;
-    SinErrores([&] { hide(); });
-    SinErrores([&] {
+    PasoSilencioso([&] { hide(); });
+    PasoSilencioso([&] {
         if (instancia == this) instancia = nullptr;
         EliminarAlVolver(this);
     });
@@ -591,7 +583,7 @@ bool FrmLumbra::Ocupada() const { return trabajos_ > 0 || CargaEnCurso(); }
 // and export buttons and the options are disabled, the filter boxes read-only
 // (they keep the focus and their text).
 void FrmLumbra::FijarOcupada(bool ocupada) {
-    SinErrores([&] {
+    PasoSilencioso([&] {
         for (QLineEdit* caja : TxtFields)
             if (caja) caja->setReadOnly(ocupada);
         for (auto& [i, o] : OptOrdenes) o->setEnabled(!ocupada);
@@ -637,8 +629,8 @@ void FrmLumbra::TxtFields_KeyPress(int Index, int& KeyAscii) {
 
 void FrmLumbra::TxtFields_KeyDown(int Index, int& KeyCode, int) {
     if (Index < 0 || Index >= int(TxtFields.size()) || !TxtFields[Index]) return;
-    SinErrores([&] { Formulario().PasarFoco(KeyCode, TxtFields[Index]); });
-    SinErrores([&] {
+    PasoSilencioso([&] { Formulario().PasarFoco(KeyCode, TxtFields[Index]); });
+    PasoSilencioso([&] {
         if (KeyCode != 13 || Ocupada()) return;
         const int destino = DestinoCopiaEnter(Index);
         if (destino < 0 || destino >= int(TxtFields.size()) || !TxtFields[destino]) return;
@@ -898,13 +890,13 @@ void FrmLumbra::CreaVistaPrevia(long Fila) {
 
 void FrmLumbra::CrearTempNew() {
     vistaPrevia_.NombrarNuevo();
-    SinErrores([&] { WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank"))); });
+    PasoSilencioso([&] { WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank"))); });
     WebBrowser1->show();
 }
 
 void FrmLumbra::NavegarA(const QString& strURL) {
     if (strURL.isEmpty()) return;
-    SinErrores([&] { WebBrowser1->load(QUrl(DireccionNavegar(strURL))); });
+    PasoSilencioso([&] { WebBrowser1->load(QUrl(DireccionNavegar(strURL))); });
 }
 
 bool FrmLumbra::WebBrowser1_BeforeNavigate2(const QString& url) {
@@ -914,7 +906,7 @@ bool FrmLumbra::WebBrowser1_BeforeNavigate2(const QString& url) {
         case AccionVinculo::Abrir:
             // The detail window opens; the link's own navigation is cancelled, so
             // the pane keeps the summary page.
-            SinErrores([&] { AbrirDetalle(r.Destino); });
+            PasoSilencioso([&] { AbrirDetalle(r.Destino); });
             return false;
         case AccionVinculo::Rechazar: return false;
     }
@@ -945,7 +937,7 @@ void FrmLumbra::MSFlexGrid1_Click() {
 void FrmLumbra::MSFlexGrid1_DblClick() {
     const DestinoComprobante d = DobleClicGrilla(*MSFlexGrid1->Grilla(), ModoTiempoRespuesta);
     if (!d.Estado.isNull()) LblEstado->setText(d.Estado);
-    if (d.Abrir) SinErrores([&] { AbrirDetalle(d); });
+    if (d.Abrir) PasoSilencioso([&] { AbrirDetalle(d); });
 }
 
 void FrmLumbra::MSFlexGrid1_KeyDown(int& KeyCode, int) {
@@ -953,11 +945,11 @@ void FrmLumbra::MSFlexGrid1_KeyDown(int& KeyCode, int) {
 }
 
 void FrmLumbra::MSFlexGrid1_EnterCell() {
-    SinErrores([&] { LblEstado->setText(SugerenciaCelda(*MSFlexGrid1->Grilla())); });
+    PasoSilencioso([&] { LblEstado->setText(SugerenciaCelda(*MSFlexGrid1->Grilla())); });
 }
 
 void FrmLumbra::MSFlexGrid1_RowColChange() {
-    SinErrores([&] {
+    PasoSilencioso([&] {
         const PosicionRegla p =
             CalcularRegla(TwipsX(MSFlexGrid1->x()), TwipsY(MSFlexGrid1->y()), TwipsX(MSFlexGrid1->width()),
                           MSFlexGrid1->CellTop(), MSFlexGrid1->CellHeight());

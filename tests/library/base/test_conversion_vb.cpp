@@ -157,4 +157,44 @@ TEST(ErroresRuntime, UnTextoPorNumeroYUnaFormaDeLanzarlos) {
     EXPECT_EQ(Error([] { CInt(40000.0); }).Descripcion, TextoErrorRuntime(ErrDesbordamiento));
 }
 
+// The other wordings some routines give a number of the table: the detail
+// follows after ": ", or stands where the text has %1; the data library's and
+// the server's numbers are in the same table.
+TEST(ErroresRuntime, OtrasRedaccionesDelMismoNumero) {
+    const struct {
+        ErrorLibreria error;
+        long numero;
+        const char* texto;
+    } casos[] = {
+        {ErrorRuntime(redaccion::ObjetoNoEstablecido), 91, "Variable de objeto no establecida"},
+        {ErrorRuntime(redaccion::ErrorEscritura, QStringLiteral("disco lleno")), 57,
+         "Error de E/S en el dispositivo: disco lleno"},
+        {ErrorRuntime(redaccion::ArchivoNoEncontrado, QStringLiteral("/x/a.exe")), 53,
+         "No se encontr\u00f3 el archivo /x/a.exe"},
+        {ErrorRuntime(redaccion::NoEsNumero, QStringLiteral("1,5x")), 13,
+         "No coinciden los tipos: \"1,5x\" no es un n\u00famero"},
+        {ErrorRuntime(redaccion::PeriodoSinFechas, QStringLiteral("7")), 3021,
+         "No hay ning\u00fan registro actual (periodo 7)"},
+        {ErrorRuntime(redaccion::CampoPorNombre, QStringLiteral("Nada")), 3265,
+         "No se encontr\u00f3 el elemento en la colecci\u00f3n que corresponde con el nombre solicitado: Nada"},
+        {ErrorRuntime(redaccion::CampoPorPosicion, QStringLiteral("12")), 3265,
+         "No se encontr\u00f3 el elemento 12 en la colecci\u00f3n."},
+        {ErrorRuntime(ErrElementoNoEncontrado, QStringLiteral("Nada")), 3265,
+         "No se encontr\u00f3 el elemento en la colecci\u00f3n: Nada"},
+        {ErrorRuntime(ErrProcedimientoNoEncontrado, QStringLiteral("KV_X")), 2812,
+         "No se encontr\u00f3 el procedimiento almacenado 'KV_X'."},
+        {ErrorRuntime(ErrConexionCerrada), 3704, "La conexi\u00f3n est\u00e1 cerrada"},
+        {ErrorRuntime(ErrPropio, QStringLiteral("Texto propio")), 0, "Texto propio"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(c.error.Numero, c.numero) << c.texto;
+        EXPECT_EQ(c.error.Descripcion, QString::fromUtf8(c.texto));
+    }
+    const ErrorLibreria e =
+        Error([] { LanzarErrorRuntime(redaccion::SubindiceFuera, QString(), QStringLiteral("o")); });
+    EXPECT_EQ(e.Numero, ErrSubindice);
+    EXPECT_EQ(e.Descripcion, QStringLiteral("El sub\u00edndice est\u00e1 fuera del intervalo"));
+    EXPECT_EQ(e.Origen, QStringLiteral("o"));
+}
+
 }  // namespace
