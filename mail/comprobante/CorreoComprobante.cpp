@@ -256,7 +256,14 @@ bool CorreoComprobante::ImprimirPorFamilia() {
             return false;
         return ImprimirComprobante(QString());
     }
-    if (!h_([&] { GeneraAuxiliarComprobantes(tc_, sucursal, numero, letra, QStringLiteral("0"), 3); })) return false;
+    PedidoAuxiliar filas;
+    filas.TC = tc_;
+    filas.SucursalDesde = sucursal;
+    filas.NumeroDesde = numero;
+    filas.LetraDesde = letra;
+    filas.ComplementoDesde = QStringLiteral("0");
+    filas.FilasTitulo = 3;
+    if (!h_([&] { tc_ = GeneraAuxiliarComprobantes(filas).TC; })) return false;
     return ImprimirComprobante(QStringLiteral("Todos"));
 }
 

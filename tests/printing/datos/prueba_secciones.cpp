@@ -18,8 +18,14 @@ class Secciones : public BaseImpresion {
 protected:
     QString Generar(const QString& tipo, const QString& filtro = QString(), qint16 filas = 3) {
         QString tc = tipo;
-        GeneraAuxiliarComprobantes(tc, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1), QStringLiteral("0"), filas,
-                                   QString(), QString(), QString(), QString(), QString(), QString(), filtro, false);
+        tc = GeneraAuxiliarComprobantes({.TC = tc,
+                                         .SucursalDesde = kId.mid(0, 4),
+                                         .NumeroDesde = kId.mid(4, 8),
+                                         .LetraDesde = kId.mid(12, 1),
+                                         .ComplementoDesde = QStringLiteral("0"),
+                                         .FilasTitulo = filas,
+                                         .FiltroTarea = filtro})
+                 .TC;
         return tc;
     }
     // The rows after the header row.
