@@ -256,14 +256,8 @@ bool CorreoComprobante::ImprimirPorFamilia() {
             return false;
         return ImprimirComprobante(QString());
     }
-    PedidoAuxiliar filas;
-    filas.TC = tc_;
-    filas.SucursalDesde = sucursal;
-    filas.NumeroDesde = numero;
-    filas.LetraDesde = letra;
-    filas.ComplementoDesde = QStringLiteral("0");
-    filas.FilasTitulo = 3;
-    if (!h_([&] { tc_ = GeneraAuxiliarComprobantes(filas).TC; })) return false;
+    if (!h_([&] { tc_ = GeneraAuxiliarComprobantes(PedidoComprobante(tc_, sucursal, numero, letra)).TC; }))
+        return false;
     return ImprimirComprobante(QStringLiteral("Todos"));
 }
 

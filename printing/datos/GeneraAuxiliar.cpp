@@ -441,6 +441,18 @@ void Generar(QString& TC, const PedidoAuxiliar& pedido) {
 
 }  // namespace impresion
 
+PedidoAuxiliar PedidoComprobante(const QString& tc, const QString& sucursal, const QString& numero,
+                                 const QString& letra, qint16 filasTitulo) {
+    PedidoAuxiliar p;
+    p.TC = tc;
+    p.SucursalDesde = sucursal;
+    p.NumeroDesde = numero;
+    p.LetraDesde = letra;
+    p.ComplementoDesde = QStringLiteral("0");
+    p.FilasTitulo = filasTitulo;
+    return p;
+}
+
 ResultadoAuxiliar GeneraAuxiliarComprobantes(const PedidoAuxiliar& pedido) {
     ResultadoAuxiliar r{pedido.TC};
     // No failure leaves the generation: what escapes a voucher's steps is

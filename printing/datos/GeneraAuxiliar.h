@@ -60,6 +60,11 @@ struct ResultadoAuxiliar {
     QString TC;
 };
 
+// The request for one voucher (complement 0), the form the mail sending and
+// the voucher printouts ask for.
+PedidoAuxiliar PedidoComprobante(const QString& tc, const QString& sucursal, const QString& numero,
+                                 const QString& letra, qint16 filasTitulo = 3);
+
 // Prepares the print rows the request selects.
 ResultadoAuxiliar GeneraAuxiliarComprobantes(const PedidoAuxiliar& pedido);
 

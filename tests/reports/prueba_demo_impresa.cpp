@@ -116,13 +116,7 @@ protected:
     // The print rows of a sales voucher.
     static void Filas(const Cpte& c) {
         QString tc = c.tc.trimmed();
-        tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                         .SucursalDesde = c.Suc(),
-                                         .NumeroDesde = c.Num(),
-                                         .LetraDesde = c.Letra(),
-                                         .ComplementoDesde = QStringLiteral("0"),
-                                         .FilasTitulo = 3})
-                 .TC;
+        tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, c.Suc(), c.Num(), c.Letra())).TC;
     }
     // The company's formulas as the print request writes them.
     static QStringList Empresa() {
@@ -191,13 +185,7 @@ TEST_P(DemoImpreso, CadaTipoYLetraSeImprimeConSuConfiguracion) {
                                               formulas, 1, -1);
         } else if (!t.compra && !t.stock) {
             QString tc = t.tc;
-            tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                             .SucursalDesde = t.id.mid(0, 4),
-                                             .NumeroDesde = t.id.mid(4, 8),
-                                             .LetraDesde = t.id.mid(12, 1),
-                                             .ComplementoDesde = QStringLiteral("0"),
-                                             .FilasTitulo = 3})
-                     .TC;
+            tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, t.id.mid(0, 4), t.id.mid(4, 8), t.id.mid(12, 1))).TC;
         }
         impresion::ImprimirComprobante({.tc = t.tc,
                                         .idComprobante = t.id,
@@ -270,13 +258,7 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
         V(QStringLiteral("SELECT CAE FROM MV_CPTE_ELECTRONICOS WHERE IDCOMPROBANTE = '") + f.id + QLatin1Char('\''))
             .isEmpty());
     QString tc = QStringLiteral("FC");
-    tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                     .SucursalDesde = f.Suc(),
-                                     .NumeroDesde = f.Num(),
-                                     .LetraDesde = f.Letra(),
-                                     .ComplementoDesde = QStringLiteral("0"),
-                                     .FilasTitulo = 3})
-             .TC;
+    tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, f.Suc(), f.Num(), f.Letra())).TC;
     ASSERT_EQ(tc, QStringLiteral("  FC"));
     reporte::clsReporte& r = reporte::Reporte();
     const QString pdf = carpeta_ + QStringLiteral("correo.pdf");

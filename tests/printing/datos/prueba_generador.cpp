@@ -18,15 +18,10 @@ protected:
     QString Generar(const QString& tipo, const QString& id, const QString& filtro = QString(), bool conservar = false,
                     qint16 filas = 3) {
         QString tc = tipo;
-        tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                         .SucursalDesde = id.mid(0, 4),
-                                         .NumeroDesde = id.mid(4, 8),
-                                         .LetraDesde = id.mid(12, 1),
-                                         .ComplementoDesde = QStringLiteral("0"),
-                                         .FilasTitulo = filas,
-                                         .FiltroTarea = filtro,
-                                         .ConservarFilas = conservar})
-                 .TC;
+        PedidoAuxiliar pedido = PedidoComprobante(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), filas);
+        pedido.FiltroTarea = filtro;
+        pedido.ConservarFilas = conservar;
+        tc = GeneraAuxiliarComprobantes(pedido).TC;
         return tc;
     }
 };
@@ -191,17 +186,13 @@ TEST_P(Generacion, RangosYListas) {
     };
     QString tc = QStringLiteral("OT");
     // A range of one type.
-    tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                     .SucursalDesde = QStringLiteral("0001"),
-                                     .NumeroDesde = QStringLiteral("00000002"),
-                                     .LetraDesde = QStringLiteral("A"),
-                                     .ComplementoDesde = QStringLiteral("0"),
-                                     .FilasTitulo = 3,
-                                     .SucursalHasta = QStringLiteral("0001"),
-                                     .NumeroHasta = QStringLiteral("00000003"),
-                                     .LetraHasta = QStringLiteral("A"),
-                                     .ComplementoHasta = QStringLiteral("0")})
-             .TC;
+    PedidoAuxiliar rango =
+        PedidoComprobante(tc, QStringLiteral("0001"), QStringLiteral("00000002"), QStringLiteral("A"));
+    rango.SucursalHasta = QStringLiteral("0001");
+    rango.NumeroHasta = QStringLiteral("00000003");
+    rango.LetraHasta = QStringLiteral("A");
+    rango.ComplementoHasta = QStringLiteral("0");
+    tc = GeneraAuxiliarComprobantes(rango).TC;
     EXPECT_EQ(Ids(), (QStringList{"000100000002A", "000100000003A"}));
     // Both keys blank: every voucher of the type.
     tc = QStringLiteral("OT");
@@ -209,15 +200,11 @@ TEST_P(Generacion, RangosYListas) {
     EXPECT_EQ(Ids().size(), 4);
     // A list of vouchers: the ID list and the range are ignored.
     tc = QStringLiteral("OT");
-    tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                     .SucursalDesde = QStringLiteral("0001"),
-                                     .NumeroDesde = QStringLiteral("00000001"),
-                                     .LetraDesde = QStringLiteral("A"),
-                                     .ComplementoDesde = QStringLiteral("0"),
-                                     .FilasTitulo = 3,
-                                     .ListaID = QStringLiteral("999"),
-                                     .ListaComprobantes = QStringLiteral("'000100000003A', '000200000001B'")})
-             .TC;
+    PedidoAuxiliar lista =
+        PedidoComprobante(tc, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("A"));
+    lista.ListaID = QStringLiteral("999");
+    lista.ListaComprobantes = QStringLiteral("'000100000003A', '000200000001B'");
+    tc = GeneraAuxiliarComprobantes(lista).TC;
     EXPECT_EQ(Ids(), (QStringList{"000100000003A", "000200000001B"}));
     // An ID list of one type.
     const QString idFc = Valor(QStringLiteral("SELECT ID FROM MV_CPTE WHERE TC = '  FC'"));

@@ -16,14 +16,9 @@ class Apoyo : public BaseImpresion {
 protected:
     void Generar(const QString& tipo, const QString& id, const QString& filtro = QString()) {
         QString tc = tipo;
-        tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                         .SucursalDesde = id.mid(0, 4),
-                                         .NumeroDesde = id.mid(4, 8),
-                                         .LetraDesde = id.mid(12, 1),
-                                         .ComplementoDesde = QStringLiteral("0"),
-                                         .FilasTitulo = 3,
-                                         .FiltroTarea = filtro})
-                 .TC;
+        PedidoAuxiliar pedido = PedidoComprobante(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1));
+        pedido.FiltroTarea = filtro;
+        tc = GeneraAuxiliarComprobantes(pedido).TC;
     }
     // The rows of one kind, in ID order.
     QList<Fila> DeTipo(const QString& tipo) {

@@ -71,13 +71,7 @@ protected:
     }
     void Generar(const QString& tipo) {
         QString tc = tipo;
-        tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                         .SucursalDesde = kId.mid(0, 4),
-                                         .NumeroDesde = kId.mid(4, 8),
-                                         .LetraDesde = kId.mid(12, 1),
-                                         .ComplementoDesde = QStringLiteral("0"),
-                                         .FilasTitulo = 3})
-                 .TC;
+        tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1))).TC;
     }
     struct FilaQR {
         QString usuario, tc, id, logo;

@@ -18,14 +18,9 @@ class Secciones : public BaseImpresion {
 protected:
     QString Generar(const QString& tipo, const QString& filtro = QString(), qint16 filas = 3) {
         QString tc = tipo;
-        tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                         .SucursalDesde = kId.mid(0, 4),
-                                         .NumeroDesde = kId.mid(4, 8),
-                                         .LetraDesde = kId.mid(12, 1),
-                                         .ComplementoDesde = QStringLiteral("0"),
-                                         .FilasTitulo = filas,
-                                         .FiltroTarea = filtro})
-                 .TC;
+        PedidoAuxiliar pedido = PedidoComprobante(tc, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1), filas);
+        pedido.FiltroTarea = filtro;
+        tc = GeneraAuxiliarComprobantes(pedido).TC;
         return tc;
     }
     // The rows after the header row.
