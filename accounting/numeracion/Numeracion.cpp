@@ -45,9 +45,14 @@ bool Vacio(Recordset& rs) { return rs.BOF() && rs.Eof(); }
 // ---------------------------------------------------------------------------
 // Numbering books
 
-void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
-                                      bool& ModificaNumeracion, const QString& Fecha, const QString& UnidadNegocio,
-                                      QString& NroHasta) {
+NumeroComprobante Obtener_Nro_Comprobante_Contable(const PedidoNumeroContable& pedido) {
+    NumeroComprobante r = pedido.Partida;
+    const QString& TC = pedido.TC;
+    const QString& Fecha = pedido.Fecha;
+    const QString& UnidadNegocio = pedido.UnidadNegocio;
+    QString& Sucursal = r.Sucursal;
+    QString& Numero = r.Numero;
+    QString& Letra = r.Letra;
     ControlErrores h(QStringLiteral("Obtener_Nro_Comprobante_Contable"), ReportadorLibreria());
     const clsUtilidades& u = Utilidades();
     const QString tc = TC.trimmed();
@@ -76,7 +81,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
             });
         Cerrar(usuario);
     }
-    if (h.Abandonado()) return;
+    if (h.Abandonado()) return r;
 
     if (Letra.trimmed().isEmpty()) Letra = QStringLiteral("X");
 
@@ -124,7 +129,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
     });
     if (h.Abandonado()) {
         Cerrar(rs);
-        return;
+        return r;
     }
 
     if (sinLibros) {
@@ -132,7 +137,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
         Numero = QStringLiteral("1");
         Letra = QStringLiteral("X");
         Cerrar(rs);
-        return;
+        return r;
     }
 
     bool tomado = false;
@@ -159,10 +164,10 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                 return;
             Sucursal = ConCeros(sucursalLibro, 4);
             Numero = ConCeros(ultimo, 8);
-            NroHasta = ConCeros(hasta, 8);
+            r.NroHasta = ConCeros(hasta, 8);
             if (Val(Numero) == 0) Numero = QStringLiteral("00000001");
             ControlTalonario = CInt(ValCampo(*rs, QStringLiteral("Talonario")));
-            ModificaNumeracion = ValorLogico(Texto(*rs, QStringLiteral("Modificanumeracion")), true);
+            r.ModificaNumeracion = ValorLogico(Texto(*rs, QStringLiteral("Modificanumeracion")), true);
             agotado = false;
             tomado = true;
         });
@@ -180,6 +185,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                 EstiloAceptar, NombreEjecutable());
     }
     Cerrar(rs);
+    return r;
 }
 
 // ---------------------------------------------------------------------------
@@ -365,10 +371,13 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
 
     QString tcLibros = TC;
     if (!TCPropio && !h([&] { tcLibros = TCNumeracion(TC); })) return;
-    QString hasta;
     if (!h([&] {
-            Obtener_Nro_Comprobante_Contable(tcLibros, Sucursal, Numero, Letra, ModificaNumeracion, QString(),
-                                             UnidadNegocio, hasta);
+            const NumeroComprobante n = Obtener_Nro_Comprobante_Contable(
+                {tcLibros, {Sucursal, Numero, Letra, QString(), ModificaNumeracion}, QString(), UnidadNegocio});
+            Sucursal = n.Sucursal;
+            Numero = n.Numero;
+            Letra = n.Letra;
+            ModificaNumeracion = n.ModificaNumeracion;
         }))
         return;
     if (!Verificar) return;

@@ -19,17 +19,34 @@ extern qint32 ControlTalonario;
 
 // ---- Numbering books and entries ----
 
+// A voucher number as a numbering book gives it: the book's branch (4
+// digits), its last number for the letter (8 digits, "00000001" for 0), the
+// letter used, whether the number may be edited and the last allowed number.
+struct NumeroComprobante {
+    QString Sucursal;
+    QString Numero;
+    QString Letra;
+    QString NroHasta;
+    bool ModificaNumeracion = false;
+};
+
+// What is asked of the numbering books of TC. Partida holds the branch and
+// letter asked for (Sucursal "" = none, "*0002" = the books whose letter-A
+// branch is 0002; Letra "" = "X", "*B" = the books serving B) and the values
+// the result keeps where no book sets them.
+struct PedidoNumeroContable {
+    QString TC;
+    NumeroComprobante Partida;
+    QString Fecha;
+    QString UnidadNegocio;
+};
+
 // Chooses the numbering book of TC for the letter, the branch and the
-// business unit. Sucursal "" = none, "*0002" = the books whose letter-A
-// branch is 0002; Letra "" = "X", "*B" = the books serving B. Out: the book's
-// branch (4 digits), its last number for the letter (8 digits, "00000001"
-// for 0), the letter used, whether the number may be edited and the last
-// allowed number. A type without books gives "1", "1", "X"; when no book can
-// be taken the outputs keep their values (and, when a book had no number
-// left, the operator is told). Failures go to the library's reporter.
-void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
-                                      bool& ModificaNumeracion, const QString& Fecha, const QString& UnidadNegocio,
-                                      QString& NroHasta);
+// business unit, and gives its number. A type without books gives "1", "1",
+// "X"; when no book can be taken the result keeps the values of Partida
+// (and, when a book had no number left, the operator is told). Failures go
+// to the library's reporter.
+NumeroComprobante Obtener_Nro_Comprobante_Contable(const PedidoNumeroContable& pedido);
 
 // Subdiary code under which the entries of TC are numbered; four blanks when
 // the type has none (or the subdiary is unknown); "" when the read failed.

@@ -256,7 +256,8 @@ bool CorreoComprobante::ImprimirPorFamilia() {
             return false;
         return ImprimirComprobante(QString());
     }
-    if (!h_([&] { GeneraAuxiliarComprobantes(tc_, sucursal, numero, letra, QStringLiteral("0"), 3); })) return false;
+    if (!h_([&] { tc_ = GeneraAuxiliarComprobantes(PedidoComprobante(tc_, sucursal, numero, letra)).TC; }))
+        return false;
     return ImprimirComprobante(QStringLiteral("Todos"));
 }
 

@@ -303,15 +303,11 @@ void Etapa(const char* rutina, F&& f) {
     paso(std::forward<F>(f));
 }
 
-void Generar(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde, const QString& LetraDesde,
-             const QString& ComplementoDesde, qint16 FilasTitulo, const QString& SucursalHasta,
-             const QString& NumeroHasta, const QString& LetraHasta, const QString& ComplementoHasta,
-             const QString& ListaID, const QString& ListaComprobantes, const QString& FiltroTarea,
-             bool ConservarFilas) {
+void Generar(QString& TC, const PedidoAuxiliar& pedido) {
     clsDatos& datos = Datos();
     Generador g(datos);
-    g.filtroTarea = FiltroTarea;
-    g.filasTitulo = FilasTitulo;
+    g.filtroTarea = pedido.FiltroTarea;
+    g.filasTitulo = pedido.FilasTitulo;
     clsUtilidades& u = Utilidades();
     PasoHastaFallaGeneral p;  // statements outside the steps: errors passed over
 
@@ -346,41 +342,41 @@ void Generar(QString& TC, const QString& SucursalDesde, const QString& NumeroDes
     QString condicion;
     bool seleccionValida = true;
     bool todos = false;  // "Todo": vouchers of any type
-    if (!ListaComprobantes.isEmpty()) {
-        seleccionValida = EsListaLiterales(ListaComprobantes);
+    if (!pedido.ListaComprobantes.isEmpty()) {
+        seleccionValida = EsListaLiterales(pedido.ListaComprobantes);
         condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("'") +
-                    QStringLiteral(" AND IdComprobante IN ( ") + ListaComprobantes + QStringLiteral(")");
-    } else if (!Recortar(ListaID).isEmpty() && TC.compare(QStringLiteral("Todo"), Qt::CaseInsensitive) == 0) {
-        seleccionValida = EsListaNumeros(ListaID);
-        condicion = QStringLiteral(" WHERE ID IN(") + ListaID + QStringLiteral(")");
+                    QStringLiteral(" AND IdComprobante IN ( ") + pedido.ListaComprobantes + QStringLiteral(")");
+    } else if (!Recortar(pedido.ListaID).isEmpty() && TC.compare(QStringLiteral("Todo"), Qt::CaseInsensitive) == 0) {
+        seleccionValida = EsListaNumeros(pedido.ListaID);
+        condicion = QStringLiteral(" WHERE ID IN(") + pedido.ListaID + QStringLiteral(")");
         todos = true;
         if (seleccionValida)
             p([&] {
                 // One ID: its type. Several: each voucher is taken with its
                 // own type below; the caller gets the first one's.
                 TC = datos.BuscarValor(QStringLiteral("v_mv_cpte"),
-                                       Recortar(ListaID).section(QLatin1Char(','), 0, 0).trimmed(),
+                                       Recortar(pedido.ListaID).section(QLatin1Char(','), 0, 0).trimmed(),
                                        QStringLiteral("tc"), QStringLiteral("id"), 8, QString());
             });
-    } else if (!Recortar(ListaID).isEmpty()) {
-        seleccionValida = EsListaNumeros(ListaID);
+    } else if (!Recortar(pedido.ListaID).isEmpty()) {
+        seleccionValida = EsListaNumeros(pedido.ListaID);
         condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("'") +
-                    QStringLiteral(" AND ID IN(") + ListaID + QStringLiteral(")");
+                    QStringLiteral(" AND ID IN(") + pedido.ListaID + QStringLiteral(")");
     } else {
-        const QString primera = Recortar(SucursalDesde + NumeroDesde + LetraDesde);
-        const QString ultima = Recortar(SucursalHasta + NumeroHasta + LetraHasta);
+        const QString primera = Recortar(pedido.SucursalDesde + pedido.NumeroDesde + pedido.LetraDesde);
+        const QString ultima = Recortar(pedido.SucursalHasta + pedido.NumeroHasta + pedido.LetraHasta);
         QString hasta;
         if (primera.isEmpty() && ultima.isEmpty())
             hasta.clear();
         else if (ultima.isEmpty())
             hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Apostrofes(primera) +
-                    QStringLiteral("' AND IDCOMPLEMENTO <= ") + TextoNumero(ComplementoDesde);
+                    QStringLiteral("' AND IDCOMPLEMENTO <= ") + TextoNumero(pedido.ComplementoDesde);
         else
             hasta = QStringLiteral(" AND IDCOMPROBANTE <= '") + Apostrofes(ultima) +
-                    QStringLiteral("' AND IDCOMPLEMENTO <= ") + TextoNumero(ComplementoHasta);
+                    QStringLiteral("' AND IDCOMPLEMENTO <= ") + TextoNumero(pedido.ComplementoHasta);
         condicion = QStringLiteral(" WHERE TC = '") + Apostrofes(TC) + QStringLiteral("' AND IDCOMPROBANTE >= '") +
                     Apostrofes(primera) + QStringLiteral("' AND IDCOMPLEMENTO >= ") +
-                    ComplementoSeguro(ComplementoDesde) + hasta;
+                    ComplementoSeguro(pedido.ComplementoDesde) + hasta;
     }
     g.tc = TC;
 
@@ -389,7 +385,7 @@ void Generar(QString& TC, const QString& SucursalDesde, const QString& NumeroDes
         p([&] { g.rsCpte = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE ") + condicion, 0, 1); });
 
     // 5. The workstation's old rows, whether or not a voucher was found.
-    if (!ConservarFilas) {
+    if (!pedido.ConservarFilas) {
         PasoHastaFallaGeneral borrado;
         borrado([&] {
             g.Ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + Apostrofes(Recortar(ClaveEquipo())) +
@@ -445,22 +441,30 @@ void Generar(QString& TC, const QString& SucursalDesde, const QString& NumeroDes
 
 }  // namespace impresion
 
-void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
-                                const QString& LetraDesde, const QString& ComplementoDesde, qint16 FilasTitulo,
-                                const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
-                                const QString& ComplementoHasta, const QString& ListaID,
-                                const QString& ListaComprobantes, const QString& FiltroTarea, bool ConservarFilas) {
+PedidoAuxiliar PedidoComprobante(const QString& tc, const QString& sucursal, const QString& numero,
+                                 const QString& letra, qint16 filasTitulo) {
+    PedidoAuxiliar p;
+    p.TC = tc;
+    p.SucursalDesde = sucursal;
+    p.NumeroDesde = numero;
+    p.LetraDesde = letra;
+    p.ComplementoDesde = QStringLiteral("0");
+    p.FilasTitulo = filasTitulo;
+    return p;
+}
+
+ResultadoAuxiliar GeneraAuxiliarComprobantes(const PedidoAuxiliar& pedido) {
+    ResultadoAuxiliar r{pedido.TC};
     // No failure leaves the generation: what escapes a voucher's steps is
     // logged and the generation ends as it stands. The shared pair list is
     // empty after every run, finished or not.
     try {
-        impresion::Generar(TC, SucursalDesde, NumeroDesde, LetraDesde, ComplementoDesde, FilasTitulo, SucursalHasta,
-                           NumeroHasta, LetraHasta, ComplementoHasta, ListaID, ListaComprobantes, FiltroTarea,
-                           ConservarFilas);
+        impresion::Generar(r.TC, pedido);
     } catch (...) {
         AnotarErrorLog(ErrorDeExcepcion(std::current_exception()), QStringLiteral("GeneraAuxiliarComprobantes"));
     }
     ParesCampoValor.clear();
+    return r;
 }
 
 }  // namespace lumbra

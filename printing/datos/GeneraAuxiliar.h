@@ -26,24 +26,47 @@ namespace lumbra {
 // number ends the running step of the generation instead of being passed over.
 inline constexpr long ErrorFallaGeneral = static_cast<long>(static_cast<qint32>(0x80004005u));
 
-// Prepares the print rows of one voucher, a range of vouchers of one type, or
-// a list.
-// - TC: the voucher type, or "Todo" together with ListaID; receives the type
-//   fitted to four characters ("  FC"), or the type looked up for "Todo".
+// What to prepare the print rows of: one voucher, a range of vouchers of
+// one type, or a list.
+// - TC: the voucher type, or "Todo" together with ListaID.
 // - SucursalDesde/NumeroDesde/LetraDesde/ComplementoDesde: the first (or the
-//   only) voucher; the Hasta arguments the last one (blank: the first alone).
-// - FilasTitulo: rows of each section title block (the mail sending passes 3).
+//   only) voucher; the Hasta members the last one (blank: the first alone).
+// - FilasTitulo: rows of each section title block (the mail sending asks 3).
 // - ListaID: V_MV_CPTE IDs separated by commas; ListaComprobantes: quoted
 //   IdComprobante values separated by commas. Both must be lists of plain
 //   values: anything else selects no voucher.
 // - FiltroTarea: a task code: print that task of the voucher only.
 // - ConservarFilas: keep the workstation's existing rows.
-void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
-                                const QString& LetraDesde, const QString& ComplementoDesde, qint16 FilasTitulo,
-                                const QString& SucursalHasta = QString(), const QString& NumeroHasta = QString(),
-                                const QString& LetraHasta = QString(), const QString& ComplementoHasta = QString(),
-                                const QString& ListaID = QString(), const QString& ListaComprobantes = QString(),
-                                const QString& FiltroTarea = QString(), bool ConservarFilas = false);
+struct PedidoAuxiliar {
+    QString TC;
+    QString SucursalDesde;
+    QString NumeroDesde;
+    QString LetraDesde;
+    QString ComplementoDesde;
+    qint16 FilasTitulo = 0;
+    QString SucursalHasta;
+    QString NumeroHasta;
+    QString LetraHasta;
+    QString ComplementoHasta;
+    QString ListaID;
+    QString ListaComprobantes;
+    QString FiltroTarea;
+    bool ConservarFilas = false;
+};
+
+// What the preparation gives back: the type fitted to four characters
+// ("  FC"), or the type looked up for "Todo".
+struct ResultadoAuxiliar {
+    QString TC;
+};
+
+// The request for one voucher (complement 0), the form the mail sending and
+// the voucher printouts ask for.
+PedidoAuxiliar PedidoComprobante(const QString& tc, const QString& sucursal, const QString& numero,
+                                 const QString& letra, qint16 filasTitulo = 3);
+
+// Prepares the print rows the request selects.
+ResultadoAuxiliar GeneraAuxiliarComprobantes(const PedidoAuxiliar& pedido);
 
 // The tax agency's invoice QR builder, one object per voucher: CrearArchivo
 // first (its text is stored with the voucher), then GenerarImagen with the

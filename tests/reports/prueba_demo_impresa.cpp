@@ -107,7 +107,7 @@ protected:
     // The print rows of a sales voucher.
     static void Filas(const Cpte& c) {
         QString tc = c.tc.trimmed();
-        GeneraAuxiliarComprobantes(tc, c.Suc(), c.Num(), c.Letra(), QStringLiteral("0"), 3);
+        tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, c.Suc(), c.Num(), c.Letra())).TC;
     }
     // The company's formulas as the print request writes them.
     static QStringList Empresa() {
@@ -176,7 +176,7 @@ TEST_P(DemoImpreso, CadaTipoYLetraSeImprimeConSuConfiguracion) {
                                               formulas, 1, -1);
         } else if (!t.compra && !t.stock) {
             QString tc = t.tc;
-            GeneraAuxiliarComprobantes(tc, t.id.mid(0, 4), t.id.mid(4, 8), t.id.mid(12, 1), QStringLiteral("0"), 3);
+            tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, t.id.mid(0, 4), t.id.mid(4, 8), t.id.mid(12, 1))).TC;
         }
         impresion::ImprimirComprobante({.tc = t.tc,
                                         .idComprobante = t.id,
@@ -249,7 +249,7 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
         V(QStringLiteral("SELECT CAE FROM MV_CPTE_ELECTRONICOS WHERE IDCOMPROBANTE = '") + f.id + QLatin1Char('\''))
             .isEmpty());
     QString tc = QStringLiteral("FC");
-    GeneraAuxiliarComprobantes(tc, f.Suc(), f.Num(), f.Letra(), QStringLiteral("0"), 3);
+    tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, f.Suc(), f.Num(), f.Letra())).TC;
     ASSERT_EQ(tc, QStringLiteral("  FC"));
     reporte::clsReporte& r = reporte::Reporte();
     const QString pdf = carpeta_ + QStringLiteral("correo.pdf");

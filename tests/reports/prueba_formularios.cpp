@@ -191,7 +191,7 @@ protected:
     // The print rows of a sales voucher, as the print request prepares them.
     void FilasComprobante(const QString& tc, const QString& id) {
         QString t = tc;
-        GeneraAuxiliarComprobantes(t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), QStringLiteral("0"), 3);
+        t = GeneraAuxiliarComprobantes(PedidoComprobante(t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1))).TC;
     }
 
     // Prints `archivo` to a PDF the way the printing routines hand it over.

@@ -286,15 +286,13 @@ TEST_P(Comprobantes, LetraQueNoEsUnaLetraDeLaListaSeRechazaSinConsultar) {
 // holding one is looked for as it is and finds no book.
 TEST_P(Comprobantes, TipoConApostrofeNoRompeLasConsultasDeLibros) {
     Libro(QStringLiteral("OC"), 5);
-    QString suc, num, letra = QStringLiteral("A");
-    bool modifica = false;
-    QString hasta;
-    Obtener_Nro_Comprobante_Contable(QStringLiteral("O'C"), suc, num, letra, modifica, QString(), QStringLiteral("1"),
-                                     hasta);
+    NumeroComprobante n;
+    n.Letra = QStringLiteral("A");
+    n = Obtener_Nro_Comprobante_Contable({QStringLiteral("O'C"), n, QString(), QStringLiteral("1")});
     EXPECT_TRUE(reportes_.isEmpty());
-    EXPECT_EQ(num, QStringLiteral("1"));  // no book of that type
-    suc = QStringLiteral("*0001");
-    Obtener_Nro_Comprobante_Contable(QStringLiteral("O'C"), suc, num, letra, modifica, QString(), QString(), hasta);
+    EXPECT_EQ(n.Numero, QStringLiteral("1"));  // no book of that type
+    n.Sucursal = QStringLiteral("*0001");
+    n = Obtener_Nro_Comprobante_Contable({QStringLiteral("O'C"), n, QString(), QString()});
     EXPECT_TRUE(reportes_.isEmpty());
 }
 

@@ -39,7 +39,13 @@ protected:
         bool modifica = false;
     };
     static void Elegir(const QString& tc, Salida& s) {
-        Obtener_Nro_Comprobante_Contable(tc, s.sucursal, s.numero, s.letra, s.modifica, QString(), s.unidad, s.hasta);
+        const NumeroComprobante n = Obtener_Nro_Comprobante_Contable(
+            {tc, {s.sucursal, s.numero, s.letra, s.hasta, s.modifica}, QString(), s.unidad});
+        s.sucursal = n.Sucursal;
+        s.numero = n.Numero;
+        s.letra = n.Letra;
+        s.hasta = n.NroHasta;
+        s.modifica = n.ModificaNumeracion;
     }
 };
 

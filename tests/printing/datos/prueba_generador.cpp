@@ -15,8 +15,10 @@ protected:
     QString Generar(const QString& tipo, const QString& id, const QString& filtro = QString(), bool conservar = false,
                     qint16 filas = 3) {
         QString tc = tipo;
-        GeneraAuxiliarComprobantes(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), QStringLiteral("0"), filas, QString(),
-                                   QString(), QString(), QString(), QString(), QString(), filtro, conservar);
+        PedidoAuxiliar pedido = PedidoComprobante(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), filas);
+        pedido.FiltroTarea = filtro;
+        pedido.ConservarFilas = conservar;
+        tc = GeneraAuxiliarComprobantes(pedido).TC;
         return tc;
     }
 };
@@ -169,40 +171,53 @@ TEST_P(Generacion, RangosYListas) {
     };
     QString tc = QStringLiteral("OT");
     // A range of one type.
-    GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000002"), QStringLiteral("A"),
-                               QStringLiteral("0"), 3, QStringLiteral("0001"), QStringLiteral("00000003"),
-                               QStringLiteral("A"), QStringLiteral("0"));
+    PedidoAuxiliar rango =
+        PedidoComprobante(tc, QStringLiteral("0001"), QStringLiteral("00000002"), QStringLiteral("A"));
+    rango.SucursalHasta = QStringLiteral("0001");
+    rango.NumeroHasta = QStringLiteral("00000003");
+    rango.LetraHasta = QStringLiteral("A");
+    rango.ComplementoHasta = QStringLiteral("0");
+    tc = GeneraAuxiliarComprobantes(rango).TC;
     EXPECT_EQ(Ids(), (QStringList{"000100000002A", "000100000003A"}));
     // Both keys blank: every voucher of the type.
     tc = QStringLiteral("OT");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3);
+    tc = GeneraAuxiliarComprobantes({.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3}).TC;
     EXPECT_EQ(Ids().size(), 4);
     // A list of vouchers: the ID list and the range are ignored.
     tc = QStringLiteral("OT");
-    GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("A"),
-                               QStringLiteral("0"), 3, QString(), QString(), QString(), QString(),
-                               QStringLiteral("999"), QStringLiteral("'000100000003A', '000200000001B'"));
+    PedidoAuxiliar lista =
+        PedidoComprobante(tc, QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("A"));
+    lista.ListaID = QStringLiteral("999");
+    lista.ListaComprobantes = QStringLiteral("'000100000003A', '000200000001B'");
+    tc = GeneraAuxiliarComprobantes(lista).TC;
     EXPECT_EQ(Ids(), (QStringList{"000100000003A", "000200000001B"}));
     // An ID list of one type.
     const QString idFc = Valor(QStringLiteral("SELECT ID FROM MV_CPTE WHERE TC = '  FC'"));
     const QString idOt =
         Valor(QStringLiteral("SELECT ID FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000001A'"));
     tc = QStringLiteral("OT");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
-                               QString(), QString(), idOt + QStringLiteral(",") + idFc);
+    tc = GeneraAuxiliarComprobantes({.TC = tc,
+                                     .ComplementoDesde = QStringLiteral("0"),
+                                     .FilasTitulo = 3,
+                                     .ListaID = idOt + QStringLiteral(",") + idFc})
+             .TC;
     EXPECT_EQ(Ids(), (QStringList{"000100000001A"}));
     // "Todo" with one ID: the caller receives that voucher's type.
     tc = QStringLiteral("Todo");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
-                               QString(), QString(), idFc);
+    tc = GeneraAuxiliarComprobantes(
+             {.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3, .ListaID = idFc})
+             .TC;
     EXPECT_EQ(tc.trimmed(), QStringLiteral("FC"));
     EXPECT_EQ(Ids(), (QStringList{"000100000002A"}));
     EXPECT_EQ(Filas().at(0)["TC"].trimmed(), QStringLiteral("FC"));
     // "Todo" with several IDs: each voucher with its own type; the caller
     // receives the first listed one's.
     tc = QStringLiteral("Todo");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
-                               QString(), QString(), idOt + QStringLiteral(",") + idFc);
+    tc = GeneraAuxiliarComprobantes({.TC = tc,
+                                     .ComplementoDesde = QStringLiteral("0"),
+                                     .FilasTitulo = 3,
+                                     .ListaID = idOt + QStringLiteral(",") + idFc})
+             .TC;
     EXPECT_EQ(tc, kOT);
     QStringList tipos;
     for (const Fila& r : Filas()) tipos.append(r["TC"] + QLatin1Char('/') + r["IDCOMPROBANTE"]);
@@ -218,18 +233,22 @@ TEST_P(Generacion, ListasQueNoSonListasNoSeleccionanNada) {
                                   QStringLiteral("a")};
     for (const QString& lista : listasId) {
         QString tc = QStringLiteral("OT");
-        GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
-                                   QString(), QString(), lista);
+        tc = GeneraAuxiliarComprobantes(
+                 {.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3, .ListaID = lista})
+                 .TC;
         EXPECT_TRUE(Filas().isEmpty()) << lista.toStdString();
     }
     QString tc = QStringLiteral("OT");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
-                               QString(), QString(), QString(), QStringLiteral("'x') OR ('1'='1"));
+    tc = GeneraAuxiliarComprobantes({.TC = tc,
+                                     .ComplementoDesde = QStringLiteral("0"),
+                                     .FilasTitulo = 3,
+                                     .ListaComprobantes = QStringLiteral("'x') OR ('1'='1")})
+             .TC;
     EXPECT_TRUE(Filas().isEmpty());
     // A complement that is not a number stands as its number value.
     tc = QStringLiteral("OT");
     Sentencias();
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0 OR 1=1"), 3);
+    tc = GeneraAuxiliarComprobantes({.TC = tc, .ComplementoDesde = QStringLiteral("0 OR 1=1"), .FilasTitulo = 3}).TC;
     EXPECT_TRUE(Sentencias().contains(
         QStringLiteral("SELECT * FROM V_MV_CPTE  WHERE TC = '  OT' AND IDCOMPROBANTE >= '' AND IDCOMPLEMENTO >= 0")));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM MV_CPTE")), QStringLiteral("1"));
@@ -246,8 +265,12 @@ TEST_P(Generacion, SeleccionVaciaSoloBorra) {
 TEST_P(Generacion, ClaveMasCortaDaPartesMasCortas) {
     Comprobante(kOT, QStringLiteral("000100000123"));
     QString tc = QStringLiteral("OT");
-    GeneraAuxiliarComprobantes(tc, QStringLiteral("0001"), QStringLiteral("00000123"), QString(), QStringLiteral("0"),
-                               3);
+    tc = GeneraAuxiliarComprobantes({.TC = tc,
+                                     .SucursalDesde = QStringLiteral("0001"),
+                                     .NumeroDesde = QStringLiteral("00000123"),
+                                     .ComplementoDesde = QStringLiteral("0"),
+                                     .FilasTitulo = 3})
+             .TC;
     const QList<Fila> f = Filas();
     ASSERT_EQ(f.size(), 1);
     EXPECT_EQ(f[0]["IDCOMPROBANTE"], QStringLiteral("000100000123"));

@@ -16,8 +16,9 @@ class Apoyo : public BaseImpresion {
 protected:
     void Generar(const QString& tipo, const QString& id, const QString& filtro = QString()) {
         QString tc = tipo;
-        GeneraAuxiliarComprobantes(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), QStringLiteral("0"), 3, QString(),
-                                   QString(), QString(), QString(), QString(), QString(), filtro, false);
+        PedidoAuxiliar pedido = PedidoComprobante(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1));
+        pedido.FiltroTarea = filtro;
+        tc = GeneraAuxiliarComprobantes(pedido).TC;
     }
     // The rows of one kind, in ID order.
     QList<Fila> DeTipo(const QString& tipo) {

@@ -71,7 +71,7 @@ protected:
     }
     void Generar(const QString& tipo) {
         QString tc = tipo;
-        GeneraAuxiliarComprobantes(tc, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1), QStringLiteral("0"), 3);
+        tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1))).TC;
     }
     struct FilaQR {
         QString usuario, tc, id, logo;
@@ -237,8 +237,9 @@ TEST_P(DatosQR, Logo) {
     // "Todo" decides by the key of the other vouchers, invoices included.
     const QString id = Valor(QStringLiteral("SELECT ID FROM MV_CPTE"));
     QString tc = QStringLiteral("Todo");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3, QString(), QString(),
-                               QString(), QString(), id);
+    tc =
+        GeneraAuxiliarComprobantes({.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3, .ListaID = id})
+            .TC;
     const auto f = FilasQR();
     ASSERT_EQ(f.size(), 1);
     EXPECT_EQ(f[0].logo.trimmed(), QStringLiteral("NO"));
@@ -258,7 +259,7 @@ TEST_P(DatosQR, UnaFilaPorComprobante) {
     EXPECT_EQ(f[0].qr, QByteArray("qr-2"));
     // A range writes one row per voucher.
     QString tc = QStringLiteral("FC");
-    GeneraAuxiliarComprobantes(tc, QString(), QString(), QString(), QStringLiteral("0"), 3);
+    tc = GeneraAuxiliarComprobantes({.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3}).TC;
     f = FilasQR();
     ASSERT_EQ(f.size(), 2);
     EXPECT_NE(f[0].imagen, f[1].imagen);  // each voucher its own image

@@ -16,8 +16,9 @@ class Secciones : public BaseImpresion {
 protected:
     QString Generar(const QString& tipo, const QString& filtro = QString(), qint16 filas = 3) {
         QString tc = tipo;
-        GeneraAuxiliarComprobantes(tc, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1), QStringLiteral("0"), filas,
-                                   QString(), QString(), QString(), QString(), QString(), QString(), filtro, false);
+        PedidoAuxiliar pedido = PedidoComprobante(tc, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1), filas);
+        pedido.FiltroTarea = filtro;
+        tc = GeneraAuxiliarComprobantes(pedido).TC;
         return tc;
     }
     // The rows after the header row.
