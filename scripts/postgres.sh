@@ -2,7 +2,7 @@
 # postgres.sh start DIR PORT | stop DIR: a throw-away PostgreSQL cluster on
 # loopback for the tests (trust authentication, user postgres).
 set -euo pipefail
-accion=$1; dir=$2; puerto=${3:-55432}
+accion=$1; dir=$2; puerto=${3:-25432}
 bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
 como() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
