@@ -25,16 +25,8 @@ inline QStringList CamposPropiosOrden() {
 
 // The fields a column configuration starts with, in order.
 inline QStringList ColumnasPorDefecto() {
-    return {"TC",
-            "IDCOMPROBANTE",
-            "FECHA",
-            "FECHAESTINICIO",
-            "FECHAESTFIN",
-            "CUENTA",
-            "NOMBRE",
-            "ImporteInsumos",
-            "ImporteServicios",
-            "ImporteOtrosConceptos"};
+    return {"TC",     "IDCOMPROBANTE", "FECHA",          "FECHAESTINICIO",   "FECHAESTFIN",
+            "CUENTA", "NOMBRE",        "ImporteInsumos", "ImporteServicios", "ImporteOtrosConceptos"};
 }
 
 // The fields of the response-time view (VT_TIEMPORESPUESTAZEL), in order.
