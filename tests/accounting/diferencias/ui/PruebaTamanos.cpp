@@ -113,8 +113,13 @@ protected:
 TEST_P(VentanaDiferencias, VentanaYFormularioAbrenConLaListaYLasCajasEnteras) {
     CajasEnteras(v_);
     Cargar();
+    // The page is laid out at the view's size a moment after it has loaded
+    // (the browser's own process learns the size by message): the count is
+    // taken again until it holds or the wait is over.
+    int filas = 0;
+    Esperar([&] { return (filas = FilasALaVista()) >= 10; }, 5000);
     Capturar(v_, "diferencias.png");
-    EXPECT_GE(FilasALaVista(), 10);
+    EXPECT_GE(filas, 10);
 
     RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral(
         "SELECT TC, SUCURSAL, NUMERO, LETRA, Tc_Origen, Cpte_Origen, CabCuenta, CabNombre FROM MV_ASIENTOS "
