@@ -57,6 +57,18 @@ QString TextoFechaSQLite(const QVariant& v);
 // A text that has exactly that shape, as a date and time.
 bool LeerFechaSQLite(const QString& s, QDateTime& salida);
 
+// The records of the query `sql` (in the text the engine runs) counted on
+// the open connection `db`: by a COUNT around it, or, for a query that
+// cannot stand as a subquery, by running it again. Raises ErrorLibreria
+// when neither runs. A count made `aparte` (on another connection, beside
+// the reading) is handed to the tests' observer as the statements a
+// recordset is opened on are, and only counts by COUNT: its caller counts
+// on the reading's own connection when it fails.
+long ContarConsulta(QSqlDatabase db, const QString& sql, bool aparte = false);
+// Hands a statement a recordset is opened on to the tests' observer
+// (clsDatos::SetObservadorSentencias).
+void Observar(const QString& sql);
+
 // Recordsets opened on a connection keep this to learn that it closed.
 struct RegistroRecordsets {
     std::set<Recordset*> abiertos;
@@ -75,6 +87,7 @@ public:
     void MoveNext() override;
     void MoveFirst() override;
     long RecordCount() override;
+    std::function<long(clsDatos& otra)> ContadorAparte() override;
     int FieldCount() const override { return int(nombres_.size()); }
     int IndiceCampo(const QString& nombre) const override;
     QString NombreCampo(int indice) const override;

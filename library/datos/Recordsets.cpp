@@ -228,24 +228,40 @@ long RecordsetQt::RecordCount() {
     // records is not known before it is read.
     if (!sqltexto::EsConsulta(sql_)) return -1;
     QSqlDatabase db = QSqlDatabase::database(conexion_, false);
-    if (db.isOpen()) {
-        QSqlQuery c(db);
-        c.setForwardOnly(true);
-        const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") lumbra_cuenta");
-        Trazar("RUN> ", cuenta, QString());
-        if (c.exec(cuenta) && c.next()) {
-            cuenta_ = long(c.value(0).toLongLong());
-            return cuenta_;
-        }
-        // a query that cannot stand as a subquery: run it again and count
-        Trazar("RUN> ", sql_, QString());
+    if (!db.isOpen())
+        throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."),
+                            QStringLiteral("Recordset.RecordCount")};
+    return cuenta_ = ContarConsulta(db, sql_);
+}
+
+std::function<long(clsDatos&)> RecordsetQt::ContadorAparte() {
+    if (cuenta_ >= 0 || bof_ || (q_.isActive() && q_.size() >= 0) || !sqltexto::EsConsulta(sql_)) return {};
+    return [sql = sql_](clsDatos& otra) {
+        QSqlDatabase db = otra.BaseQt();
+        if (!db.isOpen())
+            throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."),
+                                QStringLiteral("Recordset.RecordCount")};
+        return ContarConsulta(db, sql, true);
+    };
+}
+
+long ContarConsulta(QSqlDatabase db, const QString& sql, bool aparte) {
+    QSqlQuery c(db);
+    c.setForwardOnly(true);
+    const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(") lumbra_cuenta");
+    if (aparte) Observar(cuenta);
+    Trazar("RUN> ", cuenta, QString());
+    if (c.exec(cuenta) && c.next()) return long(c.value(0).toLongLong());
+    // a query that cannot stand as a subquery: run it again and count (not
+    // aside, where the failure may be a cancel: the caller counts here then)
+    if (!aparte) {
+        Trazar("RUN> ", sql, QString());
         QSqlQuery r(db);
         r.setForwardOnly(true);
-        if (r.exec(sql_)) {
+        if (r.exec(sql)) {
             long n = 0;
             while (r.next()) ++n;
-            cuenta_ = n;
-            return cuenta_;
+            return n;
         }
     }
     LanzarErrorRuntime(redaccion::ConteoSinConexion, QString(), QStringLiteral("Recordset.RecordCount"));

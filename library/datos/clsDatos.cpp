@@ -445,7 +445,9 @@ std::shared_ptr<clsDatos::ObservadorSentencias>& Observador() {
     return o;
 }
 
-void Observar(const QString& sql) {
+}  // namespace
+
+void interno::Observar(const QString& sql) {
     std::shared_ptr<clsDatos::ObservadorSentencias> o;
     {
         QMutexLocker l(&MutexObservador());
@@ -453,8 +455,6 @@ void Observar(const QString& sql) {
     }
     if (o) (*o)(sql);
 }
-
-}  // namespace
 
 clsDatos::ObservadorSentencias clsDatos::SetObservadorSentencias(ObservadorSentencias observador) {
     QMutexLocker l(&MutexObservador());

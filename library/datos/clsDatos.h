@@ -56,6 +56,7 @@ public:
 };
 
 class Recordset;
+class clsDatos;
 
 // A field of the current record.
 class Campo {
@@ -90,6 +91,13 @@ public:
     // -1 when it cannot be known before the records are read: a statement
     // that is not a query (a procedure) is never run again to count them.
     virtual long RecordCount() = 0;
+    // The records counted by a statement of their own on another connection
+    // to the same database, while this recordset is read: a function that
+    // counts them on the connection it is given (on any thread; it raises
+    // ErrorLibreria when the count fails). Empty when RecordCount() needs no
+    // statement (the number is known) or makes none (a procedure is never
+    // run again to be counted).
+    virtual std::function<long(clsDatos& otra)> ContadorAparte() { return {}; }
     virtual int FieldCount() const = 0;
     virtual int IndiceCampo(const QString& nombre) const = 0;  // -1 when absent
     virtual QString NombreCampo(int indice) const = 0;

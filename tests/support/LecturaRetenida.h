@@ -3,7 +3,9 @@
 // V_REMITOSFACTURADOS) is held on its own thread, before it runs, until the
 // test lets it go. Meanwhile the rows written wait for their lookups, and the
 // test can abort, sort or close the window at a moment it chooses. Only that
-// statement on another thread than the application's is held.
+// statement on another thread than the application's is held. Another text
+// holds another statement run aside (CuentaAparte: the count of a result
+// made beside its reading); several can be held at once.
 #pragma once
 
 #include "library/datos/clsDatos.h"
@@ -17,12 +19,16 @@
 
 namespace prueba {
 
+// The text of the counts made aside.
+inline const char* const CuentaAparte = "SELECT COUNT(*)";
+
 class LecturaRetenida {
 public:
-    LecturaRetenida() {
+    explicit LecturaRetenida(QString texto = QStringLiteral("join V_REMITOSFACTURADOS")) : texto_(std::move(texto)) {
         anterior_ = lumbra::clsDatos::SetObservadorSentencias([this](const QString& sql) {
+            if (anterior_) anterior_(sql);
             if (QThread::currentThread() == QCoreApplication::instance()->thread()) return;
-            if (!sql.contains(QLatin1String("join V_REMITOSFACTURADOS"), Qt::CaseInsensitive)) return;
+            if (!sql.contains(texto_, Qt::CaseInsensitive)) return;
             std::unique_lock<std::mutex> l(m_);
             retenida_ = true;
             cv_.wait(l, [this] { return suelta_; });
@@ -54,6 +60,7 @@ private:
     std::condition_variable cv_;
     bool retenida_ = false;
     bool suelta_ = false;
+    const QString texto_;
     lumbra::clsDatos::ObservadorSentencias anterior_;
 };
 

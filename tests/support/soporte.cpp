@@ -79,6 +79,16 @@ bool CodigosComoSQLServer(lumbra::clsDatos& datos) {
     return hecho;
 }
 
+void ConectarOtra(const lumbra::clsDatos& datos, lumbra::clsDatos& otra) {
+    otra.Servidor = datos.Servidor;
+    otra.BaseDeDatos = datos.BaseDeDatos;
+    otra.Usuario = datos.Usuario;
+    otra.Password = datos.Password;
+    otra.Parametros = datos.Parametros;
+    QString cadena;
+    otra.Conectar(false, 3, cadena, true, true);
+}
+
 QString ServidorPostgres() { return qEnvironmentVariable("LUMBRA_TEST_PG"); }
 
 namespace {

@@ -39,6 +39,11 @@ void ConectarBaseVacia(lumbra::clsDatos& datos, lumbra::Motor motor);
 void ConectarBasePreparada(lumbra::clsDatos& datos, lumbra::Motor motor, const QString& clave,
                            const std::function<void(lumbra::clsDatos&)>& preparar);
 
+// Connects `otra` to the database `datos` is connected to, with the same
+// login, as a second connection of the program would (on the calling
+// thread).
+void ConectarOtra(const lumbra::clsDatos& datos, lumbra::clsDatos& otra);
+
 // On SQLite, makes the code columns of the connection of `datos` compare as
 // SQL Server's case-insensitive collation does: case and trailing blanks
 // ignored, leading blanks counted ("   X" and "X" differ), and rebuilds the

@@ -1,6 +1,10 @@
 #include "workorders/busqueda/Carga.h"
 
+#include "library/datos/TrabajoAparte.h"
+
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace lumbra {
 
@@ -26,6 +30,59 @@ Avance CalcularAvance(long leidos, long total) {
         a.Texto = QString::number(leidos);
     }
     return a;
+}
+
+namespace {
+
+// The count, run on the connection of the work made aside.
+class TareaCuenta : public TrabajoAparte::Tarea {
+public:
+    explicit TareaCuenta(std::function<long(clsDatos&)> contar) : contar_(std::move(contar)) {}
+    bool Ejecutar(clsDatos& conexion, const std::function<bool()>&) override {
+        total = contar_(conexion);
+        return total >= 0;
+    }
+    long total = -1;
+
+private:
+    std::function<long(clsDatos&)> contar_;
+};
+
+}  // namespace
+
+TotalCarga::TotalCarga(clsDatos* datos, Recordset& rs) : rs_(rs) {
+    std::function<long(clsDatos&)> contar;
+    PasoSilencioso([&] {
+        if (datos && datos->Conectado()) contar = rs_.ContadorAparte();
+    });
+    if (!contar) {
+        ContarAqui();
+        return;
+    }
+    desde_.start();
+    aparte_ = std::make_unique<TrabajoAparte>(*datos, std::make_unique<TareaCuenta>(std::move(contar)));
+}
+
+TotalCarga::~TotalCarga() = default;
+
+void TotalCarga::ContarAqui() {
+    PasoSilencioso([&] { total_ = rs_.RecordCount(); });
+}
+
+bool TotalCarga::Tomar(bool esperar, const std::function<void()>& servir) {
+    if (!aparte_) return false;
+    while (esperar && !aparte_->Terminado() && desde_.elapsed() < EsperaMs) {
+        if (servir) servir();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!aparte_->Terminado()) return false;
+    auto* cuenta = static_cast<TareaCuenta*>(aparte_->Hecha());
+    if (cuenta)
+        total_ = cuenta->total;
+    else
+        ContarAqui();  // the count aside failed: made here, as without it
+    aparte_.reset();
+    return total_ >= 0;
 }
 
 bool CargaEnCurso() { return cargando; }

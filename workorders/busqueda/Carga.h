@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace lumbra {
 
@@ -98,6 +99,48 @@ struct Avance {
     QString Texto;
 };
 Avance CalcularAvance(long leidos, long total);
+
+class TrabajoAparte;
+
+// The number of records of a load, for the bar's "n de N" and the room the
+// grid reserves. A result that knows it gives it at once. One that must be
+// counted by a statement of its own (SQLite runs the query's joins again to
+// count it) is counted on a connection of its own beside the reading, when
+// the load's connection is given, and the total is taken when it arrives:
+// the rows do not wait for it, but for a short moment at the first record,
+// so that a count that comes at once (a small result) is on the bar from
+// the start; meanwhile the bar is left as it is (one total all along). A count that cannot be made aside is made on the load's own
+// connection, as a count that failed aside is. Without a count, the caption
+// gives the records read. Dropping it stops a count still running.
+class TotalCarga {
+public:
+    // How long the first record waits for a count made aside, from its start.
+    static constexpr int EsperaMs = 100;
+
+    TotalCarga(clsDatos* datos, Recordset& rs);
+    ~TotalCarga();
+    TotalCarga(const TotalCarga&) = delete;
+    TotalCarga& operator=(const TotalCarga&) = delete;
+
+    // The total, -1 while it is not known (or when it cannot be had).
+    long Total() const { return total_; }
+    // A count made aside is on its way: the bar waits for its total rather
+    // than show the records read alone, then a total.
+    bool Pendiente() const { return aparte_ != nullptr; }
+    // Takes the count made aside when it has ended (waiting for it up to
+    // EsperaMs from its start when `esperar`, calling `servir` meanwhile; an
+    // abort pressed then is seen at the record, as any other). True when the
+    // total became known by this call.
+    bool Tomar(bool esperar = false, const std::function<void()>& servir = {});
+
+private:
+    void ContarAqui();
+
+    Recordset& rs_;
+    long total_ = -1;
+    std::unique_ptr<TrabajoAparte> aparte_;
+    QElapsedTimer desde_;
+};
 
 // One load at a time: while a search is loading, a second search or an export
 // is refused (the load serves the window's events, so its buttons work).

@@ -5,18 +5,11 @@
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/Dialecto.h"
-#include "library/datos/Interrupcion.h"
+#include "library/datos/TrabajoAparte.h"
 #include "workorders/busqueda/Busqueda.h"
 #include "workorders/busqueda/TextoFechas.h"
 
 #include <QDateTime>
-#include <QSqlQuery>
-#include <QThreadPool>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
-
 #include <limits>
 
 namespace lumbra {
@@ -260,41 +253,29 @@ void ConsultasOrden::Adoptar(ConsultasOrden&& o) {
 // ---------------------------------------------------------------------------
 // Bulk read in the background
 
-struct LecturaAnticipada::Impl {
-    std::thread hilo;
-    std::atomic<bool> cancelar{false};
-    std::atomic<bool> terminada{false};
-    bool tomada = false;
-    // Written by the thread before `terminada`, read after it.
-    bool bien = false;
-    QString error;
-    std::unique_ptr<clsDatos> conexion;
-    std::unique_ptr<ConsultasOrden> consultas;
-    // Stops the statement the thread is running; set while its connection
-    // is open, under `mutex`.
-    std::mutex mutex;
-    std::function<void()> interrumpir;
-
-    // Stops the statement running, if any (a PostgreSQL cancel request waits
-    // for the server's answer).
-    void Interrumpir() {
-        std::lock_guard<std::mutex> l(mutex);
-        if (interrumpir) interrumpir();
-    }
-};
-
 namespace {
 
-// Runs `tarea` on the application's pool, or here when it cannot start.
-void EnElPool(std::function<void()> tarea) {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool)
-        pool->start(std::move(tarea));
-    else
-        tarea();
-}
+// The bulk read, run on the connection of the work made aside.
+class TareaLectura : public TrabajoAparte::Tarea {
+public:
+    explicit TareaLectura(QString tc) : tc_(std::move(tc)) {}
+    bool Ejecutar(clsDatos& conexion, const std::function<bool()>& sigue) override {
+        consultas = std::make_unique<ConsultasOrden>(conexion);
+        return consultas->LeerEnBloque(tc_, sigue);
+    }
+    std::unique_ptr<ConsultasOrden> consultas;
+
+private:
+    QString tc_;
+};
 
 }  // namespace
+
+struct LecturaAnticipada::Impl {
+    Impl(const clsDatos& datos, const QString& tc) : trabajo(datos, std::make_unique<TareaLectura>(tc)) {}
+    TrabajoAparte trabajo;
+    bool tomada = false;
+};
 
 void DesecharAparte(std::unique_ptr<ConsultasOrden> consultas) {
     if (!consultas) return;
@@ -302,100 +283,24 @@ void DesecharAparte(std::unique_ptr<ConsultasOrden> consultas) {
     EnElPool([c]() mutable { c.reset(); });
 }
 
-LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEstados) : d(std::make_shared<Impl>()) {
-    // The parameters of the connection, copied here: the thread never touches
-    // the search's own connection.
-    struct Parametros {
-        QString servidor, base, usuario, password, parametros, admin;
-    } p{datos.Servidor, datos.BaseDeDatos, datos.Usuario, datos.Password, datos.Parametros, datos.NombreAdmin()};
-    Impl* impl = d.get();
-    impl->hilo = std::thread([impl, p, tc = tcEstados] {
-        try {
-            // The connection is made, used and closed in this thread.
-            impl->conexion = std::make_unique<clsDatos>();
-            clsDatos& c = *impl->conexion;
-            c.Servidor = p.servidor;
-            c.BaseDeDatos = p.base;
-            c.Usuario = p.usuario;
-            c.Password = p.password;
-            c.Parametros = p.parametros;
-            if (!p.admin.isEmpty()) c.SetNombreAdmin(p.admin);
-            QString cadena;
-            c.Conectar(false, 3, cadena, true, true);
-            if (c.Conectado()) {
-                QSqlQuery q(c.BaseQt());
-                for (const QString& s : DialectoDe(c.MotorActual()).SentenciasDeLecturaUnica()) q.exec(s);
-            }
-            if (!c.Conectado()) {
-                impl->error = c.UltimoErrorConexion();
-            } else {
-                {
-                    std::lock_guard<std::mutex> l(impl->mutex);
-                    impl->interrumpir = ManejadorInterrupcion(c);
-                }
-                if (!impl->cancelar.load()) {
-                    impl->consultas = std::make_unique<ConsultasOrden>(c);
-                    try {
-                        impl->bien = impl->consultas->LeerEnBloque(tc, [impl] { return !impl->cancelar.load(); });
-                    } catch (...) {
-                        std::lock_guard<std::mutex> l(impl->mutex);
-                        impl->interrumpir = nullptr;
-                        throw;
-                    }
-                }
-                // An interrupted statement can look like the end of its rows:
-                // nothing read after a cancel is kept.
-                if (impl->cancelar.load()) impl->bien = false;
-                {
-                    std::lock_guard<std::mutex> l(impl->mutex);
-                    impl->interrumpir = nullptr;
-                }
-                c.Desconectar();
-            }
-        } catch (const ErrorLibreria& e) {
-            impl->error = e.Descripcion;
-            impl->bien = false;
-        } catch (...) {
-            impl->error = QStringLiteral("Error desconocido");
-            impl->bien = false;
-        }
-        // The connection ends in the thread that made it; the data read stays
-        // with impl->consultas, which no longer touches the database.
-        PasoSilencioso([&] { impl->conexion.reset(); });
-        impl->terminada.store(true);
-    });
-}
+LecturaAnticipada::LecturaAnticipada(const clsDatos& datos, const QString& tcEstados)
+    : d(std::make_shared<Impl>(datos, tcEstados)) {}
 
-LecturaAnticipada::~LecturaAnticipada() {
-    // The statement running is stopped, so the thread ends at once; it is
-    // waited for, and what it read freed, on the pool (which the application
-    // object waits for when it goes).
-    std::shared_ptr<Impl> impl = std::move(d);
-    if (!impl) return;
-    const bool pedida = impl->cancelar.exchange(true);
-    EnElPool([impl, pedida]() mutable {
-        if (!pedida) impl->Interrumpir();
-        if (impl->hilo.joinable()) impl->hilo.join();
-        impl.reset();
-    });
-}
+LecturaAnticipada::~LecturaAnticipada() = default;
 
-bool LecturaAnticipada::Terminada() const { return d->terminada.load(); }
+bool LecturaAnticipada::Terminada() const { return d->trabajo.Terminado(); }
 
-void LecturaAnticipada::Cancelar() {
-    if (d->cancelar.exchange(true)) return;
-    EnElPool([impl = d] { impl->Interrumpir(); });
-}
+void LecturaAnticipada::Cancelar() { d->trabajo.Cancelar(); }
 
 bool LecturaAnticipada::Tomar(ConsultasOrden& destino) {
-    if (d->tomada || !d->terminada.load()) return false;
-    if (d->hilo.joinable()) d->hilo.join();
+    if (d->tomada || !d->trabajo.Terminado()) return false;
     d->tomada = true;
-    if (!d->bien || !d->consultas) return false;
-    destino.Adoptar(std::move(*d->consultas));
+    auto* lectura = static_cast<TareaLectura*>(d->trabajo.Hecha());
+    if (!lectura || !lectura->consultas) return false;
+    destino.Adoptar(std::move(*lectura->consultas));
     return true;
 }
 
-QString LecturaAnticipada::Error() const { return d->terminada.load() ? d->error : QString(); }
+QString LecturaAnticipada::Error() const { return d->trabajo.Error(); }
 
 }  // namespace lumbra

@@ -52,7 +52,7 @@ ResultadoBusqueda EjecutarBusqueda(clsDatos& datos, GrillaFlex& g, const Filtros
     if (!PasoControladoGrilla(h, [&] { rs = datos.AbrirRecordset(c.Sql, 0, 1); }) || !rs) return res;
     res.Ejecutada = true;
     if (c.TiempoRespuesta) {
-        res.Carga = CargarTiempoRespuesta(*rs, g, ui, h);
+        res.Carga = CargarTiempoRespuesta(*rs, g, ui, h, &datos);
     } else {
         ui.LlamarReiniciarCancelado();
         res.Carga = LlenarOrdenes(datos, *rs, g, c, filtros.OpcionOrdenes, ui, h, anticipada.get());

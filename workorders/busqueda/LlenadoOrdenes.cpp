@@ -269,6 +269,11 @@ private:
     bool BuscarFactura(Busquedas& b, bool& saltar, bool sinBusquedas);
     bool EscribirFila(Busquedas& b, bool sinBusquedas);
     bool Encabezados();
+    // Room for every record, the header and the totals row, once their
+    // number is known.
+    void ReservarFilas() {
+        if (total_.Total() > 0) g_.ReservarFilas(int(std::min<long>(total_.Total(), 1 << 24)) + 3);
+    }
     void Escribir(int fila, bool repetida, Busquedas& b, bool conRegistro, bool conBusquedas,
                   const std::function<ConsultasOrden::Estado()>& leerEstado);
     bool Completar(bool esperar);
@@ -299,7 +304,7 @@ private:
     const QString& hasta_;
     bool hayLimites_;
     bool todas_;  // a search without condition lists every work order
-    long total_ = -1;
+    TotalCarga total_;
     int campos_ = 0;
     QStringList nombres_;
     int iTC_ = -1, iId_ = -1, iNroFactura_ = -1;
@@ -348,12 +353,11 @@ LlenadoOrdenes::LlenadoOrdenes(clsDatos& datos, Recordset& rs, GrillaFlex& g, co
       desde_(consulta.FacturaDesde),
       hasta_(consulta.FacturaHasta),
       hayLimites_(!consulta.FacturaDesde.isEmpty() || !consulta.FacturaHasta.isEmpty()),
-      todas_(consulta.Condicion.trimmed().isEmpty()) {
-    // The number of records, for the bar's "n de N": PostgreSQL has read the
-    // whole result already, other engines count it. A count that cannot be
-    // had leaves the caption with the records read.
-    PasoSilencioso([&] { total_ = rs_.RecordCount(); });
-
+      todas_(consulta.Condicion.trimmed().isEmpty()),
+      // The number of records, for the bar's "n de N": PostgreSQL has read
+      // the whole result already, other engines count it beside the reading.
+      // A count that cannot be had leaves the caption with the records read.
+      total_(&datos, rs) {
     campos_ = rs_.FieldCount();
     for (int i = 0; i < campos_; ++i) nombres_ << rs_.NombreCampo(i);
     auto indice = [&](const char* nombre) { return rs_.IndiceCampo(QString::fromLatin1(nombre)); };
@@ -424,8 +428,16 @@ LlenadoOrdenes::Continuacion LlenadoOrdenes::Registro() {
 void LlenadoOrdenes::MostrarAvance() {
     if (!turno_.Toca()) return;
     ui_.LlamarBombear();
-    const Avance a = CalcularAvance(r_.Leidos, total_);
-    ui_.LlamarProgreso(a.Porcentaje, a.Texto);
+    // A count made aside: waited for a moment at the first record; the
+    // grid's room is reserved when it comes after the columns.
+    const bool llego = total_.Tomar(r_.Leidos == 1, [&] {
+        if (turno_.Toca()) ui_.LlamarBombear();
+    });
+    if (llego && !plan_.empty()) ReservarFilas();
+    if (!total_.Pendiente()) {
+        const Avance a = CalcularAvance(r_.Leidos, total_.Total());
+        ui_.LlamarProgreso(a.Porcentaje, a.Texto);
+    }
     if (!abortoVisible_) {
         ui_.LlamarAbortar(true);
         abortoVisible_ = true;
@@ -531,8 +543,7 @@ bool LlenadoOrdenes::Encabezados() {
         !PasoControladoGrilla(h_, [&] { EncabezadoUltimoEstado(g_, ui_); }))
         return false;
     plan_ = PlanFila(g_, nombres_);
-    // Room for every record, the header and the totals row.
-    if (total_ > 0) g_.ReservarFilas(int(std::min<long>(total_, 1 << 24)) + 3);
+    ReservarFilas();
     const int cols = g_.Cols();
     esTotal_.assign(size_t(cols), 0);
     totalValido_.assign(size_t(cols), 1);

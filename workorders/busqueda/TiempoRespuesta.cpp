@@ -189,7 +189,8 @@ void EncabezadoTiempoRespuesta(GrillaFlex& g, const InterfazCarga& ui) {
     for (int c = 0; c < ColumnasTiempoRespuesta; ++c) g.SetColorFondo(0, c, d[size_t(c)].Color);
 }
 
-ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui, ControlErrores& h) {
+ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui, ControlErrores& h,
+                                     clsDatos* datos) {
     ResultadoCarga r;
     ui.LlamarReiniciarCancelado();
     if (rs.Eof()) {
@@ -202,11 +203,15 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
         return r;
     }
     // The number of records, for the bar's "n de N" (counted by the engine
-    // when it has not read the whole result); without it, the records read.
-    long total = -1;
-    PasoSilencioso([&] { total = rs.RecordCount(); });
-    // Room for every record, the header and the last empty row.
-    if (total > 0) g.ReservarFilas(int(std::min<long>(total, 1 << 24)) + 2);
+    // when it has not read the whole result, beside the reading); without
+    // it, the records read.
+    TotalCarga total(datos, rs);
+    // Room for every record, the header and the last empty row, once the
+    // number is known.
+    auto reservar = [&] {
+        if (total.Total() > 0) g.ReservarFilas(int(std::min<long>(total.Total(), 1 << 24)) + 2);
+    };
+    reservar();
 
     // Column positions, found once; a column the view lacks fails when read.
     static const char* const nombres[] = {
@@ -232,11 +237,19 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
         const bool toca = turno.Toca();
         if (toca) {
             ui.LlamarBombear();
-            const Avance a = CalcularAvance(r.Leidos, total);
-            ui.LlamarProgreso(a.Porcentaje, a.Texto);
             if (!abortoVisible) {
                 ui.LlamarAbortar(true);
                 abortoVisible = true;
+            }
+            // A count made aside: waited for a moment at the first record
+            // (the abort button already shown).
+            if (total.Tomar(r.Leidos == 1, [&] {
+                    if (turno.Toca()) ui.LlamarBombear();
+                }))
+                reservar();
+            if (!total.Pendiente()) {
+                const Avance a = CalcularAvance(r.Leidos, total.Total());
+                ui.LlamarProgreso(a.Porcentaje, a.Texto);
             }
         }
         if (ui.EstaCancelado()) {

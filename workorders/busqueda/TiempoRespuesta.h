@@ -56,7 +56,10 @@ long long DiasEntreTextos(const QString& desde, const QString& hasta);
 void EncabezadoTiempoRespuesta(GrillaFlex& grilla, const InterfazCarga& ui);
 
 // Loads the open result of the response-time query into the grid; the grid
-// ends with one empty row after the records. Errors go through `h`.
-ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& grilla, const InterfazCarga& ui, ControlErrores& h);
+// ends with one empty row after the records. Errors go through `h`. With
+// `datos`, the connection `rs` was opened on, a result that must be counted
+// is counted beside the reading (TotalCarga).
+ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& grilla, const InterfazCarga& ui, ControlErrores& h,
+                                     clsDatos* datos = nullptr);
 
 }  // namespace lumbra

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -155,6 +156,39 @@ TEST_P(DatosTest, RecordCountNoVuelveAEjecutarLoQueNoEsConsulta) {
     EXPECT_TRUE(n == 1 || n == -1) << n;
     datos.CerrarRecordset(rs);
     EXPECT_EQ(Contar("CLIENTES"), 1);
+}
+
+// The count made beside the reading: a query whose count needs a statement
+// hands a counter that counts it on another connection to the same database
+// (here on another thread, as the loads run it), with the number RecordCount
+// gives. A count already known (PostgreSQL holds the whole result), or a
+// statement that is not a query, hands none.
+TEST_P(DatosTest, ContadorAparteCuentaEnOtraConexion) {
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'n%1')").arg(i)))
+            << Error();
+    auto rs = datos.AbrirRecordset("SELECT TOP 5 NOMBRE FROM CLIENTES ORDER BY NOMBRE");
+    rs->MoveNext();
+    const auto contar = rs->ContadorAparte();
+    EXPECT_EQ(bool(contar), GetParam() == Motor::SQLite);
+    if (contar) {
+        long n = -1;
+        std::thread([&] {
+            clsDatos otra;
+            prueba::ConectarOtra(datos, otra);
+            if (otra.Conectado()) n = contar(otra);
+            otra.Desconectar();
+        }).join();
+        EXPECT_EQ(n, 5);
+    }
+    EXPECT_EQ(rs->Fields("NOMBRE").Value().toString(), "n1");  // the reading goes on where it was
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_FALSE(rs->ContadorAparte());  // known now
+    datos.CerrarRecordset(rs);
+    auto insercion = datos.AbrirRecordset("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'una vez') RETURNING ID");
+    EXPECT_FALSE(insercion->ContadorAparte());
+    datos.CerrarRecordset(insercion);
+    EXPECT_EQ(Contar("CLIENTES"), 8);
 }
 
 TEST_P(DatosTest, VariosRecordsetsAbiertosALaVez) {

@@ -22,9 +22,13 @@
 #include "library/base/Regional.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QThreadPool>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "tests/support/Legible.h"
 
@@ -708,6 +712,120 @@ TEST_P(PruebaLlenado, LaBarraMuestraLeidosDeTotal) {
                   QString::number(100.0 / double(n)) + QStringLiteral("|1 de ") + QString::number(n));
         EXPECT_TRUE(reg.progresos.contains(QStringLiteral("100|%1 de %1").arg(n)))
             << reg.progresos.join(" / ").toStdString();
+    }
+}
+
+// A result that must be counted by a statement that runs its query again
+// (SQLite's response-time view) is counted beside its reading, on a
+// connection of its own: the rows do not wait for it.
+// Held by the test for the whole load, the count never comes: the load
+// fills the grid as a search left alone does, the bar waiting for the total
+// (never a caption without it), and returns with the count still held; let
+// go, it ends and leaves no thread running. Let go after the first record,
+// it comes during the load, and the bar shows "n de N" from then on.
+// PostgreSQL holds the whole result: its count needs no statement; the
+// work orders are counted by the work orders alone, on the search's
+// connection (a count aside costs that search more than it saves).
+TEST_P(PruebaLlenado, LaCuentaAparteNoDetieneLasFilas) {
+    DatosOrdenes();
+    const QString de = QStringLiteral(" de ");
+    for (bool tiempoRespuesta : {false, true}) {
+        SCOPED_TRACE(tiempoRespuesta);
+        const bool aparte = GetParam() == Motor::SQLite && tiempoRespuesta;
+        FiltrosBusqueda f;
+        f.TiempoRespuesta = tiempoRespuesta;
+        GrillaFlex referencia;
+        Registro r0;
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, referencia, f, Ventana(r0));
+        ASSERT_TRUE(r.Ejecutada);
+        const long n = r.Carga.Leidos;
+        ASSERT_GT(n, 2);
+        auto texto = [&](const GrillaFlex& g) {
+            QStringList filas;
+            for (int fila = 0; fila < g.Rows(); ++fila) filas << FilaTexto(g, fila).join(QLatin1Char('|'));
+            return filas;
+        };
+        {
+            prueba::LecturaRetenida cuenta(QString::fromLatin1(prueba::CuentaAparte));
+            GrillaFlex g;
+            Registro reg;
+            InterfazBusqueda ui = Ventana(reg);
+            ui.IntervaloMs = 0;  // every record is a turn of the window
+            const ResultadoBusqueda h = EjecutarBusqueda(datos, g, f, ui);
+            EXPECT_EQ(cuenta.Retenida(), aparte) << "the load waited for the count";
+            EXPECT_FALSE(h.Carga.Abortada);
+            EXPECT_FALSE(CargaEnCurso());
+            EXPECT_EQ(texto(g), texto(referencia));
+            if (aparte) {
+                EXPECT_EQ(reg.progresos, QStringList{QStringLiteral("100|")});
+            } else {
+                ASSERT_GE(reg.progresos.size(), n);
+                for (long i = 0; i < n; ++i)
+                    EXPECT_TRUE(reg.progresos[i].contains(de)) << reg.progresos[i].toStdString();
+            }
+            cuenta.Soltar();
+            EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        }
+        if (!aparte) continue;
+        {
+            prueba::LecturaRetenida cuenta(QString::fromLatin1(prueba::CuentaAparte));
+            GrillaFlex g;
+            Registro reg;
+            InterfazBusqueda ui = Ventana(reg);
+            ui.IntervaloMs = 0;
+            // Past the first record the count goes on; the rows are slow
+            // (300 ms a record) until its total is on the bar.
+            ui.Bombear = [&] {
+                if (g.Rows() < 3) return;
+                cuenta.Soltar();
+                if (reg.progresos.isEmpty()) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            };
+            const ResultadoBusqueda h = EjecutarBusqueda(datos, g, f, ui);
+            EXPECT_FALSE(h.Carga.Abortada);
+            EXPECT_EQ(texto(g), texto(referencia));
+            ASSERT_FALSE(reg.progresos.isEmpty());
+            // The first caption comes with the total, past the first record.
+            static const QRegularExpression conTotal(QStringLiteral("^[0-9.]+\\|([0-9]+) de ([0-9]+)$"));
+            const auto m = conTotal.match(reg.progresos.first());
+            ASSERT_TRUE(m.hasMatch()) << reg.progresos.first().toStdString();
+            EXPECT_GT(m.captured(1).toLong(), 1);
+            EXPECT_EQ(m.captured(2).toLong(), n);
+            EXPECT_TRUE(reg.progresos.contains(QStringLiteral("100|%1 de %1").arg(n)))
+                << reg.progresos.join(" / ").toStdString();
+        }
+    }
+}
+
+// An abort while the count made beside the reading still runs: the load
+// stops at the next record without waiting for the count, and the grid ends
+// as an abort leaves it; the count, let go, ends and leaves no thread
+// running.
+TEST_P(PruebaLlenado, AbortoConLaCuentaAparteEnCurso) {
+    DatosOrdenes();
+    for (bool tiempoRespuesta : {false, true}) {
+        SCOPED_TRACE(tiempoRespuesta);
+        prueba::LecturaRetenida cuenta(QString::fromLatin1(prueba::CuentaAparte));
+        GrillaFlex g;
+        Registro reg;
+        InterfazBusqueda ui = Ventana(reg);
+        ui.IntervaloMs = 0;
+        bool abortar = false;
+        ui.Cancelado = [&] { return abortar; };
+        ui.Bombear = [&] {
+            if (g.Rows() >= 4) abortar = true;
+        };
+        FiltrosBusqueda f;
+        f.TiempoRespuesta = tiempoRespuesta;
+        const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
+        EXPECT_EQ(cuenta.Retenida(), GetParam() == Motor::SQLite && tiempoRespuesta) << "the load waited for the count";
+        EXPECT_TRUE(r.Carga.Abortada);
+        EXPECT_FALSE(CargaEnCurso());
+        EXPECT_GE(r.Carga.Filas, 2);
+        EXPECT_LT(r.Carga.Leidos, 5);
+        EXPECT_EQ(reg.aborto.last(), false);
+        EXPECT_FALSE(g.TextMatrix(1, 0).isEmpty());
+        cuenta.Soltar();
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     }
 }
 

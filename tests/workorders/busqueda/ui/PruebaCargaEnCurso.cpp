@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -144,6 +145,11 @@ protected:
             mensajes << texto;
             return RespuestaAceptar;
         });
+        AbrirVentana();
+    }
+    // The window, made and shown again when a case closed the one there was.
+    void AbrirVentana() {
+        if (v) return;
         v = new VentanaEnCurso;
         v->Cargar();
         v->show();
@@ -225,12 +231,7 @@ TEST_P(TrabajoEnCurso, CerrarDuranteLaBusqueda) {
     for (const Caso& caso : {Caso{"ordenes, Cerrar", false, true}, Caso{"ordenes, cuadro de cierre", false, false},
                              Caso{"tiempo de respuesta, cuadro de cierre", true, false}}) {
         SCOPED_TRACE(caso.nombre);
-        if (!v) {
-            v = new VentanaEnCurso;
-            v->Cargar();
-            v->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
-        }
+        ASSERT_NO_FATAL_FAILURE(AbrirVentana());
         if (caso.tiempoRespuesta) QTest::mouseClick(v->OptOpcion[1], Qt::LeftButton);
         QPointer<VentanaEnCurso> ventana(v);
         int turnosTrasCerrar = 0;
@@ -362,6 +363,61 @@ TEST_P(TrabajoEnCurso, AbortarMientrasEsperanLasBusquedas) {
     EXPECT_FALSE(v->CmdAbort->isVisible());
     EXPECT_TRUE(v->LblEstado->text().isEmpty());
     EXPECT_TRUE(v->CmdGrid->isEnabled());
+}
+
+// The abort button and the close box while the count of the result, made
+// beside its reading, still runs (held by the test): the load stops without
+// waiting for the count; after the abort the grid ends as an abort leaves
+// it, after the close the window goes once the load returned. The count,
+// let go, ends and leaves no thread running. The response-time view is the
+// result counted so on SQLite (its count runs the view's joins again);
+// PostgreSQL holds the whole result. Its rows may end within one turn of
+// the window: the button or the close box is pressed at the first turn the
+// load gives once the count is held (the first record waits a moment for a
+// count, the abort button shown), and the window gets its events in that
+// turn.
+TEST_P(TrabajoEnCurso, AbortarOCerrarMientrasSeCuentaAparte) {
+    if (GetParam() != Motor::SQLite) GTEST_SKIP() << "the count of a PostgreSQL result needs no statement";
+    for (const bool cerrar : {false, true}) {
+        SCOPED_TRACE(cerrar ? "cuadro de cierre" : "abortar");
+        ASSERT_NO_FATAL_FAILURE(AbrirVentana());
+        if (!v->OptOpcion[1]->isChecked()) QTest::mouseClick(v->OptOpcion[1], Qt::LeftButton);
+        QPointer<VentanaEnCurso> ventana(v);
+        prueba::LecturaRetenida cuenta(QString::fromLatin1(prueba::CuentaAparte));
+        bool hecha = false;
+        Vigia vigia([&] {
+            if (!CargaEnCurso() || !cuenta.Retenida() || !v->CmdAbort->isVisible()) return false;
+            hecha = true;
+            if (cerrar) {
+                QCloseEvent cierre;
+                QCoreApplication::sendEvent(v->windowHandle(), &cierre);
+            } else {
+                QTest::mouseClick(v->CmdAbort, Qt::LeftButton);
+            }
+            return true;
+        });
+        F2();
+        const bool retenida = cuenta.Retenida();
+        EXPECT_TRUE(hecha) << "the count was never held while the load ran";
+        EXPECT_FALSE(CargaEnCurso());
+        EXPECT_TRUE(retenida) << "the load waited for the count";
+        if (cerrar) {
+            ASSERT_TRUE(ventana) << "the window was freed inside the key press";
+            EXPECT_FALSE(ventana->isVisible());
+            EXPECT_TRUE(Esperar([&] { return ventana.isNull(); }));
+        } else {
+            GrillaFlex& g = Grilla();
+            // Stopped short: the header, the rows read and the last empty row.
+            EXPECT_GE(g.Rows(), 2);
+            EXPECT_LT(g.Rows(), int(kOrdenes) + 2);
+            EXPECT_FALSE(v->CmdAbort->isVisible());
+            EXPECT_TRUE(v->LblEstado->text().isEmpty());
+            EXPECT_TRUE(v->CmdGrid->isEnabled());
+        }
+        cuenta.Soltar();
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
+    }
 }
 
 // The workbooks in the work folder.
