@@ -12,13 +12,7 @@ namespace lumbra {
 namespace {
 
 // The connection the program installed for its windows (empty: the default).
-FuncionConectarVentana& ConexionInstalada() {
-    static FuncionConectarVentana conexion;
-    return conexion;
-}
-
-[[maybe_unused]] const bool kEstadoConexionVentana =
-    RegistrarEstado(QStringLiteral("conexion de ventanas"), ConexionInstalada());
+LUMBRA_ESTADO_PROCESO(FuncionConectarVentana, ConexionInstalada, "conexion de ventanas")
 
 }  // namespace
 
