@@ -29,8 +29,7 @@ class Insercion {
 public:
     Insercion(QSqlDatabase db, Motor motor, const QString& tabla, const QStringList& columnas);
     ~Insercion();
-    Insercion(const Insercion&) = delete;
-    Insercion& operator=(const Insercion&) = delete;
+    Q_DISABLE_COPY(Insercion)
 
     Insercion& operator<<(Nulo);
     Insercion& operator<<(qint64 v);

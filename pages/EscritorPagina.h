@@ -75,8 +75,7 @@ public:
     // `hoy` is the date the page shows.
     EscritorPagina(QString archivo, const QDate& hoy, FuncionReportar reportar);
     virtual ~EscritorPagina();
-    EscritorPagina(const EscritorPagina&) = delete;
-    EscritorPagina& operator=(const EscritorPagina&) = delete;
+    Q_DISABLE_COPY(EscritorPagina)
 
     // Opens the page file (a step) and writes the page; the file is closed
     // when the writer is left, however it is left.

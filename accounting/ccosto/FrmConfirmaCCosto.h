@@ -61,8 +61,7 @@ class FrmConfirmaCCosto {
 public:
     FrmConfirmaCCosto();
     ~FrmConfirmaCCosto();
-    FrmConfirmaCCosto(const FrmConfirmaCCosto&) = delete;
-    FrmConfirmaCCosto& operator=(const FrmConfirmaCCosto&) = delete;
+    Q_DISABLE_COPY(FrmConfirmaCCosto)
 
     static inline const QString Titulo = QStringLiteral("Confirmaci\u00f3n de Centros de Costo");
 

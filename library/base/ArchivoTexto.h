@@ -30,8 +30,7 @@ public:
     ArchivoTexto() = default;
     ArchivoTexto(const QString& ruta, Modo modo) { Abrir(ruta, modo); }
     ~ArchivoTexto();
-    ArchivoTexto(const ArchivoTexto&) = delete;
-    ArchivoTexto& operator=(const ArchivoTexto&) = delete;
+    Q_DISABLE_COPY(ArchivoTexto)
 
     bool Abrir(const QString& ruta, Modo modo = Modo::Salida);
     bool EscribirLinea(const QString& linea = QString());

@@ -52,8 +52,7 @@ class clsConsulta {
 public:
     clsConsulta() = default;
     virtual ~clsConsulta() = default;
-    clsConsulta(const clsConsulta&) = delete;
-    clsConsulta& operator=(const clsConsulta&) = delete;
+    Q_DISABLE_COPY(clsConsulta)
 
     // Set at start-up.
     QString CadenaConexion;

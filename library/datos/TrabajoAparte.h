@@ -35,8 +35,7 @@ public:
     // (opened for one read: SentenciasDeLecturaUnica).
     TrabajoAparte(const clsDatos& datos, std::unique_ptr<Tarea> tarea);
     ~TrabajoAparte();
-    TrabajoAparte(const TrabajoAparte&) = delete;
-    TrabajoAparte& operator=(const TrabajoAparte&) = delete;
+    Q_DISABLE_COPY(TrabajoAparte)
 
     // The work has ended (well or not).
     bool Terminado() const;

@@ -138,8 +138,7 @@ class clsDatos {
 public:
     clsDatos();
     ~clsDatos();
-    clsDatos(const clsDatos&) = delete;
-    clsDatos& operator=(const clsDatos&) = delete;
+    Q_DISABLE_COPY(clsDatos)
 
     // Connection properties, set before Conectar.
     QString Servidor, BaseDeDatos, Usuario, Password;

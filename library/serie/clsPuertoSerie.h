@@ -16,8 +16,7 @@ class clsPuertoSerie {
 public:
     clsPuertoSerie();
     ~clsPuertoSerie();
-    clsPuertoSerie(const clsPuertoSerie&) = delete;
-    clsPuertoSerie& operator=(const clsPuertoSerie&) = delete;
+    Q_DISABLE_COPY(clsPuertoSerie)
 
     // Port number (COM1 is 1). Changing it closes nothing: set it while closed.
     int CommPort = 1;

@@ -36,8 +36,7 @@ class OperadorSimulado {
 public:
     explicit OperadorSimulado(std::deque<int> respuestas = {}, int porDefecto = lumbra::RespuestaAbortar);
     ~OperadorSimulado();
-    OperadorSimulado(const OperadorSimulado&) = delete;
-    OperadorSimulado& operator=(const OperadorSimulado&) = delete;
+    Q_DISABLE_COPY(OperadorSimulado)
 
     QStringList Textos() const;  // the texts of `vistos`, in order
 
@@ -56,8 +55,7 @@ class TrazaSql {
 public:
     TrazaSql();
     ~TrazaSql();
-    TrazaSql(const TrazaSql&) = delete;
-    TrazaSql& operator=(const TrazaSql&) = delete;
+    Q_DISABLE_COPY(TrazaSql)
 
     QStringList Nuevas();       // statements since the last call, in order
     QStringList Todas() const;  // every statement since the trace began

@@ -8,6 +8,8 @@
 
 #include "library/base/EstadoProceso.h"
 
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 namespace prueba {
@@ -18,8 +20,7 @@ class GuardaProceso {
 public:
     GuardaProceso();
     ~GuardaProceso();
-    GuardaProceso(const GuardaProceso&) = delete;
-    GuardaProceso& operator=(const GuardaProceso&) = delete;
+    Q_DISABLE_COPY(GuardaProceso)
 
 private:
     lumbra::EstadoProceso estado_;

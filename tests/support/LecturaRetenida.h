@@ -41,8 +41,7 @@ public:
         QThreadPool::globalInstance()->waitForDone();
         lumbra::clsDatos::SetObservadorSentencias(anterior_);
     }
-    LecturaRetenida(const LecturaRetenida&) = delete;
-    LecturaRetenida& operator=(const LecturaRetenida&) = delete;
+    Q_DISABLE_COPY(LecturaRetenida)
 
     // The read has reached the statement and waits there.
     bool Retenida() {

@@ -22,8 +22,7 @@ struct ParPty {
         if (esclavo >= 0) ::close(esclavo);
         if (maestro >= 0) ::close(maestro);
     }
-    ParPty(const ParPty&) = delete;
-    ParPty& operator=(const ParPty&) = delete;
+    Q_DISABLE_COPY(ParPty)
     // Everything written so far (waits up to 200 ms for more).
     QByteArray Leer() {
         QByteArray r;

@@ -45,8 +45,7 @@ class ServidorSMTP {
 public:
     explicit ServidorSMTP(OpcionesServidorSMTP o = {});
     ~ServidorSMTP();
-    ServidorSMTP(const ServidorSMTP&) = delete;
-    ServidorSMTP& operator=(const ServidorSMTP&) = delete;
+    Q_DISABLE_COPY(ServidorSMTP)
 
     // "" when the server listens; else why it did not start.
     QString Error() const { return error_; }
@@ -73,8 +72,7 @@ class ServidorMudo {
 public:
     ServidorMudo();
     ~ServidorMudo();
-    ServidorMudo(const ServidorMudo&) = delete;
-    ServidorMudo& operator=(const ServidorMudo&) = delete;
+    Q_DISABLE_COPY(ServidorMudo)
     quint16 Puerto() const { return puerto_; }
 
 private:

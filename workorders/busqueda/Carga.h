@@ -119,8 +119,7 @@ public:
 
     TotalCarga(clsDatos* datos, Recordset& rs);
     ~TotalCarga();
-    TotalCarga(const TotalCarga&) = delete;
-    TotalCarga& operator=(const TotalCarga&) = delete;
+    Q_DISABLE_COPY(TotalCarga)
 
     // The total, -1 while it is not known (or when it cannot be had).
     long Total() const { return total_; }
@@ -149,8 +148,7 @@ class GuardiaCarga {
 public:
     GuardiaCarga();
     ~GuardiaCarga();
-    GuardiaCarga(const GuardiaCarga&) = delete;
-    GuardiaCarga& operator=(const GuardiaCarga&) = delete;
+    Q_DISABLE_COPY(GuardiaCarga)
     // False when another load was already running (this guard holds nothing).
     bool Tomada() const { return tomada_; }
 

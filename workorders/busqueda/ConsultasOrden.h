@@ -46,8 +46,7 @@ public:
     // `tcEstados` as in ConsultasOrden::LeerEnBloque.
     LecturaAnticipada(const clsDatos& datos, const QString& tcEstados);
     ~LecturaAnticipada();
-    LecturaAnticipada(const LecturaAnticipada&) = delete;
-    LecturaAnticipada& operator=(const LecturaAnticipada&) = delete;
+    Q_DISABLE_COPY(LecturaAnticipada)
 
     // The read has ended (well or not).
     bool Terminada() const;

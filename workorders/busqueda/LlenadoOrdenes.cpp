@@ -238,8 +238,7 @@ public:
     // The lookups read in bulk are let go away from the window: freeing a
     // hundred thousand answers would hold it up after the load.
     ~LlenadoOrdenes() { DesecharAparte(std::move(propias_)); }
-    LlenadoOrdenes(const LlenadoOrdenes&) = delete;
-    LlenadoOrdenes& operator=(const LlenadoOrdenes&) = delete;
+    Q_DISABLE_COPY(LlenadoOrdenes)
 
     ResultadoCarga Ejecutar();
 

@@ -570,8 +570,7 @@ public:
         v_.FijarOcupada(false);
         if (v_.cerrar_) v_.close();
     }
-    Trabajo(const Trabajo&) = delete;
-    Trabajo& operator=(const Trabajo&) = delete;
+    Q_DISABLE_COPY(Trabajo)
 
 private:
     FrmLumbra& v_;
