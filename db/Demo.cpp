@@ -353,16 +353,29 @@ private:
         ultimos_[tc + QLatin1Char('|') + letra] = std::max(ultimos_[tc + QLatin1Char('|') + letra], n);
         return Ceros(n, 8);
     }
-    Cabecera NuevaCabecera(const QString& tc, const QString& suc, const QString& letra, const QDateTime& fecha,
-                           const Cliente* cli) {
+    // A voucher numbered in its type, branch and letter.
+    Cabecera Numerada(const QString& tc, const QString& suc, const QString& letra, const QDateTime& fecha) {
         Cabecera c;
         c.tc = tc;
         c.suc = suc;
         c.letra = letra;
         c.num = Numerar(tc, suc, letra);
         c.fecha = fecha;
+        return c;
+    }
+    Cabecera NuevaCabecera(const QString& tc, const QString& suc, const QString& letra, const QDateTime& fecha,
+                           const Cliente* cli) {
+        Cabecera c = Numerada(tc, suc, letra, fecha);
         c.cliente = cli;
         c.usuario = Utf(kUsuarios[azar_.Entre(0, 3)]);
+        return c;
+    }
+    // A purchase voucher of a supplier.
+    Cabecera NuevaCabeceraCompra(const QString& tc, const QString& suc, const QString& letra, const QDateTime& fecha,
+                                 const Proveedor& proveedor, const QString& usuario) {
+        Cabecera c = Numerada(tc, suc, letra, fecha);
+        c.proveedor = &proveedor;
+        c.usuario = usuario;
         return c;
     }
     void Totales(Cabecera& c, const std::vector<Linea>& lineas) {
@@ -1349,14 +1362,8 @@ void Generador::Cobranza(const Cabecera& factura, const QDateTime& fecha, bool p
 // A purchase order for the store, its reception and the supplier's invoice.
 void Generador::Compra(const QDateTime& fecha) {
     const Proveedor& p = azar_.De(proveedores_);
-    Cabecera oc;
-    oc.tc = QStringLiteral("OC");
-    oc.suc = QStringLiteral("0001");
-    oc.letra = QStringLiteral("X");
-    oc.num = Numerar(oc.tc, oc.suc, oc.letra);
-    oc.fecha = fecha;
-    oc.proveedor = &p;
-    oc.usuario = Utf(kUsuarios[azar_.Entre(0, 3)]);
+    Cabecera oc = NuevaCabeceraCompra(QStringLiteral("OC"), QStringLiteral("0001"), QStringLiteral("X"), fecha, p,
+                                      Utf(kUsuarios[azar_.Entre(0, 3)]));
     oc.comentarios = Utf("Reposición de pañol");
     const std::vector<Linea> lineas = LineasInsumos(azar_.Entre(1, 4), true, Cod(2));
     Totales(oc, lineas);
@@ -1469,14 +1476,8 @@ void Generador::ComprobantesGrandes() {
     // A purchase invoice of the same size, and its payment order: the bank
     // and an income-tax retention.
     const Proveedor& p = proveedores_.front();
-    Cabecera fcc;
-    fcc.tc = QStringLiteral("FCC");
-    fcc.suc = QStringLiteral("0007");
-    fcc.letra = QStringLiteral("A");
-    fcc.num = Numerar(fcc.tc, fcc.suc, fcc.letra);
-    fcc.fecha = fecha;
-    fcc.proveedor = &p;
-    fcc.usuario = QStringLiteral("ADMIN");
+    Cabecera fcc = NuevaCabeceraCompra(QStringLiteral("FCC"), QStringLiteral("0007"), QStringLiteral("A"), fecha, p,
+                                       QStringLiteral("ADMIN"));
     fcc.comentarios = Utf("Equipamiento de planta");
     std::vector<Linea> compra = lineas();
     for (Linea& l : compra) l.unitario = l.total / l.cantidad;
@@ -1575,14 +1576,8 @@ void Generador::Diferencias() {
         const QDateTime fecha = Momento(dia, 10 + k % 6, 15);
 
         // The purchase invoice and its entry.
-        Cabecera fc;
-        fc.tc = QStringLiteral("FCC");
-        fc.suc = QStringLiteral("0003");
-        fc.letra = QStringLiteral("A");
-        fc.num = Numerar(fc.tc, fc.suc, fc.letra);
-        fc.fecha = fecha;
-        fc.proveedor = &p;
-        fc.usuario = QStringLiteral("ADMIN");
+        Cabecera fc = NuevaCabeceraCompra(QStringLiteral("FCC"), QStringLiteral("0003"), QStringLiteral("A"), fecha, p,
+                                          QStringLiteral("ADMIN"));
         Linea l;
         l.clase = Linea::Insumo;
         l.codigo = a.id;
@@ -1601,14 +1596,8 @@ void Generador::Diferencias() {
                 QString(), QString(), QVariant(0), QString(), estado == 0);
 
         // The difference: what the invoice charged above its order.
-        Cabecera nc;
-        nc.tc = QStringLiteral("NCPE");
-        nc.suc = QStringLiteral("0001");
-        nc.letra = QStringLiteral("X");
-        nc.num = Numerar(nc.tc, nc.suc, nc.letra);
-        nc.fecha = fecha.addSecs(3600);
-        nc.proveedor = &p;
-        nc.usuario = QStringLiteral("ADMIN");
+        const Cabecera nc = NuevaCabeceraCompra(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("X"),
+                                                fecha.addSecs(3600), p, QStringLiteral("ADMIN"));
         const qint64 dif = 500 * (k + 1) * l.cantidad;
         const qint64 iva = Iva(dif, 210);
         asiento(nc, Utf("Diferencia de precio FCC ") + fc.Id(),

@@ -86,22 +86,16 @@ private:
     unsigned iniciales_ = 0;         // first letters present (bit 31: others)
 };
 
-const Palabras& Sugerencias() {
-    static const Palabras p(kSugerencias);
+// The set of a word list, made on first use.
+template <const auto& lista>
+const Palabras& ConjuntoDe() {
+    static const Palabras p(lista);
     return p;
 }
-const Palabras& Limites() {
-    static const Palabras p(kPalabrasLimite);
-    return p;
-}
-const Palabras& FuncionesTexto() {
-    static const Palabras p(kFuncionesTexto);
-    return p;
-}
-const Palabras& FuncionesNumero() {
-    static const Palabras p(kFuncionesNumero);
-    return p;
-}
+const Palabras& Sugerencias() { return ConjuntoDe<kSugerencias>(); }
+const Palabras& Limites() { return ConjuntoDe<kPalabrasLimite>(); }
+const Palabras& FuncionesTexto() { return ConjuntoDe<kFuncionesTexto>(); }
+const Palabras& FuncionesNumero() { return ConjuntoDe<kFuncionesNumero>(); }
 
 // Class of a SQL Server type name for CONVERT/CAST.
 enum class ClaseTipo { Entero, Numero, Texto, FechaHora, Fecha, Hora, Otro };
@@ -149,35 +143,28 @@ QString TipoPostgres(const QString& tipo) {
 
 // Format of CONVERT's date styles, as strftime and to_char patterns.
 bool EstiloFecha(int estilo, QString& strftime, QString& tochar) {
-    switch (estilo) {
-        case 3:
-            strftime = QStringLiteral("%d/%m/%y");
-            tochar = QStringLiteral("DD/MM/YY");
+    struct Formato {
+        int estilo;
+        const char* strftime;
+        const char* tochar;
+    };
+    static constexpr Formato kFormatos[] = {
+        {3, "%d/%m/%y", "DD/MM/YY"},
+        {103, "%d/%m/%Y", "DD/MM/YYYY"},
+        {8, "%H:%M:%S", "HH24:MI:SS"},
+        {108, "%H:%M:%S", "HH24:MI:SS"},
+        {112, "%Y%m%d", "YYYYMMDD"},
+        {23, "%Y-%m-%d", "YYYY-MM-DD"},
+        {120, "%Y-%m-%d %H:%M:%S", "YYYY-MM-DD HH24:MI:SS"},
+        {20, "%Y-%m-%d %H:%M:%S", "YYYY-MM-DD HH24:MI:SS"},
+    };
+    for (const Formato& f : kFormatos)
+        if (f.estilo == estilo) {
+            strftime = QLatin1String(f.strftime);
+            tochar = QLatin1String(f.tochar);
             return true;
-        case 103:
-            strftime = QStringLiteral("%d/%m/%Y");
-            tochar = QStringLiteral("DD/MM/YYYY");
-            return true;
-        case 8:
-        case 108:
-            strftime = QStringLiteral("%H:%M:%S");
-            tochar = QStringLiteral("HH24:MI:SS");
-            return true;
-        case 112:
-            strftime = QStringLiteral("%Y%m%d");
-            tochar = QStringLiteral("YYYYMMDD");
-            return true;
-        case 23:
-            strftime = QStringLiteral("%Y-%m-%d");
-            tochar = QStringLiteral("YYYY-MM-DD");
-            return true;
-        case 120:
-        case 20:
-            strftime = QStringLiteral("%Y-%m-%d %H:%M:%S");
-            tochar = QStringLiteral("YYYY-MM-DD HH24:MI:SS");
-            return true;
-        default: return false;
-    }
+        }
+    return false;
 }
 
 // A day-first date literal ('01/12/2026', '  1/12/2026 14:30', ...) in ISO form.
@@ -241,21 +228,9 @@ private:
     int n_ = 0;
     QString cola_;
 
-    bool Significativo(int i) const {
-        const Token& t = tk_[i];
-        return !t.borrado && t.tipo != Tipo::Espacio && t.tipo != Tipo::Comentario;
-    }
-    int Sig(int i, int limite = -1) const {
-        const int b = limite < 0 ? n_ : limite;
-        for (int j = i + 1; j < b; ++j)
-            if (Significativo(j)) return j;
-        return b;
-    }
-    int Ant(int i) const {
-        for (int j = i - 1; j >= 0; --j)
-            if (Significativo(j)) return j;
-        return -1;
-    }
+    bool Significativo(int i) const { return sqltexto::Significativo(tk_[i]); }
+    int Sig(int i, int limite = -1) const { return SiguienteSignificativo(tk_, i, limite < 0 ? n_ : limite); }
+    int Ant(int i) const { return AnteriorSignificativo(tk_, i); }
     int Primero() const { return Sig(-1); }
     // Matching ")" of the "(" at i; n_ when unbalanced.
     int Cierre(int i) const {

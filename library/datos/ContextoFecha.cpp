@@ -112,20 +112,9 @@ private:
 
     static bool Decidir(Clase c) { return c != Clase::Otra; }
 
-    bool Significativo(int i) const {
-        const Token& t = tk_[size_t(i)];
-        return !t.borrado && t.tipo != Tipo::Espacio && t.tipo != Tipo::Comentario;
-    }
-    int Sig(int i) const {
-        for (int j = i + 1; j < n_; ++j)
-            if (Significativo(j)) return j;
-        return n_;
-    }
-    int Ant(int i) const {
-        for (int j = i - 1; j >= 0; --j)
-            if (Significativo(j)) return j;
-        return -1;
-    }
+    bool Significativo(int i) const { return sqltexto::Significativo(tk_[size_t(i)]); }
+    int Sig(int i) const { return SiguienteSignificativo(tk_, i, n_); }
+    int Ant(int i) const { return AnteriorSignificativo(tk_, i); }
     bool Es(int i, const char* simbolo) const { return i >= 0 && i < n_ && EsSimbolo(tk_[size_t(i)], simbolo); }
     bool Palabra(int i, const char* palabra) const { return i >= 0 && i < n_ && EsPalabra(tk_[size_t(i)], palabra); }
     int Cierre(int i) const {

@@ -38,6 +38,25 @@ QString ValorTexto(const Token& t);
 bool EsPalabra(const Token& t, const char* palabra);  // Ident equal, ignoring case
 bool EsSimbolo(const Token& t, const char* s);
 
+// Whether a token counts in reading a statement: not blanks, not a comment,
+// not removed by the translator.
+inline bool Significativo(const Token& t) {
+    return !t.borrado && t.tipo != Tipo::Espacio && t.tipo != Tipo::Comentario;
+}
+// The first token that counts after tk[i] and before tk[limite]; limite when
+// there is none.
+inline int SiguienteSignificativo(const std::vector<Token>& tk, int i, int limite) {
+    for (int j = i + 1; j < limite; ++j)
+        if (Significativo(tk[size_t(j)])) return j;
+    return limite;
+}
+// The last token that counts before tk[i]; -1 when there is none.
+inline int AnteriorSignificativo(const std::vector<Token>& tk, int i) {
+    for (int j = i - 1; j >= 0; --j)
+        if (Significativo(tk[size_t(j)])) return j;
+    return -1;
+}
+
 // Whether a statement is a query (its first word, past blanks, comments and
 // opening parentheses, is SELECT or WITH): one that can be counted apart and
 // run again without doing anything. A procedure call (EXEC) is not.

@@ -227,11 +227,7 @@ struct clsDatos::Impl : public Conexion {
     const QList<ErrorDatos>& Errors() const override { return errores; }
     void ClearErrors() override { errores.clear(); }
     void BeginTrans() override {
-        errores.clear();
-        if (!abierta) {
-            Error(3704, QStringLiteral("La conexión está cerrada"));
-            return;
-        }
+        if (!ListaParaSentencia()) return;
         if (nivel == 0) {
             const bool ok = ExecCrudo(D().ComenzarTransaccion());
             if (!ok) return;
@@ -239,12 +235,7 @@ struct clsDatos::Impl : public Conexion {
         ++nivel;
     }
     void CommitTrans() override {
-        errores.clear();
-        if (nivel == 0) {
-            Error(3902,
-                  QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."));
-            return;
-        }
+        if (SinTransaccion(3902, "COMMIT")) return;
         if (--nivel == 0) {
             if (!ExecCrudo(D().ConfirmarTransaccion())) {
                 // a failed commit leaves nothing open
@@ -253,12 +244,7 @@ struct clsDatos::Impl : public Conexion {
         }
     }
     void RollbackTrans() override {
-        errores.clear();
-        if (nivel == 0) {
-            Error(3903,
-                  QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."));
-            return;
-        }
+        if (SinTransaccion(3903, "ROLLBACK")) return;
         nivel = 0;
         ExecCrudo(D().DeshacerTransaccion());
     }
@@ -303,7 +289,53 @@ struct clsDatos::Impl : public Conexion {
         registro->abiertos.clear();
     }
 
-    QString Preparar(const QString& sql) const { return ResolverAdmin(sql, prefijoAdmin); }
+    // The start of every statement: the errors of the last one cleared, and
+    // on a closed connection error 3704 recorded (false).
+    bool ListaParaSentencia() {
+        errores.clear();
+        if (abierta) return true;
+        Error(3704, QStringLiteral("La conexión está cerrada"));
+        return false;
+    }
+    // The start of a commit or a rollback: the errors of the last statement
+    // cleared, and with no transaction open error `numero` recorded (true).
+    bool SinTransaccion(long numero, const char* orden) {
+        errores.clear();
+        if (nivel != 0) return false;
+        Error(numero, QStringLiteral("La solicitud %1 TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")
+                          .arg(QLatin1String(orden)));
+        return true;
+    }
+    // Opening a recordset on a closed connection raises the runtime's error too.
+    void ListaParaAbrir() {
+        if (!ListaParaSentencia())
+            LanzarErrorRuntime(ErrConexionCerrada, QString(), QStringLiteral("clsDatos.AbrirRecordset"));
+    }
+    // The statement with its admin prefix resolved, traced as handed in.
+    QString Resuelta(const QString& sql) const {
+        const QString resuelto = ResolverAdmin(sql, prefijoAdmin);
+        Trazar("SQL> ", resuelto, q->Password);
+        return resuelto;
+    }
+    // The first error recorded, raised as the recordset opening's.
+    [[noreturn]] void LanzarError() const {
+        const ErrorDatos e = errores.value(0);
+        throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
+    }
+    // Runs `sql` (resolved, adapted to the engine, traced) on `c` with
+    // `valores` bound in their order; false, with the error recorded, when it
+    // cannot be prepared or run.
+    bool EjecutarLigada(QSqlQuery& c, const QString& sql, const QVariantList& valores) {
+        const QString a = q->AdaptarSQL(Resuelta(sql));
+        Trazar("RUN> ", a, q->Password);
+        bool ok = c.prepare(a);
+        if (ok) {
+            for (const QVariant& v : valores) c.addBindValue(D().ValorLigado(v));
+            ok = c.exec();
+        }
+        if (!ok) ErrorQt(c.lastError());
+        return ok;
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -533,13 +565,8 @@ FilasLeidas LeerFilas(QSqlQuery& q, Motor motor) {
 }  // namespace
 
 RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloqueo) {
-    d->errores.clear();
-    if (!d->abierta) {
-        d->Error(3704, QStringLiteral("La conexión está cerrada"));
-        LanzarErrorRuntime(ErrConexionCerrada, QString(), QStringLiteral("clsDatos.AbrirRecordset"));
-    }
-    const QString resuelto = d->Preparar(sql);
-    Trazar("SQL> ", resuelto, Password);
+    d->ListaParaAbrir();
+    const QString resuelto = d->Resuelta(sql);
     Observar(resuelto);
 
     // a script: the statements before the last one are run first
@@ -549,10 +576,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
         for (size_t i = 0; i + 1 < sentencias.size(); ++i) {
             const QString a = AdaptarSQL(sentencias[i]);
             if (a.trimmed().isEmpty()) continue;
-            if (!d->ExecCrudo(a)) {
-                const ErrorDatos e = d->errores.value(0);
-                throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
-            }
+            if (!d->ExecCrudo(a)) d->LanzarError();
         }
     }
     const QString sentencia = sentencias.empty() ? resuelto : sentencias.back();
@@ -584,8 +608,7 @@ RecordsetPtr clsDatos::AbrirRecordset(const QString& sql, int cursor, int bloque
     q.setForwardOnly(!editable && d->D().LecturaPorFilas());
     if (!q.exec(ejecutar)) {
         d->ErrorQt(q.lastError());
-        const ErrorDatos e = d->errores.value(0);
-        throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
+        d->LanzarError();
     }
     if (!editable) {
         auto rs = std::make_unique<RecordsetQt>(std::move(q), d->D(), ejecutar, d->nombreQt, d->registro, sentencia);
@@ -611,13 +634,8 @@ void clsDatos::CerrarRecordset(RecordsetPtr& rs) {
 }
 
 bool clsDatos::Ejecutar(const QString& sql) {
-    d->errores.clear();
-    if (!d->abierta) {
-        d->Error(3704, QStringLiteral("La conexión está cerrada"));
-        return false;
-    }
-    const QString resuelto = d->Preparar(sql);
-    Trazar("SQL> ", resuelto, Password);
+    if (!d->ListaParaSentencia()) return false;
+    const QString resuelto = d->Resuelta(sql);
     if (d->D().ScriptEnUnLote()) {
         // the engine takes the script as one batch
         const QString lote = AdaptarSQL(resuelto);
@@ -698,50 +716,16 @@ bool clsDatos::Ejecutar(const QString& sql) {
 }
 
 bool clsDatos::EjecutarParametros(const QString& sql, const QVariantList& valores) {
-    d->errores.clear();
-    if (!d->abierta) {
-        d->Error(3704, QStringLiteral("La conexión está cerrada"));
-        return false;
-    }
-    const QString resuelto = d->Preparar(sql);
-    Trazar("SQL> ", resuelto, Password);
-    const QString a = AdaptarSQL(resuelto);
-    Trazar("RUN> ", a, Password);
+    if (!d->ListaParaSentencia()) return false;
     QSqlQuery q(d->Db());
-    if (!q.prepare(a)) {
-        d->ErrorQt(q.lastError());
-        return false;
-    }
-    for (const QVariant& v : valores) q.addBindValue(d->D().ValorLigado(v));
-    if (!q.exec()) {
-        d->ErrorQt(q.lastError());
-        return false;
-    }
-    return true;
+    return d->EjecutarLigada(q, sql, valores);
 }
 
 RecordsetPtr clsDatos::AbrirRecordsetParametros(const QString& sql, const QVariantList& valores) {
-    d->errores.clear();
-    if (!d->abierta) {
-        d->Error(3704, QStringLiteral("La conexión está cerrada"));
-        LanzarErrorRuntime(ErrConexionCerrada, QString(), QStringLiteral("clsDatos.AbrirRecordset"));
-    }
-    const QString resuelto = d->Preparar(sql);
-    Trazar("SQL> ", resuelto, Password);
-    const QString a = AdaptarSQL(resuelto);
-    Trazar("RUN> ", a, Password);
+    d->ListaParaAbrir();
     QSqlQuery q(d->Db());
     q.setForwardOnly(d->D().LecturaPorFilas());
-    bool ok = q.prepare(a);
-    if (ok) {
-        for (const QVariant& v : valores) q.addBindValue(d->D().ValorLigado(v));
-        ok = q.exec();
-    }
-    if (!ok) {
-        d->ErrorQt(q.lastError());
-        const ErrorDatos e = d->errores.value(0);
-        throw ErrorLibreria{e.Numero, e.Descripcion, QStringLiteral("clsDatos.AbrirRecordset")};
-    }
+    if (!d->EjecutarLigada(q, sql, valores)) d->LanzarError();
     FilasLeidas leidas = LeerFilas(q, d->motor);
     return std::make_unique<RecordsetMemoria>(leidas.columnas, std::move(leidas.filas), std::move(leidas.tipos));
 }

@@ -541,6 +541,17 @@ struct Estado {
         return ultimaImagen_;
     }
 
+    // The stroke of a line or box element over `caja`, in the element's colour
+    // and width.
+    static Trazo Borde(Trazo::Tipo tipo, const QRectF& caja, const Elemento& el) {
+        Trazo t;
+        t.tipo = tipo;
+        t.caja = caja;
+        t.color = el.color;
+        t.grosor = el.grosor;
+        return t;
+    }
+
     void DibujarElementos(const Ejecucion& e, BandaPreparada& p, double top) {
         const Banda& b = *p.banda;
         for (size_t i = 0; i < b.elementos.size(); ++i) {
@@ -550,21 +561,14 @@ struct Estado {
             switch (el.tipo) {
                 case Elemento::Texto: DibujarTexto(e, el, p.textos[i], x, top); break;
                 case Elemento::Linea: {
-                    Trazo t;
-                    t.tipo = Trazo::Linea;
-                    t.caja = QRectF(QPointF(x + el.x, top + el.y), QPointF(x + el.ancho, top + el.alto));
-                    t.color = el.color;
-                    t.grosor = el.grosor;
+                    Trazo t = Borde(Trazo::Linea,
+                                    QRectF(QPointF(x + el.x, top + el.y), QPointF(x + el.ancho, top + el.alto)), el);
                     t.estilo = el.estilo;
                     pag.trazos.push_back(t);
                     break;
                 }
                 case Elemento::Caja: {
-                    Trazo t;
-                    t.tipo = Trazo::Caja;
-                    t.caja = QRectF(x + el.x, top + el.y, el.ancho, el.alto);
-                    t.color = el.color;
-                    t.grosor = el.grosor;
+                    Trazo t = Borde(Trazo::Caja, QRectF(x + el.x, top + el.y, el.ancho, el.alto), el);
                     t.relleno = el.relleno;
                     t.redondeo = el.redondeo;
                     pag.trazos.push_back(t);

@@ -89,21 +89,39 @@ std::vector<LineaTexto> LineasDePagina(const Pagina& p) {
     return r;
 }
 
-// ---- HTML ----
+// ---- Text files ----
 
-SumideroHtml::SumideroHtml(const QString& archivo, const QString& titulo) : f_(std::make_unique<QFile>(archivo)) {
+SumideroArchivo::SumideroArchivo(const QString& archivo, const QByteArray& inicio, const QByteArray& fin)
+    : f_(std::make_unique<QFile>(archivo)), fin_(fin) {
     if (!f_->open(QIODevice::WriteOnly | QIODevice::Truncate)) NoSeEscribe(archivo, f_->errorString());
-    f_->write(
-        QStringLiteral(
-            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
-            "<style>body{background:#ddd;margin:0}.p{position:relative;background:#fff;margin:8px auto;"
-            "overflow:hidden}.p span{position:absolute;white-space:pre}.p div{position:absolute;box-sizing:border-box}"
-            "</style></head><body>\n")
-            .arg(Html(titulo))
-            .toUtf8());
+    f_->write(inicio);
 }
 
-SumideroHtml::~SumideroHtml() = default;
+SumideroArchivo::~SumideroArchivo() = default;
+
+void SumideroArchivo::Escribir(const QByteArray& datos) {
+    if (f_->write(datos) < 0) NoSeEscribe(f_->fileName(), f_->errorString());
+}
+
+void SumideroArchivo::Fin() {
+    f_->write(fin_);
+    if (!f_->flush()) NoSeEscribe(f_->fileName(), f_->errorString());
+    f_->close();
+}
+
+// ---- HTML ----
+
+SumideroHtml::SumideroHtml(const QString& archivo, const QString& titulo)
+    : SumideroArchivo(
+          archivo,
+          QStringLiteral(
+              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+              "<style>body{background:#ddd;margin:0}.p{position:relative;background:#fff;margin:8px auto;"
+              "overflow:hidden}.p span{position:absolute;white-space:pre}.p div{position:absolute;box-sizing:border-box}"
+              "</style></head><body>\n")
+              .arg(Html(titulo))
+              .toUtf8(),
+          "</body></html>\n") {}
 
 void SumideroHtml::Pagina(const reporte::Pagina& p) {
     QString s = QStringLiteral("<div class=\"p\" style=\"width:%1mm;height:%2mm\">\n").arg(p.ancho).arg(p.alto);
@@ -152,13 +170,7 @@ void SumideroHtml::Pagina(const reporte::Pagina& p) {
         }
     }
     s += QStringLiteral("</div>\n");
-    if (f_->write(s.toUtf8()) < 0) NoSeEscribe(f_->fileName(), f_->errorString());
-}
-
-void SumideroHtml::Fin() {
-    f_->write("</body></html>\n");
-    if (!f_->flush()) NoSeEscribe(f_->fileName(), f_->errorString());
-    f_->close();
+    Escribir(s.toUtf8());
 }
 
 // ---- RTF ----
@@ -179,12 +191,9 @@ QString Rtf(const QString& s) {
 }
 }  // namespace
 
-SumideroRtf::SumideroRtf(const QString& archivo) : f_(std::make_unique<QFile>(archivo)) {
-    if (!f_->open(QIODevice::WriteOnly | QIODevice::Truncate)) NoSeEscribe(archivo, f_->errorString());
-    f_->write("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\f0\\fs18\n");
-}
-
-SumideroRtf::~SumideroRtf() = default;
+SumideroRtf::SumideroRtf(const QString& archivo)
+    : SumideroArchivo(archivo, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\f0\\fs18\n",
+                      "}\n") {}
 
 void SumideroRtf::Pagina(const reporte::Pagina& p) {
     QString s;
@@ -194,13 +203,7 @@ void SumideroRtf::Pagina(const reporte::Pagina& p) {
         for (const auto& c : l.celdas) celdas.append(Rtf(c.second));
         s += celdas.join(QStringLiteral("\\tab ")) + QStringLiteral("\\par\n");
     }
-    if (f_->write(s.toLatin1()) < 0) NoSeEscribe(f_->fileName(), f_->errorString());
-}
-
-void SumideroRtf::Fin() {
-    f_->write("}\n");
-    if (!f_->flush()) NoSeEscribe(f_->fileName(), f_->errorString());
-    f_->close();
+    Escribir(s.toLatin1());
 }
 
 // ---- xlsx ----

@@ -26,6 +26,11 @@ const QString CRLF = QStringLiteral("\r\n");
 // The message the operator sees for a failed send, by error number.
 void AvisarErrorEnvio(const ErrorLibreria& e) {
     const int estilo = EstiloCritico | EstiloAceptar;
+    // A refusal of the server: what happened, the server's words, what to check.
+    auto noSeEnvio = [&](const QString& causa, const QString& consejo) {
+        MostrarMensaje(causa + CRLF + e.Descripcion + CRLF + consejo, estilo,
+                       QStringLiteral(" No se envi\u00f3 el correo "));
+    };
     switch (e.Numero) {
         case 3749:
             MostrarMensaje(
@@ -43,20 +48,14 @@ void AvisarErrorEnvio(const ErrorLibreria& e) {
                            QStringLiteral("Error al enviar correo"));
             break;
         case correo::ErrorSinTLS:
-            MostrarMensaje(
-                QStringLiteral(
-                    "El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la contrase\u00f1a no se envi\u00f3.") +
-                    CRLF + e.Descripcion + CRLF +
-                    QStringLiteral("Verifique la configuraci\u00f3n del servidor de su Cuenta."),
-                estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+            noSeEnvio(QStringLiteral("El servidor de correo no ofrece una conexi\u00f3n segura (TLS): la "
+                                     "contrase\u00f1a no se envi\u00f3."),
+                      QStringLiteral("Verifique la configuraci\u00f3n del servidor de su Cuenta."));
             break;
         case correo::ErrorCertificado:
-            MostrarMensaje(
-                QStringLiteral(
-                    "El certificado del servidor de correo no es de confianza: la conexi\u00f3n se cancel\u00f3 sin enviar la contrase\u00f1a.") +
-                    CRLF + e.Descripcion + CRLF +
-                    QStringLiteral("Verifique el nombre del servidor o los certificados instalados."),
-                estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+            noSeEnvio(QStringLiteral("El certificado del servidor de correo no es de confianza: la conexi\u00f3n se "
+                                     "cancel\u00f3 sin enviar la contrase\u00f1a."),
+                      QStringLiteral("Verifique el nombre del servidor o los certificados instalados."));
             break;
         case correo::ErrorEnvioSMTP:
             MostrarMensaje(QStringLiteral("La direcci\u00f3n de correo y/o la contrase\u00f1a") + CRLF +
@@ -64,9 +63,8 @@ void AvisarErrorEnvio(const ErrorLibreria& e) {
                            estilo, QStringLiteral(" No se envi\u00f3 el correo "));
             break;
         case correo::ErrorDestinatarioRechazado:
-            MostrarMensaje(QStringLiteral("El servidor de correo no acepta al destinatario.") + CRLF + e.Descripcion +
-                               CRLF + QStringLiteral("Verifique la direcci\u00f3n del destinatario."),
-                           estilo, QStringLiteral(" No se envi\u00f3 el correo "));
+            noSeEnvio(QStringLiteral("El servidor de correo no acepta al destinatario."),
+                      QStringLiteral("Verifique la direcci\u00f3n del destinatario."));
             break;
         default: MostrarMensaje(e.Descripcion, estilo, QStringLiteral(" No se envi\u00f3 el correo. ")); break;
     }

@@ -29,10 +29,13 @@ QString Titulo(const QString& prefijo, const QString& tc, const QString& suc, co
     return prefijo + tc + QLatin1Char(' ') + suc + num + letra;
 }
 
-// The window of a route: its shared instance, or a new one.
-template <class W>
-W* Ventana(bool compartida) {
-    return compartida ? &W::Predeterminada() : new W();
+// The window of route `r` (its shared instance, or a new one), its Mostrar
+// called with the route's voucher and `resto` as a step of `paso`.
+template <class W, class Paso, class... Resto>
+MarcoDetalle* Abrir(const DestinoVinculo& r, Paso& paso, const Resto&... resto) {
+    W* v = r.Compartida ? &W::Predeterminada() : new W();
+    paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, resto...); });
+    return v;
 }
 
 }  // namespace
@@ -172,30 +175,12 @@ void EjecutarRutaVinculo(const DestinoVinculo& r, bool ignorarErrores) {
     MarcoDetalle* w = nullptr;
     const QString cuenta = r.Cuenta.value_or(QString());
     switch (r.Ventana) {
-        case VentanaDestino::Stock: {
-            auto* v = Ventana<FrmControlDiferenciasTCSTOCK>(r.Compartida);
-            w = v;
-            paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta); });
+        case VentanaDestino::Stock: w = Abrir<FrmControlDiferenciasTCSTOCK>(r, paso, r.EsVenta); break;
+        case VentanaDestino::Comprobante:
+            w = Abrir<FrmControlDiferenciasCBTEDetalle>(r, paso, r.EsVenta, cuenta);
             break;
-        }
-        case VentanaDestino::Comprobante: {
-            auto* v = Ventana<FrmControlDiferenciasCBTEDetalle>(r.Compartida);
-            w = v;
-            paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta, cuenta); });
-            break;
-        }
-        case VentanaDestino::Recibo: {
-            auto* v = Ventana<FrmControlDiferenciasRECIBODetalle>(r.Compartida);
-            w = v;
-            paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, r.EsVenta); });
-            break;
-        }
-        case VentanaDestino::Contable: {
-            auto* v = Ventana<FrmControlDiferenciasCBTECTABLE>(r.Compartida);
-            w = v;
-            paso([&] { v->Mostrar(r.TC, r.Sucursal, r.Numero, r.Letra, cuenta); });
-            break;
-        }
+        case VentanaDestino::Recibo: w = Abrir<FrmControlDiferenciasRECIBODetalle>(r, paso, r.EsVenta); break;
+        case VentanaDestino::Contable: w = Abrir<FrmControlDiferenciasCBTECTABLE>(r, paso, cuenta); break;
         case VentanaDestino::Ninguna: return;
     }
     if (w) PasoSilencioso([w] { w->Show(); });

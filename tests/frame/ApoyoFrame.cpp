@@ -1,45 +1,30 @@
 #include "tests/frame/ApoyoFrame.h"
 
+#include "library/datos/clsDatos.h"
+
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 
 namespace prueba {
 
-CarpetaLog::CarpetaLog() {
-    hayTemp_ = qEnvironmentVariableIsSet("TEMP");
-    hayTmp_ = qEnvironmentVariableIsSet("TMP");
-    hayTrabajo_ = qEnvironmentVariableIsSet("LUMBRA_CARPETA_TRABAJO");
-    temp_ = qgetenv("TEMP");
-    tmp_ = qgetenv("TMP");
-    trabajo_ = qgetenv("LUMBRA_CARPETA_TRABAJO");
-    carpeta = CarpetaTemporalPrueba() + QStringLiteral("/log_") + QUuid::createUuid().toString(QUuid::Id128) +
-              QLatin1Char('/');
-    QDir().mkpath(carpeta);
-    qunsetenv("TEMP");
-    qunsetenv("TMP");
-    qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.toLocal8Bit());
-}
-
-CarpetaLog::~CarpetaLog() {
-    if (hayTemp_)
-        qputenv("TEMP", temp_);
-    else
-        qunsetenv("TEMP");
-    if (hayTmp_)
-        qputenv("TMP", tmp_);
-    else
-        qunsetenv("TMP");
-    if (hayTrabajo_)
-        qputenv("LUMBRA_CARPETA_TRABAJO", trabajo_);
-    else
-        qunsetenv("LUMBRA_CARPETA_TRABAJO");
+CarpetaLog::CarpetaLog() : CarpetaTrabajoPropia(QStringLiteral("log_")) {
+    entorno_.Fijar("TEMP", QString());
+    entorno_.Fijar("TMP", QString());
 }
 
 QByteArray CarpetaLog::Contenido() const {
     QFile f(Log());
     if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
+}
+
+QString CarpetaIniDemo(const QString& nombre) {
+    const QString carpeta = CarpetaTemporalPrueba() + QLatin1Char('/') + nombre + QLatin1Char('/');
+    QDir().mkpath(carpeta);
+    qputenv("LUMBRA_INI_DIR", carpeta.toLocal8Bit());
+    if (lumbra::Datos().Conectado()) lumbra::Datos().Desconectar();
+    lumbra::Datos().BaseDeDatos = QStringLiteral("demo");
+    return carpeta;
 }
 
 }  // namespace prueba

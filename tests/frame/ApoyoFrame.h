@@ -3,25 +3,25 @@
 #pragma once
 
 #include "tests/support/BaseEmpresa.h"
+#include "tests/support/EntornoGuardado.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace prueba {
 
-// Points TEMP/TMP and the library's work folder at a fresh folder for the
-// length of a test; restores them afterwards.
-class CarpetaLog {
+// Points the library's work folder at a fresh folder and unsets TEMP/TMP for
+// the length of a test; restores them afterwards.
+class CarpetaLog : public CarpetaTrabajoPropia {
 public:
     CarpetaLog();
-    ~CarpetaLog();
-    QString carpeta;  // ends in "/"
     QString Log() const { return carpeta + QStringLiteral("KVERR.LOG"); }
     QByteArray Contenido() const;
-
-private:
-    QByteArray temp_, tmp_, trabajo_;
-    bool hayTemp_, hayTmp_, hayTrabajo_;
 };
+
+// Points LUMBRA_INI_DIR at a new folder `nombre` of the test's temporary
+// folder and leaves the main connection closed on the base "demo", whose name
+// the skin's INI section carries; returns the folder, ending in "/".
+QString CarpetaIniDemo(const QString& nombre);
 
 }  // namespace prueba

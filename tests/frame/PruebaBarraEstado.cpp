@@ -6,7 +6,6 @@
 #include "tests/frame/ApoyoFrame.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -34,11 +33,7 @@ TEST(Skins, TablaDeNumeros) {
 }
 
 TEST(Skins, NumeroDelIni) {
-    const QString carpeta = prueba::CarpetaTemporalPrueba() + QStringLiteral("/ini_skin/");
-    QDir().mkpath(carpeta);
-    qputenv("LUMBRA_INI_DIR", carpeta.toLocal8Bit());
-    if (Datos().Conectado()) Datos().Desconectar();
-    Datos().BaseDeDatos = QStringLiteral("demo");
+    prueba::CarpetaIniDemo(QStringLiteral("ini_skin"));
     EXPECT_EQ(LeerNumeroSkin(), 4);  // no key: 4
     const QString seccion = Sistema().NombreUsuario().toUpper() + QStringLiteral("_DEMOStyles");
     ASSERT_TRUE(

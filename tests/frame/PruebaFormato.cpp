@@ -229,37 +229,36 @@ TEST(RutaCompleta, Casos) {
 }
 
 TEST(ArmaCondicionLista, Casos) {
-    const QString c = QStringLiteral(" mv_asientos.estado");
-    EXPECT_EQ(ArmaCondicionLista(c, QStringLiteral("="), {QStringLiteral("0"), QStringLiteral("2")},
-                                 QStringLiteral(" OR "), QString(), false, false)
-                  .toStdString(),
-              " mv_asientos.estado=0 OR  mv_asientos.estado=2");
-    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral(" "), QStringLiteral("A")},
-                                 QStringLiteral(" OR "), QStringLiteral("'"), false, true)
-                  .toStdString(),
-              "c=' ' OR c='A'");
-    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("A"), QStringLiteral(" ")},
-                                 QStringLiteral(" OR "), QStringLiteral("'"), false, true)
-                  .toStdString(),
-              "c='A'");
-    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("A")},
-                                 QStringLiteral(" OR "), QStringLiteral("'"), true, false)
-                  .toStdString(),
-              "c='A' OR c is null ");
-    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {}, QStringLiteral(" OR "),
-                                 QStringLiteral("'"), true, false)
-                  .toStdString(),
-              "1=1");
-    // Values never change the statement: quoted ones get their apostrophes
-    // doubled, bare ones must be numbers.
-    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("x' OR 'a'='a")},
-                                 QStringLiteral(" OR "), QStringLiteral("'"), false, false)
-                  .toStdString(),
-              "c='x'' OR ''a''=''a'");
-    EXPECT_EQ(ArmaCondicionLista(QStringLiteral("c"), QStringLiteral("="), {QStringLiteral("1 OR 1=1")},
-                                 QStringLiteral(" OR "), QString(), false, false)
-                  .toStdString(),
-              "1=1");
+    const QString c = QStringLiteral("c"), q = QStringLiteral("'");
+    const struct {
+        QString campo;
+        QStringList valores;
+        QString comilla;
+        bool incluirNulos, omitirVacios;
+        const char* condicion;
+    } casos[] = {
+        {QStringLiteral(" mv_asientos.estado"),
+         {QStringLiteral("0"), QStringLiteral("2")},
+         QString(),
+         false,
+         false,
+         " mv_asientos.estado=0 OR  mv_asientos.estado=2"},
+        {c, {QStringLiteral(" "), QStringLiteral("A")}, q, false, true, "c=' ' OR c='A'"},
+        {c, {QStringLiteral("A"), QStringLiteral(" ")}, q, false, true, "c='A'"},
+        {c, {QStringLiteral("A")}, q, true, false, "c='A' OR c is null "},
+        {c, {}, q, true, false, "1=1"},
+        // Values never change the statement: quoted ones get their apostrophes
+        // doubled, bare ones must be numbers.
+        {c, {QStringLiteral("x' OR 'a'='a")}, q, false, false, "c='x'' OR ''a''=''a'"},
+        {c, {QStringLiteral("1 OR 1=1")}, QString(), false, false, "1=1"},
+    };
+    for (const auto& k : casos) {
+        EXPECT_EQ(ArmaCondicionLista(k.campo, QStringLiteral("="), k.valores, QStringLiteral(" OR "), k.comilla,
+                                     k.incluirNulos, k.omitirVacios)
+                      .toStdString(),
+                  k.condicion)
+            << k.valores.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // A bare value that passes the number check goes in as the number read, in

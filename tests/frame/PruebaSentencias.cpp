@@ -125,6 +125,19 @@ TEST(AdaptaSQLMotor, ReescrituraOracleDaTextoValido) {
     }
 }
 
+// What a run of the script leaves in its out-arguments.
+struct Corrida {
+    bool hayError = false;
+    long numero = 0;
+    QString script, mensaje;
+};
+// Runs `s` as one script (the duplicate-key error ignored or not), its
+// out-arguments starting as `antes` holds them.
+Corrida Correr(const QStringList& s, bool ignorar2627, bool mostrar = true, Corrida antes = {}) {
+    GActualizarDatoScript(s, antes.hayError, antes.numero, ignorar2627, false, antes.script, antes.mensaje, mostrar);
+    return antes;
+}
+
 class Script : public prueba::BaseEmpresa {
 protected:
     void SetUp() override {
@@ -144,10 +157,8 @@ TEST_P(Script, ConfirmaLaLista) {
     AgregaCampoValor(QStringLiteral("ID"), QStringLiteral("2"), QStringLiteral("@"), true);
     AgregaCampoValor(QStringLiteral("NOMBRE"), QStringLiteral("dos"), QStringLiteral("'"), false);
     ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("PRUEBA_SCRIPT"), false, QString(), false);
-    bool hayError = true;
-    long numero = -1;
-    QString script, mensaje = QStringLiteral("previo");
-    GActualizarDatoScript(s, hayError, numero, false, false, script, mensaje, true);
+    const auto [hayError, numero, script, mensaje] =
+        Correr(s, false, true, {true, -1, QString(), QStringLiteral("previo")});
     EXPECT_FALSE(hayError);
     EXPECT_EQ(numero, 0);
     EXPECT_EQ(mensaje, QStringLiteral("previo"));
@@ -160,10 +171,8 @@ TEST_P(Script, ConfirmaLaLista) {
 }
 
 TEST_P(Script, ListaEnBlancoNoCorreNada) {
-    bool hayError = true;
-    long numero = 77;
-    QString script = QStringLiteral("s"), mensaje = QStringLiteral("m");
-    GActualizarDatoScript({QString(), QStringLiteral("  ")}, hayError, numero, false, false, script, mensaje, true);
+    const auto [hayError, numero, script, mensaje] =
+        Correr({QString(), QStringLiteral("  ")}, false, true, {true, 77, QStringLiteral("s"), QStringLiteral("m")});
     EXPECT_FALSE(hayError);
     EXPECT_EQ(numero, 77);
     EXPECT_EQ(script, QStringLiteral("s"));
@@ -174,10 +183,7 @@ TEST_P(Script, FallaDeshaceYGuardaEnAuxErr) {
     prueba::OperadorSimulado operador;
     const QStringList s{QString(), QStringLiteral("INSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (1,'uno')"), QString(),
                         QStringLiteral("INSERT INTO NO_EXISTE_TABLA (ID) VALUES (2)"), QString()};
-    bool hayError = false;
-    long numero = 0;
-    QString script, mensaje;
-    GActualizarDatoScript(s, hayError, numero, false, false, script, mensaje, true);
+    const auto [hayError, numero, script, mensaje] = Correr(s, false);
     EXPECT_TRUE(hayError);
     EXPECT_NE(numero, 0);
     const QString esperado =
@@ -211,10 +217,7 @@ TEST_P(Script, ClaveDuplicadaIgnoradaNoMuestraNada) {
     prueba::OperadorSimulado operador;
     const QStringList s{QString(), QStringLiteral("INSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (2,'dos')"),
                         QStringLiteral("INSERT INTO PRUEBA_SCRIPT (ID,NOMBRE) VALUES (1,'otra')")};
-    bool hayError = false;
-    long numero = 0;
-    QString script, mensaje;
-    GActualizarDatoScript(s, hayError, numero, true, false, script, mensaje, true);
+    const auto [hayError, numero, script, mensaje] = Correr(s, true);
     EXPECT_TRUE(hayError);
     EXPECT_EQ(numero, 2627);
     EXPECT_TRUE(operador.vistos.isEmpty());
@@ -227,11 +230,8 @@ TEST_P(Script, ClaveDuplicadaIgnoradaNoMuestraNada) {
 
 TEST_P(Script, SinMostrarMensaje) {
     prueba::OperadorSimulado operador;
-    bool hayError = false;
-    long numero = 0;
-    QString script, mensaje;
-    GActualizarDatoScript({QStringLiteral("UPDATE NO_EXISTE_TABLA SET A = 1")}, hayError, numero, false, false, script,
-                          mensaje, false);
+    const auto [hayError, numero, script, mensaje] =
+        Correr({QStringLiteral("UPDATE NO_EXISTE_TABLA SET A = 1")}, false, false);
     EXPECT_TRUE(hayError);
     EXPECT_TRUE(operador.vistos.isEmpty());
     EXPECT_FALSE(mensaje.isEmpty());

@@ -2,10 +2,11 @@
 // decimals, this machine's workstation section, a folder of the test's own as
 // the program's folder (the QR images of the print data are written there),
 // the operator's messages kept and accepted, and the report object on the
-// report engine with the forms of a folder. The process's state goes back
-// when the test ends (BaseProceso).
+// report engine with the forms of a folder; the demo data on demand. The
+// process's state goes back when the test ends (BaseProceso).
 #pragma once
 
+#include "db/Demo.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
@@ -35,9 +36,7 @@ protected:
         carpeta_ = CarpetaTemporalPrueba() + prefijo + QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(carpeta_);
         lumbra::RutaPrograma = carpeta_;
-        lumbra::clsDatos& d = lumbra::Datos();
-        if (d.Conectado()) d.Desconectar();
-        ConectarBaseConEsquema(d, GetParam());
+        ConectarNueva();
         if (::testing::Test::HasFatalFailure()) return;
         lumbra::EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
             mensajes.append(t);
@@ -47,6 +46,21 @@ protected:
         r.Reiniciar();
         r.EstablecerMotor(nullptr);
         r.Ruta = formularios;
+    }
+
+    // The main connection on a new database of the test's engine with the
+    // company schema.
+    void ConectarNueva() {
+        lumbra::clsDatos& d = lumbra::Datos();
+        if (d.Conectado()) d.Desconectar();
+        ConectarBaseConEsquema(d, GetParam());
+    }
+
+    // The demo data with `ordenes` work orders, on the new database.
+    static void CargarDemo(long ordenes) {
+        lumbra::db::OpcionesDemo op;
+        op.ordenes = ordenes;
+        ASSERT_NO_THROW(lumbra::db::GenerarDemo(lumbra::Datos(), op));
     }
 
     QStringList mensajes;

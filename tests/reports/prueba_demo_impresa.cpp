@@ -19,8 +19,7 @@
 #include "printing/impresion/Imprimir.h"
 #include "printing/impresion/Reportes.h"
 #include "printing/recibos/Recibos.h"
-#include "tests/support/BaseConEsquema.h"
-#include "tests/support/BaseProceso.h"
+#include "tests/reports/BaseImpresion.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -57,32 +56,15 @@ struct Cpte {
     QString Letra() const { return id.mid(12, 1); }
 };
 
-class DemoImpreso : public prueba::BaseProcesoCon<Motor> {
+class DemoImpreso : public prueba::BaseImpresion {
 protected:
     void SetUp() override {
         RestablecerRegional();
-        ConfiguracionGlobal = TipoConfiguracionGlobal{};
-        ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
-        SeccionEquipo = ArmarSeccionEquipo();
-        carpeta_ = prueba::CarpetaTemporalPrueba() + QStringLiteral("/demo_impreso_") +
-                   QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
-        QDir().mkpath(carpeta_);
-        RutaPrograma = carpeta_;  // the QR images of the print data
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBaseConEsquema(d, GetParam());
+        // The test's folder is the program's: the QR images of the print data.
+        PrepararImpresion(QStringLiteral("/demo_impreso_"), FormulariosDelDemo());
         if (HasFatalFailure()) return;
-        db::OpcionesDemo op;
-        op.ordenes = 12;
-        ASSERT_NO_THROW(db::GenerarDemo(d, op));
-        EstablecerFuncionMensaje([this](const QString& t, int, const QString&) {
-            mensajes.append(t);
-            return RespuestaAceptar;
-        });
-        reporte::clsReporte& r = reporte::Reporte();
-        r.Reiniciar();
-        r.EstablecerMotor(nullptr);
-        r.Ruta = FormulariosDelDemo();
+        CargarDemo(12);
+        if (HasFatalFailure()) return;
         impresion::InstalarCarpetasReportes();  // as the program does at start-up
     }
 
@@ -123,9 +105,6 @@ protected:
                 QStringLiteral("PieDePagina = 'Su pago: EFECTIVO 499999999,99 TARJETA 500000000'"),
                 QString()};
     }
-
-    QStringList mensajes;
-    QString carpeta_;
 };
 
 // Every type and letter of the demo's vouchers prints with the print
@@ -200,7 +179,7 @@ TEST_P(DemoImpreso, FacturasDeCadaLetraPorLaImpresoraPdf) {
                              QStringLiteral("TC = '%1' AND LETRA = '%2' AND ANULADA = 0")
                                  .arg(Utilidades().FormatoCodigo(tc, 4), Utilidades().FormatoCodigo(letra, 4)));
         ASSERT_FALSE(f.id.isEmpty());
-        const QString carpeta = carpeta_ + tc + letra + QLatin1Char('/');
+        const QString carpeta = carpeta_ + QLatin1Char('/') + tc + letra + QLatin1Char('/');
         QDir().mkpath(carpeta);
         Datos().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
                                         "DestinoDefault) VALUES ('%1', '%2', '%3', 'PDF:%4|', 1, 'Impresora')")
@@ -252,7 +231,7 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
     tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, f.Suc(), f.Num(), f.Letra())).TC;
     ASSERT_EQ(tc, QStringLiteral("  FC"));
     reporte::clsReporte& r = reporte::Reporte();
-    const QString pdf = carpeta_ + QStringLiteral("correo.pdf");
+    const QString pdf = carpeta_ + QStringLiteral("/correo.pdf");
     const QStringList impresos = [&] {
         QStringList a;
         r.EstablecerObservador([&](const QString& llamada) {
@@ -285,7 +264,7 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
 // drawn below its floor), and none is cut.
 TEST_P(DemoImpreso, NingunFormularioMarcaUnNumero) {
     reporte::clsReporte& r = reporte::Reporte();
-    const QString pdf = carpeta_ + QStringLiteral("forma.pdf");
+    const QString pdf = carpeta_ + QStringLiteral("/forma.pdf");
     QStringList faltas;
     int impresos = 0;
     auto imprimir = [&](const QString& archivo, const QString& seleccion, const QStringList& formulas,

@@ -653,17 +653,15 @@ TEST(FormulariosEstandar, CadaClaveTieneSuFormulario) {
 
 // The demo database prints out of the box: each of its TA_REPORTES rows
 // and its electronic-forms folder name forms that load.
-class FormulariosDemo : public prueba::BaseProcesoCon<Motor> {};
+class FormulariosDemo : public prueba::BaseImpresion {};
 
 TEST_P(FormulariosDemo, LasFilasDeReportesDelDemoNombranFormularios) {
     RestablecerRegional();
-    clsDatos& d = Datos();
-    if (d.Conectado()) d.Desconectar();
-    prueba::ConectarBaseConEsquema(d, GetParam());
+    ConectarNueva();
     if (HasFatalFailure()) return;
-    db::OpcionesDemo op;
-    op.ordenes = 5;
-    db::GenerarDemo(d, op);
+    CargarDemo(5);
+    if (HasFatalFailure()) return;
+    clsDatos& d = Datos();
     reporte::Reporte().Ruta = CarpetaFormularios();
     RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT NOMBRE FROM TA_REPORTES"), 0, 1);
     int filas = 0;

@@ -92,11 +92,7 @@ TEST_P(Ventanas, CargaPlantillas) {
 INSTANTIATE_TEST_SUITE_P(Motores, Ventanas, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
 
 TEST(Skin, HojaSegunElIni) {
-    const QString carpeta = prueba::CarpetaTemporalPrueba() + QStringLiteral("/ini_ui/");
-    QDir().mkpath(carpeta);
-    qputenv("LUMBRA_INI_DIR", carpeta.toLocal8Bit());
-    if (Datos().Conectado()) Datos().Desconectar();
-    Datos().BaseDeDatos = QStringLiteral("demo");
+    const QString carpeta = prueba::CarpetaIniDemo(QStringLiteral("ini_ui"));
     RutaPrograma = carpeta;
     QWidget v;
     AplicarSkin(&v);

@@ -5,14 +5,12 @@
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/EntornoGuardado.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QTemporaryDir>
-
-#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -26,22 +24,9 @@ namespace {
 class Entorno : public prueba::BaseProceso {
 protected:
     QTemporaryDir dir;
-    void Fijar(const char* nombre, const QString& valor) {
-        if (!guardado_.contains(QByteArray(nombre)))
-            guardado_.insert(QByteArray(nombre),
-                             qEnvironmentVariableIsSet(nombre) ? std::optional(qgetenv(nombre)) : std::nullopt);
-        if (valor.isNull())
-            qunsetenv(nombre);
-        else
-            qputenv(nombre, valor.toUtf8());
-    }
+    void Fijar(const char* nombre, const QString& valor) { entorno_.Fijar(nombre, valor); }
     void TearDown() override {
-        for (auto it = guardado_.begin(); it != guardado_.end(); ++it) {
-            if (it.value())
-                qputenv(it.key().constData(), *it.value());
-            else
-                qunsetenv(it.key().constData());
-        }
+        entorno_.Restaurar();
         Ajustes::Recargar();
     }
     void Escribir(const QString& ruta, const QByteArray& bytes) {
@@ -52,7 +37,7 @@ protected:
     }
 
 private:
-    QHash<QByteArray, std::optional<QByteArray>> guardado_;
+    prueba::EntornoGuardado entorno_;
 };
 
 using IniPrueba = Entorno;

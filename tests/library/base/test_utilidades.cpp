@@ -1,5 +1,6 @@
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsCampoBinario.h"
+#include "tests/support/RecordsetMemoria.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -132,36 +133,12 @@ TEST(Utilidades, CifrarYDescifrar) {
     EXPECT_EQ(u.Descifrar(QStringLiteral("~zz")), "~zz");
 }
 
-// A recordset that keeps what is assigned; enough for the byte-field loader.
-class RecordsetFalso : public Recordset {
-public:
-    QStringList nombres{QStringLiteral("QR_AFIP"), QStringLiteral("IMG_AFIP")};
-    QList<QVariant> valores{QVariant(), QVariant()};
-    bool BOF() const override { return false; }
-    bool Eof() const override { return false; }
-    void MoveNext() override {}
-    long RecordCount() override { return 1; }
-    int FieldCount() const override { return int(nombres.size()); }
-    int IndiceCampo(const QString& n) const override {
-        for (int i = 0; i < nombres.size(); ++i)
-            if (nombres[i].compare(n, Qt::CaseInsensitive) == 0) return i;
-        return -1;
-    }
-    QString NombreCampo(int i) const override { return nombres.value(i); }
-    QVariant ValorCampo(int i) const override { return valores.value(i); }
-    int TipoCampo(int) const override { return 205; }
-    void AddNew() override {}
-    void AsignarCampo(int i, const QVariant& v) override { valores[i] = v; }
-    void Update() override {}
-    void Close() override {}
-    bool Abierto() const override { return true; }
-};
-
 TEST(CampoBinario, CargaTextoYArchivo) {
-    RecordsetFalso rs;
+    // one row of the two byte fields, both empty
+    RecordsetMemoria rs({QStringLiteral("QR_AFIP"), QStringLiteral("IMG_AFIP")}, {{QVariant(), QVariant()}});
     EXPECT_TRUE(CampoBinario().CargarTexto(rs, QStringLiteral("qr_afip"), QString::fromUtf8("año|1")));
-    EXPECT_EQ(rs.valores[0].typeId(), QMetaType::QByteArray);
-    EXPECT_EQ(rs.valores[0].toByteArray(), QByteArray("a\xF1o|1"));
+    EXPECT_EQ(rs.ValorCampo(0).typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(rs.ValorCampo(0).toByteArray(), QByteArray("a\xF1o|1"));
 
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("AFIP.PNG"));
@@ -172,12 +149,12 @@ TEST(CampoBinario, CargaTextoYArchivo) {
         f.write(bytes);
     }
     EXPECT_TRUE(CampoBinario().CargarArchivo(rs, QStringLiteral("IMG_AFIP"), png));
-    EXPECT_EQ(rs.valores[1].toByteArray(), bytes);
+    EXPECT_EQ(rs.ValorCampo(1).toByteArray(), bytes);
 
     // a missing file or field leaves the field alone and says why
-    rs.valores[1] = QVariant();
+    rs.AsignarCampo(1, QVariant());
     EXPECT_FALSE(CampoBinario().CargarArchivo(rs, QStringLiteral("IMG_AFIP"), dir.filePath(QStringLiteral("no.png"))));
-    EXPECT_FALSE(rs.valores[1].isValid());
+    EXPECT_FALSE(rs.ValorCampo(1).isValid());
     EXPECT_FALSE(CampoBinario().UltimoError().isEmpty());
     EXPECT_FALSE(CampoBinario().CargarTexto(rs, QStringLiteral("LOGO_EMPRESA"), QStringLiteral("x")));
 }

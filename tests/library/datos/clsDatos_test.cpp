@@ -51,6 +51,15 @@ protected:
         auto rs = datos.AbrirRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabla);
         return rs->Fields("N").Value().toLongLong();
     }
+    // Seven clients, n0 to n6, and the first five of them by name in `rs`,
+    // read on to the second.
+    void CincoDeSiete(RecordsetPtr& rs) {
+        for (int i = 0; i < 7; ++i)
+            ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'n%1')").arg(i)))
+                << Error();
+        rs = datos.AbrirRecordset("SELECT TOP 5 NOMBRE FROM CLIENTES ORDER BY NOMBRE");
+        rs->MoveNext();
+    }
     clsDatos datos;
 };
 
@@ -129,11 +138,8 @@ TEST_P(DatosTest, MedioCaracterNoSeLlevaElApostrofe) {
 }
 
 TEST_P(DatosTest, RecordCountEsExactoEnCualquierPunto) {
-    for (int i = 0; i < 7; ++i)
-        ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'n%1')").arg(i)))
-            << Error();
-    auto rs = datos.AbrirRecordset("SELECT TOP 5 NOMBRE FROM CLIENTES ORDER BY NOMBRE");
-    rs->MoveNext();
+    RecordsetPtr rs;
+    ASSERT_NO_FATAL_FAILURE(CincoDeSiete(rs));
     EXPECT_EQ(rs->RecordCount(), 5);
     EXPECT_EQ(rs->Fields("NOMBRE").Value().toString(), "n1");  // the position is kept
     long n = 1;                                                // rows read so far
@@ -164,11 +170,8 @@ TEST_P(DatosTest, RecordCountNoVuelveAEjecutarLoQueNoEsConsulta) {
 // gives. A count already known (PostgreSQL holds the whole result), or a
 // statement that is not a query, hands none.
 TEST_P(DatosTest, ContadorAparteCuentaEnOtraConexion) {
-    for (int i = 0; i < 7; ++i)
-        ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'n%1')").arg(i)))
-            << Error();
-    auto rs = datos.AbrirRecordset("SELECT TOP 5 NOMBRE FROM CLIENTES ORDER BY NOMBRE");
-    rs->MoveNext();
+    RecordsetPtr rs;
+    ASSERT_NO_FATAL_FAILURE(CincoDeSiete(rs));
     const auto contar = rs->ContadorAparte();
     EXPECT_EQ(bool(contar), GetParam() == Motor::SQLite);
     if (contar) {
@@ -670,17 +673,25 @@ TEST(Conexion, EstadisticasPorNombreEnLaCarpetaDeLaPrincipal) {
     EXPECT_FALSE(est.CadenaConexion().contains("secreto"));
 }
 
-TEST(Conexion, OracleNoConectaYDiceQuePorque) {
-    clsDatos d;
-    d.Servidor = "#ORCL";
-    d.BaseDeDatos = "VENTAS";
-    d.Usuario = "u";
-    d.Password = "clave-oracle";
+// Connects `d` to a server that does not answer, with `clave` as the
+// password: the connection fails, and its error names the engine, never the
+// password.
+void NoConecta(clsDatos& d, const char* servidor, const char* base, const char* usuario, const char* clave,
+               const char* motor) {
+    d.Servidor = servidor;
+    d.BaseDeDatos = base;
+    d.Usuario = usuario;
+    d.Password = clave;
     QString cadena;
     d.Conectar(false, 3, cadena, true, true);
     EXPECT_FALSE(d.Conectado());
-    EXPECT_TRUE(d.UltimoErrorConexion().contains("Oracle"));
-    EXPECT_FALSE(d.UltimoErrorConexion().contains("clave-oracle"));
+    EXPECT_TRUE(d.UltimoErrorConexion().contains(motor));
+    EXPECT_FALSE(d.UltimoErrorConexion().contains(clave));
+}
+
+TEST(Conexion, OracleNoConectaYDiceQuePorque) {
+    clsDatos d;
+    NoConecta(d, "#ORCL", "VENTAS", "u", "clave-oracle", "Oracle");
     EXPECT_TRUE(d.CadenaConexion().contains("oracle", Qt::CaseInsensitive));
     EXPECT_FALSE(d.CadenaConexion().contains("clave-oracle"));
 }
@@ -688,30 +699,14 @@ TEST(Conexion, OracleNoConectaYDiceQuePorque) {
 TEST(Conexion, ServidorSQLServerFallidoSinMostrarLaClave) {
     qputenv("LUMBRA_ODBC_DRIVER", "Controlador Inexistente");
     clsDatos d;
-    d.Servidor = "127.0.0.1,1";
-    d.BaseDeDatos = "VENTAS";
-    d.Usuario = "sa";
-    d.Password = "Clave-Muy-Secreta";
-    QString cadena;
-    d.Conectar(false, 3, cadena, true, true);
+    NoConecta(d, "127.0.0.1,1", "VENTAS", "sa", "Clave-Muy-Secreta", "SQL Server");
     qunsetenv("LUMBRA_ODBC_DRIVER");
-    EXPECT_FALSE(d.Conectado());
     EXPECT_FALSE(d.UltimoErrorConexion().isEmpty());
-    EXPECT_TRUE(d.UltimoErrorConexion().contains("SQL Server"));
-    EXPECT_FALSE(d.UltimoErrorConexion().contains("Clave-Muy-Secreta"));
 }
 
 TEST(Conexion, PostgresInalcanzable) {
     clsDatos d;
-    d.Servidor = "postgres+127.0.0.1,1";
-    d.BaseDeDatos = "x";
-    d.Usuario = "postgres";
-    d.Password = "otra-clave-secreta";
-    QString cadena;
-    d.Conectar(false, 3, cadena, true, true);
-    EXPECT_FALSE(d.Conectado());
-    EXPECT_TRUE(d.UltimoErrorConexion().contains("PostgreSQL"));
-    EXPECT_FALSE(d.UltimoErrorConexion().contains("otra-clave-secreta"));
+    NoConecta(d, "postgres+127.0.0.1,1", "x", "postgres", "otra-clave-secreta", "PostgreSQL");
 }
 
 // ---- password masking ----------------------------------------------------------

@@ -49,6 +49,12 @@ QString TextoDe(Navegador& n) {
     return texto;
 }
 
+// A link that covers the page, so that a click anywhere hits it.
+QByteArray PaginaConEnlace(const QByteArray& direccion) {
+    return "<HTML><BODY style='margin:0'><A HREF=" + direccion +
+           " style='display:block;width:600px;height:400px'>enlace</A></BODY></HTML>";
+}
+
 class NavegadorTest : public prueba::BaseProceso {
 protected:
     void SetUp() override {
@@ -68,8 +74,20 @@ protected:
         return spy.takeFirst().at(0).toBool();
     }
     QString Ruta(const QString& nombre) const { return dir.path() + QLatin1Char('/') + nombre; }
+    // Writes `pagina` with one link to `direccion` and loads it; from then on
+    // every navigation is kept in `vistas` and link clicks are cancelled.
+    bool CargarEnlaceVigilado(const QString& pagina, const QByteArray& direccion) {
+        EscribirBytes(pagina, PaginaConEnlace(direccion));
+        vistas.clear();
+        nav->EstablecerAntesDeNavegar([this](const Navegador::Navegacion& n, bool& cancelar) {
+            vistas << n;
+            cancelar = n.ClicEnlace;
+        });
+        return Cargar(pagina);
+    }
 
     QTemporaryDir dir;
+    QList<Navegador::Navegacion> vistas;  // before nav, which outlives it in its hook
     std::unique_ptr<Navegador> nav;
 };
 
@@ -117,25 +135,13 @@ TEST_F(NavegadorTest, OnlyFoldersNavigatedToAreServed) {
     EXPECT_FALSE(TextoDe(*nav).contains(QStringLiteral("secreto")));
 }
 
-// A link that covers the page, so that a click anywhere hits it.
-QByteArray PaginaConEnlace(const QByteArray& direccion) {
-    return "<HTML><BODY style='margin:0'><A HREF=" + direccion +
-           " style='display:block;width:600px;height:400px'>enlace</A></BODY></HTML>";
-}
-
 void ClicEnPagina(Navegador& n) {
     ASSERT_TRUE(Esperar([&] { return n.Vista()->focusProxy() != nullptr; }));
     QTest::mouseClick(n.Vista()->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
 }
 
 TEST_F(NavegadorTest, LinkClickOfOurPageReachesTheHookAndCanBeCancelled) {
-    EscribirBytes(Ruta("v.htm"), PaginaConEnlace("_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
-    QList<Navegador::Navegacion> vistas;
-    nav->EstablecerAntesDeNavegar([&](const Navegador::Navegacion& n, bool& cancelar) {
-        vistas << n;
-        cancelar = n.ClicEnlace;
-    });
-    ASSERT_TRUE(Cargar(Ruta("v.htm")));
+    ASSERT_TRUE(CargarEnlaceVigilado(Ruta("v.htm"), "_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
     // Our own navigation went through the hook too, and is no link click.
     ASSERT_EQ(vistas.size(), 1);
     EXPECT_FALSE(vistas[0].ClicEnlace);
@@ -166,13 +172,7 @@ TEST_F(NavegadorTest, LinkValuesWithASlashAreOurs) {
           "_CambioEstado_1_TC_NCPE_SUCURSAL_0001_NUMERO_00000007_LETRA_A_CabNombre_Ferreter%C3%ADa%20S%2FA"}) {
         SCOPED_TRACE(direccion);
         const QString pagina = Ruta(QStringLiteral("carpeta con blancos/x.htm"));
-        EscribirBytes(pagina, PaginaConEnlace(direccion));
-        QList<Navegador::Navegacion> vistas;
-        nav->EstablecerAntesDeNavegar([&](const Navegador::Navegacion& n, bool& cancelar) {
-            vistas << n;
-            cancelar = n.ClicEnlace;
-        });
-        ASSERT_TRUE(Cargar(pagina));
+        ASSERT_TRUE(CargarEnlaceVigilado(pagina, direccion));
         ClicEnPagina(*nav);
         ASSERT_TRUE(Esperar([&] { return vistas.size() >= 2; }));
         EXPECT_TRUE(vistas[1].ClicEnlace);
@@ -182,13 +182,7 @@ TEST_F(NavegadorTest, LinkValuesWithASlashAreOurs) {
 }
 
 TEST_F(NavegadorTest, LinkIntoAnotherFolderIsNotOurs) {
-    EscribirBytes(Ruta("w.htm"), PaginaConEnlace("sub/_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
-    QList<Navegador::Navegacion> vistas;
-    nav->EstablecerAntesDeNavegar([&](const Navegador::Navegacion& n, bool& cancelar) {
-        vistas << n;
-        cancelar = n.ClicEnlace;
-    });
-    ASSERT_TRUE(Cargar(Ruta("w.htm")));
+    ASSERT_TRUE(CargarEnlaceVigilado(Ruta("w.htm"), "sub/_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
     ClicEnPagina(*nav);
     ASSERT_TRUE(Esperar([&] { return vistas.size() >= 2; }));
     EXPECT_TRUE(vistas[1].ClicEnlace);

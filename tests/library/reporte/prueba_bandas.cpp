@@ -4,6 +4,7 @@
 // taller than a page, texts and numbers that do not fit their boxes, group
 // headers again on the page a group goes on to, optional decimals.
 #include "tests/library/reporte/ApoyoMotor.h"
+#include "tests/support/Textos.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -99,22 +100,13 @@ TEST_P(Bandas, GruposSubreportesSupresionEImagenes) {
     ASSERT_GE(n, 3) << Salida("pdftotext", {"-layout", pdf, "-"}).toStdString();
     // Ana's pages count among themselves, then Beto starts at page 1 of 1.
     const QString primera = Pagina(pdf, 1), ultima = Pagina(pdf, n);
-    EXPECT_TRUE(primera.contains("Cliente Ana"));
-    EXPECT_TRUE(primera.contains(QString("Hoja 1 de %1").arg(n - 1))) << primera.toStdString();
-    EXPECT_TRUE(primera.contains("Pedido 1"));
-    EXPECT_TRUE(primera.contains("del 05/03/2026"));
-    EXPECT_TRUE(primera.contains("Uno 1 *"));
-    EXPECT_TRUE(ultima.contains("Cliente Beto"));
-    EXPECT_TRUE(ultima.contains("Hoja 1 de 1"));
-    EXPECT_TRUE(ultima.contains("Tres a *"));
-    EXPECT_TRUE(ultima.contains("2 líneas, total 3,75"));
-    EXPECT_TRUE(ultima.contains("Fin de Beto"));
+    prueba::EsperarTextos(primera,
+                          {"Cliente Ana", QString("Hoja 1 de %1").arg(n - 1), "Pedido 1", "del 05/03/2026", "Uno 1 *"});
+    prueba::EsperarTextos(ultima, {"Cliente Beto", "Hoja 1 de 1", "Tres a *", "2 líneas, total 3,75", "Fin de Beto"});
     const QString todo = Salida("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_TRUE(todo.contains("Uno 14 *"));
-    EXPECT_TRUE(todo.contains("14 líneas, total 105"));
-    EXPECT_TRUE(todo.contains("Fin de Ana"));
-    EXPECT_FALSE(todo.contains("Anulado"));  // the suppressed order, with its subreport
-    EXPECT_FALSE(todo.contains("Pedido 2"));
+    prueba::EsperarTextos(todo, {"Uno 14 *", "14 líneas, total 105", "Fin de Ana"},
+                          {"Anulado",  // the suppressed order, with its subreport
+                           "Pedido 2"});
     // The logo on every page and the order's own picture once.
     const QString imagenes = Salida("pdfimages", {"-list", pdf});
     EXPECT_EQ(imagenes.split('\n', Qt::SkipEmptyParts).size() - 2, n + 1) << imagenes.toStdString();
@@ -201,9 +193,7 @@ TEST_P(Bandas, LoQueNoCabeSeAchicaSeMarcaOSeCorta) {
         return false;
     };
     // The wide column holds every amount as it is.
-    EXPECT_TRUE(t.contains("A1.234,50")) << t.toStdString();
-    EXPECT_TRUE(t.contains("A999.999.999,99")) << t.toStdString();
-    EXPECT_TRUE(t.contains("A2.768.640,00")) << t.toStdString();
+    prueba::EsperarTextos(t, {"A1.234,50", "A999.999.999,99", "A2.768.640,00"});
     // The narrower one draws them smaller, whole, above the floor.
     EXPECT_TRUE(hay("999.999.999,99", AjusteTexto::Achicado));
     EXPECT_TRUE(hay("2.768.640,00", AjusteTexto::Achicado));
@@ -238,12 +228,9 @@ TEST_P(Bandas, LoQueNoCabeSeAchicaSeMarcaOSeCorta) {
     EXPECT_TRUE(hay(QString::fromUtf8("Servicios Técnicos del Litoral S.A. - Casa Central"), AjusteTexto::Cortado));
     EXPECT_TRUE(t.contains(QString::fromUtf8("Servicios T")) && t.contains(QChar(0x2026))) << t.toStdString();
     // The item that may wrap keeps all its words.
-    EXPECT_TRUE(t.contains("Nota larga que se parte")) << t.toStdString();
-    EXPECT_TRUE(t.contains("dentro de su caja")) << t.toStdString();
+    prueba::EsperarTextos(t, {"Nota larga que se parte", "dentro de su caja"});
     // Quantities with optional decimals.
-    EXPECT_TRUE(t.contains("Cant: 2,5 u.")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Cant: 5 u.")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Cant: 1.250 u.")) << t.toStdString();
+    prueba::EsperarTextos(t, {"Cant: 2,5 u.", "Cant: 5 u.", "Cant: 1.250 u."});
 }
 
 // A group that goes on to another page shows its header again at the top,

@@ -3,6 +3,7 @@
 #include "tests/library/reporte/ApoyoMotor.h"
 
 #include "db/Esquema.h"
+#include "tests/support/Textos.h"
 
 #include <QCoreApplication>
 
@@ -71,16 +72,10 @@ TEST_P(MotorPdf, AsientoEnPdfConTotalesFormulasYTextoSeleccionable) {
     ASSERT_TRUE(QFile::exists(pdf));
     const QString t = TextoPdf(pdf);
     // the formula of the print wins over the assigned one and prints as text
-    EXPECT_TRUE(t.contains("O'Brien & Cía {MV_ASIENTOS.CUENTA}")) << t.toStdString();
-    EXPECT_FALSE(t.contains("Casa Vieja"));
-    EXPECT_TRUE(t.contains("Asiento N° 45"));
-    EXPECT_TRUE(t.contains("Caja"));
-    EXPECT_TRUE(t.contains("Ventas"));
-    EXPECT_TRUE(t.contains("Cobro de O'Brien"));
-    EXPECT_TRUE(t.contains("1.234,50"));
-    EXPECT_TRUE(t.contains("15/03/2021"));
-    EXPECT_TRUE(t.contains("Hoja 1 de 1"));
-    EXPECT_FALSE(t.contains("99,00"));
+    prueba::EsperarTextos(t,
+                          {"O'Brien & Cía {MV_ASIENTOS.CUENTA}", "Asiento N° 45", "Caja", "Ventas", "Cobro de O'Brien",
+                           "1.234,50", "15/03/2021", "Hoja 1 de 1"},
+                          {"Casa Vieja", "99,00"});
     EXPECT_EQ(t.count("1.234,50"), 4);  // debit, credit, two totals
     EXPECT_EQ(PaginasPdf(pdf), 1);
     // fonts embedded
@@ -101,11 +96,8 @@ TEST_P(MotorPdf, MuchasLineasDanVariasHojasConSuCuenta) {
     const int paginas = PaginasPdf(pdf);
     EXPECT_GE(paginas, 3);
     const QString t = TextoPdf(pdf);
-    EXPECT_TRUE(t.contains(QString("Hoja %1 de %1").arg(paginas))) << t.toStdString();
-    EXPECT_TRUE(t.contains("Hoja 1 de " + QString::number(paginas)));
-    EXPECT_TRUE(t.contains("Linea 1 "));
-    EXPECT_TRUE(t.contains("Linea 130"));
-    EXPECT_TRUE(t.contains("650,00"));  // 65 debit lines of 10
+    prueba::EsperarTextos(t, {QString("Hoja %1 de %1").arg(paginas), "Hoja 1 de " + QString::number(paginas),
+                              "Linea 1 ", "Linea 130", "650,00"});  // 65 debit lines of 10
 }
 
 TEST_P(MotorPdf, SinFilasUnaHojaConEncabezadoYPie) {
@@ -114,9 +106,7 @@ TEST_P(MotorPdf, SinFilasUnaHojaConEncabezadoYPie) {
                  {QString("EMPRESA = 'Casa Vieja'"), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_EQ(PaginasPdf(pdf), 1);
     const QString t = TextoPdf(pdf);
-    EXPECT_TRUE(t.contains("Casa Vieja"));
-    EXPECT_TRUE(t.contains("Hoja 1 de 1"));
-    EXPECT_FALSE(t.contains("Asiento N°"));
+    prueba::EsperarTextos(t, {"Casa Vieja", "Hoja 1 de 1"}, {"Asiento N°"});
 }
 
 TEST_P(MotorPdf, SeleccionFueraDeLaGramaticaNoImprimeNada) {
@@ -200,10 +190,7 @@ TEST_P(MotorPdf, ReporteGuardadoSeVuelvePdfSinBaseNiDialogo) {
     Datos().Desconectar();  // the saved report needs no database
     MotorReporte::Instancia().ExportarGuardado(rpt, dir + "a.pdf", TipoPdf);
     const QString t = TextoPdf(dir + "a.pdf");
-    EXPECT_TRUE(t.contains("Casa Vieja"));
-    EXPECT_TRUE(t.contains("Guardado"));
-    EXPECT_TRUE(t.contains("1.234,50"));
-    EXPECT_TRUE(t.contains("Hoja 1 de 1"));
+    prueba::EsperarTextos(t, {"Casa Vieja", "Guardado", "1.234,50", "Hoja 1 de 1"});
     EXPECT_THROW(MotorReporte::Instancia().ExportarGuardado(
                      QCoreApplication::applicationDirPath() + "/reports/Asientos.rpt", dir + "b.pdf", TipoPdf),
                  ErrorLibreria);

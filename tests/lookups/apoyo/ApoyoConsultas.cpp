@@ -3,33 +3,19 @@
 #include "frame/Configuracion.h"
 #include "library/consulta/DefinicionConsulta.h"
 
-#include <QDir>
 #include <QFile>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
 namespace apoyo {
 
-CarpetaPrivada::CarpetaPrivada() {
-    habia_ = qEnvironmentVariableIsSet("LUMBRA_CARPETA_TRABAJO");
-    anterior_ = qgetenv("LUMBRA_CARPETA_TRABAJO");
-    carpeta = prueba::CarpetaTemporalPrueba() + QStringLiteral("/trabajo_") +
-              QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
-    QDir().mkpath(carpeta);
+CarpetaPrivada::CarpetaPrivada() : CarpetaTrabajoPropia(QStringLiteral("trabajo_")) {
     QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.toLocal8Bit());
     definicionesAnteriores_ = lumbra::Consulta().ArchivoDefiniciones;
     lumbra::Consulta().ArchivoDefiniciones = Definiciones();
 }
 
-CarpetaPrivada::~CarpetaPrivada() {
-    lumbra::Consulta().ArchivoDefiniciones = definicionesAnteriores_;
-    if (habia_)
-        qputenv("LUMBRA_CARPETA_TRABAJO", anterior_);
-    else
-        qunsetenv("LUMBRA_CARPETA_TRABAJO");
-}
+CarpetaPrivada::~CarpetaPrivada() { lumbra::Consulta().ArchivoDefiniciones = definicionesAnteriores_; }
 
 ConsultaSimulada::ConsultaSimulada() {
     // Carry the set-up of the real object (the definitions file).

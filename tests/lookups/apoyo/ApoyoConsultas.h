@@ -6,6 +6,7 @@
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
 #include "tests/support/BaseEmpresa.h"
+#include "tests/support/EntornoGuardado.h"
 
 #include <QList>
 #include <QString>
@@ -19,17 +20,14 @@ namespace apoyo {
 
 // A fresh private work folder (LUMBRA_CARPETA_TRABAJO) for the life of the
 // object; the lookup object's definitions file points into it.
-class CarpetaPrivada {
+class CarpetaPrivada : public prueba::CarpetaTrabajoPropia {
 public:
     CarpetaPrivada();
     ~CarpetaPrivada();
-    QString carpeta;  // ends in "/"
     QString Definiciones() const { return carpeta + QStringLiteral("CONSULTAS.KVD"); }
     QString Anchos() const { return carpeta + QStringLiteral("CONSULTASLEN.KVD"); }
 
 private:
-    QByteArray anterior_;
-    bool habia_ = false;
     QString definicionesAnteriores_;
 };
 

@@ -54,6 +54,17 @@ TransporteCorreo Puerto465HaciaElServidor(quint16 puerto) {
     };
 }
 
+// Loads the send and gives it an account of kind "Otro" (u@x.com) on the
+// loopback server listening on `puerto`: an account on port 465 when
+// `directo` (its road made by Puerto465HaciaElServidor).
+void CuentaHaciaElServidor(EnvioCorreo& e, const QString& nombre, quint16 puerto, bool directo = false,
+                           const QString& clave = QStringLiteral("secreto")) {
+    e.Cargar();
+    e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), clave, nombre,
+                                    QStringLiteral("127.0.0.1"),
+                                    directo ? QStringLiteral("465") : QString::number(puerto)});
+}
+
 }  // namespace
 
 TEST_P(Correo, CuentaPorCapas) {
@@ -146,10 +157,7 @@ TEST_P(Correo, NombreConComaLlegaConSuRemitente) {
         avisos.clear();
         Ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
         EnvioCorreo e({}, directo ? Puerto465HaciaElServidor(srv.Puerto()) : TransporteCorreo());
-        e.Cargar();
-        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), QStringLiteral("secreto"),
-                                        QStringLiteral("P\u00e9rez, Juan"), QStringLiteral("127.0.0.1"),
-                                        directo ? QStringLiteral("465") : QString::number(srv.Puerto())});
+        CuentaHaciaElServidor(e, QStringLiteral("P\u00e9rez, Juan"), srv.Puerto(), directo);
         e.Para = QStringLiteral("\"G\u00f3mez, Ana\" <ana@x.com>");
         e.Asunto = QStringLiteral("Factura");
         e.Mensaje = QStringLiteral("<p>M</p>");
@@ -193,10 +201,7 @@ TEST_P(Correo, ServidorQueNoContestaSeInformaEnElLimite) {
         avisos.clear();
         respuesta = RespuestaIgnorar;
         EnvioCorreo e({}, directo ? Puerto465HaciaElServidor(mudo.Puerto()) : TransporteCorreo());
-        e.Cargar();
-        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), QStringLiteral("secreto"),
-                                        QStringLiteral("Lumbra"), QStringLiteral("127.0.0.1"),
-                                        directo ? QStringLiteral("465") : QString::number(mudo.Puerto())});
+        CuentaHaciaElServidor(e, QStringLiteral("Lumbra"), mudo.Puerto(), directo);
         e.Para = QStringLiteral("a@b.com");
         QElapsedTimer t;
         t.start();
@@ -564,10 +569,7 @@ TEST_P(Correo, FallosDeEnvioSeRegistranYNuncaComoEnviados) {
         avisos.clear();
         respuesta = RespuestaIgnorar;
         EnvioCorreo e;
-        e.Cargar();
-        e.EstablecerCuenta(CuentaCorreo{QStringLiteral("Otro"), QStringLiteral("u@x.com"), k.clave,
-                                        QStringLiteral("Lumbra"), QStringLiteral("127.0.0.1"),
-                                        QString::number(k.puerto)});
+        CuentaHaciaElServidor(e, QStringLiteral("Lumbra"), k.puerto, false, k.clave);
         e.MostrarAntes = true;
         e.Para = k.para;
         e.Asunto = QStringLiteral("Factura");

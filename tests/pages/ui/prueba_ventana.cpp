@@ -9,6 +9,7 @@
 #include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/DialogoImpresion.h"
+#include "tests/support/Textos.h"
 #include "tests/support/VentanaNavegador.h"
 #include "tests/support/soporte.h"
 
@@ -116,11 +117,8 @@ TEST_P(VentanaDetalle, ShowsTheVoucherPageFromTheWorkFolder) {
     EXPECT_EQ(w.wbExplorer()->ArchivoActual(), w.ArchivoPagina());
     const QString t = TextoPagina(w);
     // Windows-1252 bytes shown as what they are; escaped text shown as text
-    EXPECT_TRUE(t.contains("Pérez <Juan> & Cía")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Factura - 000100001234 A"));
-    EXPECT_TRUE(t.contains("Matrícula:"));
-    EXPECT_TRUE(t.contains("COMPROBANTES QUE APLICAN A"));
-    EXPECT_TRUE(t.contains("HISTORIAL DE ACCIONES"));
+    prueba::EsperarTextos(t, {"Pérez <Juan> & Cía", "Factura - 000100001234 A",
+                              "Matrícula:", "COMPROBANTES QUE APLICAN A", "HISTORIAL DE ACCIONES"});
 
     // A second voucher in the same window replaces caption and page.
     FrmConsCpteVtasDetalle& w2 = Abrir("OC", "0002", "00000010", "B", false);

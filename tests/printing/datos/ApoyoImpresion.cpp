@@ -4,6 +4,7 @@
 #include "frame/Configuracion.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
+#include "printing/datos/GeneraAuxiliar.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,16 +14,6 @@ using namespace lumbra;
 namespace prueba_impresion {
 
 using prueba::Lit;
-
-void BaseImpresion::SetUp() {
-    BaseEmpresa::SetUp();
-    ConfiguracionGlobal = TipoConfiguracionGlobal{};
-    ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
-    SeccionEquipo = ArmarSeccionEquipo();
-    if (HasFatalFailure()) return;
-    AtenderMensajes();
-    TrazarSentencias();
-}
 
 QString BaseImpresion::Clave() const { return ClaveEquipo(); }
 
@@ -39,12 +30,6 @@ void BaseImpresion::RechazarFilas(const QString& columna, const QString& valor, 
                           QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE "
                                          "FUNCTION rechazo()")};
     for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-}
-
-void BaseImpresion::Config(const QString& clave, const QString& valor) {
-    Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + Lit(clave));
-    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') +
-             Lit(valor) + QLatin1Char(')'));
 }
 
 void BaseImpresion::Comprobante(const QString& tc, const QString& id, const QString& importe, const QString& moneda,
@@ -98,6 +83,12 @@ void BaseImpresion::Insumo(const QString& tc, const QString& id, const QMap<QStr
     }
     Ejecutar(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (") + cols + QStringLiteral(") VALUES (") + vals +
              QLatin1Char(')'));
+}
+
+QString BaseImpresion::GenerarTodos(const QString& tipo, const QString& ids) {
+    return GeneraAuxiliarComprobantes(
+               {.TC = tipo, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3, .ListaID = ids})
+        .TC;
 }
 
 QList<Fila> BaseImpresion::Filas(bool todas) {

@@ -3,7 +3,7 @@
 // statement trace, and small writers of vouchers and readers of print rows.
 #pragma once
 
-#include "tests/support/BaseEmpresa.h"
+#include "tests/printing/BaseAuxiliar.h"
 
 #include <QList>
 #include <QMap>
@@ -29,13 +29,9 @@ struct Fila {
 // Messages are answered OK (their texts in `mensajes`); Sentencias() gives
 // the statements the program built since the last call ("SQL> " lines of
 // the trace, where CR and LF stand as \r and \n).
-class BaseImpresion : public prueba::BaseEmpresa {
+class BaseImpresion : public prueba::BaseAuxiliar {
 protected:
-    void SetUp() override;
-
     QString Clave() const;  // machine|user, as the generator keys its rows
-
-    void Config(const QString& clave, const QString& valor);
 
     // A voucher of MV_CPTE (type and codes as the tables store them: fitted).
     void Comprobante(const QString& tc, const QString& id, const QString& importe = QStringLiteral("100"),
@@ -54,6 +50,11 @@ protected:
     // The database refuses, with the error `error`, every row of AUX_MV_CPTE
     // whose `columna` is `valor` (a trigger of the test's database).
     void RechazarFilas(const QString& columna, const QString& valor, const QString& error);
+
+    // Prepares the print rows of every voucher of type `tipo`, or of those
+    // whose IDs `ids` lists (separated by commas), from complement 0 with
+    // three title rows; gives back the type the preparation gives.
+    static QString GenerarTodos(const QString& tipo, const QString& ids = QString());
 
     // The rows of the workstation (or all rows), in ID order.
     QList<Fila> Filas(bool todas = false);

@@ -21,6 +21,20 @@ protected:
         tc = GeneraAuxiliarComprobantes(pedido).TC;
         return tc;
     }
+    // The statements that generating one voucher's rows builds.
+    QStringList SentenciasAlGenerar(const QString& tipo, const QString& id) {
+        Sentencias();
+        Generar(tipo, id);
+        return Sentencias();
+    }
+    // The statement that writes a row of the voucher kId with one text:
+    // `columna` as the generator spells it (the header's with a blank after
+    // it), the voucher's fitted type `tc`.
+    QString InsercionConTexto(const QString& columna, const QString& tc, const QString& texto) const {
+        return QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,") + columna +
+               QStringLiteral(") VALUES ('") + Clave() + QStringLiteral("','") + tc +
+               QStringLiteral("','000100000123A','0','','") + texto + QStringLiteral("')");
+    }
 };
 
 TEST_P(Generacion, UnComprobanteSinObservaciones) {
@@ -42,9 +56,7 @@ TEST_P(Generacion, UnComprobanteSinObservaciones) {
                 " AND IDCOMPROBANTE <= '000100000123A' AND IDCOMPLEMENTO <= 0"),
             QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = '") + clave + QStringLiteral("' "),
             QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + where + QStringLiteral(" AND Tipo_Obs = 'EN' "),
-            QStringLiteral(
-                "INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES ('") +
-                clave + QStringLiteral("','  OT','000100000123A','0','','.')"),
+            InsercionConTexto(QStringLiteral("Encabezado "), kOT, QStringLiteral(".")),
             QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + where + QStringLiteral(" AND (Tipo_Obs = 'PP')"),
             QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' cien Pesos con 00/100'") + filas,
             QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado='.'") + filas,
@@ -65,18 +77,13 @@ TEST_P(Generacion, EncabezadoYPieConYSinApostrofe) {
     Observacion(QStringLiteral("  FC"), kId, QStringLiteral("EN"), QStringLiteral("Obra de O'Brien"));
     Observacion(QStringLiteral("  FC"), kId, QStringLiteral("PP"), QStringLiteral("Gracias por su compra"));
     Tarea(QStringLiteral("  FC"), kId, QStringLiteral("T1"), QStringLiteral("Cambio de aceite"));
-    Sentencias();
-    Generar(QStringLiteral("FC"), kId);
-    const QStringList s = Sentencias();
+    const QStringList s = SentenciasAlGenerar(QStringLiteral("FC"), kId);
     // The text with an apostrophe: the row goes in with an empty cell and is
     // found again by its identity.
-    EXPECT_TRUE(s.contains(
-        QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES ('") +
-        Clave() + QStringLiteral("','  FC','000100000123A','0','','')")));
+    EXPECT_TRUE(s.contains(InsercionConTexto(QStringLiteral("Encabezado "), QStringLiteral("  FC"), QString())));
     EXPECT_TRUE(s.contains(QStringLiteral("SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE")));
-    EXPECT_TRUE(s.contains(
-        QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) VALUES ('") +
-        Clave() + QStringLiteral("','  FC','000100000123A','0','','Gracias por su compra')")));
+    EXPECT_TRUE(s.contains(InsercionConTexto(QStringLiteral("PieDePagina"), QStringLiteral("  FC"),
+                                             QStringLiteral("Gracias por su compra"))));
 
     const QList<Fila> f = Filas();
     ASSERT_EQ(f.size(), 6);  // header, title block of 3, task, footer
@@ -106,12 +113,9 @@ TEST_P(Generacion, EncabezadoSinApostrofeNoBuscaIdentidad) {
     Comprobante(QStringLiteral("  FC"), kId);
     Observacion(QStringLiteral("  FC"), kId, QStringLiteral("EN"), QStringLiteral("Obra norte"));
     Observacion(QStringLiteral("  FC"), kId, QStringLiteral("PP"), QStringLiteral("Pie con 'comillas'"));
-    Sentencias();
-    Generar(QStringLiteral("FC"), kId);
-    const QStringList s = Sentencias();
+    const QStringList s = SentenciasAlGenerar(QStringLiteral("FC"), kId);
     EXPECT_TRUE(s.contains(
-        QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES ('") +
-        Clave() + QStringLiteral("','  FC','000100000123A','0','','Obra norte')")));
+        InsercionConTexto(QStringLiteral("Encabezado "), QStringLiteral("  FC"), QStringLiteral("Obra norte"))));
     EXPECT_EQ(s.count(QStringLiteral("SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE")), 1);  // the footer's only
     const QList<Fila> f = Filas();
     ASSERT_EQ(f.size(), 2);
@@ -180,8 +184,7 @@ TEST_P(Generacion, RangosYListas) {
     tc = GeneraAuxiliarComprobantes(rango).TC;
     EXPECT_EQ(Ids(), (QStringList{"000100000002A", "000100000003A"}));
     // Both keys blank: every voucher of the type.
-    tc = QStringLiteral("OT");
-    tc = GeneraAuxiliarComprobantes({.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3}).TC;
+    tc = GenerarTodos(QStringLiteral("OT"));
     EXPECT_EQ(Ids().size(), 4);
     // A list of vouchers: the ID list and the range are ignored.
     tc = QStringLiteral("OT");
@@ -195,29 +198,16 @@ TEST_P(Generacion, RangosYListas) {
     const QString idFc = Valor(QStringLiteral("SELECT ID FROM MV_CPTE WHERE TC = '  FC'"));
     const QString idOt =
         Valor(QStringLiteral("SELECT ID FROM MV_CPTE WHERE TC = '  OT' AND IDCOMPROBANTE = '000100000001A'"));
-    tc = QStringLiteral("OT");
-    tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                     .ComplementoDesde = QStringLiteral("0"),
-                                     .FilasTitulo = 3,
-                                     .ListaID = idOt + QStringLiteral(",") + idFc})
-             .TC;
+    tc = GenerarTodos(QStringLiteral("OT"), idOt + QStringLiteral(",") + idFc);
     EXPECT_EQ(Ids(), (QStringList{"000100000001A"}));
     // "Todo" with one ID: the caller receives that voucher's type.
-    tc = QStringLiteral("Todo");
-    tc = GeneraAuxiliarComprobantes(
-             {.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3, .ListaID = idFc})
-             .TC;
+    tc = GenerarTodos(QStringLiteral("Todo"), idFc);
     EXPECT_EQ(tc.trimmed(), QStringLiteral("FC"));
     EXPECT_EQ(Ids(), (QStringList{"000100000002A"}));
     EXPECT_EQ(Filas().at(0)["TC"].trimmed(), QStringLiteral("FC"));
     // "Todo" with several IDs: each voucher with its own type; the caller
     // receives the first listed one's.
-    tc = QStringLiteral("Todo");
-    tc = GeneraAuxiliarComprobantes({.TC = tc,
-                                     .ComplementoDesde = QStringLiteral("0"),
-                                     .FilasTitulo = 3,
-                                     .ListaID = idOt + QStringLiteral(",") + idFc})
-             .TC;
+    tc = GenerarTodos(QStringLiteral("Todo"), idOt + QStringLiteral(",") + idFc);
     EXPECT_EQ(tc, kOT);
     QStringList tipos;
     for (const Fila& r : Filas()) tipos.append(r["TC"] + QLatin1Char('/') + r["IDCOMPROBANTE"]);
@@ -232,10 +222,7 @@ TEST_P(Generacion, ListasQueNoSonListasNoSeleccionanNada) {
     const QStringList listasId = {QStringLiteral("1) OR (1=1"), QStringLiteral("1; DELETE FROM MV_CPTE"),
                                   QStringLiteral("a")};
     for (const QString& lista : listasId) {
-        QString tc = QStringLiteral("OT");
-        tc = GeneraAuxiliarComprobantes(
-                 {.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3, .ListaID = lista})
-                 .TC;
+        GenerarTodos(QStringLiteral("OT"), lista);
         EXPECT_TRUE(Filas().isEmpty()) << lista.toStdString();
     }
     QString tc = QStringLiteral("OT");

@@ -236,10 +236,7 @@ TEST_P(DatosQR, Logo) {
     EXPECT_EQ(FilasQR().at(0).logo.trimmed(), QStringLiteral("IZ"));
     // "Todo" decides by the key of the other vouchers, invoices included.
     const QString id = Valor(QStringLiteral("SELECT ID FROM MV_CPTE"));
-    QString tc = QStringLiteral("Todo");
-    tc =
-        GeneraAuxiliarComprobantes({.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3, .ListaID = id})
-            .TC;
+    GenerarTodos(QStringLiteral("Todo"), id);
     const auto f = FilasQR();
     ASSERT_EQ(f.size(), 1);
     EXPECT_EQ(f[0].logo.trimmed(), QStringLiteral("NO"));
@@ -258,8 +255,7 @@ TEST_P(DatosQR, UnaFilaPorComprobante) {
     EXPECT_EQ(f[0].usuario, SeccionEquipo);
     EXPECT_EQ(f[0].qr, QByteArray("qr-2"));
     // A range writes one row per voucher.
-    QString tc = QStringLiteral("FC");
-    tc = GeneraAuxiliarComprobantes({.TC = tc, .ComplementoDesde = QStringLiteral("0"), .FilasTitulo = 3}).TC;
+    GenerarTodos(QStringLiteral("FC"));
     f = FilasQR();
     ASSERT_EQ(f.size(), 2);
     EXPECT_NE(f[0].imagen, f[1].imagen);  // each voucher its own image

@@ -14,89 +14,73 @@ QString Insertar(const QString& tabla, QMap<QString, QString> columnas) {
            QStringList(columnas.keys()).join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
            QStringList(columnas.values()).join(QStringLiteral(", ")) + QLatin1Char(')');
 }
+
+// A text as an SQL literal; a null text as NULL.
+QString LitONulo(const QString& texto) { return texto.isNull() ? QStringLiteral("NULL") : Lit(texto); }
+
+// `columnas` and the branch, number and letter of the voucher `id` (its 4,
+// 8 and last characters), their names ending in `sufijo`.
+QMap<QString, QString> ConNumero(QMap<QString, QString> columnas, const QString& id,
+                                 const QString& sufijo = QString()) {
+    columnas.insert(QStringLiteral("SUCURSAL") + sufijo, Lit(id.mid(0, 4)));
+    columnas.insert(QStringLiteral("NUMERO") + sufijo, Lit(id.mid(4, 8)));
+    columnas.insert(QStringLiteral("LETRA") + sufijo, Lit(id.mid(12)));
+    return columnas;
+}
 }  // namespace
 
 void BaseRecibos::SetUp() {
-    BaseEmpresa::SetUp();
-    ConfiguracionGlobal = TipoConfiguracionGlobal{};
-    ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
-    SeccionEquipo = ArmarSeccionEquipo();
-    if (HasFatalFailure()) return;
+    BaseAuxiliar::SetUp();
     respuestaMensaje = RespuestaAbortar;
-    AtenderMensajes();
-    TrazarSentencias();
-}
-
-void BaseRecibos::Config(const QString& clave, const QString& valor) {
-    Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + Lit(clave));
-    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (") + Lit(clave) + QLatin1Char(',') +
-             Lit(valor) + QLatin1Char(')'));
 }
 
 void BaseRecibos::Cuenta(const QString& codigo, const QString& descripcion, const QString& medio,
                          const QString& tipoVista) {
-    Ejecutar(Insertar(QStringLiteral("MA_CUENTAS"),
-                      {{"Codigo", Lit(codigo)},
-                       {"Descripcion", Lit(descripcion)},
-                       {"MedioDePago", Lit(medio)},
-                       {"TipoVista", tipoVista.isNull() ? QStringLiteral("NULL") : Lit(tipoVista)}}));
+    Ejecutar(Insertar(QStringLiteral("MA_CUENTAS"), {{"Codigo", Lit(codigo)},
+                                                     {"Descripcion", Lit(descripcion)},
+                                                     {"MedioDePago", Lit(medio)},
+                                                     {"TipoVista", LitONulo(tipoVista)}}));
 }
 
 void BaseRecibos::Aplicacion(const QString& tcPrint, const QString& idPrint, const QString& tc, const QString& id,
                              const QString& tcoOrigen, const QString& idOrigen, const QString& importe,
                              const QString& cuenta) {
+    const QMap<QString, QString> c = {{"CUENTA", LitONulo(cuenta)},
+                                      {"TC", Lit(tc)},
+                                      {"IDCOMPROBANTE", Lit(id)},
+                                      {"TCO_ORIGEN", Lit(tcoOrigen)},
+                                      {"IDCOMPROBANTE_ORIGEN", Lit(idOrigen)},
+                                      {"IMPORTE", importe},
+                                      {"TC_PRINT", Lit(tcPrint)},
+                                      {"IDCOMPROBANTE_PRINT", Lit(idPrint)}};
     Ejecutar(
-        Insertar(QStringLiteral("MV_APLICACION"), {{"CUENTA", cuenta.isNull() ? QStringLiteral("NULL") : Lit(cuenta)},
-                                                   {"TC", Lit(tc)},
-                                                   {"SUCURSAL", Lit(id.mid(0, 4))},
-                                                   {"NUMERO", Lit(id.mid(4, 8))},
-                                                   {"LETRA", Lit(id.mid(12))},
-                                                   {"IDCOMPROBANTE", Lit(id)},
-                                                   {"TCO_ORIGEN", Lit(tcoOrigen)},
-                                                   {"SUCURSAL_ORIGEN", Lit(idOrigen.mid(0, 4))},
-                                                   {"NUMERO_ORIGEN", Lit(idOrigen.mid(4, 8))},
-                                                   {"LETRA_ORIGEN", Lit(idOrigen.mid(12))},
-                                                   {"IDCOMPROBANTE_ORIGEN", Lit(idOrigen)},
-                                                   {"IMPORTE", importe},
-                                                   {"TC_PRINT", Lit(tcPrint)},
-                                                   {"IDCOMPROBANTE_PRINT", Lit(idPrint)}}));
+        Insertar(QStringLiteral("MV_APLICACION"), ConNumero(ConNumero(c, id), idOrigen, QStringLiteral("_ORIGEN"))));
 }
 
 void BaseRecibos::Linea(const QString& tc, const QString& id, const QString& cuenta, const QString& importe,
                         const QMap<QString, QString>& extra) {
-    QMap<QString, QString> c = {{"TC", Lit(tc)},
-                                {"SUCURSAL", Lit(id.mid(0, 4))},
-                                {"NUMERO", Lit(id.mid(4, 8))},
-                                {"LETRA", Lit(id.mid(12))},
-                                {"CUENTA", cuenta.isNull() ? QStringLiteral("NULL") : Lit(cuenta)},
-                                {"IMPORTE", importe}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) c[it.key()] = it.value();
+    QMap<QString, QString> c = ConNumero({{"TC", Lit(tc)}, {"CUENTA", LitONulo(cuenta)}, {"IMPORTE", importe}}, id);
+    c.insert(extra);
     Ejecutar(Insertar(QStringLiteral("MV_ASIENTOS"), c));
 }
 
 void BaseRecibos::Comprobante(const QString& tc, const QString& id, const QString& fecha, const QString& importe,
                               const QString& cuenta, const QMap<QString, QString>& extra) {
-    QMap<QString, QString> c = {{"TC", Lit(tc)},
-                                {"IDCOMPROBANTE", Lit(id)},
-                                {"SUCURSAL", Lit(id.mid(0, 4))},
-                                {"NUMERO", Lit(id.mid(4, 8))},
-                                {"LETRA", Lit(id.mid(12))},
-                                {"FECHA", Lit(fecha)},
-                                {"IMPORTE", importe},
-                                {"CUENTA", cuenta.isNull() ? QStringLiteral("NULL") : Lit(cuenta)}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) c[it.key()] = it.value();
+    QMap<QString, QString> c = ConNumero({{"TC", Lit(tc)},
+                                          {"IDCOMPROBANTE", Lit(id)},
+                                          {"FECHA", Lit(fecha)},
+                                          {"IMPORTE", importe},
+                                          {"CUENTA", LitONulo(cuenta)}},
+                                         id);
+    c.insert(extra);
     Ejecutar(Insertar(QStringLiteral("MV_CPTE"), c));
 }
 
 void BaseRecibos::ComprobanteCompra(const QString& tc, const QString& id, const QString& fecha,
                                     const QString& importe) {
-    Ejecutar(Insertar(QStringLiteral("MV_CPTECPRA"), {{"TC", Lit(tc)},
-                                                      {"IDCOMPROBANTE", Lit(id)},
-                                                      {"SUCURSAL", Lit(id.mid(0, 4))},
-                                                      {"NUMERO", Lit(id.mid(4, 8))},
-                                                      {"LETRA", Lit(id.mid(12))},
-                                                      {"FECHA", Lit(fecha)},
-                                                      {"IMPORTE", importe}}));
+    Ejecutar(Insertar(
+        QStringLiteral("MV_CPTECPRA"),
+        ConNumero({{"TC", Lit(tc)}, {"IDCOMPROBANTE", Lit(id)}, {"FECHA", Lit(fecha)}, {"IMPORTE", importe}}, id)));
 }
 
 QList<Fila> BaseRecibos::Filas(bool todas) {

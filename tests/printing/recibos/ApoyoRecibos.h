@@ -3,7 +3,7 @@
 // and small writers of accounts, applications, entry lines and vouchers.
 #pragma once
 
-#include "tests/support/BaseEmpresa.h"
+#include "tests/printing/BaseAuxiliar.h"
 
 #include <QList>
 #include <QMap>
@@ -25,11 +25,9 @@ using prueba::Lit;
 
 // Messages are answered Abort (their texts in `mensajes`); Sentencias()
 // gives the statements the program built since the last call.
-class BaseRecibos : public prueba::BaseEmpresa {
+class BaseRecibos : public prueba::BaseAuxiliar {
 protected:
     void SetUp() override;
-
-    void Config(const QString& clave, const QString& valor);
 
     // An account of MA_CUENTAS with its payment means and view type.
     void Cuenta(const QString& codigo, const QString& descripcion, const QString& medio,

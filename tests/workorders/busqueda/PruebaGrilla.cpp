@@ -2,7 +2,7 @@
 // the shading, the state headers, the response-time cells and the grid's
 // events.
 #include "frame/Formato.h"
-#include "tests/workorders/busqueda/RecordsetMemoria.h"
+#include "tests/support/RecordsetMemoria.h"
 #include "workorders/busqueda/EventosGrilla.h"
 #include "workorders/busqueda/LlenadoOrdenes.h"
 #include "workorders/busqueda/TextoFechas.h"

@@ -65,6 +65,14 @@ VentanaSimulada Ventana() {
     return v;
 }
 
+// The window after F5 on its box `caja`.
+VentanaSimulada ConsultadaEn(int caja) {
+    VentanaSimulada v = Ventana();
+    v.actual = caja;
+    ConsultarCampo(v);
+    return v;
+}
+
 class Filtros : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
@@ -87,9 +95,7 @@ protected:
 
 TEST_P(Filtros, SinTagNoHaceNada) {
     apoyo::ConsultaSimulada c;
-    VentanaSimulada v = Ventana();
-    v.actual = 0;
-    ConsultarCampo(v);
+    VentanaSimulada v = ConsultadaEn(0);
     v.actual = 33;  // "COMPROBANTES"
     ConsultarCampo(v);
     EXPECT_TRUE(c.llamadas.isEmpty());
@@ -117,9 +123,7 @@ TEST_P(Filtros, Fecha) {
 TEST_P(Filtros, Estados) {
     apoyo::ConsultaSimulada c;
     c.respuestas.push_back({QStringLiteral("   1"), QStringList{QStringLiteral("   1"), QStringLiteral("   3")}});
-    VentanaSimulada v = Ventana();
-    v.actual = 6;
-    ConsultarCampo(v);
+    VentanaSimulada v = ConsultadaEn(6);
     ASSERT_EQ(c.llamadas.size(), 1);
     EXPECT_EQ(c.llamadas[0].origen,
               QStringLiteral("SELECT DESCRIPCION,CODIGOESTADO FROM V_TA_STATUS ORDER BY DESCRIPCION"));
@@ -175,9 +179,7 @@ TEST_P(Filtros, ClientesListaSimpleOLike) {
     {
         apoyo::ConsultaSimulada c;
         c.respuestas.push_back({QStringLiteral("C1")});
-        VentanaSimulada v = Ventana();
-        v.actual = 7;
-        ConsultarCampo(v);
+        VentanaSimulada v = ConsultadaEn(7);
         ASSERT_EQ(c.llamadas.size(), 1);
         EXPECT_EQ(c.llamadas[0].origen, QStringLiteral("VT_CLIENTES"));
         EXPECT_TRUE(c.llamadas[0].conColumnas);
@@ -193,9 +195,7 @@ TEST_P(Filtros, ClientesListaSimpleOLike) {
     Config(QStringLiteral("USACONSULTALIKE"), QStringLiteral("SI "));
     {
         apoyo::ConsultaSimulada c;
-        VentanaSimulada v = Ventana();
-        v.actual = 7;
-        ConsultarCampo(v);
+        VentanaSimulada v = ConsultadaEn(7);
         ASSERT_EQ(c.llamadas.size(), 1);
         EXPECT_EQ(c.llamadas[0].origen, QStringLiteral("VT_CLIENTES"));
     }
@@ -204,9 +204,7 @@ TEST_P(Filtros, ClientesListaSimpleOLike) {
         CreaConsultasDefault();
         apoyo::ConsultaSimulada c;
         c.respuestas.push_back({QStringLiteral(" C2 ")});
-        VentanaSimulada v = Ventana();
-        v.actual = 7;
-        ConsultarCampo(v);
+        VentanaSimulada v = ConsultadaEn(7);
         ASSERT_EQ(c.llamadas.size(), 1);
         EXPECT_EQ(c.llamadas[0].origen,
                   QStringLiteral("SELECT top 1000 RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_Clientes with(nolock)  WHERE "
@@ -219,9 +217,7 @@ TEST_P(Filtros, ClientesListaSimpleOLike) {
 TEST_P(Filtros, SucursalesDeCuentas) {
     apoyo::ConsultaSimulada c;
     c.respuestas.push_back({QStringLiteral("S1"), QStringList{QStringLiteral("C100")}});
-    VentanaSimulada v = Ventana();
-    v.actual = 30;
-    ConsultarCampo(v);
+    VentanaSimulada v = ConsultadaEn(30);
     ASSERT_EQ(c.llamadas.size(), 1);
     EXPECT_EQ(c.llamadas[0].origen, QStringLiteral("MA_CUENTASSUC"));
     EXPECT_EQ(c.llamadas[0].filtro, QStringLiteral("DADA_DE_BAJA = 0"));
@@ -240,9 +236,7 @@ TEST_P(Filtros, OtraTablaPorSuTag) {
     {
         apoyo::ConsultaSimulada c;
         c.respuestas.push_back({QStringLiteral(" R1 ")});
-        VentanaSimulada v = Ventana();
-        v.actual = 36;  // "TA_Rubros"
-        ConsultarCampo(v);
+        VentanaSimulada v = ConsultadaEn(36);  // "TA_Rubros"
         ASSERT_EQ(c.llamadas.size(), 1);
         EXPECT_EQ(c.llamadas[0].origen, QStringLiteral("TA_Rubros"));
         EXPECT_EQ(c.llamadas[0].campoClave, QStringLiteral("IDRubro"));
@@ -257,9 +251,7 @@ TEST_P(Filtros, OtraTablaPorSuTag) {
         apoyo::ConsultaSimulada c;
         c.respuestas.push_back({QStringLiteral(" R2 ")});
         c.respuestas.push_back({QStringLiteral("segunda")});
-        VentanaSimulada v = Ventana();
-        v.actual = 36;
-        ConsultarCampo(v);
+        VentanaSimulada v = ConsultadaEn(36);
         ASSERT_EQ(c.llamadas.size(), 1);
         EXPECT_EQ(c.llamadas[0].origen, QStringLiteral("TA_Rubros"));
         EXPECT_EQ(c.llamadas[0].sentencia, QStringLiteral("select DESCRIPCION,IDRubro from TA_Rubros "));

@@ -76,6 +76,17 @@ protected:
         MotorReporte::Instancia().Dialogo = nullptr;
         if (Datos().Conectado()) Datos().Desconectar();
     }
+    // The error a print of the report to the printer `impresora` ends in; a
+    // print that does not fail is a failure of the test.
+    QString ErrorAlImprimirEn(const QString& impresora) {
+        Reporte().Destino = Reporte().DestinoImpresora;
+        Reporte().NombreImpresora(impresora);
+        try {
+            Reporte().Imprimir("Clientes", {""}, "", "");
+        } catch (const ErrorLibreria& e) { return e.Descripcion; }
+        ADD_FAILURE() << "the print did not fail";
+        return QString();
+    }
     QString dir;
 };
 
@@ -135,14 +146,8 @@ TEST_F(VistaPrevia, PaginasAnteriorSiguienteZoomYExportar) {
 }
 
 TEST_F(VistaPrevia, ImpresoraQueNoExisteEsErrorYNoImprime) {
-    Reporte().Destino = Reporte().DestinoImpresora;
-    Reporte().NombreImpresora("No Existe 123");
-    try {
-        Reporte().Imprimir("Clientes", {""}, "", "");
-        ADD_FAILURE();
-    } catch (const ErrorLibreria& e) {
-        EXPECT_TRUE(e.Descripcion.contains("No Existe 123")) << e.Descripcion.toStdString();
-    }
+    const QString error = ErrorAlImprimirEn("No Existe 123");
+    EXPECT_TRUE(error.contains("No Existe 123")) << error.toStdString();
 }
 
 namespace {
@@ -161,16 +166,9 @@ QString TextoPdf(const QString& pdf) {
 TEST_F(VistaPrevia, SinNombreVaALaPredeterminadaYSinImpresorasLoDice) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "this machine has printers: a print would go to its default printer";
-    Reporte().Destino = Reporte().DestinoImpresora;
-    Reporte().NombreImpresora("");
-    try {
-        Reporte().Imprimir("Clientes", {""}, "", "");
-        ADD_FAILURE();
-    } catch (const ErrorLibreria& e) {
-        EXPECT_TRUE(e.Descripcion.startsWith("No hay ninguna impresora instalada en este equipo"))
-            << e.Descripcion.toStdString();
-        EXPECT_TRUE(e.Descripcion.contains("Clientes por zona")) << e.Descripcion.toStdString();
-    }
+    const QString error = ErrorAlImprimirEn("");
+    EXPECT_TRUE(error.startsWith("No hay ninguna impresora instalada en este equipo")) << error.toStdString();
+    EXPECT_TRUE(error.contains("Clientes por zona")) << error.toStdString();
 }
 
 // The print dialog shown over a window: "print to file" with its path and

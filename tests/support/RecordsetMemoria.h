@@ -1,5 +1,6 @@
-// A read-only recordset over rows held in memory, for the steps that only
-// walk a result (the grid's header, the response-time rows).
+// A recordset over rows held in memory, for the steps that walk a result (the
+// grid's header, the response-time rows) or assign fields of the current row
+// (the byte-field loader).
 #pragma once
 
 #include "library/datos/clsDatos.h"
@@ -26,7 +27,9 @@ public:
     QVariant ValorCampo(int i) const override { return filas_.value(int(actual_)).value(i); }
     int TipoCampo(int) const override { return 202; }
     void AddNew() override {}
-    void AsignarCampo(int, const QVariant&) override {}
+    void AsignarCampo(int i, const QVariant& v) override {
+        if (actual_ < filas_.size() && i >= 0 && i < filas_[actual_].size()) filas_[actual_][i] = v;
+    }
     void Update() override {}
     void Close() override {}
     bool Abierto() const override { return true; }
