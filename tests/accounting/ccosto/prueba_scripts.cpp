@@ -35,15 +35,22 @@ struct DialogoSimulado {
 
 class Scripts : public prueba::BaseCCosto {
 protected:
-    void Preparar() override { ConfiguracionGlobal.PERIODO = 2025; }
+    // Every test of the scripts answers the dialog through the stand-in.
+    void Preparar() override {
+        ConfiguracionGlobal.PERIODO = 2025;
+        d.Instalar();
+    }
+    // The bar line of `cuenta` for `importe` scanned into `c`.
+    static bool Escanear(ClsCCosto& c, const char* cuenta, const char* importe) {
+        QString l = Linea(cuenta, importe);
+        return c.HayCuentasCC2(l);
+    }
+    DialogoSimulado d;
 };
 
 TEST_P(Scripts, ListaVaciaNoMuestraNada) {
-    DialogoSimulado d;
-    d.Instalar();
     ClsCCosto c;
-    QString l = Linea("5103", "10");
-    EXPECT_FALSE(c.HayCuentasCC2(l));
+    EXPECT_FALSE(Escanear(c, "5103", "10"));
     EXPECT_EQ(c.SCriptCCosto(), QString());
     EXPECT_TRUE(d.titulos.isEmpty());
     EXPECT_EQ(ContadorSecuenciaCC, 0);
@@ -51,11 +58,8 @@ TEST_P(Scripts, ListaVaciaNoMuestraNada) {
 }
 
 TEST_P(Scripts, UnaLineaConfirmadaEnElDialogo) {
-    DialogoSimulado d;
-    d.Instalar();
     ClsCCosto c;
-    QString l = Linea("5101", "1000");
-    ASSERT_TRUE(c.HayCuentasCC2(l));
+    ASSERT_TRUE(Escanear(c, "5101", "1000"));
     const QString r = c.SCriptCCosto();
     EXPECT_EQ(d.titulos, QStringList{QStringLiteral("FC 0001-00000123 A")});
     const QString esperado =
@@ -84,11 +88,8 @@ TEST_P(Scripts, UnaLineaConfirmadaEnElDialogo) {
 }
 
 TEST_P(Scripts, SinConfirmacionNoSeMuestraYSeNumera) {
-    DialogoSimulado d;
-    d.Instalar();
     ClsCCosto c;
-    QString l = Linea("5102", "10");
-    ASSERT_TRUE(c.HayCuentasCC2(l));
+    ASSERT_TRUE(Escanear(c, "5102", "10"));
     // Counted while the run lasts (seen by a second line's dialog).
     Ejecutar(QStringLiteral("UPDATE MA_CUENTASCCOSTO SET Pideconfirmacion = 0"));
     ASSERT_TRUE(
@@ -108,7 +109,6 @@ TEST_P(Scripts, SinConfirmacionNoSeMuestraYSeNumera) {
 }
 
 TEST_P(Scripts, CancelarEnLaSegundaLinea) {
-    DialogoSimulado d;
     int vistas = 0;
     d.accion = [&](FrmConfirmaCCosto& f) {
         if (++vistas == 2)
@@ -116,7 +116,6 @@ TEST_P(Scripts, CancelarEnLaSegundaLinea) {
         else
             f.cmdAceptar_Click();
     };
-    d.Instalar();
     ClsCCosto c;
     const QString s =
         QStringLiteral("INSERT INTO MV_ASIENTOS (CUENTA,IMPORTE,Fecha,x) VALUES ('5101',10,'01/03/2024',0)");
@@ -134,35 +133,29 @@ TEST_P(Scripts, CancelarEnLaSegundaLinea) {
 }
 
 TEST_P(Scripts, FilasSinCentroOSinPorcentajeNoDanSentencia) {
-    DialogoSimulado d;
     d.accion = [](FrmConfirmaCCosto& f) {
         f.FgCCosto.SetTextMatrix(1, 3, QStringLiteral("0"));
         f.FgCCosto.SetTextMatrix(2, 1, QString());
         f.gCancelar = false;
     };
-    d.Instalar();
     ClsCCosto c;
-    QString l = Linea("5101", "100");
-    ASSERT_TRUE(c.HayCuentasCC2(l));
+    ASSERT_TRUE(Escanear(c, "5101", "100"));
     EXPECT_EQ(c.SCriptCCosto(), QStringLiteral("\r\n"));
 }
 
 TEST_P(Scripts, CuentaSinFilasNoDaNada) {
     // 5105 passes the scan (CC_DIST empty, not Null) but loads no row.
-    DialogoSimulado d;
-    d.Instalar();
     ClsCCosto c;
-    QString l = Linea("5105", "100");
-    ASSERT_TRUE(c.HayCuentasCC2(l));
+    ASSERT_TRUE(Escanear(c, "5105", "100"));
     EXPECT_EQ(c.SCriptCCosto(), QString());
     EXPECT_TRUE(d.titulos.isEmpty());
 }
 
-class Copia : public Scripts {
+// The copies are read with no dialog installed.
+class Copia : public prueba::BaseCCosto {
 protected:
-    void SetUp() override {
-        Scripts::SetUp();
-        if (HasFatalFailure()) return;
+    void Preparar() override {
+        ConfiguracionGlobal.PERIODO = 2025;
         const QString alta = QStringLiteral(
             "INSERT INTO MV_ASIENTOSCCOSTO (PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,MES_OPERATIVO,"
             "CUENTA,SECUENCIA,CCosto,Porcentaje,Importe) VALUES (2024,40,'D','  VT','%1','15/03/2024',2,'5101',3,'%2',%3,%4)");

@@ -1,5 +1,6 @@
 #include "tests/accounting/diferencias/ApoyoDiferencias.h"
 
+#include "accounting/diferencias/ControlDiferencias.h"
 #include "accounting/numeracion/Numeracion.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
@@ -19,6 +20,14 @@ lumbra::diferencias::DatosCambioEstado CambioSembrado() {
     d.Cpte_Origen = QStringLiteral("000200001234A");
     d.CabCuenta = QStringLiteral("2110");
     return d;
+}
+
+lumbra::VinculoPagina VinculoSembrado(const QString& tipoOrigen) {
+    return lumbra::diferencias::LeerVinculoLista(QStringLiteral("file:///t/") +
+                                                 lumbra::DireccionModificar("0", "NCPE", "0001", "00000010", "X",
+                                                                            tipoOrigen, "000200001234A", "2110",
+                                                                            "Acme SA"))
+        .Vinculo;
 }
 
 void BaseDiferencias::SetUp() {
@@ -124,21 +133,7 @@ void BaseDiferencias::SembrarConCuentaIVA() {
     lumbra::ControlTalonario = 0;
 }
 
-BaseDiferencias::DestinoConexion BaseDiferencias::DestinoPrincipal() {
-    const lumbra::clsDatos& d = lumbra::Datos();
-    return {d.Servidor, d.BaseDeDatos, d.Usuario, d.Password};
-}
-
-void BaseDiferencias::ConectarOtroUsuario(lumbra::clsDatos& otra) { ConectarOtroUsuario(otra, DestinoPrincipal()); }
-
-void BaseDiferencias::ConectarOtroUsuario(lumbra::clsDatos& otra, const DestinoConexion& destino) {
-    otra.Servidor = destino.servidor;
-    otra.BaseDeDatos = destino.base;
-    otra.Usuario = destino.usuario;
-    otra.Password = destino.clave;
-    QString cadena;
-    otra.Conectar(false, 3, cadena, true, true);
-}
+void BaseDiferencias::ConectarOtroUsuario(lumbra::clsDatos& otra) { prueba::ConectarOtra(lumbra::Datos(), otra); }
 
 void BaseDiferencias::SembrarEscenario(const QString& estado) {
     Ejecutar(QStringLiteral(

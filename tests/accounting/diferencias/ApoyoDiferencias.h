@@ -7,6 +7,7 @@
 #include "accounting/diferencias/ScriptAsiento.h"
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
+#include "pages/VinculoPagina.h"
 #include "tests/accounting/ApoyoReportes.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/BaseProceso.h"
@@ -51,6 +52,9 @@ struct FilaAsiento {
 // The change of state of the seeded difference (NCPE 0001-00000010 X of the
 // supplier 2110 on the invoice FCC 0002-00001234 A), from state 0.
 lumbra::diferencias::DatosCambioEstado CambioSembrado();
+// The list's modification link to the seeded difference in state 0 (its
+// codes without their blanks), on an invoice of type `tipoOrigen`.
+lumbra::VinculoPagina VinculoSembrado(const QString& tipoOrigen = QStringLiteral("FCC"));
 
 class BaseDiferencias : public prueba::BaseProcesoCon<lumbra::Motor> {
 protected:
@@ -84,16 +88,9 @@ protected:
     // The scenario with 1140 as the VAT account of registered taxpayers and
     // no book checked yet (ControlTalonario 0).
     static void SembrarConCuentaIVA();
-    // Where the main connection is connected (server, database, user,
-    // password), read once so that another thread can connect there too.
-    struct DestinoConexion {
-        QString servidor, base, usuario, clave;
-    };
-    static DestinoConexion DestinoPrincipal();
-    // `otra` connected to the main connection's database (or `destino`) as a
-    // second user would be.
+    // `otra` connected to the main connection's database as a second user
+    // would be (on any thread: it only reads where the main one connected).
     static void ConectarOtroUsuario(lumbra::clsDatos& otra);
-    static void ConectarOtroUsuario(lumbra::clsDatos& otra, const DestinoConexion& destino);
     static QString TN(const QString& texto);  // Null when empty
     static QString V(const QString& sql) { return Valor(sql); }
 

@@ -28,13 +28,6 @@ protected:
         apoyo::Ejecutar(QStringLiteral("UPDATE MV_APLICACION SET LETRA='X', TCO_ORIGEN='FCC', LETRA_ORIGEN='A'"));
         if (GetParam() == Motor::SQLite) { ASSERT_TRUE(prueba::CodigosComoSQLServer(Datos())); }
     }
-    // The links of the list carry the codes without their blanks.
-    static VinculoPagina Vinculo() {
-        return LeerVinculoLista(QStringLiteral("file:///t/") + DireccionModificar("0", "NCPE", "0001", "00000010", "X",
-                                                                                  "FCC", "000200001234A", "2110",
-                                                                                  "Acme SA"))
-            .Vinculo;
-    }
     static QString EstadoFactura() { return V("SELECT ESTADO FROM MV_ASIENTOS WHERE NUMERO='00001234'"); }
 };
 
@@ -60,7 +53,7 @@ TEST_P(Codigos, CambioDeEstadoHallaLaDiferencia) {
 // deletes remove the old lines and application row before the script writes
 // them again (right-aligned); the invoice's flag follows the new state.
 TEST_P(Codigos, ModificacionLeeYReemplazaLaDiferencia) {
-    const VinculoPagina v = Vinculo();
+    const VinculoPagina v = apoyo::VinculoSembrado();
     const FilaTope tope = BuscarFilaTope(Datos(), v);
     ASSERT_TRUE(tope.Hallada);
     EXPECT_EQ(tope.CabImporte, Moneda(1210));
@@ -116,14 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Motores, Codigos, ::testing::ValuesIn(prueba::Motores()
 TEST(CodigosEnSQLServer, CadaComparacionNombraAmbasFormas) {
     const Dialecto& sqlServer = DialectoDe(Motor::SQLServer);
     const DatosCambioEstado d = apoyo::CambioSembrado();
-    VinculoPagina v;
-    v.TC = QStringLiteral("NCPE");
-    v.Sucursal = QStringLiteral("0001");
-    v.Numero = QStringLiteral("00000010");
-    v.Letra = QStringLiteral("X");
-    v.TipoOrigen = QStringLiteral("FCC");
-    v.CpteOrigen = QStringLiteral("000200001234A");
-    v.Cuenta = QStringLiteral("2110");
+    const VinculoPagina v = apoyo::VinculoSembrado();
     VinculoPagina rm = v;
     rm.TipoOrigen = QStringLiteral("RM");
     VinculoPagina blanco = v;

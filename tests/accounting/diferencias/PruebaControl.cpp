@@ -132,10 +132,7 @@ protected:
         apoyo::BaseDiferencias::TearDown();
     }
     static VinculoPagina Vinculo(const QString& tipoOrigen = QStringLiteral("FCC")) {
-        return LeerVinculoLista(QStringLiteral("file:///t/") + DireccionModificar("0", "NCPE", "0001", "00000010", "X",
-                                                                                  tipoOrigen, "000200001234A", "2110",
-                                                                                  "Acme SA"))
-            .Vinculo;
+        return apoyo::VinculoSembrado(tipoOrigen);
     }
     // The script of the stored entry saved again with the state given.
     static QString Script(int estado, const QString& extra = QString()) {

@@ -135,7 +135,6 @@ TEST_P(Fallos, SegundoUsuarioQueCambiaElEstadoRecibeAvisoYNoPisa) {
 // waits for the first (PostgreSQL) or finds the database busy (SQLite), and
 // either way gets a message and writes nothing.
 TEST_P(Fallos, DosUsuariosALaVezElSegundoRecibeAviso) {
-    const DestinoConexion destino = DestinoPrincipal();
     Conexion& cn = Datos().ConexionActiva();
     cn.BeginTrans();
     ASSERT_TRUE(Datos().Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO=2 WHERE TC='NCPE'")));
@@ -144,7 +143,7 @@ TEST_P(Fallos, DosUsuariosALaVezElSegundoRecibeAviso) {
     QStringList avisos;
     std::thread segundo([&] {
         clsDatos otra;
-        ConectarOtroUsuario(otra, destino);
+        ConectarOtroUsuario(otra);
         if (otra.Conectado()) {
             DatosCambioEstado d = apoyo::CambioSembrado();
             resultado = GrabarCambioEstado(otra, d, ItemsEstadoNuevo()[1], QString(),

@@ -184,8 +184,10 @@ protected:
         EXPECT_TRUE(v_->wbExplorer->ArchivoActual().endsWith(QStringLiteral("CtrlDIFF.htm")));
         prueba::Pausa(200);
     }
-    // The list narrowed to the difference of one origin voucher number.
+    // The list loaded, then narrowed to the difference of one origin voucher
+    // number.
     void Filtrar(const VinculoPagina& d) {
+        Cargar();
         Teclear(v_->Caja(QStringLiteral("numero_origen")), d.CpteOrigen.mid(4, 8));
         PulsarF9();
         ASSERT_EQ(Texto(v_->ArchivoPagina).count(QStringLiteral("_Modificar_")), 1);
@@ -547,7 +549,6 @@ TEST_P(Ventanas, TeclasActuanDondeEsteElFoco) {
 TEST_P(Ventanas, F10ConAsientoDesbalanceadoNoGrabaYDicePorQue) {
     const VinculoPagina d = Diferencia(1);
     const QString antes = HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra);
-    Cargar();
     Filtrar(d);
     ResponderMensajes(QStringLiteral("Aceptar"));
     bool visto = false;
@@ -620,7 +621,6 @@ TEST_P(Ventanas, DiferenciaConLetraDeUnCaracterCambiaDeEstadoYSeModifica) {
         QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE SUCURSAL='%1' AND NUMERO='%2' AND CUENTA='%3'")
             .arg(o.Sucursal, o.Numero, d.Cuenta.trimmed());
     ASSERT_EQ(V(factura), QStringLiteral("1"));
-    Cargar();
     Filtrar(d);
     // The entry page shows the whole entry.
     Enlace(2);
@@ -679,7 +679,6 @@ TEST_P(Ventanas, DiferenciaConLetraDeUnCaracterCambiaDeEstadoYSeModifica) {
 // the dialog goes on to change the state.
 TEST_P(Ventanas, ErrorAlValidarElMotivoSeInformaYElDialogoSigue) {
     const VinculoPagina d = Diferencia(0);
-    Cargar();
     Filtrar(d);
     ResponderMensajes(QStringLiteral("&Abortar"));
     bool visto = false;
