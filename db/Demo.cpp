@@ -97,6 +97,18 @@ struct Linea {
     QString deposito;
 };
 
+// A supply line of an article: `cantidad` units at `unitario` cents each.
+Linea LineaInsumo(const Articulo& a, qint64 cantidad, qint64 unitario) {
+    Linea l;
+    l.codigo = a.id;
+    l.descripcion = a.descripcion;
+    l.unidad = a.unidad;
+    l.cantidad = cantidad;
+    l.unitario = unitario;
+    l.total = cantidad * unitario;
+    return l;
+}
+
 struct Cabecera {
     QString tc, suc, num, letra;  // type bare, branch 4 digits, number 8 digits, letter 1
     QString Id() const { return suc + num + letra; }
@@ -1284,14 +1296,8 @@ std::vector<Linea> Generador::LineasInsumos(int cuantas, bool aCosto, const QStr
     std::vector<Linea> r;
     for (int i = 0; i < cuantas; ++i) {
         const Articulo& a = azar_.De(articulos_);
-        Linea l;
-        l.clase = Linea::Insumo;
-        l.codigo = a.id;
-        l.descripcion = a.descripcion;
-        l.unidad = a.unidad;
-        l.cantidad = a.unidad == Cod(QStringLiteral("UN")) ? azar_.Entre(1, 4) : azar_.Entre(1, 12);
-        l.unitario = aCosto ? a.costo : a.precio;
-        l.total = l.cantidad * l.unitario;
+        Linea l = LineaInsumo(a, a.unidad == Cod(QStringLiteral("UN")) ? azar_.Entre(1, 4) : azar_.Entre(1, 12),
+                              aCosto ? a.costo : a.precio);
         l.alicuota = a.alicuota;
         l.deposito = deposito;
         r.push_back(l);
@@ -1414,21 +1420,7 @@ void Generador::ComprobantesGrandes() {
     auto lineas = [&] {
         const Articulo& a = articulos_.front();
         const Articulo& b = articulos_[articulos_.size() > 1 ? 1 : 0];
-        Linea uno;
-        uno.codigo = a.id;
-        uno.descripcion = a.descripcion;
-        uno.unidad = a.unidad;
-        uno.cantidad = 1;
-        uno.unitario = 70000000000;
-        uno.total = 70000000000;
-        Linea dos;
-        dos.codigo = b.id;
-        dos.descripcion = b.descripcion;
-        dos.unidad = b.unidad;
-        dos.cantidad = 2;
-        dos.unitario = 6322314049;
-        dos.total = 12644628098;
-        return std::vector<Linea>{uno, dos};
+        return std::vector<Linea>{LineaInsumo(a, 1, 70000000000), LineaInsumo(b, 2, 6322314049)};
     };
     auto factura = [&](const QString& tc, const QString& letra, const Cliente* cliente, bool electronica) {
         Cabecera fc = NuevaCabecera(tc, QStringLiteral("0001"), letra, fecha, cliente);
@@ -1578,15 +1570,7 @@ void Generador::Diferencias() {
         // The purchase invoice and its entry.
         Cabecera fc = NuevaCabeceraCompra(QStringLiteral("FCC"), QStringLiteral("0003"), QStringLiteral("A"), fecha, p,
                                           QStringLiteral("ADMIN"));
-        Linea l;
-        l.clase = Linea::Insumo;
-        l.codigo = a.id;
-        l.descripcion = a.descripcion;
-        l.unidad = a.unidad;
-        l.cantidad = 2 + k % 3;
-        l.unitario = a.costo + 500 * (k + 1);
-        l.total = l.cantidad * l.unitario;
-        l.alicuota = 210;
+        const Linea l = LineaInsumo(a, 2 + k % 3, a.costo + 500 * (k + 1));  // at 21% VAT
         Totales(fc, {l});
         GrabarCabeceraCompra(fc, {l}, Cod(2));
         asiento(fc, Utf("Comprobante FCC ") + fc.Id(),
