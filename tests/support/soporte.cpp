@@ -18,6 +18,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -322,6 +327,28 @@ GuardaProceso::GuardaProceso() : estado_(lumbra::EstadoProceso::Guardar()) { lum
 GuardaProceso::~GuardaProceso() { estado_.Restaurar(); }
 
 void GuardarProcesoEnCadaPrueba() { InstalarBorrado(); }
+
+bool Inmutable(const QString& archivo, bool si) {
+    const QByteArray ruta = QFile::encodeName(archivo);
+    const int fd = ::open(ruta.constData(), O_RDONLY);
+    if (fd >= 0) {
+        int banderas = 0;
+        bool hecho = ::ioctl(fd, FS_IOC_GETFLAGS, &banderas) == 0;
+        if (hecho) {
+            banderas = si ? (banderas | FS_IMMUTABLE_FL) : (banderas & ~FS_IMMUTABLE_FL);
+            hecho = ::ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
+        }
+        ::close(fd);
+        if (hecho) return true;
+    }
+    if (::geteuid() == 0) return false;
+    const QString carpeta = QFileInfo(archivo).absolutePath();
+    const auto lectura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto carpetaLectura = lectura | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (si) return QFile::setPermissions(archivo, lectura) && QFile::setPermissions(carpeta, carpetaLectura);
+    return QFile::setPermissions(carpeta, carpetaLectura | QFileDevice::WriteOwner) &&
+           QFile::setPermissions(archivo, lectura | QFileDevice::WriteOwner);
+}
 
 }  // namespace prueba
 

@@ -63,4 +63,9 @@ QString CarpetaTemporalPrueba();
 // file holds an absolute path and a new clone reuses the compiler cache.
 QString CarpetaFuentes();
 
+// Makes a file impossible to write again, or writable again: immutable
+// where the file system allows it (not even root writes it then), read-only
+// in a read-only folder otherwise. False when neither can be done.
+bool Inmutable(const QString& archivo, bool si);
+
 }  // namespace prueba

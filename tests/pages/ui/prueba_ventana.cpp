@@ -35,16 +35,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 using namespace lumbra;
 
 namespace {
 
 using prueba::Esperar;
+using prueba::Inmutable;
 
 QString TextoPagina(FrmConsCpteVtasDetalle& w) {
     QString texto;
@@ -203,31 +199,6 @@ TEST_P(VentanaDetalle, CtrlBreakAndTheCloseBoxUnloadTheWindow) {
         EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
         QTest::qWait(50);
     }
-}
-
-// Makes a file impossible to write again, or writable again: immutable
-// where the file system allows it (not even root writes it then), read-only
-// in a read-only folder otherwise. False when neither can be done.
-bool Inmutable(const QString& archivo, bool si) {
-    const QByteArray ruta = QFile::encodeName(archivo);
-    const int fd = ::open(ruta.constData(), O_RDONLY);
-    if (fd >= 0) {
-        int banderas = 0;
-        bool hecho = ::ioctl(fd, FS_IOC_GETFLAGS, &banderas) == 0;
-        if (hecho) {
-            banderas = si ? (banderas | FS_IMMUTABLE_FL) : (banderas & ~FS_IMMUTABLE_FL);
-            hecho = ::ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
-        }
-        ::close(fd);
-        if (hecho) return true;
-    }
-    if (::geteuid() == 0) return false;
-    const QString carpeta = QFileInfo(archivo).absolutePath();
-    const auto lectura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    const auto carpetaLectura = lectura | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    if (si) return QFile::setPermissions(archivo, lectura) && QFile::setPermissions(carpeta, carpetaLectura);
-    return QFile::setPermissions(carpeta, carpetaLectura | QFileDevice::WriteOwner) &&
-           QFile::setPermissions(archivo, lectura | QFileDevice::WriteOwner);
 }
 
 // A page file that cannot be written again: the writer's failure is put to

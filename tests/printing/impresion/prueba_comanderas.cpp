@@ -9,16 +9,14 @@
 #include "tests/printing/impresion/Apoyo.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/Pty.h"
+#include "tests/support/soporte.h"
 
 #include <QDir>
 #include <QFile>
 #include <QUuid>
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace lumbra;
@@ -110,26 +108,15 @@ TEST_F(ArchivoComanderas, ColaCortaIgnoradaYArchivoCreado) {
 // the file is also made immutable while the lookup runs.
 TEST_F(ArchivoComanderas, ArchivoDeSoloLectura) {
     Escribir({Registro(ClaveEquipo(), "Cocina", "COM4")});
-    const QByteArray ruta = QFile::encodeName(RutaComanderas());
-    auto inmutable = [&](bool si) {
-        const int fd = ::open(ruta.constData(), O_RDONLY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = si ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    };
     ASSERT_TRUE(QFile::setPermissions(RutaComanderas(),
                                       QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    if (::geteuid() == 0) { ASSERT_TRUE(inmutable(true)) << "the file system cannot make the file immutable"; }
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(prueba::Inmutable(RutaComanderas(), true)) << "the file system cannot make the file immutable";
+    }
     const bool escribible = QFile(RutaComanderas()).open(QIODevice::ReadWrite);
     bool existe = false;
     ExisteComanderaEquipo(existe, QStringLiteral("cocina"));
-    if (::geteuid() == 0) inmutable(false);
+    if (::geteuid() == 0) prueba::Inmutable(RutaComanderas(), false);
     QFile::setPermissions(RutaComanderas(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_FALSE(escribible) << "the file could still be written: the test proves nothing";
     EXPECT_TRUE(existe);
