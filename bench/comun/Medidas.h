@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace bench {
@@ -17,6 +18,14 @@ namespace bench {
 inline double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// Processor seconds the calling thread has used: unlike the elapsed time, it
+// does not grow when other work on the machine takes the thread's core.
+inline double ProcesadorHilo() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // Resident memory of the process in KiB.

@@ -14,7 +14,9 @@
 // Standard output gets one line per measure:
 //   ratio NAME VALUE            (program time over bare-query time)
 //   ratio consulta-NAME VALUE   (bare-query time over reading its result)
-// and standard error the times and the memory of each measured search.
+// and standard error the times and the memory of each measured search, and
+// the processor time of the window's thread in the bare query and in the
+// search (the fill's own work there, which a busy machine does not inflate).
 //
 //   bench-ordenes [--ordenes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--archivo FILE] [--base-pg NAME] [--sin-sqlite] [--sin-programa]
 //
@@ -180,14 +182,22 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
             CrearTablaResultado(datos, p.sql, QStringLiteral("bench_resultado_") + QLatin1String(p.nombre));
         const QString leerTabla = QStringLiteral("SELECT * FROM ") + tabla;
         std::vector<double> programa, consulta, lectura;
+        // The window's thread's processor time (this thread's) in the bare
+        // query and in the search and fill: the fill's own work on the
+        // window's thread, steadier than the elapsed times on a busy machine.
+        std::vector<double> hiloPrograma, hiloConsulta;
         long filasConsulta = 0, filasPrograma = 0, filasTabla = 0;
         QStringList memoria;  // by measured round: "before -> with the grid (peak)"
         // One round to warm the caches, then the measured rounds.
         for (int ronda = 0; ronda <= op.rondas; ++ronda) {
+            const double hc0 = bench::ProcesadorHilo();
             const double c = bench::MedirConsulta(datos, p.sql, filasConsulta);
+            const double hc = bench::ProcesadorHilo() - hc0;
             const double l = bench::MedirConsulta(datos, leerTabla, filasTabla);
             Memoria m;
+            const double hp0 = bench::ProcesadorHilo();
             const double g = op.sinPrograma ? 0 : MedirPrograma(datos, p.tiempoRespuesta, filasPrograma, m);
+            const double hp = bench::ProcesadorHilo() - hp0;
             if (ronda == 0) continue;
             memoria << QStringLiteral("%1 -> %2 (%3)")
                            .arg(m.antes, 0, 'f', 0)
@@ -196,6 +206,8 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
             consulta.push_back(c);
             lectura.push_back(l);
             programa.push_back(g);
+            hiloConsulta.push_back(hc);
+            hiloPrograma.push_back(hp);
         }
         datos.Ejecutar(QStringLiteral("DROP TABLE ") + tabla);
         const double tc = bench::Mediana(consulta), tp = bench::Mediana(programa), tl = bench::Mediana(lectura);
@@ -209,6 +221,13 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
                   .arg(filasPrograma)
                   .arg(tl, 0, 'f', 3)
                   .arg(filasTabla));
+        if (!op.sinPrograma)
+            Aviso(QStringLiteral("%1: processor of the window's thread, bare query %2 s, search and fill %3 s "
+                                 "(%4 times)")
+                      .arg(nombre)
+                      .arg(bench::Mediana(hiloConsulta), 0, 'f', 3)
+                      .arg(bench::Mediana(hiloPrograma), 0, 'f', 3)
+                      .arg(bench::Mediana(hiloPrograma) / bench::Mediana(hiloConsulta), 0, 'f', 3));
         if (!op.sinPrograma)
             Aviso(QStringLiteral("%1: memory by round, MB: own before the search -> with its grid "
                                  "(peak resident while it ran): %2")

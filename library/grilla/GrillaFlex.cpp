@@ -14,6 +14,31 @@ namespace lumbra {
 
 namespace {
 
+// Room made at once for `elementos` in a new block, backed by huge pages
+// before anything is written to it, the elements already there moved into
+// it. QList::reserve would copy them instead (a reference taken and dropped
+// per cell of a grid whose number of rows became known with most of its rows
+// in) into a block that gets its huge pages only after the copy has touched
+// it page by page.
+template <class T>
+void Reservar(QList<T>& lista, qsizetype elementos) {
+    if (elementos <= lista.capacity()) return;
+    QList<T> nueva;
+    nueva.reserve(elementos);
+    AconsejarPaginasGrandes(nueva.constData(), size_t(nueva.capacity()) * sizeof(T));
+    nueva.append(std::move(lista));
+    lista = std::move(nueva);
+}
+
+// A list of a large grid that must grow: it doubles at least, so that a fill
+// row by row moves its cells a few times only, into blocks backed by huge
+// pages (the allocator's own growth would fault them in page by page, and in
+// its heap copy them).
+template <class T>
+void Crecer(QList<T>& lista, qsizetype elementos) {
+    if (elementos > lista.capacity() && elementos >= 65536) Reservar(lista, std::max(elementos, 2 * lista.capacity()));
+}
+
 constexpr quint8 kFondoPropio = 1;
 constexpr quint8 kTextoPropio = 2;
 constexpr quint8 kNegrita = 4;
@@ -226,9 +251,13 @@ int GrillaFlex::Ranura(int columna) {
 
 void GrillaFlex::CambiarForma(int filas, int columnas) {
     if (columnas == columnas_) {
+        Crecer(textos_, qsizetype(filas) * ranuras_);
         textos_.resize(qsizetype(filas) * ranuras_);
         if (filas < filas_) textos_.squeeze();
-        if (!estiloCelda_.empty()) estiloCelda_.resize(qsizetype(filas) * columnas, 0);
+        if (!estiloCelda_.empty()) {
+            Crecer(estiloCelda_, qsizetype(filas) * columnas);
+            estiloCelda_.resize(qsizetype(filas) * columnas, 0);
+        }
     } else {
         // The columns that go take their places with them.
         std::vector<int> ranura(size_t(columnas), -1);
@@ -350,12 +379,8 @@ void GrillaFlex::CrearEstilos() {
 
 void GrillaFlex::ReservarFilas(int filas) {
     filasReservadas_ = std::max(filas, 0);
-    textos_.reserve(qsizetype(filasReservadas_) * ranuras_);
-    AconsejarPaginasGrandes(textos_.constData(), size_t(textos_.capacity()) * sizeof(TextoCelda));
-    if (!estiloCelda_.empty()) {
-        estiloCelda_.reserve(qsizetype(filasReservadas_) * columnas_);
-        AconsejarPaginasGrandes(estiloCelda_.constData(), size_t(estiloCelda_.capacity()) * sizeof(quint32));
-    }
+    Reservar(textos_, qsizetype(filasReservadas_) * ranuras_);
+    if (!estiloCelda_.empty()) Reservar(estiloCelda_, qsizetype(filasReservadas_) * columnas_);
 }
 
 void GrillaFlex::Clear() {

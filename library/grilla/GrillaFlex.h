@@ -165,7 +165,8 @@ public:
     void Clear();
     // Room for `filas` rows, made at once (a fill that knows its number of
     // rows grows the grid without moving it); the shape does not change.
-    // Until the next Clear.
+    // Until the next Clear. The cells already in are moved to the new room,
+    // never copied.
     void ReservarFilas(int filas);
 
     // A number kept with each row (RowData): it moves with its row when rows

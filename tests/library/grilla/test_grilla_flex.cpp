@@ -689,6 +689,42 @@ TEST(GrillaFlex, CienMilFilasSeLlenanRapido) {
     }
 }
 
+// A fill whose number of rows becomes known late reserves the room then, with
+// most rows already in: the cells keep their texts and looks, and they are
+// moved into the new room, backed by huge pages before they are written, not
+// copied into it (a reference taken and dropped per cell, the new block
+// faulted in page by page).
+TEST(GrillaFlex, LaReservaTardiaNoCopiaLasCeldas) {
+    const int kFilas = 80000, kColumnas = 20;
+    QStringList valores;
+    for (int i = 0; i < 97; ++i) valores << QStringLiteral("valor %1").arg(i);
+    GrillaFlex g;
+    g.SetFixedCols(0);
+    g.SetRedraw(false);
+    g.SetCols(kColumnas);
+    for (int f = 1; f <= kFilas; ++f) {
+        g.SetRows(f + 1);
+        for (int c = 0; c < kColumnas; ++c) g.SetTextMatrix(f, c, valores[(f + c) % valores.size()]);
+        g.SetColorFondo(f, kColumnas - 1, ColorVB(f % 12));
+    }
+    const qint64 cpu0 = MsProcesador();
+    for (int veces = 0; veces < 10; ++veces) g.ReservarFilas(2 * kFilas + veces * kFilas);
+    const qint64 ms = MsProcesador() - cpu0;
+    std::printf("ten late reserves over %d x %d cells: %lld ms processor\n", kFilas, kColumnas,
+                static_cast<long long>(ms));
+    // About 0.4 s here; copied into blocks that get their huge pages only
+    // after the copy, the same cells take 3 to 4 s.
+    EXPECT_LT(ms, 1500 * kFactorLimite) << ms << " ms";
+    g.SetRows(3 * kFilas);
+    g.SetTextMatrix(3 * kFilas - 1, 0, QStringLiteral("fin"));
+    g.SetRedraw(true);
+    for (int f = 1; f <= kFilas; f += 997)
+        for (int c = 0; c < kColumnas; ++c) ASSERT_EQ(g.TextMatrix(f, c), valores[(f + c) % valores.size()]) << f;
+    EXPECT_EQ(g.ColorFondo(kFilas, kColumnas - 1), ColorVB(kFilas % 12));
+    EXPECT_EQ(g.TextMatrix(kFilas + 1, 0), QString());
+    EXPECT_EQ(g.TextMatrix(3 * kFilas - 1, 0), QStringLiteral("fin"));
+}
+
 TEST(GrillaFlex, CienMilFilasSeSombreanYOrdenanRapido) {
     const qint64 limite = 2000 * kFactorLimite;
     const int kFilas = 100000, kColumnas = 25;
