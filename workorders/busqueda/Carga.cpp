@@ -69,9 +69,9 @@ void TotalCarga::ContarAqui() {
     PasoSilencioso([&] { total_ = rs_.RecordCount(); });
 }
 
-bool TotalCarga::Tomar(bool esperar, const std::function<void()>& servir) {
+bool TotalCarga::Tomar(int esperaMs, const std::function<void()>& servir) {
     if (!aparte_) return false;
-    while (esperar && !aparte_->Terminado() && desde_.elapsed() < EsperaMs) {
+    while (!aparte_->Terminado() && desde_.elapsed() < esperaMs) {
         if (servir) servir();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

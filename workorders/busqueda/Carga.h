@@ -43,6 +43,10 @@ struct InterfazCarga {
     FuncionReportar Reportar;
     // Milliseconds between two turns of the event pump while loading.
     int IntervaloMs = 25;
+    // Milliseconds the first record waits for a count made aside, from the
+    // count's start, so that a count that comes at once (a small result) is
+    // on the bar from the start.
+    int EsperaTotalMs = 100;
 
     // Null-safe calls.
     bool EstaCancelado() const { return Cancelado && Cancelado(); }
@@ -114,9 +118,6 @@ class TrabajoAparte;
 // gives the records read. Dropping it stops a count still running.
 class TotalCarga {
 public:
-    // How long the first record waits for a count made aside, from its start.
-    static constexpr int EsperaMs = 100;
-
     TotalCarga(clsDatos* datos, Recordset& rs);
     ~TotalCarga();
     Q_DISABLE_COPY(TotalCarga)
@@ -127,10 +128,10 @@ public:
     // than show the records read alone, then a total.
     bool Pendiente() const { return aparte_ != nullptr; }
     // Takes the count made aside when it has ended (waiting for it up to
-    // EsperaMs from its start when `esperar`, calling `servir` meanwhile; an
-    // abort pressed then is seen at the record, as any other). True when the
-    // total became known by this call.
-    bool Tomar(bool esperar = false, const std::function<void()>& servir = {});
+    // `esperaMs` from its start, calling `servir` meanwhile; an abort pressed
+    // then is seen at the record, as any other). True when the total became
+    // known by this call.
+    bool Tomar(int esperaMs = 0, const std::function<void()>& servir = {});
 
 private:
     void ContarAqui();

@@ -429,7 +429,7 @@ void LlenadoOrdenes::MostrarAvance() {
     ui_.LlamarBombear();
     // A count made aside: waited for a moment at the first record; the
     // grid's room is reserved when it comes after the columns.
-    const bool llego = total_.Tomar(r_.Leidos == 1, [&] {
+    const bool llego = total_.Tomar(r_.Leidos == 1 ? ui_.EsperaTotalMs : 0, [&] {
         if (turno_.Toca()) ui_.LlamarBombear();
     });
     if (llego && !plan_.empty()) ReservarFilas();

@@ -243,7 +243,7 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
             }
             // A count made aside: waited for a moment at the first record
             // (the abort button already shown).
-            if (total.Tomar(r.Leidos == 1, [&] {
+            if (total.Tomar(r.Leidos == 1 ? ui.EsperaTotalMs : 0, [&] {
                     if (turno.Toca()) ui.LlamarBombear();
                 }))
                 reservar();

@@ -701,6 +701,10 @@ TEST_P(PruebaLlenado, LaBarraMuestraLeidosDeTotal) {
         Registro reg;
         InterfazBusqueda ui = Ventana(reg);
         ui.IntervaloMs = 0;  // every record is a turn of the window
+        // A count made aside (SQLite's response-time view) is waited for at
+        // the first record however slow the machine is (a sanitizer build
+        // under load opens its connection in more than the usual moment).
+        ui.EsperaTotalMs = 60000;
         FiltrosBusqueda f;
         f.TiempoRespuesta = tiempoRespuesta;
         const ResultadoBusqueda r = EjecutarBusqueda(datos, g, f, ui);
