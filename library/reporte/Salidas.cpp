@@ -89,39 +89,21 @@ std::vector<LineaTexto> LineasDePagina(const Pagina& p) {
     return r;
 }
 
-// ---- Text files ----
-
-SumideroArchivo::SumideroArchivo(const QString& archivo, const QByteArray& inicio, const QByteArray& fin)
-    : f_(std::make_unique<QFile>(archivo)), fin_(fin) {
-    if (!f_->open(QIODevice::WriteOnly | QIODevice::Truncate)) NoSeEscribe(archivo, f_->errorString());
-    f_->write(inicio);
-}
-
-SumideroArchivo::~SumideroArchivo() = default;
-
-void SumideroArchivo::Escribir(const QByteArray& datos) {
-    if (f_->write(datos) < 0) NoSeEscribe(f_->fileName(), f_->errorString());
-}
-
-void SumideroArchivo::Fin() {
-    f_->write(fin_);
-    if (!f_->flush()) NoSeEscribe(f_->fileName(), f_->errorString());
-    f_->close();
-}
-
 // ---- HTML ----
 
-SumideroHtml::SumideroHtml(const QString& archivo, const QString& titulo)
-    : SumideroArchivo(
-          archivo,
-          QStringLiteral(
-              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
-              "<style>body{background:#ddd;margin:0}.p{position:relative;background:#fff;margin:8px auto;"
-              "overflow:hidden}.p span{position:absolute;white-space:pre}.p div{position:absolute;box-sizing:border-box}"
-              "</style></head><body>\n")
-              .arg(Html(titulo))
-              .toUtf8(),
-          "</body></html>\n") {}
+SumideroHtml::SumideroHtml(const QString& archivo, const QString& titulo) : f_(std::make_unique<QFile>(archivo)) {
+    if (!f_->open(QIODevice::WriteOnly | QIODevice::Truncate)) NoSeEscribe(archivo, f_->errorString());
+    f_->write(
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+            "<style>body{background:#ddd;margin:0}.p{position:relative;background:#fff;margin:8px auto;"
+            "overflow:hidden}.p span{position:absolute;white-space:pre}.p div{position:absolute;box-sizing:border-box}"
+            "</style></head><body>\n")
+            .arg(Html(titulo))
+            .toUtf8());
+}
+
+SumideroHtml::~SumideroHtml() = default;
 
 void SumideroHtml::Pagina(const reporte::Pagina& p) {
     QString s = QStringLiteral("<div class=\"p\" style=\"width:%1mm;height:%2mm\">\n").arg(p.ancho).arg(p.alto);
@@ -170,7 +152,13 @@ void SumideroHtml::Pagina(const reporte::Pagina& p) {
         }
     }
     s += QStringLiteral("</div>\n");
-    Escribir(s.toUtf8());
+    if (f_->write(s.toUtf8()) < 0) NoSeEscribe(f_->fileName(), f_->errorString());
+}
+
+void SumideroHtml::Fin() {
+    f_->write("</body></html>\n");
+    if (!f_->flush()) NoSeEscribe(f_->fileName(), f_->errorString());
+    f_->close();
 }
 
 // ---- RTF ----
@@ -191,9 +179,12 @@ QString Rtf(const QString& s) {
 }
 }  // namespace
 
-SumideroRtf::SumideroRtf(const QString& archivo)
-    : SumideroArchivo(archivo, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\f0\\fs18\n",
-                      "}\n") {}
+SumideroRtf::SumideroRtf(const QString& archivo) : f_(std::make_unique<QFile>(archivo)) {
+    if (!f_->open(QIODevice::WriteOnly | QIODevice::Truncate)) NoSeEscribe(archivo, f_->errorString());
+    f_->write("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\f0\\fs18\n");
+}
+
+SumideroRtf::~SumideroRtf() = default;
 
 void SumideroRtf::Pagina(const reporte::Pagina& p) {
     QString s;
@@ -203,7 +194,13 @@ void SumideroRtf::Pagina(const reporte::Pagina& p) {
         for (const auto& c : l.celdas) celdas.append(Rtf(c.second));
         s += celdas.join(QStringLiteral("\\tab ")) + QStringLiteral("\\par\n");
     }
-    Escribir(s.toLatin1());
+    if (f_->write(s.toLatin1()) < 0) NoSeEscribe(f_->fileName(), f_->errorString());
+}
+
+void SumideroRtf::Fin() {
+    f_->write("}\n");
+    if (!f_->flush()) NoSeEscribe(f_->fileName(), f_->errorString());
+    f_->close();
 }
 
 // ---- xlsx ----

@@ -5,7 +5,6 @@
 
 #include "library/reporte/Pagina.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -37,36 +36,29 @@ public:
     std::vector<reporte::Pagina> paginas;
 };
 
-// A sink that writes one text file: emptied and opened with its opening text
-// when the sink is made, closed with its closing text at the end. Raises
-// ErrorLibreria when the file cannot be written.
-class SumideroArchivo : public Sumidero {
+// HTML: each page a block of absolutely placed texts, lines and boxes.
+class SumideroHtml : public Sumidero {
 public:
-    ~SumideroArchivo() override;
+    SumideroHtml(const QString& archivo, const QString& titulo);
+    ~SumideroHtml() override;
+    void Pagina(const reporte::Pagina& p) override;
     void Fin() override;
-
-protected:
-    SumideroArchivo(const QString& archivo, const QByteArray& inicio, const QByteArray& fin);
-    void Escribir(const QByteArray& datos);
 
 private:
     std::unique_ptr<QFile> f_;
-    QByteArray fin_;
-};
-
-// HTML: each page a block of absolutely placed texts, lines and boxes.
-class SumideroHtml : public SumideroArchivo {
-public:
-    SumideroHtml(const QString& archivo, const QString& titulo);
-    void Pagina(const reporte::Pagina& p) override;
 };
 
 // RTF: the texts of each page, one paragraph per printed line, the items of
 // a line separated by tabs; a page break between pages.
-class SumideroRtf : public SumideroArchivo {
+class SumideroRtf : public Sumidero {
 public:
     SumideroRtf(const QString& archivo);
+    ~SumideroRtf() override;
     void Pagina(const reporte::Pagina& p) override;
+    void Fin() override;
+
+private:
+    std::unique_ptr<QFile> f_;
 };
 
 // Spreadsheet (xlsx): one row per printed line, one cell per item, the
