@@ -221,17 +221,18 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
                   .arg(filasPrograma)
                   .arg(tl, 0, 'f', 3)
                   .arg(filasTabla));
-        if (!op.sinPrograma)
+        if (!op.sinPrograma) {
+            const double hc = bench::Mediana(hiloConsulta), hp = bench::Mediana(hiloPrograma);
             Aviso(QStringLiteral("%1: processor of the window's thread, bare query %2 s, search and fill %3 s "
                                  "(%4 times)")
                       .arg(nombre)
-                      .arg(bench::Mediana(hiloConsulta), 0, 'f', 3)
-                      .arg(bench::Mediana(hiloPrograma), 0, 'f', 3)
-                      .arg(bench::Mediana(hiloPrograma) / bench::Mediana(hiloConsulta), 0, 'f', 3));
-        if (!op.sinPrograma)
+                      .arg(hc, 0, 'f', 3)
+                      .arg(hp, 0, 'f', 3)
+                      .arg(hp / hc, 0, 'f', 3));
             Aviso(QStringLiteral("%1: memory by round, MB: own before the search -> with its grid "
                                  "(peak resident while it ran): %2")
                       .arg(nombre, memoria.join(QStringLiteral(", "))));
+        }
         if (filasTabla != filasConsulta)
             Aviso(QStringLiteral("%1: the result table does not hold the query's rows").arg(nombre));
         if (!op.sinPrograma) std::printf("ratio %s %.3f\n", qPrintable(nombre), tp / tc);
