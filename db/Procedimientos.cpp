@@ -45,6 +45,7 @@ public:
     int IndiceCampo(const QString& nombre) const override { return rs_->IndiceCampo(nombre); }
     QString NombreCampo(int indice) const override { return rs_->NombreCampo(indice); }
     QVariant ValorCampo(int indice) const override { return rs_->ValorCampo(indice); }
+    QVariant ValorCampoCrudo(int indice) const override { return rs_->ValorCampoCrudo(indice); }
     int TipoCampo(int indice) const override { return rs_->TipoCampo(indice); }
     void AddNew() override { rs_->AddNew(); }
     void AsignarCampo(int indice, const QVariant& valor) override { rs_->AsignarCampo(indice, valor); }
@@ -79,10 +80,18 @@ QString Citado(const QString& nombre) {
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
-QString FiltroOrdenes(const QString& condicion) {
+namespace {
+// The condition on the work orders b, as a predicate (empty: none).
+QString PredicadoOrdenes(const QString& condicion) {
     if (condicion.trimmed().isEmpty()) return QString();
-    return QStringLiteral(" WHERE b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") +
-           condicion + QStringLiteral(")");
+    return QStringLiteral("b.IDCOMPROBANTE IN (SELECT f.IdComprobante FROM VT_KV_OTESTADOS f WHERE ") + condicion +
+           QStringLiteral(")");
+}
+}  // namespace
+
+QString FiltroOrdenes(const QString& condicion) {
+    const QString predicado = PredicadoOrdenes(condicion);
+    return predicado.isEmpty() ? QString() : QStringLiteral(" WHERE ") + predicado;
 }
 
 QString ArmarCrossTab(const QStringList& camposEstados, const QString& grupo, const QStringList& cuentas,
@@ -111,9 +120,23 @@ void CuentaPorEstado(const QStringList& codigosEstado, const std::function<QStri
     }
 }
 
+namespace {
+// The rows of VT_KV_OT with the condition, counted without the view's joins
+// that cannot repeat a work order (a customer and a technician are one row
+// each, by their keys) nor its totals: only the invoice's join, which could.
+QString SentenciaCuentaOrdenes(const QString& condicion) {
+    QString sql = QStringLiteral(
+        "SELECT COUNT(*) FROM MV_CPTE b"
+        " LEFT JOIN MV_CPTE fc ON fc.TC = '  FC' AND fc.IDCOMPROBANTE = b.NROFACTURA AND fc.IDCOMPLEMENTO = 0"
+        " WHERE b.TC = '  OT' AND b.IDCOMPLEMENTO = 0");
+    const QString predicado = PredicadoOrdenes(condicion);
+    if (!predicado.isEmpty()) sql += QStringLiteral(" AND ") + predicado;
+    return sql;
+}
+}  // namespace
+
 RecordsetPtr CrossTabDelMotor::Abrir(clsDatos& datos, const QString& sql, const QString& condicion) const {
-    return std::make_unique<CuentaPorOrdenes>(
-        datos.AbrirRecordset(sql), datos, QStringLiteral("SELECT COUNT(*) FROM VT_KV_OT b") + FiltroOrdenes(condicion));
+    return std::make_unique<CuentaPorOrdenes>(datos.AbrirRecordset(sql), datos, SentenciaCuentaOrdenes(condicion));
 }
 
 }  // namespace detalle

@@ -92,6 +92,7 @@ public:
     int IndiceCampo(const QString& nombre) const override;
     QString NombreCampo(int indice) const override;
     QVariant ValorCampo(int indice) const override;
+    QVariant ValorCampoCrudo(int indice) const override;
     int TipoCampo(int indice) const override;
     void AddNew() override;
     void AsignarCampo(int indice, const QVariant& valor) override;
@@ -100,6 +101,8 @@ public:
     bool Abierto() const override { return abierto_; }
 
 private:
+    // The engine's value of a field of the current record (checked).
+    QVariant Leido(int indice) const;
     QSqlQuery q_;
     const Dialecto* dialecto_;
     QString sql_, conexion_;

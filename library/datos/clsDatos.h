@@ -102,6 +102,12 @@ public:
     virtual int IndiceCampo(const QString& nombre) const = 0;  // -1 when absent
     virtual QString NombreCampo(int indice) const = 0;
     virtual QVariant ValorCampo(int indice) const = 0;
+    // The value as ValorCampo gives it, except a date an engine keeps as
+    // text, which may come as that text ("yyyy-mm-dd[ hh:mm[:ss]]"): a
+    // reader that writes its own date texts from either form reads it
+    // without a date-time being made (a local date-time costs a time-zone
+    // lookup per value).
+    virtual QVariant ValorCampoCrudo(int indice) const { return ValorCampo(indice); }
     virtual int TipoCampo(int indice) const = 0;
     // Field by name (ignoring case) or position; a missing name raises ErrorLibreria.
     // Names looked up once are remembered, so reading fields by name in a

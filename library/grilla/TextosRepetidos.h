@@ -8,7 +8,6 @@
 // cost little and the memory they keep stays small.
 #pragma once
 
-#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -25,14 +24,31 @@ public:
     // The kept copy of `texto` in `columna` (any column number; the table
     // grows), or `texto` itself when none is kept. Always equal to `texto`.
     QString Compartir(int columna, const QString& texto);
+    // The same for `texto.trimmed()`, trimmed in place: a text seen before
+    // costs no copy at all.
+    QString CompartirSinBlancos(int columna, const QString& texto);
 
 private:
+    // A kept text with its hash, so that a lookup compares texts only when
+    // the hashes match (codes of one width would all be compared).
+    struct Entrada {
+        size_t hash = 0;
+        QString texto;  // null: a free place
+    };
     struct Columna {
-        QSet<QString> textos;
+        std::vector<Entrada> tabla;  // open addressing, a power of two places
+        qsizetype textos = 0;
         long vistos = 0;
         long hallados = 0;
         bool activa = true;
     };
+    Columna* Activa(int columna);
+    // The kept copy of `vista`, or nullptr (a column found not to repeat
+    // is let go then).
+    const QString* Buscar(Columna& k, QStringView vista, size_t hash);
+    // Keeps `texto` (of hash `hash`, not kept yet) while the column is
+    // active and has room.
+    void Guardar(Columna& k, size_t hash, const QString& texto);
     std::vector<Columna> columnas_;
 };
 

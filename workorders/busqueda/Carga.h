@@ -45,7 +45,8 @@ struct InterfazCarga {
     int IntervaloMs = 25;
     // Milliseconds the first record waits for a count made aside, from the
     // count's start, so that a count that comes at once (a small result) is
-    // on the bar from the start.
+    // on the bar from the start. A search counts them from its statement
+    // sent: the time its first row took is deducted.
     int EsperaTotalMs = 100;
 
     // Null-safe calls.

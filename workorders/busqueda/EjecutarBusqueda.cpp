@@ -3,6 +3,9 @@
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/TiempoRespuesta.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <memory>
 
 namespace lumbra {
@@ -49,13 +52,21 @@ ResultadoBusqueda EjecutarBusqueda(clsDatos& datos, GrillaFlex& g, const Filtros
         anticipada = std::make_unique<LecturaAnticipada>(datos, QStringLiteral("OT"));
 
     RecordsetPtr rs;
+    QElapsedTimer abriendo;
+    abriendo.start();
     if (!PasoControladoGrilla(h, [&] { rs = datos.AbrirRecordset(c.Sql, 0, 1); }) || !rs) return res;
     res.Ejecutada = true;
+    // The first record's moment of waiting for a count made aside is for a
+    // small result, whose count comes at once; a statement that took that
+    // moment to give its first row has no small result: the moment runs
+    // from the statement sent.
+    InterfazCarga carga = ui;
+    carga.EsperaTotalMs = int(std::max<qint64>(0, qint64(ui.EsperaTotalMs) - abriendo.elapsed()));
     if (c.TiempoRespuesta) {
-        res.Carga = CargarTiempoRespuesta(*rs, g, ui, h, &datos);
+        res.Carga = CargarTiempoRespuesta(*rs, g, carga, h, &datos);
     } else {
         ui.LlamarReiniciarCancelado();
-        res.Carga = LlenarOrdenes(datos, *rs, g, c, filtros.OpcionOrdenes, ui, h, anticipada.get());
+        res.Carga = LlenarOrdenes(datos, *rs, g, c, filtros.OpcionOrdenes, carga, h, anticipada.get());
     }
     PasoSilencioso([&] { datos.CerrarRecordset(rs); });
     return res;

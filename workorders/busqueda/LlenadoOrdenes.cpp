@@ -8,6 +8,7 @@
 #include "library/grilla/TextosRepetidos.h"
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/EventosGrilla.h"
+#include "workorders/busqueda/TextoFechas.h"
 
 #include <QHash>
 
@@ -280,6 +281,20 @@ private:
     void MarcarSinCargar();
     bool Terminar();
 
+    // The text of the record's field `campo` as column `columna` shows it:
+    // TextoDato's, trimmed, kept once per column. Dates are read as the
+    // engine keeps them, and a text value that is not a date is trimmed in
+    // place, without copies.
+    QString TextoCampo(int columna, int campo) {
+        const QVariant v = rs_.ValorCampoCrudo(campo);
+        if (v.typeId() == QMetaType::QString) {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            QDate dia;
+            QTime hora;
+            if (!LeerFechaIso(s, dia, hora)) return repetidos_.CompartirSinBlancos(columna, s);
+        }
+        return repetidos_.Compartir(columna, TextoDato(v).trimmed());
+    }
     // A field the rows read and the result lacks fails like reading it by name.
     QVariant Valor(int i, const char* nombre) {
         if (i < 0)
@@ -582,10 +597,10 @@ void LlenadoOrdenes::Escribir(int fila, bool repetida, Busquedas& b, bool conReg
         switch (k.que) {
             case Escritura::NroFactura: texto = b.numeroFactura; break;
             case Escritura::IdComprobante:
-            case Escritura::Otro: texto = repetidos_.Compartir(c, TextoDato(rs_.ValorCampo(k.campo)).trimmed()); break;
+            case Escritura::Otro: texto = TextoCampo(c, k.campo); break;
             case Escritura::Facturado: texto = repetida ? QString() : b.factura.Importe; break;
             case Escritura::Importe:
-                if (!repetida) texto = repetidos_.Compartir(c, TextoDato(rs_.ValorCampo(k.campo)).trimmed());
+                if (!repetida) texto = TextoCampo(c, k.campo);
                 break;
             case Escritura::Marca:
                 texto = MarcaEnCero(rs_.ValorCampo(k.campo)) ? QStringLiteral(" ") : QStringLiteral("X");

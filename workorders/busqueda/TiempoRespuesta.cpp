@@ -225,7 +225,8 @@ ResultadoCarga CargarTiempoRespuesta(Recordset& rs, GrillaFlex& g, const Interfa
         if (indices[i] < 0)
             LanzarErrorRuntime(ErrElementoNoEncontrado, QString::fromLatin1(nombres[i]),
                                QStringLiteral("ADODB.Recordset"));
-        return rs.ValorCampo(indices[i]);
+        // Dates as the engine keeps them: the cells write their own texts.
+        return rs.ValorCampoCrudo(indices[i]);
     };
 
     Turno turno(ui.IntervaloMs);

@@ -264,6 +264,21 @@ TEST(TextosRepetidos, CompartenLoQueSeRepite) {
     EXPECT_TRUE(r.Compartir(3, QString()).isNull());
     EXPECT_FALSE(r.Compartir(3, QStringLiteral("")).isNull());
 
+    // Trimmed in place: equal to the trimmed text, the kept copy when it was
+    // seen before (trimmed or not), the text itself when there is nothing to
+    // trim; blanks alone give the empty text, never the null one.
+    const QString codigo = QStringLiteral("  C00242");
+    const QString recortado = r.CompartirSinBlancos(5, codigo);
+    EXPECT_EQ(recortado, QStringLiteral("C00242"));
+    EXPECT_TRUE(r.CompartirSinBlancos(5, QStringLiteral("C00242  ")).isSharedWith(recortado));
+    EXPECT_TRUE(r.Compartir(5, QStringLiteral("C00242")).isSharedWith(recortado));
+    EXPECT_TRUE(r.CompartirSinBlancos(6, uno).isSharedWith(uno));
+    EXPECT_TRUE(r.CompartirSinBlancos(5, QString()).isNull());
+    for (const QString& vacio : {QStringLiteral(""), QStringLiteral("   ")}) {
+        EXPECT_TRUE(r.CompartirSinBlancos(5, vacio).isEmpty());
+        EXPECT_FALSE(r.CompartirSinBlancos(5, vacio).isNull());
+    }
+
     // Numbers that never repeat: after the sample the column is let go.
     for (int i = 0; i < TextosRepetidos::Muestra + 10; ++i)
         EXPECT_EQ(r.Compartir(0, QString::number(i)), QString::number(i));

@@ -9,9 +9,12 @@
 #include "workorders/busqueda/TiempoRespuesta.h"
 
 #include "library/base/Regional.h"
+#include "library/datos/TextoSQL.h"
+#include "library/datos/clsDatos.h"
 
 #include "tests/support/CamposOrdenes.h"
 #include "tests/support/Legible.h"
+#include "tests/support/soporte.h"
 
 #include <gtest/gtest.h>
 
@@ -516,6 +519,54 @@ TEST(TextoFechas, IgualesALosDelSistema) {
     EXPECT_EQ(TextoDiaHora(QDate(2026, 3, 5), QTime(9, 8, 7)), QStringLiteral("05-03-2026 09.08.07"));
     RestablecerRegional();
     EXPECT_EQ(TextoDia(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
+}
+
+// The loads read SQLite's dates as the text the engine keeps: every form
+// gives the cells the day, hours and text the date-time read by the data
+// layer gives, in a column declared as a date and in an expression; the
+// forms the system writes come as their text.
+TEST(TextoFechas, FechasCrudasDeSQLiteComoLasLeidas) {
+    RestablecerRegional();
+    clsDatos d;
+    prueba::ConectarBaseVacia(d, Motor::SQLite);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(d.Ejecutar(QStringLiteral("CREATE TABLE FECHAS (N INTEGER, F DATETIME)")));
+    const char* const textos[] = {"2026-02-28",
+                                  "2026-02-28 23:59:58",
+                                  "2026-02-28T07:05:09",
+                                  "2026-02-28 07:05",
+                                  "2026-02-28 07:05:09.5",
+                                  "2026-02-28 07:05:09.1239",
+                                  "2026-02-28 07:05:09.",
+                                  "2026-02-28 07:05:09.5x",
+                                  "2026-02-29",
+                                  "2026-02-28 24:00:00",
+                                  "2026-02-28 07:05:09Z",
+                                  "2026/02/28",
+                                  "texto",
+                                  "2026-02-28 ",
+                                  "0001-01-01 00:00:01"};
+    for (int i = 0; i < int(std::size(textos)); ++i)
+        ASSERT_TRUE(d.Ejecutar(QStringLiteral("INSERT INTO FECHAS (N, F) VALUES (%1, %2)")
+                                   .arg(i)
+                                   .arg(LiteralSQL(QString::fromLatin1(textos[i])))));
+    RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT N, F, F || '' AS G FROM FECHAS ORDER BY N"));
+    int leidas = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++leidas) {
+        const QString texto = QString::fromLatin1(textos[rs->ValorCampo(0).toInt()]);
+        for (int campo : {1, 2}) {
+            SCOPED_TRACE(texto.toStdString() + " " + std::to_string(campo));
+            const ValorFechaTexto leida = LeerValorFecha(rs->ValorCampo(campo));
+            const QVariant crudo = rs->ValorCampoCrudo(campo);
+            const ValorFechaTexto cruda = LeerValorFecha(crudo);
+            EXPECT_EQ(cruda.Texto, leida.Texto);
+            EXPECT_EQ(cruda.Dia, leida.Dia);
+            EXPECT_EQ(cruda.Hora, leida.Hora);
+            if (leida.Dia.isValid() && (texto.size() == 10 || texto.size() == 19)) EXPECT_EQ(crudo, QVariant(texto));
+        }
+    }
+    EXPECT_EQ(leidas, int(std::size(textos)));
+    d.CerrarRecordset(rs);
 }
 
 }  // namespace
