@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumbra {
@@ -24,11 +25,6 @@ CacheDias& Cache() {
     return c;
 }
 
-void DosDigitos(QString& r, int n) {
-    r += QChar(u'0' + n / 10);
-    r += QChar(u'0' + n % 10);
-}
-
 int Digitos(const QString& s, int desde, int cuantos) {
     int n = 0;
     for (int i = desde; i < desde + cuantos; ++i) n = n * 10 + (s[i].unicode() - '0');
@@ -41,8 +37,9 @@ QString TextoDia(const QDate& dia) {
     if (!dia.isValid()) return QString();
     CacheDias& c = Cache();
     const ConfiguracionRegional& reg = Regional();
-    if (c.patron != reg.FechaCorta || c.separador != reg.SeparadorFecha) {
-        c.textos.clear();
+    // The settings' texts are shared with the cache's while they stay.
+    if (!c.patron.isSharedWith(reg.FechaCorta) || c.separador != reg.SeparadorFecha) {
+        if (c.patron != reg.FechaCorta || c.separador != reg.SeparadorFecha) c.textos.clear();
         c.patron = reg.FechaCorta;
         c.separador = reg.SeparadorFecha;
     }
@@ -56,17 +53,27 @@ QString TextoDia(const QDate& dia) {
 }
 
 QString TextoDiaHora(const QDate& dia, const QTime& hora) {
-    QString r = TextoDia(dia);
-    if (hora.isValid() && (hora.hour() || hora.minute() || hora.second())) {
-        const QChar sep = Regional().SeparadorHora;
-        r.reserve(r.size() + 9);
-        r += QLatin1Char(' ');
-        DosDigitos(r, hora.hour());
-        r += sep;
-        DosDigitos(r, hora.minute());
-        r += sep;
-        DosDigitos(r, hora.second());
-    }
+    QString d = TextoDia(dia);
+    if (!hora.isValid()) return d;
+    const int segundos = hora.msecsSinceStartOfDay() / 1000;
+    if (segundos == 0) return d;
+    // The day's text and " hh:mm:ss", written at once.
+    const int h = segundos / 3600, m = segundos / 60 % 60, sg = segundos % 60;
+    const char16_t sep = Regional().SeparadorHora.unicode();
+    QString r(d.size() + 9, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(r.data());
+    std::copy_n(reinterpret_cast<const char16_t*>(d.constData()), d.size(), p);
+    p += d.size();
+    const char16_t cola[9] = {u' ',
+                              char16_t(u'0' + h / 10),
+                              char16_t(u'0' + h % 10),
+                              sep,
+                              char16_t(u'0' + m / 10),
+                              char16_t(u'0' + m % 10),
+                              sep,
+                              char16_t(u'0' + sg / 10),
+                              char16_t(u'0' + sg % 10)};
+    std::copy_n(cola, 9, p);
     return r;
 }
 
