@@ -299,14 +299,12 @@ QVariant RecordsetQt::ValorCampo(int indice) const {
 
 QVariant RecordsetQt::ValorCampoCrudo(int indice) const {
     const QVariant v = Leido(indice);
-    if (v.isNull() || !(fechas_[indice] || sinTipo_[indice])) return v;
+    if (v.isNull() || !(fechas_[indice] || sinTipo_[indice]) || v.typeId() != QMetaType::QString) return v;
     // The forms the engine's own reading and a text reader take alike: a
     // day, a day with hours and minutes, a day with the seconds. Any other
     // form (fractions) is read by the engine.
-    if (v.typeId() == QMetaType::QString) {
-        const qsizetype n = static_cast<const QString*>(v.constData())->size();
-        if (n == 10 || n == 16 || n == 19) return v;
-    }
+    const qsizetype n = static_cast<const QString*>(v.constData())->size();
+    if (n == 10 || n == 16 || n == 19) return v;
     return dialecto_->ValorLeido(v);
 }
 

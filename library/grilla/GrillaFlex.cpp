@@ -412,11 +412,17 @@ QString GrillaFlex::TextMatrix(int fila, int columna) const {
 }
 
 void GrillaFlex::SetTextMatrix(int fila, int columna, const QString& texto) {
-    ComprobarCelda(fila, columna);
+    // Every cell of a load passes here: the checks fail out of line.
+    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= columnas_) ComprobarCelda(fila, columna);
+    int r = ranura_[size_t(columna)];
     // A cell whose text is the same keeps it (so does an empty one given "").
-    if (Vista(fila, columna) == texto) return;
-    const int r = Ranura(columna);
-    textos_[qsizetype(fila) * ranuras_ + r] = TextoCelda(texto);
+    if (r < 0) {
+        if (texto.isEmpty()) return;
+        r = Ranura(columna);
+    }
+    TextoCelda& celda = textos_.data()[qsizetype(fila) * ranuras_ + r];
+    if (celda.Vista() == texto) return;
+    celda = TextoCelda(texto);
     MarcarCelda(fila, columna);
 }
 

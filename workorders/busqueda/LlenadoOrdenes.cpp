@@ -526,25 +526,32 @@ bool LlenadoOrdenes::EscribirFila(Busquedas& b, bool sinBusquedas) {
     ++contadorFilas_;
     if (!PasoControladoGrilla(h_, [&] { g_.SetRows(contadorFilas_); })) return false;
     bool repetida = false;
+    // The type and number of the work order, read once for the row when
+    // they can be (a failure passed over here is met again where they are
+    // needed).
+    QString tc, id;
+    bool leidos = false;
     if (!PasoControladoGrilla(h_, [&] {
             clavePrevia_ = claveActual_;
-            claveActual_ = TextoDato(Valor(iTC_, "TC")) + TextoDato(Valor(iId_, "IdComprobante"));
+            tc = TextoDato(Valor(iTC_, "TC"));
+            id = TextoDato(Valor(iId_, "IdComprobante"));
+            leidos = true;
+            claveActual_ = tc + id;
             repetida = IgualTexto(claveActual_, clavePrevia_);
         }))
         return false;
+    auto tipo = [&] { return leidos ? tc : TextoDato(Valor(iTC_, "TC")); };
+    auto numero = [&] { return leidos ? id : TextoDato(Valor(iId_, "IdComprobante")); };
     const int fila = contadorFilas_ - 1;
     return PasoControladoGrilla(h_, [&] {
         if (sinBusquedas) {
             Escribir(fila, repetida, b, true, false, {});
             const long etiqueta = NuevaEtiqueta();
             g_.SetRowData(fila, etiqueta);
-            pendientes_.push_back(Pendiente{etiqueta, repetida, b.numeroFactura,
-                                            TextoDato(Valor(iId_, "IdComprobante")).trimmed(),
-                                            TextoDato(Valor(iTC_, "TC")), TextoDato(Valor(iId_, "IdComprobante"))});
+            const QString n = numero();
+            pendientes_.push_back(Pendiente{etiqueta, repetida, b.numeroFactura, n.trimmed(), tipo(), n});
         } else {
-            Escribir(fila, repetida, b, true, true, [&] {
-                return consultas_.UltEstado(TextoDato(Valor(iTC_, "TC")), TextoDato(Valor(iId_, "IdComprobante")));
-            });
+            Escribir(fila, repetida, b, true, true, [&] { return consultas_.UltEstado(tipo(), numero()); });
         }
     });
 }
@@ -603,7 +610,7 @@ void LlenadoOrdenes::Escribir(int fila, bool repetida, Busquedas& b, bool conReg
                 if (!repetida) texto = TextoCampo(c, k.campo);
                 break;
             case Escritura::Marca:
-                texto = MarcaEnCero(rs_.ValorCampo(k.campo)) ? QStringLiteral(" ") : QStringLiteral("X");
+                texto = MarcaEnCero(rs_.ValorCampoCrudo(k.campo)) ? QStringLiteral(" ") : QStringLiteral("X");
                 break;
             case Escritura::FechaFactura:
                 texto = b.numeroFactura.isEmpty() || !b.factura.Hallada ? QString() : b.factura.Fecha;
