@@ -64,15 +64,9 @@ QString TextoDiaHora(const QDate& dia, const QTime& hora) {
     char16_t* p = reinterpret_cast<char16_t*>(r.data());
     std::copy_n(reinterpret_cast<const char16_t*>(d.constData()), d.size(), p);
     p += d.size();
-    const char16_t cola[9] = {u' ',
-                              char16_t(u'0' + h / 10),
-                              char16_t(u'0' + h % 10),
-                              sep,
-                              char16_t(u'0' + m / 10),
-                              char16_t(u'0' + m % 10),
-                              sep,
-                              char16_t(u'0' + sg / 10),
-                              char16_t(u'0' + sg % 10)};
+    const char16_t cola[9] = {u' ', char16_t(u'0' + h / 10),  char16_t(u'0' + h % 10),
+                              sep,  char16_t(u'0' + m / 10),  char16_t(u'0' + m % 10),
+                              sep,  char16_t(u'0' + sg / 10), char16_t(u'0' + sg % 10)};
     std::copy_n(cola, 9, p);
     return r;
 }
