@@ -101,8 +101,6 @@ public:
     bool Abierto() const override { return abierto_; }
 
 private:
-    // The engine's value of a field of the current record (checked).
-    QVariant Leido(int indice) const;
     QSqlQuery q_;
     const Dialecto* dialecto_;
     QString sql_, conexion_;

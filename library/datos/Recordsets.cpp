@@ -282,24 +282,22 @@ QString RecordsetQt::NombreCampo(int indice) const {
     return nombres_[indice];
 }
 
-QVariant RecordsetQt::Leido(int indice) const {
+QVariant RecordsetQt::ValorCampo(int indice) const {
     if (indice < 0 || indice >= nombres_.size()) FueraDeRango(indice);
     if (eof_ || !abierto_) SinRegistroActual();
     QVariant v = q_.value(indice);
     if (v.isNull()) return QVariant();
-    return v;
-}
-
-QVariant RecordsetQt::ValorCampo(int indice) const {
-    const QVariant v = Leido(indice);
     // Only an engine that keeps dates as text declares such columns.
-    if (!v.isNull() && (fechas_[indice] || sinTipo_[indice])) return dialecto_->ValorLeido(v);
+    if (fechas_[indice] || sinTipo_[indice]) return dialecto_->ValorLeido(v);
     return v;
 }
 
 QVariant RecordsetQt::ValorCampoCrudo(int indice) const {
-    const QVariant v = Leido(indice);
-    if (v.isNull() || !(fechas_[indice] || sinTipo_[indice]) || v.typeId() != QMetaType::QString) return v;
+    if (indice < 0 || indice >= nombres_.size()) FueraDeRango(indice);
+    if (eof_ || !abierto_) SinRegistroActual();
+    QVariant v = q_.value(indice);
+    if (v.isNull()) return QVariant();
+    if (!(fechas_[indice] || sinTipo_[indice]) || v.typeId() != QMetaType::QString) return v;
     // The forms the engine's own reading and a text reader take alike: a
     // day, a day with hours and minutes, a day with the seconds. Any other
     // form (fractions) is read by the engine.
