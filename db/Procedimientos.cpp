@@ -25,20 +25,29 @@ double NumeroCodigo(const QString& codigo, bool& ok) {
 // took as long as the search itself before its first row was shown; each
 // work order meets at most one group of states (they are grouped by the
 // keys they are joined on), so the work orders give the same number.
+// The view's joins cannot repeat a work order (a customer and a technician
+// are one row each, by their keys, and the totals are grouped by work
+// order) except the invoice's, when an invoice number is recorded twice:
+// the work orders are counted alone when no invoice number is, and with
+// their invoices when one is.
+struct SentenciasCuenta {
+    QString facturasRepetidas;   // the invoice numbers recorded more than once
+    QString ordenes;             // the work orders with the condition
+    QString ordenesConFacturas;  // the same, each once per invoice it meets
+};
+
 class CuentaPorOrdenes : public Recordset {
 public:
-    CuentaPorOrdenes(RecordsetPtr rs, clsDatos& datos, QString sqlCuenta)
-        : rs_(std::move(rs)), datos_(datos), sqlCuenta_(std::move(sqlCuenta)) {}
+    CuentaPorOrdenes(RecordsetPtr rs, clsDatos& datos, SentenciasCuenta cuenta)
+        : rs_(std::move(rs)), datos_(datos), sentencias_(std::move(cuenta)) {}
     bool BOF() const override { return rs_->BOF(); }
     bool Eof() const override { return rs_->Eof(); }
     void MoveNext() override { rs_->MoveNext(); }
     void MoveFirst() override { rs_->MoveFirst(); }
     long RecordCount() override {
-        if (cuenta_ < 0) {
-            RecordsetPtr c = datos_.AbrirRecordset(sqlCuenta_);
-            cuenta_ = c->Eof() ? 0 : long(c->ValorCampo(0).toLongLong());
-            datos_.CerrarRecordset(c);
-        }
+        if (cuenta_ < 0)
+            cuenta_ = Contar(Contar(sentencias_.facturasRepetidas) == 0 ? sentencias_.ordenes
+                                                                        : sentencias_.ordenesConFacturas);
         return cuenta_;
     }
     int FieldCount() const override { return rs_->FieldCount(); }
@@ -54,9 +63,15 @@ public:
     bool Abierto() const override { return rs_->Abierto(); }
 
 private:
+    long Contar(const QString& sql) {
+        RecordsetPtr c = datos_.AbrirRecordset(sql);
+        const long n = c->Eof() ? 0 : long(c->ValorCampo(0).toLongLong());
+        datos_.CerrarRecordset(c);
+        return n;
+    }
     RecordsetPtr rs_;
     clsDatos& datos_;
-    QString sqlCuenta_;
+    SentenciasCuenta sentencias_;
     long cuenta_ = -1;
 };
 
@@ -121,22 +136,26 @@ void CuentaPorEstado(const QStringList& codigosEstado, const std::function<QStri
 }
 
 namespace {
-// The rows of VT_KV_OT with the condition, counted without the view's joins
-// that cannot repeat a work order (a customer and a technician are one row
-// each, by their keys) nor its totals: only the invoice's join, which could.
-QString SentenciaCuentaOrdenes(const QString& condicion) {
-    QString sql = QStringLiteral(
-        "SELECT COUNT(*) FROM MV_CPTE b"
-        " LEFT JOIN MV_CPTE fc ON fc.TC = '  FC' AND fc.IDCOMPROBANTE = b.NROFACTURA AND fc.IDCOMPLEMENTO = 0"
-        " WHERE b.TC = '  OT' AND b.IDCOMPLEMENTO = 0");
+// The statements that count the rows of VT_KV_OT with the condition.
+SentenciasCuenta SentenciasCuentaOrdenes(const QString& condicion) {
     const QString predicado = PredicadoOrdenes(condicion);
-    if (!predicado.isEmpty()) sql += QStringLiteral(" AND ") + predicado;
-    return sql;
+    const QString donde = QStringLiteral(" WHERE b.TC = '  OT' AND b.IDCOMPLEMENTO = 0") +
+                          (predicado.isEmpty() ? QString() : QStringLiteral(" AND ") + predicado);
+    SentenciasCuenta s;
+    s.facturasRepetidas = QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT fc.IDCOMPROBANTE FROM MV_CPTE fc WHERE fc.TC = '  FC' AND fc.IDCOMPLEMENTO = 0"
+        " GROUP BY fc.IDCOMPROBANTE HAVING COUNT(*) > 1) r");
+    s.ordenes = QStringLiteral("SELECT COUNT(*) FROM MV_CPTE b") + donde;
+    s.ordenesConFacturas = QStringLiteral(
+                               "SELECT COUNT(*) FROM MV_CPTE b LEFT JOIN MV_CPTE fc ON fc.TC = '  FC'"
+                               " AND fc.IDCOMPROBANTE = b.NROFACTURA AND fc.IDCOMPLEMENTO = 0") +
+                           donde;
+    return s;
 }
 }  // namespace
 
 RecordsetPtr CrossTabDelMotor::Abrir(clsDatos& datos, const QString& sql, const QString& condicion) const {
-    return std::make_unique<CuentaPorOrdenes>(datos.AbrirRecordset(sql), datos, SentenciaCuentaOrdenes(condicion));
+    return std::make_unique<CuentaPorOrdenes>(datos.AbrirRecordset(sql), datos, SentenciasCuentaOrdenes(condicion));
 }
 
 }  // namespace detalle
