@@ -292,6 +292,7 @@ private:
             QDate dia;
             QTime hora;
             if (!LeerFechaIso(s, dia, hora)) return repetidos_.CompartirSinBlancos(columna, s);
+            return repetidos_.Compartir(columna, TextoDiaHora(dia, hora).trimmed());
         }
         return repetidos_.Compartir(columna, TextoDato(v).trimmed());
     }
