@@ -20,11 +20,6 @@ double NumeroCodigo(const QString& codigo, bool& ok) {
     return ok ? t.left(i).toDouble() : 0;
 }
 
-// The cross-tab's records counted by the work orders alone. SQLite counts a
-// statement by running it again whole, states and totals included, which
-// took as long as the search itself before its first row was shown; each
-// work order meets at most one group of states (they are grouped by the
-// keys they are joined on), so the work orders give the same number.
 // The view's joins cannot repeat a work order (a customer and a technician
 // are one row each, by their keys, and the totals are grouped by work
 // order) except the invoice's, when an invoice number is recorded twice:
@@ -36,6 +31,11 @@ struct SentenciasCuenta {
     QString ordenesConFacturas;  // the same, each once per invoice it meets
 };
 
+// The cross-tab's records counted by the work orders alone. SQLite counts a
+// statement by running it again whole, states and totals included, which
+// took as long as the search itself before its first row was shown; each
+// work order meets at most one group of states (they are grouped by the
+// keys they are joined on), so the work orders give the same number.
 class CuentaPorOrdenes : public Recordset {
 public:
     CuentaPorOrdenes(RecordsetPtr rs, clsDatos& datos, SentenciasCuenta cuenta)
