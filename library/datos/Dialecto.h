@@ -203,6 +203,19 @@ public:
     // expression), where the engine tells them; nothing where the driver's
     // own types stand.
     virtual std::optional<QList<QByteArray>> TiposDeclarados(const QSqlQuery& consulta) const { return std::nullopt; }
+    // The date columns of a result whose texts the driver keeps as the
+    // engine sent them, and the reader of one (row, column), where the
+    // driver keeps them: the loads write their cells from the text instead
+    // of a date-time made for each value. A null text (a null value, a form
+    // other than a day or a day with the seconds) is read the driver's way.
+    struct FechasEnviadas {
+        std::vector<char> columnas;
+        std::function<QString(int fila, int columna)> texto;
+    };
+    virtual FechasEnviadas TextosDeFechas(const QSqlQuery& consulta) const {
+        (void)consulta;
+        return {};
+    }
 
     // ---- The system's SQL Server text
     // What the engine runs for a statement the system wrote.

@@ -8,9 +8,11 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlResult>
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -87,6 +89,28 @@ PGconn* ConexionPG(const QVariant& h) {
     if (!h.isValid() || (std::strcmp(h.typeName(), "PGconn*") != 0 && std::strcmp(h.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn* const*>(h.constData());
+}
+
+// The result of a query the driver took whole (a forward-only one holds a
+// row at a time); the driver hands it as its structure's name.
+const PGresult* ResultadoPG(const QSqlQuery& q) {
+    if (!q.result() || q.isForwardOnly()) return nullptr;
+    const QVariant h = q.result()->handle();
+    if (!h.isValid() || (std::strcmp(h.typeName(), "PGresult*") != 0 && std::strcmp(h.typeName(), "pg_result*") != 0))
+        return nullptr;
+    return *static_cast<PGresult* const*>(h.constData());
+}
+
+// "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss", as the ISO date style the driver
+// sets writes a date and a timestamp without fractions.
+bool FormaFechaISO(const char* s, int n) {
+    static const char forma[] = "dddd-dd-dd dd:dd:dd";
+    if (n != 10 && n != 19) return false;
+    for (int i = 0; i < n; ++i) {
+        const bool digito = s[i] >= '0' && s[i] <= '9';
+        if (forma[i] == 'd' ? !digito : s[i] != forma[i]) return false;
+    }
+    return true;
 }
 
 class Postgres final : public Dialecto {
@@ -225,6 +249,30 @@ public:
     // it ends.
     bool LecturaPorFilas() const override { return false; }
     bool NombresEnMinusculas() const override { return true; }
+
+    // The driver makes a local date-time of every date it reads (a time-zone
+    // lookup each); the result keeps the text the server sent.
+    FechasEnviadas TextosDeFechas(const QSqlQuery& q) const override {
+        const PGresult* r = ResultadoPG(q);
+        if (!r) return {};
+        constexpr Oid kDate = 1082, kTimestamp = 1114;
+        FechasEnviadas f;
+        f.columnas.assign(size_t(std::max(PQnfields(r), 0)), 0);
+        bool alguna = false;
+        for (size_t i = 0; i < f.columnas.size(); ++i) {
+            const Oid tipo = PQftype(r, int(i));
+            f.columnas[i] = tipo == kDate || tipo == kTimestamp;
+            alguna = alguna || f.columnas[i];
+        }
+        if (!alguna) return {};
+        f.texto = [r](int fila, int columna) {
+            if (fila < 0 || fila >= PQntuples(r) || PQgetisnull(r, fila, columna)) return QString();
+            const char* s = PQgetvalue(r, fila, columna);
+            const int n = PQgetlength(r, fila, columna);
+            return FormaFechaISO(s, n) ? QString::fromLatin1(s, n) : QString();
+        };
+        return f;
+    }
 
     ErrorDatos Error(const QSqlError& e) const override {
         static const QHash<QString, long> mapa = {

@@ -113,6 +113,7 @@ private:
     std::vector<int> tipos_;
     std::vector<char> fechas_;   // column declared as a date (TiposDeclarados)
     std::vector<char> sinTipo_;  // expression column without a declared type (TiposDeclarados)
+    Dialecto::FechasEnviadas enviadas_;
 };
 
 // Recordset held in memory: procedure results, and the updatable recordsets.

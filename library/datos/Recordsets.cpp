@@ -189,6 +189,8 @@ RecordsetQt::RecordsetQt(QSqlQuery&& q, const Dialecto& dialecto, QString sqlEje
     eof_ = !q_.next();
     bof_ = eof_;
     if (!eof_) leidos_ = 1;
+    enviadas_ = dialecto.TextosDeFechas(q_);
+    enviadas_.columnas.resize(size_t(n), 0);
     registro_->abiertos.insert(this);
 }
 
@@ -212,6 +214,8 @@ void RecordsetQt::MoveFirst() {
         if (!q_.exec(sql_))
             throw ErrorLibreria{q_.lastError().nativeErrorCode().toLong(), q_.lastError().text(),
                                 QStringLiteral("Recordset.MoveFirst")};
+        enviadas_ = dialecto_->TextosDeFechas(q_);
+        enviadas_.columnas.resize(nombres_.size(), 0);
         eof_ = !q_.next();
     } else {
         eof_ = !q_.first();
@@ -295,6 +299,10 @@ QVariant RecordsetQt::ValorCampo(int indice) const {
 QVariant RecordsetQt::ValorCampoCrudo(int indice) const {
     if (indice < 0 || indice >= nombres_.size()) FueraDeRango(indice);
     if (eof_ || !abierto_) SinRegistroActual();
+    if (enviadas_.columnas[size_t(indice)]) {
+        QString s = enviadas_.texto(q_.at(), indice);
+        if (!s.isNull()) return s;
+    }
     QVariant v = q_.value(indice);
     if (v.isNull()) return QVariant();
     if (!(fechas_[indice] || sinTipo_[indice]) || v.typeId() != QMetaType::QString) return v;
@@ -319,6 +327,8 @@ void RecordsetQt::Close() {
     if (!abierto_) return;
     abierto_ = false;
     eof_ = true;
+    enviadas_ = {};
+    enviadas_.columnas.assign(nombres_.size(), 0);
     q_.finish();
     q_ = QSqlQuery();
     if (registro_) registro_->abiertos.erase(this);

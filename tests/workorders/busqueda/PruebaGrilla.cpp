@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace lumbra;
 
 namespace {
@@ -562,7 +564,56 @@ TEST(TextoFechas, FechasCrudasDeSQLiteComoLasLeidas) {
             EXPECT_EQ(cruda.Texto, leida.Texto);
             EXPECT_EQ(cruda.Dia, leida.Dia);
             EXPECT_EQ(cruda.Hora, leida.Hora);
-            if (leida.Dia.isValid() && (texto.size() == 10 || texto.size() == 19)) EXPECT_EQ(crudo, QVariant(texto));
+            if (leida.Dia.isValid() && (texto.size() == 10 || texto.size() == 19)) {
+                EXPECT_EQ(crudo, QVariant(texto));
+            }
+        }
+    }
+    EXPECT_EQ(leidas, int(std::size(textos)));
+    d.CerrarRecordset(rs);
+}
+
+// PostgreSQL's dates and timestamps come to the loads as the text the server
+// sent, with the day, hours and text the driver's date-time gives; a form
+// with fractions, and a null, are read the driver's way.
+TEST(TextoFechas, FechasCrudasDePostgreSQLComoLasLeidas) {
+    const std::vector<Motor> motores = prueba::Motores();
+    if (std::find(motores.begin(), motores.end(), Motor::PostgreSQL) == motores.end())
+        GTEST_SKIP() << "LUMBRA_TEST_PG is not set";
+    RestablecerRegional();
+    clsDatos d;
+    prueba::ConectarBaseVacia(d, Motor::PostgreSQL);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(d.Ejecutar(QStringLiteral("CREATE TABLE FECHAS (N INTEGER, F TIMESTAMP, D DATE)")));
+    const char* const textos[] = {"2026-02-28 23:59:58", "2026-03-01 00:00:00", "2026-02-28 07:05:09.5",
+                                  "0001-01-01 00:00:01", "9999-12-31 23:59:59", nullptr};
+    for (int i = 0; i < int(std::size(textos)); ++i) {
+        const QString v = textos[i] ? LiteralSQL(QString::fromLatin1(textos[i])) : QStringLiteral("NULL");
+        ASSERT_TRUE(
+            d.Ejecutar(QStringLiteral("INSERT INTO FECHAS (N, F, D) VALUES (%1, %2, CAST(%2 AS DATE))").arg(i).arg(v)));
+    }
+    RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT N, F, D FROM FECHAS ORDER BY N"));
+    int leidas = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++leidas) {
+        const char* t = textos[rs->ValorCampo(0).toInt()];
+        const QString texto = t ? QString::fromLatin1(t) : QString();
+        for (int campo : {1, 2}) {
+            SCOPED_TRACE(texto.toStdString() + " " + std::to_string(campo));
+            const QVariant crudo = rs->ValorCampoCrudo(campo);
+            const ValorFechaTexto leida = LeerValorFecha(rs->ValorCampo(campo));
+            const ValorFechaTexto cruda = LeerValorFecha(crudo);
+            EXPECT_EQ(cruda.Texto, leida.Texto);
+            EXPECT_EQ(cruda.Dia, leida.Dia);
+            EXPECT_EQ(cruda.Hora, leida.Hora);
+            if (!t) {
+                EXPECT_TRUE(crudo.isNull());
+            } else if (campo == 2) {
+                EXPECT_EQ(crudo, QVariant(texto.left(10)));
+            } else if (texto.size() == 19) {
+                EXPECT_EQ(crudo, QVariant(texto));
+            } else {
+                EXPECT_EQ(crudo.typeId(), QMetaType::QDateTime);
+            }
         }
     }
     EXPECT_EQ(leidas, int(std::size(textos)));
