@@ -102,9 +102,9 @@ public:
     virtual int IndiceCampo(const QString& nombre) const = 0;  // -1 when absent
     virtual QString NombreCampo(int indice) const = 0;
     virtual QVariant ValorCampo(int indice) const = 0;
-    // The value as ValorCampo gives it, except a date an engine keeps as
-    // text, which may come as that text ("yyyy-mm-dd[ hh:mm[:ss]]"): a
-    // reader that writes its own date texts from either form reads it
+    // The value as ValorCampo gives it, except a date an engine keeps or
+    // sends as text, which may come as that text ("yyyy-mm-dd[ hh:mm[:ss]]"):
+    // a reader that writes its own date texts from either form reads it
     // without a date-time being made (a local date-time costs a time-zone
     // lookup per value).
     virtual QVariant ValorCampoCrudo(int indice) const { return ValorCampo(indice); }
