@@ -101,6 +101,12 @@ public:
     bool Abierto() const override { return abierto_; }
 
 private:
+    // The reader of the date texts the result was sent, for the result the
+    // query holds now (none once closed).
+    void TomarFechasEnviadas();
+    // A field's position in range and a record standing.
+    void VerificarLectura(int indice) const;
+
     QSqlQuery q_;
     const Dialecto* dialecto_;
     QString sql_, conexion_;

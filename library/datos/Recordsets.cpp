@@ -189,8 +189,7 @@ RecordsetQt::RecordsetQt(QSqlQuery&& q, const Dialecto& dialecto, QString sqlEje
     eof_ = !q_.next();
     bof_ = eof_;
     if (!eof_) leidos_ = 1;
-    enviadas_ = dialecto.TextosDeFechas(q_);
-    enviadas_.columnas.resize(size_t(n), 0);
+    TomarFechasEnviadas();
     registro_->abiertos.insert(this);
 }
 
@@ -214,8 +213,7 @@ void RecordsetQt::MoveFirst() {
         if (!q_.exec(sql_))
             throw ErrorLibreria{q_.lastError().nativeErrorCode().toLong(), q_.lastError().text(),
                                 QStringLiteral("Recordset.MoveFirst")};
-        enviadas_ = dialecto_->TextosDeFechas(q_);
-        enviadas_.columnas.resize(nombres_.size(), 0);
+        TomarFechasEnviadas();
         eof_ = !q_.next();
     } else {
         eof_ = !q_.first();
@@ -286,9 +284,19 @@ QString RecordsetQt::NombreCampo(int indice) const {
     return nombres_[indice];
 }
 
-QVariant RecordsetQt::ValorCampo(int indice) const {
+void RecordsetQt::TomarFechasEnviadas() {
+    // A closed recordset keeps no reader of the result it let go.
+    enviadas_ = abierto_ ? dialecto_->TextosDeFechas(q_) : Dialecto::FechasEnviadas{};
+    enviadas_.columnas.resize(size_t(nombres_.size()), 0);
+}
+
+void RecordsetQt::VerificarLectura(int indice) const {
     if (indice < 0 || indice >= nombres_.size()) FueraDeRango(indice);
     if (eof_ || !abierto_) SinRegistroActual();
+}
+
+QVariant RecordsetQt::ValorCampo(int indice) const {
+    VerificarLectura(indice);
     QVariant v = q_.value(indice);
     if (v.isNull()) return QVariant();
     // Only an engine that keeps dates as text declares such columns.
@@ -297,8 +305,7 @@ QVariant RecordsetQt::ValorCampo(int indice) const {
 }
 
 QVariant RecordsetQt::ValorCampoCrudo(int indice) const {
-    if (indice < 0 || indice >= nombres_.size()) FueraDeRango(indice);
-    if (eof_ || !abierto_) SinRegistroActual();
+    VerificarLectura(indice);
     if (enviadas_.columnas[size_t(indice)]) {
         QString s = enviadas_.texto(q_.at(), indice);
         if (!s.isNull()) return s;
@@ -327,10 +334,9 @@ void RecordsetQt::Close() {
     if (!abierto_) return;
     abierto_ = false;
     eof_ = true;
-    enviadas_ = {};
-    enviadas_.columnas.assign(nombres_.size(), 0);
     q_.finish();
     q_ = QSqlQuery();
+    TomarFechasEnviadas();
     if (registro_) registro_->abiertos.erase(this);
 }
 

@@ -32,24 +32,23 @@ const QString* TextosRepetidos::Buscar(Columna& k, QStringView vista, size_t has
     return nullptr;
 }
 
+size_t TextosRepetidos::LugarLibre(const std::vector<Entrada>& tabla, size_t hash) {
+    const size_t mascara = tabla.size() - 1;
+    size_t i = hash & mascara;
+    while (!tabla[i].texto.isNull()) i = (i + 1) & mascara;
+    return i;
+}
+
 void TextosRepetidos::Guardar(Columna& k, size_t hash, const QString& texto) {
     if (!k.activa || k.textos >= Maximo) return;
     // At most half the places taken: the runs of taken places stay short.
     if (size_t(k.textos + 1) * 2 > k.tabla.size()) {
         std::vector<Entrada> anterior = std::move(k.tabla);
         k.tabla = std::vector<Entrada>(anterior.empty() ? 64 : anterior.size() * 2);
-        const size_t mascara = k.tabla.size() - 1;
-        for (Entrada& e : anterior) {
-            if (e.texto.isNull()) continue;
-            size_t i = e.hash & mascara;
-            while (!k.tabla[i].texto.isNull()) i = (i + 1) & mascara;
-            k.tabla[i] = std::move(e);
-        }
+        for (Entrada& e : anterior)
+            if (!e.texto.isNull()) k.tabla[LugarLibre(k.tabla, e.hash)] = std::move(e);
     }
-    const size_t mascara = k.tabla.size() - 1;
-    size_t i = hash & mascara;
-    while (!k.tabla[i].texto.isNull()) i = (i + 1) & mascara;
-    k.tabla[i] = Entrada{hash, texto};
+    k.tabla[LugarLibre(k.tabla, hash)] = Entrada{hash, texto};
     ++k.textos;
 }
 

@@ -49,6 +49,8 @@ private:
     // Keeps `texto` (of hash `hash`, not kept yet) while the column is
     // active and has room.
     void Guardar(Columna& k, size_t hash, const QString& texto);
+    // The free place where a text of hash `hash` goes (the table has one).
+    static size_t LugarLibre(const std::vector<Entrada>& tabla, size_t hash);
     std::vector<Columna> columnas_;
 };
 

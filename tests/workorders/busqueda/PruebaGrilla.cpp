@@ -523,6 +523,18 @@ TEST(TextoFechas, IgualesALosDelSistema) {
     EXPECT_EQ(TextoDia(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
 }
 
+// The field `campo` read as the loads read it, checked to give the cells the
+// day, hours and text the data layer's own reading gives.
+QVariant CrudoComoLeido(const Recordset& rs, int campo) {
+    const QVariant crudo = rs.ValorCampoCrudo(campo);
+    const ValorFechaTexto leida = LeerValorFecha(rs.ValorCampo(campo));
+    const ValorFechaTexto cruda = LeerValorFecha(crudo);
+    EXPECT_EQ(cruda.Texto, leida.Texto);
+    EXPECT_EQ(cruda.Dia, leida.Dia);
+    EXPECT_EQ(cruda.Hora, leida.Hora);
+    return crudo;
+}
+
 // The loads read SQLite's dates as the text the engine keeps: every form
 // gives the cells the day, hours and text the date-time read by the data
 // layer gives, in a column declared as a date and in an expression; the
@@ -558,13 +570,8 @@ TEST(TextoFechas, FechasCrudasDeSQLiteComoLasLeidas) {
         const QString texto = QString::fromLatin1(textos[rs->ValorCampo(0).toInt()]);
         for (int campo : {1, 2}) {
             SCOPED_TRACE(texto.toStdString() + " " + std::to_string(campo));
-            const ValorFechaTexto leida = LeerValorFecha(rs->ValorCampo(campo));
-            const QVariant crudo = rs->ValorCampoCrudo(campo);
-            const ValorFechaTexto cruda = LeerValorFecha(crudo);
-            EXPECT_EQ(cruda.Texto, leida.Texto);
-            EXPECT_EQ(cruda.Dia, leida.Dia);
-            EXPECT_EQ(cruda.Hora, leida.Hora);
-            if (leida.Dia.isValid() && (texto.size() == 10 || texto.size() == 19)) {
+            const QVariant crudo = CrudoComoLeido(*rs, campo);
+            if (LeerValorFecha(rs->ValorCampo(campo)).Dia.isValid() && (texto.size() == 10 || texto.size() == 19)) {
                 EXPECT_EQ(crudo, QVariant(texto));
             }
         }
@@ -599,12 +606,7 @@ TEST(TextoFechas, FechasCrudasDePostgreSQLComoLasLeidas) {
         const QString texto = t ? QString::fromLatin1(t) : QString();
         for (int campo : {1, 2}) {
             SCOPED_TRACE(texto.toStdString() + " " + std::to_string(campo));
-            const QVariant crudo = rs->ValorCampoCrudo(campo);
-            const ValorFechaTexto leida = LeerValorFecha(rs->ValorCampo(campo));
-            const ValorFechaTexto cruda = LeerValorFecha(crudo);
-            EXPECT_EQ(cruda.Texto, leida.Texto);
-            EXPECT_EQ(cruda.Dia, leida.Dia);
-            EXPECT_EQ(cruda.Hora, leida.Hora);
+            const QVariant crudo = CrudoComoLeido(*rs, campo);
             if (!t) {
                 EXPECT_TRUE(crudo.isNull());
             } else if (campo == 2) {
