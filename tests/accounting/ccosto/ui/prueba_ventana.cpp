@@ -13,6 +13,7 @@
 #include "library/base/clsUtilidades.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -163,6 +164,20 @@ private:
     QTimer reloj_;
     QPointer<QMessageBox> atendida_;
 };
+
+// Picks an entry of the template list with the mouse: a click on the list
+// opens it, a click on the entry picks it.
+void ElegirPlantilla(FrmConfirmaCCostoVentana& v, int indice) {
+    QComboBox* lista = v.cboTablasDist;
+    BotonIzquierdo(lista, lista->rect().center(), true);
+    BotonIzquierdo(lista, lista->rect().center(), false);
+    ASSERT_TRUE(prueba::Esperar([&] { return lista->view()->isVisible(); }, 5000));
+    QAbstractItemView* entradas = lista->view();
+    const QPoint p = entradas->visualRect(entradas->model()->index(indice, 0)).center();
+    BotonIzquierdo(entradas->viewport(), p, true);
+    BotonIzquierdo(entradas->viewport(), p, false);
+    ASSERT_TRUE(prueba::Esperar([&] { return !lista->view()->isVisible(); }, 5000));
+}
 
 // Saves a picture of the window when LUMBRA_CAPTURAS names a folder.
 void Capturar(QWidget* w, const char* nombre) {
@@ -582,6 +597,45 @@ TEST_P(VentanaCCosto, UnaCajaDeMensajePorRechazo) {
     });
     cerrador.stop();
     GuardadoComoSeMostro(script, mostrado, "A1 60 600, B2 40 400");
+}
+
+TEST_P(VentanaCCosto, TrasElegirUnaPlantillaSeTecleaEnSusFilas) {
+    // After a pick in the template list the keys reach the rows the cursor
+    // shows: Tab into the grid, a value typed and Enter land in row 1, and
+    // the header keeps its captions. With the list's empty entry there is no
+    // row, and typing edits nothing.
+    const QStringList encabezados = {QStringLiteral("L\u00ednea"), QStringLiteral("C.Costo"),
+                                     QStringLiteral("Descripci\u00f3n"), QStringLiteral("Porcentaje"),
+                                     QStringLiteral("Importe")};
+    const struct {
+        int entrada;
+        const char* esperado;
+    } casos[] = {
+        {1, "1|A1|Administracion|5,00|50,00 / 2|B2|Ventas|50|500,00"},
+        {0, ""},
+    };
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        for (const auto& c : casos) {
+            ClicCelda(v, 1, 3);
+            ElegirPlantilla(v, c.entrada);
+            ASSERT_EQ(Enfocado(v), v.cboTablasDist) << c.entrada;
+            Pulsar(v, Qt::Key_Tab);
+            ASSERT_EQ(Enfocado(v), v.FgCCosto) << c.entrada;
+            Escribir(v, QStringLiteral("5"));
+            Pulsar(v, Qt::Key_Return);
+            EXPECT_EQ(Grilla(g), std::string(c.esperado)) << c.entrada;
+            for (int col = 0; col < 5; ++col) {
+                EXPECT_EQ(g.TextMatrix(0, col), encabezados.at(col)) << c.entrada;
+                EXPECT_EQ(v.FgCCosto->model()->headerData(col, Qt::Horizontal).toString(), encabezados.at(col))
+                    << c.entrada;
+            }
+            EXPECT_TRUE(Mensajes().isEmpty()) << c.entrada;
+        }
+        Pulsar(v, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(mostrada);
+    EXPECT_EQ(script, QStringLiteral("CANCELADO"));
 }
 
 TEST_P(VentanaCCosto, ElClicQueSigueAUnRechazoMueveElCursor) {
