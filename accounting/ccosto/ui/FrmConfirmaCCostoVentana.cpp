@@ -2,6 +2,7 @@
 
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/TeclasVB.h"
+#include "library/ui/UtilidadesVentana.h"
 #include "library/ui/VistaGrilla.h"
 
 #include <QApplication>
@@ -62,6 +63,8 @@ FrmConfirmaCCostoVentana::FrmConfirmaCCostoVentana(FrmConfirmaCCosto& dialogo, Q
     setObjectName(QStringLiteral("FrmConfirmaCCosto"));
     setWindowTitle(FrmConfirmaCCosto::Titulo);
     setModal(true);
+    // The suite's look first: the design's twips grow with its font.
+    FormatearFormulario(this, 0);
     factor_ = std::max(1.0, QFontMetricsF(font()).height() * 96.0 / logicalDpiY() / kAltoFuenteDiseno);
     AsignarIcono(this);
 

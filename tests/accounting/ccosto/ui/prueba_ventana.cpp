@@ -5,6 +5,7 @@
 #include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/consulta/ui/DlgConsulta.h"
+#include "library/ui/UtilidadesVentana.h"
 #include "library/ui/VistaGrilla.h"
 #include "tests/accounting/ccosto/apoyo/ApoyoCCosto.h"
 #include "tests/support/esperar.h"
@@ -265,6 +266,12 @@ TEST_P(VentanaCCosto, ElRepartoTecleadoEsElQueSeGuarda) {
         EXPECT_EQ(v.lblCuenta->text(), QStringLiteral("5101 Gastos generales"));
         EXPECT_EQ(v.lblImporte->text(), QStringLiteral("1000"));
         EXPECT_EQ(v.CmdAceptar->text(), QStringLiteral("[F2]  Aceptar"));
+        // The suite's look and icon, as every window of the program has them.
+        QWidget muestra;
+        FormatearFormulario(&muestra, 0);
+        EXPECT_EQ(v.font(), muestra.font());
+        EXPECT_EQ(v.palette().color(QPalette::Window), muestra.palette().color(QPalette::Window));
+        EXPECT_FALSE(v.windowIcon().isNull());
         GrillaFlex& g = v.Dialogo().FgCCosto;
         ASSERT_EQ(g.Rows(), 3);
         EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("60,00"));
