@@ -393,6 +393,10 @@ void FrmConfirmaCCosto::cboTablasDist_Click() {
         rs->MoveNext();
     }
     Datos().CerrarRecordset(rs);
+    // The set-up left the current cell on the header row; the cursor the
+    // user sees stands on the picked rows, and so does what is typed next.
+    if (FgCCosto.Row() < FgCCosto.FixedRows() && FgCCosto.Rows() > FgCCosto.FixedRows())
+        FgCCosto.SetRow(FgCCosto.FixedRows());
 }
 
 QString FrmConfirmaCCosto::SCriptCCosto(const QString& Periodo, const QString& NumeroAsiento, const QString& DH,
@@ -725,6 +729,9 @@ bool FrmConfirmaCCosto::DarFocoGrilla() {
 }
 
 void FrmConfirmaCCosto::MsflexGridEdt(int KeyAscii) {
+    // The header row is never edited: with no distribution row current the
+    // typed character is lost.
+    if (FgCCosto.Row() < FgCCosto.FixedRows()) return;
     const int col = FgCCosto.Col();
     if (col == 0 || col == 2) {
         CambiarCelda(FgCCosto.Row(), col + 1);
