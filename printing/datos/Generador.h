@@ -59,8 +59,8 @@ bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos);
 // Columna10 to Columna15 of a supply or other-concept line, written alike:
 // discount, taxes, the amount it is controlled by, and the quantity in units
 // with the base unit and its equivalence. `campo` reads a field of the line
-// as text.
-void AgregaColumnasDescuentoYUnidad(const std::function<QString(const char*)>& campo);
+// as text. Each value is built as a step of `p`.
+void AgregaColumnasDescuentoYUnidad(PasoHastaFallaGeneral& p, const std::function<QString(const char*)>& campo);
 
 class Generador {
 public:

@@ -573,5 +573,58 @@ TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
     EXPECT_EQ(filas[0]["IDCOMPROBANTE"], id);
 }
 
+// The demo's receipt and payment order of the largest amounts mailed at
+// once through the voucher mail: the PDF that reaches the server shows the
+// values' total and the amount in words of the stored amount, the applied
+// total as an amount, and no values row naming the voucher itself.
+TEST_P(CorreoComprobante, ReciboYOrdenDePagoDelDemoLleganConSusTotales) {
+    Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
+    db::OpcionesDemo op;
+    op.ordenes = 12;
+    db::GenerarDemo(Datos(), op);
+    prueba::ServidorSMTP srv(prueba::ConLogin());
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Cuenta(srv.Puerto());
+    Plantilla(QStringLiteral("CB,OPG"), true);
+    const struct { const char *tc, *importe; } casos[] = {{"  CB", "999.999.999,99"}, {" OPG", "989.999.999,99"}};
+    QStringList ids;
+    for (const auto& c : casos) {
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT IDCOMPROBANTE, CUENTA FROM MV_CPTE WHERE TC = '%1' ORDER BY IMPORTE DESC, "
+                           "IDCOMPROBANTE")
+                .arg(QLatin1String(c.tc)),
+            0, 1);
+        ASSERT_FALSE(rs->Eof()) << c.tc;
+        const QString id = rs->ValorCampo(0).toString();
+        QString cuenta = rs->ValorCampo(1).toString().trimmed();
+        Datos().CerrarRecordset(rs);
+        Contacto(cuenta, QStringLiteral("pagos@x.com"), true, false, false);
+        VentanaSinPantalla v;
+        QString tipo = QString::fromLatin1(c.tc).trimmed();
+        Correo(v, cuenta, tipo, id);
+        ids << id;
+    }
+    srv.Detener();
+    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(casos[i].tc);
+        bool conPdf = false;
+        for (const auto& p : Partes(recibidos[i].Datos)) {
+            if (!p.first.startsWith("application/pdf")) continue;
+            conPdf = true;
+            const QString texto = TextoAdjunto(p.second);
+            EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL VALORES ") + QLatin1String(casos[i].importe)))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("Nueve Pesos Con 99/100"))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("Total aplicado: 999.999.999,99"))) << texto.toStdString();
+            // Its number stands in its concept only, never among its values.
+            EXPECT_EQ(texto.count(ids[i]), 1) << texto.toStdString();
+        }
+        EXPECT_TRUE(conPdf) << "the voucher's PDF is attached";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, CorreoComprobante, ::testing::ValuesIn(prueba::Motores()),
                          prueba::NombreParametroMotor());
