@@ -394,8 +394,28 @@ void AbrirCorreoPagina(const QString& cuenta, const QString& archivo) {
     }
 }
 
+namespace {
+
+// The mark of the mail windows a print to mail opens.
+constexpr const char* kVentanaDeReporte = "ventanaDeReporte";
+
+// Where a print's mail window opens: set off below and to the right of the
+// lowest one still open, so that each copy of a voucher shows; the first
+// where new windows open.
+void UbicarVentanaDeReporte(FrmEnviar* f) {
+    QWidget* ultima = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != f && w->isVisible() && w->property(kVentanaDeReporte).toBool() &&
+            (!ultima || w->pos().y() > ultima->pos().y()))
+            ultima = w;
+    f->setProperty(kVentanaDeReporte, true);
+    if (ultima) f->move(ultima->pos() + QPoint(32, 32));
+}
+
+}  // namespace
+
 void InstalarCorreoReportes() {
-    reporte::MotorReporte::Instancia().Correo = [](const QString& titulo, const QString& nombre,
+    reporte::MotorReporte::Instancia().Correo = [](const QString& titulo, const QString& nombre, const QString& copia,
                                                    const reporte::MotorReporte::EscritorArchivo& escribir) {
         // Prints of the same second share a send folder: each gets a name
         // no earlier file there has.
@@ -407,6 +427,10 @@ void InstalarCorreoReportes() {
         // keeps its boxes.
         auto* f = new FrmEnviar();
         f->setAttribute(Qt::WA_DeleteOnClose);
+        // Each copy of a voucher gets a window of its own: its caption names
+        // the copy, and none lies exactly over the one before.
+        if (!copia.trimmed().isEmpty()) f->setWindowTitle(f->windowTitle() + QStringLiteral(" - ") + copia.trimmed());
+        UbicarVentanaDeReporte(f);
         f->Cargar();
         EnvioCorreo& e = f->Envio();
         e.De = e.Cuenta_().UsuarioCorreo;

@@ -187,8 +187,8 @@ TEST_P(FormularioCorreo, ReporteAlCorreoEnUnaVentanaPropiaConSuPdf) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF-1.4 asientos\n");
     };
-    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), escribir);
-    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), escribir);
+    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), QString(), escribir);
+    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), QString(), escribir);
     reporte::MotorReporte::Instancia().Correo = nullptr;
     ASSERT_EQ(escritos.size(), 2);
     for (const QString& a : escritos) {
@@ -539,6 +539,48 @@ TEST_P(FormularioCorreo, LasCajasLimitanLoTecleadoNoLoPegado) {
         EXPECT_EQ(caja->text(), pegado) << campo;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         EXPECT_EQ(caja->text(), pegado.chopped(1)) << campo;
+    }
+}
+
+// A voucher type whose print goes to "E-M@ail" with three copies: one mail
+// window per copy, each naming its copy in its caption and set off from the
+// one before, so that none hides another.
+TEST_P(FormularioCorreo, CopiasAlCorreoEnVentanasConSuNombre) {
+    FormulariosDelPrograma();
+    InstalarCorreoReportes();
+    Factura();
+    Ejecutar(
+        QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) "
+                       "VALUES ('FC','A',NULL,'',3,'E-M@ail')"));
+    QString tc = QStringLiteral("FC");
+    tc = GeneraAuxiliarComprobantes(
+             PedidoComprobante(tc, QStringLiteral("0001"), QStringLiteral("00000012"), QStringLiteral("A")))
+             .TC;
+    impresion::ImprimirComprobante({.tc = tc,
+                                    .idComprobante = apoyo::kIdFactura,
+                                    .idComplemento = QStringLiteral("0"),
+                                    .tcFormulario = tc,
+                                    .modoImpresion = QStringLiteral("Todos")});
+    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+
+    QMap<QString, FrmEnviar*> porTitulo;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<FrmEnviar*>(w); v && v->isVisible()) porTitulo.insert(v->windowTitle(), v);
+    const QStringList titulos{QStringLiteral("Formulario Envio de eMail - ORIGINAL"),
+                              QStringLiteral("Formulario Envio de eMail - DUPLICADO"),
+                              QStringLiteral("Formulario Envio de eMail - TRIPLICADO")};
+    ASSERT_EQ(porTitulo.keys().size(), 3) << porTitulo.keys().join(QStringLiteral(" | ")).toStdString();
+    QList<QPoint> lugares;
+    for (const QString& t : titulos) {
+        ASSERT_TRUE(porTitulo.contains(t)) << t.toStdString();
+        FrmEnviar* v = porTitulo.value(t);
+        EXPECT_TRUE(v->txtAttach()->text().endsWith(QStringLiteral(".pdf"))) << t.toStdString();
+        lugares << v->frameGeometry().topLeft();
+    }
+    // Each one lower and to the right of the one before.
+    for (int i = 1; i < lugares.size(); ++i) {
+        EXPECT_GT(lugares[i].x(), lugares[i - 1].x()) << i;
+        EXPECT_GT(lugares[i].y(), lugares[i - 1].y()) << i;
     }
 }
 
