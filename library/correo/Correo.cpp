@@ -6,7 +6,9 @@
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QUrl>
+#include <QUuid>
 
 #include <curl/curl.h>
 
@@ -327,6 +329,26 @@ QByteArray EncabezadoDirecciones(const QString& texto) {
     return piezas.join(", ");
 }
 
+namespace {
+
+// The part of a Message-ID after "@": the sender's domain as DNS writes it,
+// else this machine's name, else "localhost".
+QByteArray DominioIdMensaje(const QString& de) {
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*$"));
+    auto valido = [](const QByteArray& d) { return nombre.match(QString::fromLatin1(d)).hasMatch(); };
+    const QStringList direcciones = DireccionesDe(de);
+    if (!direcciones.isEmpty()) {
+        const QString& a = direcciones.first();
+        const qsizetype arroba = a.lastIndexOf(QLatin1Char('@'));
+        const QByteArray d = arroba < 0 ? QByteArray() : QUrl::toAce(a.mid(arroba + 1));
+        if (valido(d)) return d;
+    }
+    const QByteArray equipo = QUrl::toAce(QSysInfo::machineHostName());
+    return valido(equipo) ? equipo : QByteArrayLiteral("localhost");
+}
+
+}  // namespace
+
 QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones) {
     ValidarDirecciones(m.De);
     ValidarDirecciones(m.Para);
@@ -383,6 +405,9 @@ QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones) {
     r += "To: " + EncabezadoDirecciones(m.Para) + CRLF;
     r += "Subject: " + CodificarEncabezado(asunto) + CRLF;
     r += "Date: " + fecha.toString(Qt::RFC2822Date).toLatin1() + CRLF;
+    const QByteArray unico =
+        opciones.IdUnico.isEmpty() ? QUuid::createUuid().toByteArray(QUuid::Id128) : opciones.IdUnico.toLatin1();
+    r += "Message-ID: <" + unico + '@' + DominioIdMensaje(m.De) + '>' + CRLF;
     r += QByteArray("MIME-Version: 1.0") + CRLF;
     r += cuerpo.Texto();
     return r;

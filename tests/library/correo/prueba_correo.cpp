@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -30,6 +31,7 @@ OpcionesMIME Fijas() {
     OpcionesMIME o;
     o.Fecha = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0), QTimeZone::utc());
     o.SemillaLimites = QStringLiteral("s");
+    o.IdUnico = QStringLiteral("m");
     return o;
 }
 
@@ -48,6 +50,7 @@ TEST(CorreoMIME, MensajeSoloHTML) {
               "To: a@b.com\r\n"
               "Subject: =?UTF-8?B?RmFjdHVyYSBOwrogMQ==?=\r\n"
               "Date: 14 Dec 2026 09:30:00 +0000\r\n"
+              "Message-ID: <m@ejemplo.com>\r\n"
               "MIME-Version: 1.0\r\n"
               "Content-Type: text/html; charset=\"utf-8\"\r\n"
               "Content-Transfer-Encoding: base64\r\n"
@@ -70,6 +73,7 @@ TEST(CorreoMIME, ImagenesRelacionadasYAdjuntos) {
               "To: a@b.com, c@d.com\r\n"
               "Subject: Prueba\r\n"
               "Date: 14 Dec 2026 09:30:00 +0000\r\n"
+              "Message-ID: <m@x.com>\r\n"
               "MIME-Version: 1.0\r\n"
               "Content-Type: multipart/mixed;\r\n"
               "\tboundary=\"----=_Lumbra_s_1\"\r\n"
@@ -98,6 +102,48 @@ TEST(CorreoMIME, ImagenesRelacionadasYAdjuntos) {
               "\r\n"
               "YWJj\r\n"
               "------=_Lumbra_s_1--\r\n");
+}
+
+// Every message carries one Date and one Message-ID of its own, unique on
+// the sender's domain; a sender without a domain still gets a well-formed one.
+TEST(CorreoMIME, CadaMensajeLlevaFechaEIdentificadorPropio) {
+    struct Caso {
+        const char* de;
+        const char* dominio;  // nullptr: any
+    } casos[] = {
+        {"Envio Automatico<envios@ejemplo.com>", "ejemplo.com"},
+        {"\"P\xc3\xa9rez, Juan\" <juan@Ventas.Empresa.com.ar>", "ventas.empresa.com.ar"},
+        {"u@x.com", "x.com"},
+        {"ventas", nullptr},
+    };
+    for (const Caso& k : casos) {
+        Mensaje m;
+        m.De = QString::fromUtf8(k.de);
+        m.Para = QStringLiteral("a@b.com");
+        m.Asunto = QStringLiteral("Factura");
+        m.CuerpoHTML = QStringLiteral("<p>Hola</p>");
+        QStringList vistos;
+        for (int vez = 0; vez < 2; ++vez) {
+            const QByteArray mime = ArmarMIME(m);
+            const QList<QByteArray> lineas = mime.left(mime.indexOf("\r\n\r\n")).split('\n');
+            QStringList ids, fechas;
+            for (const QByteArray& l : lineas) {
+                if (l.startsWith("Message-ID: ")) ids << QString::fromLatin1(l.mid(12).trimmed());
+                if (l.startsWith("Date: ")) fechas << QString::fromLatin1(l.mid(6).trimmed());
+            }
+            ASSERT_EQ(ids.size(), 1) << k.de;
+            ASSERT_EQ(fechas.size(), 1) << k.de;
+            EXPECT_TRUE(QDateTime::fromString(fechas[0], Qt::RFC2822Date).isValid()) << fechas[0].toStdString();
+            const QString dominio = k.dominio ? QRegularExpression::escape(QString::fromLatin1(k.dominio))
+                                              : QStringLiteral("[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*");
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[A-Za-z0-9.]+@") + dominio + QStringLiteral(">$"))
+                            .match(ids[0])
+                            .hasMatch())
+                << k.de << ": " << ids[0].toStdString();
+            vistos << ids[0];
+        }
+        EXPECT_NE(vistos[0], vistos[1]) << k.de;
+    }
 }
 
 TEST(CorreoMIME, ArchivoIlegibleEsError) {

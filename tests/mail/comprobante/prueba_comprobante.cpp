@@ -38,7 +38,7 @@ namespace {
 using apoyo::Aviso;
 using apoyo::Lit;
 
-const QString kId = QStringLiteral("000100000012A");
+const QString& kId = apoyo::kIdFactura;
 
 // The voucher mail; the account and the type come back as the mail left them.
 void Correo(VentanaCorreo& v, QString& cuenta, QString& tc, const QString& id) {
@@ -104,37 +104,6 @@ protected:
         // The report rows of the demo: the invoice form of its letter.
         Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FC-A', 'FC-A')"));
         EstablecerRelojCorreo([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
-    }
-    void Plantilla(const QString& activador, bool sinConfirmacion,
-                   const QString& mensaje = QStringLiteral("<p>Adjuntamos su comprobante</p>")) {
-        Ejecutar(
-            QStringLiteral(
-                "INSERT INTO MA_EMAIL (EVENTO, codigoactivador, baja, SinConfirmacion, De, Para, Asunto, Mensaje) VALUES (") +
-            Lit(activador) + QLatin1Char(',') + Lit(activador) + QStringLiteral(",0,") +
-            (sinConfirmacion ? QStringLiteral("1") : QStringLiteral("0")) +
-            QStringLiteral(",'ventas','plantilla@x.com','Su comprobante',") + Lit(mensaje) + QLatin1Char(')'));
-    }
-    void Contacto(const QString& cuenta, const QString& email, bool pgcb, bool ot, bool oc) {
-        auto b = [](bool x) { return x ? QStringLiteral("1") : QStringLiteral("0"); };
-        Ejecutar(QStringLiteral("INSERT INTO MA_CONTACTOS (CuentaRel, email, MAILPGCB, MAILOT, MAILOC) VALUES (") +
-                 Lit(cuenta) + QLatin1Char(',') + Lit(email) + QLatin1Char(',') + b(pgcb) + QLatin1Char(',') + b(ot) +
-                 QLatin1Char(',') + b(oc) + QLatin1Char(')'));
-    }
-    // An invoice A of customer C1 with one line; the mail prints it with the
-    // standard form FC-A.
-    void Factura(const QString& importe = QStringLiteral("1234.56")) {
-        Ejecutar(
-            QStringLiteral(
-                "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, CUENTA, NOMBRE) "
-                "VALUES ('  FC',") +
-            Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',") + importe +
-            QStringLiteral(",'   1','C1','Alfa SA')"));
-        Ejecutar(
-            QStringLiteral(
-                "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
-                "IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES ('  FC',") +
-            Lit(kId) + QStringLiteral(",0,'R-100','Rodamiento 6205','  UN',1,") + importe + QLatin1Char(',') + importe +
-            QLatin1Char(',') + importe + QStringLiteral(",21)"));
     }
     void Cuenta(quint16 puerto, const QString& clave = QStringLiteral("secreto")) { CuentaEmpresa(puerto, clave); }
     QString CarpetaEsperada() const { return privada + QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30/"); }

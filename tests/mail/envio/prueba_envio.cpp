@@ -654,6 +654,11 @@ TEST_P(Correo, PaginaPieYEstilo) {
     Config(QStringLiteral("NOMBRE"), QStringLiteral("Pe\u00f1a SA"));
     GeneraPiePagina(ruta);
     EXPECT_EQ(LeerLineasArchivo(ruta).value(5), QStringLiteral("<B>Pe\u00f1a SA</B><BR>"));
+    // The company's name is text of the page, never markup.
+    Config(QStringLiteral("NOMBRE"), QStringLiteral("L\u00f3pez & Hijos <Repuestos> \"SA\""));
+    GeneraPiePagina(ruta);
+    EXPECT_EQ(LeerLineasArchivo(ruta).value(5),
+              QStringLiteral("<B>L\u00f3pez &amp; Hijos &lt;Repuestos&gt; &quot;SA&quot;</B><BR>"));
 
     QDir().mkpath(carpeta + QStringLiteral("css"));
     EscribirEstiloCtrlDiff(carpeta + QStringLiteral("css"));
