@@ -17,6 +17,7 @@
 #include "workorders/busqueda/Carga.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -89,6 +90,12 @@ protected:
     FuncionConectarVentana conexion_;
 };
 
+// A picture of the window into the folder LUMBRA_CAPTURAS names, for a look.
+void Capturar(QWidget* w, const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("LUMBRA_CAPTURAS");
+    if (!carpeta.isEmpty()) w->grab().save(QDir(carpeta).filePath(nombre));
+}
+
 // The columns of keys and dates of each mode, by header.
 const std::set<QString>& ColumnasOrdenes() {
     static const std::set<QString> c{"IDCOMPROBANTE", "NROFACTURA", "FECHA", "FECHAESTINICIO", "FH_FACTURA"};
@@ -105,6 +112,8 @@ TEST_P(GrillaTrasLaCarga, MuestraLaPrimeraFilaYLasClavesFechasYTotalesEnteros) {
         SCOPED_TRACE(tiempoRespuesta ? "tiempo de respuesta" : "ordenes");
         Buscar(tiempoRespuesta);
         if (HasFatalFailure()) return;
+        Capturar(v, QStringLiteral("grilla-%1-%2.png")
+                        .arg(prueba::NombreMotor(GetParam()), tiempoRespuesta ? "tiempo" : "ordenes"));
         VistaGrilla* vista = v->MSFlexGrid1;
         GrillaFlex& g = *vista->Grilla();
         ASSERT_GT(g.Rows(), 100);
@@ -151,8 +160,8 @@ TEST_P(GrillaTrasLaCarga, MuestraLaPrimeraFilaYLasClavesFechasYTotalesEnteros) {
             }
         }
         EXPECT_GT(vistas, 300);
-        EXPECT_TRUE(cortadas.isEmpty()) << cortadas.size() << " cut: "
-                                        << cortadas.mid(0, 10).join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(cortadas.isEmpty()) << cortadas.size()
+                                        << " cut: " << cortadas.mid(0, 10).join(QStringLiteral("; ")).toStdString();
     }
 }
 
