@@ -14,6 +14,7 @@
 #include "tests/support/BaseProceso.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
+#include "tests/workorders/busqueda/ui/ApoyoLumbra.h"
 #include "workorders/busqueda/Carga.h"
 
 #include <QApplication>
@@ -69,17 +70,8 @@ protected:
     void Buscar(bool tiempoRespuesta) {
         QTest::mouseClick(v->OptOpcion[tiempoRespuesta ? 1 : 0], Qt::LeftButton);
         ASSERT_TRUE(v->OptOpcion[tiempoRespuesta ? 1 : 0]->isChecked());
-        QLineEdit* caja = nullptr;
-        for (QLineEdit* c : v->TxtFields)
-            if (c && c->property("DataField").toString() == QLatin1String("Sucursal_desde")) caja = c;
-        ASSERT_NE(caja, nullptr);
-        for (int intento = 0; intento < 5 && QApplication::focusWidget() != caja; ++intento) {
-            v->activateWindow();
-            QApplication::setActiveWindow(v);
-            caja->setFocus();
-            QTest::qWait(20);
-        }
-        ASSERT_EQ(QApplication::focusWidget(), caja);
+        QLineEdit* caja = prueba_lumbra::Caja(*v, "Sucursal_desde");
+        ASSERT_TRUE(prueba_lumbra::Enfocar(*v, caja));
         QTest::keyClick(caja, Qt::Key_F2);
         ASSERT_FALSE(CargaEnCurso());
         // The grid reaches the view at the next turns of the event loop.
