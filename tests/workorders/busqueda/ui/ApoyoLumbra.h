@@ -13,8 +13,7 @@ namespace prueba_lumbra {
 // The filter box whose data field is `campo` (any case); null when none is.
 inline QLineEdit* Caja(const lumbra::FrmLumbra& v, const char* campo) {
     for (QLineEdit* c : v.TxtFields)
-        if (c && c->property("DataField").toString().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
-            return c;
+        if (c && c->property("DataField").toString().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0) return c;
     return nullptr;
 }
 
