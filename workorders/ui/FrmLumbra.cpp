@@ -867,6 +867,8 @@ void FrmLumbra::PasoBusqueda() {
         }
     };
     ui.AnchoX = [this](int letras) { return AnchoX(letras); };
+    // The columns are measured as the grid draws its cells.
+    ui.AnchoCelda = [this](const QString& texto, bool negrita) { return MSFlexGrid1->AnchoCeldaTwips(texto, negrita); };
     ui.AltoM = [this] { return AltoM(); };
     ui.Mensaje = [](const QString& texto) { MostrarMensaje(texto, EstiloAceptar, QString::fromLatin1(TituloAviso)); };
     const ResultadoBusqueda r = EjecutarBusqueda(Datos(), *MSFlexGrid1->Grilla(), filtros, ui);
