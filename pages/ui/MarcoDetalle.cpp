@@ -176,12 +176,12 @@ void MarcoDetalle::Toolbar1_ButtonClick(const QString& clave) {
     } else if (k == QLatin1String("MAIL")) {
         BotonMail();
     } else if (k == QLatin1String("SALIR")) {
-        Form_Unload(true);
+        Cerrar(true);
     }
 }
 
 void MarcoDetalle::Form_KeyDown(int keyCode, int) {
-    if (keyCode == 3) Form_Unload(false);
+    if (keyCode == 3) Cerrar(false);
 }
 
 void MarcoDetalle::keyPressEvent(QKeyEvent* e) {
@@ -190,6 +190,21 @@ void MarcoDetalle::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void MarcoDetalle::Cerrar(bool descargar) {
+    // Closed as the window system closes a window, not merely hidden: the
+    // program ends with its last window, and only a close tells it that the
+    // last one went.
+    descargarAlCerrar_ = descargar;
+    cerrado_ = false;
+    PasoSilencioso([this] {
+        if (isVisible()) close();
+    });
+    descargarAlCerrar_ = true;
+    // A window already hidden gets no close event: its unload steps run all
+    // the same.
+    if (!cerrado_) Form_Unload(descargar);
 }
 
 void MarcoDetalle::wbExplorer_BeforeNavigate2(const Navegador::Navegacion& n, bool& cancelar) {
@@ -219,7 +234,8 @@ void MarcoDetalle::EjecutarRuta(const DestinoVinculo& ruta, const QString&) {
 
 void MarcoDetalle::closeEvent(QCloseEvent* e) {
     // Closing is never refused.
-    Form_Unload(true);
+    cerrado_ = true;
+    Form_Unload(descargarAlCerrar_);
     e->accept();
 }
 
