@@ -95,12 +95,18 @@ MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anc
         [this](const Navegador::Navegacion& n, bool& cancelar) { wbExplorer_BeforeNavigate2(n, cancelar); });
 
     // Key preview: the window sees Ctrl+Break (key code 3) whatever has the
-    // focus, the page included.
-    for (const QKeySequence& k : {QKeySequence(Qt::Key_Cancel), QKeySequence(Qt::CTRL | Qt::Key_Cancel),
-                                  QKeySequence(Qt::CTRL | Qt::Key_Pause)}) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this] { Form_KeyDown(3, 0); });
+    // focus, the page included, and whatever the shift state (Shift and Alt
+    // held with it or not).
+    for (const Qt::KeyboardModifiers estado :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+          Qt::ShiftModifier | Qt::AltModifier}) {
+        for (const QKeyCombination k :
+             {QKeyCombination(estado, Qt::Key_Cancel), QKeyCombination(estado | Qt::ControlModifier, Qt::Key_Cancel),
+              QKeyCombination(estado | Qt::ControlModifier, Qt::Key_Pause)}) {
+            auto* s = new QShortcut(QKeySequence(k), this);
+            s->setContext(Qt::WindowShortcut);
+            connect(s, &QShortcut::activated, this, [this] { Form_KeyDown(3, 0); });
+        }
     }
 
     Form_Load();

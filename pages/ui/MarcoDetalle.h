@@ -68,8 +68,9 @@ public:
     // "IMPRIMIR", "BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPR_CFG", "MAIL"
     // (what the window does with it), "SALIR"; any other key does nothing.
     void Toolbar1_ButtonClick(const QString& clave);
-    // Key code 3 (Cancel, that is Ctrl+Break) runs the unload steps without
-    // unloading: the window is closed and stays hidden.
+    // Key code 3 (Cancel, that is Ctrl+Break), whatever the shift state,
+    // runs the unload steps without unloading: the window is closed and stays
+    // hidden.
     void Form_KeyDown(int keyCode, int shift);
 
     // The browser's before-navigation event (see the file comment).

@@ -9,6 +9,7 @@
 #include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/DialogoImpresion.h"
+#include "tests/support/TecladoX.h"
 #include "tests/support/Textos.h"
 #include "tests/support/VentanaNavegador.h"
 #include "tests/support/soporte.h"
@@ -198,6 +199,31 @@ TEST_P(VentanaDetalle, CtrlBreakAndTheCloseBoxUnloadTheWindow) {
         EXPECT_TRUE(w.close());  // closing is never refused
         EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
         QTest::qWait(50);
+    }
+}
+
+// Ctrl+Break acts whatever the shift state, with the focus in the page, whose
+// own key handling takes the keys the window does not claim first. The keys
+// go through the X server, which makes Ctrl+Pause the Break key.
+TEST_P(VentanaDetalle, CtrlBreakWithAnyShiftStateInThePageClosesTheWindow) {
+    ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
+    for (const char* teclas : {"ctrl+Pause", "shift+ctrl+Pause", "alt+ctrl+Pause", "shift+alt+ctrl+Pause"}) {
+        SCOPED_TRACE(teclas);
+        QPointer<FrmConsCpteVtasDetalle> w(&Abrir("FC", "0001", "00001234", "A", true));
+        for (int intento = 0; intento < 5 && w && w->isVisible(); ++intento) {
+            Activar(*w);
+            // The page's widget may be made anew while it loads.
+            QWidget* pagina = w->wbExplorer()->Vista()->focusProxy();
+            ASSERT_NE(pagina, nullptr);
+            pagina->setFocus();
+            QTest::qWait(20);
+            if (QApplication::focusWidget() != pagina) continue;
+            prueba::Xdotool({QStringLiteral("key"), QString::fromLatin1(teclas)});
+            Esperar([&] { return !w || !w->isVisible(); }, 2000);
+        }
+        EXPECT_TRUE(!w || !w->isVisible());
+        EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
+        delete w.data();
     }
 }
 
