@@ -83,13 +83,6 @@ MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anc
         connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
     }
 
-    // The window opens at its design size, widened when the toolbar needs
-    // more so that every button, "Salir" included, shows without the
-    // overflow menu; later resizes follow the layout rules.
-    setGeometry(kIzquierda, kArriba,
-                std::max(anchoTwips / kTwipsPorPixel, Toolbar1_->sizeHint().width() + Toolbar1_->iconSize().width()),
-                altoTwips / kTwipsPorPixel);
-
     wbExplorer_ = new Navegador(this);
     wbExplorer_->EstablecerAntesDeNavegar(
         [this](const Navegador::Navegacion& n, bool& cancelar) { wbExplorer_BeforeNavigate2(n, cancelar); });
@@ -110,6 +103,14 @@ MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anc
     }
 
     Form_Load();
+
+    // The window opens at its design size, widened when the toolbar needs
+    // more so that every button, "Salir" included, shows without the
+    // overflow menu; later resizes follow the layout rules. Measured once
+    // the window has its own font, which may be wider than the desktop's.
+    setGeometry(kIzquierda, kArriba,
+                std::max(anchoTwips / kTwipsPorPixel, Toolbar1_->sizeHint().width() + Toolbar1_->iconSize().width()),
+                altoTwips / kTwipsPorPixel);
     Form_Resize();
 }
 

@@ -1,6 +1,6 @@
 // The voucher detail window under Xvfb, used as a person would: opened with
-// a voucher, its page shown, the toolbar's preview and find, keys, resize,
-// closing, and the catching of page links.
+// a voucher, its page shown (from any work folder), the toolbar's preview and
+// find, its width, keys, resize, closing, and the catching of page links.
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/Regional.h"
@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -224,6 +225,36 @@ TEST_P(VentanaDetalle, CtrlBreakWithAnyShiftStateInThePageClosesTheWindow) {
         EXPECT_TRUE(!w || !w->isVisible());
         EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
         delete w.data();
+    }
+}
+
+// The window opens wide enough for its whole toolbar, "Salir" last, whatever
+// font the desktop gives: the window's own 9-point font may be wider than
+// the desktop's.
+TEST_P(VentanaDetalle, EveryToolbarButtonShowsWhateverTheDesktopFont) {
+    const QFont escritorio = QApplication::font();
+    struct Restaurar {
+        QFont f;
+        ~Restaurar() { QApplication::setFont(f); }
+    } restaurar{escritorio};
+    for (const int puntos : {6, 7, 9, 12}) {
+        SCOPED_TRACE(puntos);
+        QFont f = escritorio;
+        f.setPointSize(puntos);
+        QApplication::setFont(f);
+        FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+        QTest::qWait(50);
+        QToolBar* barra = w.Toolbar1();
+        for (QAction* a : barra->actions()) {
+            QWidget* boton = barra->widgetForAction(a);
+            ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
+            EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString();
+            EXPECT_TRUE(barra->rect().contains(boton->geometry())) << a->objectName().toStdString();
+        }
+        // No overflow button: nothing of the toolbar hides behind it.
+        for (QWidget* hijo : barra->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(hijo->isVisible());
+        delete &w;
     }
 }
 
