@@ -10,9 +10,16 @@
 #include "frame/ConexionVentana.h"
 #include "frame/Configuracion.h"
 #include "library/datos/clsDatos.h"
+#include "library/navegador/Navegador.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/esperar.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +37,35 @@ inline void PrepararDemoDiferencias(lumbra::Motor motor) {
     lumbra::ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
     lumbra::UsuarioLogeado = QStringLiteral("ADMIN");
     lumbra::EstablecerConexionVentana([] {});
+}
+
+// A mouse click on the link of the list page whose address holds all of
+// `partes`, brought into sight first; false when the page has no such link.
+inline bool ClicEnEnlace(lumbra::Navegador* navegador, const QStringList& partes) {
+    QWebEngineView* vista = navegador->Vista();
+    QString condiciones;
+    for (const QString& p : partes) condiciones += QStringLiteral(" && h.indexOf('%1') >= 0").arg(p);
+    const QString js = QStringLiteral(
+                           "(function(){var l=document.querySelectorAll('a');"
+                           "for(var i=0;i<l.length;i++){var h=l[i].getAttribute('href')||'';if(true%1){"
+                           "l[i].scrollIntoView({block:'center'});var r=l[i].getBoundingClientRect();"
+                           "return [r.left+r.width/2,r.top+r.height/2];}}return null;})()")
+                           .arg(condiciones);
+    QVariant punto;
+    bool listo = false;
+    vista->page()->runJavaScript(js, QWebEngineScript::ApplicationWorld, [&](const QVariant& r) {
+        punto = r;
+        listo = true;
+    });
+    if (!prueba::Esperar([&] { return listo; }) || !punto.isValid()) return false;
+    const QVariantList xy = punto.toList();
+    if (xy.size() != 2) return false;
+    prueba::Pausa(200);
+    const qreal zoom = vista->zoomFactor();
+    QWidget* destino = vista->focusProxy() ? vista->focusProxy() : vista;
+    QTest::mouseClick(destino, Qt::LeftButton, {},
+                      QPoint(qRound(xy[0].toDouble() * zoom), qRound(xy[1].toDouble() * zoom)));
+    return true;
 }
 
 }  // namespace apoyo
