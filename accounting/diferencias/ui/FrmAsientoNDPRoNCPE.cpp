@@ -99,9 +99,11 @@ void FrmAsientoNDPRoNCPE::Crear() {
         c->setMaxLength(largo);
         c->setGeometry(P(x), P(y), P(w), P(285));
         c->installEventFilter(this);
+        // Whatever the operator puts in a box (typed, pasted, dropped) passes
+        // the form's rules; a refused text gives way to the form's own.
         connect(c, &QLineEdit::textEdited, this, [this, campo](const QString& t) {
             if (refrescando_) return;
-            Asiento.SetTexto(campo, t);
+            Asiento.EditarTexto(campo, t);
             Refrescar();
         });
         cajas_.insert(campo.toUpper(), c);
@@ -304,7 +306,7 @@ bool FrmAsientoNDPRoNCPE::eventFilter(QObject* o, QEvent* e) {
                 if (!Formulario().FiltrarTecla(caja, c) || !Asiento.FiltrarCaracter(campo, c)) return true;
                 if (c != t.at(0)) {
                     caja->insert(QString(c));
-                    Asiento.SetTexto(campo, caja->text());
+                    Asiento.EditarTexto(campo, caja->text());
                     Refrescar();
                     return true;
                 }
