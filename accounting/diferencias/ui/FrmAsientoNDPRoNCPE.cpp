@@ -50,7 +50,10 @@ FrmAsientoNDPRoNCPE::FrmAsientoNDPRoNCPE(QWidget* padre)
       Asiento(ServiciosFormulario{{}, [this](QString& fecha) { return ElegirFecha(fecha, this); }, {}}) {
     setObjectName(QStringLiteral("FrmAsientoNDPRoNCPE"));
     setModal(true);
+    // The suite's look first: the design is drawn at the scale of its font.
+    PasoSilencioso([&] { FormatearFormulario(this); });
     Crear();
+    PasoSilencioso([&] { AsignarIcono(this); });
     Refrescar();
     // The keys of the toolbar act wherever the focus is in the form (a box,
     // the check box, a list), and go through the same button event.

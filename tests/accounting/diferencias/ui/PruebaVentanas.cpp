@@ -887,6 +887,23 @@ TEST_P(Ventanas, F10GrabaElAsientoQueMuestraElFormulario) {
     }
 }
 
+// The entry form opens with the suite's look (font, colours) and the
+// program's icon, as the other windows of the program do.
+TEST_P(Ventanas, FormularioDelAsientoTieneElAspectoYElIconoDelPrograma) {
+    const VinculoPagina d = Diferencia(1);
+    bool visto = false;
+    AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+        visto = true;
+        EXPECT_TRUE(f->property("FormatoLumbra").toBool());
+        EXPECT_EQ(f->font().pointSize(), 9);
+        EXPECT_TRUE(f->testAttribute(Qt::WA_SetWindowIcon));
+        EXPECT_FALSE(f->windowIcon().isNull());
+        Pulsar(f, Qt::Key_Escape);
+    });
+    Modificar(d);
+    ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Ventanas, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});
 
 }  // namespace
