@@ -381,6 +381,16 @@ void frmControlDiferencias::CmdActualizar_Click() {
         }
         codigos = CodigosTildados(ItemsListaEstados(), tildados);
     }
+    // A date box that holds no date is refused with its message, and keeps
+    // the focus: the list would come out empty without a word.
+    for (const auto& [campo, desde] : {std::pair{"Fecha_DESDE", true}, std::pair{"Fecha_HASTA", false}}) {
+        QLineEdit* c = Caja(QString::fromLatin1(campo));
+        const QString mensaje = c ? MensajeFechaFiltro(c->text(), desde) : QString();
+        if (mensaje.isEmpty()) continue;
+        MostrarMensaje(mensaje, kInformacion, QStringLiteral("Aviso al operador..."));
+        c->setFocus();
+        return;
+    }
     const FiltroDiferencias f = FiltroDeCajas(
         [this](const QString& campo) {
             QLineEdit* c = Caja(campo);

@@ -904,6 +904,34 @@ TEST_P(Ventanas, FormularioDelAsientoTieneElAspectoYElIconoDelPrograma) {
     ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
 }
 
+// An impossible date in a date filter is refused with the frame's message,
+// the focus stays in the box, and the list is not loaded.
+TEST_P(Ventanas, FechaImposibleEnElFiltroSeRechaza) {
+    Cargar();
+    const QString pagina = Texto(v_->ArchivoPagina);
+    struct Caso {
+        const char* caja;
+        const char* mensaje;
+    };
+    const Caso casos[] = {{"Fecha_DESDE", "Fecha Desde Incorrecta , Campo : FECHA"},
+                          {"Fecha_HASTA", "Fecha Hasta Incorrecta , Campo : FECHA"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caja);
+        QLineEdit* caja = v_->Caja(QString::fromLatin1(c.caja));
+        const QString antes = caja->text();
+        QFile::remove(v_->ArchivoPagina);
+        Teclear(caja, QStringLiteral("32/13/2026"));
+        mensajes_.clear();
+        Pulsar(v_, Qt::Key_F9);
+        EXPECT_EQ(mensajes_, QStringList{QStringLiteral("Aviso al operador...|") + QString::fromLatin1(c.mensaje)});
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_FALSE(QFile::exists(v_->ArchivoPagina));
+        Teclear(caja, antes);
+    }
+    PulsarF9();
+    EXPECT_EQ(Texto(v_->ArchivoPagina), pagina);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Ventanas, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});
 
 }  // namespace
