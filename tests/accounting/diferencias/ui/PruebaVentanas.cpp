@@ -51,7 +51,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -902,6 +904,29 @@ TEST_P(Ventanas, FormularioDelAsientoTieneElAspectoYElIconoDelPrograma) {
     });
     Modificar(d);
     ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+}
+
+// On a 1024 x 768 screen the state list shows the five states at once, each
+// caption whole (the list takes the width the filters and the buttons leave).
+TEST_P(Ventanas, ListaDeEstadosEnteraEnUnaPantallaDe1024x768) {
+    v_->setWindowState(Qt::WindowNoState);
+    v_->resize(1024, 768);
+    ASSERT_TRUE(Esperar([&] { return v_->width() == 1024; }));
+    prueba::Pausa(100);
+    QListWidget* l = v_->lstEstados;
+    const QRect vista = l->viewport()->rect();
+    const int casilla = l->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, l) + 12;
+    for (int i = 0; i < l->count(); ++i) {
+        QListWidgetItem* item = l->item(i);
+        const QString leyenda = item->text().chopped(1).trimmed();
+        SCOPED_TRACE(leyenda.toStdString());
+        const QRect r = l->visualItemRect(item);
+        EXPECT_GE(r.top(), vista.top());
+        EXPECT_LE(r.bottom(), vista.bottom());
+        EXPECT_LE(r.left() + casilla + l->fontMetrics().horizontalAdvance(leyenda), vista.right());
+    }
+    EXPECT_FALSE(l->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(l->verticalScrollBar()->isVisible());
 }
 
 // An impossible date in a date filter is refused with the frame's message,
