@@ -14,14 +14,19 @@
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/esperar.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace apoyo {
 
@@ -37,6 +42,23 @@ inline void PrepararDemoDiferencias(lumbra::Motor motor) {
     lumbra::ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
     lumbra::UsuarioLogeado = QStringLiteral("ADMIN");
     lumbra::EstablecerConexionVentana([] {});
+}
+
+// Runs `accion` on the first visible modal window of class W once it shows.
+template <class W>
+inline void AlAbrirse(std::function<void(W*)> accion) {
+    auto intento = std::make_shared<std::function<void()>>();
+    *intento = [accion, intento] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            accion(w);
+            // A check that failed inside the action may have left the window
+            // open: closed here, the test fails instead of waiting on it.
+            if (::testing::Test::HasFailure() && w->isVisible()) w->close();
+            return;
+        }
+        QTimer::singleShot(50, *intento);
+    };
+    QTimer::singleShot(50, *intento);
 }
 
 // A mouse click on the link of the list page whose address holds all of

@@ -47,19 +47,6 @@ QString TextoDelTestigo(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
 }
 
-// Runs `accion` on the entry window as soon as it is the active modal window.
-void AlAbrirseElAsiento(std::function<void(FrmAsientoNDPRoNCPE*)> accion) {
-    auto intento = std::make_shared<std::function<void()>>();
-    *intento = [accion, intento] {
-        if (auto* w = qobject_cast<FrmAsientoNDPRoNCPE*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            accion(w);
-            return;
-        }
-        QTimer::singleShot(50, *intento);
-    };
-    QTimer::singleShot(50, *intento);
-}
-
 class ImpresionTestigo : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
@@ -133,7 +120,7 @@ TEST_P(ImpresionTestigo, EntradaModificadaSeImprimeEnElArchivoElegido) {
     QFile::remove(pdf);
     bool imprimir = false;
     QString asiento;
-    AlAbrirseElAsiento([&](FrmAsientoNDPRoNCPE* f) {
+    apoyo::AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
         imprimir = f->chkImprimir->isChecked();
         if (!imprimir) QTest::mouseClick(f->chkImprimir, Qt::LeftButton);
         asiento = f->Asiento.F.AstNumero.trimmed();

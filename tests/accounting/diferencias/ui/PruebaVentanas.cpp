@@ -139,22 +139,7 @@ void Vaciar(QLineEdit* caja) {
     Pulsar(caja->window(), Qt::Key_Delete);
 }
 
-// Runs `accion` on the first visible modal window of class W once it shows.
-template <class W>
-void AlAbrirse(std::function<void(W*)> accion) {
-    auto intento = std::make_shared<std::function<void()>>();
-    *intento = [accion, intento] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            accion(w);
-            // A check that failed inside the action may have left the window
-            // open: closed here, the test fails instead of waiting on it.
-            if (::testing::Test::HasFailure() && w->isVisible()) w->close();
-            return;
-        }
-        QTimer::singleShot(50, *intento);
-    };
-    QTimer::singleShot(50, *intento);
-}
+using apoyo::AlAbrirse;
 
 namespace {
 prueba::GrabadorReporte grabador;
