@@ -308,11 +308,32 @@ void ValidarDirecciones(const QString& texto) {
 }
 
 QByteArray EncabezadoDirecciones(const QString& texto) {
-    QList<QByteArray> piezas;
+    // Folded between addresses, and between a long name and its address, so
+    // that a long list of recipients never makes a header line longer than
+    // servers take (998 characters; 78 advised). The allowance leaves room
+    // for the header's name before the list.
+    constexpr qsizetype kAncho = 78 - 10;
+    QByteArray r;
+    qsizetype linea = 0;
+    // Appends a word after its separator, on a new line when it would not fit.
+    const auto Agregar = [&](const QByteArray& separador, const QByteArray& palabra) {
+        const qsizetype primera = palabra.contains('\r') ? palabra.indexOf('\r') : palabra.size();
+        if (!r.isEmpty() && linea + separador.size() + primera > kAncho) {
+            r += separador.trimmed() + "\r\n ";
+            linea = 1;
+        } else {
+            r += separador;
+            linea += separador.size();
+        }
+        r += palabra;
+        const qsizetype fin = palabra.lastIndexOf('\n');
+        linea = fin < 0 ? linea + palabra.size() : palabra.size() - fin - 1;
+    };
     for (const Buzon& b : LeerDirecciones(texto)) {
+        const QByteArray separador = r.isEmpty() ? QByteArray() : QByteArrayLiteral(", ");
         const QByteArray direccion = b.Direccion.toUtf8();
         if (b.Nombre.isEmpty()) {
-            piezas.append(direccion);
+            Agregar(separador, direccion);
             continue;
         }
         // Non-ASCII names as encoded words (never inside quotes); ASCII
@@ -324,9 +345,10 @@ QByteArray EncabezadoDirecciones(const QString& texto) {
             n = EntreComillas(b.Nombre).toLatin1();
         else
             n = b.Nombre.toLatin1();
-        piezas.append(n + " <" + direccion + ">");
+        Agregar(separador, n);
+        Agregar(QByteArrayLiteral(" "), "<" + direccion + ">");
     }
-    return piezas.join(", ");
+    return r;
 }
 
 namespace {

@@ -104,7 +104,8 @@ QString TextoDireccion(const QString& nombre, const QString& direccion);
 // Header helpers, public for their tests.
 QByteArray CodificarEncabezado(const QString& texto);  // encoded words when needed
 // One address list for From/To: each display name as a plain word, a quoted
-// string, or RFC 2047 encoded words when it holds non-ASCII letters.
+// string, or RFC 2047 encoded words when it holds non-ASCII letters; a long
+// list is folded between its addresses.
 QByteArray EncabezadoDirecciones(const QString& texto);
 QByteArray Base64EnLineas(const QByteArray& datos);  // 76-character lines, each ended by CR LF
 // The bare addresses of an address list ("Name<a@b>; c@d" gives a@b and c@d).

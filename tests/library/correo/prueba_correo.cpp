@@ -240,6 +240,50 @@ TEST(CorreoMIME, DireccionesComoSeEscriben) {
               QStringLiteral("\"P\u00e9rez, Juan\"<j@x.com>"));
 }
 
+// A long list of recipients is folded between its addresses: no header line
+// grows past what servers take, and the list unfolded is the list given.
+TEST(CorreoMIME, ListaLargaDeDestinatariosSePliegaEntreDirecciones) {
+    QStringList para;
+    QList<QPair<QString, QString>> esperados;
+    for (int i = 1; i <= 30; ++i) {
+        const QString dir = QStringLiteral("responsable.taller.numero%1@empresa-cliente-ejemplo.com.ar").arg(i);
+        const QString nombre = i % 3 == 0   ? QStringLiteral("P\u00e9rez, Juan %1").arg(i)
+                               : i % 3 == 1 ? QStringLiteral("Taller %1").arg(i)
+                                            : QString();
+        para << TextoDireccion(nombre, dir);
+        esperados.append({nombre, dir});
+    }
+    Mensaje m;
+    m.De = QStringLiteral("Envio Automatico<envios@ejemplo.com>");
+    m.Para = para.join(QLatin1Char(';'));
+    m.Asunto = QStringLiteral("Orden");
+    m.CuerpoHTML = QStringLiteral("<p>Hola</p>");
+    const QByteArray mime = ArmarMIME(m, Fijas());
+    const QByteArray cabecera = mime.left(mime.indexOf("\r\n\r\n"));
+    QByteArray to;
+    bool enTo = false;
+    for (const QByteArray& l : cabecera.split('\n')) {
+        const QByteArray linea = l.endsWith('\r') ? l.chopped(1) : l;
+        EXPECT_LE(linea.size(), 78) << linea.toStdString();
+        if (linea.startsWith("To: ")) {
+            enTo = true;
+            to = linea.mid(4);
+        } else if (enTo && (linea.startsWith(' ') || linea.startsWith('\t'))) {
+            to += linea;
+        } else {
+            enTo = false;
+        }
+    }
+    QList<QPair<QString, QString>> leidos;
+    for (const Buzon& b : LeerDirecciones(QString::fromLatin1(to))) leidos.append({b.Nombre, b.Direccion});
+    ASSERT_EQ(leidos.size(), esperados.size()) << to.toStdString();
+    for (qsizetype i = 0; i < leidos.size(); ++i) {
+        EXPECT_EQ(leidos[i].second, esperados[i].second);
+        // Encoded names stay encoded words in the header; the others read back as given.
+        if (!leidos[i].first.startsWith(QLatin1String("=?"))) { EXPECT_EQ(leidos[i].first, esperados[i].first); }
+    }
+}
+
 namespace {
 Mensaje MensajeSimple() {
     Mensaje m;
