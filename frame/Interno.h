@@ -11,14 +11,6 @@
 
 namespace lumbra::interno {
 
-// Blanks (spaces only) removed at both ends, as the suite's Trim does.
-inline QString Recortar(const QString& t) {
-    qsizetype a = 0, b = t.size();
-    while (a < b && t.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && t.at(b - 1) == QLatin1Char(' ')) --b;
-    return t.mid(a, b - a);
-}
-
 inline bool EsBlanco(const QString& t) { return Recortar(t).isEmpty(); }
 
 // A real number rounded to a whole number, a half to the even number.

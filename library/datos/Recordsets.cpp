@@ -1,4 +1,5 @@
 #include "library/base/ErroresRuntime.h"
+#include "library/base/clsUtilidades.h"
 #include "library/datos/Internos.h"
 
 #include <QRegularExpression>
@@ -78,6 +79,9 @@ Campo Recordset::Fields(const char* nombre) {
     if (i < 0) CampoInexistente(QString::fromUtf8(nombre));
     return Campo(this, i);
 }
+
+QString TextoCampo(Recordset& rs, const QString& campo) { return Utilidades().TextoCampo(rs.Fields(campo)); }
+QString TextoCampo(Recordset& rs, const char* campo) { return Utilidades().TextoCampo(rs.Fields(campo)); }
 
 void Recordset::MoveFirst() {
     if (BOF()) return;

@@ -373,7 +373,7 @@ QString clsDatos::ObtenerParametros() const {
     return p.join(u';');
 }
 
-void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConexion, bool b1, bool b2) {
+void clsDatos::Conectar(bool seguridadIntegrada, long, QString& cadenaConexion, bool, bool) {
     Desconectar();
     d->ultimoError.clear();
     d->errores.clear();

@@ -116,6 +116,20 @@ TEST(ConversionVB, IgualTextoSoloIgnoraMayusculas) {
     EXPECT_FALSE(IgualTexto(QStringLiteral("HTM"), QStringLiteral("HTML")));
 }
 
+// Trim takes only the spaces at either end: a tab, a line end or a
+// non-breaking space is part of the text, and so are the spaces inside it.
+TEST(ConversionVB, RecortarSoloQuitaLosEspaciosDeLosExtremos) {
+    const struct {
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"  a  b  ", "a  b"},    {"\ta\t", "\ta\t"}, {" \r\n x ", "\r\n x"},
+        {"\u00a0x ", "\u00a0x"}, {"     ", ""},      {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Recortar(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+}
+
 // Every runtime error the system raises has one number and one text; a
 // detail follows the text after ": "; a number outside the table keeps the
 // detail alone.

@@ -79,6 +79,11 @@ TEST_P(DatosTest, LeeCamposPorNombreSinCasoConNulos) {
     EXPECT_TRUE(rs->Fields("DATOS").EsNulo());
     EXPECT_FALSE(rs->Fields("DATOS").Value().isValid());
     EXPECT_THROW(rs->Fields("NO_EXISTE"), ErrorLibreria);
+    // A field as text: Null as "", a date in its general form.
+    EXPECT_EQ(TextoCampo(*rs, "nombre"), "Juan ");
+    EXPECT_EQ(TextoCampo(*rs, QStringLiteral("DATOS")), "");
+    EXPECT_EQ(TextoCampo(*rs, "FECHA"), "01/12/2026");
+    EXPECT_THROW(TextoCampo(*rs, "NO_EXISTE"), ErrorLibreria);
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof());
     EXPECT_THROW(rs->MoveNext(), ErrorLibreria);
