@@ -235,8 +235,7 @@ long RecordsetQt::RecordCount() {
     if (!sqltexto::EsConsulta(sql_)) return -1;
     QSqlDatabase db = QSqlDatabase::database(conexion_, false);
     if (!db.isOpen())
-        throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."),
-                            QStringLiteral("Recordset.RecordCount")};
+        LanzarErrorRuntime(redaccion::ConteoSinConexion, QString(), QStringLiteral("Recordset.RecordCount"));
     return cuenta_ = ContarConsulta(db, sql_);
 }
 
@@ -245,8 +244,7 @@ std::function<long(clsDatos&)> RecordsetQt::ContadorAparte() {
     return [sql = sql_](clsDatos& otra) {
         QSqlDatabase db = otra.BaseQt();
         if (!db.isOpen())
-            throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."),
-                                QStringLiteral("Recordset.RecordCount")};
+            LanzarErrorRuntime(redaccion::ConteoSinConexion, QString(), QStringLiteral("Recordset.RecordCount"));
         return ContarConsulta(db, sql, true);
     };
 }
