@@ -2,7 +2,6 @@
 #pragma once
 
 #include "library/base/ConversionVB.h"
-#include "library/datos/clsDatos.h"
 
 #include <QString>
 #include <QtGlobal>
