@@ -34,7 +34,7 @@ done
 [ ${#fuentes[@]} -gt 0 ] || exit 0
 
 # Only the files where an error may be made are read closely.
-mapfile -t leer < <(grep -lE '(Error|Lanzar)[A-Za-z0-9_]*' -- "${fuentes[@]}" || true)
+mapfile -t leer < <(grep -lE 'Error' -- "${fuentes[@]}" || true)
 [ ${#leer[@]} -gt 0 ] || exit 0
 
 salida=$(awk -v q="'" '
@@ -90,7 +90,7 @@ function informar(archivo, n, texto) {
     hallados++
 }
 BEGIN {
-    hecho = "(^|[^A-Za-z0-9_])(Error|Lanzar)[A-Za-z0-9_]*[ \t]*[{(]"
+    hecho = "(^|[^A-Za-z0-9_])(Error|LanzarError)[A-Za-z0-9_]*[ \t]*[{(]"
     # made with a number: Error...{5, Error...(5, Error...({5
     numero = "[ \t]*[{]?[ \t]*[-+]?[ \t]*[0-9]"
     # declared with a number: ErrorLibreria e{5, ErrorLibreria e = {5

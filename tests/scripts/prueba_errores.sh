@@ -48,6 +48,7 @@ plantado() {
 }
 
 caso "as written" ':' ''
+plantado "other calls with numbers" 'LanzarPrograma(1, ruta); MostrarError(5);' ''
 plantado "a raise with braces" 'throw ErrorLibreria{3704, QStringLiteral("cerrada"), QString()};' 'app/Plantado.cpp:2:'
 plantado "a raise with parentheses" '    throw ErrorLibreria(20520, archivo);' 'app/Plantado.cpp:2: throw ErrorLibreria(20520'
 plantado "a negative number" 'throw ErrorLibreria{-2147220973, QString()};' 'app/Plantado.cpp:2:'
