@@ -19,13 +19,6 @@ bool PasoHastaFallaGeneral::EsFallaGeneral(const ErrorLibreria& e) {
     return e.Numero == ErrorFallaGeneral || e.Numero == static_cast<long>(0x80004005u);
 }
 
-QString Recortar(const QString& t) {
-    qsizetype a = 0, b = t.size();
-    while (a < b && t.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && t.at(b - 1) == QLatin1Char(' ')) --b;
-    return t.mid(a, b - a);
-}
-
 QString Limpio(const QString& t) {
     QString r = Utilidades().TextoSQL(t);
     r.replace(QLatin1String("''"), QLatin1String("'"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frame/RegistraError.h"
+#include "library/base/ConversionVB.h"
 #include "library/datos/clsDatos.h"
 
 #include <QString>
@@ -48,8 +49,6 @@ private:
     bool abandonado_ = false;
 };
 
-// Leading and trailing blanks removed.
-QString Recortar(const QString& t);
 // What the library's TextoSQL keeps of a text (control characters removed,
 // "" when nothing printable), with its apostrophes kept single: texts are
 // held plain and doubled only where they go into a statement.

@@ -5,9 +5,8 @@
 #
 #   prueba_mapa.sh MAPA_SH
 set -uo pipefail
-mapa=$1
-base=$(mktemp -d)
-trap 'rm -rf "$base"' EXIT
+comprobacion=$1
+source "$(dirname "$0")/casos.sh"
 
 arbol() {
   local d=$1
@@ -43,27 +42,6 @@ arbol() {
 FIN
 }
 
-fallas=0
-caso() {
-  local nombre=$1 cambio=$2 esperado=$3 d salida estado
-  d=$(mktemp -d "$base/XXXX")
-  arbol "$d"
-  (cd "$d" && eval "$cambio")
-  salida=$(bash "$mapa" "$d" 2>&1)
-  estado=$?
-  if [ -z "$esperado" ]; then
-    if [ $estado -ne 0 ]; then
-      echo "FAIL $nombre: expected to pass, got:"
-      echo "$salida"
-      fallas=$((fallas + 1))
-    fi
-  elif [ $estado -eq 0 ] || ! grep -qF -- "$esperado" <<<"$salida"; then
-    echo "FAIL $nombre: expected a failure naming: $esperado; got (status $estado):"
-    echo "$salida"
-    fallas=$((fallas + 1))
-  fi
-}
-
 caso "as written" ':' ''
 caso "a name that is nowhere" 'sed -i "s/\`Caja\`/\`Cajon\`/" README.md' '`Cajon` is in no .h or .cpp file'
 caso "a name only the tests hold" 'sed -i "s/\`Caja\`/\`SoloPrueba\`/" README.md' '`SoloPrueba` is in no .h or .cpp file'
@@ -85,8 +63,4 @@ caso "a folder named only inside another" 'mkdir db && sed -i "s|library/base/ |
 caso "a section missing" 'sed -i "s/^## How the program is wired/## Wiring/" README.md' \
   'no section "## How the program is wired"'
 
-if [ $fallas -gt 0 ]; then
-  echo "$fallas case(s) failed"
-  exit 1
-fi
-echo "every case passed"
+terminar

@@ -630,7 +630,7 @@ void FrmLumbra::TxtFields_KeyDown(int Index, int& KeyCode, int) {
     if (Index < 0 || Index >= int(TxtFields.size()) || !TxtFields[Index]) return;
     PasoSilencioso([&] { Formulario().PasarFoco(KeyCode, TxtFields[Index]); });
     PasoSilencioso([&] {
-        if (KeyCode != 13 || Ocupada()) return;
+        if (KeyCode != TeclaEnter || Ocupada()) return;
         const int destino = DestinoCopiaEnter(Index);
         if (destino < 0 || destino >= int(TxtFields.size()) || !TxtFields[destino]) return;
         QLineEdit* receptor = TxtFields[destino];
@@ -818,7 +818,7 @@ void FrmLumbra::ConsultarCampo() {
     VentanaFiltrosCajas v(
         TxtFields, [this] { return int(CampoActual); },
         [this](int i) {
-            int k = 13;
+            int k = TeclaEnter;
             TxtFields_KeyDown(i, k, 0);
         },
         this);
@@ -942,7 +942,7 @@ void FrmLumbra::MSFlexGrid1_DblClick() {
 }
 
 void FrmLumbra::MSFlexGrid1_KeyDown(int& KeyCode, int) {
-    if (KeyCode == 40 || KeyCode == 38) MSFlexGrid1_Click();
+    if (KeyCode == TeclaAbajo || KeyCode == TeclaArriba) MSFlexGrid1_Click();
 }
 
 void FrmLumbra::MSFlexGrid1_EnterCell() {
