@@ -355,6 +355,60 @@ TEST(CorreoSMTP, DestinatarioRechazado) {
     EXPECT_TRUE(peer.datos.isEmpty());
 }
 
+// What the server refused, told by the command it answered with an error:
+// the sender, the message (at DATA or after it), or the connection it closed
+// instead of answering. Each text names the server and quotes its reply.
+TEST(CorreoSMTP, RechazosSegunElComandoQueLosRecibio) {
+    struct Caso {
+        const char* nombre;
+        GuionSMTP guion;
+        long numero;
+        QString texto;  // after "El servidor de correo 127.0.0.1 (puerto N)" or in full
+        bool llegaronDatos;
+    } casos[] = {
+        {"sender refused",
+         {.respuestaMail = "550 5.7.1 Sender rejected"},
+         ErrorRemitenteRechazado,
+         QStringLiteral(" rechaz\u00f3 al remitente u@x.com: 550 5.7.1 Sender rejected"),
+         false},
+        {"DATA refused",
+         {.respuestaData = "554 5.3.0 No data today"},
+         ErrorMensajeRechazado,
+         QStringLiteral(" rechaz\u00f3 el mensaje: 554 5.3.0 No data today"),
+         false},
+        {"message refused after its end",
+         {.respuestaFinDatos = "552 5.3.4 Message too big"},
+         ErrorMensajeRechazado,
+         QStringLiteral(" rechaz\u00f3 el mensaje: 552 5.3.4 Message too big"),
+         true},
+        {"connection closed at MAIL",
+         {.cortarEn = "MAIL"},
+         ErrorSinConexion,
+         QStringLiteral("Se cort\u00f3 la conexi\u00f3n con el servidor de correo 127.0.0.1 (puerto "),
+         false},
+    };
+    for (const Caso& k : casos) {
+        PeerSMTP peer(k.guion);
+        const Mensaje m = MensajeSimple();
+        ConfiguracionSMTP c = Config(peer.Puerto());
+        c.Usuario.clear();
+        const QString servidor = QStringLiteral("El servidor de correo 127.0.0.1 (puerto ") +
+                                 QString::number(peer.Puerto()) + QLatin1Char(')');
+        try {
+            EnviarSMTP(m, ArmarMIME(m, Fijas()), c);
+            ADD_FAILURE() << k.nombre << ": sent";
+        } catch (const ErrorCorreo& e) {
+            EXPECT_EQ(e.Numero, k.numero) << k.nombre << ": " << e.Descripcion.toStdString();
+            if (k.numero == ErrorSinConexion)
+                EXPECT_TRUE(e.Descripcion.startsWith(k.texto)) << k.nombre << ": " << e.Descripcion.toStdString();
+            else
+                EXPECT_EQ(e.Descripcion, servidor + k.texto) << k.nombre;
+        }
+        peer.Esperar();
+        EXPECT_EQ(peer.datos.isEmpty(), !k.llegaronDatos) << k.nombre;
+    }
+}
+
 // Against a real server on loopback: STARTTLS on a certificate of the test
 // and AUTH.
 TEST(CorreoSMTP, ConTLSYAutenticacion) {
