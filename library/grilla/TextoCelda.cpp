@@ -12,11 +12,14 @@
 // members, compiled into every program built on Qt 6, read these fields and
 // free the block as its last reference goes, so Qt keeps them for the whole
 // of Qt 6 (its binary compatibility promise between minor versions); Qt 7 is
-// free to change them. The class was written and tested on Qt 6.4. A Qt
-// outside that range stops the build here: run tests/library/grilla under
-// the sanitizers on it (the build with LUMBRA_SANITIZE) before widening it.
-#if QT_VERSION < QT_VERSION_CHECK(6, 4, 0) || QT_VERSION >= QT_VERSION_CHECK(7, 0, 0)
-#error "TextoCelda keeps QString's data by hand as Qt 6 lays it out (6.4 on): check it against this Qt first"
+// free to change them. The asserts below stop the build when the layout
+// moves; what they cannot see is how the reference count and the flags are
+// used. So the class is held to the Qt it was written and tested on, 6.4: any
+// other stops the build here. Before widening the range, read this file
+// against the new Qt's qarraydata.h and qarraydatapointer.h and run
+// tests/library/grilla under the sanitizers (the build with LUMBRA_SANITIZE).
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 0) || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#error "TextoCelda keeps QString's data by hand as Qt 6.4 lays it out: check it against this Qt first"
 #endif
 
 namespace lumbra {
