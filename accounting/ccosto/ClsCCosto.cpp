@@ -24,33 +24,19 @@ QString TextoPorcentaje(float p) { return QString::number(double(p), 'g', 7); }
 
 // The values of the statement of a line, under the sequence `secuencia`.
 ValoresSentenciaCCosto ValoresDeLinea(const LineaCCosto& l, const QString& secuencia) {
-    ValoresSentenciaCCosto v;
-    v.Periodo = l.Periodo;
-    v.NumeroAsiento = l.NumeroAsiento;
-    v.DebeHaber = l.DebeHaber;
-    v.TipoReg = l.TipoReg;
-    v.Moneda = l.Moneda;
-    v.Fecha = l.Fecha;
-    v.MesOperativo = QString::number(MesDeFecha(l.Fecha));
-    v.Cuenta = l.Cuenta;
-    v.Secuencia = secuencia;
-    v.CCosto = Recortar(l.CCosto);
-    v.Porcentaje = LiteralNumero(TextoPorcentaje(l.Porcentaje));
-    v.Importe = LiteralNumero(l.Importe.Texto());
-    return v;
+    return {l,
+            QString::number(MesDeFecha(l.Fecha)),
+            l.Cuenta,
+            secuencia,
+            Recortar(l.CCosto),
+            LiteralNumero(TextoPorcentaje(l.Porcentaje)),
+            LiteralNumero(l.Importe.Texto())};
 }
 
 // The element of the value part at the position of a column, trimmed and
 // without apostrophes.
 QString ValorColumna(const QString& columnas, const QString& valores, const QString& nombre) {
     return ValorDeSentencia(ExtraerElemento(valores, PosicionColumna(columnas, nombre, Coma), Coma));
-}
-
-// The statements of one writer: last first, each followed by CR LF.
-QString Invertidas(const QStringList& sentencias) {
-    QString s;
-    for (qsizetype i = sentencias.size() - 1; i >= 0; --i) s += sentencias.at(i) + QStringLiteral("\r\n");
-    return s;
 }
 
 }  // namespace
@@ -216,7 +202,7 @@ QString ClsCCosto::SCriptCCosto2() {
         if (Recortar(l.CCosto).isEmpty() || !(l.Porcentaje > 0)) continue;
         sentencias << ArmaSentenciaCCosto(ValoresDeLinea(l, QString::number(i)));
     }
-    return Invertidas(sentencias);
+    return ScriptDeSentencias(sentencias);
 }
 
 QString ClsCCosto::ActualizaHayCuentasCC2(QString& sTmp, const QString& Asiento) {

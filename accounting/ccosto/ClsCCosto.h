@@ -25,18 +25,13 @@
 
 namespace lumbra {
 
-// One entry line that needs cost centres.
-struct LineaCCosto {
+// One entry line that needs cost centres: what its statements take from the
+// entry, and the line's own values.
+struct LineaCCosto : AsientoCCosto {
     QString Cuenta;
     QString CCosto = QStringLiteral("    ");  // always 4 characters (AsignarCCosto)
     float Porcentaje = 0;
     ::lumbra::Moneda Importe;
-    QString Periodo;
-    QString NumeroAsiento;
-    QString DebeHaber;
-    QString TipoReg;
-    QString Moneda;
-    QString Fecha;
     QString TC;
     QString Sucursal;
     QString Numero;

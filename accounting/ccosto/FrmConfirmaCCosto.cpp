@@ -400,6 +400,7 @@ QString FrmConfirmaCCosto::SCriptCCosto(const QString& Periodo, const QString& N
                                         const QString& TipoReg, const QString& Moneda, const QString& fecha,
                                         const QString& Secuencia) {
     clsUtilidades& u = Utilidades();
+    const AsientoCCosto asiento{Periodo, NumeroAsiento, DH, TipoReg, Moneda, fecha};
     QStringList sentencias;
     for (int r = 1; r < FgCCosto.Rows(); ++r) {
         const QString ccosto = Recortar(FgCCosto.TextMatrix(r, 1));
@@ -408,24 +409,11 @@ QString FrmConfirmaCCosto::SCriptCCosto(const QString& Periodo, const QString& N
             if (ContadorSecuenciaCC == 32767) ErrorDesbordamiento(QStringLiteral("SCriptCCosto"));
             ++ContadorSecuenciaCC;
         }
-        ValoresSentenciaCCosto v;
-        v.Periodo = Periodo;
-        v.NumeroAsiento = NumeroAsiento;
-        v.DebeHaber = DH;
-        v.TipoReg = TipoReg;
-        v.Moneda = Moneda;
-        v.Fecha = fecha;
-        v.MesOperativo = QString::number(MesDeFecha(fecha));
-        v.Cuenta = CuentaCC;
-        v.Secuencia = Secuencia;
-        v.CCosto = ccosto;
-        v.Porcentaje = Datos().ValorSQL(FgCCosto.TextMatrix(r, 3), QStringLiteral("@"));
-        v.Importe = Datos().ValorSQL(FgCCosto.TextMatrix(r, 4), QStringLiteral("@"));
-        sentencias << ArmaSentenciaCCosto(v);
+        sentencias << ArmaSentenciaCCosto({asiento, QString::number(MesDeFecha(fecha)), CuentaCC, Secuencia, ccosto,
+                                           Datos().ValorSQL(FgCCosto.TextMatrix(r, 3), QStringLiteral("@")),
+                                           Datos().ValorSQL(FgCCosto.TextMatrix(r, 4), QStringLiteral("@"))});
     }
-    QString script;
-    for (qsizetype i = sentencias.size() - 1; i >= 0; --i) script += sentencias.at(i) + QStringLiteral("\r\n");
-    return script;
+    return ScriptDeSentencias(sentencias);
 }
 
 // ---------------------------------------------------------------- loading

@@ -44,6 +44,12 @@ QString ArmaSentenciaCCosto(const ValoresSentenciaCCosto& v) {
            QStringLiteral(")");
 }
 
+QString ScriptDeSentencias(const QStringList& sentencias) {
+    QString s;
+    for (qsizetype i = sentencias.size() - 1; i >= 0; --i) s += sentencias.at(i) + QStringLiteral("\r\n");
+    return s;
+}
+
 int PosicionColumna(QString lista, const QString& nombre, const QString& separador) {
     lista = Recortar(lista);
     int cuenta = 0;

@@ -7,6 +7,7 @@
 #include "library/datos/TextoSQL.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -21,16 +22,23 @@ extern qint16 ContadorSecuenciaCC;
 inline const QString MarcaNumeroAsiento = QStringLiteral("@@@@9999");
 inline const QString MarcaSecuencia = QStringLiteral("@@@@8888");
 
-// The twelve values of a cost-centre statement, as text. Porcentaje and
-// Importe are complete number literals (clsDatos::ValorSQL with "@");
-// NumeroAsiento, MesOperativo and Secuencia go in bare.
-struct ValoresSentenciaCCosto {
+// What the cost-centre statements of one entry line take from the entry as
+// they stand: its period and number, the line's side, register type,
+// currency and date.
+struct AsientoCCosto {
     QString Periodo;
     QString NumeroAsiento;
     QString DebeHaber;
     QString TipoReg;
     QString Moneda;
     QString Fecha;
+};
+
+// The twelve values of a cost-centre statement, as text: the entry's six,
+// then the line's own. Porcentaje and Importe are complete number literals
+// (clsDatos::ValorSQL with "@"); NumeroAsiento, MesOperativo and Secuencia go
+// in bare.
+struct ValoresSentenciaCCosto : AsientoCCosto {
     QString MesOperativo;
     QString Cuenta;
     QString Secuencia;
@@ -84,5 +92,9 @@ bool ValorBandera(const QVariant& valor);
 // Raises ErrorLibreria 13 otherwise; an empty value is allowed only when
 // vacioPermitido.
 void ComprobarValorDesnudo(const QString& valor, bool vacioPermitido);
+
+// The script of one writer: its statements in the reverse order, the last
+// first, each followed by CR LF; "" for none.
+QString ScriptDeSentencias(const QStringList& sentencias);
 
 }  // namespace lumbra

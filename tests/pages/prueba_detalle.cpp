@@ -89,17 +89,6 @@ TEST_P(PaginaDetalle, PageIsRewrittenWhole) {
 
 // ---- Error handling ----------------------------------------------------------
 
-// The lines of the sale's page without its tasks section.
-QStringList SinTareas(QStringList l) {
-    const int i = l.indexOf(QRegularExpression(".*<B>TAREAS</B>.*"));
-    EXPECT_GE(i, 0);
-    if (i < 0) return l;
-    int j = i;
-    while (j < l.size() && l[j] != "</TABLE>") ++j;
-    l.erase(l.begin() + i, l.begin() + j + 1);
-    return l;
-}
-
 TEST_P(PaginaDetalle, LeaveEndsThePageWhereTheFailingStepWas) {
     Ejecutar("DROP VIEW V_MV_CPTETareas");
     Operador op;
@@ -119,7 +108,7 @@ TEST_P(PaginaDetalle, IgnoreGoesOnWritingTheRestOfThePage) {
     op.respuestas = {RespuestaIgnorar};
     const QByteArray pagina = Generar("FC", "0001", "00001234", "A", true, &op);
     EXPECT_EQ(op.errores.size(), 1);
-    EXPECT_EQ(pagina, Unir(SinTareas(Lineas(Esperada("FC")))));
+    EXPECT_EQ(pagina, Unir(SinSeccion(Lineas(Esperada("FC")), "<B>TAREAS</B>")));
 }
 
 TEST_P(PaginaDetalle, RetryRunsTheFailingStepAgain) {

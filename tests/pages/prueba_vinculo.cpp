@@ -9,10 +9,9 @@ using namespace lumbra;
 
 namespace {
 
-VinculoPagina Vin(TipoVinculo t) {
-    VinculoPagina v;
-    v.Tipo = t;
-    return v;
+// A link of kind `t` to the voucher `tc` `suc`-`num` `letra`.
+VinculoPagina Vin(TipoVinculo t, const char* tc, const char* suc, const char* num, const char* letra) {
+    return {.Tipo = t, .TC = tc, .Sucursal = suc, .Numero = num, .Letra = letra};
 }
 
 struct CasoIdaVuelta {
@@ -23,11 +22,7 @@ struct CasoIdaVuelta {
 
 std::vector<CasoIdaVuelta> Casos() {
     std::vector<CasoIdaVuelta> c;
-    auto comp = Vin(TipoVinculo::Comprobante);
-    comp.TC = "FC";
-    comp.Sucursal = "0001";
-    comp.Numero = "00000123";
-    comp.Letra = "A";
+    const VinculoPagina comp = Vin(TipoVinculo::Comprobante, "FC", "0001", "00000123", "A");
     c.push_back({"comprobante", comp, "_TC_FC_SUCURSAL_0001_NUMERO_00000123_LETRA_A"});
 
     auto compCta = comp;
@@ -52,13 +47,9 @@ std::vector<CasoIdaVuelta> Casos() {
     asFila.Cuenta = "P001";
     c.push_back({"asiento de fila", asFila, "_VER_ASIENTOTC_NCPE_SUCURSAL_0001_NUMERO_00000123_LETRA_A_Cuenta_P001"});
 
-    auto orig = Vin(TipoVinculo::Origen);
-    orig.TC = "FCC";
-    orig.CpteOrigen = "000200000010B";
+    auto orig = Vin(TipoVinculo::Origen, "FCC", "0002", "00000010", "B");
     orig.Cuenta = "P001";
-    orig.Sucursal = "0002";
-    orig.Numero = "00000010";
-    orig.Letra = "B";
+    orig.CpteOrigen = "000200000010B";
     c.push_back({"origen", orig, "_TCorigen_FCC_CpteOrigen_000200000010B_Cuenta_P001"});
 
     auto origSin = orig;
@@ -66,12 +57,8 @@ std::vector<CasoIdaVuelta> Casos() {
     origSin.Cuenta.clear();
     c.push_back({"origen sin cuenta", origSin, "_TCorigen_FCC_CpteOrigen_000200000010B"});
 
-    auto est = Vin(TipoVinculo::CambioEstado);
+    auto est = Vin(TipoVinculo::CambioEstado, "NCPE", "0001", "00000005", "X");
     est.Estado = "2";
-    est.TC = "NCPE";
-    est.Sucursal = "0001";
-    est.Numero = "00000005";
-    est.Letra = "X";
     est.TipoOrigen = "FCC";
     est.CpteOrigen = "000200000010B";
     est.Cuenta = "P001";
@@ -86,15 +73,9 @@ std::vector<CasoIdaVuelta> Casos() {
                  "_Modificar_2_TC_NCPE_SUCURSAL_0001_NUMERO_00000005_LETRA_X_TIPOORIGEN_FCC_CPTE-ORIGEN_"
                  "000200000010B_Cabcuenta_P001_CabNombre_Proveedor"});
 
-    auto art = Vin(TipoVinculo::Articulo);
-    art.Articulo = "ART-01";
-    c.push_back({"articulo", art, "_Articulo_ART-01"});
-
-    auto cta = Vin(TipoVinculo::Cuenta);
-    cta.Cuenta = "1.1.01";
-    c.push_back({"cuenta", cta, "CUENTA_1.1.01"});
-
-    c.push_back({"insertar", Vin(TipoVinculo::Insertar), "INSERTAR"});
+    c.push_back({"articulo", {.Tipo = TipoVinculo::Articulo, .Articulo = "ART-01"}, "_Articulo_ART-01"});
+    c.push_back({"cuenta", {.Tipo = TipoVinculo::Cuenta, .Cuenta = "1.1.01"}, "CUENTA_1.1.01"});
+    c.push_back({"insertar", {.Tipo = TipoVinculo::Insertar}, "INSERTAR"});
     return c;
 }
 

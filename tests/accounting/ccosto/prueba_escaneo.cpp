@@ -36,6 +36,13 @@ QString Sentencia(const QString& cuenta, const QString& ultima = QStringLiteral(
            QStringLiteral(") VALUES (") + valores.join(QLatin1Char(',')) + QStringLiteral(")");
 }
 
+// The texts of a kept line: account, period, entry number, side, register
+// type, date, type, branch, number, letter, sequence, currency, cost centre.
+QStringList Textos(const LineaCCosto& l) {
+    return {l.Cuenta,   l.Periodo, l.NumeroAsiento, l.DebeHaber, l.TipoReg, l.Fecha, l.TC,
+            l.Sucursal, l.Numero,  l.Letra,         l.Secuencia, l.Moneda,  l.CCosto};
+}
+
 }  // namespace
 
 class Escaneo : public prueba::BaseCCosto {};
@@ -46,20 +53,12 @@ TEST_P(Escaneo, SentenciaConMonedaAlFinal) {
         c.HayCuentasCC({QStringLiteral("DELETE FROM MV_ASIENTOS WHERE 1=0"), Sentencia(QStringLiteral("5101"))}));
     ASSERT_EQ(c.CantidadLineas(), 1);
     const LineaCCosto& l = c.Linea(1);
-    EXPECT_EQ(l.Cuenta, QStringLiteral("5101"));
+    EXPECT_EQ(Textos(l), (QStringList{"5101", "2024", "57", "D", "  VT", "01/03/2024", "FC",
+                                      "   1",  // the branch: blanks inside the apostrophes stay
+                                      "00000123", "A", "2",
+                                      "",  // the currency: the last column is never found
+                                      "    "}));
     EXPECT_EQ(l.Importe, Moneda::DesdeDiezmilesimos(1505000));
-    EXPECT_EQ(l.Periodo, QStringLiteral("2024"));
-    EXPECT_EQ(l.NumeroAsiento, QStringLiteral("57"));
-    EXPECT_EQ(l.DebeHaber, QStringLiteral("D"));
-    EXPECT_EQ(l.TipoReg, QStringLiteral("  VT"));
-    EXPECT_EQ(l.Fecha, QStringLiteral("01/03/2024"));
-    EXPECT_EQ(l.TC, QStringLiteral("FC"));
-    EXPECT_EQ(l.Sucursal, QStringLiteral("   1"));  // blanks inside the apostrophes stay
-    EXPECT_EQ(l.Numero, QStringLiteral("00000123"));
-    EXPECT_EQ(l.Letra, QStringLiteral("A"));
-    EXPECT_EQ(l.Secuencia, QStringLiteral("2"));
-    EXPECT_EQ(l.Moneda, QString());  // the last column is never found
-    EXPECT_EQ(l.CCosto.trimmed(), QString());
     EXPECT_EQ(l.Porcentaje, 0.0f);
 }
 
@@ -170,16 +169,9 @@ TEST_P(Escaneo, LineaDeBarras) {
     QString linea = QStringLiteral("5101|1234,5|D||01/03/2024|FC|0001|00000123|A|resto|");
     ASSERT_TRUE(c.HayCuentasCC2(linea));
     EXPECT_EQ(linea, QStringLiteral("resto|"));
-    const LineaCCosto& l = c.Linea(1);
-    EXPECT_EQ(l.Cuenta, QStringLiteral("5101"));
-    EXPECT_EQ(l.Importe, Moneda::DesdeDiezmilesimos(12345000));
-    EXPECT_EQ(l.Moneda, QStringLiteral("   1"));
-    EXPECT_EQ(l.NumeroAsiento, QStringLiteral("@@@@9999"));
-    EXPECT_EQ(l.Secuencia, QStringLiteral("@@@@8888"));
-    EXPECT_EQ(l.Periodo, QStringLiteral("2025"));
-    EXPECT_EQ(l.TipoReg, QStringLiteral("  VT"));
-    EXPECT_EQ(l.TC, QStringLiteral("FC"));
-    EXPECT_EQ(l.Letra, QStringLiteral("A"));
+    EXPECT_EQ(Textos(c.Linea(1)), (QStringList{"5101", "2025", "@@@@9999", "D", "  VT", "01/03/2024", "FC", "0001",
+                                               "00000123", "A", "@@@@8888", "   1", "    "}));
+    EXPECT_EQ(c.Linea(1).Importe, Moneda::DesdeDiezmilesimos(12345000));
 
     // A type without a subdiary and a currency given.
     linea = QStringLiteral("5101|10|H|2|01/03/2024|RC|0001|00000123|A|");

@@ -36,6 +36,17 @@ QByteArray Unir(const QStringList& lineas) {
     return CodificarWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
+QStringList SinSeccion(QStringList lineas, const QString& encabezado) {
+    qsizetype i = 0;
+    while (i < lineas.size() && !lineas[i].contains(encabezado)) ++i;
+    EXPECT_LT(i, lineas.size()) << encabezado.toStdString();
+    if (i == lineas.size()) return lineas;
+    qsizetype j = i;
+    while (j < lineas.size() && lineas[j] != QStringLiteral("</TABLE>")) ++j;
+    lineas.erase(lineas.begin() + i, lineas.begin() + qMin(j + 1, lineas.size()));
+    return lineas;
+}
+
 QVariant F(int a, int m, int d, int h, int n) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
 
 FuncionReportar Operador::Funcion() {

@@ -33,6 +33,10 @@ QByteArray PaginaEsperada(const QString& carpeta, const QString& nombre);
 QStringList Lineas(const QByteArray& pagina);
 // The bytes of a page of these lines.
 QByteArray Unir(const QStringList& lineas);
+// The lines of a page without the section whose heading line holds
+// `encabezado`: from that line to the first "</TABLE>" after it, both
+// included. A page without the section fails the test and comes back whole.
+QStringList SinSeccion(QStringList lineas, const QString& encabezado);
 // A date and time value as the database returns it.
 QVariant F(int a, int m, int d, int h = 0, int n = 0);
 

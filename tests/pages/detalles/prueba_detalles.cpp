@@ -263,18 +263,28 @@ protected:
 
 // ---- Whole pages -------------------------------------------------------------
 
-TEST_P(PaginasDetalle, ReceiptWithPaymentMeansChequeCardAndRetentions) {
-    // The customer's own lines are left out of the payment means; the actions
-    // of complement 1 are not the receipt's.
-    EXPECT_EQ(Recibo("CB", "0003", "00000088", "Y", true), Esperada("Recibo"));
-}
-
-TEST_P(PaginasDetalle, PaymentFromThePurchaseSide) {
-    EXPECT_EQ(Recibo("OPG", "0002", "00000040", "B", false), Esperada("Pago"));
-}
-
-TEST_P(PaginasDetalle, MissingReceiptGivesTheShortPage) {
-    EXPECT_EQ(Recibo("CB", "0009", "00000001", "Z", true), Esperada("ReciboInexistente"));
+TEST_P(PaginasDetalle, ReceiptPaymentAndMissingReceiptPages) {
+    const struct {
+        const char* tc;
+        const char* suc;
+        const char* num;
+        const char* letra;
+        bool venta;
+        const char* pagina;
+    } casos[] = {
+        // a receipt with payment means, a cheque, a card and retentions: the
+        // customer's own lines are left out of the payment means; the actions
+        // of complement 1 are not the receipt's
+        {"CB", "0003", "00000088", "Y", true, "Recibo"},
+        // a payment, read from the purchase side
+        {"OPG", "0002", "00000040", "B", false, "Pago"},
+        // a receipt that does not exist: the short page
+        {"CB", "0009", "00000001", "Z", true, "ReciboInexistente"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        EXPECT_EQ(Recibo(c.tc, c.suc, c.num, c.letra, c.venta), Esperada(c.pagina));
+    }
 }
 
 TEST_P(PaginasDetalle, ReceiptWithANullDiscountShowsNoDiscount) {
@@ -334,17 +344,6 @@ struct CasoError {
     bool recibo;
 };
 
-// The lines of a page without its history section.
-QStringList SinHistorial(QStringList l) {
-    const int i = l.indexOf(QRegularExpression(".*HISTORIAL DE ACCIONES.*"));
-    EXPECT_GE(i, 0);
-    if (i < 0) return l;
-    int j = i;
-    while (j < l.size() && l[j] != "</TABLE>") ++j;
-    l.erase(l.begin() + i, l.begin() + j + 1);
-    return l;
-}
-
 TEST_P(PaginasDetalle, LeaveIgnoreAndRetryOnAFailingHistory) {
     for (const bool recibo : {true, false}) {
         SCOPED_TRACE(recibo ? "receipt" : "accounting");
@@ -367,7 +366,7 @@ TEST_P(PaginasDetalle, LeaveIgnoreAndRetryOnAFailingHistory) {
         // ignore: the rest of the page, without the history
         Operador seguir;
         seguir.respuestas = {RespuestaIgnorar};
-        EXPECT_EQ(generar(&seguir), Unir(SinHistorial(todo)));
+        EXPECT_EQ(generar(&seguir), Unir(SinSeccion(todo, "HISTORIAL DE ACCIONES")));
         EXPECT_EQ(seguir.errores.size(), 1);
         // retry: the step runs again once the view is back
         Operador reintentar;
