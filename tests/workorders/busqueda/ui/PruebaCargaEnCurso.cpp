@@ -21,6 +21,7 @@
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/LecturaRetenida.h"
+#include "tests/support/Legible.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 #include "tests/workorders/exportar/LectorXlsx.h"
@@ -330,39 +331,67 @@ TEST_P(TrabajoEnCurso, OrdenarMientrasEsperanLasBusquedasSeRechaza) {
     EXPECT_NE(TextoGrilla(Grilla()), referencia);
 }
 
-// The abort button while the rows wait for their lookups: the load stops
-// without waiting for the read; each row waiting says its lookups were not
-// loaded, the invoiced total says so too, and the grid ends as an abort
-// leaves it (state headers, shading, totals row, no abort button).
+// The abort button while the rows wait for their lookups: the reading of
+// records stops, and the rows already written wait for the read (the window
+// served meanwhile) and get their lookups, each row as a search left alone
+// shows it; the grid ends as an abort leaves it (state headers, shading,
+// totals row, no abort button). A close while they wait does not wait for
+// the read: the window goes once the load returned.
 TEST_P(TrabajoEnCurso, AbortarMientrasEsperanLasBusquedas) {
-    prueba::LecturaRetenida lectura;
-    int turnos = 0;
-    // The load stops without waiting for the read.
-    EXPECT_TRUE(BuscarMientrasEsperan(
-        lectura, [&] { ClicPendiente(v->CmdAbort); }, [&] { return ++turnos > 100; }));
-    GrillaFlex& g = Grilla();
-    const int totales = g.Rows() - 1;
-    const int estado = g.Cols() - 1;
-    ASSERT_GT(totales, 2);
-    EXPECT_EQ(g.TextMatrix(0, estado), QStringLiteral("Ultimo Estado"));
-    const QString marca = QString::fromLatin1(TextoSinCargar);
-    for (int f = 1; f < totales; ++f) {
-        EXPECT_EQ(g.TextMatrix(f, estado), marca) << f;
-        EXPECT_EQ(g.TextMatrix(f, 13), marca) << f;
+    F2();
+    const QStringList referencia = TextoGrilla(Grilla());
+    ASSERT_GT(referencia.size(), 3);
+    for (const bool cerrar : {false, true}) {
+        SCOPED_TRACE(cerrar ? "abortar y cerrar" : "abortar");
+        QPointer<VentanaEnCurso> ventana(v);
+        prueba::LecturaRetenida lectura;
+        int turnos = 0;
+        bool esperaTrasAbortar = false;
+        const bool retenida = BuscarMientrasEsperan(
+            lectura, [&] { ClicPendiente(v->CmdAbort); },
+            [&] {
+                ++turnos;
+                if (turnos == 3) {
+                    // Still loading a few turns after the abort: the rows wait.
+                    esperaTrasAbortar = CargaEnCurso() && lectura.Retenida();
+                    if (cerrar) CierreEnCola(v);
+                }
+                return !cerrar && turnos > 5;
+            });
+        EXPECT_TRUE(esperaTrasAbortar) << "the load did not wait for the read after the abort";
+        EXPECT_FALSE(CargaEnCurso());
+        if (cerrar) {
+            EXPECT_TRUE(retenida) << "the close waited for the read";
+            ASSERT_TRUE(ventana) << "the window was freed inside the key press";
+            EXPECT_FALSE(ventana->isVisible());
+            EXPECT_TRUE(Esperar([&] { return ventana.isNull(); }));
+            continue;
+        }
+        EXPECT_FALSE(retenida);
+        GrillaFlex& g = Grilla();
+        const QStringList filas = TextoGrilla(g);
+        const int totales = g.Rows() - 1;
+        const int estado = g.Cols() - 1;
+        ASSERT_GT(totales, 2);
+        ASSERT_LE(filas.size(), referencia.size());
+        EXPECT_EQ(g.TextMatrix(0, estado), QStringLiteral("Ultimo Estado"));
+        EXPECT_FALSE(filas.join(QLatin1Char('\n')).contains(QLatin1String(TextoSinCargar)));
+        for (int f = 1; f < totales; ++f) EXPECT_EQ(filas[f], referencia[f]) << f;
+        const int facturado = Columna("Facturado");
+        ASSERT_LT(facturado, g.Cols());
+        EXPECT_GT(ValorMoneda(g.TextMatrix(totales, facturado)), Moneda())
+            << g.TextMatrix(totales, facturado).toStdString();
+        EXPECT_EQ(g.ColorFondo(totales, facturado), colores::Amarillo);
+        bool decorado = false;
+        for (int c = 0; c < g.Cols(); ++c)
+            if (g.TextMatrix(0, c).contains(QLatin1String("* "))) decorado = true;
+        EXPECT_TRUE(decorado);
+        EXPECT_TRUE(g.ColorFondoPropio(2, 1).has_value());
+        EXPECT_FALSE(v->CmdAbort->isVisible());
+        EXPECT_TRUE(v->LblEstado->text().isEmpty());
+        EXPECT_TRUE(v->CmdGrid->isEnabled());
     }
-    const int facturado = Columna("Facturado");
-    ASSERT_LT(facturado, g.Cols());
-    EXPECT_EQ(g.TextMatrix(totales, facturado), marca);
-    EXPECT_EQ(g.ColorFondo(totales, facturado), colores::Amarillo);
-    EXPECT_EQ(g.TextMatrix(totales, Columna("ImporteInsumos")).isEmpty(), false);
-    bool decorado = false;
-    for (int c = 0; c < g.Cols(); ++c)
-        if (g.TextMatrix(0, c).contains(QLatin1String("* "))) decorado = true;
-    EXPECT_TRUE(decorado);
-    EXPECT_TRUE(g.ColorFondoPropio(2, 1).has_value());
-    EXPECT_FALSE(v->CmdAbort->isVisible());
-    EXPECT_TRUE(v->LblEstado->text().isEmpty());
-    EXPECT_TRUE(v->CmdGrid->isEnabled());
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
 }
 
 // The abort button and the close box while the count of the result, made
