@@ -27,6 +27,7 @@
 #include "tests/workorders/exportar/LectorXlsx.h"
 #include "workorders/busqueda/Carga.h"
 #include "workorders/busqueda/LlenadoOrdenes.h"
+#include "workorders/exportar/ExportarExcel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
@@ -49,8 +51,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 
 using namespace lumbra;
 
@@ -452,6 +457,18 @@ TEST_P(TrabajoEnCurso, AbortarOCerrarMientrasSeCuentaAparte) {
 // The workbooks in the work folder.
 QStringList Libros() { return QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name); }
 
+// The last row of the workbook's first sheet that holds a cell.
+int UltimaFila(const prueba_xlsx::Libro& libro) {
+    int ultima = 0;
+    const auto& celdas = libro.contenido[0].celdas;
+    for (auto it = celdas.cbegin(); it != celdas.cend(); ++it) {
+        int i = 0;
+        while (i < it.key().size() && it.key()[i].isLetter()) ++i;
+        ultima = std::max(ultima, it.key().mid(i).toInt());
+    }
+    return ultima;
+}
+
 // The export button with no program to open the workbook: the operator is
 // told where it is.
 class SinProgramas {
@@ -479,6 +496,104 @@ TEST_P(TrabajoEnCurso, CerrarDuranteLaExportacion) {
     EXPECT_TRUE(Esperar([&] { return ventana.isNull(); }));
     EXPECT_TRUE(Libros().isEmpty()) << Libros().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
+}
+
+// The writing of the workbook's file, held by the test on the thread that
+// writes it (never on the window's, which would then stand still) until the
+// test lets it go.
+class GrabacionRetenida {
+public:
+    GrabacionRetenida() {
+        anterior_ = EstablecerObservadorGrabacion([this] {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) return;
+            std::unique_lock<std::mutex> l(m_);
+            retenida_ = true;
+            cv_.wait_for(l, std::chrono::seconds(60), [this] { return suelta_; });
+        });
+    }
+    ~GrabacionRetenida() {
+        Soltar();
+        EstablecerObservadorGrabacion(anterior_);
+    }
+    Q_DISABLE_COPY(GrabacionRetenida)
+    bool Retenida() {
+        std::lock_guard<std::mutex> l(m_);
+        return retenida_ && !suelta_;
+    }
+    void Soltar() {
+        std::lock_guard<std::mutex> l(m_);
+        suelta_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool retenida_ = false;
+    bool suelta_ = false;
+    ObservadorGrabacion anterior_;
+};
+
+// While the workbook's file is written (its rows all counted, "n de n") the
+// window is served. "&Cerrar" then discards the export: nothing is opened or
+// shown, no workbook is left, and the window closes once the export has
+// returned. F2 and a header click then are refused, and the workbook holds
+// the grid's rows.
+TEST_P(TrabajoEnCurso, CerrarOBuscarMientrasSeGrabaElLibro) {
+    for (const bool cerrar : {true, false}) {
+        SCOPED_TRACE(cerrar ? "Cerrar" : "F2 y encabezado");
+        ASSERT_NO_FATAL_FAILURE(AbrirVentana());
+        F2();
+        GrillaFlex& g = Grilla();
+        ASSERT_GT(g.Rows(), 3);
+        const QStringList antes = TextoGrilla(g);
+        for (const QString& l : Libros()) QFile::remove(QDir(CarpetaTrabajo()).filePath(l));
+        mensajes.clear();
+        QPointer<VentanaEnCurso> ventana(v);
+        SinProgramas sinProgramas;
+        GrabacionRetenida grabacion;
+        bool hecha = false, abiertaMientrasGraba = true;
+        int turnos = 0;
+        Vigia vigia([&] {
+            if (!hecha) {
+                if (!grabacion.Retenida()) return false;
+                hecha = true;
+                if (cerrar) {
+                    ClicPendiente(v->CmdCancelar);
+                } else {
+                    TeclaEnCola(Qt::Key_F2);
+                    ClicEncabezadoEnCola(v->MSFlexGrid1, Columna("IdComprobante"));
+                }
+                return false;
+            }
+            // The window stays, and stays whole, until the export returns.
+            if (!ventana || !ventana->isVisible()) abiertaMientrasGraba = false;
+            if (++turnos < 5) return false;
+            grabacion.Soltar();
+            return true;
+        });
+        QTest::mouseClick(v->CmdExpExcel, Qt::LeftButton);
+        grabacion.Soltar();
+        EXPECT_TRUE(hecha) << "the window was not served while the file was written";
+        EXPECT_TRUE(abiertaMientrasGraba);
+        EXPECT_TRUE(QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+        if (cerrar) {
+            ASSERT_TRUE(ventana) << "the window was freed inside the export";
+            EXPECT_FALSE(ventana->isVisible());
+            EXPECT_TRUE(Esperar([&] { return ventana.isNull(); }));
+            EXPECT_TRUE(Libros().isEmpty()) << Libros().join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
+        } else {
+            EXPECT_EQ(TextoGrilla(g), antes);
+            ASSERT_EQ(Libros().size(), 1);
+            ASSERT_EQ(mensajes.size(), 1);  // where the workbook is
+            EXPECT_TRUE(mensajes[0].contains(Libros()[0])) << mensajes[0].toStdString();
+            prueba_xlsx::Libro libro;
+            QString error;
+            ASSERT_TRUE(libro.Leer(QDir(CarpetaTrabajo()).filePath(Libros()[0]), &error)) << error.toStdString();
+            EXPECT_EQ(UltimaFila(libro), g.Rows());
+        }
+    }
 }
 
 // F2 (on a filter box that now names another branch), typing in that box, a
@@ -524,13 +639,7 @@ TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza)
     const QString letra = QString(QChar(u'A' + columnaHoja - 1));
     for (int f = 1; f < g.Rows() - 1; ++f)
         EXPECT_EQ(hoja.celdas.value(letra + QString::number(f + 1)).valor, g.TextMatrix(f, id).trimmed()) << f;
-    int ultimaFila = 0;
-    for (auto it = hoja.celdas.cbegin(); it != hoja.celdas.cend(); ++it) {
-        int i = 0;
-        while (i < it.key().size() && it.key()[i].isLetter()) ++i;
-        ultimaFila = std::max(ultimaFila, it.key().mid(i).toInt());
-    }
-    EXPECT_EQ(ultimaFila, g.Rows());  // the totals row is the grid's last row
+    EXPECT_EQ(UltimaFila(libro), g.Rows());  // the totals row is the grid's last row
 }
 
 // The window in a program of its own, started as the real program starts
