@@ -18,6 +18,7 @@
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 #include "library/grilla/GrillaFlex.h"
+#include "library/ui/clsEspera.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/LecturaRetenida.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +58,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 using namespace lumbra;
 
@@ -64,8 +67,13 @@ namespace {
 using prueba::Esperar;
 
 // Work orders of the generated database: enough for a full grid, few enough
-// to be made in a moment.
-constexpr long kOrdenes = 300;
+// to be made in a moment. LUMBRA_ORDENES_CARGA sets another number (100,000
+// for the size the office works with, to run the cases on it by hand).
+long Ordenes() {
+    bool ok = false;
+    const long n = qEnvironmentVariable("LUMBRA_ORDENES_CARGA").toLong(&ok);
+    return ok && n > 0 ? n : 300;
+}
 
 class VentanaEnCurso : public FrmLumbra {
 protected:
@@ -144,7 +152,7 @@ protected:
         clsDatos& d = Datos();
         if (d.Conectado()) d.Desconectar();
         prueba::ConectarBasePreparada(d, GetParam(), QStringLiteral("carga-en-curso"),
-                                      [](clsDatos& b) { db::GenerarDatosBenchmark(b, kOrdenes); });
+                                      [](clsDatos& b) { db::GenerarDatosBenchmark(b, Ordenes()); });
         if (HasFatalFailure()) return;
         conexion_ = EstablecerConexionVentana([] {});
         mensajes_ = EstablecerFuncionMensaje([this](const QString& texto, int, const QString&) {
@@ -443,7 +451,7 @@ TEST_P(TrabajoEnCurso, AbortarOCerrarMientrasSeCuentaAparte) {
             GrillaFlex& g = Grilla();
             // Stopped short: the header, the rows read and the last empty row.
             EXPECT_GE(g.Rows(), 2);
-            EXPECT_LT(g.Rows(), int(kOrdenes) + 2);
+            EXPECT_LT(g.Rows(), int(Ordenes()) + 2);
             EXPECT_FALSE(v->CmdAbort->isVisible());
             EXPECT_TRUE(v->LblEstado->text().isEmpty());
             EXPECT_TRUE(v->CmdGrid->isEnabled());
@@ -731,6 +739,130 @@ TEST_P(TrabajoEnCurso, CerrarDuranteLaBusquedaTerminaElProceso) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida.toStdString();
     EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("CERRADO 1 LIBERADA_EN_CARGA 0 SALIDA 0"))) << salida.toStdString();
+}
+
+// The program started as the real one, as above: F2 and the whole load, then
+// "&Exportar Excel" and "&Cerrar" at a moment LUMBRA_PRUEBA_EXPORTACION names
+// after the database: at the first row counted ("fila"), while the file is
+// written ("grabando": the writing is held by the test until the window has
+// had a few turns), or a number of milliseconds after the export's click.
+// The program must end by itself with exit status 0. The parent case starts
+// this test binary again to run it.
+TEST(ProgramaPrincipal, CerrarDuranteLaExportacionTerminaConEstadoCero) {
+    const QByteArray base = qgetenv("LUMBRA_PRUEBA_EXPORTACION");
+    if (base.isEmpty()) GTEST_SKIP() << "run by CerrarDuranteLaExportacionTerminaElProceso";
+    const QList<QByteArray> partes = base.split('\t');
+    ASSERT_EQ(partes.size(), 4);
+    const QString momento = QString::fromUtf8(partes[3]);
+    db::RegistrarProcedimientos();
+    clsDatos& d = Datos();
+    d.Servidor = QString::fromUtf8(partes[0]);
+    d.BaseDeDatos = QString::fromUtf8(partes[1]);
+    d.Usuario = QString::fromUtf8(partes[2]);
+    QString cadena;
+    d.Conectar(false, 3, cadena, true, true);
+    ASSERT_TRUE(d.Conectado()) << d.UltimoErrorConexion().toStdString();
+    EstablecerConexionVentana([] {});
+    EstablecerFuncionMensaje([](const QString& texto, int, const QString&) {
+        std::fprintf(stdout, "MENSAJE %s\n", texto.toLocal8Bit().constData());
+        return RespuestaAceptar;
+    });
+
+    std::optional<GrabacionRetenida> grabacion;
+    if (momento == QLatin1String("grabando")) grabacion.emplace();
+    QPointer<FrmLumbra> ventana(FrmLumbra::Instancia());
+    ventana->Cargar();
+    ventana->show();
+    enum class Fase { Buscando, Exportando, Cerrado } fase = Fase::Buscando;
+    QElapsedTimer desdeExportar;
+    int turnosTrasCerrar = 0;
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (!ventana) return;
+        if (fase == Fase::Buscando) {
+            // The load over, the export's button.
+            if (CargaEnCurso() || ventana->MSFlexGrid1->Grilla()->Rows() <= 3) return;
+            fase = Fase::Exportando;
+            desdeExportar.start();
+            ClicPendiente(ventana->CmdExpExcel);
+            return;
+        }
+        if (fase == Fase::Cerrado) {
+            if (grabacion && ++turnosTrasCerrar > 3) grabacion->Soltar();
+            return;
+        }
+        if (fase != Fase::Exportando) return;
+        bool ahora = false;
+        if (momento == QLatin1String("fila"))
+            ahora = Espera().Visible() && Espera().Linea2().startsWith(QLatin1String("1 de "));
+        else if (grabacion)
+            ahora = grabacion->Retenida();
+        else
+            ahora = desdeExportar.elapsed() >= momento.toInt();
+        if (!ahora) return;
+        fase = Fase::Cerrado;
+        ClicPendiente(ventana->CmdCancelar);
+    });
+    QTimer::singleShot(0, [&] {
+        vigia.start();
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana);
+        ventana->TxtFields[0]->setFocus();
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : ventana.data();
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+    });
+    const int estado = QApplication::exec();
+    if (grabacion) grabacion->Soltar();
+    std::fprintf(stdout, "CERRADO %d SALIDA %d\n", int(fase == Fase::Cerrado), estado);
+    std::fflush(stdout);
+    EXPECT_EQ(fase, Fase::Cerrado);
+    EXPECT_EQ(estado, 0);
+}
+
+// "&Cerrar" while the export reads its rows and while it writes the file:
+// each time the program ends with status 0, leaves no workbook, no file half
+// written, and shows nothing. LUMBRA_MOMENTOS_CIERRE names other moments,
+// separated by commas (milliseconds after the export's click among them,
+// where the export may have ended first).
+TEST_P(TrabajoEnCurso, CerrarDuranteLaExportacionTerminaElProceso) {
+    clsDatos& d = Datos();
+    QStringList momentos = qEnvironmentVariable("LUMBRA_MOMENTOS_CIERRE").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (momentos.isEmpty()) momentos = QStringList{QStringLiteral("fila"), QStringLiteral("grabando")};
+    for (const QString& momento : momentos) {
+        SCOPED_TRACE(momento.toStdString());
+        for (const QString& l : Libros()) QFile::remove(QDir(CarpetaTrabajo()).filePath(l));
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("LUMBRA_PRUEBA_EXPORTACION"), d.Servidor + QLatin1Char('\t') + d.BaseDeDatos +
+                                                                  QLatin1Char('\t') + d.Usuario + QLatin1Char('\t') +
+                                                                  momento);
+        for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+            e.remove(QString::fromLatin1(v));
+        // No program to open the workbook: the operator is told where it is.
+        e.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
+        p.setProcessEnvironment(e);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ProgramaPrincipal.CerrarDuranteLaExportacionTerminaConEstadoCero")});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        // A minute, and ten more for each hundred thousand work orders.
+        const bool terminado = p.waitForFinished(60000 + int(Ordenes() * 6));
+        if (!terminado) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        const QString salida = QString::fromLocal8Bit(p.readAll());
+        ASSERT_TRUE(terminado) << "the program did not end by itself\n" << salida.toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
+        EXPECT_TRUE(salida.contains(QStringLiteral("CERRADO 1 SALIDA 0"))) << salida.toStdString();
+        EXPECT_TRUE(QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+        if (momento == QLatin1String("fila") || momento == QLatin1String("grabando")) {
+            EXPECT_TRUE(Libros().isEmpty()) << Libros().join(QLatin1Char(' ')).toStdString();
+            EXPECT_FALSE(salida.contains(QStringLiteral("MENSAJE"))) << salida.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, TrabajoEnCurso, ::testing::ValuesIn(prueba::Motores()),
