@@ -23,6 +23,7 @@
 #include "tests/support/BaseProceso.h"
 #include "tests/support/LecturaRetenida.h"
 #include "tests/support/Legible.h"
+#include "tests/support/Retencion.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 #include "tests/workorders/exportar/LectorXlsx.h"
@@ -44,7 +45,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
@@ -53,11 +53,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <optional>
 
 using namespace lumbra;
@@ -477,6 +474,16 @@ int UltimaFila(const prueba_xlsx::Libro& libro) {
     return ultima;
 }
 
+// The one workbook an export wrote, read back; the one message shown told
+// where it is.
+void LeerElLibroEscrito(const QStringList& mensajes, prueba_xlsx::Libro& libro) {
+    ASSERT_EQ(Libros().size(), 1);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].contains(Libros()[0])) << mensajes[0].toStdString();
+    QString error;
+    ASSERT_TRUE(libro.Leer(QDir(CarpetaTrabajo()).filePath(Libros()[0]), &error)) << error.toStdString();
+}
+
 // The export button with no program to open the workbook: the operator is
 // told where it is.
 class SinProgramas {
@@ -512,33 +519,18 @@ TEST_P(TrabajoEnCurso, CerrarDuranteLaExportacion) {
 class GrabacionRetenida {
 public:
     GrabacionRetenida() {
-        anterior_ = EstablecerObservadorGrabacion([this] {
-            if (QThread::currentThread() == QCoreApplication::instance()->thread()) return;
-            std::unique_lock<std::mutex> l(m_);
-            retenida_ = true;
-            cv_.wait_for(l, std::chrono::seconds(60), [this] { return suelta_; });
-        });
+        anterior_ = EstablecerObservadorGrabacion([this] { retencion_.Esperar(); });
     }
     ~GrabacionRetenida() {
         Soltar();
         EstablecerObservadorGrabacion(anterior_);
     }
     Q_DISABLE_COPY(GrabacionRetenida)
-    bool Retenida() {
-        std::lock_guard<std::mutex> l(m_);
-        return retenida_ && !suelta_;
-    }
-    void Soltar() {
-        std::lock_guard<std::mutex> l(m_);
-        suelta_ = true;
-        cv_.notify_all();
-    }
+    bool Retenida() { return retencion_.Retenida(); }
+    void Soltar() { retencion_.Soltar(); }
 
 private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool retenida_ = false;
-    bool suelta_ = false;
+    prueba::Retencion retencion_;
     ObservadorGrabacion anterior_;
 };
 
@@ -593,12 +585,8 @@ TEST_P(TrabajoEnCurso, CerrarOBuscarMientrasSeGrabaElLibro) {
             EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
         } else {
             EXPECT_EQ(TextoGrilla(g), antes);
-            ASSERT_EQ(Libros().size(), 1);
-            ASSERT_EQ(mensajes.size(), 1);  // where the workbook is
-            EXPECT_TRUE(mensajes[0].contains(Libros()[0])) << mensajes[0].toStdString();
             prueba_xlsx::Libro libro;
-            QString error;
-            ASSERT_TRUE(libro.Leer(QDir(CarpetaTrabajo()).filePath(Libros()[0]), &error)) << error.toStdString();
+            ASSERT_NO_FATAL_FAILURE(LeerElLibroEscrito(mensajes, libro));
             EXPECT_EQ(UltimaFila(libro), g.Rows());
         }
     }
@@ -632,14 +620,10 @@ TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza)
     EXPECT_EQ(Caja("Sucursal_desde")->text(), QStringLiteral("9999"));
     EXPECT_FALSE(v->OptOpcion[1]->isChecked());
     EXPECT_FALSE(v->ModoTiempoRespuesta);
-    ASSERT_EQ(Libros().size(), 1);
-    ASSERT_EQ(mensajes.size(), 1);  // where the workbook is
-    EXPECT_TRUE(mensajes[0].contains(Libros()[0])) << mensajes[0].toStdString();
 
     // The sheet: the header row, then every grid row below it, nothing more.
     prueba_xlsx::Libro libro;
-    QString error;
-    ASSERT_TRUE(libro.Leer(QDir(CarpetaTrabajo()).filePath(Libros()[0]), &error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(LeerElLibroEscrito(mensajes, libro));
     const auto& hoja = libro.contenido[0];
     int columnaHoja = 0;
     for (int c = 0; c <= id; ++c)
@@ -650,16 +634,17 @@ TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza)
     EXPECT_EQ(UltimaFila(libro), g.Rows());  // the totals row is the grid's last row
 }
 
-// The window in a program of its own, started as the real program starts
-// (the window's one instance, loaded, shown, the event loop run): F2, then
-// the close button while the rows wait for their lookups. The program must
-// end by itself with exit status 0, and the window be freed only after the
-// load returned. The parent case starts this test binary again to run it.
-TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
-    const QByteArray base = qgetenv("LUMBRA_PRUEBA_PROGRAMA");
-    if (base.isEmpty()) GTEST_SKIP() << "run by CerrarDuranteLaBusquedaTerminaElProceso";
-    const QList<QByteArray> partes = base.split('\t');
-    ASSERT_EQ(partes.size(), 3);
+// The programs of their own that the cases below start: this test binary
+// again, running one case whole, with the connection of the parent's test
+// (server, database and user, separated by tabs) and what else the case
+// needs in one variable of its environment.
+QString ConexionParaElPrograma(const clsDatos& d) {
+    return d.Servidor + QLatin1Char('\t') + d.BaseDeDatos + QLatin1Char('\t') + d.Usuario;
+}
+
+// The child's side: the connection its parent named, made as the program
+// makes it, and the messages printed ("MENSAJE ...") instead of shown.
+void ConectarComoElPrograma(const QList<QByteArray>& partes) {
     db::RegistrarProcedimientos();
     clsDatos& d = Datos();
     d.Servidor = QString::fromUtf8(partes[0]);
@@ -673,6 +658,62 @@ TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
         std::fprintf(stdout, "MENSAJE %s\n", texto.toLocal8Bit().constData());
         return RespuestaAceptar;
     });
+}
+
+// Once the program's event loop runs: `vigia` started, the window active and
+// F2 pressed in its first box.
+void F2AlArrancar(QPointer<FrmLumbra>& ventana, QTimer& vigia) {
+    QTimer::singleShot(0, [&] {
+        vigia.start();
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana);
+        ventana->TxtFields[0]->setFocus();
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : ventana.data();
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+    });
+}
+
+struct ProgramaTerminado {
+    bool terminado = false;  // ended by itself within the time given
+    QProcess::ExitStatus estado = QProcess::NormalExit;
+    int codigo = -1;
+    QString salida;  // standard output and error
+};
+
+// The parent's side: runs the case `caso` with `entorno` (the test's own
+// with the case's variables added) and waits `limiteMs` at most for it to end.
+ProgramaTerminado CorrerPrograma(const char* caso, QProcessEnvironment entorno, int limiteMs) {
+    // The child runs its one case whole, and writes no report of the parent's.
+    for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+        entorno.remove(QString::fromLatin1(v));
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(caso)});
+    ProgramaTerminado r;
+    if (!p.waitForStarted(10000)) return r;
+    r.terminado = p.waitForFinished(limiteMs);
+    if (!r.terminado) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    r.estado = p.exitStatus();
+    r.codigo = p.exitCode();
+    r.salida = QString::fromLocal8Bit(p.readAll());
+    return r;
+}
+
+// The window in a program of its own, started as the real program starts
+// (the window's one instance, loaded, shown, the event loop run): F2, then
+// the close button while the rows wait for their lookups. The program must
+// end by itself with exit status 0, and the window be freed only after the
+// load returned. The parent case starts this test binary again to run it.
+TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
+    const QByteArray base = qgetenv("LUMBRA_PRUEBA_PROGRAMA");
+    if (base.isEmpty()) GTEST_SKIP() << "run by CerrarDuranteLaBusquedaTerminaElProceso";
+    const QList<QByteArray> partes = base.split('\t');
+    ASSERT_EQ(partes.size(), 3);
+    ASSERT_NO_FATAL_FAILURE(ConectarComoElPrograma(partes));
 
     prueba::LecturaRetenida lectura;
     QPointer<FrmLumbra> ventana(FrmLumbra::Instancia());
@@ -697,14 +738,7 @@ TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
             lectura.Soltar();
         }
     });
-    QTimer::singleShot(0, [&] {
-        vigia.start();
-        ventana->activateWindow();
-        QApplication::setActiveWindow(ventana);
-        ventana->TxtFields[0]->setFocus();
-        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : ventana.data();
-        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
-    });
+    F2AlArrancar(ventana, vigia);
     const int estado = QApplication::exec();
     lectura.Soltar();
     std::fprintf(stdout, "CERRADO %d LIBERADA_EN_CARGA %d SALIDA %d\n", int(cerrado), int(liberadaDuranteLaCarga),
@@ -716,29 +750,15 @@ TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
 }
 
 TEST_P(TrabajoEnCurso, CerrarDuranteLaBusquedaTerminaElProceso) {
-    clsDatos& d = Datos();
-    QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("LUMBRA_PRUEBA_PROGRAMA"),
-             d.Servidor + QLatin1Char('\t') + d.BaseDeDatos + QLatin1Char('\t') + d.Usuario);
-    // The child runs its one case whole, and writes no report of the parent's.
-    for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
-        e.remove(QString::fromLatin1(v));
-    p.setProcessEnvironment(e);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=ProgramaPrincipal.CerrarDuranteLaBusquedaTerminaConEstadoCero")});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    const bool terminado = p.waitForFinished(60000);
-    if (!terminado) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-    const QString salida = QString::fromLocal8Bit(p.readAll());
-    ASSERT_TRUE(terminado) << "the program did not end by itself\n" << salida.toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains(QStringLiteral("CERRADO 1 LIBERADA_EN_CARGA 0 SALIDA 0"))) << salida.toStdString();
+    e.insert(QStringLiteral("LUMBRA_PRUEBA_PROGRAMA"), ConexionParaElPrograma(Datos()));
+    const ProgramaTerminado p =
+        CorrerPrograma("ProgramaPrincipal.CerrarDuranteLaBusquedaTerminaConEstadoCero", e, 60000);
+    const std::string salida = p.salida.toStdString();
+    ASSERT_TRUE(p.terminado) << "the program did not end by itself\n" << salida;
+    EXPECT_EQ(p.estado, QProcess::NormalExit) << salida;
+    EXPECT_EQ(p.codigo, 0) << salida;
+    EXPECT_TRUE(p.salida.contains(QStringLiteral("CERRADO 1 LIBERADA_EN_CARGA 0 SALIDA 0"))) << salida;
 }
 
 // The program started as the real one, as above: F2 and the whole load, then
@@ -754,19 +774,7 @@ TEST(ProgramaPrincipal, CerrarDuranteLaExportacionTerminaConEstadoCero) {
     const QList<QByteArray> partes = base.split('\t');
     ASSERT_EQ(partes.size(), 4);
     const QString momento = QString::fromUtf8(partes[3]);
-    db::RegistrarProcedimientos();
-    clsDatos& d = Datos();
-    d.Servidor = QString::fromUtf8(partes[0]);
-    d.BaseDeDatos = QString::fromUtf8(partes[1]);
-    d.Usuario = QString::fromUtf8(partes[2]);
-    QString cadena;
-    d.Conectar(false, 3, cadena, true, true);
-    ASSERT_TRUE(d.Conectado()) << d.UltimoErrorConexion().toStdString();
-    EstablecerConexionVentana([] {});
-    EstablecerFuncionMensaje([](const QString& texto, int, const QString&) {
-        std::fprintf(stdout, "MENSAJE %s\n", texto.toLocal8Bit().constData());
-        return RespuestaAceptar;
-    });
+    ASSERT_NO_FATAL_FAILURE(ConectarComoElPrograma(partes));
 
     std::optional<GrabacionRetenida> grabacion;
     if (momento == QLatin1String("grabando")) grabacion.emplace();
@@ -804,14 +812,7 @@ TEST(ProgramaPrincipal, CerrarDuranteLaExportacionTerminaConEstadoCero) {
         fase = Fase::Cerrado;
         ClicPendiente(ventana->CmdCancelar);
     });
-    QTimer::singleShot(0, [&] {
-        vigia.start();
-        ventana->activateWindow();
-        QApplication::setActiveWindow(ventana);
-        ventana->TxtFields[0]->setFocus();
-        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : ventana.data();
-        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
-    });
+    F2AlArrancar(ventana, vigia);
     const int estado = QApplication::exec();
     if (grabacion) grabacion->Soltar();
     std::fprintf(stdout, "CERRADO %d SALIDA %d\n", int(fase == Fase::Cerrado), estado);
@@ -826,41 +827,28 @@ TEST(ProgramaPrincipal, CerrarDuranteLaExportacionTerminaConEstadoCero) {
 // separated by commas (milliseconds after the export's click among them,
 // where the export may have ended first).
 TEST_P(TrabajoEnCurso, CerrarDuranteLaExportacionTerminaElProceso) {
-    clsDatos& d = Datos();
+    const clsDatos& d = Datos();
     QStringList momentos = qEnvironmentVariable("LUMBRA_MOMENTOS_CIERRE").split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (momentos.isEmpty()) momentos = QStringList{QStringLiteral("fila"), QStringLiteral("grabando")};
     for (const QString& momento : momentos) {
         SCOPED_TRACE(momento.toStdString());
         for (const QString& l : Libros()) QFile::remove(QDir(CarpetaTrabajo()).filePath(l));
-        QProcess p;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("LUMBRA_PRUEBA_EXPORTACION"), d.Servidor + QLatin1Char('\t') + d.BaseDeDatos +
-                                                                  QLatin1Char('\t') + d.Usuario + QLatin1Char('\t') +
-                                                                  momento);
-        for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
-            e.remove(QString::fromLatin1(v));
+        e.insert(QStringLiteral("LUMBRA_PRUEBA_EXPORTACION"), ConexionParaElPrograma(d) + QLatin1Char('\t') + momento);
         // No program to open the workbook: the operator is told where it is.
         e.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
-        p.setProcessEnvironment(e);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ProgramaPrincipal.CerrarDuranteLaExportacionTerminaConEstadoCero")});
-        ASSERT_TRUE(p.waitForStarted(10000));
         // A minute, and ten more for each hundred thousand work orders.
-        const bool terminado = p.waitForFinished(60000 + int(Ordenes() * 6));
-        if (!terminado) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-        const QString salida = QString::fromLocal8Bit(p.readAll());
-        ASSERT_TRUE(terminado) << "the program did not end by itself\n" << salida.toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida.toStdString();
-        EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
-        EXPECT_TRUE(salida.contains(QStringLiteral("CERRADO 1 SALIDA 0"))) << salida.toStdString();
+        const ProgramaTerminado p = CorrerPrograma("ProgramaPrincipal.CerrarDuranteLaExportacionTerminaConEstadoCero",
+                                                   e, 60000 + int(Ordenes() * 6));
+        const std::string salida = p.salida.toStdString();
+        ASSERT_TRUE(p.terminado) << "the program did not end by itself\n" << salida;
+        EXPECT_EQ(p.estado, QProcess::NormalExit) << salida;
+        EXPECT_EQ(p.codigo, 0) << salida;
+        EXPECT_TRUE(p.salida.contains(QStringLiteral("CERRADO 1 SALIDA 0"))) << salida;
         EXPECT_TRUE(QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
         if (momento == QLatin1String("fila") || momento == QLatin1String("grabando")) {
             EXPECT_TRUE(Libros().isEmpty()) << Libros().join(QLatin1Char(' ')).toStdString();
-            EXPECT_FALSE(salida.contains(QStringLiteral("MENSAJE"))) << salida.toStdString();
+            EXPECT_FALSE(p.salida.contains(QStringLiteral("MENSAJE"))) << salida;
         }
     }
 }
