@@ -537,8 +537,8 @@ private:
 // While the workbook's file is written (its rows all counted, "n de n") the
 // window is served. "&Cerrar" then discards the export: nothing is opened or
 // shown, no workbook is left, and the window closes once the export has
-// returned. F2 and a header click then are refused, and the workbook holds
-// the grid's rows.
+// returned. F2 (with a filter that would find nothing) and a header click
+// then are refused, and the workbook holds the grid's rows.
 TEST_P(TrabajoEnCurso, CerrarOBuscarMientrasSeGrabaElLibro) {
     for (const bool cerrar : {true, false}) {
         SCOPED_TRACE(cerrar ? "Cerrar" : "F2 y encabezado");
@@ -547,6 +547,8 @@ TEST_P(TrabajoEnCurso, CerrarOBuscarMientrasSeGrabaElLibro) {
         GrillaFlex& g = Grilla();
         ASSERT_GT(g.Rows(), 3);
         const QStringList antes = TextoGrilla(g);
+        // Another branch typed in the box: a search now would find nothing.
+        QTest::keyClicks(Caja("Sucursal_desde"), QStringLiteral("9999"));
         for (const QString& l : Libros()) QFile::remove(QDir(CarpetaTrabajo()).filePath(l));
         mensajes.clear();
         QPointer<VentanaEnCurso> ventana(v);
