@@ -215,6 +215,7 @@ private:
     void Anchos();
     void Encabezados();
     void Filas();
+    lxw_error Grabar();
     bool Cerrar();
 
     void Anotar(lxw_error e) {
@@ -258,6 +259,10 @@ ResultadoExportacion ExportacionExcel::Ejecutar() {
             return r_;  // the half-written book is closed by Libro
         }
         if (!Cerrar()) return r_;
+    } else {
+        // The rows written so far are given up: their file is written as a
+        // finished one would be, with the caller served, and removed.
+        Grabar();
     }
     if (cancelada_) {
         r_.Cancelada = true;
@@ -416,10 +421,9 @@ void ExportacionExcel::Filas() {
     }
 }
 
-// The file written (on a thread of its own while the caller is served, when
-// it asks to be), then given the target's name unless the export was
-// cancelled meanwhile. False when it could not be written.
-bool ExportacionExcel::Cerrar() {
+// The book's file written (on a thread of its own while the caller is
+// served, when it asks to be).
+lxw_error ExportacionExcel::Grabar() {
     lxw_workbook* wb = libro_.wb;
     libro_.wb = nullptr;
     const ObservadorGrabacion observador = ObservadorGrabacionActual();
@@ -446,6 +450,13 @@ bool ExportacionExcel::Cerrar() {
     } else {
         grabar();
     }
+    return cierre;
+}
+
+// The file written, then given the target's name unless the export was
+// cancelled meanwhile. False when it could not be written.
+bool ExportacionExcel::Cerrar() {
+    const lxw_error cierre = Grabar();
     if (cierre != LXW_NO_ERROR) {
         r_.Error = QStringLiteral("No se pudo grabar el archivo ") + r_.Archivo + QStringLiteral(": ") +
                    QString::fromUtf8(lxw_strerror(cierre));

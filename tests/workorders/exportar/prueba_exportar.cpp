@@ -291,14 +291,15 @@ TEST_F(Exportar, CanceladaNoDejaLibroNiMensaje) {
 
 // The workbook's file written on a thread of its own while the caller has
 // its turns (the window is served meanwhile); the file takes its name once
-// whole. A cancel asked while it was written discards it, and a file of that
-// name from before stays as it was.
+// whole. An export cancelled at a row, or while its file is written,
+// leaves no file, and a file of that name from before stays as it was.
 TEST_F(Exportar, ArchivoGrabadoAparteMientrasElLlamadorSigue) {
     const QString archivo = carpeta_.carpeta + QStringLiteral("prueba.xlsx");
-    for (const bool cancelar : {false, true}) {
-        SCOPED_TRACE(cancelar ? "cancelada mientras se graba" : "grabada");
+    enum class Cancelar { No, EnLaFila2, AlGrabar };
+    for (const Cancelar cancelar : {Cancelar::No, Cancelar::EnLaFila2, Cancelar::AlGrabar}) {
+        SCOPED_TRACE(int(cancelar));
         QFile::remove(archivo);
-        if (cancelar) {
+        if (cancelar != Cancelar::No) {
             QFile anterior(archivo);
             ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
             anterior.write("anterior");
@@ -312,15 +313,21 @@ TEST_F(Exportar, ArchivoGrabadoAparteMientrasElLlamadorSigue) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
         OpcionesExportacion o;
+        int fila = 0;
+        o.Progreso = [&](int f, int) { fila = f; };
         o.MientrasGraba = [&] { ++turnos; };
-        o.Cancelado = [&] { return cancelar && turnos.load() > 0; };
+        o.Cancelado = [&] {
+            return (cancelar == Cancelar::EnLaFila2 && fila == 2) ||
+                   (cancelar == Cancelar::AlGrabar && turnos.load() > 0);
+        };
         const ResultadoExportacion r = Exportar1(o);
         EXPECT_NE(hiloGrabacion, std::this_thread::get_id());
         EXPECT_GE(turnos.load(), 3);
         EXPECT_FALSE(QFileInfo::exists(archivo + QStringLiteral(".tmp")));
-        if (cancelar) {
+        if (cancelar != Cancelar::No) {
             EXPECT_FALSE(r.Ok);
             EXPECT_TRUE(r.Cancelada);
+            EXPECT_EQ(fila, cancelar == Cancelar::EnLaFila2 ? 2 : 4);
             QFile anterior(archivo);
             ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
             EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
