@@ -72,7 +72,7 @@ function(lumbra_modulo nombre)
   endif()
 endfunction()
 
-# lumbra_pruebas(NAME [UI | GUI] [PARTES n] [DEPENDE lib...]): one GoogleTest
+# lumbra_pruebas(NAME [UI | GUI] [PARTES n] [DEPENDE lib...] [TIEMPOS case...]): one GoogleTest
 # executable of the .cpp files of the calling folder, run whole by ctest: one
 # process for the suite, since a process per case costs more than many cases
 # (a window suite starts the browser engine in each). PARTES n (or the
@@ -80,6 +80,11 @@ endfunction()
 # into n ctest tests, GoogleTest's shards, so that ctest -j runs it in
 # parallel. A failing case is named in its test's output (--output-on-failure).
 # With LUMBRA_PRUEBAS_POR_CASO every headless case is a ctest test of its own.
+# TIEMPOS names the cases that assert how long something takes (GoogleTest
+# filter patterns, "Suite.Case", "*/Suite.Case/*"): they run as a ctest test
+# of their own, NAME/tiempos, labelled tiempos, and the suite's other tests
+# leave them out, so that a slow or busy machine fails a speed check, not a
+# correctness suite.
 # UI runs under a widgets application (Xvfb), GUI under a GUI application on
 # the off-screen platform (drawing without windows).
 option(LUMBRA_PRUEBAS_POR_CASO "Register every headless test case with ctest on its own" OFF)
@@ -89,7 +94,7 @@ option(LUMBRA_PRUEBAS_POR_CASO "Register every headless test case with ctest on 
 # again. Empty: the cases run in the order of their files.
 set(LUMBRA_SEMILLA_ORDEN "" CACHE STRING "Seed of the shuffled order of the test cases (empty: not shuffled)")
 function(lumbra_pruebas nombre)
-  cmake_parse_arguments(A "UI;GUI" "PARTES" "DEPENDE" ${ARGN})
+  cmake_parse_arguments(A "UI;GUI" "PARTES" "DEPENDE;TIEMPOS" ${ARGN})
   if(A_UI AND NOT LUMBRA_UI)
     return()
   endif()
@@ -120,9 +125,17 @@ function(lumbra_pruebas nombre)
     lumbra_moc_sin_pch(${nombre} "${fuentes}")
   endif()
   set(entorno "LUMBRA_FUENTES=${PROJECT_SOURCE_DIR}")
+  list(JOIN A_TIEMPOS ":" tiempos)
   if(NOT A_UI AND LUMBRA_PRUEBAS_POR_CASO)
-    gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 600 LABELS consola ENVIRONMENT "${entorno}")
+    if(tiempos)
+      gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${tiempos}"
+                           PROPERTIES TIMEOUT 600 LABELS consola ENVIRONMENT "${entorno}")
+      gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${tiempos}"
+                           PROPERTIES TIMEOUT 600 LABELS tiempos ENVIRONMENT "${entorno}")
+    else()
+      gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                           PROPERTIES TIMEOUT 600 LABELS consola ENVIRONMENT "${entorno}")
+    endif()
     return()
   endif()
   if(LUMBRA_SEMILLA_ORDEN)
@@ -147,6 +160,21 @@ function(lumbra_pruebas nombre)
   endif()
   if(A_PARTES GREATER 1)
     math(EXPR coste "${coste} * 2")
+  endif()
+  if(tiempos)
+    # GoogleTest's own variable GTEST_FILTER: the timing cases in a test of
+    # their own, and left out of the others.
+    set(prueba ${nombre}/tiempos)
+    if(A_UI)
+      add_test(NAME ${prueba} COMMAND ${PROJECT_SOURCE_DIR}/scripts/pantalla.sh $<TARGET_FILE:${nombre}>)
+    else()
+      add_test(NAME ${prueba} COMMAND ${nombre})
+    endif()
+    # A pattern that no longer names a case would leave the test empty.
+    set_tests_properties(${prueba} PROPERTIES TIMEOUT 1200 COST ${coste} LABELS tiempos
+                         ENVIRONMENT "${entorno};GTEST_FILTER=${tiempos}"
+                         FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+    list(APPEND entorno "GTEST_FILTER=-${tiempos}")
   endif()
   math(EXPR ultima "${A_PARTES} - 1")
   foreach(i RANGE ${ultima})

@@ -115,12 +115,14 @@ TABLE AUX_ERR
   PC t100
   Usuario t100
 
-# the mail log: written under a view's name, so a table
+# the mail log: written under a view's name, so a table; a message's
+# recipients (all the contacts of an account) and its subject (a template's
+# with the voucher after it) may be longer than 255
 TABLE V_MA_EMAILMOV
   ID id
   De t255
-  Para t255
-  Asunto t255
+  Para tx
+  Asunto tx
   Mensaje tx
   adjunto tx
   CodigoActivador t100

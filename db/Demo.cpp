@@ -1164,8 +1164,19 @@ void Generador::GrabarCabecera(const Cabecera& c) {
     Accion(c.tc, c.Id(), QStringLiteral("A"), c.fecha, c.usuario, QStringLiteral("Alta del comprobante"));
 }
 
+// Whether a voucher's lines are stored with their VAT in: the print data
+// take a line's price and total as they stand for every letter but A, so an
+// invoice B and a work order print lines that add up to their total. Their
+// price without VAT stays in its own column.
+bool LineasConIva(const Cabecera& c) { return c.letra == QLatin1String("B") || c.tc == QLatin1String("OT"); }
+
 void Generador::GrabarLineas(const Cabecera& c, const std::vector<Linea>& lineas) {
     const QString tc = Cod(c.tc), id = c.Id();
+    const bool conIva = LineasConIva(c);
+    // The amount with the line's VAT added, as Totales adds it up.
+    auto bruto = [&](const Linea& l, qint64 neto) {
+        return conIva ? neto + Iva(neto, l.alicuota == 105 ? 105 : 210) : neto;
+    };
     for (const Linea& l : lineas) {
         if (l.clase == Linea::Insumo) {
             auto& t = Ins("MV_CPTEINSUMOS",
@@ -1173,14 +1184,15 @@ void Generador::GrabarLineas(const Cabecera& c, const std::vector<Linea>& lineas
                            "IMPORTE_S_IVA", "IDUNIDAD", "CANTIDAD", "IMPORTE", "TOTAL", "IMPORTEDTO", "PorcDto",
                            "Impuestos", "CANTIDAD_ORIGEN", "Cantidadpreparada", "CANTIDADAFACTURAR", "IDDEPOSITO"});
             t << tc << id << 0 << l.codigo << l.descripcion << Importe{qint64(l.alicuota) * 1000} << Cent(l.unitario)
-              << l.unidad << Importe{l.cantidad * 10000} << Cent(l.unitario) << Cent(l.total) << Importe{} << Importe{}
-              << Importe{} << Importe{l.cantidad * 10000} << Importe{l.cantidad * 10000} << Importe{} << l.deposito;
+              << l.unidad << Importe{l.cantidad * 10000} << Cent(bruto(l, l.unitario)) << Cent(bruto(l, l.total))
+              << Importe{} << Importe{} << Importe{} << Importe{l.cantidad * 10000} << Importe{l.cantidad * 10000}
+              << Importe{} << l.deposito;
             t.Fin();
         } else if (l.clase == Linea::TareaLinea) {
             auto& t = Ins("MV_CPTETAREAS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION",
                                             "descripcionadicional", "HORAS", "VALORHORA", "valorHora_S_Iva", "TOTAL"});
             t << tc << id << 0 << l.codigo << l.descripcion << QString() << Importe{l.cantidad * 10000}
-              << Cent(l.unitario) << Cent(l.unitario) << Cent(l.total);
+              << Cent(bruto(l, l.unitario)) << Cent(l.unitario) << Cent(bruto(l, l.total));
             t.Fin();
         } else {
             auto& t = Ins("MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION",
@@ -1416,7 +1428,9 @@ void Generador::ComprobantesGrandes() {
     if (!inscripto) inscripto = &clientes_.front();
     if (!final) final = &clientes_.back();
     const QDateTime fecha = Momento(DiaHabil(op_.hasta.addDays(-20)), 11, 30);
-    // Neto 826.446.280,98 and its VAT 173.553.719,01: 999.999.999,99.
+    // Neto 826.446.280,98 and its VAT 173.553.719,01: 999.999.999,99 (the
+    // invoice B stores the lines with their VAT: 847.000.000,00 and
+    // 152.999.999,99).
     auto lineas = [&] {
         const Articulo& a = articulos_.front();
         const Articulo& b = articulos_[articulos_.size() > 1 ? 1 : 0];

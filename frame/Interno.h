@@ -2,7 +2,6 @@
 #pragma once
 
 #include "library/base/ConversionVB.h"
-#include "library/datos/clsDatos.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,14 +9,6 @@
 #include <cmath>
 
 namespace lumbra::interno {
-
-// Blanks (spaces only) removed at both ends, as the suite's Trim does.
-inline QString Recortar(const QString& t) {
-    qsizetype a = 0, b = t.size();
-    while (a < b && t.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && t.at(b - 1) == QLatin1Char(' ')) --b;
-    return t.mid(a, b - a);
-}
 
 inline bool EsBlanco(const QString& t) { return Recortar(t).isEmpty(); }
 

@@ -4,6 +4,7 @@
 #include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
+#include "library/datos/TextoSQL.h"
 
 #include <stdexcept>
 

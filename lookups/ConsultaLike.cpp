@@ -157,6 +157,14 @@ private:
         Mensaje(mensaje);
         return false;
     }
+    // The columns of `t` read, and the kind's own search column and columns
+    // where the definition gives none: false when the read failed.
+    bool CamposOPropios(const QString& t, const QString& busqueda, const QString& campos) {
+        if (!CamposDe(t)) return false;
+        if (busqueda_.isEmpty()) busqueda_ = busqueda;
+        if (campos_ == QLatin1String("*")) campos_ = campos;
+        return true;
+    }
 
     QString& tabla_;
     QString& texto_;
@@ -262,52 +270,36 @@ bool ConsultaLikeTabla::CamposDelCaso() {
             break;
         }
         case Caso::Proveedores:
-            if (!CamposDe(QStringLiteral("VT_PROVEEDORES"))) return false;
+            if (!CamposElegidos(QStringLiteral("VT_PROVEEDORES"), 2)) return false;
             desde_ = QStringLiteral("VT_PROVEEDORES");
             if (extra_.trimmed().isEmpty()) extra_ = QStringLiteral("Dada_De_Baja = 0");
-            if (campos_ == QLatin1String("*")) {
-                Mensaje(2);
-                return false;
-            }
             break;
         case Caso::Articulos:
             if (!CamposArticulos()) return false;
             break;
         case Caso::Contactos:
-            if (!CamposDe(QStringLiteral("MA_CONTACTOS"))) return false;
+            if (!CamposElegidos(QStringLiteral("MA_CONTACTOS"), 3)) return false;
             desde_ = QStringLiteral("MA_CONTACTOS");
-            if (campos_ == QLatin1String("*")) {
-                Mensaje(3);
-                return false;
-            }
             break;
         case Caso::Cuentas:
             if (!CamposElegidos(tabla_, 2)) return false;
             break;
         case Caso::Calles:
-            if (!CamposDe(tabla_)) return false;
-            if (busqueda_.isEmpty()) busqueda_ = QStringLiteral(" STREET ");
-            if (campos_ == QLatin1String("*")) campos_ = QStringLiteral(" STREET ");
+            if (!CamposOPropios(tabla_, QStringLiteral(" STREET "), QStringLiteral(" STREET "))) return false;
             break;
         case Caso::Localidades:
-            if (!CamposDe(tabla_)) return false;
-            if (busqueda_.isEmpty()) busqueda_ = QStringLiteral(" LOCALIDAD ");
-            if (campos_ == QLatin1String("*")) campos_ = QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal");
+            if (!CamposOPropios(tabla_, QStringLiteral(" LOCALIDAD "), QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal")))
+                return false;
             break;
         case Caso::Destinatarios: coleccion_ = true; break;
         case Caso::Email:
-            if (!CamposDe(QStringLiteral("V_MA_EMAIL"))) return false;
+            if (!CamposOPropios(QStringLiteral("V_MA_EMAIL"), QStringLiteral("Evento"), QStringLiteral("Evento")))
+                return false;
             desde_ = QStringLiteral("V_MA_EMAIL");
-            if (busqueda_.isEmpty()) busqueda_ = QStringLiteral("Evento");
-            if (campos_ == QLatin1String("*")) campos_ = QStringLiteral("Evento");
             break;
         case Caso::Tropa:
-            if (!CamposDe(QStringLiteral("V_MV_TROPA"))) return false;
+            if (!CamposElegidos(QStringLiteral("V_MV_TROPA"), 4)) return false;
             busqueda_ = QStringLiteral("DTe");
-            if (campos_ == QLatin1String("*")) {
-                Mensaje(4);
-                return false;
-            }
             break;
         case Caso::Otro:
             if (!CamposElegidos(tabla_, 2)) return false;

@@ -25,7 +25,7 @@ QString Ajustado(const QString& v, int ancho) { return Utilidades().FormatoCodig
 
 bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-bool Verdadero(const QVariant& v) {
+bool MarcaActiva(const QVariant& v) {
     if (EsNulo(v)) return false;
     if (v.typeId() == QMetaType::Bool) return v.toBool();
     const QString t = v.toString().trimmed();
@@ -34,7 +34,7 @@ bool Verdadero(const QVariant& v) {
            t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0;
 }
 
-QString NumeroSQL(const QVariant& v) {
+QString NumeroOTextoSQL(const QVariant& v) {
     if (EsTipoEntero(v)) return QString::number(v.toLongLong());
     const QString t = TextoValor(v).trimmed();
     if (EsNumerico(t)) return ValorMoneda(v).TextoSQL();
@@ -43,7 +43,7 @@ QString NumeroSQL(const QVariant& v) {
 
 QString IgualNumero(const QString& columna, const QVariant& v) {
     if (EsNulo(v)) return columna + QStringLiteral(" is null");
-    return columna + QStringLiteral(" = ") + NumeroSQL(v);
+    return columna + QStringLiteral(" = ") + NumeroOTextoSQL(v);
 }
 
 QString CondicionComplemento(const QVariant& complemento) {
@@ -179,10 +179,6 @@ QString EscritorPagina::TR(const RecordsetPtr& rs, const QString& campo) {
     return EscaparHtml(TextoValor(C(rs, campo)).trimmed());
 }
 
-QString EscritorPagina::V(const RecordsetPtr& rs, const QString& campo) {
-    return Utilidades().TextoCampo(C(rs, campo));
-}
-
 bool EscritorPagina::HayFila(const RecordsetPtr& rs) { return rs && !rs->Eof(); }
 
 void EscritorPagina::BandaEmpresa() {
@@ -246,9 +242,11 @@ void EscritorPagina::AplicacionesCortas(const QString& sql, const QString& encab
     if (!AbrirConFilas(rs, sql)) return;
     PasoControlado([&] { Linea(encabezado); });
     Filas(rs, [&] {
-        const QString dir =
-            cuenta ? DireccionComprobanteConCuenta(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra), *cuenta)
-                   : DireccionComprobante(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra));
+        Recordset& r = R(rs);
+        const QString dir = cuenta ? DireccionComprobanteConCuenta(TextoCampo(r, cTC), TextoCampo(r, cSuc),
+                                                                   TextoCampo(r, cNum), TextoCampo(r, cLetra), *cuenta)
+                                   : DireccionComprobante(TextoCampo(r, cTC), TextoCampo(r, cSuc), TextoCampo(r, cNum),
+                                                          TextoCampo(r, cLetra));
         Linea(QStringLiteral("<TR VALIGN=TOP>") + CeldaVinculo(dir, T(rs, cTC)) + CeldaVinculo(dir, T(rs, cId)) +
               kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>") + QStringLiteral("</TR>"));
     });
@@ -265,8 +263,8 @@ void EscritorPagina::SeccionRecepciones(const QString& sql) {
               QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>"));
     });
     Filas(rs, [&] {
-        const QString tc = V(rs, QStringLiteral("TC"));
-        const QString id = V(rs, QStringLiteral("IDCOMPROBANTE"));
+        const QString tc = TextoCampo(R(rs), QStringLiteral("TC"));
+        const QString id = TextoCampo(R(rs), QStringLiteral("IDCOMPROBANTE"));
         const QString dir = DireccionComprobante(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1));
         Linea(QStringLiteral("<TR VALIGN=TOP>") + kCelda + T(rs, QStringLiteral("FECHA")) + QStringLiteral("</TD>") +
               CeldaVinculo(dir, EscaparHtml(tc + QStringLiteral(" ") + id)) + QStringLiteral("</TR>"));
@@ -282,10 +280,10 @@ void EscritorPagina::SeccionHistorial(const std::function<QString()>& sql, bool 
         const QString celda = QStringLiteral("<TD CLASS=TableRowDetalle>");
         const QString fin = QStringLiteral("</TD>");
         const QString comentario = conComentario ? T(rs, QStringLiteral("SYSTEMUSER")) : QString();
-        Linea(QStringLiteral("<TR VALIGN=TOP>") + celda + AccionHistorial(V(rs, QStringLiteral("TIPO_ACCION"))) + fin +
-              celda + comentario + fin + celda + T(rs, QStringLiteral("FECHAHORA")) + fin + celda +
-              T(rs, QStringLiteral("USUARIO")) + fin + celda + T(rs, QStringLiteral("PC")) + fin +
-              QStringLiteral("</TR>"));
+        Linea(QStringLiteral("<TR VALIGN=TOP>") + celda +
+              AccionHistorial(TextoCampo(R(rs), QStringLiteral("TIPO_ACCION"))) + fin + celda + comentario + fin +
+              celda + T(rs, QStringLiteral("FECHAHORA")) + fin + celda + T(rs, QStringLiteral("USUARIO")) + fin +
+              celda + T(rs, QStringLiteral("PC")) + fin + QStringLiteral("</TR>"));
     });
     PasoControlado([&] { Linea(QStringLiteral("</TABLE>")); });
 }

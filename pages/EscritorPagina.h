@@ -35,10 +35,10 @@ struct Abandono {};
 QString Ajustado(const QString& v, int ancho);
 bool EsNulo(const QVariant& v);
 // A flag read from the database: Null counts as false.
-bool Verdadero(const QVariant& v);
+bool MarcaActiva(const QVariant& v);
 // A database number written bare into a statement: digits with "." as the
 // decimal mark; any other text goes quoted, apostrophes doubled.
-QString NumeroSQL(const QVariant& v);
+QString NumeroOTextoSQL(const QVariant& v);
 // "columna = n" for a number, "columna is null" for a Null one (a bare "="
 // with nothing after it would not be a statement).
 QString IgualNumero(const QString& columna, const QVariant& v);
@@ -121,8 +121,6 @@ protected:
     static QString T(const RecordsetPtr& rs, const QString& campo);
     // The same, without leading and trailing blanks.
     static QString TR(const RecordsetPtr& rs, const QString& campo);
-    // A value read through ValorCampo (Null as empty), raw.
-    static QString V(const RecordsetPtr& rs, const QString& campo);
     static bool HayFila(const RecordsetPtr& rs);
 
     const QDate& Hoy() const { return hoy_; }

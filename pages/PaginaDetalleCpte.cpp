@@ -80,7 +80,7 @@ private:
             });
         if (!Vinculada())
             PasoControlado([&] {
-                if (Verdadero(C(cab_, QStringLiteral("Anulada"))))
+                if (MarcaActiva(C(cab_, QStringLiteral("Anulada"))))
                     Linea(QStringLiteral(
                         "<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante ANULADO</TD></TR>"));
             });
@@ -146,13 +146,13 @@ private:
         if (venta_) {
             QString vendedor, condicion;
             PasoControlado([&] {
-                vendedor = Datos().BuscarValor(QStringLiteral("v_ta_vendedores"), V(cab_, QStringLiteral("IdVendedor")),
-                                               QStringLiteral("Nombre"), QStringLiteral("IdVendedor"), 8, QString(),
-                                               true, false);
+                vendedor = Datos().BuscarValor(
+                    QStringLiteral("v_ta_vendedores"), TextoCampo(R(cab_), QStringLiteral("IdVendedor")),
+                    QStringLiteral("Nombre"), QStringLiteral("IdVendedor"), 8, QString(), true, false);
             });
             PasoControlado([&] {
                 condicion = Datos().BuscarValor(
-                    QStringLiteral("v_ta_cpra_vta"), V(cab_, QStringLiteral("IDCOND_CPRA_VTA")),
+                    QStringLiteral("v_ta_cpra_vta"), TextoCampo(R(cab_), QStringLiteral("IDCOND_CPRA_VTA")),
                     QStringLiteral("Descripcion"), QStringLiteral("IdCond_Cpra_Vta"), 8, QString(), true, false);
             });
             PasoControlado([&] {
@@ -304,8 +304,9 @@ private:
         PasoControlado([&] { rs = Abrir(sql_detalle_cpte::MediosPago(tc_, suc_, num_, letra_)); });
         if (rs)
             Filas(rs, [&] {
-                const bool haber =
-                    V(rs, QStringLiteral("DH")).trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+                const bool haber = TextoCampo(R(rs), QStringLiteral("DH"))
+                                       .trimmed()
+                                       .compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
                 Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableROWDetalle>  ") +
                       TR(rs, QStringLiteral("descripcion")) + QStringLiteral(" </TD>") +
                       QStringLiteral("<TD CLASS=TableROWDetalle>") + T(rs, QStringLiteral("observaciones")) +
@@ -413,14 +414,16 @@ private:
         if (!AbrirConFilas(rs, sql)) return;
         PasoControlado([&] { Linea(EncabezadoAplicacion(titulo)); });
         Filas(rs, [&] {
-            const QString dir = DireccionComprobante(V(rs, cTC), V(rs, cSuc), V(rs, cNum), V(rs, cLetra));
+            Recordset& r = R(rs);
+            const QString dir = DireccionComprobante(TextoCampo(r, cTC), TextoCampo(r, cSuc), TextoCampo(r, cNum),
+                                                     TextoCampo(r, cLetra));
             QString l = QStringLiteral("<TR VALIGN=TOP>");
             l += CeldaVinculo(dir, T(rs, cTC));
             l += CeldaVinculo(dir, T(rs, cId));
-            l += CeldaVinculo(dir, EscaparHtml(V(rs, QStringLiteral("TC_PRINT")) + QStringLiteral(" ") +
-                                               V(rs, QStringLiteral("IDCOMPROBANTE_PRINT"))));
+            l += CeldaVinculo(dir, EscaparHtml(TextoCampo(r, QStringLiteral("TC_PRINT")) + QStringLiteral(" ") +
+                                               TextoCampo(r, QStringLiteral("IDCOMPROBANTE_PRINT"))));
             // The key columns hold the type right-aligned: "  RM" is a delivery note.
-            if (remitoSinImporte && V(rs, cTC).trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0)
+            if (remitoSinImporte && TextoCampo(r, cTC).trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0)
                 l += QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP> -- </TD>");
             else
                 l += kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + QStringLiteral("</TD>");
@@ -465,7 +468,7 @@ private:
         if (!hay) return;
         PasoControlado([&] { Linea(EncabezadoAplicacion(TituloQueAplican())); });
         PasoControlado([&] {
-            const QString ot = V(rs, QStringLiteral("nroordendetrabajo"));
+            const QString ot = TextoCampo(R(rs), QStringLiteral("nroordendetrabajo"));
             const QString dir = DireccionComprobante(QStringLiteral("OT"), ot.mid(0, 4), ot.mid(4, 8), ot.mid(12, 1));
             Linea(QStringLiteral("<TR VALIGN=TOP>") + CeldaVinculo(dir, QStringLiteral("OT")) +
                   CeldaVinculo(dir, EscaparHtml(ot)) + CeldaVinculo(dir, QStringLiteral("OT ") + EscaparHtml(ot)) +
@@ -602,7 +605,7 @@ QString Lineas(int seccion, const QString& iTC, const QString& idComprobante, bo
     if (!EsVenta) return base + QStringLiteral("'");
     // A voucher without a complement number has its lines under a Null one.
     if (EsNulo(complemento)) return base + QStringLiteral("' and idcomplemento is null");
-    return base + QStringLiteral("' and idcomplemento=") + NumeroSQL(complemento);
+    return base + QStringLiteral("' and idcomplemento=") + NumeroOTextoSQL(complemento);
 }
 
 QString MediosPago(const QString& iTC, const QString& iSucursal, const QString& iNumero, const QString& iLetra) {

@@ -2,6 +2,7 @@
 
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
@@ -33,7 +34,7 @@ ValoresSentenciaCCosto ValoresDeLinea(const LineaCCosto& l, const QString& secue
     v.MesOperativo = QString::number(MesDeFecha(l.Fecha));
     v.Cuenta = l.Cuenta;
     v.Secuencia = secuencia;
-    v.CCosto = RecortarBlancos(l.CCosto);
+    v.CCosto = Recortar(l.CCosto);
     v.Porcentaje = LiteralNumero(TextoPorcentaje(l.Porcentaje));
     v.Importe = LiteralNumero(l.Importe.Texto());
     return v;
@@ -129,7 +130,7 @@ bool ClsCCosto::HayCuentasCC(const QStringList& ListaDeSentencias) {
 bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject*, QString CCostoActual) {
     NuevaLista();
     clsUtilidades& u = Utilidades();
-    if (RecortarBlancos(LineaVariables).isEmpty()) return false;
+    if (Recortar(LineaVariables).isEmpty()) return false;
     auto campo = [&LineaVariables]() {
         const qsizetype p = LineaVariables.indexOf(QLatin1Char('|'));
         if (p < 0) LanzarErrorRuntime(redaccion::ArgumentoNoValido, QString(), QStringLiteral("HayCuentasCC2"));
@@ -144,10 +145,10 @@ bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject*, QString CCostoA
 
     QString tipoReg = Datos().BuscarValor(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), f[6],
                                           QStringLiteral("SUBDIARIO"), QStringLiteral("TC"), 8);
-    if (RecortarBlancos(tipoReg).isEmpty()) tipoReg = QStringLiteral("    ");
+    if (Recortar(tipoReg).isEmpty()) tipoReg = QStringLiteral("    ");
 
     LineaCCosto l;
-    l.Cuenta = RecortarBlancos(cuenta);
+    l.Cuenta = Recortar(cuenta);
     l.Importe = u.ValorMoneda(f[2]);
     l.Periodo = QString::number(ConfiguracionGlobal.PERIODO);
     if (CCostoActual.isEmpty()) {
@@ -160,15 +161,15 @@ bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject*, QString CCostoA
         } else {
             const QString primera = CCostoActual.left(cr + 1);
             const qsizetype p = primera.indexOf(QLatin1String("MV_ASIENTOSCCOSTO"), 0, Qt::CaseInsensitive) + 1;
-            const QString columnas = RecortarBlancos(primera.mid(p + 16)).mid(1);
+            const QString columnas = Recortar(primera.mid(p + 16)).mid(1);
             const qsizetype v = columnas.indexOf(QLatin1String("VALUES"), 0, Qt::CaseInsensitive) + 1;
-            const QString valores = RecortarBlancos(columnas.mid(v + 5)).mid(1);
+            const QString valores = Recortar(columnas.mid(v + 5)).mid(1);
             l.NumeroAsiento = ValorColumna(columnas, valores, QStringLiteral("[numero asiento]"));
         }
     }
     l.DebeHaber = f[3];
     l.TipoReg = tipoReg;
-    l.Moneda = RecortarBlancos(f[4]).isEmpty() ? QStringLiteral("   1") : u.FormatoCodigo(f[4], 4);
+    l.Moneda = Recortar(f[4]).isEmpty() ? QStringLiteral("   1") : u.FormatoCodigo(f[4], 4);
     l.Fecha = f[5];
     l.TC = f[6];
     l.Sucursal = f[7];
@@ -212,7 +213,7 @@ QString ClsCCosto::SCriptCCosto2() {
     QStringList sentencias;
     for (size_t i = 1; i < lista.size(); ++i) {
         const LineaCCosto& l = lista[i];
-        if (RecortarBlancos(l.CCosto).isEmpty() || !(l.Porcentaje > 0)) continue;
+        if (Recortar(l.CCosto).isEmpty() || !(l.Porcentaje > 0)) continue;
         sentencias << ArmaSentenciaCCosto(ValoresDeLinea(l, QString::number(i)));
     }
     return Invertidas(sentencias);
@@ -255,7 +256,7 @@ QString ClsCCosto::LeeCCosto(const QString& Periodo, const QString& Mes, const Q
         QString resultado;
         while (!rs.Eof()) {
             LineaCCosto l;
-            l.Cuenta = RecortarBlancos(Cuenta);
+            l.Cuenta = Recortar(Cuenta);
             l.AsignarCCosto(u.TextoCampo(rs.Fields("CCosto").Value()));
             l.Porcentaje = float(u.ValorMoneda(u.ValorCampo(rs.Fields("Porcentaje").Value())).ToDouble());
             l.Importe = u.ValorMoneda(nulo(rs, "Importe"));

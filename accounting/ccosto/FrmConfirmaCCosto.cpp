@@ -57,8 +57,6 @@ bool CorrerPasos(const std::vector<std::function<bool()>>& pasos, const QString&
     return limpio;
 }
 
-QString TextoCampo(Recordset& rs, const char* nombre) { return Utilidades().TextoCampo(rs.Fields(nombre).Value()); }
-
 Moneda Cien() { return Moneda(100); }
 
 }  // namespace
@@ -233,8 +231,8 @@ void FrmConfirmaCCosto::CampoValida(EditorCelda& Texto) { ValidarEn(Texto, FgCCo
 void FrmConfirmaCCosto::ValidarEn(EditorCelda& Texto, int fila) {
     errorCampo_ = false;
     clsUtilidades& u = Utilidades();
-    const QString texto = RecortarBlancos(Texto.Text);
-    const QString campo = RecortarBlancos(Texto.DataField).toUpper();
+    const QString texto = Recortar(Texto.Text);
+    const QString campo = Recortar(Texto.DataField).toUpper();
     auto falla = [this](const QString& mensaje) {
         errorCampo_ = true;
         MostrarMensaje(mensaje, EstiloCritico, TituloAviso);
@@ -248,7 +246,7 @@ void FrmConfirmaCCosto::ValidarEn(EditorCelda& Texto, int fila) {
         pasos.push_back([&, esPorcentaje] {
             if (!texto.isEmpty()) return true;
             // An empty cell is allowed on a row without a cost centre.
-            if (RecortarBlancos(FgCCosto.TextMatrix(fila, 1)).isEmpty()) return false;
+            if (Recortar(FgCCosto.TextMatrix(fila, 1)).isEmpty()) return false;
             return falla(esPorcentaje ? QStringLiteral("Debe ingresar un porcentaje!!!")
                                       : QStringLiteral("Debe ingresar un importe!!!"));
         });
@@ -291,7 +289,7 @@ void FrmConfirmaCCosto::ValidarEn(EditorCelda& Texto, int fila) {
             });
     } else if (campo == QLatin1String("CCOSTO")) {
         pasos.push_back([&] {
-            if (!texto.isEmpty() || RecortarBlancos(FgCCosto.TextMatrix(fila, 4)).isEmpty()) return true;
+            if (!texto.isEmpty() || Recortar(FgCCosto.TextMatrix(fila, 4)).isEmpty()) return true;
             return falla(QStringLiteral("Debe ingresar un Centro de Costo."));
         });
         pasos.push_back([&] {
@@ -313,7 +311,7 @@ void FrmConfirmaCCosto::ValidarEn(EditorCelda& Texto, int fila) {
         pasos.push_back([&] {
             for (int r = 1; r < FgCCosto.Rows(); ++r) {
                 if (r == fila) continue;
-                if (RecortarBlancos(FgCCosto.TextMatrix(r, 1)).compare(texto, Qt::CaseInsensitive) == 0)
+                if (Recortar(FgCCosto.TextMatrix(r, 1)).compare(texto, Qt::CaseInsensitive) == 0)
                     return falla(QStringLiteral("El Centro de Costo se repite en la l\u00ednea ") +
                                  FgCCosto.TextMatrix(r, 0));
             }
@@ -334,7 +332,7 @@ void FrmConfirmaCCosto::CmdConsultar_Click() {
                   QString(), QString(), QString(), 1, QString());
         resultado = c.Resultado;
     }
-    if (RecortarBlancos(resultado).isEmpty()) return;
+    if (Recortar(resultado).isEmpty()) return;
     // The chosen centre belongs in the code column of the current row, from
     // whichever column of the row it was asked for (the line number and the
     // description keep the code column's set-up).
@@ -346,7 +344,7 @@ void FrmConfirmaCCosto::CmdConsultar_Click() {
     } else if (ColumnaEditor() != 1) {
         return;
     }
-    txtEdit2.Text = RecortarBlancos(resultado);
+    txtEdit2.Text = Recortar(resultado);
     txtEdit2_GotFocus();
     txtEdit2_KeyDown(13);
 }
@@ -386,13 +384,16 @@ void FrmConfirmaCCosto::cboTablasDist_Click() {
     while (!rs->Eof()) {
         const QString ccosto = TextoCampo(*rs, "CCosto");
         const Moneda porcentaje = u.ValorMoneda(rs->Fields("Porcentaje").Value());
-        AgregarFila(QString::number(i), RecortarBlancos(ccosto), DescripcionCCosto(ccosto),
-                    RecortarBlancos(porcentaje.Texto()),
+        AgregarFila(QString::number(i), Recortar(ccosto), DescripcionCCosto(ccosto), Recortar(porcentaje.Texto()),
                     FmtMoneda((u.ValorMoneda(lblImporte) * porcentaje / Cien()).Texto(), -1, false));
         ++i;
         rs->MoveNext();
     }
     Datos().CerrarRecordset(rs);
+    // The set-up left the current cell on the header row; the cursor the
+    // user sees stands on the picked rows, and so does what is typed next.
+    if (FgCCosto.Row() < FgCCosto.FixedRows() && FgCCosto.Rows() > FgCCosto.FixedRows())
+        FgCCosto.SetRow(FgCCosto.FixedRows());
 }
 
 QString FrmConfirmaCCosto::SCriptCCosto(const QString& Periodo, const QString& NumeroAsiento, const QString& DH,
@@ -401,9 +402,8 @@ QString FrmConfirmaCCosto::SCriptCCosto(const QString& Periodo, const QString& N
     clsUtilidades& u = Utilidades();
     QStringList sentencias;
     for (int r = 1; r < FgCCosto.Rows(); ++r) {
-        const QString ccosto = RecortarBlancos(FgCCosto.TextMatrix(r, 1));
-        if (!(u.ValorMoneda(RecortarBlancos(FgCCosto.TextMatrix(r, 3))) > lumbra::Moneda()) || ccosto.isEmpty())
-            continue;
+        const QString ccosto = Recortar(FgCCosto.TextMatrix(r, 1));
+        if (!(u.ValorMoneda(Recortar(FgCCosto.TextMatrix(r, 3))) > lumbra::Moneda()) || ccosto.isEmpty()) continue;
         if (ContadorSecuenciaCC != -1) {
             if (ContadorSecuenciaCC == 32767) ErrorDesbordamiento(QStringLiteral("SCriptCCosto"));
             ++ContadorSecuenciaCC;
@@ -474,7 +474,7 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
             0, 1);
         if (!rs->Eof()) {
             const QString cc = TextoCampo(*rs, "CC_DIST");
-            if (!RecortarBlancos(cc).isEmpty()) plantilla = cc;
+            if (!Recortar(cc).isEmpty()) plantilla = cc;
         }
         d.CerrarRecordset(rs);
     }
@@ -484,7 +484,7 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
         fuente = QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO = '") +
                  Apostrofes(plantilla) + QStringLiteral("'");
     } else {
-        const QString cuenta = Apostrofes(RecortarBlancos(Cuenta));
+        const QString cuenta = Apostrofes(Recortar(Cuenta));
         const QString propias = QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = '") +
                                 cuenta + QStringLiteral("'");
         const QString porUnidad =
@@ -522,7 +522,7 @@ bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Moneda Importe, con
         int i = 1;
         while (!rs->Eof()) {
             const Moneda porcentaje = u.ValorMoneda(rs->Fields("PORCENTAJE").Value());
-            const QString ccosto = RecortarBlancos(TextoCampo(*rs, "CCOSTO"));
+            const QString ccosto = Recortar(TextoCampo(*rs, "CCOSTO"));
             AgregarFila(QString::number(i), ccosto, DescripcionCCosto(ccosto), FmtMoneda(porcentaje.Texto(), -1, false),
                         FmtMoneda((Importe * porcentaje / Cien()).Texto(), -1, false));
             gHayCCostos = true;
@@ -546,11 +546,11 @@ void FrmConfirmaCCosto::CargarDesdeScript(const QString& script, Moneda Importe)
     for (int n = 0; n < lineas.size(); ++n) {
         QString linea = lineas.at(n);
         if (n > 0 && linea.startsWith(QLatin1Char('\n'))) linea.remove(0, 1);
-        if (RecortarBlancos(linea).isEmpty()) continue;
+        if (Recortar(linea).isEmpty()) continue;
         const qsizetype p = linea.indexOf(QLatin1String("MV_ASIENTOS"), 0, Qt::CaseInsensitive) + 1;  // 0: absent
-        const QString columnas = RecortarBlancos(linea.mid(p + 16)).mid(1);
+        const QString columnas = Recortar(linea.mid(p + 16)).mid(1);
         const qsizetype v = columnas.indexOf(QLatin1String("VALUES"), 0, Qt::CaseInsensitive) + 1;
-        const QString valores = RecortarBlancos(columnas.mid(v + 5)).mid(1);
+        const QString valores = Recortar(columnas.mid(v + 5)).mid(1);
         auto valor = [&](const QString& nombre) {
             return ValorDeSentencia(
                 ExtraerElemento(valores, PosicionColumna(columnas, nombre, QStringLiteral(",")), QStringLiteral(",")));
@@ -575,7 +575,7 @@ bool FrmConfirmaCCosto::Pideconfirmacion() {
     if (!rs->Eof()) plantilla = TextoCampo(*rs, "CC_DIST");
     d.CerrarRecordset(rs);
 
-    if (!RecortarBlancos(plantilla).isEmpty()) {
+    if (!Recortar(plantilla).isEmpty()) {
         rs = d.AbrirRecordset(QStringLiteral("SELECT PIDECONFIRMACION FROM MA_CUENTAS_CCDIST WHERE CODIGO='") +
                                   Apostrofes(plantilla) + QStringLiteral("'"),
                               0, 1);
@@ -586,7 +586,7 @@ bool FrmConfirmaCCosto::Pideconfirmacion() {
     }
 
     rs = d.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = '") +
-                              Apostrofes(RecortarBlancos(CuentaCC)) + QStringLiteral("'"),
+                              Apostrofes(Recortar(CuentaCC)) + QStringLiteral("'"),
                           0, 1);
     if (!rs->Eof() && !rs->Fields("Pideconfirmacion").EsNulo())
         respuesta = !ValorBandera(rs->Fields("Pideconfirmacion").Value());
@@ -596,8 +596,8 @@ bool FrmConfirmaCCosto::Pideconfirmacion() {
     // The sum is a whole number after every addition, a half to the even number.
     std::int64_t suma = 0;
     for (int r = 1; r < FgCCosto.Rows(); ++r) {
-        if (RecortarBlancos(FgCCosto.TextMatrix(r, 1)).isEmpty()) continue;
-        const Moneda p = u.ValorMoneda(RecortarBlancos(FgCCosto.TextMatrix(r, 3)));
+        if (Recortar(FgCCosto.TextMatrix(r, 1)).isEmpty()) continue;
+        const Moneda p = u.ValorMoneda(Recortar(FgCCosto.TextMatrix(r, 3)));
         if (!(p > Moneda())) continue;
         suma = (Moneda(static_cast<long long>(suma)) + p).Entero();
     }
@@ -617,7 +617,7 @@ void FrmConfirmaCCosto::CargarCcostosEdit(Recordset& Rs) {
     int i = 1;
     while (!Rs.Eof()) {
         const Moneda porcentaje = u.ValorMoneda(Rs.Fields("PORCENTAJE").Value());
-        const QString ccosto = RecortarBlancos(TextoCampo(Rs, "CCOSTO"));
+        const QString ccosto = Recortar(TextoCampo(Rs, "CCOSTO"));
         AgregarFila(QString::number(i), ccosto, DescripcionCCosto(ccosto), FmtMoneda(porcentaje.Texto(), -1, false),
                     FmtMoneda((u.ValorMoneda(lblImporte) * porcentaje / Cien()).Texto(), -1, false));
         ++i;
@@ -641,7 +641,7 @@ void FrmConfirmaCCosto::AbrirRecordset(const QString& lTablaActiva) {
 // ---------------------------------------------------------------- cell editor
 
 void FrmConfirmaCCosto::TextPropiedades(EditorCelda& Texto, int Columna) {
-    if (RecortarBlancos(Texto.Name).compare(QLatin1String("TxtEdit2"), Qt::CaseInsensitive) != 0) return;
+    if (Recortar(Texto.Name).compare(QLatin1String("TxtEdit2"), Qt::CaseInsensitive) != 0) return;
     switch (Columna) {
         case 1:
             Texto.DataField = QStringLiteral("CCosto");
@@ -725,6 +725,9 @@ bool FrmConfirmaCCosto::DarFocoGrilla() {
 }
 
 void FrmConfirmaCCosto::MsflexGridEdt(int KeyAscii) {
+    // The header row is never edited: with no distribution row current the
+    // typed character is lost.
+    if (FgCCosto.Row() < FgCCosto.FixedRows()) return;
     const int col = FgCCosto.Col();
     if (col == 0 || col == 2) {
         CambiarCelda(FgCCosto.Row(), col + 1);
@@ -886,10 +889,10 @@ int FrmConfirmaCCosto::txtEdit2_KeyPress(int KeyAscii) {
     TextPropiedades(txtEdit2, ColumnaEditor());
     if (ColumnaEditor() > 0 && (KeyAscii == ',' || KeyAscii == '.')) {
         const QChar separador = Regional().SeparadorDecimal;
-        if (RecortarBlancos(txtEdit2.Text).contains(separador)) return 0;
+        if (Recortar(txtEdit2.Text).contains(separador)) return 0;
         return separador.unicode();
     }
-    if (KeyAscii == 13) return 0;
+    if (KeyAscii == TeclaEnter) return 0;
     return KeyAscii;
 }
 

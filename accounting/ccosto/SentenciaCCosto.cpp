@@ -17,18 +17,10 @@ namespace {
     RegistrarEstado(QStringLiteral("ContadorSecuenciaCC"), ContadorSecuenciaCC);
 }  // namespace
 
-QString RecortarBlancos(const QString& texto) {
-    qsizetype i = 0;
-    qsizetype f = texto.size();
-    while (i < f && texto.at(i) == QLatin1Char(' ')) ++i;
-    while (f > i && texto.at(f - 1) == QLatin1Char(' ')) --f;
-    return texto.mid(i, f - i);
-}
-
 void ComprobarValorDesnudo(const QString& valor, bool vacioPermitido) {
     static const QRegularExpression numero(QStringLiteral("^ *[-+]?[0-9]+ *$"));
     static const QRegularExpression marca(QStringLiteral("^ *@[@A-Za-z0-9]+ *$"));
-    if (RecortarBlancos(valor).isEmpty()) {
+    if (Recortar(valor).isEmpty()) {
         if (vacioPermitido) return;
         ErrorTipos(QStringLiteral("ClsCCosto"));
     }
@@ -53,15 +45,15 @@ QString ArmaSentenciaCCosto(const ValoresSentenciaCCosto& v) {
 }
 
 int PosicionColumna(QString lista, const QString& nombre, const QString& separador) {
-    lista = RecortarBlancos(lista);
+    lista = Recortar(lista);
     int cuenta = 0;
     if (lista.isEmpty()) return 0;
     for (;;) {
         const qsizetype p = lista.indexOf(separador, 0, Qt::CaseInsensitive);
         if (p < 0) return cuenta + 1;
         ++cuenta;
-        if (RecortarBlancos(lista.left(p)).compare(nombre, Qt::CaseInsensitive) == 0) return cuenta;
-        lista = RecortarBlancos(lista.mid(p + 1));
+        if (Recortar(lista.left(p)).compare(nombre, Qt::CaseInsensitive) == 0) return cuenta;
+        lista = Recortar(lista.mid(p + 1));
         if (lista.isEmpty()) return cuenta;
     }
 }
@@ -85,20 +77,20 @@ bool EsLiteralTexto(const QString& t) {
 }  // namespace
 
 QString ValorDeSentencia(const QString& elemento) {
-    const QString t = RecortarBlancos(elemento);
+    const QString t = Recortar(elemento);
     if (EsLiteralTexto(t)) return t.mid(1, t.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
     return QString(t).remove(QLatin1Char('\''));
 }
 
 Moneda ImporteDeSentencia(const QString& elemento) {
-    const QString t = RecortarBlancos(elemento);
+    const QString t = Recortar(elemento);
     if (!t.startsWith(QLatin1Char('\''))) return NumeroDeSentencia(t);
     static const QRegularExpression numero(QStringLiteral("^ *[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+) *$"));
     const bool literal = EsLiteralTexto(t);
     const QString dentro = literal ? ValorDeSentencia(t) : QString();
     // An empty amount ('') reads as 0, as an empty element does.
-    if (literal && RecortarBlancos(dentro).isEmpty()) return Moneda();
-    if (numero.match(dentro).hasMatch()) return NumeroDeSentencia(RecortarBlancos(dentro));
+    if (literal && Recortar(dentro).isEmpty()) return Moneda();
+    if (numero.match(dentro).hasMatch()) return NumeroDeSentencia(Recortar(dentro));
     LanzarErrorRuntime(redaccion::ImporteNoNumerico, t, QStringLiteral("HayCuentasCC"));
 }
 

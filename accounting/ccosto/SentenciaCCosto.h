@@ -52,9 +52,6 @@ QString ArmaSentenciaCCosto(const ValoresSentenciaCCosto& v);
 // element is never compared.
 int PosicionColumna(QString lista, const QString& nombre, const QString& separador);
 
-// Leading and trailing blanks removed (blanks only: tabs and line breaks stay).
-QString RecortarBlancos(const QString& texto);
-
 // A number literal read from an SQL statement: "." is always the decimal
 // mark there (the regional reader would take "1.500" for fifteen hundred).
 // Reading stops at the first character that is not part of the number;

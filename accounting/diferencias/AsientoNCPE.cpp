@@ -29,6 +29,11 @@ bool EsImporte(const QString& campo) {
             campo.endsWith(QLatin1Char('H'), Qt::CaseInsensitive)) &&
            campo.at(0).isDigit();
 }
+// The box of the other side of an amount's line ("2D" -> "2H").
+QString OtroLado(const QString& campo) {
+    const bool debe = campo.endsWith(QLatin1Char('D'), Qt::CaseInsensitive);
+    return campo.left(campo.size() - 1) + (debe ? QStringLiteral("H") : QStringLiteral("D"));
+}
 bool EsCuentaLinea(const QString& campo, int* linea = nullptr) {
     bool ok = false;
     const int n = campo.toInt(&ok);
@@ -58,6 +63,7 @@ AsientoNCPE::AsientoNCPE(ServiciosFormulario s) : s_(std::move(s)) {
     F.Lado.clear();
     for (const QString& c : CamposAsiento()) F.SetCampo(c, QString());
     for (int n = 1; n <= 12; ++n) Etiqueta.insert(N(n), QStringLiteral("..."));
+    F.LblTotalDebe = LblTotalDebe;
     // Line 1's amounts are disabled at design.
     SetHabilitado(QStringLiteral("1D"), false);
     SetHabilitado(QStringLiteral("1H"), false);
@@ -126,18 +132,40 @@ void AsientoNCPE::DetalleOn(bool) {
 
 void AsientoNCPE::SetTexto(const QString& campo, const QString& texto) {
     F.SetCampo(campo, texto);
+    // A line holds its amount on one side only: an amount written on one
+    // side takes the line's amount off the other.
+    if (EsImporte(campo) && !texto.trimmed().isEmpty()) {
+        const QString otra = OtroLado(campo);
+        if (!F.Campo(otra).trimmed().isEmpty()) F.SetCampo(otra, QString());
+    }
     TxtFields_Change();
 }
 
+bool AsientoNCPE::EditarTexto(const QString& campo, const QString& texto) {
+    if (EsImporte(campo) && !texto.trimmed().isEmpty() && !AdmiteImporte(campo)) return false;
+    SetTexto(campo, texto);
+    return true;
+}
+
+bool AsientoNCPE::AdmiteImporte(const QString& campo) const {
+    const QString linea = campo.left(campo.size() - 1);
+    if (F.Campo(linea).trimmed().isEmpty() || !F.Campo(OtroLado(campo)).trimmed().isEmpty()) return false;
+    // Line 1 is the supplier's, on the side of the difference.
+    if (linea == QLatin1String("1") && (IgualTexto(F.Lado, "D") || IgualTexto(F.Lado, "H")))
+        return campo.endsWith(F.Lado.trimmed(), Qt::CaseInsensitive);
+    return true;
+}
+
 void AsientoNCPE::TxtFields_Change() {
+    // The totals are those of the lines the script writes, side by side.
     Moneda debe, haber;
-    for (int n = 1; n <= 12; ++n) {
-        if (F.Campo(N(n)).trimmed().isEmpty()) continue;
-        debe += ValorMoneda(F.Campo(N(n) + QStringLiteral("D")));
-        haber += ValorMoneda(F.Campo(N(n) + QStringLiteral("H")));
+    for (const LineaAsiento& l : LineasAsiento(F)) {
+        if (l.Cuenta.trimmed().isEmpty()) continue;
+        (l.Debe() ? debe : haber) += l.Importe;
     }
     LblTotalDebe = FmtMoneda(debe.Texto(), -1, false);
     LblTotalHaber = FmtMoneda(haber.Texto(), -1, false);
+    F.LblTotalDebe = LblTotalDebe;
     EstadoBoton[2] = LblTotalDebe == LblTotalHaber;
     const Moneda dif = ValorMoneda(LblTotalDebe) - ValorMoneda(LblTotalHaber);
     lblDif = FmtMoneda(dif.Texto(), -1, false);
@@ -155,23 +183,26 @@ void AsientoNCPE::TxtFields_LostFocus(const QString&) {
                     QString(), itc);
         SetTexto(QStringLiteral("12"), iva.trimmed());
     }
-    // Line 12's credit takes what is missing for the entry to balance: its
-    // own amount plus the difference of the totals as they now stand.
+    // Line 12 takes what is missing for the entry to balance: its own amount
+    // as a credit (a debit counts as less) plus the difference of the totals
+    // as they now stand, on the side that result falls on, and on that side
+    // only.
     const Moneda resto = ValorMoneda(LblTotalDebe) - ValorMoneda(LblTotalHaber);
-    const Moneda actual =
-        F.Campo(QStringLiteral("12")).trimmed().isEmpty() ? Moneda(0) : ValorMoneda(F.Campo(QStringLiteral("12H")));
-    SetTexto(QStringLiteral("12H"), FmtMoneda((actual + resto).Texto(), -1, false));
+    const LineaAsiento doce = LineasAsiento(F)[11];
+    const Moneda actual = doce.Cuenta.trimmed().isEmpty() ? Moneda(0) : (doce.Debe() ? -doce.Importe : doce.Importe);
+    const Moneda credito = actual + resto;
+    if (credito < Moneda(0)) {
+        SetTexto(QStringLiteral("12H"), QString());
+        SetTexto(QStringLiteral("12D"), FmtMoneda((-credito).Texto(), -1, false));
+    } else {
+        SetTexto(QStringLiteral("12D"), QString());
+        SetTexto(QStringLiteral("12H"), FmtMoneda(credito.Texto(), -1, false));
+    }
 }
 
 bool AsientoNCPE::FiltrarCaracter(const QString& campo, QChar c) const {
     if (c.unicode() == 13) return false;
-    if (EsImporte(campo)) {
-        const QString linea = campo.left(campo.size() - 1);
-        const bool debe = campo.endsWith(QLatin1Char('D'), Qt::CaseInsensitive);
-        const QString otra = linea + (debe ? QStringLiteral("H") : QStringLiteral("D"));
-        if (F.Campo(linea).trimmed().isEmpty() || !F.Campo(otra).trimmed().isEmpty()) return false;
-    }
-    return true;
+    return !EsImporte(campo) || AdmiteImporte(campo);
 }
 
 bool AsientoNCPE::TeclaAvance(const QString& campo) {

@@ -77,14 +77,21 @@ public:
     void Form_Load();
     void inicializa();
     void DetalleOn(bool Off);
-    // A box's text changed (TxtFields_Change): the totals follow.
+    // A box's text changed (TxtFields_Change): the totals follow. An amount
+    // written on one side of a line takes the line's amount off the other.
     void SetTexto(const QString& campo, const QString& texto);
+    // The operator changed a box's text (typed, pasted, dropped): false, and
+    // the box keeps its text, when it would put an amount where the key
+    // filter lets none be typed.
+    bool EditarTexto(const QString& campo, const QString& texto);
     void TxtFields_Change();
     void TxtFields_GotFocus(const QString& campo) { CampoActual = campo; }
     // Leaving a box: line 12 takes the difference when the debit is larger.
     void TxtFields_LostFocus(const QString& campo);
     // The key filter for a character typed into a box (after the library's
-    // own filter); false when the character is dropped.
+    // own filter); false when the character is dropped. An amount goes only
+    // on a line with an account, on one side of it, and on line 1 on the
+    // side of the difference.
     bool FiltrarCaracter(const QString& campo, QChar c) const;
     // An advance key in a box: the field is checked; true when the focus may
     // move on.
@@ -118,6 +125,7 @@ private:
     void Fallo(const QString& mensaje);
     int Mensaje(const QString& texto, int estilo, const QString& titulo) const;
     void SetHabilitado(const QString& campo, bool si) { Habilitado.insert(campo.toUpper(), si); }
+    bool AdmiteImporte(const QString& campo) const;
     void ValidaCuenta(const QString& campo, QString valor);
     void ValidaImporte(const QString& campo, const QString& valor);
     FuncionReportar Reportar() const;

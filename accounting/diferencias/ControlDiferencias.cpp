@@ -3,6 +3,7 @@
 #include "accounting/diferencias/DiferenciaPendiente.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
+#include "frame/RangoFiltro.h"
 #include "library/base/ConversionVB.h"
 #include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
@@ -75,6 +76,17 @@ FiltroDiferencias FiltroDeCajas(const std::function<QString(const QString&)>& te
     f.Letra_Origen = t("letra_origen");
     f.Estados = estados;
     return f;
+}
+
+QString MensajeFechaFiltro(const QString& texto, bool desde) {
+    if (texto.trimmed().isEmpty()) return QString();
+    RangoFiltro r;
+    r.Campo = QStringLiteral("FECHA");
+    r.Tipo = TipoRangoFecha;
+    (desde ? r.Desde : r.Hasta) = texto;
+    QString where, mensaje;
+    ArmaWhereRangos({r}, where, mensaje, false, false);
+    return mensaje;
 }
 
 QString ObtenerTitulo() { return QStringLiteral("Control de Diferencias"); }

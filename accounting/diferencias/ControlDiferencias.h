@@ -46,6 +46,12 @@ QStringList CodigosTildados(const QStringList& items, const QList<bool>& tildado
 // state codes.
 FiltroDiferencias FiltroDeCajas(const std::function<QString(const QString& campo)>& texto, const QStringList& estados);
 
+// The frame's message for a date filter box whose text is not a date
+// ("Fecha Desde Incorrecta , Campo : FECHA", or "Fecha Hasta ..." for the
+// to-date); "" for a date or an empty box. The list is not loaded while a
+// box is refused: the server would find no row, or refuse the text.
+QString MensajeFechaFiltro(const QString& texto, bool desde);
+
 // The window's title ("Control de Diferencias").
 QString ObtenerTitulo();
 // The list page in the work folder: `carpeta` & "CtrlDIFF.htm".

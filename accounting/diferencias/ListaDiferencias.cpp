@@ -71,15 +71,15 @@ protected:
 private:
     QString Fila(const RecordsetPtr& rs) {
         const QString fecha = T(rs, QStringLiteral("fecha"));
-        const QString tco = V(rs, QStringLiteral("tc_origen"));
-        const QString cpteo = V(rs, QStringLiteral("Cpte_Origen"));
-        const QString cuenta = V(rs, QStringLiteral("cabcuenta"));
-        const QString nombre = V(rs, QStringLiteral("cabnombre"));
-        const QString tc = V(rs, QStringLiteral("tc"));
-        const QString suc = V(rs, QStringLiteral("sucursal"));
-        const QString num = V(rs, QStringLiteral("numero"));
-        const QString letra = V(rs, QStringLiteral("letra"));
-        const QString estado = V(rs, QStringLiteral("ESTADO"));
+        const QString tco = TextoCampo(R(rs), QStringLiteral("tc_origen"));
+        const QString cpteo = TextoCampo(R(rs), QStringLiteral("Cpte_Origen"));
+        const QString cuenta = TextoCampo(R(rs), QStringLiteral("cabcuenta"));
+        const QString nombre = TextoCampo(R(rs), QStringLiteral("cabnombre"));
+        const QString tc = TextoCampo(R(rs), QStringLiteral("tc"));
+        const QString suc = TextoCampo(R(rs), QStringLiteral("sucursal"));
+        const QString num = TextoCampo(R(rs), QStringLiteral("numero"));
+        const QString letra = TextoCampo(R(rs), QStringLiteral("letra"));
+        const QString estado = TextoCampo(R(rs), QStringLiteral("ESTADO"));
         const QString celda = QStringLiteral("<TD CLASS=TableRow>");
         const QString fin = QStringLiteral("</TD>");
         const QString marcaEnlace = QStringLiteral("><font color=white><U><B>");

@@ -18,6 +18,28 @@ void FormularioAsiento::SetCampo(const QString& nombre, const QString& texto) {
     campos_.insert(nombre.toUpper(), texto);
 }
 
+std::array<LineaAsiento, 12> LineasAsiento(const FormularioAsiento& f) {
+    std::array<LineaAsiento, 12> lineas;
+    const bool conLado = f.Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0 ||
+                         f.Lado.compare(QStringLiteral("H"), Qt::CaseInsensitive) == 0;
+    for (int n = 1; n <= 12; ++n) {
+        const QString k = QString::number(n);
+        LineaAsiento& l = lineas[size_t(n - 1)];
+        l.Cuenta = f.Campo(k);
+        if (n == 1 && conLado) {
+            l.Lado = f.Lado;
+            l.Importe = ValorMoneda(f.Campo(l.Debe() ? QStringLiteral("1D") : QStringLiteral("1H")));
+        } else if (ValorMoneda(f.Campo(k + QStringLiteral("D")).trimmed()) != Moneda(0)) {
+            l.Lado = QStringLiteral("D");
+            l.Importe = ValorMoneda(f.Campo(k + QStringLiteral("D")));
+        } else {
+            l.Lado = QStringLiteral("H");
+            l.Importe = ValorMoneda(f.Campo(k + QStringLiteral("H")));
+        }
+    }
+    return lineas;
+}
+
 int CodigoEstadoFormulario(const FormularioAsiento& f) {
     if (f.IndiceEstado < 0) return 0;
     return int(ValorEnteroTexto(f.ItemEstado.left(2).trimmed()));
@@ -96,32 +118,18 @@ private:
         f_.HuboError = true;
     }
 
-    bool Debe1() const { return f_.Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0; }
-
     // An entry without a single line with account and amount would still
     // flag the origin voucher and apply an amount of 0: refused before any
     // statement or setting is written.
     bool HayLineas() {
-        int lineas = 0;
         // An amount beyond what an amount holds is reported as any other
         // failing step, and the entry is not written.
-        const bool leidas = h_([&] {
-            lineas = 0;
-            if (!f_.Campo(QStringLiteral("1")).trimmed().isEmpty() &&
-                u_.ValorMoneda(f_.Campo(Debe1() ? QStringLiteral("1D") : QStringLiteral("1H"))) != Moneda(0))
-                ++lineas;
-            for (int n = 2; n <= 12; ++n) {
-                const QString k = QString::number(n);
-                if (f_.Campo(k).trimmed().isEmpty()) continue;
-                const Moneda d = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed());
-                if (d != Moneda(0) || u_.ValorMoneda(f_.Campo(k + QStringLiteral("H"))) != Moneda(0)) ++lineas;
-            }
-        });
-        if (!leidas) {
+        if (!h_([&] { lineas_ = LineasAsiento(f_); })) {
             f_.HuboError = true;
             return false;
         }
-        if (lineas > 0) return true;
+        for (const LineaAsiento& l : lineas_)
+            if (l.Escrita()) return true;
         Mensaje(kMensajeSinLineas, EstiloCritico, QStringLiteral("Aviso al operador..."));
         f_.HuboError = true;
         return false;
@@ -182,39 +190,28 @@ private:
         return sigue && hecho;
     }
 
-    // Line 1 (the supplier's side) and lines 2 to 12, each remembered as the
-    // last account of its box.
+    // Line 1 (the supplier's side) and lines 2 to 12, each on its own side,
+    // each of lines 2 to 12 remembered as the last account of its box.
     bool Lineas() {
         bool sigue = Entero([&] {
-            const Moneda importe = u_.ValorMoneda(f_.Campo(Debe1() ? QStringLiteral("1D") : QStringLiteral("1H")));
-            importeAplicacion_ = importe;
-            Linea(f_.Campo(QStringLiteral("1")), f_.Lado, importe, false);
+            importeAplicacion_ = lineas_[0].Importe;
+            Linea(lineas_[0], false);
         });
         for (int n = 2; sigue && n <= 12; ++n) {
-            const QString k = QString::number(n);
-            const QString cuenta = f_.Campo(k);
+            const LineaAsiento& l = lineas_[size_t(n - 1)];
             sigue = h_([&] {
-                GrabaCfg(QStringLiteral("NCPE_") + k, cuenta, QString(), false, QStringLiteral("DATOS"), true);
+                GrabaCfg(QStringLiteral("NCPE_") + QString::number(n), l.Cuenta, QString(), false,
+                         QStringLiteral("DATOS"), true);
             });
-            if (sigue)
-                sigue = Entero([&] {
-                    QString lado = QStringLiteral("H");
-                    Moneda importe;
-                    if (u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")).trimmed()) != Moneda(0)) {
-                        lado = QStringLiteral("D");
-                        importe = u_.ValorMoneda(f_.Campo(k + QStringLiteral("D")));
-                    } else {
-                        importe = u_.ValorMoneda(f_.Campo(k + QStringLiteral("H")));
-                    }
-                    Linea(cuenta, lado, importe, n == 12);
-                });
+            if (sigue) sigue = Entero([&] { Linea(l, n == 12); });
         }
         return sigue;
     }
 
     // One kept line: its INSERT into MV_ASIENTOS.
-    void Linea(const QString& cuenta, const QString& lado, const Moneda& importe, bool esIVA) {
-        if (cuenta.trimmed().isEmpty() || importe == Moneda(0)) return;
+    void Linea(const LineaAsiento& l, bool esIVA) {
+        if (!l.Escrita()) return;
+        const QString& cuenta = l.Cuenta;
         ++secuencia_;
         const QString mesTexto = QString::number(mes_);
         AgregaCampoValor(QStringLiteral("Fecha"), fecha_, QStringLiteral("'"), true);
@@ -229,8 +226,8 @@ private:
         AgregaCampoValor(QStringLiteral("Cuenta"), cuenta, QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Secuencia"), QString::number(secuencia_), QStringLiteral("@"), false);
         AgregaCampoValor(QStringLiteral("CabImporte"), total_.TextoSQL(), QStringLiteral("@"), false);
-        AgregaCampoValor(QStringLiteral("[DEBE-HABER]"), lado, QStringLiteral("'"), false);
-        AgregaCampoValor(QStringLiteral("Importe"), importe.TextoSQL(), QStringLiteral("@"), false);
+        AgregaCampoValor(QStringLiteral("[DEBE-HABER]"), l.Lado, QStringLiteral("'"), false);
+        AgregaCampoValor(QStringLiteral("Importe"), l.Importe.TextoSQL(), QStringLiteral("@"), false);
         AgregaCampoValor(QStringLiteral("Periodo"), f_.Periodo, QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("TC"), C4(f_.TC), QStringLiteral("'"), false);
         AgregaCampoValor(QStringLiteral("Sucursal"), f_.Campo(QStringLiteral("SUCURSAL")).trimmed(),
@@ -277,20 +274,27 @@ private:
                           QStringLiteral(" AND CUENTA = '") + Apostrofes(f_.CuentaProveedor) + QStringLiteral("'");
         lista_ << QString();
         return Entero([&] {
+            const QString sucursal =
+                QStringLiteral("%1").arg(u_.ValorEntero(f_.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0'));
+            const QString letra = f_.Campo(QStringLiteral("LETRA")).trimmed().toUpper();
             AgregaCampoValor(QStringLiteral("Cuenta"), f_.CuentaProveedor, QStringLiteral("'"), true);
             AgregaCampoValor(QStringLiteral("TC"), C4(f_.TC), QStringLiteral("'"), false);
-            AgregaCampoValor(
-                QStringLiteral("Sucursal"),
-                QStringLiteral("%1").arg(u_.ValorEntero(f_.Campo(QStringLiteral("SUCURSAL"))), 4, 10, QLatin1Char('0')),
-                QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("Sucursal"), sucursal, QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Numero"), f_.Campo(QStringLiteral("NUMERO")), QStringLiteral("'"), false);
-            AgregaCampoValor(QStringLiteral("Letra"), C4(f_.Campo(QStringLiteral("LETRA")).toUpper()),
-                             QStringLiteral("'"), false);
+            AgregaCampoValor(QStringLiteral("Letra"), C4(letra), QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Tco_Origen"), C4(f_.Tc_O), QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Sucursal_Origen"), o.Sucursal, QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("numero_Origen"), o.Numero, QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Letra_Origen"), C4(o.Letra.toUpper()), QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("Importe"), importeAplicacion_.TextoSQL(), QStringLiteral("@"), false);
+            // The voucher's and the origin's 13-character ids, as every other
+            // writer of applications fills them: a difference without an
+            // origin voucher finds its application by them when it is
+            // modified, and deletes it before writing it again.
+            AgregaCampoValor(QStringLiteral("IDCOMPROBANTE"),
+                             sucursal + f_.Campo(QStringLiteral("NUMERO")).trimmed() + letra, QStringLiteral("'"),
+                             false);
+            AgregaCampoValor(QStringLiteral("IDCOMPROBANTE_ORIGEN"), f_.Cpte_O, QStringLiteral("'"), false);
             ArmaSQLActualizacion(ParesCampoValor, lista_, QStringLiteral("MV_APLICACION"), false);
         });
     }
@@ -312,6 +316,7 @@ private:
     ControlErrores h_;
     const bool modificacion_;
     const int estado_;
+    std::array<LineaAsiento, 12> lineas_;
     QStringList lista_{QString()};
     QString fecha_, suc_, num_, letra_, nombreProveedor_, tipoReg_;
     int mes_ = 0;

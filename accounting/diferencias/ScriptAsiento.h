@@ -10,11 +10,13 @@
 #pragma once
 
 #include "frame/RegistraError.h"
+#include "library/base/Moneda.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 namespace lumbra::diferencias {
@@ -62,6 +64,24 @@ struct ServiciosAsiento {
 // The message of an entry without a single line with account and amount.
 inline const QString kMensajeSinLineas =
     QStringLiteral("El asiento no tiene líneas: informe al menos una cuenta con su importe.");
+
+// One line of the form as the entry holds it: its account, its side ("D" or
+// "H") and its amount.
+struct LineaAsiento {
+    QString Cuenta;
+    QString Lado;
+    Moneda Importe;
+    // The line makes a row of the entry: an account and an amount other than 0.
+    bool Escrita() const { return !Cuenta.trimmed().isEmpty() && Importe != Moneda(0); }
+    bool Debe() const { return Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0; }
+};
+// The twelve lines, in form order, as the script writes them and the totals
+// count them, so that what the form shows balanced is what is stored. Line 1
+// stands on the side of the difference (`Lado`) with that side's amount, or
+// on its own side while the form has none; every other line on the debit
+// when its debit is not 0, else on the credit. An amount beyond what an
+// amount holds raises the overflow of ValorMoneda.
+std::array<LineaAsiento, 12> LineasAsiento(const FormularioAsiento& f);
 
 // The state code of the selected item: its first two characters read as a
 // number; 0 with no item selected.

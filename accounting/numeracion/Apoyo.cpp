@@ -7,7 +7,7 @@
 
 namespace lumbra::numeracion {
 
-double ValCampo(Recordset& rs, const QString& campo) { return Val(Texto(rs, campo)); }
+double ValCampo(Recordset& rs, const QString& campo) { return Val(TextoCampo(rs, campo)); }
 
 QString ConCeros(double valor, int digitos) {
     return FormatearNumero(Moneda::DesdeDouble(valor), QString(digitos, QLatin1Char('0')));

@@ -29,10 +29,8 @@ inline void Cerrar(RecordsetPtr& rs) {
 
 // A field's value with Null as "" (the library's ValorCampo).
 inline QVariant Valor(Recordset& rs, const QString& campo) { return Utilidades().ValorCampo(rs.Fields(campo)); }
-// The same as text.
-inline QString Texto(Recordset& rs, const QString& campo) { return Utilidades().TextoCampo(rs.Fields(campo)); }
-// The same trimmed.
-inline QString TextoRecortado(Recordset& rs, const QString& campo) { return Texto(rs, campo).trimmed(); }
+// A field's text (TextoCampo) trimmed.
+inline QString TextoRecortado(Recordset& rs, const QString& campo) { return TextoCampo(rs, campo).trimmed(); }
 
 // Val of a field's text.
 double ValCampo(Recordset& rs, const QString& campo);

@@ -23,7 +23,6 @@ using numeracion::Abrir;
 using numeracion::Cerrar;
 using numeracion::ConCeros;
 using numeracion::ReportadorLibreria;
-using numeracion::Texto;
 using numeracion::TextoRecortado;
 using numeracion::ValCampo;
 using numeracion::Valor;
@@ -72,11 +71,11 @@ NumeroComprobante Obtener_Nro_Comprobante_Contable(const PedidoNumeroContable& p
         });
         if (hay)
             h([&] {
-                const QString sucot = Texto(*usuario, QStringLiteral("sucot"));
+                const QString sucot = TextoCampo(*usuario, QStringLiteral("sucot"));
                 if (!sucot.isEmpty() && sucot != u"0000") {
                     Sucursal = QStringLiteral("*") + sucot;
                     if (!TextoRecortado(*usuario, QStringLiteral("letot")).isEmpty())
-                        Letra = Texto(*usuario, QStringLiteral("letot"));
+                        Letra = TextoCampo(*usuario, QStringLiteral("letot"));
                 }
             });
         Cerrar(usuario);
@@ -167,7 +166,7 @@ NumeroComprobante Obtener_Nro_Comprobante_Contable(const PedidoNumeroContable& p
             r.NroHasta = ConCeros(hasta, 8);
             if (Val(Numero) == 0) Numero = QStringLiteral("00000001");
             ControlTalonario = CInt(ValCampo(*rs, QStringLiteral("Talonario")));
-            r.ModificaNumeracion = ValorLogico(Texto(*rs, QStringLiteral("Modificanumeracion")), true);
+            r.ModificaNumeracion = ValorLogico(TextoCampo(*rs, QStringLiteral("Modificanumeracion")), true);
             agotado = false;
             tomado = true;
         });
@@ -209,7 +208,7 @@ QString ObtieneTipoRegCont(const QString& TC) {
             if (codigo.isNull()) LanzarErrorRuntime(ErrUsoDeNull, QString(), QStringLiteral("ObtieneTipoRegCont"));
             subdiario = Abrir(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '") +
                               Apostrofes(TextoValor(codigo)) + QStringLiteral("'"));
-            resultado = subdiario->Eof() ? QStringLiteral("    ") : Texto(*rs, QStringLiteral("Subdiario"));
+            resultado = subdiario->Eof() ? QStringLiteral("    ") : TextoCampo(*rs, QStringLiteral("Subdiario"));
         });
     Cerrar(subdiario);
     Cerrar(rs);
@@ -329,7 +328,7 @@ QString SiguienteAlUltimo(const QString& sql) {
     if (Vacio(*rs) || rs->Fields(QStringLiteral("Ultimo")).EsNulo())
         numero = QStringLiteral("00000001");
     else
-        numero = Numero8(Utilidades().ValorMoneda(Texto(*rs, QStringLiteral("Ultimo"))) + Moneda(1));
+        numero = Numero8(Utilidades().ValorMoneda(TextoCampo(*rs, QStringLiteral("Ultimo"))) + Moneda(1));
     Cerrar(rs);
     return numero;
 }
@@ -353,7 +352,7 @@ void MoverPorIdComprobante(ControlErrores& h, const QString& tabla, const QStrin
             Apostrofes(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") + Apostrofes(Sucursal) +
             QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + Apostrofes(Letra) + QStringLiteral("'"));
         if (!Vacio(*rs) && !rs->Fields(QStringLiteral("Ultimo")).EsNulo()) {
-            const Moneda parte = ParteNumero(Texto(*rs, QStringLiteral("Ultimo")));
+            const Moneda parte = ParteNumero(TextoCampo(*rs, QStringLiteral("Ultimo")));
             if (Moneda::DesdeDouble(Val(Numero)) <= parte) Numero = Numero8(parte + Moneda(1));
         }
         Cerrar(rs);
@@ -415,7 +414,7 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                           Apostrofes(Sucursal) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") +
                           Apostrofes(Letra) + QStringLiteral("'"));
                 if (!Vacio(*rs) && !rs->Fields(QStringLiteral("Ultimo")).EsNulo()) {
-                    const Moneda parte = ParteNumero(Texto(*rs, QStringLiteral("Ultimo")));
+                    const Moneda parte = ParteNumero(TextoCampo(*rs, QStringLiteral("Ultimo")));
                     if (parte > u.ValorMoneda(Numero)) Numero = Numero8(parte + Moneda(1));
                 }
                 Cerrar(rs);
@@ -526,7 +525,7 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
 
     const QString control = QString::number(ControlTalonario);
     if (!Fecha.isEmpty()) {
-        const QString vence = Texto(*libro, QStringLiteral("Vence") + Letra);
+        const QString vence = TextoCampo(*libro, QStringLiteral("Vence") + Letra);
         if (!vence.isEmpty()) {
             bool okVence = false, okFecha = false;
             const QDateTime dVence = ValorFecha(Valor(*libro, QStringLiteral("Vence") + Letra), &okVence);
@@ -548,12 +547,12 @@ bool ValidaNumeroComprobante(const QString& TC, const QString& Sucursal, const Q
         if (numero < desde) {
             Mensaje += QChar(13) + QStringLiteral("El Número de comprobante (") + numeroTexto +
                        QStringLiteral(") no respeta el parametro NRO DESDE del comprobante (") +
-                       Texto(*libro, desdeCol) + QStringLiteral(") , Nro de Control: ") + control;
+                       TextoCampo(*libro, desdeCol) + QStringLiteral(") , Nro de Control: ") + control;
             valido = false;
         } else if (numero > hasta) {
             Mensaje += QChar(13) + QStringLiteral("El Número de comprobante (") + numeroTexto +
                        QStringLiteral(") no respeta el parametro NRO HASTA del comprobante (") +
-                       Texto(*libro, hastaCol) + QStringLiteral(") , Nro de Control: ") + control;
+                       TextoCampo(*libro, hastaCol) + QStringLiteral(") , Nro de Control: ") + control;
             valido = false;
         }
     }

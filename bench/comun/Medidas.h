@@ -1,5 +1,6 @@
 // What every benchmark measures the same way: the median of its rounds, the
-// resident memory of the process, and the bare query read to its last field.
+// resident memory of the process, and the bare query read to its last field;
+// and the line it reports them in.
 #pragma once
 
 #include "library/datos/clsDatos.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -55,6 +57,13 @@ inline double MedirConsulta(lumbra::clsDatos& datos, const QString& sql, long& f
     // The sum keeps the reads from being optimised away.
     if (suma < 0) filas = -1;
     return double(reloj.nsecsElapsed()) / 1e9;
+}
+
+// The line bench/run reads from every benchmark, on standard output:
+// "ratio NAME VALUE".
+inline void Razon(const QString& nombre, double valor, int decimales = 3) {
+    std::printf("ratio %s %.*f\n", qPrintable(nombre), decimales, valor);
+    std::fflush(stdout);
 }
 
 }  // namespace bench

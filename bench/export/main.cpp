@@ -206,8 +206,7 @@ int main(int argc, char** argv) {
     Aviso(QStringLiteral("export memory: +%1 KiB for the whole grid, +%2 KiB for its first tenth")
               .arg(memoria)
               .arg(memoriaDecimo));
-    std::printf("ratio export %.3f\n", te / tc);
-    std::fflush(stdout);
+    bench::Razon(QStringLiteral("export"), te / tc);
     datos.Desconectar();
     return fallida ? 1 : 0;
 }

@@ -103,6 +103,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench-like: %d rows, %d words: LIKE %.1f ms (%ld rows), bare %.1f ms (%ld rows)\n", filas,
                  palabras, ml, n1, mb, n2);
     const double ratio = ml / mb;
-    std::printf("ratio like-sqlite %.2f\n", ratio);
+    bench::Razon(QStringLiteral("like-sqlite"), ratio, 2);
     return ratio > limite ? 1 : 0;
 }

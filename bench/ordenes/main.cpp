@@ -235,9 +235,8 @@ void Medir(clsDatos& datos, const QString& motor, const Opciones& op) {
         }
         if (filasTabla != filasConsulta)
             Aviso(QStringLiteral("%1: the result table does not hold the query's rows").arg(nombre));
-        if (!op.sinPrograma) std::printf("ratio %s %.3f\n", qPrintable(nombre), tp / tc);
-        std::printf("ratio consulta-%s %.3f\n", qPrintable(nombre), tc / tl);
-        std::fflush(stdout);
+        if (!op.sinPrograma) bench::Razon(nombre, tp / tc);
+        bench::Razon(QStringLiteral("consulta-") + nombre, tc / tl);
     }
 }
 

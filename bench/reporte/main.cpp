@@ -217,8 +217,7 @@ int main(int argc, char** argv) {
     Aviso(QStringLiteral("print memory: +%1 KiB for all the vouchers, +%2 KiB for a tenth of them")
               .arg(memoria)
               .arg(memoriaDecimo));
-    std::printf("ratio report-pdf %.3f\n", tm / td);
-    std::fflush(stdout);
+    bench::Razon(QStringLiteral("report-pdf"), tm / td);
     datos.Desconectar();
     return 0;
 }

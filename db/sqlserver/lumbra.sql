@@ -113,8 +113,8 @@ IF OBJECT_ID(N'dbo.V_MA_EMAILMOV', N'U') IS NULL
 CREATE TABLE dbo.[V_MA_EMAILMOV] (
   [ID] INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
   [De] VARCHAR(255),
-  [Para] VARCHAR(255),
-  [Asunto] VARCHAR(255),
+  [Para] VARCHAR(MAX),
+  [Asunto] VARCHAR(MAX),
   [Mensaje] VARCHAR(MAX),
   [adjunto] VARCHAR(MAX),
   [CodigoActivador] VARCHAR(100),

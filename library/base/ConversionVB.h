@@ -1,7 +1,7 @@
 // The old runtime's conversions the whole system relies on: whole numbers
 // with their range check, truth values, text compared without regard to
-// case, and the errors they raise (6 "Desbordamiento", 13 "No coinciden los
-// tipos"), with one text each.
+// case, text trimmed of its blanks, and the errors they raise (6
+// "Desbordamiento", 13 "No coinciden los tipos"), with one text each.
 #pragma once
 
 #include "library/base/ErrorLibreria.h"
@@ -37,5 +37,14 @@ bool CBool(const QVariant& valor, const QString& origen = QString());
 inline bool IgualTexto(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 inline bool IgualTexto(const QString& a, QLatin1StringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 inline bool IgualTexto(const QString& a, const char* b) { return IgualTexto(a, QLatin1StringView(b)); }
+
+// The text without the blanks at either end, as the old runtime's Trim: only
+// spaces go; tabs, line ends and other white space stay.
+inline QString Recortar(const QString& texto) {
+    qsizetype inicio = 0, fin = texto.size();
+    while (inicio < fin && texto.at(inicio) == QLatin1Char(' ')) ++inicio;
+    while (fin > inicio && texto.at(fin - 1) == QLatin1Char(' ')) --fin;
+    return texto.mid(inicio, fin - inicio);
+}
 
 }  // namespace lumbra

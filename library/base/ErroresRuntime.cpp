@@ -28,6 +28,8 @@ QString TextoErrorRuntime(long numero) {
         case ErrConexionCerrada: return QStringLiteral("La conexi\u00f3n est\u00e1 cerrada");
         case ErrProcedimientoNoEncontrado:
             return QStringLiteral("No se encontr\u00f3 el procedimiento almacenado '%1'.");
+        case ErrReporteNoAbre: return QStringLiteral("No se puede abrir el reporte %1");
+        case ErrDestinoExportacion: return QStringLiteral("Destino de exportaci\u00f3n no admitido");
         default: return QString();
     }
 }

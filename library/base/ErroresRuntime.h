@@ -35,6 +35,10 @@ inline constexpr long ErrElementoNoEncontrado = 3265;
 inline constexpr long ErrConexionCerrada = 3704;
 // The server's: no stored procedure of that name.
 inline constexpr long ErrProcedimientoNoEncontrado = 2812;
+// The report engine's: the report file cannot be opened (or is not a report).
+inline constexpr long ErrReporteNoAbre = 20520;
+// The report engine's: an export destination it does not handle.
+inline constexpr long ErrDestinoExportacion = 20521;
 // The system's own failures, which have no number of the runtime: their text
 // is the detail alone.
 inline constexpr long ErrPropio = 0;
@@ -78,6 +82,8 @@ inline constexpr RedaccionError CampoPorPosicion{ErrElementoNoEncontrado,
                                                  u"No se encontr\u00f3 el elemento %1 en la colecci\u00f3n."};
 inline constexpr RedaccionError ConteoSinConexion{
     ErrConexionCerrada, u"No se pudo contar los registros: la conexi\u00f3n est\u00e1 cerrada."};
+inline constexpr RedaccionError NoEsReporteGuardado{ErrReporteNoAbre,
+                                                    u"El archivo %1 no es un reporte guardado de Lumbra"};
 }  // namespace redaccion
 
 // The text of an error of the table ("" for any other number).

@@ -6,10 +6,14 @@
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QUrl>
+#include <QUuid>
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -306,11 +310,32 @@ void ValidarDirecciones(const QString& texto) {
 }
 
 QByteArray EncabezadoDirecciones(const QString& texto) {
-    QList<QByteArray> piezas;
+    // Folded between addresses, and between a long name and its address, so
+    // that a long list of recipients never makes a header line longer than
+    // servers take (998 characters; 78 advised). The allowance leaves room
+    // for the header's name before the list.
+    constexpr qsizetype kAncho = 78 - 10;
+    QByteArray r;
+    qsizetype linea = 0;
+    // Appends a word after its separator, on a new line when it would not fit.
+    const auto Agregar = [&](const QByteArray& separador, const QByteArray& palabra) {
+        const qsizetype primera = palabra.contains('\r') ? palabra.indexOf('\r') : palabra.size();
+        if (!r.isEmpty() && linea + separador.size() + primera > kAncho) {
+            r += separador.trimmed() + "\r\n ";
+            linea = 1;
+        } else {
+            r += separador;
+            linea += separador.size();
+        }
+        r += palabra;
+        const qsizetype fin = palabra.lastIndexOf('\n');
+        linea = fin < 0 ? linea + palabra.size() : palabra.size() - fin - 1;
+    };
     for (const Buzon& b : LeerDirecciones(texto)) {
+        const QByteArray separador = r.isEmpty() ? QByteArray() : QByteArrayLiteral(", ");
         const QByteArray direccion = b.Direccion.toUtf8();
         if (b.Nombre.isEmpty()) {
-            piezas.append(direccion);
+            Agregar(separador, direccion);
             continue;
         }
         // Non-ASCII names as encoded words (never inside quotes); ASCII
@@ -322,10 +347,31 @@ QByteArray EncabezadoDirecciones(const QString& texto) {
             n = EntreComillas(b.Nombre).toLatin1();
         else
             n = b.Nombre.toLatin1();
-        piezas.append(n + " <" + direccion + ">");
+        Agregar(separador, n);
+        Agregar(QByteArrayLiteral(" "), "<" + direccion + ">");
     }
-    return piezas.join(", ");
+    return r;
 }
+
+namespace {
+
+// The part of a Message-ID after "@": the sender's domain as DNS writes it,
+// else this machine's name, else "localhost".
+QByteArray DominioIdMensaje(const QString& de) {
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*$"));
+    auto valido = [](const QByteArray& d) { return nombre.match(QString::fromLatin1(d)).hasMatch(); };
+    const QStringList direcciones = DireccionesDe(de);
+    if (!direcciones.isEmpty()) {
+        const QString& a = direcciones.first();
+        const qsizetype arroba = a.lastIndexOf(QLatin1Char('@'));
+        const QByteArray d = arroba < 0 ? QByteArray() : QUrl::toAce(a.mid(arroba + 1));
+        if (valido(d)) return d;
+    }
+    const QByteArray equipo = QUrl::toAce(QSysInfo::machineHostName());
+    return valido(equipo) ? equipo : QByteArrayLiteral("localhost");
+}
+
+}  // namespace
 
 QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones) {
     ValidarDirecciones(m.De);
@@ -383,6 +429,9 @@ QByteArray ArmarMIME(const Mensaje& m, const OpcionesMIME& opciones) {
     r += "To: " + EncabezadoDirecciones(m.Para) + CRLF;
     r += "Subject: " + CodificarEncabezado(asunto) + CRLF;
     r += "Date: " + fecha.toString(Qt::RFC2822Date).toLatin1() + CRLF;
+    const QByteArray unico =
+        opciones.IdUnico.isEmpty() ? QUuid::createUuid().toByteArray(QUuid::Id128) : opciones.IdUnico.toLatin1();
+    r += "Message-ID: <" + unico + '@' + DominioIdMensaje(m.De) + '>' + CRLF;
     r += QByteArray("MIME-Version: 1.0") + CRLF;
     r += cuerpo.Texto();
     return r;
@@ -468,178 +517,279 @@ int Progreso(void* usuario, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Dialogo*>(usuario)->cancelar ? 1 : 0;
 }
 
-}  // namespace
+// Where a send goes, checked before any connection is made.
+struct DestinoSMTP {
+    QString remitente;          // the sender's address alone
+    QStringList destinatarios;  // the recipients' addresses alone
+    int puerto = 25;
+    QString nombreServidor;  // how the operator is told which server: its name and port
+    bool tlsDirecto = false;
+    QByteArray url;
+    int segundos = SegundosEsperaPorDefecto;
+};
 
-void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMTP& cfg) {
-    static std::once_flag inicio;
-    std::call_once(inicio, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
+// The addresses (no line break, a sender, a recipient), the port (blank: 25)
+// and the server's name; raises ErrorCorreo for the first that is wrong.
+DestinoSMTP ComprobarDestino(const Mensaje& m, const ConfiguracionSMTP& cfg) {
     ValidarDirecciones(m.De);
     ValidarDirecciones(m.Para);
+    DestinoSMTP d;
     const QStringList remitente = DireccionesDe(m.De);
     if (remitente.isEmpty()) throw ErrorCorreo{ErrorFaltaRemitente, QStringLiteral("Falta el remitente del mensaje")};
-    const QStringList destinatarios = DireccionesDe(m.Para);
-    if (destinatarios.isEmpty())
+    d.remitente = remitente.first();
+    d.destinatarios = DireccionesDe(m.Para);
+    if (d.destinatarios.isEmpty())
         throw ErrorCorreo{ErrorDestinatarioRechazado, QStringLiteral("Falta el destinatario del mensaje")};
 
     QString puerto = cfg.Puerto.trimmed();
     if (puerto.isEmpty()) puerto = QStringLiteral("25");
     bool puertoOk = false;
-    const int numeroPuerto = puerto.toInt(&puertoOk);
-    if (!puertoOk || numeroPuerto <= 0 || numeroPuerto > 65535)
+    d.puerto = puerto.toInt(&puertoOk);
+    if (!puertoOk || d.puerto <= 0 || d.puerto > 65535)
         throw ErrorCorreo{ErrorSinConexion, QStringLiteral("Puerto SMTP no v\u00e1lido: ") + puerto};
     const QString servidor = cfg.Servidor.trimmed();
     if (servidor.isEmpty() || servidor.contains(QRegularExpression(QStringLiteral("[\\s/?#@]"))))
         throw ErrorCorreo{ErrorSinConexion,
                           QStringLiteral("No se pudo conectar con el servidor SMTP (servidor no v\u00e1lido)")};
-    // How the operator is told which server: its name and port.
-    const QString nombreServidor =
-        servidor + QStringLiteral(" (puerto ") + QString::number(numeroPuerto) + QLatin1Char(')');
-    const int segundos = cfg.SegundosEspera > 0 ? cfg.SegundosEspera : SegundosEsperaPorDefecto;
+    d.nombreServidor = servidor + QStringLiteral(" (puerto ") + QString::number(d.puerto) + QLatin1Char(')');
+    d.segundos = cfg.SegundosEspera > 0 ? cfg.SegundosEspera : SegundosEsperaPorDefecto;
 
     // Port 465 is TLS from the first byte whatever the account's kind says.
-    const bool tlsDirecto = cfg.TLSDirecto || numeroPuerto == 465;
+    d.tlsDirecto = cfg.TLSDirecto || d.puerto == 465;
     QString host = servidor;
     if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
         host = QLatin1Char('[') + host + QLatin1Char(']');
-    const QByteArray url = (tlsDirecto ? QByteArray("smtps://") : QByteArray("smtp://")) + host.toUtf8() + ':' +
-                           QByteArray::number(numeroPuerto);
+    d.url = (d.tlsDirecto ? QByteArray("smtps://") : QByteArray("smtp://")) + host.toUtf8() + ':' +
+            QByteArray::number(d.puerto);
+    return d;
+}
 
-    ManejadorCurl c;
-    if (!c.h) throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("No se pudo iniciar el env\u00edo")};
-    char errores[CURL_ERROR_SIZE] = {0};
-    ListaCurl rcpt;
-    for (const QString& d : destinatarios)
-        rcpt.lista = curl_slist_append(rcpt.lista, ('<' + d.toUtf8() + '>').constData());
-    const QByteArray desde = '<' + remitente.first().toUtf8() + '>';
-    const QByteArray usuario = cfg.Usuario.toUtf8();
-    QByteArray clave = cfg.Clave.toUtf8();
-    Lectura lectura{&mime};
-    Dialogo dialogo;
+// What the server refused, by the command it answered with an error: the
+// text after the server's name, then the address refused (if any), ": " and
+// the server's reply.
+enum class Rechazado { Nadie, Remitente, Destinatario };
+struct RechazoComando {
+    const char* verbo;
+    long numero;
+    QStringView texto;
+    Rechazado quien;
+};
+constexpr RechazoComando kRechazosComando[] = {
+    {"AUTH", ErrorEnvioSMTP, u" rechaz\u00f3 el usuario o la contrase\u00f1a", Rechazado::Nadie},
+    {"MAIL", ErrorRemitenteRechazado, u" rechaz\u00f3 al remitente ", Rechazado::Remitente},
+    {"RCPT", ErrorDestinatarioRechazado, u" rechaz\u00f3 al destinatario ", Rechazado::Destinatario},
+    {"DATA", ErrorMensajeRechazado, u" rechaz\u00f3 el mensaje", Rechazado::Nadie},
+};
 
-    curl_easy_setopt(c.h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c.h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c.h, CURLOPT_ERRORBUFFER, errores);
-    // A server that takes the connection and says nothing, or stops
-    // answering, is given up after the limit: to connect (the TLS handshake
-    // included), for each reply, and while the message goes out.
-    curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(segundos));
-    curl_easy_setopt(c.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(segundos));
-    curl_easy_setopt(c.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c.h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(segundos));
-    curl_easy_setopt(c.h, CURLOPT_MAIL_FROM, desde.constData());
-    curl_easy_setopt(c.h, CURLOPT_MAIL_RCPT, rcpt.lista);
-    curl_easy_setopt(c.h, CURLOPT_READFUNCTION, LeerDatos);
-    curl_easy_setopt(c.h, CURLOPT_READDATA, &lectura);
-    curl_easy_setopt(c.h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mime.size()));
-    // The dialogue is followed to tell the operator what the server refused.
-    curl_easy_setopt(c.h, CURLOPT_DEBUGFUNCTION, Depurar);
-    curl_easy_setopt(c.h, CURLOPT_DEBUGDATA, &dialogo);
-    curl_easy_setopt(c.h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(c.h, CURLOPT_XFERINFOFUNCTION, Progreso);
-    curl_easy_setopt(c.h, CURLOPT_XFERINFODATA, &dialogo);
-    curl_easy_setopt(c.h, CURLOPT_NOPROGRESS, 0L);
-    // Implicit TLS on 465. Otherwise STARTTLS, required whenever the account
-    // logs in or asks for SSL (a server without it gets no password), and
-    // taken when offered for a mail without login.
-    const bool exigeTLS = cfg.SSL || !usuario.isEmpty();
-    if (!tlsDirecto)
-        curl_easy_setopt(c.h, CURLOPT_USE_SSL, static_cast<long>(exigeTLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray archivoCA = QFile::encodeName(cfg.ArchivoCA.trimmed());
-    if (!archivoCA.isEmpty()) curl_easy_setopt(c.h, CURLOPT_CAINFO, archivoCA.constData());
-    if (!usuario.isEmpty()) {
-        curl_easy_setopt(c.h, CURLOPT_USERNAME, usuario.constData());
-        curl_easy_setopt(c.h, CURLOPT_PASSWORD, clave.constData());
+// curl's refusals without a refusing reply of the server: the text before
+// the server's name and after it, then what ends it.
+enum class Cola { Nada, Detalle, RespuestaODetalle, Segundos };
+struct RechazoCurl {
+    std::array<CURLcode, 4> codigos;  // CURLE_OK: none
+    long numero;
+    QStringView antes, despues;
+    Cola cola;
+};
+constexpr RechazoCurl kRechazosCurl[] = {
+    {{CURLE_LOGIN_DENIED},
+     ErrorEnvioSMTP,
+     u"El servidor de correo ",
+     u" rechaz\u00f3 el usuario o la contrase\u00f1a: ",
+     Cola::RespuestaODetalle},
+    {{CURLE_COULDNT_RESOLVE_HOST, CURLE_COULDNT_RESOLVE_PROXY},
+     ErrorSinConexion,
+     u"No se encontr\u00f3 el servidor de correo ",
+     u"",
+     Cola::Nada},
+    {{CURLE_COULDNT_CONNECT, CURLE_URL_MALFORMAT},
+     ErrorSinConexion,
+     u"No se pudo conectar con el servidor de correo ",
+     u": ",
+     Cola::Detalle},
+    {{CURLE_OPERATION_TIMEDOUT},
+     ErrorSinConexion,
+     u"El servidor de correo ",
+     u" no respondi\u00f3 en ",
+     Cola::Segundos},
+    {{CURLE_USE_SSL_FAILED},
+     ErrorSinTLS,
+     u"El servidor de correo ",
+     u" no ofrece una conexi\u00f3n segura (TLS)",
+     Cola::Nada},
+    {{CURLE_SSL_CONNECT_ERROR},
+     ErrorSinTLS,
+     u"No se pudo establecer una conexi\u00f3n segura (TLS) con el servidor de correo ",
+     u": ",
+     Cola::Detalle},
+    {{CURLE_PEER_FAILED_VERIFICATION, CURLE_SSL_CACERT_BADFILE, CURLE_SSL_ISSUER_ERROR, CURLE_SSL_PINNEDPUBKEYNOTMATCH},
+     ErrorCertificado,
+     u"El certificado del servidor de correo ",
+     u" no es de confianza: ",
+     Cola::Detalle},
+    {{CURLE_GOT_NOTHING, CURLE_RECV_ERROR, CURLE_SEND_ERROR},
+     ErrorSinConexion,
+     u"Se cort\u00f3 la conexi\u00f3n con el servidor de correo ",
+     u": ",
+     Cola::Detalle},
+};
+// Any other refusal.
+constexpr RechazoCurl kOtroRechazo = {
+    {}, ErrorMensajeRechazado, u"El servidor de correo ", u" no acept\u00f3 el env\u00edo: ", Cola::Detalle};
+
+// One SMTP session through libcurl: the handle with its options, the
+// dialogue followed, and what the server refused.
+class SesionSMTP {
+public:
+    SesionSMTP(const DestinoSMTP& destino, const QByteArray& mime, const ConfiguracionSMTP& cfg);
+    ~SesionSMTP() { clave_.fill('\0'); }
+    SesionSMTP(const SesionSMTP&) = delete;
+    SesionSMTP& operator=(const SesionSMTP&) = delete;
+
+    // The session, run to its end (or cancelled through `esperando`).
+    CURLcode Enviar(const std::function<bool()>& esperando);
+    // The error a failed session is told by.
+    ErrorCorreo Rechazo(CURLcode r) const;
+
+private:
+    void Sobre(const QByteArray& mime);
+    void Esperas();
+    void Seguimiento();
+    void Seguridad(const ConfiguracionSMTP& cfg);
+
+    const DestinoSMTP& destino_;
+    ManejadorCurl c_;
+    char errores_[CURL_ERROR_SIZE] = {0};
+    ListaCurl rcpt_;
+    QByteArray desde_, usuario_, clave_, archivoCA_;
+    Lectura lectura_{nullptr};
+    Dialogo dialogo_;
+};
+
+SesionSMTP::SesionSMTP(const DestinoSMTP& destino, const QByteArray& mime, const ConfiguracionSMTP& cfg)
+    : destino_(destino) {
+    if (!c_.h) throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("No se pudo iniciar el env\u00edo")};
+    curl_easy_setopt(c_.h, CURLOPT_URL, destino_.url.constData());
+    curl_easy_setopt(c_.h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c_.h, CURLOPT_ERRORBUFFER, errores_);
+    Esperas();
+    Sobre(mime);
+    Seguimiento();
+    Seguridad(cfg);
+}
+
+// A server that takes the connection and says nothing, or stops answering,
+// is given up after the limit: to connect (the TLS handshake included), for
+// each reply, and while the message goes out.
+void SesionSMTP::Esperas() {
+    const long segundos = static_cast<long>(destino_.segundos);
+    curl_easy_setopt(c_.h, CURLOPT_CONNECTTIMEOUT, segundos);
+    curl_easy_setopt(c_.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, segundos);
+    curl_easy_setopt(c_.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c_.h, CURLOPT_LOW_SPEED_TIME, segundos);
+}
+
+// The envelope (the addresses alone) and the MIME text.
+void SesionSMTP::Sobre(const QByteArray& mime) {
+    for (const QString& d : destino_.destinatarios)
+        rcpt_.lista = curl_slist_append(rcpt_.lista, ('<' + d.toUtf8() + '>').constData());
+    desde_ = '<' + destino_.remitente.toUtf8() + '>';
+    lectura_.datos = &mime;
+    curl_easy_setopt(c_.h, CURLOPT_MAIL_FROM, desde_.constData());
+    curl_easy_setopt(c_.h, CURLOPT_MAIL_RCPT, rcpt_.lista);
+    curl_easy_setopt(c_.h, CURLOPT_READFUNCTION, LeerDatos);
+    curl_easy_setopt(c_.h, CURLOPT_READDATA, &lectura_);
+    curl_easy_setopt(c_.h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c_.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mime.size()));
+}
+
+// The dialogue is followed to tell the operator what the server refused, and
+// the progress calls let the operator cancel.
+void SesionSMTP::Seguimiento() {
+    curl_easy_setopt(c_.h, CURLOPT_DEBUGFUNCTION, Depurar);
+    curl_easy_setopt(c_.h, CURLOPT_DEBUGDATA, &dialogo_);
+    curl_easy_setopt(c_.h, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c_.h, CURLOPT_XFERINFOFUNCTION, Progreso);
+    curl_easy_setopt(c_.h, CURLOPT_XFERINFODATA, &dialogo_);
+    curl_easy_setopt(c_.h, CURLOPT_NOPROGRESS, 0L);
+}
+
+// Implicit TLS on 465. Otherwise STARTTLS, required whenever the account
+// logs in or asks for SSL (a server without it gets no password), and taken
+// when offered for a mail without login. The server's certificate is always
+// checked.
+void SesionSMTP::Seguridad(const ConfiguracionSMTP& cfg) {
+    usuario_ = cfg.Usuario.toUtf8();
+    clave_ = cfg.Clave.toUtf8();
+    const bool exigeTLS = cfg.SSL || !usuario_.isEmpty();
+    if (!destino_.tlsDirecto)
+        curl_easy_setopt(c_.h, CURLOPT_USE_SSL, static_cast<long>(exigeTLS ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(c_.h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c_.h, CURLOPT_SSL_VERIFYHOST, 2L);
+    archivoCA_ = QFile::encodeName(cfg.ArchivoCA.trimmed());
+    if (!archivoCA_.isEmpty()) curl_easy_setopt(c_.h, CURLOPT_CAINFO, archivoCA_.constData());
+    if (!usuario_.isEmpty()) {
+        curl_easy_setopt(c_.h, CURLOPT_USERNAME, usuario_.constData());
+        curl_easy_setopt(c_.h, CURLOPT_PASSWORD, clave_.constData());
     }
+}
 
-    // The network work runs on a thread of its own; this thread waits for
-    // it, calling the caller back so its windows repaint and it may cancel.
-    CURLcode r = CURLE_OK;
-    {
-        std::promise<CURLcode> fin;
-        std::future<CURLcode> resultado = fin.get_future();
-        std::thread trabajo([h = c.h, p = std::move(fin)]() mutable { p.set_value(curl_easy_perform(h)); });
-        try {
-            if (cfg.Esperando)
-                while (resultado.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-                    if (!cfg.Esperando()) dialogo.cancelar = true;
-        } catch (...) {
-            dialogo.cancelar = true;
-            trabajo.join();
-            throw;
-        }
+// The network work runs on a thread of its own; this thread waits for it,
+// calling the caller back so its windows repaint and it may cancel.
+CURLcode SesionSMTP::Enviar(const std::function<bool()>& esperando) {
+    std::promise<CURLcode> fin;
+    std::future<CURLcode> resultado = fin.get_future();
+    std::thread trabajo([h = c_.h, p = std::move(fin)]() mutable { p.set_value(curl_easy_perform(h)); });
+    try {
+        if (esperando)
+            while (resultado.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                if (!esperando()) dialogo_.cancelar = true;
+    } catch (...) {
+        dialogo_.cancelar = true;
         trabajo.join();
-        r = resultado.get();
+        throw;
     }
-    clave.fill('\0');
-    if (r == CURLE_OK) return;
+    trabajo.join();
+    return resultado.get();
+}
 
-    QString detalle = QString::fromUtf8(errores).trimmed();
+ErrorCorreo SesionSMTP::Rechazo(CURLcode r) const {
+    if (r == CURLE_ABORTED_BY_CALLBACK && dialogo_.cancelar)
+        return ErrorCorreo{ErrorCancelado, QStringLiteral("Env\u00edo cancelado por el operador")};
+    const QString respuesta = QString::fromUtf8(dialogo_.respuesta);
+    if (dialogo_.codigo >= 400) {
+        for (const RechazoComando& k : kRechazosComando) {
+            if (dialogo_.verbo != k.verbo) continue;
+            QString texto = QStringLiteral("El servidor de correo ") + destino_.nombreServidor + k.texto.toString();
+            if (k.quien == Rechazado::Remitente) texto += destino_.remitente;
+            if (k.quien == Rechazado::Destinatario) texto += QString::fromUtf8(dialogo_.destinatario);
+            return ErrorCorreo{k.numero, texto + QStringLiteral(": ") + respuesta};
+        }
+    }
+    QString detalle = QString::fromUtf8(errores_).trimmed();
     if (detalle.isEmpty()) detalle = QString::fromUtf8(curl_easy_strerror(r));
-    const QString respuesta = QString::fromUtf8(dialogo.respuesta);
-    if (r == CURLE_ABORTED_BY_CALLBACK && dialogo.cancelar)
-        throw ErrorCorreo{ErrorCancelado, QStringLiteral("Env\u00edo cancelado por el operador")};
-    // What the server refused, by the command it answered with an error.
-    if (dialogo.codigo >= 400) {
-        const QString rechazo = QStringLiteral("El servidor de correo ") + nombreServidor;
-        if (dialogo.verbo == "AUTH")
-            throw ErrorCorreo{ErrorEnvioSMTP,
-                              rechazo + QStringLiteral(" rechaz\u00f3 el usuario o la contrase\u00f1a: ") + respuesta};
-        if (dialogo.verbo == "MAIL")
-            throw ErrorCorreo{ErrorRemitenteRechazado, rechazo + QStringLiteral(" rechaz\u00f3 al remitente ") +
-                                                           remitente.first() + QStringLiteral(": ") + respuesta};
-        if (dialogo.verbo == "RCPT")
-            throw ErrorCorreo{ErrorDestinatarioRechazado, rechazo + QStringLiteral(" rechaz\u00f3 al destinatario ") +
-                                                              QString::fromUtf8(dialogo.destinatario) +
-                                                              QStringLiteral(": ") + respuesta};
-        if (dialogo.verbo == "DATA")
-            throw ErrorCorreo{ErrorMensajeRechazado,
-                              rechazo + QStringLiteral(" rechaz\u00f3 el mensaje: ") + respuesta};
+    const RechazoCurl* hallada = std::find_if(
+        std::begin(kRechazosCurl), std::end(kRechazosCurl),
+        [r](const RechazoCurl& k) { return std::find(k.codigos.begin(), k.codigos.end(), r) != k.codigos.end(); });
+    const RechazoCurl& causa = hallada == std::end(kRechazosCurl) ? kOtroRechazo : *hallada;
+    QString texto = causa.antes.toString() + destino_.nombreServidor + causa.despues.toString();
+    switch (causa.cola) {
+        case Cola::Nada: break;
+        case Cola::Detalle: texto += detalle; break;
+        case Cola::RespuestaODetalle: texto += respuesta.isEmpty() ? detalle : respuesta; break;
+        case Cola::Segundos: texto += QString::number(destino_.segundos) + QStringLiteral(" segundos"); break;
     }
-    switch (r) {
-        case CURLE_LOGIN_DENIED:
-            throw ErrorCorreo{ErrorEnvioSMTP, QStringLiteral("El servidor de correo ") + nombreServidor +
-                                                  QStringLiteral(" rechaz\u00f3 el usuario o la contrase\u00f1a: ") +
-                                                  (respuesta.isEmpty() ? detalle : respuesta)};
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-            throw ErrorCorreo{ErrorSinConexion,
-                              QStringLiteral("No se encontr\u00f3 el servidor de correo ") + nombreServidor};
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_URL_MALFORMAT:
-            throw ErrorCorreo{ErrorSinConexion, QStringLiteral("No se pudo conectar con el servidor de correo ") +
-                                                    nombreServidor + QStringLiteral(": ") + detalle};
-        case CURLE_OPERATION_TIMEDOUT:
-            throw ErrorCorreo{ErrorSinConexion, QStringLiteral("El servidor de correo ") + nombreServidor +
-                                                    QStringLiteral(" no respondi\u00f3 en ") +
-                                                    QString::number(segundos) + QStringLiteral(" segundos")};
-        case CURLE_USE_SSL_FAILED:
-            throw ErrorCorreo{ErrorSinTLS, QStringLiteral("El servidor de correo ") + nombreServidor +
-                                               QStringLiteral(" no ofrece una conexi\u00f3n segura (TLS)")};
-        case CURLE_SSL_CONNECT_ERROR:
-            throw ErrorCorreo{
-                ErrorSinTLS,
-                QStringLiteral("No se pudo establecer una conexi\u00f3n segura (TLS) con el servidor de correo ") +
-                    nombreServidor + QStringLiteral(": ") + detalle};
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-            throw ErrorCorreo{ErrorCertificado, QStringLiteral("El certificado del servidor de correo ") +
-                                                    nombreServidor + QStringLiteral(" no es de confianza: ") + detalle};
-        case CURLE_GOT_NOTHING:
-        case CURLE_RECV_ERROR:
-        case CURLE_SEND_ERROR:
-            throw ErrorCorreo{ErrorSinConexion,
-                              QStringLiteral("Se cort\u00f3 la conexi\u00f3n con el servidor de correo ") +
-                                  nombreServidor + QStringLiteral(": ") + detalle};
-        default:
-            throw ErrorCorreo{ErrorMensajeRechazado, QStringLiteral("El servidor de correo ") + nombreServidor +
-                                                         QStringLiteral(" no acept\u00f3 el env\u00edo: ") + detalle};
-    }
+    return ErrorCorreo{causa.numero, texto};
+}
+
+}  // namespace
+
+void EnviarSMTP(const Mensaje& m, const QByteArray& mime, const ConfiguracionSMTP& cfg) {
+    static std::once_flag inicio;
+    std::call_once(inicio, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const DestinoSMTP destino = ComprobarDestino(m, cfg);
+    SesionSMTP sesion(destino, mime, cfg);
+    const CURLcode r = sesion.Enviar(cfg.Esperando);
+    if (r != CURLE_OK) throw sesion.Rechazo(r);
 }
 
 }  // namespace lumbra::correo

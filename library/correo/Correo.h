@@ -70,9 +70,12 @@ struct Mensaje {
 struct OpcionesMIME {
     QDateTime Fecha;         // invalid: now
     QString SemillaLimites;  // empty: a random one
+    QString IdUnico;         // the Message-ID's part before "@"; empty: a new unique one
 };
 
-// The message as MIME text (CR LF line ends). Reads every related part and
+// The message as MIME text (CR LF line ends), with its Date and a Message-ID
+// of its own, <unique@domain of the sender> (the machine's name when the
+// sender has no domain), as receiving servers expect. Reads every related part and
 // attachment; raises ErrorCorreo (ErrorArchivo) when one cannot be read, and
 // ErrorDireccion when the From or To text holds a line break (no header can be
 // smuggled in). Line breaks of the subject become blanks.
@@ -101,7 +104,8 @@ QString TextoDireccion(const QString& nombre, const QString& direccion);
 // Header helpers, public for their tests.
 QByteArray CodificarEncabezado(const QString& texto);  // encoded words when needed
 // One address list for From/To: each display name as a plain word, a quoted
-// string, or RFC 2047 encoded words when it holds non-ASCII letters.
+// string, or RFC 2047 encoded words when it holds non-ASCII letters; a long
+// list is folded between its addresses.
 QByteArray EncabezadoDirecciones(const QString& texto);
 QByteArray Base64EnLineas(const QByteArray& datos);  // 76-character lines, each ended by CR LF
 // The bare addresses of an address list ("Name<a@b>; c@d" gives a@b and c@d).

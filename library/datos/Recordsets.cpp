@@ -1,4 +1,5 @@
 #include "library/base/ErroresRuntime.h"
+#include "library/base/clsUtilidades.h"
 #include "library/datos/Internos.h"
 
 #include <QRegularExpression>
@@ -78,6 +79,9 @@ Campo Recordset::Fields(const char* nombre) {
     if (i < 0) CampoInexistente(QString::fromUtf8(nombre));
     return Campo(this, i);
 }
+
+QString TextoCampo(Recordset& rs, const QString& campo) { return Utilidades().TextoCampo(rs.Fields(campo)); }
+QString TextoCampo(Recordset& rs, const char* campo) { return Utilidades().TextoCampo(rs.Fields(campo)); }
 
 void Recordset::MoveFirst() {
     if (BOF()) return;
@@ -231,8 +235,7 @@ long RecordsetQt::RecordCount() {
     if (!sqltexto::EsConsulta(sql_)) return -1;
     QSqlDatabase db = QSqlDatabase::database(conexion_, false);
     if (!db.isOpen())
-        throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."),
-                            QStringLiteral("Recordset.RecordCount")};
+        LanzarErrorRuntime(redaccion::ConteoSinConexion, QString(), QStringLiteral("Recordset.RecordCount"));
     return cuenta_ = ContarConsulta(db, sql_);
 }
 
@@ -241,8 +244,7 @@ std::function<long(clsDatos&)> RecordsetQt::ContadorAparte() {
     return [sql = sql_](clsDatos& otra) {
         QSqlDatabase db = otra.BaseQt();
         if (!db.isOpen())
-            throw ErrorLibreria{3704, QStringLiteral("No se pudo contar los registros: la conexión está cerrada."),
-                                QStringLiteral("Recordset.RecordCount")};
+            LanzarErrorRuntime(redaccion::ConteoSinConexion, QString(), QStringLiteral("Recordset.RecordCount"));
         return ContarConsulta(db, sql, true);
     };
 }

@@ -207,6 +207,7 @@ struct clsDatos::Impl : public Conexion {
     void Error(long numero, const QString& texto) {
         errores.append(ErrorDatos{numero, SinSecreto(texto, q->Password)});
     }
+    void Error(const ErrorLibreria& e) { Error(e.Numero, e.Descripcion); }
     void ErrorQt(const QSqlError& e) {
         ErrorDatos d = D().Error(e);
         d.Descripcion = SinSecreto(d.Descripcion, q->Password);
@@ -294,7 +295,7 @@ struct clsDatos::Impl : public Conexion {
     bool ListaParaSentencia() {
         errores.clear();
         if (abierta) return true;
-        Error(3704, QStringLiteral("La conexión está cerrada"));
+        Error(ErrorRuntime(ErrConexionCerrada));
         return false;
     }
     // The start of a commit or a rollback: the errors of the last statement
@@ -373,7 +374,7 @@ QString clsDatos::ObtenerParametros() const {
     return p.join(u';');
 }
 
-void clsDatos::Conectar(bool seguridadIntegrada, long modo, QString& cadenaConexion, bool b1, bool b2) {
+void clsDatos::Conectar(bool seguridadIntegrada, long, QString& cadenaConexion, bool, bool) {
     Desconectar();
     d->ultimoError.clear();
     d->errores.clear();
@@ -689,7 +690,7 @@ bool clsDatos::Ejecutar(const QString& sql) {
                         break;
                     }
                     if (!d->D().ProcedimientosDelMotor()) {
-                        d->Error(2812, QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(proc));
+                        d->Error(ErrorRuntime(ErrProcedimientoNoEncontrado, proc));
                         ok = false;
                         break;
                     }

@@ -140,6 +140,13 @@ private:
 
 using RecordsetPtr = std::unique_ptr<Recordset>;
 
+// A field of the current record as text, as the library's
+// clsUtilidades::TextoCampo writes it: Null as "", numbers with the regional
+// decimal separator, dates in the general form. A missing name raises as
+// Fields does.
+QString TextoCampo(Recordset& rs, const QString& campo);
+QString TextoCampo(Recordset& rs, const char* campo);
+
 class clsDatos {
 public:
     clsDatos();
@@ -154,8 +161,10 @@ public:
     QString ObtenerParametros() const;
 
     // Opens the connection. How Servidor/BaseDeDatos pick the engine is
-    // described in the README. Never creates a missing SQLite file.
-    void Conectar(bool seguridadIntegrada, long modo, QString& cadenaConexion, bool b1, bool b2);
+    // described in the README. Never creates a missing SQLite file. The two
+    // trailing flags are the library's; callers pass them, nothing here reads
+    // them.
+    void Conectar(bool seguridadIntegrada, long modo, QString& cadenaConexion, bool, bool);
     void Desconectar();
     bool Conectado() const;
     Motor MotorActual() const;
@@ -188,10 +197,10 @@ public:
 
     // The returned column of the first row of tabla whose key column equals
     // valor (text key when tipoClave is 8), or that meets condicion when given;
-    // "" when none.
+    // "" when none. The two trailing flags are the library's, as for Conectar.
     QString BuscarValor(const QString& tabla, const QString& valor, const QString& columnaRetorno,
                         const QString& columnaClave, int tipoClave = 8, const QString& condicion = QString(),
-                        bool b1 = true, bool b2 = false);
+                        bool = true, bool = false);
     bool LocalizarRegistro(const QString& tabla, const QString& valor, const QString& columnaClave, int tipoClave = 8,
                            const QString& condicion = QString());
     bool ExisteRegistro(const QString& tabla, const QString& valor, const QString& columnaClave, int tipoClave = 8,

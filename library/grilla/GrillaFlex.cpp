@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numeric>
 
 namespace lumbra {
@@ -104,71 +103,7 @@ Qt::Alignment AlineacionQt(int a, bool esNumero) {
     }
 }
 
-using DatosTexto = QTypedArrayData<char16_t>;
-
-char16_t* InicioDatos(DatosTexto* d) { return DatosTexto::dataStart(d, alignof(DatosTexto::AlignmentDummy)); }
-
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Cell texts
-
-TextoCelda::TextoCelda(const QString& texto) {
-    const QString::DataPointer& p = texto.data_ptr();
-    if (p.size == 0) {
-        // An empty text keeps no data alive: null stays null, and any other
-        // empty text is the empty literal.
-        if (!texto.isNull()) datos_ = quintptr(u"") | kSinDatos;
-        return;
-    }
-    if (!p.d) {
-        datos_ = quintptr(p.ptr) | kSinDatos;
-        tamano_ = quint32(p.size);
-        return;
-    }
-    const qsizetype desde = p.ptr - InicioDatos(p.d);
-    if (p.size > qsizetype(std::numeric_limits<quint32>::max()) ||
-        desde > qsizetype(std::numeric_limits<quint32>::max())) {
-        // beyond what the cell can say: a copy of the text alone
-        *this = TextoCelda(QString(texto.constData(), texto.size()));
-        return;
-    }
-    p.d->ref();
-    datos_ = quintptr(p.d);
-    tamano_ = quint32(p.size);
-    desplazamiento_ = quint32(desde);
-}
-
-const char16_t* TextoCelda::Caracteres() const {
-    if (!datos_) return nullptr;
-    if (datos_ & kSinDatos) return reinterpret_cast<const char16_t*>(datos_ & ~kSinDatos);
-    return InicioDatos(reinterpret_cast<DatosTexto*>(datos_)) + desplazamiento_;
-}
-
-void TextoCelda::Retener() const {
-    if (datos_ && !(datos_ & kSinDatos)) reinterpret_cast<DatosTexto*>(datos_)->ref();
-}
-
-void TextoCelda::Soltar() {
-    if (datos_ && !(datos_ & kSinDatos)) {
-        // The reference goes back through a QString, which frees the data
-        // when it was the last one.
-        auto* d = reinterpret_cast<DatosTexto*>(datos_);
-        const QString ultimo(QString::DataPointer(d, InicioDatos(d) + desplazamiento_, qsizetype(tamano_)));
-    }
-    datos_ = 0;
-    tamano_ = 0;
-    desplazamiento_ = 0;
-}
-
-QString TextoCelda::Texto() const {
-    if (!datos_) return QString();
-    if (datos_ & kSinDatos)
-        return QString(QString::DataPointer(nullptr, const_cast<char16_t*>(Caracteres()), qsizetype(tamano_)));
-    auto* d = reinterpret_cast<DatosTexto*>(datos_);
-    d->ref();
-    return QString(QString::DataPointer(d, InicioDatos(d) + desplazamiento_, qsizetype(tamano_)));
-}
 
 // ---------------------------------------------------------------------------
 

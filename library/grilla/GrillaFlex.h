@@ -9,8 +9,8 @@
 // horizontal header and the model's row r is the grid's row FixedRows + r.
 //
 // Speed: texts live in one contiguous vector (row-major) of 16-byte cells
-// that share the texts' data as QString does, with places only for the
-// columns that ever held a text; cell looks in a parallel vector of small
+// (TextoCelda) that share the texts' data as QString does, with places only
+// for the columns that ever held a text; cell looks in a parallel vector of small
 // indexes into a table of distinct looks (allocated only once a cell gets a
 // look). A grid of a hundred thousand rows touches little memory, and fresh
 // memory is what such a fill pays for most. Changes made while Redraw is on reach the
@@ -21,6 +21,7 @@
 
 #include "library/base/ErrorLibreria.h"
 #include "library/grilla/ColorVB.h"
+#include "library/grilla/TextoCelda.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -32,63 +33,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-namespace lumbra {
-
-// The text of a cell in 16 bytes (a QString takes 24): the text's shared data,
-// where the text starts in it and its length. It holds a reference to the
-// data as a QString does, and its bytes may be moved anywhere.
-class TextoCelda {
-public:
-    TextoCelda() noexcept = default;
-    explicit TextoCelda(const QString& texto);
-    TextoCelda(const TextoCelda& o) noexcept
-        : datos_(o.datos_), tamano_(o.tamano_), desplazamiento_(o.desplazamiento_) {
-        Retener();
-    }
-    TextoCelda(TextoCelda&& o) noexcept : datos_(o.datos_), tamano_(o.tamano_), desplazamiento_(o.desplazamiento_) {
-        o.datos_ = 0;
-        o.tamano_ = 0;
-        o.desplazamiento_ = 0;
-    }
-    TextoCelda& operator=(const TextoCelda& o) noexcept {
-        TextoCelda c(o);
-        Intercambiar(c);
-        return *this;
-    }
-    TextoCelda& operator=(TextoCelda&& o) noexcept {
-        TextoCelda c(std::move(o));
-        Intercambiar(c);
-        return *this;
-    }
-    ~TextoCelda() { Soltar(); }
-
-    // The text, null or empty as it was given.
-    QString Texto() const;
-    QStringView Vista() const { return QStringView(Caracteres(), qsizetype(tamano_)); }
-    bool isEmpty() const { return tamano_ == 0; }
-
-private:
-    // Data of a text that owns none (a literal or the empty text): the address
-    // of its characters with this bit set.
-    static constexpr quintptr kSinDatos = 1;
-    const char16_t* Caracteres() const;
-    void Retener() const;
-    void Soltar();
-    void Intercambiar(TextoCelda& o) noexcept {
-        std::swap(datos_, o.datos_);
-        std::swap(tamano_, o.tamano_);
-        std::swap(desplazamiento_, o.desplazamiento_);
-    }
-
-    quintptr datos_ = 0;  // the QArrayData of the text, or characters | kSinDatos; 0 for the null text
-    quint32 tamano_ = 0;
-    quint32 desplazamiento_ = 0;  // characters from the start of the data
-};
-
-}  // namespace lumbra
-
-Q_DECLARE_TYPEINFO(lumbra::TextoCelda, Q_RELOCATABLE_TYPE);
 
 namespace lumbra {
 

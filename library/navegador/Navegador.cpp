@@ -240,12 +240,12 @@ void Navegador::Navigate(const QString& destino) {
     QString s = destino.trimmed();
     QString ruta;
     if (s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        // "file://" followed by a path, taken literally: a folder name may
+        // hold "#", "?" or "%41", which a URL would read as a fragment, a
+        // query or an escaped letter.
         s.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        ruta = QUrl(s).toLocalFile();
-        if (ruta.isEmpty()) {
-            ruta = s.mid(5);
-            while (ruta.startsWith(QLatin1String("//"))) ruta.remove(0, 1);
-        }
+        ruta = s.mid(5);
+        while (ruta.startsWith(QLatin1String("//"))) ruta.remove(0, 1);
     } else {
         const QUrl u(s);
         const bool pareceRuta = s.startsWith(QLatin1Char('/')) || s.startsWith(QLatin1Char('\\')) ||

@@ -394,7 +394,7 @@ void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
     }
     if (i.Destino == r.DestinoMail) {
         if (!Correo) Falla(QStringLiteral("El reporte no se envía por correo: use el envío de comprobantes"));
-        Correo(titulo, QFileInfo(d->def.archivo).completeBaseName(),
+        Correo(titulo, QFileInfo(d->def.archivo).completeBaseName(), i.Copia,
                [titulo, producir](const QString& archivo) { EscribirArchivo(archivo, TipoPdf, titulo, producir); });
         return;
     }

@@ -45,10 +45,12 @@ public:
     // The mail destination, installed by the mail layer: `escribir` writes
     // the print as a PDF file at the path it is given; the layer picks that
     // path among its own folders, from the report's file name `nombre`, and
-    // opens a mail with the file attached. Without it a print to mail raises
-    // an error.
+    // opens a mail with the file attached, naming the print's `copia` (see
+    // SalidaReporte::Copia). Without it a print to mail raises an error.
     using EscritorArchivo = std::function<void(const QString& archivo)>;
-    std::function<void(const QString& titulo, const QString& nombre, const EscritorArchivo& escribir)> Correo;
+    std::function<void(const QString& titulo, const QString& nombre, const QString& copia,
+                       const EscritorArchivo& escribir)>
+        Correo;
 
     // The print dialog, installed by the window layer: shown over `padre`
     // (a window, or null), it puts the operator's choice (printer, copies,

@@ -1,6 +1,6 @@
 #include "library/reporte/Salidas.h"
 
-#include "library/datos/clsDatos.h"
+#include "library/base/ErrorLibreria.h"
 #include "library/reporte/Expresiones.h"
 
 #include <QBuffer>

@@ -34,6 +34,9 @@ struct SalidaReporte {
     // The printer destination writes a PDF file here instead ("print to
     // file" chosen in the print dialog).
     QString ArchivoImpresion;
+    // Which copy of a voucher this print is ("ORIGINAL", "DUPLICADO"...,
+    // "Copia 2"), or "": the mail destination names its window after it.
+    QString Copia;
 };
 
 // One print as it was asked for: where it goes, then what it prints. The

@@ -1,7 +1,7 @@
 #include "library/serie/clsPuertoSerie.h"
 
+#include "library/base/ErrorLibreria.h"
 #include "library/base/EstadoProceso.h"
-#include "library/datos/clsDatos.h"
 
 #include <QHash>
 #include <QSerialPort>

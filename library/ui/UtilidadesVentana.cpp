@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -44,6 +45,9 @@ bool ElegirFecha(QString& fecha, QWidget* padre) {
     auto* capa = new QVBoxLayout(&d);
     auto* cal = new QCalendarWidget(&d);
     cal->setObjectName(QStringLiteral("Calendario"));
+    // Month and day names in Spanish, as the program writes dates, whatever
+    // the host's language.
+    cal->setLocale(QLocale(QLocale::Spanish));
     cal->setFirstDayOfWeek(Qt::Monday);
     cal->setGridVisible(true);
     bool ok = false;

@@ -6,6 +6,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
 
 #include <climits>
@@ -146,6 +148,24 @@ void VistaGrilla::SetPixelesPorTwip(double x, double y) {
     AplicarFormato();
 }
 
+int VistaGrilla::AnchoCeldaTwips(const QString& texto, bool negrita) const {
+    if (texto.isEmpty()) return 0;
+    // What the style asks for a cell of that text on one line (the text and
+    // the margins beside it), as the cells are laid out and painted; the
+    // grid line takes a pixel of the column.
+    QStyleOptionViewItem o;
+    initViewItemOption(&o);
+    QFont f = font();
+    f.setBold(negrita);
+    o.font = f;
+    o.fontMetrics = QFontMetrics(f);
+    o.features = QStyleOptionViewItem::HasDisplay;
+    o.text = texto;
+    const int px = style()->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), this).width() + (showGrid() ? 1 : 0);
+    // Whole pixels in twips: the twips give the same pixels back.
+    return RedondeoPar(px / PixelesPorTwipX());
+}
+
 int VistaGrilla::PxX(int twips) const { return int(std::lround(twips * PixelesPorTwipX())); }
 int VistaGrilla::PxY(int twips) const { return int(std::lround(twips * PixelesPorTwipY())); }
 int VistaGrilla::TwipsX(int px) const { return int(std::lround(px / PixelesPorTwipX())); }
@@ -268,7 +288,11 @@ void VistaGrilla::SincronizarSeleccion() {
         const int f1 = std::max(fila, grilla_->RowSel());
         const int c0 = std::min(columna, grilla_->ColSel()), c1 = std::max(columna, grilla_->ColSel());
         const QModelIndex actual = model()->index(grilla_->FilaModelo(fila), columna);
+        // The code's current cell does not scroll the view.
+        const bool desplazar = hasAutoScroll();
+        setAutoScroll(false);
         selectionModel()->setCurrentIndex(actual, QItemSelectionModel::NoUpdate);
+        setAutoScroll(desplazar);
         const QModelIndex a = model()->index(grilla_->FilaModelo(f0), c0);
         const QModelIndex b =
             model()->index(std::min(grilla_->FilaModelo(f1), filasModelo - 1), std::min(c1, columnasModelo - 1));

@@ -7,6 +7,11 @@
 // A click on a header cell selects that whole column below the fixed rows
 // (Row = FixedRows, RowSel = Rows - 1, Col = ColSel = the column) and raises
 // Click, as the suite's grid does; nothing is sorted unless the handler asks.
+//
+// A current cell that the code sets does not scroll the view, as on the
+// suite's grid: a fill that moves it to its last row leaves the rows in view
+// where they were. The user's own moves (keys, clicks) bring the cell into
+// view.
 #pragma once
 
 #include "library/grilla/GrillaFlex.h"
@@ -58,6 +63,11 @@ public:
     int PxY(int twips) const;
     int TwipsX(int px) const;
     int TwipsY(int px) const;
+
+    // Width in twips of a column that shows `texto` whole in this grid's
+    // cells: the text in the cells' font, bold or plain, with the margins the
+    // cell leaves beside its text and the grid line.
+    int AnchoCeldaTwips(const QString& texto, bool negrita) const;
 
     // Geometry of the current cell relative to the grid's top left corner,
     // in twips.

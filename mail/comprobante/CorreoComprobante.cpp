@@ -35,11 +35,6 @@ RelojCorreo reloj;
 
 bool EnLista(const QString& t, std::initializer_list<QString> lista) { return Utilidades().EnLista(t, lista); }
 
-QString Texto(Recordset& rs, const char* campo) {
-    const QVariant v = rs.Fields(campo).Value();
-    return v.isNull() ? QString() : v.toString();
-}
-
 bool Marca(Recordset& rs, const char* campo) {
     const QVariant v = rs.Fields(campo).Value();
     return !v.isNull() && v.toBool();
@@ -109,8 +104,8 @@ QString ObtieneMailsContacto(const QString& TC, const QString& Cuenta) {
         else if (IgualTexto(tipo, "OC"))
             toma = Marca(*rs, "MAILOC");
         else
-            toma = !Texto(*rs, "email").isEmpty();
-        if (toma) r += Texto(*rs, "EMail") + QLatin1Char(';');
+            toma = !TextoCampo(*rs, "email").isEmpty();
+        if (toma) r += TextoCampo(*rs, "EMail") + QLatin1Char(';');
         rs->MoveNext();
     }
     d.CerrarRecordset(rs);
@@ -203,9 +198,9 @@ bool CorreoComprobante::LeerPlantilla() {
                 hay = true;
                 const QVariant sc = rs->Fields("SinConfirmacion").Value();
                 if (!sc.isNull()) sinConfirmacion_ = sc.toBool();
-                plantilla_.De = Texto(*rs, "De");
-                plantilla_.Para = Texto(*rs, "Para");
-                plantilla_.Asunto = Texto(*rs, "Asunto");
+                plantilla_.De = TextoCampo(*rs, "De");
+                plantilla_.Para = TextoCampo(*rs, "Para");
+                plantilla_.Asunto = TextoCampo(*rs, "Asunto");
                 plantilla_.Mensaje = rs->Fields("Mensaje").Value();
             }
             d.CerrarRecordset(rs);
@@ -422,14 +417,14 @@ void EnviarMail_Especial(VentanaCorreo& v, const QString& Cuenta, const QString&
     {
         RecordsetPtr rs =
             d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE CODIGO = ?"), {Cuenta});
-        if (rs && !rs->Eof()) para = Texto(*rs, "mail");
+        if (rs && !rs->Eof()) para = TextoCampo(*rs, "mail");
         d.CerrarRecordset(rs);
     }
     {
         RecordsetPtr rs =
             d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM ta_usuarios WHERE nombre = ?"), {d.Usuario});
         const bool hay = rs && !rs->Eof();
-        const QString de = hay ? Texto(*rs, "email_usuario") : QString();
+        const QString de = hay ? TextoCampo(*rs, "email_usuario") : QString();
         d.CerrarRecordset(rs);
         if (hay) {
             v.Cargar();

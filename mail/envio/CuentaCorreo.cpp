@@ -13,11 +13,6 @@ namespace {
 
 bool EnBlanco(const QString& t) { return t.trimmed().isEmpty(); }
 
-QString Texto(Recordset& rs, const char* campo) {
-    const QVariant v = rs.Fields(campo).Value();
-    return v.isNull() ? QString() : v.toString();
-}
-
 }  // namespace
 
 CuentaCorreo CargarCuentaCorreo() {
@@ -28,11 +23,11 @@ CuentaCorreo CargarCuentaCorreo() {
         RecordsetPtr rs = d.AbrirRecordsetParametros(
             QStringLiteral("SELECT * FROM ta_usuarios with(nolock) WHERE nombre = ?"), {UsuarioLogeado});
         if (rs && !rs->Eof()) {
-            c.TipoServidor = Texto(*rs, "eMail_Server");
-            c.UsuarioCorreo = Texto(*rs, "email_usuario");
-            c.ClaveCorreo = Texto(*rs, "email_Password");
-            c.NombreRemitente = Texto(*rs, "Email_Nombre");
-            c.ServidorOtro = Texto(*rs, "email_ServerOtro");
+            c.TipoServidor = TextoCampo(*rs, "eMail_Server");
+            c.UsuarioCorreo = TextoCampo(*rs, "email_usuario");
+            c.ClaveCorreo = TextoCampo(*rs, "email_Password");
+            c.NombreRemitente = TextoCampo(*rs, "Email_Nombre");
+            c.ServidorOtro = TextoCampo(*rs, "email_ServerOtro");
             if (IgualTexto(c.TipoServidor, "OTRO"))
                 c.PuertoCorreo = QStringLiteral("25");
             else if (IgualTexto(c.TipoServidor, "Gmail"))

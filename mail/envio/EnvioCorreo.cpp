@@ -254,143 +254,201 @@ void EnvioCorreo::cmdSend_Click() {
     EnvioManual = false;
 }
 
-bool EnvioCorreo::UnEnvio() {
-    BotonEnviarHabilitado = false;
-    Estado.clear();
-    Cursor(true);
-    const QString paraRecortado = Para.trimmed();
-    if (paraRecortado.endsWith(QLatin1Char(';'))) Para = paraRecortado.left(paraRecortado.size() - 1);
+// One message to the recipient box, step by step: the account and the
+// addresses, the page's own pictures, the body, the attachments, the send
+// through the transport, then its outcome. Each step's failure is told by its
+// number and put to the operator: retry repeats the step; ignore ends this
+// message as failed (logged with its error text, never sent half-made nor
+// counted as sent); any other answer stops the send.
+class EnvioCorreo::PasosEnvio {
+public:
+    explicit PasosEnvio(EnvioCorreo& e) : e_(e) {}
+    PasosEnvio(const PasosEnvio&) = delete;
+    PasosEnvio& operator=(const PasosEnvio&) = delete;
 
-    // Each step's failure is told by its number and put to the operator:
-    // retry repeats the step; ignore ends this message as failed (logged
-    // with its error text, never sent half-made nor counted as sent); any
-    // other answer stops the send.
-    std::optional<ErrorLibreria> fallo;
-    bool abandonar = false, cancelado = false;
-    ControlErrores paso(QString(), [&](const ErrorLibreria& e, const QString&) {
-        Cursor(false);
-        // The operator's own cancel needs no message nor answer.
-        if (e.Numero == correo::ErrorCancelado) {
-            cancelado = abandonar = true;
-            return RespuestaAbortar;
-        }
-        AvisarErrorEnvio(e);
-        const int r = RegistraError(e);
-        if (r == RespuestaReintentar) {
-            Cursor(true);
-            return r;
-        }
-        // Ignore ends this message too, as failed.
-        if (r == RespuestaIgnorar)
-            fallo = e;
-        else
-            abandonar = true;
+    bool Ejecutar();  // false when the user chose to stop
+
+private:
+    void Empezar();
+    int Fallo(const ErrorLibreria& e);
+    bool CuentaYDirecciones();
+    bool Imagenes();
+    void AgregarImagen(const QString& src, qsizetype indice, const QString& pagina);
+    void AvisarImagenesFuera();
+    bool Adjuntos();
+    bool Transportar();
+    bool Terminar(const QString& mensajeAnterior);
+
+    EnvioCorreo& e_;
+    std::optional<ErrorLibreria> fallo_;  // the error the operator ignored
+    bool abandonar_ = false, cancelado_ = false;
+    ControlErrores paso_{QString(), [this](const ErrorLibreria& e, const QString&) { return Fallo(e); }};
+    correo::Mensaje m_;
+    correo::ConfiguracionSMTP cfg_;
+    QStringList fuera_;  // images of the page that stay at home
+};
+
+bool EnvioCorreo::PasosEnvio::Ejecutar() {
+    Empezar();
+    bool sigue = CuentaYDirecciones() && Imagenes();
+    AvisarImagenesFuera();
+    if (sigue) sigue = paso_([&] { m_.CuerpoHTML = e_.CuerpoHTML(e_.Mensaje); });
+    if (sigue) sigue = Adjuntos();
+    // The comment goes in front of the message box's text, which the mail
+    // log records; a message that failed as ignored is logged so too.
+    const QString mensajeAnterior = e_.Mensaje;
+    if (sigue || fallo_) e_.Mensaje = e_.Comentario + CRLF + CRLF + CRLF + e_.Mensaje;
+    if (sigue) Transportar();
+    e_.Cursor(false);
+    return Terminar(mensajeAnterior);
+}
+
+void EnvioCorreo::PasosEnvio::Empezar() {
+    e_.BotonEnviarHabilitado = false;
+    e_.Estado.clear();
+    e_.Cursor(true);
+    const QString paraRecortado = e_.Para.trimmed();
+    if (paraRecortado.endsWith(QLatin1Char(';'))) e_.Para = paraRecortado.left(paraRecortado.size() - 1);
+}
+
+// The answer to a step's failure: the operator's own cancel needs no message
+// nor answer; any other failure is shown and reported, and its answer kept.
+int EnvioCorreo::PasosEnvio::Fallo(const ErrorLibreria& e) {
+    e_.Cursor(false);
+    if (e.Numero == correo::ErrorCancelado) {
+        cancelado_ = abandonar_ = true;
         return RespuestaAbortar;
-    });
-    correo::Mensaje m;
-    correo::ConfiguracionSMTP cfg;
-    bool sigue = paso([&] {
-        const ServidorEnvio s = ServidorDeEnvio(cuenta_);
-        cfg.Servidor = s.Servidor;
-        cfg.Puerto = s.Puerto;
-        cfg.SSL = s.SSL;
-        cfg.TLSDirecto = s.TLSDirecto;
-        cfg.Usuario = cuenta_.UsuarioCorreo;
-        cfg.Clave = cuenta_.ClaveCorreo;
-        cfg.ArchivoCA = Ajustes::Valor(QLatin1String(correo::AjusteArchivoCA));
-        cfg.SegundosEspera = SegundosEsperaCorreo();
-        cfg.Esperando = ventana_.Esperando;
-        m.Para = Para;
+    }
+    AvisarErrorEnvio(e);
+    const int r = RegistraError(e);
+    if (r == RespuestaReintentar) {
+        e_.Cursor(true);
+        return r;
+    }
+    // Ignore ends this message too, as failed.
+    if (r == RespuestaIgnorar)
+        fallo_ = e;
+    else
+        abandonar_ = true;
+    return RespuestaAbortar;
+}
+
+// The server of the account, and the addresses of the message.
+bool EnvioCorreo::PasosEnvio::CuentaYDirecciones() {
+    return paso_([&] {
+        const CuentaCorreo& cuenta = e_.cuenta_;
+        const ServidorEnvio s = ServidorDeEnvio(cuenta);
+        cfg_.Servidor = s.Servidor;
+        cfg_.Puerto = s.Puerto;
+        cfg_.SSL = s.SSL;
+        cfg_.TLSDirecto = s.TLSDirecto;
+        cfg_.Usuario = cuenta.UsuarioCorreo;
+        cfg_.Clave = cuenta.ClaveCorreo;
+        cfg_.ArchivoCA = Ajustes::Valor(QLatin1String(correo::AjusteArchivoCA));
+        cfg_.SegundosEspera = SegundosEsperaCorreo();
+        cfg_.Esperando = e_.ventana_.Esperando;
+        m_.Para = e_.Para;
         // The display name as mail addresses write it: quoted when it holds
         // a comma, a semicolon, an angle bracket or a quote.
-        m.De = !cuenta_.UsuarioCorreo.isEmpty() ? correo::TextoDireccion(cuenta_.NombreRemitente, cuenta_.UsuarioCorreo)
-                                                : De;
-        m.Asunto = Asunto;
-        correo::ValidarDirecciones(m.Para);
-        correo::ValidarDirecciones(m.De);
+        m_.De = !cuenta.UsuarioCorreo.isEmpty() ? correo::TextoDireccion(cuenta.NombreRemitente, cuenta.UsuarioCorreo)
+                                                : e_.De;
+        m_.Asunto = e_.Asunto;
+        correo::ValidarDirecciones(m_.Para);
+        correo::ValidarDirecciones(m_.De);
     });
-    QStringList fuera;  // images of the page that stay at home
-    if (sigue) {
-        const QStringList imagenes = ventana_.ImagenesPagina ? ventana_.ImagenesPagina() : QStringList();
-        const QString pagina = ventana_.PaginaMostrada ? ventana_.PaginaMostrada() : QString();
-        for (qsizetype i = 0; sigue && i < imagenes.size(); ++i) {
-            sigue = paso([&] {
-                const QString& src = imagenes.at(i);
-                if (src.left(8).compare(QLatin1String("file:///"), Qt::CaseInsensitive) != 0) return;
-                const QString nombre = NombreArchivoDesdeURL(src);
-                if (nombre.isEmpty()) return;
-                const QString local = QUrl(src).toLocalFile();
-                // A page may name any file of the machine; only its own
-                // pictures go out.
-                if (QFileInfo::exists(local) && !ImagenDeLaPagina(local, pagina)) {
-                    fuera.append(local);
-                    return;
-                }
-                if (!QFileInfo(local).isFile() || !QFileInfo(local).isReadable())
-                    throw ErrorDeCorreo({correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo: ") + src});
-                m.Relacionadas.append({src, nombre, nombre + QString::number(i)});
-            });
-        }
+}
+
+// The pictures of the page shown, each a step of its own.
+bool EnvioCorreo::PasosEnvio::Imagenes() {
+    const VentanaEnviar& v = e_.ventana_;
+    const QStringList imagenes = v.ImagenesPagina ? v.ImagenesPagina() : QStringList();
+    const QString pagina = v.PaginaMostrada ? v.PaginaMostrada() : QString();
+    bool sigue = true;
+    for (qsizetype i = 0; sigue && i < imagenes.size(); ++i)
+        sigue = paso_([&] { AgregarImagen(imagenes.at(i), i, pagina); });
+    return sigue;
+}
+
+// A local picture goes as a related part named by its file and its place in
+// the page; others are left alone.
+void EnvioCorreo::PasosEnvio::AgregarImagen(const QString& src, qsizetype indice, const QString& pagina) {
+    if (src.left(8).compare(QLatin1String("file:///"), Qt::CaseInsensitive) != 0) return;
+    const QString nombre = NombreArchivoDesdeURL(src);
+    if (nombre.isEmpty()) return;
+    const QString local = QUrl(src).toLocalFile();
+    // A page may name any file of the machine; only its own pictures go out.
+    if (QFileInfo::exists(local) && !ImagenDeLaPagina(local, pagina)) {
+        fuera_.append(local);
+        return;
     }
-    if (!fuera.isEmpty()) {
-        QStringList nuevas;
-        for (const QString& f : fuera)
-            if (!imagenesAvisadas_.contains(f)) nuevas.append(f);
-        if (!nuevas.isEmpty()) {
-            imagenesAvisadas_.unite(QSet<QString>(nuevas.begin(), nuevas.end()));
-            Cursor(false);
-            MostrarMensaje(
-                QStringLiteral("Estas im\u00e1genes de la p\u00e1gina no van en el correo: no est\u00e1n en la "
-                               "carpeta de la p\u00e1gina ni en la carpeta de trabajo.") +
-                    CRLF + nuevas.join(CRLF),
-                EstiloInformacion, QStringLiteral("Aviso al Operador"));
-            Cursor(true);
-        }
-    }
-    if (sigue) sigue = paso([&] { m.CuerpoHTML = CuerpoHTML(Mensaje); });
-    if (sigue && !Adjunto.isEmpty()) {
-        for (const QString& pieza : Adjunto.split(QLatin1Char(';'))) {
-            // Only existing regular files that can be read go out.
-            sigue = paso([&] {
-                const QFileInfo fi(pieza);
-                if (pieza.isEmpty() || !fi.isFile() || !fi.isReadable())
-                    throw ErrorDeCorreo(
-                        {correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo adjunto: ") + pieza});
-                m.Adjuntos.append(pieza);
-            });
-            if (!sigue) break;
-        }
-    }
-    const QString mensajeAnterior = Mensaje;
-    if (sigue || fallo) Mensaje = Comentario + CRLF + CRLF + CRLF + Mensaje;
-    if (sigue) {
-        sigue = paso([&] {
-            try {
-                transporte_(m, cfg);
-            } catch (const correo::ErrorCorreo& e) { throw ErrorDeCorreo(e); }
+    if (!QFileInfo(local).isFile() || !QFileInfo(local).isReadable())
+        throw ErrorDeCorreo({correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo: ") + src});
+    m_.Relacionadas.append({src, nombre, nombre + QString::number(indice)});
+}
+
+// The operator is told once per send of the pictures that stay at home.
+void EnvioCorreo::PasosEnvio::AvisarImagenesFuera() {
+    QStringList nuevas;
+    for (const QString& f : fuera_)
+        if (!e_.imagenesAvisadas_.contains(f)) nuevas.append(f);
+    if (nuevas.isEmpty()) return;
+    e_.imagenesAvisadas_.unite(QSet<QString>(nuevas.begin(), nuevas.end()));
+    e_.Cursor(false);
+    MostrarMensaje(QStringLiteral("Estas im\u00e1genes de la p\u00e1gina no van en el correo: no est\u00e1n en la "
+                                  "carpeta de la p\u00e1gina ni en la carpeta de trabajo.") +
+                       CRLF + nuevas.join(CRLF),
+                   EstiloInformacion, QStringLiteral("Aviso al Operador"));
+    e_.Cursor(true);
+}
+
+// Only existing regular files that can be read go out.
+bool EnvioCorreo::PasosEnvio::Adjuntos() {
+    if (e_.Adjunto.isEmpty()) return true;
+    for (const QString& pieza : e_.Adjunto.split(QLatin1Char(';'))) {
+        const bool sigue = paso_([&] {
+            const QFileInfo fi(pieza);
+            if (pieza.isEmpty() || !fi.isFile() || !fi.isReadable())
+                throw ErrorDeCorreo(
+                    {correo::ErrorArchivo, QStringLiteral("No se puede leer el archivo adjunto: ") + pieza});
+            m_.Adjuntos.append(pieza);
         });
+        if (!sigue) return false;
     }
-    Cursor(false);
-    if (cancelado) {
-        // Nothing went out: the boxes stay as they were, ready to send again.
-        Mensaje = mensajeAnterior;
-        Estado = QStringList{QStringLiteral("Env\u00edo cancelado por el operador.")};
-        BotonEnviarHabilitado = true;
-        return false;
-    }
-    if (abandonar) return false;
-    if (fallo) {
-        seEnvio = false;
-        EnvioFallido(fallo->Descripcion);
-        return true;
-    }
-    Estado = QStringList{QStringLiteral("Mensaje enviado!")};
-    for (const QString& f : fuera) Estado.append(QStringLiteral("Imagen no adjuntada: ") + f);
-    ActualizaContestado(Datos().Usuario, UIDLActual, CuentaEmailActual);
-    seEnvio = true;
-    EnvioCorrecto();
     return true;
 }
+
+bool EnvioCorreo::PasosEnvio::Transportar() {
+    return paso_([&] {
+        try {
+            e_.transporte_(m_, cfg_);
+        } catch (const correo::ErrorCorreo& e) { throw ErrorDeCorreo(e); }
+    });
+}
+
+// Cancelled, stopped, failed as ignored, or sent.
+bool EnvioCorreo::PasosEnvio::Terminar(const QString& mensajeAnterior) {
+    if (cancelado_) {
+        // Nothing went out: the boxes stay as they were, ready to send again.
+        e_.Mensaje = mensajeAnterior;
+        e_.Estado = QStringList{QStringLiteral("Env\u00edo cancelado por el operador.")};
+        e_.BotonEnviarHabilitado = true;
+        return false;
+    }
+    if (abandonar_) return false;
+    if (fallo_) {
+        e_.seEnvio = false;
+        e_.EnvioFallido(fallo_->Descripcion);
+        return true;
+    }
+    e_.Estado = QStringList{QStringLiteral("Mensaje enviado!")};
+    for (const QString& f : fuera_) e_.Estado.append(QStringLiteral("Imagen no adjuntada: ") + f);
+    ActualizaContestado(Datos().Usuario, e_.UIDLActual, e_.CuentaEmailActual);
+    e_.seEnvio = true;
+    e_.EnvioCorrecto();
+    return true;
+}
+
+bool EnvioCorreo::UnEnvio() { return PasosEnvio(*this).Ejecutar(); }
 
 void EnvioCorreo::EnvioCorrecto() {
     RegistrarEnvio(false, QString(), QString());

@@ -127,7 +127,8 @@ public:
     QString CuerpoHTML(const QString& M) const;
 
 private:
-    bool UnEnvio();  // false when the user chose to stop
+    class PasosEnvio;  // the steps of one message (EnvioCorreo.cpp)
+    bool UnEnvio();    // false when the user chose to stop
     void EnvioCorrecto();
     void EnvioFallido(const QString& TextoError);
     void Cursor(bool espera);

@@ -17,21 +17,17 @@ class MotorExportacionReporte : public MotorExportacion {
 public:
     void AbrirReporte(const QString& archivo, int modo) override {
         QFile f(archivo);
-        if (!f.open(QIODevice::ReadOnly))
-            throw ErrorLibreria{20520, QStringLiteral("No se puede abrir el reporte ") + archivo,
-                                QStringLiteral("Reporte")};
+        if (!f.open(QIODevice::ReadOnly)) LanzarErrorRuntime(ErrReporteNoAbre, archivo, QStringLiteral("Reporte"));
         QXmlStreamReader x(&f);
         if (!x.readNextStartElement() || x.name() != QLatin1String("reporte-guardado"))
-            throw ErrorLibreria{20520, QStringLiteral("El archivo %1 no es un reporte guardado de Lumbra").arg(archivo),
-                                QStringLiteral("Reporte")};
+            LanzarErrorRuntime(redaccion::NoEsReporteGuardado, archivo, QStringLiteral("Reporte"));
         archivo_ = archivo;
         modo_ = modo;
     }
     void FormatoExportacion(long tipo) override { tipo_ = tipo; }
     void ArchivoDestino(const QString& ruta) override { destino_ = ruta; }
     void TipoDestino(int tipo) override {
-        if (tipo != 1)
-            throw ErrorLibreria{20521, QStringLiteral("Destino de exportación no admitido"), QStringLiteral("Reporte")};
+        if (tipo != 1) LanzarErrorRuntime(ErrDestinoExportacion, QString(), QStringLiteral("Reporte"));
     }
     void Exportar(bool) override {
         if (archivo_.isEmpty()) LanzarErrorRuntime(ErrObjetoNoEstablecido);

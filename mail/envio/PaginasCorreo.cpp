@@ -81,7 +81,8 @@ void GeneraPiePagina(QString& Ruta) {
                        QStringLiteral("<BODY>"), QStringLiteral("<BR>")};
     QString nombre;
     if (!h([&] { nombre = Cfg(QStringLiteral("NOMBRE")); })) return;
-    lineas << QStringLiteral("<B>") + nombre + QStringLiteral("</B><BR>") << QStringLiteral("<BR>")
+    // The company's name is text of the page: a "&" or "<" in it is no markup.
+    lineas << QStringLiteral("<B>") + nombre.toHtmlEscaped() + QStringLiteral("</B><BR>") << QStringLiteral("<BR>")
            << QStringLiteral("<BR>") << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
     if (!h([&] {
             QString error;

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,10 +38,47 @@ QPointer<FrmEnviar>& Referencia() {
     return p;
 }
 
+// What a person may type into the sender, recipient and subject boxes.
+constexpr qsizetype LargoTecleado = 150;
+
+// A typing limit: keys typed into the box never make its text longer than
+// the limit (nor longer than it already is). Text the program puts there
+// and a paste are kept whole: the recipients of an account's contacts or a
+// template's subject cut at the limit would mail a wrong address or lose
+// the voucher's number. (QLineEdit's own limit cuts those too.)
+class LimiteTecleo : public QObject {
+public:
+    LimiteTecleo(QLineEdit* caja, qsizetype limite) : QObject(caja), caja_(caja), limite_(limite) {
+        caja->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        QString escrito;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            // The box's shortcuts (Ctrl+V among them) insert no typed text.
+            const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+            if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+            escrito = k->text();
+            if (escrito.isEmpty() || (!escrito.at(0).isPrint() && !escrito.at(0).isSurrogate())) return false;
+        } else if (e->type() == QEvent::InputMethod) {
+            escrito = static_cast<QInputMethodEvent*>(e)->commitString();
+        }
+        if (escrito.isEmpty()) return false;
+        const qsizetype antes = caja_->text().size();
+        const qsizetype despues = antes - caja_->selectedText().size() + escrito.size();
+        // Refused as QLineEdit refuses a key beyond its limit: silently.
+        return despues > limite_ && despues > antes;
+    }
+
+private:
+    QLineEdit* caja_;
+    qsizetype limite_;
+};
+
 QLineEdit* Caja(const char* campo, QWidget* padre) {
     auto* c = new QLineEdit(padre);
     c->setProperty("DataField", QString::fromLatin1(campo));
-    c->setMaxLength(150);
+    new LimiteTecleo(c, LargoTecleado);
     return c;
 }
 
@@ -356,8 +394,28 @@ void AbrirCorreoPagina(const QString& cuenta, const QString& archivo) {
     }
 }
 
+namespace {
+
+// The mark of the mail windows a print to mail opens.
+constexpr const char* kVentanaDeReporte = "ventanaDeReporte";
+
+// Where a print's mail window opens: set off below and to the right of the
+// lowest one still open, so that each copy of a voucher shows; the first
+// where new windows open.
+void UbicarVentanaDeReporte(FrmEnviar* f) {
+    QWidget* ultima = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != f && w->isVisible() && w->property(kVentanaDeReporte).toBool() &&
+            (!ultima || w->pos().y() > ultima->pos().y()))
+            ultima = w;
+    f->setProperty(kVentanaDeReporte, true);
+    if (ultima) f->move(ultima->pos() + QPoint(32, 32));
+}
+
+}  // namespace
+
 void InstalarCorreoReportes() {
-    reporte::MotorReporte::Instancia().Correo = [](const QString& titulo, const QString& nombre,
+    reporte::MotorReporte::Instancia().Correo = [](const QString& titulo, const QString& nombre, const QString& copia,
                                                    const reporte::MotorReporte::EscritorArchivo& escribir) {
         // Prints of the same second share a send folder: each gets a name
         // no earlier file there has.
@@ -369,6 +427,10 @@ void InstalarCorreoReportes() {
         // keeps its boxes.
         auto* f = new FrmEnviar();
         f->setAttribute(Qt::WA_DeleteOnClose);
+        // Each copy of a voucher gets a window of its own: its caption names
+        // the copy, and none lies exactly over the one before.
+        if (!copia.trimmed().isEmpty()) f->setWindowTitle(f->windowTitle() + QStringLiteral(" - ") + copia.trimmed());
+        UbicarVentanaDeReporte(f);
         f->Cargar();
         EnvioCorreo& e = f->Envio();
         e.De = e.Cuenta_().UsuarioCorreo;

@@ -131,9 +131,10 @@ private:
 
     void EncabezadoAsiento() {
         PasoControlado([&] {
-            const QString mes = (QStringLiteral("00") + V(asiento_, QStringLiteral("mes_operativo"))).right(2);
+            const QString mes =
+                (QStringLiteral("00") + TextoCampo(R(asiento_), QStringLiteral("mes_operativo"))).right(2);
             const QString numero =
-                (QStringLiteral("00000000") + V(asiento_, QStringLiteral("NUMERO ASIENTO"))).right(8);
+                (QStringLiteral("00000000") + TextoCampo(R(asiento_), QStringLiteral("NUMERO ASIENTO"))).right(8);
             Linea(
                 QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption >") +
                 QStringLiteral("<B>Asiento N°:</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor>") + mes +
@@ -174,7 +175,7 @@ private:
                       QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >HABER</TD>") + QStringLiteral("</TR>"));
             });
             Filas(rs, [&] {
-                const QString dh = V(rs, QStringLiteral("DEBE-HABER"));
+                const QString dh = TextoCampo(R(rs), QStringLiteral("DEBE-HABER"));
                 const QString importe = T(rs, QStringLiteral("Importe"));
                 const QString& celda = kCelda;
                 const QString fin = QStringLiteral("</TD>");
@@ -182,7 +183,7 @@ private:
                       T(rs, QStringLiteral("Descripcion")) + fin + celda +
                       T(rs, QStringLiteral("NROCOMPROBANTEBANCARIO")) + T(rs, QStringLiteral("DescripcionBanco")) +
                       fin + celda + T(rs, QStringLiteral("Vencimiento")) + fin + celda +
-                      EscaparHtml(V(rs, QStringLiteral("TJ_cuotas"))) + fin +
+                      EscaparHtml(TextoCampo(R(rs), QStringLiteral("TJ_cuotas"))) + fin +
                       QStringLiteral("<TD CLASS=TableRowdETALLE ALIGN=RIGHT>") + (Es(dh, "D") ? importe : QString()) +
                       fin + QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  >") +
                       (Es(dh, "H") ? importe : QString()) + fin + QStringLiteral("</TR>"));

@@ -222,7 +222,7 @@ private:
                   T(rs, QStringLiteral("NROCOMPROBANTEBANCARIO")) + kFin + kCelda + T(rs, QStringLiteral("IDBANCO")) +
                   QStringLiteral(" ") + T(rs, QStringLiteral("DESCRIPCIONBANCO")) + kFin + kCelda +
                   T(rs, QStringLiteral("VENCIMIENTO")) + kFin + kCelda +
-                  EscaparHtml(V(rs, QStringLiteral("tj_cuotas"))) + kFin + kCelda +
+                  EscaparHtml(TextoCampo(R(rs), QStringLiteral("tj_cuotas"))) + kFin + kCelda +
                   T(rs, QStringLiteral("DEBE-HABER")) + kFin + kCeldaDerecha + T(rs, QStringLiteral("IMPORTE")) + kFin +
                   QStringLiteral("</TR>"));
         });
@@ -241,9 +241,9 @@ private:
                   QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >APLICADO</TD></TR>"));
         });
         Filas(rs, [&] {
-            const QString dir =
-                DireccionComprobante(V(rs, QStringLiteral("TCO_ORIGEN")), V(rs, QStringLiteral("SUCURSAL_ORIGEN")),
-                                     V(rs, QStringLiteral("NUMERO_ORIGEN")), V(rs, QStringLiteral("LETRA_ORIGEN")));
+            const QString dir = DireccionComprobante(
+                TextoCampo(R(rs), QStringLiteral("TCO_ORIGEN")), TextoCampo(R(rs), QStringLiteral("SUCURSAL_ORIGEN")),
+                TextoCampo(R(rs), QStringLiteral("NUMERO_ORIGEN")), TextoCampo(R(rs), QStringLiteral("LETRA_ORIGEN")));
             Linea(QStringLiteral("<TR VALIGN=TOP>") + kCelda + T(rs, QStringLiteral("FECHA")) + kFin +
                   CeldaVinculo(dir, T(rs, QStringLiteral("TCO_ORIGEN")) + QStringLiteral(" ") +
                                         T(rs, QStringLiteral("IDCOMPROBANTE_ORIGEN"))) +

@@ -60,7 +60,7 @@ private:
         PasoControlado(
             [&] { Linea(QStringLiteral("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>")); });
         PasoControlado([&] {
-            if (Verdadero(C(rs, QStringLiteral("Finalizada"))))
+            if (MarcaActiva(C(rs, QStringLiteral("Finalizada"))))
                 Linea(QStringLiteral(
                     "<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante FINALIZADO</TD></TR>"));
         });

@@ -115,7 +115,6 @@ public:
     using EscritorLista::PasoControlado;
     using EscritorLista::R;
     using EscritorLista::T;
-    using EscritorLista::V;
     const QString& TituloPagina() const { return titulo_; }
 
 protected:
@@ -177,12 +176,15 @@ void clsConsCptesVtas::writeHTML2(const QString& strNombreArchivo, const QString
                 const QVariant fh = Utilidades().ValorCampo(e.C(rs, QStringLiteral("FechaHora")));
                 QString fecha;
                 if (!EsNulo(fh)) fecha = ValorFecha(fh).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-                const QString cuenta = Buscar(QStringLiteral("MA_CUENTAS"), e.V(rs, QStringLiteral("Cuenta")),
-                                              QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"));
-                const QString tarea = Buscar(QStringLiteral("V_TA_TAREAS"), e.V(rs, QStringLiteral("IdTarea")),
-                                             QStringLiteral("DESCRIPCION"), QStringLiteral("IDTAREA"));
-                const QString estado = Buscar(QStringLiteral("V_TA_STATUS"), e.V(rs, QStringLiteral("CODIGOESTADO")),
-                                              QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGOESTADO"));
+                const QString cuenta =
+                    Buscar(QStringLiteral("MA_CUENTAS"), TextoCampo(e.R(rs), QStringLiteral("Cuenta")),
+                           QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"));
+                const QString tarea =
+                    Buscar(QStringLiteral("V_TA_TAREAS"), TextoCampo(e.R(rs), QStringLiteral("IdTarea")),
+                           QStringLiteral("DESCRIPCION"), QStringLiteral("IDTAREA"));
+                const QString estado =
+                    Buscar(QStringLiteral("V_TA_STATUS"), TextoCampo(e.R(rs), QStringLiteral("CODIGOESTADO")),
+                           QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGOESTADO"));
                 const QString td = QStringLiteral("<TD CLASS=TableRow>");
                 const QString tdb = QStringLiteral("<TD CLASS=TableRow> ");
                 return td + fecha + kFin + td + e.T(rs, QStringLiteral("Para")) + kFin + td + EscaparHtml(cuenta) +
@@ -214,7 +216,7 @@ void clsConsCptesVtas::writeHTML4(const QString& strNombreArchivo, const QString
             [&](const RecordsetPtr& rs) {
                 const QString td = QStringLiteral("<TD CLASS=TableRow2>");
                 return QStringLiteral("<TD CLASS=TableRow2><B><A HREF=") +
-                       DireccionArticulo(e.V(rs, QStringLiteral("IdArticulo"))) + QStringLiteral(">") +
+                       DireccionArticulo(TextoCampo(e.R(rs), QStringLiteral("IdArticulo"))) + QStringLiteral(">") +
                        e.T(rs, QStringLiteral("IdArticulo")) + QStringLiteral("</TD></B>") + td +
                        e.T(rs, QStringLiteral("DESCRIPCION")) + kFin +
                        QStringLiteral("<TD CLASS=TableRow2 align=right>") + e.T(rs, QStringLiteral("Cantidad")) + kFin +

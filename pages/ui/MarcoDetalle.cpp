@@ -83,27 +83,34 @@ MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anc
         connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
     }
 
-    // The window opens at its design size, widened when the toolbar needs
-    // more so that every button, "Salir" included, shows without the
-    // overflow menu; later resizes follow the layout rules.
-    setGeometry(kIzquierda, kArriba,
-                std::max(anchoTwips / kTwipsPorPixel, Toolbar1_->sizeHint().width() + Toolbar1_->iconSize().width()),
-                altoTwips / kTwipsPorPixel);
-
     wbExplorer_ = new Navegador(this);
     wbExplorer_->EstablecerAntesDeNavegar(
         [this](const Navegador::Navegacion& n, bool& cancelar) { wbExplorer_BeforeNavigate2(n, cancelar); });
 
     // Key preview: the window sees Ctrl+Break (key code 3) whatever has the
-    // focus, the page included.
-    for (const QKeySequence& k : {QKeySequence(Qt::Key_Cancel), QKeySequence(Qt::CTRL | Qt::Key_Cancel),
-                                  QKeySequence(Qt::CTRL | Qt::Key_Pause)}) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this] { Form_KeyDown(3, 0); });
+    // focus, the page included, and whatever the shift state (Shift and Alt
+    // held with it or not).
+    for (const Qt::KeyboardModifiers estado :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+          Qt::ShiftModifier | Qt::AltModifier}) {
+        for (const QKeyCombination k :
+             {QKeyCombination(estado, Qt::Key_Cancel), QKeyCombination(estado | Qt::ControlModifier, Qt::Key_Cancel),
+              QKeyCombination(estado | Qt::ControlModifier, Qt::Key_Pause)}) {
+            auto* s = new QShortcut(QKeySequence(k), this);
+            s->setContext(Qt::WindowShortcut);
+            connect(s, &QShortcut::activated, this, [this] { Form_KeyDown(3, 0); });
+        }
     }
 
     Form_Load();
+
+    // The window opens at its design size, widened when the toolbar needs
+    // more so that every button, "Salir" included, shows without the
+    // overflow menu; later resizes follow the layout rules. Measured once
+    // the window has its own font, which may be wider than the desktop's.
+    setGeometry(kIzquierda, kArriba,
+                std::max(anchoTwips / kTwipsPorPixel, Toolbar1_->sizeHint().width() + Toolbar1_->iconSize().width()),
+                altoTwips / kTwipsPorPixel);
     Form_Resize();
 }
 
@@ -176,12 +183,12 @@ void MarcoDetalle::Toolbar1_ButtonClick(const QString& clave) {
     } else if (k == QLatin1String("MAIL")) {
         BotonMail();
     } else if (k == QLatin1String("SALIR")) {
-        Form_Unload(true);
+        Cerrar(true);
     }
 }
 
 void MarcoDetalle::Form_KeyDown(int keyCode, int) {
-    if (keyCode == 3) Form_Unload(false);
+    if (keyCode == 3) Cerrar(false);
 }
 
 void MarcoDetalle::keyPressEvent(QKeyEvent* e) {
@@ -190,6 +197,21 @@ void MarcoDetalle::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void MarcoDetalle::Cerrar(bool descargar) {
+    // Closed as the window system closes a window, not merely hidden: the
+    // program ends with its last window, and only a close tells it that the
+    // last one went.
+    descargarAlCerrar_ = descargar;
+    cerrado_ = false;
+    PasoSilencioso([this] {
+        if (isVisible()) close();
+    });
+    descargarAlCerrar_ = true;
+    // A window already hidden gets no close event: its unload steps run all
+    // the same.
+    if (!cerrado_) Form_Unload(descargar);
 }
 
 void MarcoDetalle::wbExplorer_BeforeNavigate2(const Navegador::Navegacion& n, bool& cancelar) {
@@ -219,7 +241,8 @@ void MarcoDetalle::EjecutarRuta(const DestinoVinculo& ruta, const QString&) {
 
 void MarcoDetalle::closeEvent(QCloseEvent* e) {
     // Closing is never refused.
-    Form_Unload(true);
+    cerrado_ = true;
+    Form_Unload(descargarAlCerrar_);
     e->accept();
 }
 

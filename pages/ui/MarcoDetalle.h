@@ -68,8 +68,9 @@ public:
     // "IMPRIMIR", "BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPR_CFG", "MAIL"
     // (what the window does with it), "SALIR"; any other key does nothing.
     void Toolbar1_ButtonClick(const QString& clave);
-    // Key code 3 (Cancel, that is Ctrl+Break) runs the unload steps without
-    // unloading: the window is hidden.
+    // Key code 3 (Cancel, that is Ctrl+Break), whatever the shift state,
+    // runs the unload steps without unloading: the window is closed and stays
+    // hidden.
     void Form_KeyDown(int keyCode, int shift);
 
     // The browser's before-navigation event (see the file comment).
@@ -124,6 +125,10 @@ protected:
             escritor(archivo, args..., marco);
         };
     }
+    // Closes the window as its close box does ("SALIR", Ctrl+Break): the
+    // unload steps run, with `descargar` as Form_Unload takes it, and the
+    // program ends when this was its last window.
+    void Cerrar(bool descargar);
     // Browser to "file://" + path; every step's failure passed over.
     void NavegarArchivo(const QString& ruta);
     // After a page was written: the browser to it, or to an empty page when
@@ -140,6 +145,8 @@ protected:
     bool descargada_ = false;
 
 private:
+    bool descargarAlCerrar_ = true;  // what a close event unloads: the close box unloads
+    bool cerrado_ = false;           // the close event of the last Cerrar came
     void Form_Load();
 
     Navegador* wbExplorer_ = nullptr;

@@ -74,7 +74,7 @@ private:
         if (!AbrirConFilas(rs, [&] { return sql_detalle_stock::Lineas(tc_, id_); })) return;
         // The banner follows the first line's flag.
         PasoControlado([&] {
-            if (Verdadero(C(rs, QStringLiteral("ANULADO"))))
+            if (MarcaActiva(C(rs, QStringLiteral("ANULADO"))))
                 Linea(QStringLiteral("<BR> **** ESTE COMPROBANTE SE ENCUENTRA ANULADO **** <BR>"));
         });
         // IMPORTE shows the sale price; the cost is read and not shown.

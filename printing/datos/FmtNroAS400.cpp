@@ -1,6 +1,7 @@
 #include "printing/datos/FmtNroAS400.h"
 
 #include "frame/Utilidades.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
@@ -26,13 +27,6 @@ QString ParteEntera(const QString& texto, int enteros) {
     return negativo ? QLatin1Char('-') + digitos : digitos;
 }
 
-QString SinBlancosExteriores(const QString& t) {
-    qsizetype a = 0, b = t.size();
-    while (a < b && t.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && t.at(b - 1) == QLatin1Char(' ')) --b;
-    return t.mid(a, b - a);
-}
-
 }  // namespace
 
 QString FormatearNumeroAS400(const QString& valor, qint16 enteros, qint16 decimales) {
@@ -44,7 +38,7 @@ QString FormatearNumeroAS400(const QString& valor, qint16 enteros, qint16 decima
     if (p >= 0) {
         entera = ParteEntera(valor.left(p), enteros);
         decimal = valor.mid(p + 1);
-        const qsizetype largo = SinBlancosExteriores(decimal).size();
+        const qsizetype largo = Recortar(decimal).size();
         if (largo < decimales)
             decimal += QString(decimales - largo, QLatin1Char('0'));
         else
@@ -53,7 +47,7 @@ QString FormatearNumeroAS400(const QString& valor, qint16 enteros, qint16 decima
         entera = ParteEntera(valor, enteros);
         decimal = decimales == 0 ? QString() : QString(decimales, QLatin1Char('0'));
     }
-    return entera + SinBlancosExteriores(decimal);
+    return entera + Recortar(decimal);
 }
 
 }  // namespace lumbra

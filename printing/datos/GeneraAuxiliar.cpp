@@ -19,23 +19,22 @@ bool PasoHastaFallaGeneral::EsFallaGeneral(const ErrorLibreria& e) {
     return e.Numero == ErrorFallaGeneral || e.Numero == static_cast<long>(0x80004005u);
 }
 
-QString Recortar(const QString& t) {
-    qsizetype a = 0, b = t.size();
-    while (a < b && t.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && t.at(b - 1) == QLatin1Char(' ')) --b;
-    return t.mid(a, b - a);
-}
-
 QString Limpio(const QString& t) {
     QString r = Utilidades().TextoSQL(t);
     r.replace(QLatin1String("''"), QLatin1String("'"));
     return r;
 }
 
-void AgregaColumnasDescuentoYUnidad(const std::function<QString(const char*)>& campo) {
+void AgregaColumnasDescuentoYUnidad(PasoHastaFallaGeneral& p, const std::function<QString(const char*)>& campo) {
     AgregaParLiteral(QStringLiteral("Columna10"), LiteralSQL(campo("PorcDto")));
     AgregaParLiteral(QStringLiteral("Columna11"), LiteralSQL(campo("Impuestos")));
-    AgregaParLiteral(QStringLiteral("Columna12"), LiteralSQL(Utilidades().ValorMoneda(campo("ControladoPor")).Texto()));
+    // The amount it is controlled by is read like any other value of the
+    // row: a text that is no amount (a number too long for one) leaves the
+    // cell without a value, the row's statement is refused and reported, and
+    // the next lines go on.
+    QString controlado;
+    p([&] { controlado = LiteralSQL(Utilidades().ValorMoneda(campo("ControladoPor")).Texto()); });
+    AgregaParLiteral(QStringLiteral("Columna12"), controlado);
     AgregaParLiteral(QStringLiteral("Columna13"), LiteralSQL(campo("CantidadUd")));
     AgregaParLiteral(QStringLiteral("Columna14"), LiteralSQL(campo("IdUnidadBase")));
     AgregaParLiteral(QStringLiteral("Columna15"), LiteralSQL(campo("Equiv_UDBase")));

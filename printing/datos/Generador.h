@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frame/RegistraError.h"
+#include "library/base/ConversionVB.h"
 #include "library/datos/clsDatos.h"
 
 #include <QString>
@@ -48,8 +49,6 @@ private:
     bool abandonado_ = false;
 };
 
-// Leading and trailing blanks removed.
-QString Recortar(const QString& t);
 // What the library's TextoSQL keeps of a text (control characters removed,
 // "" when nothing printable), with its apostrophes kept single: texts are
 // held plain and doubled only where they go into a statement.
@@ -59,8 +58,8 @@ bool TipoEs(const QString& tipo, std::initializer_list<const char*> codigos);
 // Columna10 to Columna15 of a supply or other-concept line, written alike:
 // discount, taxes, the amount it is controlled by, and the quantity in units
 // with the base unit and its equivalence. `campo` reads a field of the line
-// as text.
-void AgregaColumnasDescuentoYUnidad(const std::function<QString(const char*)>& campo);
+// as text. Each value is built as a step of `p`.
+void AgregaColumnasDescuentoYUnidad(PasoHastaFallaGeneral& p, const std::function<QString(const char*)>& campo);
 
 class Generador {
 public:

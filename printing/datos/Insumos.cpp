@@ -101,7 +101,7 @@ void Generador::GeneraInsumos() {
             AgregaParLiteral(QStringLiteral("Columna9"),
                              LiteralSQL(Limpio(u.QuitarCaracter(nroSerie, QStringLiteral("|")))));
 
-            AgregaColumnasDescuentoYUnidad(T);
+            AgregaColumnasDescuentoYUnidad(p, T);
             QString v;
             p([&] { v = datos.ValorSQL(u.ValorCampo(l.Fields("CANTIDAD_ORIGEN")), QStringLiteral("@")); });
             AgregaParLiteral(QStringLiteral("CANTIDAD_ORIGEN"), v);

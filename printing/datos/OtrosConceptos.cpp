@@ -146,7 +146,7 @@ void Generador::GeneraInsumosPendientesNP() {
                              LiteralSQL(Recortar(Limpio(u.QuitarCaracter(T("Nro_Lote"), QStringLiteral("|"))))));
             AgregaParLiteral(QStringLiteral("Columna9"),
                              LiteralSQL(Limpio(u.QuitarCaracter(T("Nro_Serie"), QStringLiteral("|")))));
-            AgregaColumnasDescuentoYUnidad(T);
+            AgregaColumnasDescuentoYUnidad(p, T);
             AgregaParLiteral(QStringLiteral("CANTIDAD_ORIGEN"), cantidad);
             if (p.Abandonado()) break;
 

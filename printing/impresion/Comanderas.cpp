@@ -134,6 +134,16 @@ const QByteArray kNormalIzquierda("\x1b\x21\x00\x0d\x1b\x61\x00", 7);
 const QByteArray kGrandeDerecha("\x1b\x21\x20\x0d\x1b\x61\x02", 7);
 const QByteArray kCorte("\x1d\x56\x00", 3);
 
+// The text without the characters below 0x20 (tabs, line breaks, escape and
+// the like) that stored data may hold.
+QString SinControles(const QString& t) {
+    QString r;
+    r.reserve(t.size());
+    for (QChar c : t)
+        if (c.unicode() >= 0x20) r += c;
+    return r;
+}
+
 bool Activo(const QString& campo) { return IgualTexto(Limpio(campo).trimmed(), QStringLiteral("S")); }
 QString Texto(const QString& campo) { return Limpio(campo).trimmed(); }
 
@@ -168,8 +178,10 @@ private:
     bool Enviar(const QByteArray& b) {
         return h_([&] { puerto_.Output(b); });
     }
-    // A line of text as the printer takes it.
-    static QByteArray Renglon(const QString& t) { return CodificarWindows1252(t) + '\n'; }
+    // A line of text as the printer takes it. The printer reads a byte below
+    // 0x20 as a command of its own, so the text brings none: the ticket's
+    // controls go as units of their own, never inside a line.
+    static QByteArray Renglon(const QString& t) { return CodificarWindows1252(SinControles(t)) + '\n'; }
 
     const QString& tc_;
     const QString& idComprobante_;
@@ -265,7 +277,8 @@ bool TicketComandera::LeerLineas() {
             0, 1);
         while (rs && !rs->Eof()) {
             Linea l;
-            l.descripcion = u_.TextoCampo(rs->Fields("Descripcion"));
+            // Cleaned before it is cut into the ticket's columns.
+            l.descripcion = SinControles(u_.TextoCampo(rs->Fields("Descripcion")));
             l.precio = u_.ValorMoneda(u_.ValorCampo(rs->Fields("Importe")));
             const QString talle = u_.TextoCampo(rs->Fields("talledefault"));
             Moneda cant = u_.ValorMoneda(u_.ValorCampo(rs->Fields("Cantidad")));

@@ -629,6 +629,9 @@ bool ImpresionComprobante::ImprimirCopias() {
             return false;
         if (indice < 4) ++indice;
         const QString f = archivos_[indice];
+        // Named where the print shows it (a mail window per copy): by its
+        // caption where the family prints one (set below), else its number.
+        salida_.Copia = cantCopias_ > 1 ? QStringLiteral("Copia %1").arg(copia) : QString();
         if (!ImprimirCopia(copia, f, leyenda)) return false;
         ultimo_ = f;
     }
@@ -664,6 +667,7 @@ bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& l
         if (copia == 1) leyenda = QStringLiteral("ORIGINAL");
         if (copia == 2) leyenda = QStringLiteral("DUPLICADO");
         if (copia == 3) leyenda = QStringLiteral("TRIPLICADO");
+        salida_.Copia = leyenda;
         if (esElectronico_) {
             seguir = h_([&] {
                 auto c = [](const char* k) { return Cfg(QString::fromLatin1(k)).trimmed(); };

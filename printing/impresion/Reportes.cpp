@@ -32,8 +32,6 @@ bool EsCompras(const QString& tipo) {
     return IgualTexto(sistema, QStringLiteral("Compras"));
 }
 
-QString Campo(RecordsetPtr& rs, const char* nombre) { return Utilidades().TextoCampo(rs->Fields(nombre)); }
-
 bool EsFechaAnterior(const QString& fechaCpte, const QString& inicio) {
     bool ok1 = false, ok2 = false;
     const QDateTime a = LeerFecha(fechaCpte, &ok1);
@@ -55,7 +53,7 @@ QStringList CarpetasReportesConfiguradas() {
     PasoSilencioso([&] {
         RecordsetPtr rs = d.AbrirRecordset(QStringLiteral("SELECT ruta_reporte FROM V_TA_UNIDADNEGOCIO"));
         while (rs && !rs->Eof()) {
-            const QString c = Campo(rs, "ruta_reporte").trimmed();
+            const QString c = TextoCampo(*rs, "ruta_reporte").trimmed();
             if (!c.isEmpty() && !r.contains(c)) r.append(c);
             rs->MoveNext();
         }
@@ -141,10 +139,10 @@ private:
     }
     // Every copy from the row's own columns.
     void CopiasDeLaFila() {
-        (*archivos_)[1] = Resolver(Campo(rs_, "Archivo"));
-        (*archivos_)[2] = Resolver(Campo(rs_, "Archivo2"));
-        (*archivos_)[3] = Resolver(Campo(rs_, "Archivo3"));
-        (*archivos_)[4] = Resolver(Campo(rs_, "Archivo4"));
+        (*archivos_)[1] = Resolver(TextoCampo(*rs_, "Archivo"));
+        (*archivos_)[2] = Resolver(TextoCampo(*rs_, "Archivo2"));
+        (*archivos_)[3] = Resolver(TextoCampo(*rs_, "Archivo3"));
+        (*archivos_)[4] = Resolver(TextoCampo(*rs_, "Archivo4"));
     }
 
     const QString claveReporte_;
@@ -180,7 +178,7 @@ bool NombreReporteCopias::Electronico() {
                                             Apostrofes(idComprobante_.trimmed()) + QLatin1Char('\''));
         if (rs && !rs->Eof()) {
             esElectronico_ = true;
-            fechaCpte_ = Campo(rs, "fecha_CPTE");
+            fechaCpte_ = TextoCampo(*rs, "fecha_CPTE");
         }
         if (rs) d_.CerrarRecordset(rs);
     });
@@ -195,7 +193,7 @@ bool NombreReporteCopias::FilaReportes() {
     if (rs_ && !rs_->Eof()) {
         // The workstation's own row: every column on its own.
         return h_([&] {
-            resultado_ = Resolver(Campo(rs_, "Archivo"));
+            resultado_ = Resolver(TextoCampo(*rs_, "Archivo"));
             if (archivos_) CopiasDeLaFila();
         });
     }
@@ -207,12 +205,12 @@ bool NombreReporteCopias::FilaReportes() {
     if (rs_ && !rs_->Eof()) {
         // The key's row: an empty copy column repeats the copy before it.
         return h_([&] {
-            resultado_ = Resolver(Campo(rs_, "Archivo"));
+            resultado_ = Resolver(TextoCampo(*rs_, "Archivo"));
             if (archivos_) {
-                (*archivos_)[1] = Resolver(Campo(rs_, "Archivo"));
+                (*archivos_)[1] = Resolver(TextoCampo(*rs_, "Archivo"));
                 const char* cols[] = {"Archivo2", "Archivo3", "Archivo4"};
                 for (int k = 2; k <= 4; ++k) {
-                    const QString v = Campo(rs_, cols[k - 2]);
+                    const QString v = TextoCampo(*rs_, cols[k - 2]);
                     (*archivos_)[k] = v.isEmpty() ? (*archivos_)[k - 1] : Resolver(v);
                 }
             }
@@ -225,7 +223,7 @@ bool NombreReporteCopias::FilaReportes() {
                 rs_ = d_.AbrirRecordset(QStringLiteral(
                     "SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "));
                 if (rs_ && !rs_->Eof()) {
-                    resultado_ = Resolver(Campo(rs_, "Archivo"));
+                    resultado_ = Resolver(TextoCampo(*rs_, "Archivo"));
                     if (archivos_) CopiasDeLaFila();
                     encontrado = true;
                 }
@@ -253,7 +251,7 @@ bool NombreReporteCopias::FormularioRemito() {
         if (unidad.trimmed().isEmpty()) return;
         RecordsetPtr un = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO='") +
                                             Apostrofes(u_.FormatoCodigo(unidad, 4)) + QLatin1Char('\''));
-        const QString ruta = (un && !un->Eof()) ? Campo(un, "ruta_reporte") : QString();
+        const QString ruta = (un && !un->Eof()) ? TextoCampo(*un, "ruta_reporte") : QString();
         if (un) d_.CerrarRecordset(un);
         if (!ruta.trimmed().isEmpty()) {
             if (ExisteRutaArchivo(u_.ConBarra(ruta.trimmed()) + QStringLiteral("RM-R.rpt")) && archivos_)
@@ -280,10 +278,10 @@ bool NombreReporteCopias::FormularioElectronico() {
             RecordsetPtr un = d_.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)='") +
                                                 Apostrofes(idComprobante_.left(4).trimmed()) + QLatin1Char('\''));
             if (un && !un->Eof()) {
-                const QString usa = Campo(un, "usaefc").trimmed();
+                const QString usa = TextoCampo(*un, "usaefc").trimmed();
                 const bool usaefc = usa == QLatin1String("1") || IgualTexto(usa, QStringLiteral("True")) ||
                                     IgualTexto(usa, QStringLiteral("Verdadero"));
-                const QString ruta = Campo(un, "ruta_reporte").trimmed();
+                const QString ruta = TextoCampo(*un, "ruta_reporte").trimmed();
                 if (usaefc && !ruta.isEmpty()) carpeta = ruta;
             }
             if (un) d_.CerrarRecordset(un);

@@ -31,14 +31,16 @@ void CargarComprobanteAplicado(EstadoRecibo& e, Recordset& aplicado, bool ordenA
     const QVariant num = aplicado["NUMERO_ORIGEN"];
     const QVariant let = aplicado["LETRA_ORIGEN"];
 
-    // A Null part leaves the voucher cell Null.
+    // A Null part leaves the voucher cell Null; the parts go in without the
+    // blanks of their fitted columns ("FC-000100000129A").
     const bool algunoNulo = aplicado.Fields("TCO_ORIGEN").EsNulo() || aplicado.Fields("SUCURSAL_ORIGEN").EsNulo() ||
                             aplicado.Fields("NUMERO_ORIGEN").EsNulo() || aplicado.Fields("LETRA_ORIGEN").EsNulo();
     if (algunoNulo)
         fila.Poner(QStringLiteral("COLUMNA2"), QVariant());
     else
-        fila.Poner(QStringLiteral("COLUMNA2"),
-                   TextoValor(tcOrigen) + QLatin1Char('-') + TextoValor(suc) + TextoValor(num) + TextoValor(let));
+        fila.Poner(QStringLiteral("COLUMNA2"), TextoValor(tcOrigen).trimmed() + QLatin1Char('-') +
+                                                   TextoValor(suc).trimmed() + TextoValor(num).trimmed() +
+                                                   TextoValor(let).trimmed());
 
     const QString tco = u.FormatoCodigo(u.TextoCampo(tcOrigen), 4);
     const QString s = u.TextoCampo(suc), n = u.TextoCampo(num), l = u.TextoCampo(let);

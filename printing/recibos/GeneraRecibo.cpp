@@ -10,6 +10,7 @@
 #include "frame/Formato.h"
 #include "frame/RegistraError.h"
 #include "library/base/clsUtilidades.h"
+#include "library/datos/TextoSQL.h"
 #include "lookups/Letras.h"
 
 namespace lumbra {
@@ -254,7 +255,12 @@ bool AuxiliarRecibo::OtrosComprobantes() {
             "' AND (TC = 'NCC' OR TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' "
             "OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') ");
     sql += e_.ParteCuenta();
-    sql += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Apostrofes(tc_ + idComprobante_) + QStringLiteral("')");
+    // The voucher itself is left out by its type, in either stored form
+    // ("  CB" or "CB"), and its number: a joined text of type and number
+    // would miss the right-aligned rows and list the voucher among its own
+    // values.
+    sql += QStringLiteral(" AND NOT (") + CondicionCodigo(QStringLiteral("TC"), tc_) +
+           QStringLiteral(" AND IDCOMPROBANTE = '") + Apostrofes(idComprobante_) + QStringLiteral("')");
     sql += QStringLiteral(" ORDER BY IDCOMPROBANTE_PRINT");
     RecordsetPtr otros;
     if (!h_([&] { otros = LeerResultado(datos_, sql); })) return false;

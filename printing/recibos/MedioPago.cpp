@@ -37,16 +37,13 @@ enum class Clase { Ninguna, Retencion, Efectivo, Cheque, Tarjeta };
 
 QString TextoImporte(Moneda importe) { return FormatearNumero(importe.Redondear(2), QStringLiteral("########0.00")); }
 
-// A field of the line as text, Null as "".
-QString Texto(Recordset& rs, const char* campo) { return Utilidades().TextoCampo(rs.Fields(campo)); }
-
 }  // namespace
 
 void CargarMedioPago(EstadoRecibo& e, Recordset& medios, const QString& cuentaAplicado, FilaImpresion& fila) {
     clsUtilidades& u = Utilidades();
     while (!medios.Eof()) {
-        const QString cuenta = Texto(medios, "Cuenta");
-        const Moneda importe = u.ValorMoneda(Texto(medios, "Importe"));
+        const QString cuenta = TextoCampo(medios, "Cuenta");
+        const Moneda importe = u.ValorMoneda(TextoCampo(medios, "Importe"));
         QString descripcion;
 
         // The line belongs to the account of the call: a payment's own account
@@ -59,7 +56,7 @@ void CargarMedioPago(EstadoRecibo& e, Recordset& medios, const QString& cuentaAp
 
         if (!deLaCuenta && IgualTexto(e.CuentaDescuento, e.Cuenta)) e.CuentaDescuento.clear();
 
-        if (e.Concepto.trimmed().isEmpty()) e.Concepto = Texto(medios, "Detalle").trimmed();
+        if (e.Concepto.trimmed().isEmpty()) e.Concepto = TextoCampo(medios, "Detalle").trimmed();
 
         Clase clase = Clase::Ninguna;
         if (IgualTexto(cuenta, ObtenerCuentaRetOtra(cuenta))) {
@@ -103,27 +100,29 @@ void CargarMedioPago(EstadoRecibo& e, Recordset& medios, const QString& cuentaAp
                 QString titulo = descripcion;
                 if (medios.Fields("ChPropio").Value().toBool()) titulo += QStringLiteral("(Propio)");
                 fila.Poner(QStringLiteral("COLUMNA4"), titulo);
-                QString numero = Texto(medios, "NROCOMPROBANTEBANCARIO").toUpper();
-                const QString cuit = Texto(medios, "tj_observaciones").trimmed();
+                QString numero = TextoCampo(medios, "NROCOMPROBANTEBANCARIO").toUpper();
+                const QString cuit = TextoCampo(medios, "tj_observaciones").trimmed();
                 if (e.IncluirCuitLibrador && !cuit.isEmpty())
                     numero += QStringLiteral(" (") + u.QuitarCaracter(cuit, QStringLiteral("-"), QStringLiteral("/")) +
                               QLatin1Char(')');
                 fila.Poner(QStringLiteral("COLUMNA5"), numero);
-                const QString banco = Texto(medios, "IdBanco");
+                const QString banco = TextoCampo(medios, "IdBanco");
                 fila.Poner(QStringLiteral("COLUMNA6"),
                            banco + QLatin1Char('-') +
                                e.datos.BuscarValor(QStringLiteral("V_TA_BANCOS"), banco, QStringLiteral("DESCRIPCION"),
                                                    QStringLiteral("IDBANCO"), 8, QString(), true, false));
-                fila.Poner(QStringLiteral("COLUMNA7"), Texto(medios, "Vencimiento"));
+                fila.Poner(QStringLiteral("COLUMNA7"), TextoCampo(medios, "Vencimiento"));
                 break;
             }
             case Clase::Tarjeta: {
                 fila.Poner(QStringLiteral("COLUMNA4"), descripcion);
-                fila.Poner(QStringLiteral("COLUMNA5"), Texto(medios, "TJ_NroCupon").toUpper());
+                fila.Poner(QStringLiteral("COLUMNA5"), TextoCampo(medios, "TJ_NroCupon").toUpper());
                 // No member number: the cell stays Null.
                 if (!medios.Fields("TJ_NroSocio").EsNulo())
-                    fila.Poner(QStringLiteral("COLUMNA6"), QStringLiteral("Socio: ") + Texto(medios, "TJ_NroSocio"));
-                fila.Poner(QStringLiteral("COLUMNA7"), QStringLiteral(" N\u00BA Cuotas ") + Texto(medios, "TJ_cuotas"));
+                    fila.Poner(QStringLiteral("COLUMNA6"),
+                               QStringLiteral("Socio: ") + TextoCampo(medios, "TJ_NroSocio"));
+                fila.Poner(QStringLiteral("COLUMNA7"),
+                           QStringLiteral(" N\u00BA Cuotas ") + TextoCampo(medios, "TJ_cuotas"));
                 break;
             }
         }

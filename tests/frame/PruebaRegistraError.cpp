@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <deque>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -158,46 +159,40 @@ struct PasoQueFalla {
     }
 };
 
-TEST(ControlErrores, ReintentarRepiteElPaso) {
+// The operator's answer to a failed step: retry runs it again (here until it
+// passes), ignore goes on with the next step, any other answer leaves the
+// routine, which runs no further step and keeps the error.
+TEST(ControlErrores, CadaRespuestaDelOperador) {
     CarpetaLog carpeta;
-    OperadorSimulado operador({RespuestaReintentar, RespuestaReintentar});
-    ControlErrores h(QStringLiteral("Rutina"));
-    PasoQueFalla paso{2};
-    bool siguiente = false;
-    EXPECT_TRUE(h([&] { paso(); }));
-    EXPECT_TRUE(h([&] { siguiente = true; }));
-    EXPECT_EQ(paso.corridas, 3);
-    EXPECT_TRUE(siguiente);
-    EXPECT_EQ(operador.vistos.size(), 2);
-    EXPECT_EQ(operador.vistos[0].titulo,
-              QStringLiteral("Rutina Aviso al operador!!! - 2 ").prepend(NombreEjecutable() + " - "));
-}
-
-TEST(ControlErrores, IgnorarSigueConElProximo) {
-    CarpetaLog carpeta;
-    OperadorSimulado operador({RespuestaIgnorar});
-    ControlErrores h(QStringLiteral("Rutina"));
-    PasoQueFalla paso{5};
-    bool siguiente = false;
-    EXPECT_TRUE(h([&] { paso(); }));
-    EXPECT_TRUE(h([&] { siguiente = true; }));
-    EXPECT_EQ(paso.corridas, 1);
-    EXPECT_TRUE(siguiente);
-    EXPECT_FALSE(h.Abandonado());
-}
-
-TEST(ControlErrores, OtraRespuestaSaleDeLaRutina) {
-    CarpetaLog carpeta;
-    for (int respuesta : {RespuestaAbortar, 0, RespuestaAceptar, RespuestaCancelar}) {
-        OperadorSimulado operador({respuesta});
+    const struct {
+        std::deque<int> respuestas;
+        int fallos;    // times the step fails before it passes
+        int corridas;  // times it runs
+        bool sigue;    // the routine goes on to the next step
+    } casos[] = {
+        {{RespuestaReintentar, RespuestaReintentar}, 2, 3, true},
+        {{RespuestaIgnorar}, 5, 1, true},
+        {{RespuestaAbortar}, 1, 1, false},
+        {{0}, 1, 1, false},
+        {{RespuestaAceptar}, 1, 1, false},
+        {{RespuestaCancelar}, 1, 1, false},
+    };
+    for (const auto& c : casos) {
+        const int respuesta = c.respuestas.front();
+        OperadorSimulado operador(c.respuestas);
         ControlErrores h(QStringLiteral("Rutina"));
-        PasoQueFalla paso{1};
+        PasoQueFalla paso{c.fallos};
         bool siguiente = false;
-        EXPECT_FALSE(h([&] { paso(); }));
-        EXPECT_FALSE(h([&] { siguiente = true; }));
-        EXPECT_FALSE(siguiente) << respuesta;
-        EXPECT_TRUE(h.Abandonado());
-        EXPECT_EQ(h.UltimoError().Numero, 11);
+        EXPECT_EQ(h([&] { paso(); }), c.sigue) << respuesta;
+        EXPECT_EQ(h([&] { siguiente = true; }), c.sigue) << respuesta;
+        EXPECT_EQ(paso.corridas, c.corridas) << respuesta;
+        EXPECT_EQ(siguiente, c.sigue) << respuesta;
+        EXPECT_EQ(h.Abandonado(), !c.sigue) << respuesta;
+        if (!c.sigue) EXPECT_EQ(h.UltimoError().Numero, 11) << respuesta;
+        ASSERT_EQ(operador.vistos.size(), qsizetype(c.respuestas.size())) << respuesta;
+        EXPECT_EQ(operador.vistos[0].titulo,
+                  QStringLiteral("Rutina Aviso al operador!!! - 2 ").prepend(NombreEjecutable() + " - "))
+            << respuesta;
     }
 }
 

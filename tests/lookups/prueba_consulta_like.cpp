@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace lumbra;
@@ -202,9 +204,14 @@ TEST_P(ConsultaLike, SinArchivoDeDefiniciones) {
     EXPECT_EQ(operador_.vistos[0].estilo, 16);
     EXPECT_EQ(ultimoResultado, QStringLiteral("previo"));
 
-    EXPECT_EQ(Sentencia(QStringLiteral("VT_PROVEEDORES"), QStringLiteral("x")), QString());
-    EXPECT_EQ(operador_.vistos.last().texto,
-              QStringLiteral("No hay seleccionados campos personalizados para la consulta de Proveedores"));
+    // The other kinds that need columns of their own end there, each with its
+    // message (contacts and cattle batches show the articles' and the mail's).
+    const QString sinCampos = QStringLiteral("No hay seleccionados campos personalizados para la consulta de ");
+    for (const auto& [tabla, consulta] : {std::pair{"VT_PROVEEDORES", "Proveedores"},
+                                          std::pair{"MA_CONTACTOS", "Articulos"}, std::pair{"V_MV_TROPA", "E-MAIL"}}) {
+        EXPECT_EQ(Sentencia(QString::fromLatin1(tabla), QStringLiteral("x")), QString()) << tabla;
+        EXPECT_EQ(operador_.vistos.last().texto, sinCampos + QString::fromLatin1(consulta)) << tabla;
+    }
 }
 
 TEST_P(ConsultaLike, TropaSeAgregaLaPrimeraVez) {
@@ -225,9 +232,17 @@ TEST_P(ConsultaLike, StockSinDefinicionDeArticulos) {
     EXPECT_EQ(ultimaTabla, QStringLiteral("V_MA_ARTICULOS"));
 }
 
-TEST_P(ConsultaLike, EmailSinColumnas) {
+// Mail events, streets and localities without a definition of their own
+// search their own column.
+TEST_P(ConsultaLike, EmailCallesYLocalidadesSinColumnas) {
     EXPECT_EQ(Sentencia(QStringLiteral("V_MA_EMAIL"), QStringLiteral("alta")),
               QStringLiteral("SELECT top 1000 Evento FROM V_MA_EMAIL with(nolock)  WHERE Evento LIKE '%alta%'"));
+    EXPECT_EQ(
+        Sentencia(QStringLiteral("VT_MAPINFO_CALLES"), QStringLiteral("san")),
+        QStringLiteral("SELECT top 1000  STREET  FROM VT_MAPINFO_CALLES with(nolock)  WHERE  STREET  LIKE '%san%'"));
+    EXPECT_EQ(Sentencia(QStringLiteral("MAPINFO_LOCALIDADES"), QStringLiteral("san")),
+              QStringLiteral("SELECT top 1000  LOCALIDAD,PARTIDO,Cod_postal FROM MAPINFO_LOCALIDADES with(nolock)  "
+                             "WHERE  LOCALIDAD  LIKE '%san%'"));
     EXPECT_TRUE(operador_.vistos.isEmpty());
 }
 

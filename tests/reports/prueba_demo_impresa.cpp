@@ -11,6 +11,7 @@
 #include "frame/RegistraError.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
+#include "library/datos/TextoSQL.h"
 #include "library/reporte/Motor.h"
 #include "library/reporte/Salidas.h"
 #include "library/reporte/clsReporte.h"
@@ -255,8 +256,90 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
     EXPECT_TRUE(t.contains(f.Suc() + QLatin1Char('-') + f.Num())) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("CAE N\u00b0: 74123456789012"))) << t.toStdString();
     EXPECT_TRUE(t.contains(ImporteImpreso(f.importe))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("700.000.000,00"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("126.446.280,98"))) << t.toStdString();
+    // Its lines carry their VAT, as a letter B prints them.
+    EXPECT_TRUE(t.contains(QStringLiteral("847.000.000,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("152.999.999,99"))) << t.toStdString();
+}
+
+// The demo's invoices B and work orders through their print rows: the line
+// amounts their forms print (supplies, tasks, other concepts) add up to the
+// voucher's total.
+TEST_P(DemoImpreso, LasLineasDeFacturasBYOrdenesSumanSuTotal) {
+    std::vector<Cpte> comprobantes;
+    {
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT TC, IDCOMPROBANTE, IMPORTE FROM MV_CPTE WHERE (TC = '  FC' AND LETRA = '   B') "
+                           "OR TC = '  OT' ORDER BY TC, IDCOMPROBANTE"));
+        for (; !rs->Eof(); rs->MoveNext())
+            comprobantes.push_back({rs->ValorCampo(0).toString(), rs->ValorCampo(1).toString(), rs->ValorCampo(2)});
+    }
+    int facturas = 0, ordenes = 0;
+    for (const Cpte& c : comprobantes) {
+        (c.tc.trimmed() == QLatin1String("FC") ? facturas : ordenes) += 1;
+        Filas(c);
+        Moneda suma;
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO IN ('IN', 'TA', 'OC') AND USUARIO = ") +
+            LiteralSQL(ClaveEquipo()));
+        for (; !rs->Eof(); rs->MoveNext()) suma += ValorMoneda(rs->ValorCampo(0).toString());
+        EXPECT_EQ(FormatearNumero(suma, QStringLiteral("#,##0.00")), ImporteImpreso(c.importe))
+            << (c.tc + c.id).toStdString();
+    }
+    EXPECT_GE(facturas, 1);
+    EXPECT_GE(ordenes, 10);
+}
+
+// The receipt and the payment order of the largest amounts, their print rows
+// made and then printed through the print request to a "PDF:" printer: the
+// values' total and the amount in words are the stored amount, neither lists
+// itself among its values, and the applied total is an amount like the others.
+TEST_P(DemoImpreso, ReciboYOrdenDePagoPorLaImpresoraPdf) {
+    const struct {
+        const char *tc, *importe, *letras;
+    } casos[] = {
+        {"CB", "999.999.999,99",
+         "La suma de: Novecientos Noventa Y Nueve Millones Novecientos Noventa Y Nueve Mil Novecientos Noventa Y "
+         "Nueve Pesos Con 99/100"},
+        {"OPG", "989.999.999,99",
+         "La suma de: Novecientos Ochenta Y Nueve Millones Novecientos Noventa Y Nueve Mil Novecientos Noventa Y "
+         "Nueve Pesos Con 99/100"},
+    };
+    for (const auto& caso : casos) {
+        const QString tc = QString::fromLatin1(caso.tc);
+        SCOPED_TRACE(caso.tc);
+        const Cpte c = Mayor(QStringLiteral("MV_CPTE"),
+                             QStringLiteral("TC = '%1' AND ANULADA = 0").arg(Utilidades().FormatoCodigo(tc, 4)));
+        ASSERT_FALSE(c.id.isEmpty());
+        EXPECT_EQ(ImporteImpreso(c.importe), QLatin1String(caso.importe));
+        const QString carpeta = carpeta_ + QLatin1Char('/') + tc + QLatin1Char('/');
+        QDir().mkpath(carpeta);
+        Datos().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
+                                        "DestinoDefault) VALUES ('%1', 'X', %2, 'PDF:%3|', 1, 'Impresora')")
+                             .arg(tc, LiteralSQL(ClaveEquipo()), carpeta));
+        // A payment's rows are those of its supplier, as the voucher mail asks for them.
+        const QString cuenta =
+            tc == QLatin1String("CB")
+                ? QString()
+                : V(QStringLiteral("SELECT CUENTA FROM MV_CPTE WHERE TC = ' OPG' AND IDCOMPROBANTE = '") + c.id +
+                    QLatin1Char('\''));
+        QStringList formulas{QString()};
+        GeneraAuxiliarRecibo_PagoCobranza(tc, c.Suc(), c.Num(), c.Letra(), cuenta, formulas, 1, -1);
+        mensajes.clear();
+        impresion::ImprimirComprobante({.tc = tc,
+                                        .idComprobante = c.id,
+                                        .idComplemento = QStringLiteral("0"),
+                                        .tcFormulario = tc,
+                                        .formulasExtra = formulas});
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+        const QStringList pdfs = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        ASSERT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
+        const QString t = TextoDelDemo(carpeta + pdfs[0]);
+        EXPECT_TRUE(t.contains(QStringLiteral("TOTAL VALORES ") + QLatin1String(caso.importe))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QLatin1String(caso.letras))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Total aplicado: 999.999.999,99"))) << t.toStdString();
+        // Its number stands in its concept only, never among its values.
+        EXPECT_EQ(t.count(c.id), 1) << t.toStdString();
+    }
 }
 
 // Every voucher and entry form of reports/, printed with the demo voucher of

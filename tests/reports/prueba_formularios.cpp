@@ -315,12 +315,12 @@ TEST_P(Formularios, ReciboConMediosDePago) {
     Cabecera("  CB", kRecibo, "1200");
     auto aplicacion = [&](const QString& origen, const QString& importe) {
         Insertar(QStringLiteral("MV_APLICACION"), {{"CUENTA", Lit("C0001")},
-                                                   {"TC", Lit("CB")},
+                                                   {"TC", Lit("  CB")},
                                                    {"SUCURSAL", Lit(kRecibo.mid(0, 4))},
                                                    {"NUMERO", Lit(kRecibo.mid(4, 8))},
                                                    {"LETRA", Lit("X")},
                                                    {"IDCOMPROBANTE", Lit(kRecibo)},
-                                                   {"TCO_ORIGEN", Lit("FC")},
+                                                   {"TCO_ORIGEN", Lit("  FC")},
                                                    {"SUCURSAL_ORIGEN", Lit(origen.mid(0, 4))},
                                                    {"NUMERO_ORIGEN", Lit(origen.mid(4, 8))},
                                                    {"LETRA_ORIGEN", Lit("A")},
@@ -353,11 +353,14 @@ TEST_P(Formularios, ReciboConMediosDePago) {
                            formulas);
     const QString t = Plano(p.texto);
     EXPECT_EQ(p.paginas, 1);
-    for (const char* esperado : {"RECIBO", "ORIGINAL", "Recibimos de: Frigorífico O'Higgins S.A.", "N° 0001-00000010",
-                                 "FC-000100000001A", "FC-000100000002A", "Caja", "Banco Nacion", "45678901",
-                                 "Tarjeta Visa", "cup-778", "Cuotas 3", "TOTAL VALORES 1.200,00", "mil doscientos"})
+    for (const char* esperado :
+         {"RECIBO", "ORIGINAL", "Recibimos de: Frigorífico O'Higgins S.A.", "N° 0001-00000010", "FC-000100000001A",
+          "FC-000100000002A", "Caja", "Banco Nacion", "45678901", "Tarjeta Visa", "cup-778", "Cuotas 3",
+          "TOTAL VALORES 1.200,00", "mil doscientos", "Total aplicado: 1.200,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n"
                                                                                   << t.toStdString();
+    // The receipt is not one of its own values.
+    EXPECT_FALSE(t.contains(kRecibo)) << t.toStdString();
 }
 
 const QString kPago = QStringLiteral("000100000020X");
@@ -377,12 +380,12 @@ TEST_P(Formularios, OrdenDePagoYSuCertificadoDeRetencion) {
              {{"NOMBRE", Lit("Rulemanes Rosario S.A.")},
               {"documentonumero", Lit("30-69999999-1")},
               {"RETGAN_IMPORTE", "1250"}});
-    Insertar(QStringLiteral("MV_APLICACION"), {{"TC", Lit("OPG")},
+    Insertar(QStringLiteral("MV_APLICACION"), {{"TC", Lit(" OPG")},
                                                {"SUCURSAL", Lit("0001")},
                                                {"NUMERO", Lit("00000020")},
                                                {"LETRA", Lit("X")},
                                                {"IDCOMPROBANTE", Lit(kPago)},
-                                               {"TCO_ORIGEN", Lit("FCC")},
+                                               {"TCO_ORIGEN", Lit(" FCC")},
                                                {"SUCURSAL_ORIGEN", Lit("0003")},
                                                {"NUMERO_ORIGEN", Lit("00004567")},
                                                {"LETRA_ORIGEN", Lit("A")},
@@ -412,9 +415,11 @@ TEST_P(Formularios, OrdenDePagoYSuCertificadoDeRetencion) {
     EXPECT_EQ(op.paginas, 1);
     for (const char* esperado :
          {"ORDEN DE PAGO", "Páguese a: Rulemanes Rosario S.A.", "FCC-000300004567A", "Caja",
-          "Retención Ganancias 1.250,00", "Retenciones practicadas", "Impuesto a las Ganancias 1.250,00"})
+          "Retención Ganancias 1.250,00", "Retenciones practicadas", "Impuesto a las Ganancias 1.250,00",
+          "Total aplicado: 50.000,00", "TOTAL VALORES 48.750,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n"
                                                                                   << t.toStdString();
+    EXPECT_FALSE(t.contains(kPago)) << t.toStdString();
     // retentions not made (Null) print no line
     EXPECT_FALSE(t.contains(QStringLiteral("Impuesto al Valor Agregado")));
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QRect>
 #include <QSignalSpy>
 #include <QTest>

@@ -352,4 +352,47 @@ bool Inmutable(const QString& archivo, bool si) {
 
 }  // namespace prueba
 
-QString prueba::CarpetaFuentes() { return qEnvironmentVariable("LUMBRA_FUENTES"); }
+namespace {
+
+// The source folder a CMake build folder was made from, as its CMakeCache.txt
+// says; "" when the file does not say.
+QString FuentesDeLaCompilacion(const QString& cache) {
+    QFile f(cache);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
+    const QByteArray clave("CMAKE_HOME_DIRECTORY:INTERNAL=");
+    while (!f.atEnd()) {
+        const QByteArray linea = f.readLine().trimmed();
+        if (linea.startsWith(clave)) return QString::fromUtf8(linea.mid(clave.size()));
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString prueba::CarpetaFuentesDesde(const QString& carpetaPrograma) {
+    const QString dada = qEnvironmentVariable("LUMBRA_FUENTES");
+    if (!dada.isEmpty()) return dada;
+    // The programs lie in <build>/bin; a few levels more allow for another
+    // output folder.
+    QDir d(carpetaPrograma);
+    for (int nivel = 0; nivel < 4; ++nivel) {
+        const QString cache = d.filePath(QStringLiteral("CMakeCache.txt"));
+        if (QFileInfo(cache).isFile()) {
+            const QString fuentes = FuentesDeLaCompilacion(cache);
+            if (!fuentes.isEmpty() && QFileInfo(fuentes).isDir()) return fuentes;
+            ADD_FAILURE() << "LUMBRA_FUENTES is not set, and " << cache.toStdString()
+                          << " names no existing source folder; set LUMBRA_FUENTES to the source tree";
+            return QString();
+        }
+        if (!d.cdUp()) break;
+    }
+    ADD_FAILURE() << "LUMBRA_FUENTES is not set, and no CMakeCache.txt lies in " << carpetaPrograma.toStdString()
+                  << " or above it; set LUMBRA_FUENTES to the source tree";
+    return QString();
+}
+
+QString prueba::CarpetaFuentes() {
+    const QString programa = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                          : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return CarpetaFuentesDesde(programa);
+}

@@ -58,10 +58,16 @@ QString ServidorPostgres();
 // A folder that lives until the process ends.
 QString CarpetaTemporalPrueba();
 
-// The source tree, for tests that compare with files kept beside the code. It
-// comes from the environment (ctest sets LUMBRA_FUENTES), so that no object
-// file holds an absolute path and a new clone reuses the compiler cache.
+// The source tree, for tests that compare with files kept beside the code:
+// LUMBRA_FUENTES (ctest sets it), else the source folder of the build the
+// program lies in (its CMakeCache.txt), so that build/bin/<suite> runs alone
+// too. No object file holds the path: a new clone reuses the compiler cache.
+// When neither gives a folder, the running test fails saying that
+// LUMBRA_FUENTES is missing, and the result is "".
 QString CarpetaFuentes();
+// The same, with the build looked for from `carpetaPrograma` and the folders
+// above it instead of the program's own folder.
+QString CarpetaFuentesDesde(const QString& carpetaPrograma);
 
 // Makes a file impossible to write again, or writable again: immutable
 // where the file system allows it (not even root writes it then), read-only

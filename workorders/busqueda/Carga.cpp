@@ -1,6 +1,7 @@
 #include "workorders/busqueda/Carga.h"
 
 #include "library/datos/TrabajoAparte.h"
+#include "workorders/busqueda/TextoFechas.h"
 
 #include <chrono>
 #include <cmath>
@@ -14,9 +15,16 @@ bool cargando = false;
 
 int AnchoXPorDefecto(int letras) { return letras <= 0 ? 0 : letras * 120; }
 
-int InterfazCarga::X(int letras) const {
+int InterfazCarga::X(int letras, bool negrita) const {
     if (letras <= 0) return 0;  // the empty text has no width
+    if (AnchoCelda) return AnchoCelda(QString(letras, QLatin1Char('X')), negrita);
     return AnchoX ? AnchoX(letras) : AnchoXPorDefecto(letras);
+}
+
+int InterfazCarga::AnchoFecha() const {
+    // A date with a time of day and two figures for each part of both: the
+    // longest text a date cell holds.
+    return AnchoTexto(TextoDiaHora(QDate(2000, 12, 31), QTime(23, 59, 59)), false);
 }
 
 Avance CalcularAvance(long leidos, long total) {

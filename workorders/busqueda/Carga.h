@@ -40,6 +40,11 @@ struct InterfazCarga {
     std::function<void()> ReiniciarCancelado;
     // Width in twips of a run of n capital "X" in the window's font, rounded.
     std::function<int(int letras)> AnchoX;
+    // Width in twips of a grid column that shows `texto` whole: the text in
+    // the font the cells are drawn with (bold or plain) and the margins the
+    // grid leaves beside it. When given, the widths of n "X" are measured
+    // with it, and a totals text wider than its column widens the column.
+    std::function<int(const QString& texto, bool negrita)> AnchoCelda;
     // Height in twips of the letter "M" in the window's font.
     std::function<int()> AltoM;
     // Puts an error to the operator and returns the answer (4 retry, 5 go on,
@@ -74,7 +79,15 @@ struct InterfazCarga {
     void LlamarReiniciarCancelado() const {
         if (ReiniciarCancelado) ReiniciarCancelado();
     }
-    int X(int letras) const;
+    // Width of a column of n "X" (in bold for cells drawn in bold).
+    int X(int letras, bool negrita = false) const;
+    // Width a column needs to show `texto` whole; 0 without AnchoCelda.
+    int AnchoTexto(const QString& texto, bool negrita) const {
+        return AnchoCelda && !texto.isEmpty() ? AnchoCelda(texto, negrita) : 0;
+    }
+    // Width a column needs to show a date with its time of day, as the loads
+    // write dates (plain); 0 without AnchoCelda.
+    int AnchoFecha() const;
     int M() const { return AltoM ? AltoM() : 195; }
 };
 

@@ -5,6 +5,7 @@
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/Dialecto.h"
+#include "library/datos/TextoSQL.h"
 #include "library/datos/TrabajoAparte.h"
 #include "workorders/busqueda/Busqueda.h"
 #include "workorders/busqueda/TextoFechas.h"
@@ -15,9 +16,6 @@
 namespace lumbra {
 
 namespace {
-
-// A value taken from the database and put between apostrophes.
-QString Lit(const QString& v) { return EscaparComillas(v, 1); }
 
 QString Texto(const QVariant& v) { return TextoDato(v); }
 
@@ -114,7 +112,7 @@ bool ConsultasOrden::LeerEnBloque(const QString& tcEstados, const std::function<
         // the database. Vouchers with a change without time keep asking the
         // database one by one: where such a change sorts depends on the engine.
         tcBloque_ = ClaveCodigo(tcEstados);
-        const QString tc = Lit(tcEstados);
+        const QString tc = Apostrofes(tcEstados);
         // Each change is read once. An engine that takes the other columns of
         // a MAX() group from the row that holds the maximum (SQLite) groups;
         // the other engines number the changes of each voucher from the
@@ -182,13 +180,13 @@ QString ConsultasOrden::FacturaPorRemito(const QString& idComprobante) {
     QString factura;
     RecordsetPtr rm =
         Abrir(QStringLiteral("select * from v_mv_cpte where tc='RM' and tcorigen = 'OT' and comprobanteorigen='") +
-              Lit(idComprobante) + QStringLiteral("'"));
+              Apostrofes(idComprobante) + QStringLiteral("'"));
     RecordsetPtr rf;
     if (!rm->Eof()) {
         const QString tc = Texto(rm->Fields(QStringLiteral("TC")).Value());
         const QString id = Texto(rm->Fields(QStringLiteral("IdComprobante")).Value());
-        rf = Abrir(QStringLiteral("select * from V_REMITOSFACTURADOS where tc='") + Lit(tc) +
-                   QStringLiteral("' and idcomprobante='") + Lit(id) + QStringLiteral("' AND TC_ORIGEN = 'FC'"));
+        rf = Abrir(QStringLiteral("select * from V_REMITOSFACTURADOS where tc='") + Apostrofes(tc) +
+                   QStringLiteral("' and idcomprobante='") + Apostrofes(id) + QStringLiteral("' AND TC_ORIGEN = 'FC'"));
         if (!rf->Eof()) factura = Texto(rf->Fields(QStringLiteral("COMPROBANTE_ORIGEN")).Value());
     }
     datos_.CerrarRecordset(rm);
@@ -199,8 +197,8 @@ QString ConsultasOrden::FacturaPorRemito(const QString& idComprobante) {
 ConsultasOrden::Factura ConsultasOrden::FacturaFC(const QString& numero) {
     if (enBloque_) return facturas_.Valor(numero);
     Factura f;
-    RecordsetPtr rs = Abrir(QStringLiteral("select * from v_mv_cpte where tc='FC' and idcomprobante='") + Lit(numero) +
-                            QStringLiteral("'"));
+    RecordsetPtr rs = Abrir(QStringLiteral("select * from v_mv_cpte where tc='FC' and idcomprobante='") +
+                            Apostrofes(numero) + QStringLiteral("'"));
     if (!rs->Eof()) {
         f.Hallada = true;
         f.Fecha = TextoDato(rs->Fields(QStringLiteral("fecha")).Value());
@@ -220,9 +218,10 @@ ConsultasOrden::Estado ConsultasOrden::UltEstado(const QString& tc, const QStrin
     QString codigo;
     QString fechaHora;
     {
-        RecordsetPtr rs = Abrir(
-            QStringLiteral("select idestado as estado, FechaHora from v_mv_status (nolock) where tc = '") + Lit(tc) +
-            QStringLiteral("' and idcomprobante = '") + Lit(nro) + QStringLiteral("'  ORDER BY FECHAHORA DESC"));
+        RecordsetPtr rs =
+            Abrir(QStringLiteral("select idestado as estado, FechaHora from v_mv_status (nolock) where tc = '") +
+                  Apostrofes(tc) + QStringLiteral("' and idcomprobante = '") + Apostrofes(nro) +
+                  QStringLiteral("'  ORDER BY FECHAHORA DESC"));
         const bool hay = !rs->Eof();
         if (hay) {
             codigo = Texto(rs->Fields(QStringLiteral("estado")).Value());

@@ -1,5 +1,7 @@
 #include "workorders/busqueda/EventosGrilla.h"
 
+#include <QUrl>
+
 namespace lumbra {
 
 int ObtieneIndex(const GrillaFlex& g, const QString& cual) {
@@ -66,6 +68,8 @@ PosicionRegla CalcularRegla(int grillaIzquierda, int grillaArriba, int grillaAnc
     return p;
 }
 
-QString DireccionNavegar(const QString& ruta) { return QStringLiteral("file://") + ruta; }
+// Built from the local path, so that a folder name holding "#", "?" or "%41"
+// is not read back as a fragment, a query or an escaped letter.
+QString DireccionNavegar(const QString& ruta) { return QUrl::fromLocalFile(ruta).toString(QUrl::FullyEncoded); }
 
 }  // namespace lumbra

@@ -54,7 +54,7 @@ struct PosicionRegla {
 };
 PosicionRegla CalcularRegla(int grillaIzquierda, int grillaArriba, int grillaAncho, int celdaArriba, int celdaAlto);
 
-// The address NavegarA sends the pane to: "file://" and the path.
+// The address NavegarA sends the pane to: the path as a "file://" address.
 QString DireccionNavegar(const QString& ruta);
 
 }  // namespace lumbra

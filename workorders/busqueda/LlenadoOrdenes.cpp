@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -23,6 +24,18 @@ namespace lumbra {
 namespace {
 
 bool EsSum(const QString& nombre) { return nombre.left(4).compare(QLatin1String("SUM_"), Qt::CaseInsensitive) == 0; }
+
+// Whether field `i` holds dates: by its type, or by the value of the record
+// the columns are laid out on (an engine may hand dates back as text).
+bool EsCampoFecha(Recordset& rs, int i) {
+    const int tipo = rs.TipoCampo(i);
+    if (tipo == 7 || tipo == 135) return true;  // date, date and time
+    const QVariant v = rs.ValorCampoCrudo(i);
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return true;
+    QDate dia;
+    QTime hora;
+    return v.typeId() == QMetaType::QString && LeerFechaIso(v.toString(), dia, hora);
+}
 
 const QStringList& CamposImporte() {
     static const QStringList l{QStringLiteral("ImporteInsumos"), QStringLiteral("ImporteServicios"),
@@ -177,7 +190,7 @@ void EncabezadoCampos(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
         int destino = columna;
         int ancho = 0;
         if (IgualTexto(t, QStringLiteral("idcomprobante")) || IgualTexto(t, QStringLiteral("NroFactura"))) {
-            ancho = ui.X(14);
+            ancho = ui.X(14, true);  // the rows write these keys in bold
         } else if (IgualTexto(t, QStringLiteral("fecha")) || IgualTexto(t, QStringLiteral("fechaestinicio")) ||
                    IgualTexto(t, QStringLiteral("cuenta")) || IgualTexto(t, QStringLiteral("facturado"))) {
             ancho = ui.X(10);
@@ -190,6 +203,8 @@ void EncabezadoCampos(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
         } else {
             ancho = ui.X(rs.Fields(i).ActualSize());
         }
+        // A column of dates shows a date with its time of day whole.
+        if (ancho > 0 && EsCampoFecha(rs, i)) ancho = std::max(ancho, ui.AnchoFecha());
         g.SetColWidth(destino, ancho);
         g.SetTextMatrix(0, destino, nombre);
         columna += saltar ? 2 : 1;
@@ -198,12 +213,12 @@ void EncabezadoCampos(Recordset& rs, GrillaFlex& g, const InterfazCarga& ui) {
 }
 
 void EncabezadoFechaFactura(GrillaFlex& g, const InterfazCarga& ui) {
-    g.SetColWidth(ColumnaFechaFactura, ui.X(18));
+    g.SetColWidth(ColumnaFechaFactura, std::max(ui.X(18), ui.AnchoFecha()));
     g.SetTextMatrix(0, ColumnaFechaFactura, QString::fromLatin1(encabezados::FechaFactura));
 }
 
 void EncabezadoUltimoEstado(GrillaFlex& g, const InterfazCarga& ui) {
-    g.SetColWidth(g.Cols() - 1, 2 * ui.X(18));
+    g.SetColWidth(g.Cols() - 1, 2 * ui.X(18, true));  // the last states are bold
     g.SetTextMatrix(0, g.Cols() - 1, QString::fromLatin1(encabezados::UltimoEstado));
 }
 
@@ -808,6 +823,10 @@ bool LlenadoOrdenes::Terminar() {
                     g_.SetCellBackColor(colores::Amarillo);
                     g_.SetCellFontBold(true);
                     g_.SetText(incompleta ? QString::fromLatin1(TextoSinCargar) : FmtMoneda(total.Texto(), -1, false));
+                    // A total wider than its column widens it: the total is
+                    // shown whole.
+                    const int ancho = ui_.AnchoTexto(g_.Text(), true);
+                    if (ancho > g_.ColWidth(c)) g_.SetColWidth(c, ancho);
                 }
             }))
             return false;

@@ -8,6 +8,7 @@
 #include "workorders/busqueda/ConsultasOrden.h"
 #include "workorders/busqueda/TextoFechas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,23 +31,23 @@ bool Logico(const QVariant& v) { return CBool(v, QStringLiteral("CargarTiempoRes
 
 const std::array<ColumnaTiempoRespuesta, ColumnasTiempoRespuesta>& DefinicionTiempoRespuesta() {
     static const std::array<ColumnaTiempoRespuesta, ColumnasTiempoRespuesta> d{{
-        {"FECHA CREACIÓN", 12, VerdeClaro},
-        {"FECHA TAREA", 14, VerdeClaro},
+        {"FECHA CREACIÓN", 12, VerdeClaro, true},
+        {"FECHA TAREA", 14, VerdeClaro, true},
         {"NRO OT", 14, VerdeClaro},
         {"CLIENTE", 50, VerdeClaro},
         {"CLASIFICACIÓN", 14, VerdeClaro},
         {"OBJETIVO", 13, VerdeClaro},
         {"EQUIPO", 10, VerdeClaro},
         {"DÍAS DE CREACIÓN A INICIO TEORICO", 17, VerdeClaro},
-        {"FECHA EJECUCIÓN REAL DE OT", 16, VerdeClaro},
+        {"FECHA EJECUCIÓN REAL DE OT", 16, VerdeClaro, true},
         {"DÍAS DESVÍO", 14, VerdeClaro},
-        {"FECHA CARGA PR COSTO", 14, Verde},
+        {"FECHA CARGA PR COSTO", 14, Verde, true},
         {"DÍAS EJECUCION DE OT A PR COSTO", 16, Verde},
-        {"FECHA CARGA PR VENTA", 14, VerdeOscuro},
+        {"FECHA CARGA PR VENTA", 14, VerdeOscuro, true},
         {"DÍAS CARGA PR COSTO A PR VENTA", 16, VerdeOscuro},
-        {"FECHA APROBACIÓN PR VENTA", 18, AmarilloClaro},
+        {"FECHA APROBACIÓN PR VENTA", 18, AmarilloClaro, true},
         {"DÍAS EN APROBAR PR VENTA", 16, AmarilloClaro},
-        {"FECHA FACTURACIÓN PR VENTA", 18, NaranjaClaro},
+        {"FECHA FACTURACIÓN PR VENTA", 18, NaranjaClaro, true},
         {"DÍAS EN FACTURAR PR VENTA", 16, NaranjaClaro},
         {"DÍAS DAR PR VENTA A CLIENTE", 16, CianOscuro},
     }};
@@ -184,7 +185,9 @@ void EncabezadoTiempoRespuesta(GrillaFlex& g, const InterfazCarga& ui) {
     const auto& d = DefinicionTiempoRespuesta();
     for (int c = 0; c < ColumnasTiempoRespuesta; ++c) {
         g.SetTextMatrix(0, c, QString::fromUtf8(d[size_t(c)].Titulo));
-        g.SetColWidth(c, ui.X(d[size_t(c)].Letras));
+        // A column of dates shows a date with its time of day whole.
+        const int ancho = ui.X(d[size_t(c)].Letras);
+        g.SetColWidth(c, d[size_t(c)].Fecha ? std::max(ancho, ui.AnchoFecha()) : ancho);
     }
     for (int c = 0; c < ColumnasTiempoRespuesta; ++c) g.SetColorFondo(0, c, d[size_t(c)].Color);
 }

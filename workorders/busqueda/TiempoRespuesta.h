@@ -19,11 +19,13 @@ namespace lumbra {
 
 inline constexpr int ColumnasTiempoRespuesta = 19;
 
-// Caption, width in "X" letters and header colour of each column.
+// Caption, width in "X" letters and header colour of each column, and
+// whether its cells are dates.
 struct ColumnaTiempoRespuesta {
     const char* Titulo;  // UTF-8
     int Letras;
     ColorVB Color;
+    bool Fecha = false;
 };
 const std::array<ColumnaTiempoRespuesta, ColumnasTiempoRespuesta>& DefinicionTiempoRespuesta();
 

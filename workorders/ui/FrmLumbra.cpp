@@ -630,7 +630,7 @@ void FrmLumbra::TxtFields_KeyDown(int Index, int& KeyCode, int) {
     if (Index < 0 || Index >= int(TxtFields.size()) || !TxtFields[Index]) return;
     PasoSilencioso([&] { Formulario().PasarFoco(KeyCode, TxtFields[Index]); });
     PasoSilencioso([&] {
-        if (KeyCode != 13 || Ocupada()) return;
+        if (KeyCode != TeclaEnter || Ocupada()) return;
         const int destino = DestinoCopiaEnter(Index);
         if (destino < 0 || destino >= int(TxtFields.size()) || !TxtFields[destino]) return;
         QLineEdit* receptor = TxtFields[destino];
@@ -818,7 +818,7 @@ void FrmLumbra::ConsultarCampo() {
     VentanaFiltrosCajas v(
         TxtFields, [this] { return int(CampoActual); },
         [this](int i) {
-            int k = 13;
+            int k = TeclaEnter;
             TxtFields_KeyDown(i, k, 0);
         },
         this);
@@ -868,6 +868,8 @@ void FrmLumbra::PasoBusqueda() {
         }
     };
     ui.AnchoX = [this](int letras) { return AnchoX(letras); };
+    // The columns are measured as the grid draws its cells.
+    ui.AnchoCelda = [this](const QString& texto, bool negrita) { return MSFlexGrid1->AnchoCeldaTwips(texto, negrita); };
     ui.AltoM = [this] { return AltoM(); };
     ui.Mensaje = [](const QString& texto) { MostrarMensaje(texto, EstiloAceptar, QString::fromLatin1(TituloAviso)); };
     const ResultadoBusqueda r = EjecutarBusqueda(Datos(), *MSFlexGrid1->Grilla(), filtros, ui);
@@ -941,7 +943,7 @@ void FrmLumbra::MSFlexGrid1_DblClick() {
 }
 
 void FrmLumbra::MSFlexGrid1_KeyDown(int& KeyCode, int) {
-    if (KeyCode == 40 || KeyCode == 38) MSFlexGrid1_Click();
+    if (KeyCode == TeclaAbajo || KeyCode == TeclaArriba) MSFlexGrid1_Click();
 }
 
 void FrmLumbra::MSFlexGrid1_EnterCell() {

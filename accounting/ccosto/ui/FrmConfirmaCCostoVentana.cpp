@@ -2,6 +2,7 @@
 
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/TeclasVB.h"
+#include "library/ui/UtilidadesVentana.h"
 #include "library/ui/VistaGrilla.h"
 
 #include <QApplication>
@@ -62,6 +63,8 @@ FrmConfirmaCCostoVentana::FrmConfirmaCCostoVentana(FrmConfirmaCCosto& dialogo, Q
     setObjectName(QStringLiteral("FrmConfirmaCCosto"));
     setWindowTitle(FrmConfirmaCCosto::Titulo);
     setModal(true);
+    // The suite's look first: the design's twips grow with its font.
+    FormatearFormulario(this, 0);
     factor_ = std::max(1.0, QFontMetricsF(font()).height() * 96.0 / logicalDpiY() / kAltoFuenteDiseno);
     AsignarIcono(this);
 
@@ -345,10 +348,15 @@ void FrmConfirmaCCostoVentana::GrillaTomaFoco(QFocusEvent* e) {
 
 void FrmConfirmaCCostoVentana::DevolverFocoAlEditor(bool porRaton) {
     // The refused value stays in the editor, which takes the focus back; the
-    // click that left it does nothing.
+    // click that left it does nothing. Its press is on its way to the grid
+    // right now (the focus moves before the press is delivered); once it has
+    // gone, the next click on the grid is a click again, even when the
+    // release of the refused one never comes (it is lost while the message
+    // box is up).
     retenerEditor_ = porRaton;
     devolviendoFoco_ = true;
     QTimer::singleShot(0, this, [this] {
+        retenerEditor_ = false;
         devolviendoFoco_ = false;
         if (f_.txtEdit2.Visible) {
             f_.txtEdit2_GotFocus();
@@ -385,11 +393,16 @@ bool FrmConfirmaCCostoVentana::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (objeto == FgCCosto->viewport() && retenerEditor_) return true;
+            if (objeto != FgCCosto->viewport()) break;
+            if (retenerEditor_) {
+                soltarRetenido_ = true;
+                return true;
+            }
+            soltarRetenido_ = false;  // a new click: the refused one's release was lost
             break;
         case QEvent::MouseButtonRelease:
-            if (objeto == FgCCosto->viewport() && retenerEditor_) {
-                retenerEditor_ = false;
+            if (objeto == FgCCosto->viewport() && soltarRetenido_) {
+                soltarRetenido_ = false;
                 return true;
             }
             break;

@@ -66,7 +66,8 @@ private:
     FrmConfirmaCCosto& f_;
     double factor_ = 1.0;
     bool sincronizando_ = false;
-    bool retenerEditor_ = false;    // a refused value keeps the editor: the click that left it is dropped
+    bool retenerEditor_ = false;    // a refused value keeps the editor: the press that left it is dropped
+    bool soltarRetenido_ = false;   // and so is that press's release, when it comes
     bool devolviendoFoco_ = false;  // a refused value: the editor is about to take the focus back
     bool comprobando_ = false;      // the editor's text is being checked (its message may move the focus)
 };

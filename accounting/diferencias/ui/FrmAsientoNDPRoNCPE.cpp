@@ -50,7 +50,10 @@ FrmAsientoNDPRoNCPE::FrmAsientoNDPRoNCPE(QWidget* padre)
       Asiento(ServiciosFormulario{{}, [this](QString& fecha) { return ElegirFecha(fecha, this); }, {}}) {
     setObjectName(QStringLiteral("FrmAsientoNDPRoNCPE"));
     setModal(true);
+    // The suite's look first: the design is drawn at the scale of its font.
+    PasoSilencioso([&] { FormatearFormulario(this); });
     Crear();
+    PasoSilencioso([&] { AsignarIcono(this); });
     Refrescar();
     // The keys of the toolbar act wherever the focus is in the form (a box,
     // the check box, a list), and go through the same button event.
@@ -99,9 +102,11 @@ void FrmAsientoNDPRoNCPE::Crear() {
         c->setMaxLength(largo);
         c->setGeometry(P(x), P(y), P(w), P(285));
         c->installEventFilter(this);
+        // Whatever the operator puts in a box (typed, pasted, dropped) passes
+        // the form's rules; a refused text gives way to the form's own.
         connect(c, &QLineEdit::textEdited, this, [this, campo](const QString& t) {
             if (refrescando_) return;
-            Asiento.SetTexto(campo, t);
+            Asiento.EditarTexto(campo, t);
             Refrescar();
         });
         cajas_.insert(campo.toUpper(), c);
@@ -304,7 +309,7 @@ bool FrmAsientoNDPRoNCPE::eventFilter(QObject* o, QEvent* e) {
                 if (!Formulario().FiltrarTecla(caja, c) || !Asiento.FiltrarCaracter(campo, c)) return true;
                 if (c != t.at(0)) {
                     caja->insert(QString(c));
-                    Asiento.SetTexto(campo, caja->text());
+                    Asiento.EditarTexto(campo, caja->text());
                     Refrescar();
                     return true;
                 }

@@ -39,8 +39,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumbra {
@@ -133,6 +135,10 @@ void frmControlDiferencias::CrearControles() {
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Unchecked);
     }
+    // Each item runs on in blanks to its state code, which is not for the
+    // eye: the list shows its captions, without a horizontal scroll bar.
+    lstEstados->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstEstados->setTextElideMode(Qt::ElideNone);
     lstEstados->setMaximumHeight(100);
     g->addWidget(lstEstados, 0, 5, 4, 1);
     g->setColumnStretch(5, 1);
@@ -144,8 +150,20 @@ void frmControlDiferencias::CrearControles() {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setToolTip(QStringLiteral("[Esc] Cerrar"));
     cmdClose->setProperty("Tag", QStringLiteral("1088"));
-    g->addWidget(CmdActualizar, 0, 6);
-    g->addWidget(cmdClose, 0, 7);
+    // The width rule of the design: the state list takes the width the
+    // filters leave up to 400 twips before "[F9] Cargar"; the buttons stand
+    // 300 twips apart and 300 from the frame's right edge.
+    const double escala = EscalaDiseno(this);
+    auto px = [escala](int twips) { return int(std::lround(twips * escala / 15.0)); };
+    auto* botones = new QHBoxLayout;
+    botones->setSpacing(px(300));
+    botones->setContentsMargins(std::max(0, px(400) - std::max(0, g->horizontalSpacing())), 0, 0, 0);
+    botones->addWidget(CmdActualizar);
+    botones->addWidget(cmdClose);
+    g->addLayout(botones, 0, 6);
+    QMargins margenes = g->contentsMargins();
+    margenes.setRight(px(300));
+    g->setContentsMargins(margenes);
     v->addWidget(frmEncabezado);
 
     wbExplorer = new Navegador(central);
@@ -209,6 +227,7 @@ void frmControlDiferencias::Form_Load() {
     PasoSilencioso([&] { AplicarSkin(this); });
     PasoSilencioso([&] { FormatearFormulario(this); });
     PasoSilencioso([&] { AsignarIcono(this); });
+    PasoSilencioso([&] { MedirFiltros(); });
     AsignarDatos();
     try {
         CarpetaTrabajo = CarpetaTrabajoDiferencias();
@@ -222,6 +241,29 @@ void frmControlDiferencias::Form_Load() {
         if (const QScreen* pantalla = screen()) resize(pantalla->availableGeometry().size());
     });
     setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmControlDiferencias::MedirFiltros() {
+    // In the window's own font. The date and account boxes hold a whole date
+    // at least; the state list is never narrower than its longest caption,
+    // nor lower than its five items.
+    for (int i = 0; i < 4; ++i) {
+        const QFontMetrics f = txtFields[size_t(i)]->fontMetrics();
+        txtFields[size_t(i)]->setMinimumWidth(f.horizontalAdvance(QStringLiteral("00/00/0000")) +
+                                              2 * f.averageCharWidth() + 8);
+    }
+    const QFontMetrics fm = lstEstados->fontMetrics();
+    int leyenda = 0;
+    for (int i = 0; i < lstEstados->count(); ++i)
+        leyenda = std::max(leyenda, fm.horizontalAdvance(lstEstados->item(i)->text().chopped(1).trimmed()));
+    const QStyle* estilo = lstEstados->style();
+    const int casilla = estilo->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, lstEstados) +
+                        4 * estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstEstados);
+    const int marco = 2 * lstEstados->frameWidth();
+    lstEstados->setMinimumWidth(leyenda + casilla + marco + 2 * fm.averageCharWidth());
+    const int alto = marco + lstEstados->count() * std::max(lstEstados->sizeHintForRow(0), fm.height());
+    lstEstados->setMinimumHeight(alto);
+    lstEstados->setMaximumHeight(std::max(alto, 100));
 }
 
 void frmControlDiferencias::AsignarDatos() {
@@ -380,6 +422,16 @@ void frmControlDiferencias::CmdActualizar_Click() {
             tildados[i] = true;
         }
         codigos = CodigosTildados(ItemsListaEstados(), tildados);
+    }
+    // A date box that holds no date is refused with its message, and keeps
+    // the focus: the list would come out empty without a word.
+    for (const auto& [campo, desde] : {std::pair{"Fecha_DESDE", true}, std::pair{"Fecha_HASTA", false}}) {
+        QLineEdit* c = Caja(QString::fromLatin1(campo));
+        const QString mensaje = c ? MensajeFechaFiltro(c->text(), desde) : QString();
+        if (mensaje.isEmpty()) continue;
+        MostrarMensaje(mensaje, kInformacion, QStringLiteral("Aviso al operador..."));
+        c->setFocus();
+        return;
     }
     const FiltroDiferencias f = FiltroDeCajas(
         [this](const QString& campo) {

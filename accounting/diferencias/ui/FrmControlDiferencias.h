@@ -93,6 +93,7 @@ protected:
 
 private:
     void CrearControles();
+    void MedirFiltros();
     void AsignarDatos();
     void NavegarArchivo();
     void ConsultarCampo();

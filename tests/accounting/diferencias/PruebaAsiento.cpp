@@ -231,6 +231,40 @@ TEST_P(Asiento, TotalesFiltroDeTeclasYLinea12) {
     EXPECT_EQ(a.ColorDif, 1);  // red
 }
 
+// A line holds its amount on one side only, and line 1 on the side of the
+// difference: a second amount is refused whether typed or pasted, one
+// written by the form moves the line's amount, and line 12's balancing
+// lowers its debit instead of putting a credit beside it. The totals are
+// those of the lines as they are written.
+TEST_P(Asiento, UnaLineaLlevaSuImporteDeUnSoloLado) {
+    AsientoNCPE a(Servicios());
+    a.Form_Load();
+    a.F.Lado = QStringLiteral("H");  // a debit note: the supplier on the credit side
+    const std::pair<const char*, const char*> lineas[] = {{"1", "2110"}, {"1H", "145,2"}, {"2", "5110"},
+                                                          {"2D", "120"}, {"12", "1140"},  {"12D", "25,2"}};
+    for (const auto& [campo, texto] : lineas) a.SetTexto(QString::fromLatin1(campo), QString::fromLatin1(texto));
+    EXPECT_EQ(a.LblTotalDebe + QLatin1Char('|') + a.LblTotalHaber, QStringLiteral("145,20|145,20"));
+    for (const char* campo : {"2H", "12H", "1D"}) {
+        const QString c = QString::fromLatin1(campo);
+        EXPECT_FALSE(a.FiltrarCaracter(c, QLatin1Char('5'))) << campo;
+        EXPECT_FALSE(a.EditarTexto(c, QStringLiteral("30"))) << campo;
+        EXPECT_EQ(a.Texto(c), QString()) << campo;
+    }
+    EXPECT_EQ(a.LblTotalDebe + QLatin1Char('|') + a.LblTotalHaber, QStringLiteral("145,20|145,20"));
+    // Emptied, a box takes an amount again.
+    EXPECT_TRUE(a.EditarTexto(QStringLiteral("2D"), QString()));
+    EXPECT_TRUE(a.EditarTexto(QStringLiteral("2D"), QStringLiteral("121")));
+    a.TxtFields_LostFocus(QStringLiteral("2D"));
+    EXPECT_EQ(a.Texto(QStringLiteral("12D")) + QLatin1Char('|') + a.Texto(QStringLiteral("12H")),
+              QStringLiteral("24,20|"));
+    EXPECT_EQ(a.LblTotalDebe + QLatin1Char('|') + a.LblTotalHaber, QStringLiteral("145,20|145,20"));
+    EXPECT_EQ(a.F.LblTotalDebe, QStringLiteral("145,20"));  // what the script writes as CabImporte
+    // Written by the form on the other side, the amount leaves the first.
+    a.SetTexto(QStringLiteral("2H"), QStringLiteral("121"));
+    EXPECT_EQ(a.Texto(QStringLiteral("2D")) + QLatin1Char('|') + a.Texto(QStringLiteral("2H")), QStringLiteral("|121"));
+    EXPECT_EQ(a.LblTotalDebe + QLatin1Char('|') + a.LblTotalHaber, QStringLiteral("24,20|266,20"));
+}
+
 TEST_P(Asiento, PropuestaDeNotaDeCreditoPendiente) {
     AsientoNCPE a(Servicios());
     a.F.TasaIVA = QStringLiteral("21");
@@ -313,6 +347,9 @@ TEST_P(Asiento, EntradaCargadaSeRegularizaYGraba) {
               QStringLiteral("3"));
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT NroCAI FROM MV_ASIENTOS WHERE TC='NCPE' AND CUENTA='1140'")),
               QStringLiteral("ESIVA"));
+    // Every row carries the entry's total.
+    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND CabImporte=121")),
+              QStringLiteral("3"));
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")), QStringLiteral("0"));
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE TC='FCC'")), QStringLiteral("0"));
     // The close button returns no script; cancel starts again.

@@ -9,6 +9,7 @@
 #include "accounting/diferencias/ControlDiferencias.h"
 #include "accounting/diferencias/ListaDiferencias.h"
 #include "accounting/numeracion/Numeracion.h"
+#include "library/base/Regional.h"
 #include "library/datos/Dialecto.h"
 #include "tests/accounting/diferencias/ApoyoDiferencias.h"
 
@@ -100,6 +101,56 @@ TEST_P(Codigos, FiltroDeTipoOrigenHallaAmbasFormas) {
     for (; !rs->Eof(); rs->MoveNext()) numeros << rs->Fields("numero").Value().toString();
     numeros.sort();
     EXPECT_EQ(numeros, (QStringList{QStringLiteral("00000010"), QStringLiteral("00000011")}));
+}
+
+// A difference without an origin voucher: the application row its script
+// writes carries the voucher's and the origin's ids that the modification's
+// delete looks for, so saving it twice leaves one row, on the engine and in
+// the text SQL Server receives. Each save used to add a row.
+TEST_P(Codigos, AplicacionSinOrigenSeReemplazaAlModificar) {
+    apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET Tc_Origen=NULL, Cpte_Origen=NULL WHERE TC='NCPE'"));
+    apoyo::Ejecutar(
+        QStringLiteral("UPDATE MV_APLICACION SET TCO_ORIGEN='', SUCURSAL_ORIGEN='', NUMERO_ORIGEN='', "
+                       "LETRA_ORIGEN='', IDCOMPROBANTE='000100000010X', IDCOMPROBANTE_ORIGEN=''"));
+    const VinculoPagina v =
+        LeerVinculoLista(QStringLiteral("file:///t/") +
+                         DireccionModificar("0", "NCPE", "0001", "00000010", "X", "", "", "2110", "Acme SA"))
+            .Vinculo;
+    const Dialecto& sqlServer = DialectoDe(Motor::SQLServer);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const FilaTope tope = BuscarFilaTope(Datos(), v);
+        ASSERT_TRUE(tope.Hallada);
+        ASSERT_FALSE(tope.CaminoOrigen);
+        const QString huella = HuellaDiferencia(Datos(), v.TC, v.Sucursal, v.Numero, v.Letra);
+        AsientoNCPE a(ServiciosFormulario{[this](const QString& t, int, const QString& titulo) {
+                                              mensajes_ << titulo + QStringLiteral("|") + t;
+                                              return 1;
+                                          },
+                                          {},
+                                          {}});
+        a.CargarParaModificar(v.TC, v.Sucursal + v.Numero + v.Letra);
+        a.Tope = tope.CabImporte;
+        a.F.Tc_O = v.TipoOrigen;
+        a.F.Cpte_O = v.CpteOrigen;
+        a.F.AstNumero = tope.NumeroAsiento;
+        a.UtilKor1_click(QStringLiteral("GRABAR"));
+        ASSERT_FALSE(a.HuboError()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+        QString insercion;
+        for (const QString& s : a.F.SqlTemp.split(QLatin1Char('\r')))
+            if (s.startsWith(QStringLiteral("INSERT INTO MV_APLICACION"))) insercion = s;
+        const QString borrado = BorradoModificacion(v, false).value(1);
+        for (const QString& s : {insercion, borrado}) EXPECT_EQ(sqlServer.Adaptar(s), s);
+        EXPECT_TRUE(insercion.contains(QStringLiteral(",IDCOMPROBANTE,IDCOMPROBANTE_ORIGEN) VALUES (")))
+            << insercion.toStdString();
+        EXPECT_TRUE(insercion.endsWith(QStringLiteral(",'000100000010X','')"))) << insercion.toStdString();
+        EXPECT_TRUE(borrado.contains(QStringLiteral("IDCOMPROBANTE = '000100000010X'"))) << borrado.toStdString();
+        EXPECT_TRUE(borrado.endsWith(QStringLiteral("IDCOMPROBANTE_ORIGEN=''"))) << borrado.toStdString();
+        const ResultadoModificacion r = EjecutarModificacion(Datos(), v, false, a.F.SqlTemp, huella);
+        ASSERT_TRUE(r.Hecha) << r.Error.toStdString();
+        EXPECT_EQ(V("SELECT COUNT(*) FROM MV_APLICACION"), QStringLiteral("1"));
+        EXPECT_EQ(ValorMoneda(V("SELECT IMPORTE FROM MV_APLICACION")), Moneda(121));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Codigos, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});

@@ -74,8 +74,8 @@ TEST_P(ScriptBase, NuevaLadoDebeTextoExacto) {
         "'00001234' AND Letra IN ('   A','A') AND CUENTA = '2110'");
     const QString apl = QStringLiteral(
         "INSERT INTO MV_APLICACION (Cuenta,TC,Sucursal,Numero,Letra,Tco_Origen,Sucursal_Origen,"
-        "numero_Origen,Letra_Origen,Importe) VALUES ('2110','NCPE','0001','@NNNNNN@','   X',' FCC',"
-        "'0002','00001234','   A',121)");
+        "numero_Origen,Letra_Origen,Importe,IDCOMPROBANTE,IDCOMPROBANTE_ORIGEN) VALUES ('2110','NCPE','0001',"
+        "'@NNNNNN@','   X',' FCC','0002','00001234','   A',121,'0001@NNNNNN@X','000200001234a')");
     EXPECT_EQ(f.SqlTemp, QStringLiteral("previo\r\r") + cab + QStringLiteral("\r\r") + l2 + QStringLiteral("\r\r") +
                              l3 + QStringLiteral("\r\r") + upd + QStringLiteral("\r\r") + apl + QStringLiteral("\r"));
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE='NCPE_2'")),

@@ -116,6 +116,20 @@ TEST(ConversionVB, IgualTextoSoloIgnoraMayusculas) {
     EXPECT_FALSE(IgualTexto(QStringLiteral("HTM"), QStringLiteral("HTML")));
 }
 
+// Trim takes only the spaces at either end: a tab, a line end or a
+// non-breaking space is part of the text, and so are the spaces inside it.
+TEST(ConversionVB, RecortarSoloQuitaLosEspaciosDeLosExtremos) {
+    const struct {
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"  a  b  ", "a  b"},    {"\ta\t", "\ta\t"}, {" \r\n x ", "\r\n x"},
+        {"\u00a0x ", "\u00a0x"}, {"     ", ""},      {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Recortar(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+}
+
 // Every runtime error the system raises has one number and one text; a
 // detail follows the text after ": "; a number outside the table keeps the
 // detail alone.
@@ -151,8 +165,8 @@ TEST(ErroresRuntime, UnTextoPorNumeroYUnaFormaDeLanzarlos) {
         EXPECT_EQ(e.Descripcion, texto + QStringLiteral(": /x/y"));
         EXPECT_EQ(e.Origen, QStringLiteral("o"));
     }
-    EXPECT_TRUE(TextoErrorRuntime(20520).isEmpty());
-    EXPECT_EQ(ErrorRuntime(20520, QStringLiteral("otro")).Descripcion, QStringLiteral("otro"));
+    EXPECT_TRUE(TextoErrorRuntime(999).isEmpty());
+    EXPECT_EQ(ErrorRuntime(999, QStringLiteral("otro")).Descripcion, QStringLiteral("otro"));
     // The conversions raise through the same table.
     EXPECT_EQ(Error([] { CInt(40000.0); }).Descripcion, TextoErrorRuntime(ErrDesbordamiento));
 }
@@ -184,6 +198,12 @@ TEST(ErroresRuntime, OtrasRedaccionesDelMismoNumero) {
         {ErrorRuntime(ErrProcedimientoNoEncontrado, QStringLiteral("KV_X")), 2812,
          "No se encontr\u00f3 el procedimiento almacenado 'KV_X'."},
         {ErrorRuntime(ErrConexionCerrada), 3704, "La conexi\u00f3n est\u00e1 cerrada"},
+        {ErrorRuntime(redaccion::ConteoSinConexion), 3704,
+         "No se pudo contar los registros: la conexi\u00f3n est\u00e1 cerrada."},
+        {ErrorRuntime(ErrReporteNoAbre, QStringLiteral("/x/a.rpt")), 20520, "No se puede abrir el reporte /x/a.rpt"},
+        {ErrorRuntime(redaccion::NoEsReporteGuardado, QStringLiteral("/x/a.rpt")), 20520,
+         "El archivo /x/a.rpt no es un reporte guardado de Lumbra"},
+        {ErrorRuntime(ErrDestinoExportacion), 20521, "Destino de exportaci\u00f3n no admitido"},
         {ErrorRuntime(ErrPropio, QStringLiteral("Texto propio")), 0, "Texto propio"},
     };
     for (const auto& c : casos) {

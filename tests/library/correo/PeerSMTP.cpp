@@ -40,7 +40,7 @@ void PeerSMTP::Atender(std::promise<quint16> puerto) {
         if (enDatos) {
             if (l == ".\r\n") {
                 enDatos = false;
-                enviar("250 2.0.0 OK queued");
+                enviar(guion_.respuestaFinDatos);
             } else {
                 datos += l.startsWith("..") ? l.mid(1) : l;
             }
@@ -49,6 +49,7 @@ void PeerSMTP::Atender(std::promise<quint16> puerto) {
         const QByteArray c = l.trimmed();
         comandos.append(c);
         const QByteArray m = c.toUpper();
+        if (!guion_.cortarEn.isEmpty() && m.startsWith(guion_.cortarEn)) break;
         if (m.startsWith("EHLO")) {
             if (guion_.anunciaAuth) {
                 enviar("250-prueba");
@@ -65,12 +66,12 @@ void PeerSMTP::Atender(std::promise<quint16> puerto) {
             }
             enviar(guion_.respuestaAuth);
         } else if (m.startsWith("MAIL")) {
-            enviar("250 2.1.0 OK");
+            enviar(guion_.respuestaMail);
         } else if (m.startsWith("RCPT")) {
             enviar(guion_.respuestaRcpt);
         } else if (m.startsWith("DATA")) {
-            enDatos = true;
-            enviar("354 End data with <CR><LF>.<CR><LF>");
+            enDatos = guion_.respuestaData.startsWith("354");
+            enviar(guion_.respuestaData);
         } else if (m.startsWith("QUIT")) {
             enviar("221 2.0.0 Bye");
             break;

@@ -11,7 +11,11 @@
 struct GuionSMTP {
     bool anunciaAuth = true;  // EHLO offers AUTH PLAIN
     QByteArray respuestaAuth = "235 2.7.0 Authentication successful";
+    QByteArray respuestaMail = "250 2.1.0 OK";
     QByteArray respuestaRcpt = "250 2.1.5 OK";
+    QByteArray respuestaData = "354 End data with <CR><LF>.<CR><LF>";  // other than 354: no message follows
+    QByteArray respuestaFinDatos = "250 2.0.0 OK queued";              // after the message's final "."
+    QByteArray cortarEn;  // a command (its verb) answered by closing the connection
 };
 
 class PeerSMTP {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -30,6 +31,7 @@ OpcionesMIME Fijas() {
     OpcionesMIME o;
     o.Fecha = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0), QTimeZone::utc());
     o.SemillaLimites = QStringLiteral("s");
+    o.IdUnico = QStringLiteral("m");
     return o;
 }
 
@@ -48,6 +50,7 @@ TEST(CorreoMIME, MensajeSoloHTML) {
               "To: a@b.com\r\n"
               "Subject: =?UTF-8?B?RmFjdHVyYSBOwrogMQ==?=\r\n"
               "Date: 14 Dec 2026 09:30:00 +0000\r\n"
+              "Message-ID: <m@ejemplo.com>\r\n"
               "MIME-Version: 1.0\r\n"
               "Content-Type: text/html; charset=\"utf-8\"\r\n"
               "Content-Transfer-Encoding: base64\r\n"
@@ -70,6 +73,7 @@ TEST(CorreoMIME, ImagenesRelacionadasYAdjuntos) {
               "To: a@b.com, c@d.com\r\n"
               "Subject: Prueba\r\n"
               "Date: 14 Dec 2026 09:30:00 +0000\r\n"
+              "Message-ID: <m@x.com>\r\n"
               "MIME-Version: 1.0\r\n"
               "Content-Type: multipart/mixed;\r\n"
               "\tboundary=\"----=_Lumbra_s_1\"\r\n"
@@ -98,6 +102,48 @@ TEST(CorreoMIME, ImagenesRelacionadasYAdjuntos) {
               "\r\n"
               "YWJj\r\n"
               "------=_Lumbra_s_1--\r\n");
+}
+
+// Every message carries one Date and one Message-ID of its own, unique on
+// the sender's domain; a sender without a domain still gets a well-formed one.
+TEST(CorreoMIME, CadaMensajeLlevaFechaEIdentificadorPropio) {
+    struct Caso {
+        const char* de;
+        const char* dominio;  // nullptr: any
+    } casos[] = {
+        {"Envio Automatico<envios@ejemplo.com>", "ejemplo.com"},
+        {"\"P\xc3\xa9rez, Juan\" <juan@Ventas.Empresa.com.ar>", "ventas.empresa.com.ar"},
+        {"u@x.com", "x.com"},
+        {"ventas", nullptr},
+    };
+    for (const Caso& k : casos) {
+        Mensaje m;
+        m.De = QString::fromUtf8(k.de);
+        m.Para = QStringLiteral("a@b.com");
+        m.Asunto = QStringLiteral("Factura");
+        m.CuerpoHTML = QStringLiteral("<p>Hola</p>");
+        QStringList vistos;
+        for (int vez = 0; vez < 2; ++vez) {
+            const QByteArray mime = ArmarMIME(m);
+            const QList<QByteArray> lineas = mime.left(mime.indexOf("\r\n\r\n")).split('\n');
+            QStringList ids, fechas;
+            for (const QByteArray& l : lineas) {
+                if (l.startsWith("Message-ID: ")) ids << QString::fromLatin1(l.mid(12).trimmed());
+                if (l.startsWith("Date: ")) fechas << QString::fromLatin1(l.mid(6).trimmed());
+            }
+            ASSERT_EQ(ids.size(), 1) << k.de;
+            ASSERT_EQ(fechas.size(), 1) << k.de;
+            EXPECT_TRUE(QDateTime::fromString(fechas[0], Qt::RFC2822Date).isValid()) << fechas[0].toStdString();
+            const QString dominio = k.dominio ? QRegularExpression::escape(QString::fromLatin1(k.dominio))
+                                              : QStringLiteral("[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*");
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[A-Za-z0-9.]+@") + dominio + QStringLiteral(">$"))
+                            .match(ids[0])
+                            .hasMatch())
+                << k.de << ": " << ids[0].toStdString();
+            vistos << ids[0];
+        }
+        EXPECT_NE(vistos[0], vistos[1]) << k.de;
+    }
 }
 
 TEST(CorreoMIME, ArchivoIlegibleEsError) {
@@ -194,6 +240,50 @@ TEST(CorreoMIME, DireccionesComoSeEscriben) {
               QStringLiteral("\"P\u00e9rez, Juan\"<j@x.com>"));
 }
 
+// A long list of recipients is folded between its addresses: no header line
+// grows past what servers take, and the list unfolded is the list given.
+TEST(CorreoMIME, ListaLargaDeDestinatariosSePliegaEntreDirecciones) {
+    QStringList para;
+    QList<QPair<QString, QString>> esperados;
+    for (int i = 1; i <= 30; ++i) {
+        const QString dir = QStringLiteral("responsable.taller.numero%1@empresa-cliente-ejemplo.com.ar").arg(i);
+        const QString nombre = i % 3 == 0   ? QStringLiteral("P\u00e9rez, Juan %1").arg(i)
+                               : i % 3 == 1 ? QStringLiteral("Taller %1").arg(i)
+                                            : QString();
+        para << TextoDireccion(nombre, dir);
+        esperados.append({nombre, dir});
+    }
+    Mensaje m;
+    m.De = QStringLiteral("Envio Automatico<envios@ejemplo.com>");
+    m.Para = para.join(QLatin1Char(';'));
+    m.Asunto = QStringLiteral("Orden");
+    m.CuerpoHTML = QStringLiteral("<p>Hola</p>");
+    const QByteArray mime = ArmarMIME(m, Fijas());
+    const QByteArray cabecera = mime.left(mime.indexOf("\r\n\r\n"));
+    QByteArray to;
+    bool enTo = false;
+    for (const QByteArray& l : cabecera.split('\n')) {
+        const QByteArray linea = l.endsWith('\r') ? l.chopped(1) : l;
+        EXPECT_LE(linea.size(), 78) << linea.toStdString();
+        if (linea.startsWith("To: ")) {
+            enTo = true;
+            to = linea.mid(4);
+        } else if (enTo && (linea.startsWith(' ') || linea.startsWith('\t'))) {
+            to += linea;
+        } else {
+            enTo = false;
+        }
+    }
+    QList<QPair<QString, QString>> leidos;
+    for (const Buzon& b : LeerDirecciones(QString::fromLatin1(to))) leidos.append({b.Nombre, b.Direccion});
+    ASSERT_EQ(leidos.size(), esperados.size()) << to.toStdString();
+    for (qsizetype i = 0; i < leidos.size(); ++i) {
+        EXPECT_EQ(leidos[i].second, esperados[i].second);
+        // Encoded names stay encoded words in the header; the others read back as given.
+        if (!leidos[i].first.startsWith(QLatin1String("=?"))) { EXPECT_EQ(leidos[i].first, esperados[i].first); }
+    }
+}
+
 namespace {
 Mensaje MensajeSimple() {
     Mensaje m;
@@ -263,6 +353,60 @@ TEST(CorreoSMTP, DestinatarioRechazado) {
     }
     peer.Esperar();
     EXPECT_TRUE(peer.datos.isEmpty());
+}
+
+// What the server refused, told by the command it answered with an error:
+// the sender, the message (at DATA or after it), or the connection it closed
+// instead of answering. Each text names the server and quotes its reply.
+TEST(CorreoSMTP, RechazosSegunElComandoQueLosRecibio) {
+    struct Caso {
+        const char* nombre;
+        GuionSMTP guion;
+        long numero;
+        QString texto;  // after "El servidor de correo 127.0.0.1 (puerto N)" or in full
+        bool llegaronDatos;
+    } casos[] = {
+        {"sender refused",
+         {.respuestaMail = "550 5.7.1 Sender rejected"},
+         ErrorRemitenteRechazado,
+         QStringLiteral(" rechaz\u00f3 al remitente u@x.com: 550 5.7.1 Sender rejected"),
+         false},
+        {"DATA refused",
+         {.respuestaData = "554 5.3.0 No data today"},
+         ErrorMensajeRechazado,
+         QStringLiteral(" rechaz\u00f3 el mensaje: 554 5.3.0 No data today"),
+         false},
+        {"message refused after its end",
+         {.respuestaFinDatos = "552 5.3.4 Message too big"},
+         ErrorMensajeRechazado,
+         QStringLiteral(" rechaz\u00f3 el mensaje: 552 5.3.4 Message too big"),
+         true},
+        {"connection closed at MAIL",
+         {.cortarEn = "MAIL"},
+         ErrorSinConexion,
+         QStringLiteral("Se cort\u00f3 la conexi\u00f3n con el servidor de correo 127.0.0.1 (puerto "),
+         false},
+    };
+    for (const Caso& k : casos) {
+        PeerSMTP peer(k.guion);
+        const Mensaje m = MensajeSimple();
+        ConfiguracionSMTP c = Config(peer.Puerto());
+        c.Usuario.clear();
+        const QString servidor = QStringLiteral("El servidor de correo 127.0.0.1 (puerto ") +
+                                 QString::number(peer.Puerto()) + QLatin1Char(')');
+        try {
+            EnviarSMTP(m, ArmarMIME(m, Fijas()), c);
+            ADD_FAILURE() << k.nombre << ": sent";
+        } catch (const ErrorCorreo& e) {
+            EXPECT_EQ(e.Numero, k.numero) << k.nombre << ": " << e.Descripcion.toStdString();
+            if (k.numero == ErrorSinConexion)
+                EXPECT_TRUE(e.Descripcion.startsWith(k.texto)) << k.nombre << ": " << e.Descripcion.toStdString();
+            else
+                EXPECT_EQ(e.Descripcion, servidor + k.texto) << k.nombre;
+        }
+        peer.Esperar();
+        EXPECT_EQ(peer.datos.isEmpty(), !k.llegaronDatos) << k.nombre;
+    }
 }
 
 // Against a real server on loopback: STARTTLS on a certificate of the test

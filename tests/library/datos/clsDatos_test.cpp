@@ -79,6 +79,11 @@ TEST_P(DatosTest, LeeCamposPorNombreSinCasoConNulos) {
     EXPECT_TRUE(rs->Fields("DATOS").EsNulo());
     EXPECT_FALSE(rs->Fields("DATOS").Value().isValid());
     EXPECT_THROW(rs->Fields("NO_EXISTE"), ErrorLibreria);
+    // A field as text: Null as "", a date in its general form.
+    EXPECT_EQ(TextoCampo(*rs, "nombre"), "Juan ");
+    EXPECT_EQ(TextoCampo(*rs, QStringLiteral("DATOS")), "");
+    EXPECT_EQ(TextoCampo(*rs, "FECHA"), "01/12/2026");
+    EXPECT_THROW(TextoCampo(*rs, "NO_EXISTE"), ErrorLibreria);
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof());
     EXPECT_THROW(rs->MoveNext(), ErrorLibreria);
@@ -183,6 +188,16 @@ TEST_P(DatosTest, ContadorAparteCuentaEnOtraConexion) {
             otra.Desconectar();
         }).join();
         EXPECT_EQ(n, 5);
+        clsDatos cerrada;
+        try {
+            contar(cerrada);
+            ADD_FAILURE() << "counted on a closed connection";
+        } catch (const ErrorLibreria& e) {
+            EXPECT_EQ(e.Numero, 3704);
+            EXPECT_EQ(e.Descripcion,
+                      QStringLiteral("No se pudo contar los registros: la conexi\u00f3n est\u00e1 cerrada."));
+            EXPECT_EQ(e.Origen, QStringLiteral("Recordset.RecordCount"));
+        }
     }
     EXPECT_EQ(rs->Fields("NOMBRE").Value().toString(), "n1");  // the reading goes on where it was
     EXPECT_EQ(rs->RecordCount(), 5);
@@ -397,6 +412,7 @@ TEST_P(DatosTest, AdminYProcedimientos) {
     if (GetParam() == Motor::SQLite) {
         EXPECT_FALSE(datos.Ejecutar("EXEC NO_REGISTRADO 1"));
         EXPECT_EQ(NumeroError(), 2812);
+        EXPECT_EQ(Error(), "No se encontr\u00f3 el procedimiento almacenado 'NO_REGISTRADO'.");
     }
 }
 
@@ -633,6 +649,9 @@ TEST(Conexion, ArchivoInexistenteNoSeCrea) {
     EXPECT_TRUE(d.UltimoErrorConexion().contains("no_existe.db"));
     EXPECT_FALSE(QFileInfo::exists(archivo));
     EXPECT_FALSE(d.Ejecutar("SELECT 1"));
+    ASSERT_EQ(d.ConexionActiva().Errors().size(), 1);
+    EXPECT_EQ(d.ConexionActiva().Errors().at(0).Numero, 3704);
+    EXPECT_EQ(d.ConexionActiva().Errors().at(0).Descripcion, QStringLiteral("La conexi\u00f3n est\u00e1 cerrada"));
     EXPECT_THROW(d.AbrirRecordset("SELECT 1"), ErrorLibreria);
 }
 

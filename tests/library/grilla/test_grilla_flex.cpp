@@ -115,7 +115,7 @@ TEST(GrillaFlex, CeldasGuardanElTextoTalCual) {
     g.SetCols(6);
     const QString largo = QStringLiteral("0001000000%1X").arg(12);
     QString propio = largo + QStringLiteral(" compartido");
-    const QString parte = propio.mid(5, 6);  // shares the data, from its sixth character
+    const QString parte = propio.mid(5, 6);  // a copy of its own (a part that shares: test_texto_celda.cpp)
     g.SetTextMatrix(1, 0, QString());
     g.SetTextMatrix(1, 1, QString(QLatin1String("")));
     g.SetTextMatrix(1, 2, QStringLiteral("Literal"));

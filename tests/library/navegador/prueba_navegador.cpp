@@ -181,6 +181,33 @@ TEST_F(NavegadorTest, LinkValuesWithASlashAreOurs) {
     }
 }
 
+// "file://" followed by a path takes the path as it stands: a folder name
+// may hold what an address would read as a fragment ("#"), a query ("?") or
+// an escaped letter ("%41"). The page shows, and its links are still clicks
+// on our own page.
+TEST_F(NavegadorTest, FileAddressKeepsFolderNamesThatLookLikeAnAddress) {
+    for (const char* nombre : {"h#x?%41", "q?x", "p%41x", "a#b%2Fc"}) {
+        SCOPED_TRACE(nombre);
+        const QString carpeta = QDir::cleanPath(dir.path()) + QLatin1Char('/') + QString::fromUtf8(nombre);
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString pagina = carpeta + QStringLiteral("/p.htm");
+        EscribirBytes(pagina, PaginaConEnlace("_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
+        vistas.clear();
+        nav->EstablecerAntesDeNavegar([this](const Navegador::Navegacion& n, bool& cancelar) {
+            vistas << n;
+            cancelar = n.ClicEnlace;
+        });
+        ASSERT_TRUE(Cargar(QStringLiteral("file://") + pagina));
+        EXPECT_EQ(nav->ArchivoActual(), pagina);
+        EXPECT_TRUE(TextoDe(*nav).contains(QStringLiteral("enlace")));
+        ClicEnPagina(*nav);
+        ASSERT_TRUE(Esperar([&] { return vistas.size() >= 2; }));
+        EXPECT_TRUE(vistas[1].ClicEnlace);
+        EXPECT_TRUE(vistas[1].ClicEnPaginaPropia);
+        EXPECT_EQ(vistas[1].Direccion, QStringLiteral("_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
+    }
+}
+
 TEST_F(NavegadorTest, LinkIntoAnotherFolderIsNotOurs) {
     ASSERT_TRUE(CargarEnlaceVigilado(Ruta("w.htm"), "sub/_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"));
     ClicEnPagina(*nav);

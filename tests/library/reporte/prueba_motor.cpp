@@ -225,7 +225,7 @@ TEST_P(MotorPdf, CorreoEntregaElPdfALaCapaDeCorreo) {
     clsReporte& r = Reporte();
     r.Destino = r.DestinoMail;
     QString titulo, nombre;
-    MotorReporte::Instancia().Correo = [&](const QString& t, const QString& n,
+    MotorReporte::Instancia().Correo = [&](const QString& t, const QString& n, const QString&,
                                            const MotorReporte::EscritorArchivo& escribir) {
         titulo = t;
         nombre = n;

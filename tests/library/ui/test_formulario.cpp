@@ -3,13 +3,18 @@
 #include "library/ui/UtilidadesVentana.h"
 #include "library/ui/clsEspera.h"
 #include "library/ui/clsFormulario.h"
+#include "tests/support/Legible.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QPointer>
+#include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -176,6 +181,42 @@ TEST(UtilidadesVentana, ElegirFecha) {
     });
     EXPECT_FALSE(ElegirFecha(fecha));
     EXPECT_EQ(fecha, "20/03/2026");
+}
+
+// The picker names months and weekdays in Spanish, as the program writes them
+// in its dates, also on a host whose language is English.
+TEST(UtilidadesVentana, ElegirFechaEnCastellano) {
+    RestablecerRegional();
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QString fecha = QStringLiteral("5/12/2026");
+    QString mes;
+    QStringList meses, dias;
+    AlAbrirDialogo([&](QDialog* d, QCalendarWidget* c) {
+        if (auto* b = c->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) {
+            mes = b->text();
+            if (b->menu())
+                for (const QAction* a : b->menu()->actions()) meses << a->text();
+        }
+        // The weekdays head the columns of the month's table, Monday first.
+        if (auto* t = c->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
+            for (int col = 0; col < t->model()->columnCount(); ++col) {
+                const QString texto = t->model()->data(t->model()->index(0, col)).toString();
+                if (!texto.isEmpty()) dias << texto;
+            }
+        d->accept();
+    });
+    EXPECT_TRUE(ElegirFecha(fecha));
+    QLocale::setDefault(anterior);
+
+    QStringList mesesPrograma, diasPrograma;
+    for (int m = 1; m <= 12; ++m) mesesPrograma << FormatearFecha(QDate(2026, m, 1), QStringLiteral("mmmm"));
+    // 7 December 2026 is a Monday.
+    for (int d = 7; d <= 13; ++d) diasPrograma << FormatearFecha(QDate(2026, 12, d), QStringLiteral("ddd"));
+    EXPECT_EQ(mes, QStringLiteral("diciembre"));
+    EXPECT_EQ(meses, mesesPrograma);
+    EXPECT_EQ(dias, diasPrograma);
+    EXPECT_EQ(fecha, "05/12/2026");
 }
 
 }  // namespace

@@ -130,4 +130,35 @@ QString PruebaCorreo::Archivo(const QString& nombre, const QByteArray& contenido
     return carpeta + nombre;
 }
 
+void PruebaCorreo::Plantilla(const QString& activador, bool sinConfirmacion, const QString& mensaje) {
+    Ejecutar(
+        QStringLiteral(
+            "INSERT INTO MA_EMAIL (EVENTO, codigoactivador, baja, SinConfirmacion, De, Para, Asunto, Mensaje) VALUES (") +
+        Lit(activador) + QLatin1Char(',') + Lit(activador) + QStringLiteral(",0,") +
+        (sinConfirmacion ? QStringLiteral("1") : QStringLiteral("0")) +
+        QStringLiteral(",'ventas','plantilla@x.com','Su comprobante',") + Lit(mensaje) + QLatin1Char(')'));
+}
+
+void PruebaCorreo::Contacto(const QString& cuenta, const QString& email, bool pgcb, bool ot, bool oc) {
+    auto b = [](bool x) { return x ? QStringLiteral("1") : QStringLiteral("0"); };
+    Ejecutar(QStringLiteral("INSERT INTO MA_CONTACTOS (CuentaRel, email, MAILPGCB, MAILOT, MAILOC) VALUES (") +
+             Lit(cuenta) + QLatin1Char(',') + Lit(email) + QLatin1Char(',') + b(pgcb) + QLatin1Char(',') + b(ot) +
+             QLatin1Char(',') + b(oc) + QLatin1Char(')'));
+}
+
+void PruebaCorreo::Factura(const QString& importe) {
+    Ejecutar(
+        QStringLiteral(
+            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, CUENTA, NOMBRE) "
+            "VALUES ('  FC',") +
+        Lit(kIdFactura) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',") + importe +
+        QStringLiteral(",'   1','C1','Alfa SA')"));
+    Ejecutar(
+        QStringLiteral(
+            "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
+            "IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES ('  FC',") +
+        Lit(kIdFactura) + QStringLiteral(",0,'R-100','Rodamiento 6205','  UN',1,") + importe + QLatin1Char(',') +
+        importe + QLatin1Char(',') + importe + QStringLiteral(",21)"));
+}
+
 }  // namespace apoyo

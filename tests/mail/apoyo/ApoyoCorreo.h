@@ -21,6 +21,9 @@ namespace apoyo {
 // A text literal with its apostrophes doubled; a null text is NULL.
 QString Lit(const QString& t);
 
+// The number of the invoice of PruebaCorreo::Factura.
+inline const QString kIdFactura = QStringLiteral("000100000012A");
+
 struct Aviso {
     QString texto, titulo;
     int estilo = 0;
@@ -51,6 +54,15 @@ protected:
     QString ProgramaConFormularios();
     // A file of the shared temporary folder (folders made as needed).
     QString Archivo(const QString& nombre, const QByteArray& contenido);
+    // A mail template (MA_EMAIL) for the types of `activador`: sender
+    // "ventas", recipient plantilla@x.com, subject "Su comprobante".
+    void Plantilla(const QString& activador, bool sinConfirmacion,
+                   const QString& mensaje = QStringLiteral("<p>Adjuntamos su comprobante</p>"));
+    // A contact of the account with the marks of the vouchers it takes.
+    void Contacto(const QString& cuenta, const QString& email, bool pgcb, bool ot, bool oc);
+    // An invoice A, kIdFactura, of customer C1 with one line; its mail
+    // prints it with the standard form FC-A.
+    void Factura(const QString& importe = QStringLiteral("1234.56"));
 
     QList<Aviso> avisos;
     int respuesta = lumbra::RespuestaAbortar;  // the answer to Abort/Retry/Ignore

@@ -38,7 +38,7 @@ namespace {
 using apoyo::Aviso;
 using apoyo::Lit;
 
-const QString kId = QStringLiteral("000100000012A");
+const QString& kId = apoyo::kIdFactura;
 
 // The voucher mail; the account and the type come back as the mail left them.
 void Correo(VentanaCorreo& v, QString& cuenta, QString& tc, const QString& id) {
@@ -104,37 +104,6 @@ protected:
         // The report rows of the demo: the invoice form of its letter.
         Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FC-A', 'FC-A')"));
         EstablecerRelojCorreo([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
-    }
-    void Plantilla(const QString& activador, bool sinConfirmacion,
-                   const QString& mensaje = QStringLiteral("<p>Adjuntamos su comprobante</p>")) {
-        Ejecutar(
-            QStringLiteral(
-                "INSERT INTO MA_EMAIL (EVENTO, codigoactivador, baja, SinConfirmacion, De, Para, Asunto, Mensaje) VALUES (") +
-            Lit(activador) + QLatin1Char(',') + Lit(activador) + QStringLiteral(",0,") +
-            (sinConfirmacion ? QStringLiteral("1") : QStringLiteral("0")) +
-            QStringLiteral(",'ventas','plantilla@x.com','Su comprobante',") + Lit(mensaje) + QLatin1Char(')'));
-    }
-    void Contacto(const QString& cuenta, const QString& email, bool pgcb, bool ot, bool oc) {
-        auto b = [](bool x) { return x ? QStringLiteral("1") : QStringLiteral("0"); };
-        Ejecutar(QStringLiteral("INSERT INTO MA_CONTACTOS (CuentaRel, email, MAILPGCB, MAILOT, MAILOC) VALUES (") +
-                 Lit(cuenta) + QLatin1Char(',') + Lit(email) + QLatin1Char(',') + b(pgcb) + QLatin1Char(',') + b(ot) +
-                 QLatin1Char(',') + b(oc) + QLatin1Char(')'));
-    }
-    // An invoice A of customer C1 with one line; the mail prints it with the
-    // standard form FC-A.
-    void Factura(const QString& importe = QStringLiteral("1234.56")) {
-        Ejecutar(
-            QStringLiteral(
-                "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, CUENTA, NOMBRE) "
-                "VALUES ('  FC',") +
-            Lit(kId) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',") + importe +
-            QStringLiteral(",'   1','C1','Alfa SA')"));
-        Ejecutar(
-            QStringLiteral(
-                "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
-                "IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES ('  FC',") +
-            Lit(kId) + QStringLiteral(",0,'R-100','Rodamiento 6205','  UN',1,") + importe + QLatin1Char(',') + importe +
-            QLatin1Char(',') + importe + QStringLiteral(",21)"));
     }
     void Cuenta(quint16 puerto, const QString& clave = QStringLiteral("secreto")) { CuentaEmpresa(puerto, clave); }
     QString CarpetaEsperada() const { return privada + QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30/"); }
@@ -571,6 +540,59 @@ TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
     ASSERT_EQ(filas.size(), 1);
     EXPECT_EQ(filas[0]["STATUS"], QStringLiteral("OK"));
     EXPECT_EQ(filas[0]["IDCOMPROBANTE"], id);
+}
+
+// The demo's receipt and payment order of the largest amounts mailed at
+// once through the voucher mail: the PDF that reaches the server shows the
+// values' total and the amount in words of the stored amount, the applied
+// total as an amount, and no values row naming the voucher itself.
+TEST_P(CorreoComprobante, ReciboYOrdenDePagoDelDemoLleganConSusTotales) {
+    Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
+    db::OpcionesDemo op;
+    op.ordenes = 12;
+    db::GenerarDemo(Datos(), op);
+    prueba::ServidorSMTP srv(prueba::ConLogin());
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Cuenta(srv.Puerto());
+    Plantilla(QStringLiteral("CB,OPG"), true);
+    const struct { const char *tc, *importe; } casos[] = {{"  CB", "999.999.999,99"}, {" OPG", "989.999.999,99"}};
+    QStringList ids;
+    for (const auto& c : casos) {
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT IDCOMPROBANTE, CUENTA FROM MV_CPTE WHERE TC = '%1' ORDER BY IMPORTE DESC, "
+                           "IDCOMPROBANTE")
+                .arg(QLatin1String(c.tc)),
+            0, 1);
+        ASSERT_FALSE(rs->Eof()) << c.tc;
+        const QString id = rs->ValorCampo(0).toString();
+        QString cuenta = rs->ValorCampo(1).toString().trimmed();
+        Datos().CerrarRecordset(rs);
+        Contacto(cuenta, QStringLiteral("pagos@x.com"), true, false, false);
+        VentanaSinPantalla v;
+        QString tipo = QString::fromLatin1(c.tc).trimmed();
+        Correo(v, cuenta, tipo, id);
+        ids << id;
+    }
+    srv.Detener();
+    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(casos[i].tc);
+        bool conPdf = false;
+        for (const auto& p : Partes(recibidos[i].Datos)) {
+            if (!p.first.startsWith("application/pdf")) continue;
+            conPdf = true;
+            const QString texto = TextoAdjunto(p.second);
+            EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL VALORES ") + QLatin1String(casos[i].importe)))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("Nueve Pesos Con 99/100"))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("Total aplicado: 999.999.999,99"))) << texto.toStdString();
+            // Its number stands in its concept only, never among its values.
+            EXPECT_EQ(texto.count(ids[i]), 1) << texto.toStdString();
+        }
+        EXPECT_TRUE(conPdf) << "the voucher's PDF is attached";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CorreoComprobante, ::testing::ValuesIn(prueba::Motores()),

@@ -510,6 +510,84 @@ TEST_P(Correo, FalloDeEnvio) {
     }
 }
 
+// The operator's answer to a failed step: retry runs the step again; ignore
+// ends the message as failed, logged with the comment in front of the text
+// as a sent one is; abort stops without a log row. The pictures of the page
+// that stay at home are told whatever happens after them.
+TEST_P(Correo, RespuestasAUnPasoFallido) {
+    const QString pagina = Archivo(QStringLiteral("img/pagina.htm"), "<html></html>");
+    const QString ajena = Archivo(QStringLiteral("otra/ajena.jpg"), "AJENA");
+    const QString ilegible = carpeta + QStringLiteral("img/no-existe.jpg");
+    const QString faltante = carpeta + QStringLiteral("no-existe.pdf");
+    const QString pdf = Archivo(QStringLiteral("f.pdf"), "PDF");
+    struct Caso {
+        const char* nombre;
+        int respuesta;
+        bool imagenIlegible, adjuntoFaltante;
+        int fallosTransporte;  // the transport's first calls that fail
+        int transportes;       // its calls
+        bool enviado;
+        QString estado;  // the mail log row's status; empty: no row
+        QString mensaje;
+        bool boton;
+    } casos[] = {
+        {"retry at the transport", RespuestaReintentar, false, false, 1, 2, true, QStringLiteral("OK"),
+         QStringLiteral("C\r\n\r\n\r\nM"), true},
+        {"ignore at the transport", RespuestaIgnorar, false, false, 9, 1, false, QStringLiteral("535 login"),
+         QStringLiteral("C\r\n\r\n\r\nM"), true},
+        {"abort at the transport", RespuestaAbortar, false, false, 9, 1, false, QString(),
+         QStringLiteral("C\r\n\r\n\r\nM"), false},
+        {"ignore at an attachment", RespuestaIgnorar, false, true, 0, 0, false,
+         QStringLiteral("No se puede leer el archivo adjunto: ") + faltante, QStringLiteral("C\r\n\r\n\r\nM"), true},
+        {"abort at an attachment", RespuestaAbortar, false, true, 0, 0, false, QString(), QStringLiteral("M"), false},
+        {"ignore at a picture", RespuestaIgnorar, true, false, 0, 0, false,
+         QStringLiteral("No se puede leer el archivo: ") + QUrl::fromLocalFile(ilegible).toString(),
+         QStringLiteral("C\r\n\r\n\r\nM"), true},
+        {"abort at a picture", RespuestaAbortar, true, false, 0, 0, false, QString(), QStringLiteral("M"), false},
+    };
+    qsizetype filasAntes = 0;
+    for (const Caso& k : casos) {
+        avisos.clear();
+        respuesta = k.respuesta;
+        int transportes = 0;
+        VentanaEnviar v;
+        v.ImagenesPagina = [&] {
+            QStringList r{QUrl::fromLocalFile(ajena).toString()};
+            if (k.imagenIlegible) r << QUrl::fromLocalFile(ilegible).toString();
+            return r;
+        };
+        v.PaginaMostrada = [&] { return pagina; };
+        EnvioCorreo e(v, [&](const correo::Mensaje&, const correo::ConfiguracionSMTP&) {
+            if (++transportes <= k.fallosTransporte)
+                throw correo::ErrorCorreo{correo::ErrorEnvioSMTP, QStringLiteral("535 login")};
+        });
+        e.Cargar();
+        e.Para = QStringLiteral("a@b.com");
+        e.Mensaje = QStringLiteral("M");
+        e.Comentario = QStringLiteral("C");
+        e.Adjunto = k.adjuntoFaltante ? faltante : pdf;
+        e.cmdSend_Click();
+
+        EXPECT_EQ(transportes, k.transportes) << k.nombre;
+        EXPECT_EQ(e.seEnvio, k.enviado) << k.nombre;
+        EXPECT_EQ(e.Mensaje, k.mensaje) << k.nombre;
+        EXPECT_EQ(e.BotonEnviarHabilitado, k.boton) << k.nombre;
+        const auto filas = FilasLog();
+        ASSERT_EQ(filas.size(), filasAntes + (k.estado.isEmpty() ? 0 : 1)) << k.nombre;
+        if (!k.estado.isEmpty()) {
+            EXPECT_EQ(filas.last()["STATUS"], k.estado) << k.nombre;
+            EXPECT_EQ(filas.last()["MENSAJE"], k.mensaje) << k.nombre;
+        }
+        filasAntes = filas.size();
+        int avisosImagenes = 0;
+        for (const Aviso& a : avisos)
+            if (a.texto.startsWith(QStringLiteral("Estas im\u00e1genes de la p\u00e1gina no van en el correo")) &&
+                a.texto.contains(ajena))
+                ++avisosImagenes;
+        EXPECT_EQ(avisosImagenes, 1) << k.nombre;
+    }
+}
+
 // Every way a send can fail against a real server on loopback, answered
 // "ignore": its own message, a mail-log row with the error text, never the
 // success steps, and the password nowhere.
@@ -654,6 +732,11 @@ TEST_P(Correo, PaginaPieYEstilo) {
     Config(QStringLiteral("NOMBRE"), QStringLiteral("Pe\u00f1a SA"));
     GeneraPiePagina(ruta);
     EXPECT_EQ(LeerLineasArchivo(ruta).value(5), QStringLiteral("<B>Pe\u00f1a SA</B><BR>"));
+    // The company's name is text of the page, never markup.
+    Config(QStringLiteral("NOMBRE"), QStringLiteral("L\u00f3pez & Hijos <Repuestos> \"SA\""));
+    GeneraPiePagina(ruta);
+    EXPECT_EQ(LeerLineasArchivo(ruta).value(5),
+              QStringLiteral("<B>L\u00f3pez &amp; Hijos &lt;Repuestos&gt; &quot;SA&quot;</B><BR>"));
 
     QDir().mkpath(carpeta + QStringLiteral("css"));
     EscribirEstiloCtrlDiff(carpeta + QStringLiteral("css"));

@@ -144,6 +144,8 @@ TEST_F(Exportacion, ReporteGuardadoSeVuelvePdfConElMotorDeReportes) {
     const QString otro = dir + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".PDF");
     ExportarArchivo(rpt, otro, 31);
     ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral("no es un reporte guardado"))) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral("Archivo 20520 El archivo ") + rpt +
+                                   QStringLiteral(" no es un reporte guardado de Lumbra")))
+        << avisos[0].toStdString();
     EXPECT_FALSE(QFile::exists(otro));
 }

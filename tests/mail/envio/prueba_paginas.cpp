@@ -197,7 +197,14 @@ TEST_F(ArchivoTemporalPrueba, LineasYRutaDada) {
     EXPECT_EQ(Contenido(ruta2), QByteArray("y\r\r\nz\r\r\n"));
     ArchivoTemporal(4, QString(), QString(), ruta2);
     EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("pagina.htm")));
-    ArchivoTemporal(7, QStringLiteral("nada"), QString(), ruta2);  // any other mode does nothing
+    // Any other mode does nothing: no file written or removed, the current
+    // path given back.
+    const QStringList antes = QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QString ruta3 = QStringLiteral("otra.htm");
+    ArchivoTemporal(7, QStringLiteral("nada"), QStringLiteral("htm"), ruta3);
+    EXPECT_EQ(ruta3, carpeta + QStringLiteral("pagina.htm"));
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("otra.htm")));
 }
 
 TEST_F(ArchivoTemporalPrueba, EnlacePlantadoNoSeSigue) {

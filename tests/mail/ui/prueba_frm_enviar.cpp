@@ -5,19 +5,26 @@
 #include "frame/ConectarBase.h"
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoTexto.h"
+#include "library/base/Regional.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/Motor.h"
+#include "mail/comprobante/CorreoComprobante.h"
 #include "mail/ui/FrmEnviar.h"
 #include "pages/ui/FrmControlDiferenciasPopUp.h"
+#include "printing/datos/GeneraAuxiliar.h"
+#include "printing/impresion/Imprimir.h"
+#include "printing/impresion/Reportes.h"
 #include "tests/mail/apoyo/ApoyoCorreo.h"
+#include "tests/support/Legible.h"
 #include "tests/support/ServidorSMTP.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +68,14 @@ protected:
         auto srv = std::make_unique<prueba::ServidorSMTP>(prueba::ConLogin());
         CuentaEmpresa(srv->Puerto());
         return srv;
+    }
+
+    // Vouchers print with the program's standard forms, as after start-up.
+    void FormulariosDelPrograma() {
+        RestablecerRegional();
+        ProgramaConFormularios();
+        impresion::InstalarCarpetasReportes();
+        Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FC-A', 'FC-A')"));
     }
 
     // The account-detail page with the company logo beside it.
@@ -171,8 +187,8 @@ TEST_P(FormularioCorreo, ReporteAlCorreoEnUnaVentanaPropiaConSuPdf) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF-1.4 asientos\n");
     };
-    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), escribir);
-    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), escribir);
+    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), QString(), escribir);
+    correo(QStringLiteral("Asientos del día"), QStringLiteral("Asientos"), QString(), escribir);
     reporte::MotorReporte::Instancia().Correo = nullptr;
     ASSERT_EQ(escritos.size(), 2);
     for (const QString& a : escritos) {
@@ -415,6 +431,157 @@ TEST_P(FormularioCorreo, AbrirUnGuionNoLoEjecuta) {
     EXPECT_TRUE(avisos[0].texto.startsWith(QStringLiteral("El adjunto no se abre desde aqu\u00ed")));
     prueba::Pausa(1000);
     EXPECT_FALSE(QFile::exists(marca));
+}
+
+namespace {
+
+// The fields `nombre` of a received message's header, unfolded.
+QStringList Encabezados(const QByteArray& mensaje, const QByteArray& nombre) {
+    QByteArray cabecera = mensaje.left(mensaje.indexOf("\r\n\r\n"));
+    cabecera.replace("\r\n ", " ").replace("\r\n\t", "\t");
+    QStringList r;
+    for (const QByteArray& linea : cabecera.split('\n')) {
+        const QByteArray l = linea.endsWith('\r') ? linea.chopped(1) : linea;
+        if (l.toLower().startsWith(nombre.toLower() + ':')) r << QString::fromUtf8(l.mid(nombre.size() + 1).trimmed());
+    }
+    return r;
+}
+
+}  // namespace
+
+// A voucher mailed from its template through the window, for an account with
+// seven contacts of long addresses and with a long template subject: the
+// program fills the boxes beyond what a person may type there, and what F2
+// sends is all of it, with one Message-ID and a Date.
+TEST_P(FormularioCorreo, ComprobanteASieteContactosConAsuntoLargoSaleEntero) {
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    FormulariosDelPrograma();
+    Factura();
+    Plantilla(QStringLiteral("FC"), false);
+    QString asunto = QStringLiteral("Le enviamos el comprobante de su compra");
+    while (asunto.size() < 200) asunto += QStringLiteral(", conserve este correo");
+    asunto.truncate(200);
+    Ejecutar(QStringLiteral("UPDATE MA_EMAIL SET Asunto = ") + apoyo::Lit(asunto));
+    QStringList contactos;
+    for (int n = 1; n <= 7; ++n) {
+        contactos << QStringLiteral("responsable.taller.numero%1@empresa-cliente-ejemplo.com.ar").arg(n);
+        Contacto(QStringLiteral("C1"), contactos.last(), false, false, false);
+    }
+    const QString asuntoCompleto = asunto + QStringLiteral("(  FC ") + apoyo::kIdFactura + QLatin1Char(')');
+
+    QPointer<FrmEnviar> f(&FrmEnviar::Predeterminada());
+    VerificaeMail(*f, {.Cuenta = QStringLiteral("C1"), .TC = QStringLiteral("FC"), .IdComprobante = apoyo::kIdFactura});
+    ASSERT_TRUE(prueba::Esperar([&] { return f && f->isVisible(); }));
+    EXPECT_EQ(f->Campo(QStringLiteral("Para"))->text(), contactos.join(QLatin1Char(';')));
+    EXPECT_EQ(f->Campo(QStringLiteral("Asunto"))->text(), asuntoCompleto);
+
+    // The operator clicks into the subject, reads it and presses F2.
+    Activar(f);
+    QTest::mouseClick(f->Campo(QStringLiteral("Asunto")), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f->Campo(QStringLiteral("Asunto")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    srv.Detener();
+
+    for (const Aviso& a : avisos)
+        if (a.texto != QStringLiteral("Mensaje enviado correctamente"))
+            ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_EQ(recibidos[0].Para, contactos);
+    QStringList enElEncabezado;
+    for (const prueba::BuzonLeido& b : recibidos[0].EncabezadoPara) enElEncabezado << b.Direccion;
+    EXPECT_EQ(enElEncabezado, contactos);
+    const QByteArray& m = recibidos[0].Datos;
+    EXPECT_EQ(Encabezados(m, "Subject"), QStringList{asuntoCompleto});
+    const QStringList ids = Encabezados(m, "Message-ID");
+    ASSERT_EQ(ids.size(), 1) << m.left(m.indexOf("\r\n\r\n")).toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[^<>@\\s]+@x\\.com>$")).match(ids[0]).hasMatch())
+        << ids[0].toStdString();
+    EXPECT_EQ(Encabezados(m, "Date").size(), 1);
+
+    // Logged whole.
+    const auto filas = FilasLog();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0]["STATUS"], QStringLiteral("OK"));
+    EXPECT_EQ(filas[0]["PARA"], contactos.join(QLatin1Char(';')));
+    EXPECT_EQ(filas[0]["ASUNTO"], asuntoCompleto);
+}
+
+// A person types at most 150 characters into the sender, recipient and
+// subject boxes; a paste (an address list copied from elsewhere) is kept
+// whole, and a box already holding more takes no further typed character but
+// can be shortened.
+TEST_P(FormularioCorreo, LasCajasLimitanLoTecleadoNoLoPegado) {
+    FrmEnviar& f = FrmEnviar::Predeterminada();
+    f.Mostrar();
+    ASSERT_TRUE(prueba::Esperar([&] { return f.isVisible(); }));
+    Activar(&f);
+    QString tecleado;
+    for (int i = 0; tecleado.size() < 160; ++i) tecleado += QStringLiteral("a%1@x.com;").arg(i);
+    tecleado.truncate(160);
+    QString pegado;
+    for (int i = 0; pegado.size() < 200; ++i) pegado += QStringLiteral("contacto%1@empresa.com.ar;").arg(i);
+    for (const char* campo : {"De", "Para", "Asunto"}) {
+        QLineEdit* caja = f.Campo(QString::fromLatin1(campo));
+        QTest::mouseClick(caja, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), caja) << campo;
+        QTest::keyClicks(QApplication::focusWidget(), tecleado);
+        EXPECT_EQ(caja->text(), tecleado.left(150)) << campo;
+
+        QApplication::clipboard()->setText(pegado);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(caja->text(), pegado) << campo;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("z"));
+        EXPECT_EQ(caja->text(), pegado) << campo;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        EXPECT_EQ(caja->text(), pegado.chopped(1)) << campo;
+    }
+}
+
+// A voucher type whose print goes to "E-M@ail" with three copies: one mail
+// window per copy, each naming its copy in its caption and set off from the
+// one before, so that none hides another.
+TEST_P(FormularioCorreo, CopiasAlCorreoEnVentanasConSuNombre) {
+    FormulariosDelPrograma();
+    InstalarCorreoReportes();
+    Factura();
+    Ejecutar(
+        QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, DestinoDefault) "
+                       "VALUES ('FC','A',NULL,'',3,'E-M@ail')"));
+    QString tc = QStringLiteral("FC");
+    tc = GeneraAuxiliarComprobantes(
+             PedidoComprobante(tc, QStringLiteral("0001"), QStringLiteral("00000012"), QStringLiteral("A")))
+             .TC;
+    impresion::ImprimirComprobante({.tc = tc,
+                                    .idComprobante = apoyo::kIdFactura,
+                                    .idComplemento = QStringLiteral("0"),
+                                    .tcFormulario = tc,
+                                    .modoImpresion = QStringLiteral("Todos")});
+    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+
+    QMap<QString, FrmEnviar*> porTitulo;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<FrmEnviar*>(w); v && v->isVisible()) porTitulo.insert(v->windowTitle(), v);
+    const QStringList titulos{QStringLiteral("Formulario Envio de eMail - ORIGINAL"),
+                              QStringLiteral("Formulario Envio de eMail - DUPLICADO"),
+                              QStringLiteral("Formulario Envio de eMail - TRIPLICADO")};
+    ASSERT_EQ(porTitulo.keys().size(), 3) << porTitulo.keys().join(QStringLiteral(" | ")).toStdString();
+    QList<QPoint> lugares;
+    for (const QString& t : titulos) {
+        ASSERT_TRUE(porTitulo.contains(t)) << t.toStdString();
+        FrmEnviar* v = porTitulo.value(t);
+        EXPECT_TRUE(v->txtAttach()->text().endsWith(QStringLiteral(".pdf"))) << t.toStdString();
+        lugares << v->frameGeometry().topLeft();
+    }
+    // Each one lower and to the right of the one before.
+    for (int i = 1; i < lugares.size(); ++i) {
+        EXPECT_GT(lugares[i].x(), lugares[i - 1].x()) << i;
+        EXPECT_GT(lugares[i].y(), lugares[i - 1].y()) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, FormularioCorreo, ::testing::ValuesIn(prueba::Motores()),

@@ -1,6 +1,6 @@
 // The voucher detail window under Xvfb, used as a person would: opened with
-// a voucher, its page shown, the toolbar's preview and find, keys, resize,
-// closing, and the catching of page links.
+// a voucher, its page shown (from any work folder), the toolbar's preview and
+// find, its width, keys, resize, closing, and the catching of page links.
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/Regional.h"
@@ -9,6 +9,7 @@
 #include "tests/pages/apoyo/BaseDetalle.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/DialogoImpresion.h"
+#include "tests/support/TecladoX.h"
 #include "tests/support/Textos.h"
 #include "tests/support/VentanaNavegador.h"
 #include "tests/support/soporte.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -199,6 +201,79 @@ TEST_P(VentanaDetalle, CtrlBreakAndTheCloseBoxUnloadTheWindow) {
         EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
         QTest::qWait(50);
     }
+}
+
+// Ctrl+Break acts whatever the shift state, with the focus in the page, whose
+// own key handling takes the keys the window does not claim first. The keys
+// go through the X server, which makes Ctrl+Pause the Break key.
+TEST_P(VentanaDetalle, CtrlBreakWithAnyShiftStateInThePageClosesTheWindow) {
+    ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
+    for (const char* teclas : {"ctrl+Pause", "shift+ctrl+Pause", "alt+ctrl+Pause", "shift+alt+ctrl+Pause"}) {
+        SCOPED_TRACE(teclas);
+        QPointer<FrmConsCpteVtasDetalle> w(&Abrir("FC", "0001", "00001234", "A", true));
+        for (int intento = 0; intento < 5 && w && w->isVisible(); ++intento) {
+            Activar(*w);
+            // The page's widget may be made anew while it loads.
+            QWidget* pagina = w->wbExplorer()->Vista()->focusProxy();
+            ASSERT_NE(pagina, nullptr);
+            pagina->setFocus();
+            QTest::qWait(20);
+            if (QApplication::focusWidget() != pagina) continue;
+            prueba::Xdotool({QStringLiteral("key"), QString::fromLatin1(teclas)});
+            Esperar([&] { return !w || !w->isVisible(); }, 2000);
+        }
+        EXPECT_TRUE(!w || !w->isVisible());
+        EXPECT_FALSE(FrmConsCpteVtasDetalle::HayPredeterminada());
+        delete w.data();
+    }
+}
+
+// The window opens wide enough for its whole toolbar, "Salir" last, whatever
+// font the desktop gives: the window's own 9-point font may be wider than
+// the desktop's.
+TEST_P(VentanaDetalle, EveryToolbarButtonShowsWhateverTheDesktopFont) {
+    const QFont escritorio = QApplication::font();
+    struct Restaurar {
+        QFont f;
+        ~Restaurar() { QApplication::setFont(f); }
+    } restaurar{escritorio};
+    for (const int puntos : {6, 7, 9, 12}) {
+        SCOPED_TRACE(puntos);
+        QFont f = escritorio;
+        f.setPointSize(puntos);
+        QApplication::setFont(f);
+        FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+        QTest::qWait(50);
+        QToolBar* barra = w.Toolbar1();
+        for (QAction* a : barra->actions()) {
+            QWidget* boton = barra->widgetForAction(a);
+            ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
+            EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString();
+            EXPECT_TRUE(barra->rect().contains(boton->geometry())) << a->objectName().toStdString();
+        }
+        // No overflow button: nothing of the toolbar hides behind it.
+        for (QWidget* hijo : barra->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(hijo->isVisible());
+        delete &w;
+    }
+}
+
+// A work folder whose name reads like an address ("#" a fragment, "?" a
+// query, "%41" an escaped letter) still shows its pages, and their links
+// still act.
+TEST_P(VentanaDetalle, ShowsThePagesOfAWorkFolderWhoseNameLooksLikeAnAddress) {
+    const QString carpeta = QDir::cleanPath(CarpetaDePrueba()) + "/h#x?%41";
+    qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.toUtf8());
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    EXPECT_EQ(w.ArchivoPagina(), carpeta + "/FrmConsCpteVtasDetalle.htm");
+    EXPECT_EQ(w.wbExplorer()->ArchivoActual(), w.ArchivoPagina());
+    prueba::EsperarTextos(TextoPagina(w), {"Pérez <Juan> & Cía", "Factura - 000100001234 A"});
+
+    Abrir("ZZ", "0001", "00000001", "A", true);
+    prueba::ActivarPrimerEnlace(w, [&] { return !ruteados.isEmpty(); });
+    ASSERT_FALSE(ruteados.isEmpty());
+    EXPECT_EQ(ruteados[0].Tipo, TipoVinculo::Asiento);
+    EXPECT_EQ(ruteados[0].TC, "ZZ");
 }
 
 // A page file that cannot be written again: the writer's failure is put to

@@ -181,6 +181,22 @@ TEST_P(PendientesNP, SoloLasLineasPendientesConCantidadCero) {
     EXPECT_EQ(in[1]["CANTIDAD_ORIGEN"], "5");
 }
 
+TEST_P(PendientesNP, ControladoPorQueNoEsUnImporteCuestaSoloSuFila) {
+    // A pending line whose ControladoPor holds a number too long for an
+    // amount is not written; the pending lines after it are.
+    Config("RETAIL", "SI");
+    Nota("NP", kNP);
+    LineaPedido("A1", "Tornillo", "3", "1");
+    LineaPedido("A2", "Tuerca", "4", "1");
+    LineaPedido("A3", "Arandela", "5", "1");
+    Ejecutar("UPDATE MV_CPTEINSUMOS SET ControladoPor = '12345678901234567890' WHERE IDARTICULO = 'A2'");
+    Generar("RM", kId);
+    QStringList escritas;
+    for (const Fila& f : DeTipo("IN")) escritas << f["COLUMNA1"];
+    EXPECT_EQ(escritas, (QStringList{"A1", "A3"}));
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(PendientesNP, SinOrigenOtroTipoOSinRetailNoEscribeNada) {
     const struct {
         const char* retail;

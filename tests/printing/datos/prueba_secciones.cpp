@@ -478,6 +478,33 @@ TEST_P(Secciones, SerieLargaNoCortaElComprobante) {
     }
 }
 
+TEST_P(Secciones, ControladoPorQueNoEsUnImporteCuestaSoloSuFila) {
+    // A number too long for an amount where the line's ControladoPor should
+    // hold one: that line's row cannot be written and the operator is told;
+    // the lines after it, their batches and the voucher's batch row are
+    // written all the same, and the log keeps the failed conversion.
+    prueba::CarpetaLog log;
+    Comprobante(QStringLiteral("  FC"), kId);
+    Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'R0010'"}, {"Nro_Lote", "'L1'"}, {"Nro_Serie", "'1'"}});
+    Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'R0020'"},
+                                   {"Nro_Lote", "'L2'"},
+                                   {"Nro_Serie", "'1'"},
+                                   {"ControladoPor", "'12345678901234567890'"}});
+    Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'R0040'"}, {"Nro_Lote", "'L3'"}, {"Nro_Serie", "'1'"}});
+    Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'R0025'"}, {"ControladoPor", "'2'"}});
+    Generar(QStringLiteral("FC"));
+    EXPECT_EQ(TiposCuerpo(), (QStringList{"3", "M", "3", "IN", "IN", "IN", "ZZ"}));
+    QStringList articulos;
+    for (const Fila& f : Cuerpo())
+        if (f["TIPO"] == "IN") articulos << f["COLUMNA1"] + "=" + f["COLUMNA12"];
+    EXPECT_EQ(articulos, (QStringList{"R0010=0", "R0040=0", "R0025=2"}));
+    EXPECT_EQ(Cuerpo().last()["SECCION"], QStringLiteral("L1 L2 L3"));
+    EXPECT_EQ(mensajes.size(), 1) << mensajes.join(QLatin1Char('\n')).toStdString();
+    const QString lineas = QString::fromUtf8(log.Contenido());
+    EXPECT_TRUE(lineas.contains(QStringLiteral("GeneraInsumos")) && lineas.contains(QStringLiteral("Desbordamiento")))
+        << lineas.toStdString();
+}
+
 TEST_P(Secciones, LoQueSePasaPorAltoQuedaEnElLog) {
     // The database refuses the section titles: the generation passes over
     // the refusal without a message, as ever, and the error log keeps it.

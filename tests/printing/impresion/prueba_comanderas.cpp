@@ -339,6 +339,36 @@ TEST_P(Ticket, BarraYFaltas) {
     EXPECT_TRUE(pty.Leer().isEmpty());
 }
 
+// Texts of the order, of the printer's settings and of the company may hold
+// tabs, line breaks or an escape; the printer would take any of them as a
+// command of its own. None reaches it: only the ticket's own controls are
+// sent, and the columns keep their widths.
+TEST_P(Ticket, LosTextosNoLlevanControlesALaImpresora) {
+    Ejecutar(QStringLiteral("UPDATE MV_CPTE SET NOMBRE = ' Ana\r\n\x1b@ '"));
+    Ejecutar(QStringLiteral("UPDATE MV_CPTEINSUMOS SET DESCRIPCION = 'Flan\tcasero' WHERE DESCRIPCION = 'Flan'"));
+    ComanderaEquipo r = Registro(ClaveEquipo(), "Salon");
+    r.ImprimeEncabezado1 = "S";
+    r.Encabezado1 = QStringLiteral("Bar\033E Sur");
+    r.ImprimeEncabezado2 = "S";  // blank: the company's address
+    r.ImprimeCliente = "S";
+    r.ImprimePie = "S";
+    r.Pie = QStringLiteral("Gra\007cias");
+    Escribir({r});
+    Config("CALLE", "Av.\tPellegrini");
+    ImprimeEnComandera("PE", "000100000077X", "Comandera :", false, false);
+    const QByteArray b = pty.Leer();
+    EXPECT_TRUE(b.contains(GC + T("BarE Sur"))) << Legible(b);
+    EXPECT_TRUE(b.contains(NC + QByteArray("Av.Pellegrini "))) << Legible(b);
+    EXPECT_TRUE(b.contains(NI + T("Ana@"))) << Legible(b);
+    EXPECT_TRUE(b.contains(T("[1,00 X $ 100,00] Flanca$  100,00"))) << Legible(b);
+    EXPECT_TRUE(b.contains(NC + T("Gracias"))) << Legible(b);
+    QByteArray resto = b;
+    for (const QByteArray& propio : {GC, NC, ND, NI, GD, CORTE}) resto.replace(propio, QByteArray());
+    resto.replace('\n', QByteArray());
+    for (char c : resto) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << Legible(b);
+    EXPECT_TRUE(b.endsWith("\n\n\n" + CORTE));
+}
+
 // An order whose print settings send it to the kitchen printer: printed, it
 // sends one ticket; printed to a file (as the voucher mail does) it sends
 // none, and no report is printed either.

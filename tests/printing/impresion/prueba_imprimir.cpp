@@ -142,6 +142,35 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
                            "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'", "Encabezado = 'TRIPLICADO'"}));
 }
 
+// Each copy printed to mail says which copy it is (a mail window of its own
+// names it): its caption where the family prints one, else its number; a
+// single copy without caption says nothing.
+TEST_P(Imprimir, CopiasAlCorreoDicenCualSon) {
+    Reporte("NC-B", Archivo("NC.rpt"));
+    Reporte("FCC-A", Archivo("FCC.rpt"));
+    Reporte("FCC-B", Archivo("FCC.rpt"));
+    Ajustes("NC", "B", "", 3, "E-M@ail");
+    Ajustes("FCC", "A", "", 2, "E-M@ail");
+    Ajustes("FCC", "B", "", 1, "E-M@ail");
+    struct Caso {
+        const char *tc, *id;
+        QStringList copias;
+    } casos[] = {
+        {"NC", "000100000001B", {"ORIGINAL", "DUPLICADO", "TRIPLICADO"}},
+        {"FCC", "000100000001A", {"Copia 1", "Copia 2"}},
+        {"FCC", "000100000002B", {""}},
+    };
+    for (const Caso& k : casos) {
+        G().Limpiar();
+        Llamada c;
+        Pedir(c, k.tc, k.id, k.tc);
+        EXPECT_EQ(c.destino, R().DestinoMail) << k.tc;
+        QStringList copias;
+        for (const auto& i : G().Impresiones) copias.append(i.Copia);
+        EXPECT_EQ(copias, k.copias) << k.tc << " " << k.id;
+    }
+}
+
 // A voucher print carries its destination, printer and file with it: the
 // report object keeps what the operator's print dialog left there for the
 // next print, and the result names the file written.

@@ -5,6 +5,7 @@
 
 #include "frame/ConectarBase.h"
 #include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
 
 using namespace lumbra;
 using namespace prueba_recibos;
@@ -70,12 +71,12 @@ TEST_P(Recibos, MasAplicadosQueMediosLeeCabecerasSegunElSistema) {
     Linea("  FC", "000100000003A", "1.3.01", "33", {{"FECHA", "'03/02/2026'"}, {"CabImporte", "999"}});
     Comprobante("  FC", "000100000004A", "04/02/2026", "40");
     Comprobante("  FC", "000100000005A", "05/02/2026", "50");
-    Aplicacion("  CB", kRec, "CB", kRec, "FC", "000100000001A", "100");
-    Aplicacion("  CB", kRec, "CB", kRec, "FCC", "000100000002A", "150");
-    Aplicacion("  CB", kRec, "CB", kRec, "FCC", "000100000002A", "50");
-    Aplicacion("  CB", kRec, "CB", kRec, "FC", "000100000003A", "33");
-    Aplicacion("  CB", kRec, "CB", kRec, "FC", "000100000004A", "40");
-    Aplicacion("  CB", kRec, "CB", kRec, "FC", "000100000005A", "50");
+    Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000001A", "100");
+    Aplicacion("  CB", kRec, "  CB", kRec, " FCC", "000100000002A", "150");
+    Aplicacion("  CB", kRec, "  CB", kRec, " FCC", "000100000002A", "50");
+    Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000003A", "33");
+    Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000004A", "40");
+    Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000005A", "50");
     Efectivo("  CB", "10");
     Efectivo("  CB", "20");
 
@@ -123,9 +124,9 @@ TEST_P(Recibos, MasMediosQueAplicadosLeeElAsientoDelComprobante) {
           {{"FECHA", "'04/03/2026'"}, {"FechaSubDiario", "'05/03/2026'"}, {"CabImporte", "800"}});
     Linea(" FCC", "000100000003A", "1.3.01", "2", {{"FECHA", "'06/03/2026'"}, {"CabImporte", "90"}});
     ComprobanteCompra(" FCC", "000100000003A", "07/07/2026", "7");  // order 2 never reads the purchase side
-    Aplicacion("  PG", kRec, "PG", kRec, "FC", "000100000001A", "100");
-    Aplicacion("  PG", kRec, "PG", kRec, "FC", "000100000002A", "200");
-    Aplicacion("  PG", kRec, "PG", kRec, "FCC", "000100000003A", "30");
+    Aplicacion("  PG", kRec, "  PG", kRec, "  FC", "000100000001A", "100");
+    Aplicacion("  PG", kRec, "  PG", kRec, "  FC", "000100000002A", "200");
+    Aplicacion("  PG", kRec, "  PG", kRec, " FCC", "000100000003A", "30");
     for (const char* i : {"10", "20", "30", "40", "50"}) Efectivo("  PG", i);
 
     const QStringList f = Generar("PG");
@@ -262,8 +263,8 @@ TEST_P(Recibos, LaCuentaDelPagoNoEsUnMedio) {
 TEST_P(Recibos, OtrosComprobantesRellenoYCopias) {
     Cuentas();
     Comprobante("  FC", "000100000001A", "01/02/2026", "500");
-    Aplicacion("  CB", kRec, "CB", kRec, "FC", "000100000001A", "100");
-    Aplicacion("  CB", kRec, "NC", "000100000077A", "FC", "000100000001A", "25");
+    Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000001A", "100");
+    Aplicacion("  CB", kRec, "NC", "000100000077A", "  FC", "000100000001A", "25");
     Efectivo("  CB", "60");
     Efectivo("  CB", "15");
     Ejecutar("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, IDCOMPROBANTE) VALUES ('CB', 'OTRA|ESTACION', '1', " +
@@ -296,6 +297,39 @@ TEST_P(Recibos, OtrosComprobantesRellenoYCopias) {
     EXPECT_EQ(Filas(true).size(), 31);  // the other station's row stays
 }
 
+// The print's own application row is never one of its values, whether its
+// type is stored right-aligned (as the suite writes it) or trimmed, and
+// whatever form the caller passes; another receipt or payment printed under
+// it still is.
+TEST_P(Recibos, ElComprobanteNoEstaEntreSusPropiosValores) {
+    Cuentas();
+    Comprobante("  FC", "000100000001A", "01/02/2026", "500");
+    const struct {
+        const char *pedido, *guardado, *otro;
+    } casos[] = {
+        {"CB", "  CB", "  CB"},   {"CB", "CB", "CB"},      {"  CB", "  CB", "CB"},
+        {"CBFP", "CBFP", "  CB"}, {"OPG", " OPG", "  PG"}, {"OPG", "OPG", " OPG"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.pedido) + "|" + c.guardado + "|" + c.otro);
+        Ejecutar("DELETE FROM MV_APLICACION");
+        Ejecutar("DELETE FROM MV_ASIENTOS");
+        const QString impreso = Utilidades().FormatoCodigo(QString::fromLatin1(c.pedido).trimmed(), 4);
+        Aplicacion(impreso, kRec, c.guardado, kRec, "  FC", "000100000001A", "100");
+        Aplicacion(impreso, kRec, c.otro, "000100000077X", "  FC", "000100000001A", "25");
+        Efectivo(impreso, "60");
+        const QStringList f = Generar(c.pedido);
+        const QList<Fila> filas = Filas();
+        ASSERT_EQ(filas.size(), 2);
+        EXPECT_EQ(filas[1]["COLUMNA4"].trimmed(), QString::fromLatin1(c.otro).trimmed());
+        EXPECT_EQ(filas[1]["COLUMNA6"].trimmed(), QString::fromLatin1(c.otro).trimmed() + " 000100000077X");
+        EXPECT_EQ(filas[1]["COLUMNA8"], "25,00");
+        EXPECT_EQ(Formula(f, "Prm_ImporteMP"), "85,00");
+        EXPECT_EQ(Formula(f, "Prm_ImporteEnLetras"), "Ochenta Y Cinco Pesos Con 00/100");
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_P(Recibos, RellenoSoloHastaLasFilasPorPagina) {
     Cuentas();
     const struct {
@@ -313,7 +347,7 @@ TEST_P(Recibos, RellenoSoloHastaLasFilasPorPagina) {
 TEST_P(Recibos, RetencionesDeLaCabeceraSinLineasDeAsiento) {
     Cuentas();
     Comprobante("  FC", "000100000001A", "01/02/2026", "500");
-    Aplicacion("  PG", kRec, "PG", kRec, "FC", "000100000001A", "100");
+    Aplicacion("  PG", kRec, "  PG", kRec, "  FC", "000100000001A", "100");
     Comprobante("  PG", kRec, "01/02/2026", "100", QString(),
                 {{"RETGAN_IMPORTE", "11"},
                  {"RETIVA_IMPORTE", "12"},
@@ -338,7 +372,7 @@ TEST_P(Recibos, RetencionesDeLaCabeceraSinLineasDeAsiento) {
 TEST_P(Recibos, TextosDeLasConsultasConCuentaYApostrofes) {
     Cuentas();
     Comprobante("  FC", "000100000001A", "01/02/2026", "500", "PRV'1");
-    Aplicacion("  PG", kRec, "PG", kRec, "FC", "000100000001A", "100", "PRV'1");
+    Aplicacion("  PG", kRec, "  PG", kRec, "  FC", "000100000001A", "100", "PRV'1");
     Efectivo("  PG", "60");
     Sentencias();
     const QStringList f = Generar("PG", "  PRV'1 ");
@@ -359,7 +393,7 @@ TEST_P(Recibos, TextosDeLasConsultasConCuentaYApostrofes) {
         "select * from ma_cuentas where codigo = '1.1.01' and MedioDePago = 'RO'",
         "SELECT * FROM MV_APLICACION WHERE TC_PRINT = '  PG' AND IDCOMPROBANTE_PRINT = '000100000010A' AND (TC = 'NCC' OR "
         "TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' OR TC = 'CJA' OR TC = 'CC' OR TC = 'RC') " +
-            parte + " AND (TC + IDCOMPROBANTE <> 'PG000100000010A') ORDER BY IDCOMPROBANTE_PRINT",
+            parte + " AND NOT (TC IN ('  PG','PG') AND IDCOMPROBANTE = '000100000010A') ORDER BY IDCOMPROBANTE_PRINT",
         "SELECT * From V_MV_CPTE  WHERE TC = '  PG' AND IDCOMPROBANTE = '000100000010A'",
     };
     for (const QString& e : esperadas) EXPECT_TRUE(s.contains(e)) << e.toStdString();
@@ -373,15 +407,15 @@ TEST_P(Recibos, TextosDeLasConsultasConCuentaYApostrofes) {
 TEST_P(Recibos, LasConsultasDeOtroTipoDeCobranzaYLaCuentaDeOtroNoSeLeen) {
     Cuentas();
     Comprobante("  FC", "000100000001A", "01/02/2026", "500", "C1");
-    Aplicacion("CBCT", kRec, "CBCT", kRec, "FC", "000100000001A", "100", "C1");
+    Aplicacion("CBCT", kRec, "CBCT", kRec, "  FC", "000100000001A", "100", "C1");
     Efectivo("CBCT", "60");
     Sentencias();
     Generar("cbct", "C2");  // lower case is a receipt; account C2 finds no header
     const QStringList s = Sentencias();
-    EXPECT_TRUE(s.contains(
-        "SELECT * FROM MV_APLICACION WHERE TC_PRINT = 'cbct' AND IDCOMPROBANTE_PRINT = '000100000010A' AND "
-        "(TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP')  AND CUENTA = 'C2'  AND (TC + IDCOMPROBANTE <> "
-        "'cbct000100000010A') ORDER BY IDCOMPROBANTE_PRINT"));
+    EXPECT_TRUE(
+        s.contains("SELECT * FROM MV_APLICACION WHERE TC_PRINT = 'cbct' AND IDCOMPROBANTE_PRINT = '000100000010A' AND "
+                   "(TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP')  AND CUENTA = 'C2'  AND NOT (TC='cbct' AND "
+                   "IDCOMPROBANTE = '000100000010A') ORDER BY IDCOMPROBANTE_PRINT"));
     const QList<Fila> filas = Filas();
     ASSERT_EQ(filas.size(), 1);
     EXPECT_EQ(filas[0]["TC"], "cbct");
@@ -419,7 +453,7 @@ TEST_P(Recibos, ControlDeCuentasDeRetencion) {
 TEST_P(Recibos, ConsultaRechazadaSigueSinMensaje) {
     Cuentas();
     Comprobante("  FC", "000100000001A", "01/02/2026", "500");
-    Aplicacion("  CB", kRec, "CB", kRec, "FC", "000100000001A", "100");
+    Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000001A", "100");
     Efectivo("  CB", "60");
     Ejecutar("DROP VIEW VE_SALDOAPLICACION");
     const QStringList f = Generar("CB");
@@ -436,7 +470,7 @@ TEST_P(Recibos, SeparadorDecimalPuntoEnLosMontos) {
     Regional().SeparadorDecimal = QLatin1Char('.');
     Regional().SeparadorMiles = QLatin1Char(',');
     Comprobante("  FC", "000100000001A", "01/02/2026", "1500");
-    Aplicacion("  CB", kRec, "CB", kRec, "FC", "000100000001A", "1234.5");
+    Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000001A", "1234.5");
     Efectivo("  CB", "1234.5");
     const QStringList f = Generar("CB");
     EXPECT_EQ(Formula(f, "Prm_ImporteAplicado"), "1234.50");

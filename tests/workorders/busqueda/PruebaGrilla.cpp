@@ -1,6 +1,8 @@
 // The grid steps that need no database: the columns of the work-order mode,
 // the shading, the state headers, the response-time cells and the grid's
 // events.
+#include <QUrl>
+
 #include "frame/Formato.h"
 #include "tests/support/RecordsetMemoria.h"
 #include "workorders/busqueda/EventosGrilla.h"
@@ -491,6 +493,11 @@ TEST(EventosGrilla, ReglaYNavegacion) {
     EXPECT_EQ(p.Izquierda, 100);
     EXPECT_EQ(p.Arriba, 860);
     EXPECT_EQ(DireccionNavegar(QStringLiteral("/tmp/x/C1.htm")), QStringLiteral("file:///tmp/x/C1.htm"));
+    // A work folder may hold characters an address gives a meaning to.
+    for (const char* ruta : {"/tmp/h#x?%41/C1.htm", "/tmp/q?x/C1.htm", "/tmp/p%41x/C1.htm", "/tmp/a b/Ñ.htm"}) {
+        const QString r = QString::fromUtf8(ruta);
+        EXPECT_EQ(QUrl(DireccionNavegar(r)).toLocalFile(), r) << ruta;
+    }
 }
 
 }  // namespace

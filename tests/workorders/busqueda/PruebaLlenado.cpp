@@ -264,6 +264,38 @@ TEST_P(PruebaLlenado, OrdenesDeTrabajo) {
     EXPECT_FALSE(CargaEnCurso());
 }
 
+// The widths measured as the cells are drawn: the keys and the last state in
+// bold; a column of dates as wide as a date with its time of day at least; a
+// total wider than its column widens it, one that fits leaves it.
+TEST_P(PruebaLlenado, AnchosComoSeDibujanLasCeldas) {
+    DatosOrdenes();
+    GrillaFlex g;
+    Registro reg;
+    InterfazBusqueda ui = Ventana(reg);
+    // A font of 100 twips a letter, 200 in bold (margins included).
+    ui.AnchoCelda = [](const QString& t, bool negrita) { return int(t.size()) * (negrita ? 200 : 100); };
+    FiltrosBusqueda f;
+    ASSERT_TRUE(EjecutarBusqueda(datos, g, f, ui).Ejecutada);
+    ASSERT_EQ(g.Cols(), 22);
+    ASSERT_EQ(g.Rows(), 7);
+    ASSERT_EQ(g.TextMatrix(6, 7), QStringLiteral("150,50"));
+    ASSERT_EQ(g.TextMatrix(6, 12), QStringLiteral("0,00"));
+    const struct {
+        int columna;
+        int ancho;
+    } casos[] = {
+        {1, 2800},   // IdComprobante: 14 X in bold
+        {6, 2800},   // NroFactura: 14 X in bold
+        {2, 1900},   // fecha: 10 X, widened to "dd/mm/yyyy hh:mm:ss"
+        {13, 1900},  // FH_Factura: 18 X, widened the same way
+        {21, 7200},  // Ultimo Estado: twice 18 X in bold
+        {7, 1200},   // Facturado: 10 X, widened to its total in bold
+        {12, 1000},  // InsumosPanol: 10 X, its total fits
+    };
+    for (const auto& c : casos) EXPECT_EQ(g.ColWidth(c.columna), c.ancho) << g.TextMatrix(0, c.columna).toStdString();
+    for (int c : {7, 8, 9, 10, 12}) EXPECT_GE(g.ColWidth(c), 200 * g.TextMatrix(6, c).size()) << c;
+}
+
 TEST_P(PruebaLlenado, FiltrosDeFacturaYFacturadas) {
     DatosOrdenes();
     Registro reg;

@@ -161,6 +161,66 @@ TEST_F(VistaGrillaPrueba, LaCeldaActualDelCodigoLlegaALaVista) {
     EXPECT_NEAR(vista->CellTop(), arriba / 2, 15);
 }
 
+// A current cell set by the code leaves the rows in view where they were (a
+// fill that ends on its last row shows its first ones still); the user's own
+// moves bring the cell into view.
+TEST_F(VistaGrillaPrueba, LaCeldaActualDelCodigoNoDesplazaLaVista) {
+    g->SetRows(301);
+    for (int f = 6; f < 301; ++f) g->SetTextMatrix(f, 0, QString::number(f));
+    Eventos();
+    QScrollBar* barra = vista->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    g->SetRow(300);
+    g->SetCol(0);
+    Eventos();
+    EXPECT_EQ(vista->currentIndex(), g->index(g->FilaModelo(300), 0));
+    EXPECT_EQ(barra->value(), 0);
+    EXPECT_EQ(g->FilaDeModelo(vista->rowAt(0)), 1);
+    // Keys move the cell, and the view follows it.
+    auto aLaVista = [&](int fila) {
+        const int y = vista->rowViewportPosition(g->FilaModelo(fila));
+        return y >= 0 && y + vista->rowHeight(g->FilaModelo(fila)) <= vista->viewport()->height();
+    };
+    vista->setFocus();
+    Tecla(vista, Qt::Key_Up);
+    EXPECT_EQ(g->Row(), 299);
+    EXPECT_TRUE(aLaVista(299));
+    const int abajo = barra->value();
+    EXPECT_GT(abajo, 0);
+    g->SetRow(1);
+    Eventos();
+    EXPECT_EQ(barra->value(), abajo);
+    Tecla(vista, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_TRUE(aLaVista(2));
+}
+
+// A column as wide as AnchoCeldaTwips gives for a text is just what the view
+// asks to show that text whole in a cell (plain or bold), with the grid line,
+// at the screen's scale and at a window's own.
+TEST_F(VistaGrillaPrueba, AnchoDeCeldaParaUnTextoEntero) {
+    const struct {
+        const char* texto;
+        bool negrita;
+        double escala;
+    } casos[] = {
+        {"XXXXXXXXXXXXXX", false, 1}, {"000100000001A", true, 1},   {"41643478190,00", true, 1},
+        {"04/05/2025", false, 1.5},   {"000100000001A", true, 1.5},
+    };
+    const double px = vista->PixelesPorTwipX(), py = vista->PixelesPorTwipY();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + (c.negrita ? " bold" : "") + " x" + std::to_string(c.escala));
+        vista->SetPixelesPorTwip(px * c.escala, py * c.escala);
+        g->SetTextMatrix(2, 1, QString::fromLatin1(c.texto));
+        g->SetNegrita(2, 1, c.negrita);
+        g->SetColWidth(1, vista->AnchoCeldaTwips(QString::fromLatin1(c.texto), c.negrita));
+        Eventos();
+        const int pide = vista->sizeHintForIndex(g->index(g->FilaModelo(2), 1)).width() + (vista->showGrid() ? 1 : 0);
+        EXPECT_EQ(vista->columnWidth(1), pide);
+    }
+    EXPECT_EQ(vista->AnchoCeldaTwips(QString(), true), 0);
+}
+
 TEST_F(VistaGrillaPrueba, QuitarFilasBajoLaCeldaActual) {
     Clic(vista->viewport(), Centro(5, 2));
     ASSERT_EQ(g->Row(), 5);

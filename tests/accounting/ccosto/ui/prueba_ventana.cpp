@@ -5,6 +5,7 @@
 #include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/consulta/ui/DlgConsulta.h"
+#include "library/ui/UtilidadesVentana.h"
 #include "library/ui/VistaGrilla.h"
 #include "tests/accounting/ccosto/apoyo/ApoyoCCosto.h"
 #include "tests/support/esperar.h"
@@ -12,14 +13,19 @@
 #include "frame/Configuracion.h"
 #include "library/base/clsUtilidades.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 using namespace lumbra;
 
@@ -102,6 +108,76 @@ QString Mostrado(const GrillaFlex& g) {
     }
     r.sort();
     return r.join(QStringLiteral(", "));
+}
+
+// The left button pressed, or released, over a point of a widget, as the
+// display sends it to the widget's window: two events, so that a message box
+// can come up in between (a window under a modal box gets no mouse events).
+void BotonIzquierdo(QWidget* w, const QPoint& p, bool presionar) {
+    QWidget* ventana = w->window();
+    const QPoint enVentana = w->mapTo(ventana, p);
+    if (presionar)
+        QTest::mousePress(ventana->windowHandle(), Qt::LeftButton, Qt::NoModifier, enVentana);
+    else
+        QTest::mouseRelease(ventana->windowHandle(), Qt::LeftButton, Qt::NoModifier, enVentana);
+    QApplication::processEvents();
+}
+
+void PresionarCelda(FrmConfirmaCCostoVentana& v, int fila, int columna) {
+    BotonIzquierdo(v.FgCCosto->viewport(), CentroCelda(v, fila, columna), true);
+}
+
+void SoltarCelda(FrmConfirmaCCostoVentana& v, int fila, int columna) {
+    BotonIzquierdo(v.FgCCosto->viewport(), CentroCelda(v, fila, columna), false);
+}
+
+// The dialog back at the front once a message box is gone, as the desktop
+// puts it (a bare display leaves that to the program).
+void VolverAlDialogo(FrmConfirmaCCostoVentana& v) {
+    v.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+}
+
+// The operator before the program's own message boxes: each box that comes
+// up is read and closed with a click on its button. `mientras` is what the
+// operator does while the next box is up (once).
+class Operador {
+public:
+    Operador() {
+        InstalarDialogosFrame();
+        reloj_.setInterval(20);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->isVisible() || caja == atendida_) return;
+            atendida_ = caja;
+            cajas << caja->text();
+            if (mientras) std::exchange(mientras, nullptr)();
+            QAbstractButton* boton = caja->button(QMessageBox::Ok);
+            if (!boton) boton = caja->buttons().value(0);
+            QTest::mouseClick(boton, Qt::LeftButton);
+        });
+        reloj_.start();
+    }
+    QStringList cajas;
+    std::function<void()> mientras;
+
+private:
+    QTimer reloj_;
+    QPointer<QMessageBox> atendida_;
+};
+
+// Picks an entry of the template list with the mouse: a click on the list
+// opens it, a click on the entry picks it.
+void ElegirPlantilla(FrmConfirmaCCostoVentana& v, int indice) {
+    QComboBox* lista = v.cboTablasDist;
+    BotonIzquierdo(lista, lista->rect().center(), true);
+    BotonIzquierdo(lista, lista->rect().center(), false);
+    ASSERT_TRUE(prueba::Esperar([&] { return lista->view()->isVisible(); }, 5000));
+    QAbstractItemView* entradas = lista->view();
+    const QPoint p = entradas->visualRect(entradas->model()->index(indice, 0)).center();
+    BotonIzquierdo(entradas->viewport(), p, true);
+    BotonIzquierdo(entradas->viewport(), p, false);
+    ASSERT_TRUE(prueba::Esperar([&] { return !lista->view()->isVisible(); }, 5000));
 }
 
 // Saves a picture of the window when LUMBRA_CAPTURAS names a folder.
@@ -190,6 +266,12 @@ TEST_P(VentanaCCosto, ElRepartoTecleadoEsElQueSeGuarda) {
         EXPECT_EQ(v.lblCuenta->text(), QStringLiteral("5101 Gastos generales"));
         EXPECT_EQ(v.lblImporte->text(), QStringLiteral("1000"));
         EXPECT_EQ(v.CmdAceptar->text(), QStringLiteral("[F2]  Aceptar"));
+        // The suite's look and icon, as every window of the program has them.
+        QWidget muestra;
+        FormatearFormulario(&muestra, 0);
+        EXPECT_EQ(v.font(), muestra.font());
+        EXPECT_EQ(v.palette().color(QPalette::Window), muestra.palette().color(QPalette::Window));
+        EXPECT_FALSE(v.windowIcon().isNull());
         GrillaFlex& g = v.Dialogo().FgCCosto;
         ASSERT_EQ(g.Rows(), 3);
         EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("60,00"));
@@ -522,6 +604,106 @@ TEST_P(VentanaCCosto, UnaCajaDeMensajePorRechazo) {
     });
     cerrador.stop();
     GuardadoComoSeMostro(script, mostrado, "A1 60 600, B2 40 400");
+}
+
+TEST_P(VentanaCCosto, TrasElegirUnaPlantillaSeTecleaEnSusFilas) {
+    // After a pick in the template list the keys reach the rows the cursor
+    // shows: Tab into the grid, a value typed and Enter land in row 1, and
+    // the header keeps its captions. With the list's empty entry there is no
+    // row, and typing edits nothing.
+    const QStringList encabezados = {QStringLiteral("L\u00ednea"), QStringLiteral("C.Costo"),
+                                     QStringLiteral("Descripci\u00f3n"), QStringLiteral("Porcentaje"),
+                                     QStringLiteral("Importe")};
+    const struct {
+        int entrada;
+        const char* esperado;
+    } casos[] = {
+        {1, "1|A1|Administracion|5,00|50,00 / 2|B2|Ventas|50|500,00"},
+        {0, ""},
+    };
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        for (const auto& c : casos) {
+            ClicCelda(v, 1, 3);
+            ElegirPlantilla(v, c.entrada);
+            ASSERT_EQ(Enfocado(v), v.cboTablasDist) << c.entrada;
+            Pulsar(v, Qt::Key_Tab);
+            ASSERT_EQ(Enfocado(v), v.FgCCosto) << c.entrada;
+            Escribir(v, QStringLiteral("5"));
+            Pulsar(v, Qt::Key_Return);
+            EXPECT_EQ(Grilla(g), std::string(c.esperado)) << c.entrada;
+            for (int col = 0; col < 5; ++col) {
+                EXPECT_EQ(g.TextMatrix(0, col), encabezados.at(col)) << c.entrada;
+                EXPECT_EQ(v.FgCCosto->model()->headerData(col, Qt::Horizontal).toString(), encabezados.at(col))
+                    << c.entrada;
+            }
+            EXPECT_TRUE(Mensajes().isEmpty()) << c.entrada;
+        }
+        Pulsar(v, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(mostrada);
+    EXPECT_EQ(script, QStringLiteral("CANCELADO"));
+}
+
+TEST_P(VentanaCCosto, ElClicQueSigueAUnRechazoMueveElCursor) {
+    // A value refused by a press on the grid shows its box, which takes the
+    // press's release; the value corrected, the next click on the grid both
+    // keeps it and moves the cursor to the cell clicked. Left by a click on
+    // a cell, or by a press on Cancel released off it and then a click.
+    Operador operador;
+    const struct {
+        int fila, columna;  // the cell edited
+        const char* rechazado;
+        bool porCancelar;
+        int filaClic, columnaClic;
+        const char* corregido;
+        const char* mensaje;
+        const char* esperado;
+    } casos[] = {
+        {1, 3, "450", false, 2, 4, "45", "El porcentaje debe ser un valor entre 0 y 100!!!",
+         "1|A1|Administracion|45,00|450,00 / 2|B2|Ventas|40,00|400,00"},
+        {2, 4, "5500", true, 1, 1, "550", "El importe no puede ser mayor al importe total!!!",
+         "1|A1|Administracion|45,00|450,00 / 2|B2|Ventas|55,00|550,00"},
+    };
+    QString mostrado;
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        for (const auto& c : casos) {
+            operador.cajas.clear();
+            ClicCelda(v, c.fila, c.columna);
+            Escribir(v, QString::fromLatin1(c.rechazado));
+            if (c.porCancelar) {
+                QTest::mousePress(v.CmdCancelar, Qt::LeftButton);
+                QTest::mouseRelease(v.CmdCancelar, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+                QApplication::processEvents();
+                ASSERT_EQ(v.focusWidget(), v.CmdCancelar);
+            }
+            // The box comes up on the press; the button is let go while it
+            // is up.
+            operador.mientras = [&] { SoltarCelda(v, c.filaClic, c.columnaClic); };
+            PresionarCelda(v, c.filaClic, c.columnaClic);
+            EXPECT_EQ(operador.cajas, QStringList{QString::fromLatin1(c.mensaje)}) << c.rechazado;
+            VolverAlDialogo(v);
+            ASSERT_TRUE(prueba::Esperar([&] { return QApplication::focusWidget() == v.txtEdit2; }, 5000))
+                << c.rechazado;
+            EXPECT_EQ(g.Row(), c.fila);
+            EXPECT_EQ(g.Col(), c.columna);
+
+            Pulsar(v, Qt::Key_A, Qt::ControlModifier);
+            Escribir(v, QString::fromLatin1(c.corregido));
+            PresionarCelda(v, c.filaClic, c.columnaClic);
+            SoltarCelda(v, c.filaClic, c.columnaClic);
+            EXPECT_FALSE(v.txtEdit2->isVisible()) << c.corregido;
+            EXPECT_EQ(Grilla(g), std::string(c.esperado)) << c.corregido;
+            EXPECT_EQ(g.Row(), c.filaClic) << c.corregido;
+            EXPECT_EQ(g.Col(), c.columnaClic) << c.corregido;
+            EXPECT_EQ(operador.cajas.size(), 1) << c.corregido;
+        }
+        operador.cajas.clear();
+        mostrado = AceptarLoMostrado(v);
+    });
+    EXPECT_TRUE(operador.cajas.isEmpty());
+    GuardadoComoSeMostro(script, mostrado, "A1 45 450, B2 55 550");
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, VentanaCCosto, ::testing::ValuesIn(prueba::Motores()),

@@ -10,11 +10,23 @@
 #include "frame/ConexionVentana.h"
 #include "frame/Configuracion.h"
 #include "library/datos/clsDatos.h"
+#include "library/navegador/Navegador.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/esperar.h"
 
+#include <QApplication>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace apoyo {
 
@@ -30,6 +42,52 @@ inline void PrepararDemoDiferencias(lumbra::Motor motor) {
     lumbra::ConfiguracionGlobal.CantidadDecimales = QStringLiteral("2");
     lumbra::UsuarioLogeado = QStringLiteral("ADMIN");
     lumbra::EstablecerConexionVentana([] {});
+}
+
+// Runs `accion` on the first visible modal window of class W once it shows.
+template <class W>
+inline void AlAbrirse(std::function<void(W*)> accion) {
+    auto intento = std::make_shared<std::function<void()>>();
+    *intento = [accion, intento] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            accion(w);
+            // A check that failed inside the action may have left the window
+            // open: closed here, the test fails instead of waiting on it.
+            if (::testing::Test::HasFailure() && w->isVisible()) w->close();
+            return;
+        }
+        QTimer::singleShot(50, *intento);
+    };
+    QTimer::singleShot(50, *intento);
+}
+
+// A mouse click on the link of the list page whose address holds all of
+// `partes`, brought into sight first; false when the page has no such link.
+inline bool ClicEnEnlace(lumbra::Navegador* navegador, const QStringList& partes) {
+    QWebEngineView* vista = navegador->Vista();
+    QString condiciones;
+    for (const QString& p : partes) condiciones += QStringLiteral(" && h.indexOf('%1') >= 0").arg(p);
+    const QString js = QStringLiteral(
+                           "(function(){var l=document.querySelectorAll('a');"
+                           "for(var i=0;i<l.length;i++){var h=l[i].getAttribute('href')||'';if(true%1){"
+                           "l[i].scrollIntoView({block:'center'});var r=l[i].getBoundingClientRect();"
+                           "return [r.left+r.width/2,r.top+r.height/2];}}return null;})()")
+                           .arg(condiciones);
+    QVariant punto;
+    bool listo = false;
+    vista->page()->runJavaScript(js, QWebEngineScript::ApplicationWorld, [&](const QVariant& r) {
+        punto = r;
+        listo = true;
+    });
+    if (!prueba::Esperar([&] { return listo; }) || !punto.isValid()) return false;
+    const QVariantList xy = punto.toList();
+    if (xy.size() != 2) return false;
+    prueba::Pausa(200);
+    const qreal zoom = vista->zoomFactor();
+    QWidget* destino = vista->focusProxy() ? vista->focusProxy() : vista;
+    QTest::mouseClick(destino, Qt::LeftButton, {},
+                      QPoint(qRound(xy[0].toDouble() * zoom), qRound(xy[1].toDouble() * zoom)));
+    return true;
 }
 
 }  // namespace apoyo

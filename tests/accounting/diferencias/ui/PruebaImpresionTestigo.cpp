@@ -14,6 +14,7 @@
 #include "library/navegador/Navegador.h"
 #include "library/reporte/clsReporte.h"
 #include "library/reporte/ui/VistaPrevia.h"
+#include "tests/accounting/diferencias/ui/ApoyoVentanas.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/DialogoImpresion.h"
@@ -31,9 +32,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
 using namespace lumbra;
 
@@ -47,19 +45,6 @@ QString TextoDelTestigo(const QString& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(60000)) return QString();
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
-}
-
-// Runs `accion` on the entry window as soon as it is the active modal window.
-void AlAbrirseElAsiento(std::function<void(FrmAsientoNDPRoNCPE*)> accion) {
-    auto intento = std::make_shared<std::function<void()>>();
-    *intento = [accion, intento] {
-        if (auto* w = qobject_cast<FrmAsientoNDPRoNCPE*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            accion(w);
-            return;
-        }
-        QTimer::singleShot(50, *intento);
-    };
-    QTimer::singleShot(50, *intento);
 }
 
 class ImpresionTestigo : public prueba::BaseProcesoCon<Motor> {
@@ -102,34 +87,6 @@ protected:
         EstablecerFuncionMensaje(mensajeAnterior_);
     }
 
-    // Clicks the link of the list page whose address holds all of `partes`.
-    bool ClicEnEnlace(const QStringList& partes) {
-        QWebEngineView* vista = v_->wbExplorer->Vista();
-        QString condiciones;
-        for (const QString& p : partes) condiciones += QStringLiteral(" && h.indexOf('%1') >= 0").arg(p);
-        const QString js = QStringLiteral(
-                               "(function(){var l=document.querySelectorAll('a');"
-                               "for(var i=0;i<l.length;i++){var h=l[i].getAttribute('href')||'';if(true%1){"
-                               "l[i].scrollIntoView({block:'center'});var r=l[i].getBoundingClientRect();"
-                               "return [r.left+r.width/2,r.top+r.height/2];}}return null;})()")
-                               .arg(condiciones);
-        QVariant punto;
-        bool listo = false;
-        vista->page()->runJavaScript(js, QWebEngineScript::ApplicationWorld, [&](const QVariant& r) {
-            punto = r;
-            listo = true;
-        });
-        if (!Esperar([&] { return listo; }) || !punto.isValid()) return false;
-        const QVariantList xy = punto.toList();
-        if (xy.size() != 2) return false;
-        prueba::Pausa(200);
-        const qreal zoom = vista->zoomFactor();
-        QWidget* destino = vista->focusProxy() ? vista->focusProxy() : vista;
-        QTest::mouseClick(destino, Qt::LeftButton, {},
-                          QPoint(qRound(xy[0].toDouble() * zoom), qRound(xy[1].toDouble() * zoom)));
-        return true;
-    }
-
     frmControlDiferencias* v_ = nullptr;
     FuncionConectarVentana conexion_;
     FuncionMensaje mensajeAnterior_;
@@ -163,7 +120,7 @@ TEST_P(ImpresionTestigo, EntradaModificadaSeImprimeEnElArchivoElegido) {
     QFile::remove(pdf);
     bool imprimir = false;
     QString asiento;
-    AlAbrirseElAsiento([&](FrmAsientoNDPRoNCPE* f) {
+    apoyo::AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
         imprimir = f->chkImprimir->isChecked();
         if (!imprimir) QTest::mouseClick(f->chkImprimir, Qt::LeftButton);
         asiento = f->Asiento.F.AstNumero.trimmed();
@@ -173,7 +130,7 @@ TEST_P(ImpresionTestigo, EntradaModificadaSeImprimeEnElArchivoElegido) {
         ASSERT_NE(grabar, nullptr);
         QTest::mouseClick(grabar, Qt::LeftButton);
     });
-    ASSERT_TRUE(ClicEnEnlace({QStringLiteral("_Modificar_"), numero}));
+    ASSERT_TRUE(apoyo::ClicEnEnlace(v_->wbExplorer, {QStringLiteral("_Modificar_"), numero}));
     ASSERT_TRUE(Esperar([&] { return QFile::exists(pdf); }, 60000)) << mensajes_.join('\n').toStdString();
     EXPECT_TRUE(imprimir) << "\"Imprimir Testigo\" is ticked by default";
     EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join('\n').toStdString();

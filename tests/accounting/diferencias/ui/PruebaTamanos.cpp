@@ -129,19 +129,17 @@ TEST_P(VentanaDiferencias, VentanaYFormularioAbrenConLaListaYLasCajasEnteras) {
     for (int i = 0; i < 8; ++i) d << rs->ValorCampo(i).toString();
     Datos().CerrarRecordset(rs);
     bool visto = false;
-    QTimer::singleShot(50, [&] {
-        auto* f = qobject_cast<FrmAsientoNDPRoNCPE*>(QApplication::activeModalWidget());
-        if (f) {
-            visto = true;
-            Capturar(f, "asiento.png");
-            CajasEnteras(f);
-            // The twelve lines of the entry are all in sight.
-            int lineas = 0;
-            for (QLineEdit* c : f->findChildren<QLineEdit*>())
-                if (c->isVisibleTo(f) && f->rect().contains(QRect(c->mapTo(f, QPoint(0, 0)), c->size()))) ++lineas;
-            EXPECT_GE(lineas, 36);
-            f->reject();
-        }
+    // Caught once it shows: its loading serves the window's events once.
+    apoyo::AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+        visto = true;
+        Capturar(f, "asiento.png");
+        CajasEnteras(f);
+        // The twelve lines of the entry are all in sight.
+        int lineas = 0;
+        for (QLineEdit* c : f->findChildren<QLineEdit*>())
+            if (c->isVisibleTo(f) && f->rect().contains(QRect(c->mapTo(f, QPoint(0, 0)), c->size()))) ++lineas;
+        EXPECT_GE(lineas, 36);
+        f->reject();
     });
     EXPECT_TRUE(v_->wbExplorer_BeforeNavigate2(QStringLiteral("file://") + v_->CarpetaTrabajo +
                                                DireccionModificar(QStringLiteral("1"), d[0].trimmed(), d[1], d[2],

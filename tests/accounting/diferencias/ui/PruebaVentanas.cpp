@@ -29,6 +29,7 @@
 #include "tests/support/BaseProceso.h"
 #include "tests/support/DialogoImpresion.h"
 #include "tests/support/GrabadorReporte.h"
+#include "tests/support/Legible.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -49,7 +51,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -118,22 +122,24 @@ void Teclear(QLineEdit* caja, const QString& texto) {
     QTest::keyClicks(QApplication::focusWidget(), texto);
 }
 
-// Runs `accion` on the first visible modal window of class W once it shows.
-template <class W>
-void AlAbrirse(std::function<void(W*)> accion) {
-    auto intento = std::make_shared<std::function<void()>>();
-    *intento = [accion, intento] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            accion(w);
-            // A check that failed inside the action may have left the window
-            // open: closed here, the test fails instead of waiting on it.
-            if (::testing::Test::HasFailure() && w->isVisible()) w->close();
-            return;
-        }
-        QTimer::singleShot(50, *intento);
-    };
-    QTimer::singleShot(50, *intento);
+// A shortcut with Ctrl (copy, paste) pressed on the control that has the
+// focus, as the keyboard sends it: the key with its control character.
+void PulsarControl(QWidget* ventana, Qt::Key tecla) {
+    Activa(ventana);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::sendKeyEvent(QTest::Click, foco, tecla, QString(QChar(tecla - Qt::Key_A + 1)), Qt::ControlModifier);
 }
+
+// A box emptied as a person does it: its text selected, then Delete.
+void Vaciar(QLineEdit* caja) {
+    Clic(caja);
+    Pulsar(caja->window(), Qt::Key_End);
+    Pulsar(caja->window(), Qt::Key_Home, Qt::ShiftModifier);
+    Pulsar(caja->window(), Qt::Key_Delete);
+}
+
+using apoyo::AlAbrirse;
 
 namespace {
 prueba::GrabadorReporte grabador;
@@ -255,14 +261,16 @@ protected:
         prueba::ImprimirAArchivoEnElDialogo(carpeta + QStringLiteral("Asientos.pdf"));
         return carpeta;
     }
-    // A difference of the demo in the state given: its list links.
-    static VinculoPagina Diferencia(int estado) {
+    // A difference of the demo in the state given (the first one, or the
+    // one after `saltar` others): its list links.
+    static VinculoPagina Diferencia(int estado, int saltar = 0) {
         VinculoPagina v;
         RecordsetPtr rs = Datos().AbrirRecordset(
             QStringLiteral(
                 "SELECT TC, SUCURSAL, NUMERO, LETRA, Tc_Origen, Cpte_Origen, CabCuenta, CabNombre FROM MV_ASIENTOS "
                 "WHERE TC='NCPE' AND SECUENCIA=1 AND ESTADO=%1 ORDER BY NUMERO")
                 .arg(estado));
+        for (int i = 0; i < saltar && !rs->Eof(); ++i) rs->MoveNext();
         EXPECT_FALSE(rs->Eof());
         if (rs->Eof()) return v;
         v.Estado = QString::number(estado);
@@ -286,6 +294,27 @@ protected:
         f->show();
         if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
         return f;
+    }
+    // The stored rows of a difference in order, each "account|side|amount|
+    // CabImporte".
+    QStringList Filas(const VinculoPagina& d) const {
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT CUENTA, [DEBE-HABER], IMPORTE, CabImporte FROM MV_ASIENTOS WHERE ") + Clave(d) +
+            QStringLiteral(" ORDER BY SECUENCIA"));
+        QStringList filas;
+        for (; !rs->Eof(); rs->MoveNext())
+            filas << rs->ValorCampo(0).toString().trimmed() + QLatin1Char('|') +
+                         rs->ValorCampo(1).toString().trimmed() + QLatin1Char('|') +
+                         ValorMoneda(rs->ValorCampo(2)).Texto() + QLatin1Char('|') +
+                         ValorMoneda(rs->ValorCampo(3)).Texto();
+        return filas;
+    }
+    // "Modificar" on the list row of a difference, clicked as a person
+    // clicks it, the list loaded first with F9.
+    void Modificar(const VinculoPagina& d) {
+        Cargar();
+        ASSERT_TRUE(apoyo::ClicEnEnlace(v_->wbExplorer, {QStringLiteral("_Modificar_"),
+                                                         QStringLiteral("_NUMERO_") + d.Numero + QStringLiteral("_")}));
     }
     QString Url(const QString& direccion) const { return QStringLiteral("file://") + v_->CarpetaTrabajo + direccion; }
     QString Clave(const VinculoPagina& v) const {
@@ -718,6 +747,199 @@ TEST_P(Ventanas, CerrarEscribeLaSalidaYTerminaElPrograma) {
     EXPECT_EQ(fines_, 1);
     EXPECT_FALSE(v_->isVisible());
     v_ = nullptr;
+}
+
+// What F10 stores is the entry the form shows, row by row, on every road an
+// operator takes: the stored debit and credit both equal the total the form
+// showed, the supplier's line stands first on the side of the difference,
+// every row carries the entry's total as CabImporte, and a difference
+// without an origin voucher keeps one application row however often it is
+// saved. Each road used to store something else: CabImporte 0 on every
+// save; on a difference on the credit side the balancing of line 12 put the
+// difference beside line 12's debit, which the script dropped; an amount
+// pasted on a line's second side was dropped too; line 1's amount typed on
+// the debit of such a difference left the supplier's line out; and each
+// save of a difference without an origin added an application row.
+TEST_P(Ventanas, F10GrabaElAsientoQueMuestraElFormulario) {
+    struct Camino {
+        const char* nombre;
+        int estado, saltar;  // which demo difference
+        bool alHaber;        // made a debit note to the supplier: the supplier's line on the credit side
+        bool sinOrigen;      // without an origin voucher
+        std::function<void(FrmAsientoNDPRoNCPE*)> editar;  // before F10
+        bool graba;                                        // F10 saves (else it says why)
+        bool igual;                                        // the rows come back as they were
+        int veces;                                         // saves
+    };
+    // Line 2's debit raised by one and left with Tab: line 12 balances.
+    auto subirDebe2 = [](FrmAsientoNDPRoNCPE* f) {
+        QLineEdit* debe = f->Caja(QStringLiteral("2D"));
+        Teclear(debe, (ValorMoneda(debe->text()) + Moneda(1)).TextoDecimales(2));
+        Pulsar(f, Qt::Key_Tab);
+    };
+    // Line 2's credit copied and pasted into its debit, then Tab.
+    auto pegarEnElDebe = [](FrmAsientoNDPRoNCPE* f) {
+        QLineEdit* haber = f->Caja(QStringLiteral("2H"));
+        Clic(haber);
+        Pulsar(f, Qt::Key_End);
+        Pulsar(f, Qt::Key_Home, Qt::ShiftModifier);
+        PulsarControl(f, Qt::Key_C);
+        ASSERT_EQ(QApplication::clipboard()->text(), haber->text());
+        Clic(f->Caja(QStringLiteral("2D")));
+        PulsarControl(f, Qt::Key_V);
+        EXPECT_EQ(f->Caja(QStringLiteral("2D"))->text(), QString());
+        Pulsar(f, Qt::Key_Tab);
+    };
+    // Every amount moved to the other side: line 1's credit typed into its
+    // debit, lines 2 and 12 from the debit to the credit.
+    auto darVuelta = [](FrmAsientoNDPRoNCPE* f) {
+        for (const char* linea : {"1", "2", "12"}) {
+            const QString n = QString::fromLatin1(linea);
+            const bool deHaber = n == QLatin1String("1");
+            QLineEdit* desde = f->Caja(n + (deHaber ? QStringLiteral("H") : QStringLiteral("D")));
+            QLineEdit* hacia = f->Caja(n + (deHaber ? QStringLiteral("D") : QStringLiteral("H")));
+            const QString importe = desde->text();
+            Vaciar(desde);
+            Teclear(hacia, importe);
+        }
+        EXPECT_EQ(f->Caja(QStringLiteral("1D"))->text(), QString());
+    };
+    const Camino caminos[] = {
+        {"saved without a change", 1, 0, false, false, {}, true, true, 1},
+        {"line 12 balanced on the credit side", 3, 0, true, false, subirDebe2, true, false, 1},
+        {"an amount pasted on the second side", 2, 0, false, false, pegarEnElDebe, true, true, 1},
+        {"line 1 typed on the debit of a credit-side difference", 3, 1, true, false, darVuelta, false, true, 1},
+        {"without an origin voucher, saved twice", 0, 0, false, true, {}, true, true, 2},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        const VinculoPagina d = Diferencia(c.estado, c.saltar);
+        const QString lado = c.alHaber ? QStringLiteral("H") : QStringLiteral("D");
+        if (c.alHaber) {
+            apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER]=CASE WHEN SECUENCIA=1 THEN 'H' ELSE "
+                                           "'D' END WHERE ") +
+                            Clave(d));
+        }
+        if (c.sinOrigen) {
+            apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET Tc_Origen=NULL, Cpte_Origen=NULL WHERE ") +
+                            Clave(d));
+            apoyo::Ejecutar(QStringLiteral("UPDATE MV_APLICACION SET TCO_ORIGEN='', SUCURSAL_ORIGEN='', "
+                                           "NUMERO_ORIGEN='', LETRA_ORIGEN='', IDCOMPROBANTE_ORIGEN='' WHERE ") +
+                            Clave(d));
+        }
+        const QStringList antes = Filas(d);
+        QString mostrado;
+        for (int vez = 0; vez < c.veces; ++vez) {
+            mensajes_.clear();
+            bool visto = false;
+            AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+                visto = true;
+                Clic(f->chkImprimir);  // no printout
+                EXPECT_FALSE(f->chkImprimir->isChecked());
+                if (c.editar) c.editar(f);
+                mostrado = f->LblTotalDebe->text();
+                Pulsar(f, Qt::Key_F10);
+                if (c.graba) {
+                    EXPECT_FALSE(f->isVisible()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+                } else {
+                    EXPECT_TRUE(f->isVisible());
+                    EXPECT_TRUE(
+                        mensajes_.value(0).startsWith(QStringLiteral("Aviso al operador...|El asiento no balancea")))
+                        << mensajes_.join(QLatin1Char('\n')).toStdString();
+                    Pulsar(f, Qt::Key_Escape);
+                }
+            });
+            Modificar(d);
+            ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+            if (c.graba) { EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString(); }
+        }
+        const QStringList filas = Filas(d);
+        Moneda debe, haber;
+        for (const QString& f : filas) {
+            const QStringList p = f.split(QLatin1Char('|'));
+            (p[1] == QLatin1String("D") ? debe : haber) += ValorMoneda(p[2]);
+        }
+        EXPECT_EQ(debe, haber) << filas.join(QLatin1Char('\n')).toStdString();
+        if (c.graba) { EXPECT_EQ(debe, ValorMoneda(mostrado)); }
+        ASSERT_FALSE(filas.isEmpty());
+        EXPECT_TRUE(filas[0].startsWith(d.Cuenta.trimmed() + QLatin1Char('|') + lado + QLatin1Char('|')))
+            << filas.join(QLatin1Char('\n')).toStdString();
+        for (const QString& f : filas) EXPECT_EQ(f.section(QLatin1Char('|'), 3), debe.Texto()) << f.toStdString();
+        if (c.igual) { EXPECT_EQ(filas, antes); }
+        if (c.sinOrigen) {
+            EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE ") + Clave(d)), QStringLiteral("1"));
+            EXPECT_EQ(ValorMoneda(V(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION WHERE ") + Clave(d))),
+                      ValorMoneda(filas[0].section(QLatin1Char('|'), 2, 2)));
+        }
+    }
+}
+
+// The entry form opens with the suite's look (font, colours) and the
+// program's icon, as the other windows of the program do.
+TEST_P(Ventanas, FormularioDelAsientoTieneElAspectoYElIconoDelPrograma) {
+    const VinculoPagina d = Diferencia(1);
+    bool visto = false;
+    AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+        visto = true;
+        EXPECT_TRUE(f->property("FormatoLumbra").toBool());
+        EXPECT_EQ(f->font().pointSize(), 9);
+        EXPECT_TRUE(f->testAttribute(Qt::WA_SetWindowIcon));
+        EXPECT_FALSE(f->windowIcon().isNull());
+        Pulsar(f, Qt::Key_Escape);
+    });
+    Modificar(d);
+    ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+}
+
+// On a 1024 x 768 screen the state list shows the five states at once, each
+// caption whole (the list takes the width the filters and the buttons leave).
+TEST_P(Ventanas, ListaDeEstadosEnteraEnUnaPantallaDe1024x768) {
+    v_->setWindowState(Qt::WindowNoState);
+    v_->resize(1024, 768);
+    ASSERT_TRUE(Esperar([&] { return v_->width() == 1024; }));
+    prueba::Pausa(100);
+    QListWidget* l = v_->lstEstados;
+    const QRect vista = l->viewport()->rect();
+    const int casilla = l->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, l) + 12;
+    for (int i = 0; i < l->count(); ++i) {
+        QListWidgetItem* item = l->item(i);
+        const QString leyenda = item->text().chopped(1).trimmed();
+        SCOPED_TRACE(leyenda.toStdString());
+        const QRect r = l->visualItemRect(item);
+        EXPECT_GE(r.top(), vista.top());
+        EXPECT_LE(r.bottom(), vista.bottom());
+        EXPECT_LE(r.left() + casilla + l->fontMetrics().horizontalAdvance(leyenda), vista.right());
+    }
+    EXPECT_FALSE(l->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(l->verticalScrollBar()->isVisible());
+}
+
+// An impossible date in a date filter is refused with the frame's message,
+// the focus stays in the box, and the list is not loaded.
+TEST_P(Ventanas, FechaImposibleEnElFiltroSeRechaza) {
+    Cargar();
+    const QString pagina = Texto(v_->ArchivoPagina);
+    struct Caso {
+        const char* caja;
+        const char* mensaje;
+    };
+    const Caso casos[] = {{"Fecha_DESDE", "Fecha Desde Incorrecta , Campo : FECHA"},
+                          {"Fecha_HASTA", "Fecha Hasta Incorrecta , Campo : FECHA"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caja);
+        QLineEdit* caja = v_->Caja(QString::fromLatin1(c.caja));
+        const QString antes = caja->text();
+        QFile::remove(v_->ArchivoPagina);
+        Teclear(caja, QStringLiteral("32/13/2026"));
+        mensajes_.clear();
+        Pulsar(v_, Qt::Key_F9);
+        EXPECT_EQ(mensajes_, QStringList{QStringLiteral("Aviso al operador...|") + QString::fromLatin1(c.mensaje)});
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_FALSE(QFile::exists(v_->ArchivoPagina));
+        Teclear(caja, antes);
+    }
+    PulsarF9();
+    EXPECT_EQ(Texto(v_->ArchivoPagina), pagina);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Ventanas, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});

@@ -26,6 +26,7 @@
 #include "tests/support/Retencion.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
+#include "tests/workorders/busqueda/ui/ApoyoLumbra.h"
 #include "tests/workorders/exportar/LectorXlsx.h"
 #include "workorders/busqueda/Carga.h"
 #include "workorders/busqueda/LlenadoOrdenes.h"
@@ -180,22 +181,11 @@ protected:
     // inside the key press. `antes` runs just before the key goes down.
     void F2(const std::function<void()>& antes = {}) {
         QLineEdit* caja = Caja("Sucursal_desde");
-        for (int intento = 0; intento < 5 && QApplication::focusWidget() != caja; ++intento) {
-            v->activateWindow();
-            QApplication::setActiveWindow(v);
-            caja->setFocus();
-            QTest::qWait(20);
-        }
-        ASSERT_EQ(QApplication::focusWidget(), caja);
+        ASSERT_TRUE(prueba_lumbra::Enfocar(*v, caja));
         if (antes) antes();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     }
-    QLineEdit* Caja(const char* campo) {
-        for (QLineEdit* c : v->TxtFields)
-            if (c && c->property("DataField").toString().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
-                return c;
-        return nullptr;
-    }
+    QLineEdit* Caja(const char* campo) { return prueba_lumbra::Caja(*v, campo); }
     int Columna(const char* encabezado) { return v->ObtieneIndex(QString::fromLatin1(encabezado)); }
 
     // A search of every work order whose rows wait for the held bulk read
