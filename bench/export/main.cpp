@@ -10,6 +10,9 @@
 // Standard error gets the times and the memory the export took: the peak
 // resident size above the one before the export, for the whole grid and for
 // its first tenth (the two stay alike: the workbook is streamed to disk).
+// The export runs as the window runs it, the file written on a thread of its
+// own while the caller has its turns: standard error also gets the time the
+// file took and the longest time the caller went without a turn.
 //
 //   bench-export [--ordenes N] [--rondas R] [--archivo FILE]
 //
@@ -95,18 +98,40 @@ private:
     int filas_;
 };
 
-double Exportar(const FuenteExportacion& fuente, const QString& archivo, long& memoria) {
+// The caller's turns during one export: the time the file took to be
+// written, and the longest time between two turns (seconds).
+struct Turnos {
+    double archivo = 0;
+    double hueco = 0;
+};
+
+double Exportar(const FuenteExportacion& fuente, const QString& archivo, long& memoria, Turnos* turnos = nullptr) {
     OpcionesExportacion o = OpcionesGrillaLumbra(fuente);
     o.Archivo = archivo;
     const long antes = bench::Residente();
     long pico = antes;
+    QElapsedTimer reloj, desdeTurno;
+    qint64 hueco = 0, grabando = -1;
+    auto turno = [&] {
+        if (desdeTurno.isValid()) hueco = std::max(hueco, desdeTurno.nsecsElapsed());
+        desdeTurno.start();
+    };
     o.Progreso = [&](int fila, int) {
+        turno();
         if (fila % 2000 == 0) pico = std::max(pico, bench::Residente());
     };
-    QElapsedTimer reloj;
+    o.MientrasGraba = [&] {
+        if (grabando < 0) grabando = reloj.nsecsElapsed();
+        turno();
+    };
     reloj.start();
     const ResultadoExportacion r = ExportarExcel(fuente, o);
     const double t = double(reloj.nsecsElapsed()) / 1e9;
+    turno();
+    if (turnos) {
+        turnos->archivo = grabando < 0 ? 0 : t - double(grabando) / 1e9;
+        turnos->hueco = double(hueco) / 1e9;
+    }
     pico = std::max(pico, bench::Residente());
     memoria = pico - antes;
     if (!r.Ok) {
@@ -152,15 +177,19 @@ int main(int argc, char** argv) {
     LlenarGrilla(datos, grilla);
     const QString libro = dir.path() + QStringLiteral("/bench.xlsx");
 
-    std::vector<double> consulta, exportacion;
+    std::vector<double> consulta, exportacion, archivos;
     long filas = 0, memoria = 0, memoriaDecimo = 0;
+    double hueco = 0;
     for (int ronda = 0; ronda <= op.rondas; ++ronda) {
         const double c = bench::MedirConsulta(datos, ConsultaOrdenes, filas);
         long m = 0;
-        const double e = Exportar(FuenteGrillaFlex(grilla), libro, m);
+        Turnos turnos;
+        const double e = Exportar(FuenteGrillaFlex(grilla), libro, m, &turnos);
         if (ronda == 0) continue;  // warms the caches
         consulta.push_back(c);
         exportacion.push_back(e);
+        archivos.push_back(turnos.archivo);
+        hueco = std::max(hueco, turnos.hueco);
         memoria = std::max(memoria, m);
     }
     Exportar(Primeras(grilla, grilla.Rows() / 10), libro, memoriaDecimo);
@@ -171,6 +200,9 @@ int main(int argc, char** argv) {
               .arg(grilla.Rows() - 1)
               .arg(grilla.Cols())
               .arg(te, 0, 'f', 3));
+    Aviso(QStringLiteral("the file written in %1 s of it; the longest time without a turn of the caller %2 ms")
+              .arg(bench::Mediana(archivos), 0, 'f', 3)
+              .arg(hueco * 1000, 0, 'f', 1));
     Aviso(QStringLiteral("export memory: +%1 KiB for the whole grid, +%2 KiB for its first tenth")
               .arg(memoria)
               .arg(memoriaDecimo));

@@ -9,13 +9,9 @@
 #pragma once
 
 #include "library/datos/clsDatos.h"
+#include "tests/support/Retencion.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QThreadPool>
-
-#include <condition_variable>
-#include <mutex>
 
 namespace prueba {
 
@@ -27,11 +23,7 @@ public:
     explicit LecturaRetenida(QString texto = QStringLiteral("join V_REMITOSFACTURADOS")) : texto_(std::move(texto)) {
         anterior_ = lumbra::clsDatos::SetObservadorSentencias([this](const QString& sql) {
             if (anterior_) anterior_(sql);
-            if (QThread::currentThread() == QCoreApplication::instance()->thread()) return;
-            if (!sql.contains(texto_, Qt::CaseInsensitive)) return;
-            std::unique_lock<std::mutex> l(m_);
-            retenida_ = true;
-            cv_.wait(l, [this] { return suelta_; });
+            if (sql.contains(texto_, Qt::CaseInsensitive)) retencion_.Esperar();
         });
     }
     // Lets the read go, and waits for every read still running to end (the
@@ -44,21 +36,11 @@ public:
     Q_DISABLE_COPY(LecturaRetenida)
 
     // The read has reached the statement and waits there.
-    bool Retenida() {
-        std::lock_guard<std::mutex> l(m_);
-        return retenida_ && !suelta_;
-    }
-    void Soltar() {
-        std::lock_guard<std::mutex> l(m_);
-        suelta_ = true;
-        cv_.notify_all();
-    }
+    bool Retenida() { return retencion_.Retenida(); }
+    void Soltar() { retencion_.Soltar(); }
 
 private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool retenida_ = false;
-    bool suelta_ = false;
+    Retencion retencion_;
     const QString texto_;
     lumbra::clsDatos::ObservadorSentencias anterior_;
 };

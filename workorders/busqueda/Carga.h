@@ -21,6 +21,10 @@ namespace lumbra {
 struct InterfazCarga {
     // CancelarLectura: set by the abort button, polled once per record.
     std::function<bool()> Cancelado;
+    // The window is closing (a close while the load runs, which also answers
+    // Cancelado): the load stops and waits for nothing. After an abort that
+    // is no close, the rows already written still get their lookups.
+    std::function<bool()> Cerrando;
     // Lets the window process its pending events (repaint, the abort button).
     std::function<void()> Bombear;
     // DibujaProgreso on the progress picture: percentage 0-100 and caption; a
@@ -56,6 +60,7 @@ struct InterfazCarga {
 
     // Null-safe calls.
     bool EstaCancelado() const { return Cancelado && Cancelado(); }
+    bool EstaCerrando() const { return Cerrando && Cerrando(); }
     void LlamarBombear() const {
         if (Bombear) Bombear();
     }

@@ -415,11 +415,13 @@ ResultadoCarga LlenadoOrdenes::Ejecutar() {
         }
     }
 
-    // Rows written before the bulk read was ready get their lookups now.
-    // After an abort, or an error whose answer ends the load, the read is
-    // stopped instead of waited for and those rows are marked as not loaded;
-    // the rows read so far then end as an abort leaves them.
-    if (!r_.Abortada && !r_.Abandonada && !Completar(true)) r_.Abandonada = true;
+    // Rows written before the bulk read was ready get their lookups now,
+    // after an abort too: the read started with the query and is nearly
+    // done, and the rows shown are to be whole. A close of the window, or an
+    // error whose answer ends the load, stops the read instead of waiting
+    // for it, and those rows are marked as not loaded; the rows read so far
+    // then end as an abort leaves them.
+    if (!r_.Abandonada && !ui_.EstaCerrando() && !Completar(true)) r_.Abandonada = true;
     MarcarSinCargar();
     if (r_.Abandonada) h_.Reanudar();
     Terminar();
@@ -676,9 +678,9 @@ bool LlenadoOrdenes::Completar(bool esperar) {
         if (!esperar) return true;
         while (!anticipada_->Terminada()) {
             if (turno_.Toca()) ui_.LlamarBombear();
-            // An abort does not wait for the read: the rows waiting for it
-            // are marked as not loaded.
-            if (ui_.EstaCancelado()) {
+            // A close does not wait for the read, nor does an abort when no
+            // row waits for it: the rows waiting are marked as not loaded.
+            if (ui_.EstaCerrando() || (pendientes_.empty() && ui_.EstaCancelado())) {
                 r_.Abortada = true;
                 MarcarSinCargar();
                 return true;
@@ -726,8 +728,9 @@ QHash<long, int> LlenadoOrdenes::FilasPendientes() const {
     return filas;
 }
 
-// The rows still waiting for the bulk read when the load stops before it
-// (the read is stopped): each lookup cell says it was not loaded, except
+// The rows still waiting for the bulk read when the window closes, or an
+// error's answer ends the load, before it (the read is stopped), and those
+// whose own lookup failed so: each lookup cell says it was not loaded, except
 // the invoice number the work order carries itself and the blank invoiced
 // amount of a repeated row.
 void LlenadoOrdenes::MarcarSinCargar() {

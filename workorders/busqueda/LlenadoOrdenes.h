@@ -35,8 +35,9 @@ inline constexpr const char* UltimoEstado = "Ultimo Estado";
 inline constexpr int ColumnaFechaFactura = 13;
 
 // What a cell shows of a lookup that was never made: the rows written before
-// the bulk read of the lookups was ready, when the load was stopped before
-// the read; and the total of a column that holds such a cell.
+// the bulk read of the lookups was ready, when the window was closed, or an
+// error's answer ended the load, before the rows had their lookups; and the
+// total of a column that holds such a cell.
 inline constexpr const char* TextoSinCargar = "Sin cargar";
 
 // The columns of the grid from the fields of the result, standing on the

@@ -2,6 +2,7 @@
 
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoPrivado.h"
+#include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
 #include "library/grilla/GrillaFlex.h"
@@ -15,7 +16,9 @@
 #include <xlsxwriter.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace lumbra {
@@ -152,14 +155,28 @@ QString ArchivoNuevo() {
     return NombreArchivoLibre(carpeta, base, QStringLiteral(".xlsx"));
 }
 
+// The workbook and the file it is written to, which takes the target's name
+// only once it is whole: a book given up (an early exit, a failure, a
+// cancel) leaves no file behind, and one cut short by the end of the
+// process none under the target's name.
 struct Libro {
     lxw_workbook* wb = nullptr;
+    QString parcial;
     ~Libro() {
         if (wb) workbook_close(wb);  // only on an early exit; its result is not wanted then
+        if (!parcial.isEmpty()) QFile::remove(parcial);
     }
 };
 
+LUMBRA_ESTADO_PROCESO(ObservadorGrabacion, ObservadorGrabacionActual, "observador de la grabacion de planillas")
+
 }  // namespace
+
+ObservadorGrabacion EstablecerObservadorGrabacion(ObservadorGrabacion observador) {
+    ObservadorGrabacion anterior = std::move(ObservadorGrabacionActual());
+    ObservadorGrabacionActual() = std::move(observador);
+    return anterior;
+}
 
 QString TextoProgresoExportacion(int fila, int total) {
     return QString::number(fila) + QStringLiteral(" de ") + QString::number(total);
@@ -198,6 +215,7 @@ private:
     void Anchos();
     void Encabezados();
     void Filas();
+    lxw_error Grabar();
     bool Cerrar();
 
     void Anotar(lxw_error e) {
@@ -235,16 +253,22 @@ ResultadoExportacion ExportacionExcel::Ejecutar() {
     Anchos();
     Encabezados();
     Filas();
+    if (!cancelada_) {
+        if (error_ != LXW_NO_ERROR) {
+            r_.Error = QStringLiteral("Error al escribir la hoja: ") + QString::fromUtf8(lxw_strerror(error_));
+            return r_;  // the half-written book is closed by Libro
+        }
+        if (!Cerrar()) return r_;
+    } else {
+        // The rows written so far are given up: their file is written as a
+        // finished one would be, with the caller served, and removed.
+        Grabar();
+    }
     if (cancelada_) {
         r_.Cancelada = true;
         r_.Error = QStringLiteral("Exportacion cancelada.");
         return r_;
     }
-    if (error_ != LXW_NO_ERROR) {
-        r_.Error = QStringLiteral("Error al escribir la hoja: ") + QString::fromUtf8(lxw_strerror(error_));
-        return r_;  // the half-written book is closed by Libro
-    }
-    if (!Cerrar()) return r_;
     r_.Ok = true;
     r_.FilasExportadas = qMax(total_, 0);
     r_.ColumnasExportadas = n_;
@@ -275,7 +299,8 @@ bool ExportacionExcel::CrearLibro() {
         r_.Error = QStringLiteral("No hay una carpeta de trabajo donde escribir el archivo.");
         return false;
     }
-    ruta_ = QFile::encodeName(r_.Archivo);
+    libro_.parcial = r_.Archivo + QStringLiteral(".tmp");
+    ruta_ = QFile::encodeName(libro_.parcial);
     temporal_ = QFile::encodeName(QDir::toNativeSeparators(Sistema().CarpetaTemporal()));
 
     lxw_workbook_options o{};
@@ -396,14 +421,57 @@ void ExportacionExcel::Filas() {
     }
 }
 
-bool ExportacionExcel::Cerrar() {
-    const lxw_error cierre = workbook_close(libro_.wb);
+// The book's file written (on a thread of its own while the caller is
+// served, when it asks to be).
+lxw_error ExportacionExcel::Grabar() {
+    lxw_workbook* wb = libro_.wb;
     libro_.wb = nullptr;
+    const ObservadorGrabacion observador = ObservadorGrabacionActual();
+    lxw_error cierre = LXW_NO_ERROR;
+    auto grabar = [&] {
+        if (observador) observador();
+        cierre = workbook_close(wb);
+    };
+    if (opciones_.MientrasGraba) {
+        std::atomic<bool> grabado{false};
+        std::thread hilo([&] {
+            grabar();
+            grabado.store(true);
+        });
+        // The thread is waited for however this ends: it writes the book.
+        struct Unir {
+            std::thread& h;
+            ~Unir() { h.join(); }
+        } unir{hilo};
+        while (!grabado.load()) {
+            opciones_.MientrasGraba();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    } else {
+        grabar();
+    }
+    return cierre;
+}
+
+// The file written, then given the target's name unless the export was
+// cancelled meanwhile. False when it could not be written.
+bool ExportacionExcel::Cerrar() {
+    const lxw_error cierre = Grabar();
     if (cierre != LXW_NO_ERROR) {
         r_.Error = QStringLiteral("No se pudo grabar el archivo ") + r_.Archivo + QStringLiteral(": ") +
                    QString::fromUtf8(lxw_strerror(cierre));
         return false;
     }
+    if (opciones_.Cancelado && opciones_.Cancelado()) {
+        cancelada_ = true;
+        return true;
+    }
+    QFile::remove(r_.Archivo);
+    if (!QFile::rename(libro_.parcial, r_.Archivo)) {
+        r_.Error = QStringLiteral("No se pudo grabar el archivo ") + r_.Archivo;
+        return false;
+    }
+    libro_.parcial.clear();
     return true;
 }
 
@@ -428,9 +496,6 @@ ResultadoExportacion ExportarExcel(const FuenteExportacion& grilla, const Opcion
         r.Ok = false;
         r.Error = e.Descripcion;
     }
-    // A cancelled export leaves no half-written workbook behind (the book
-    // was closed with the export object).
-    if (r.Cancelada && !r.Archivo.isEmpty()) QFile::remove(r.Archivo);
     return r;
 }
 

@@ -64,8 +64,14 @@ struct OpcionesExportacion {
     // Called once per grid data row with (row, last row): "5 de 120".
     std::function<void(int fila, int total)> Progreso;
     // Asked after each row's progress: true stops the export there (the
-    // half-written workbook is removed).
+    // half-written workbook is removed). Asked again once the file is
+    // written: true then discards it.
     std::function<bool()> Cancelado;
+    // The writing of the workbook's file, its last and longest step (seconds
+    // for a hundred thousand rows), runs on a thread of its own when this is
+    // given, which is called every few hundredths of a second until the file
+    // is written (the window's turn).
+    std::function<void()> MientrasGraba;
 };
 
 struct ResultadoExportacion {
@@ -79,7 +85,9 @@ struct ResultadoExportacion {
 
 // Writes the workbook. Never shows anything; the result says what happened
 // (a grid that cannot be read, as when it changed under the export, too).
-// Refuses (Ok false) while another export is running.
+// Refuses (Ok false) while another export is running. The file takes its
+// name only once it is whole: until then it is written under the name with
+// ".tmp" added, which a failed or cancelled export removes.
 ResultadoExportacion ExportarExcel(const FuenteExportacion& grilla, const OpcionesExportacion& opciones);
 ResultadoExportacion ExportarExcel(const GrillaFlex& grilla, const OpcionesExportacion& opciones);
 
@@ -108,5 +116,10 @@ ResultadoExportacion ExportarGrillaLumbra(const FuenteExportacion& grilla,
 
 // The text of the progress line: "5 de 120".
 QString TextoProgresoExportacion(int fila, int total);
+
+// Called just before the workbook's file is written, on the thread that
+// writes it (tests hold the writing there). Returns the one it replaces.
+using ObservadorGrabacion = std::function<void()>;
+ObservadorGrabacion EstablecerObservadorGrabacion(ObservadorGrabacion observador);
 
 }  // namespace lumbra

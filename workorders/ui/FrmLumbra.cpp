@@ -835,6 +835,7 @@ void FrmLumbra::PasoBusqueda() {
     InterfazBusqueda ui;
     // Closing the window stops the load as the abort button does.
     ui.Cancelado = [this] { return CancelarLectura || cerrar_; };
+    ui.Cerrando = [this] { return cerrar_; };
     ui.ReiniciarCancelado = [this] { CancelarLectura = false; };
     ui.Bombear = [] { BombearEventos(); };
     ui.Progreso = [this](double porcentaje, const QString& texto) {

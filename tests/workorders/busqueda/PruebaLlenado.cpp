@@ -678,20 +678,68 @@ TEST_P(PruebaLlenado, FilasQueEsperanLaLecturaSeCompletanPorSuOrden) {
     EXPECT_EQ(FilaTexto(g, g.Rows() - 1), FilaTexto(referencia, referencia.Rows() - 1));
 }
 
-// An abort while the rows wait for the bulk read does not wait for it: each
-// waiting row keeps what its work order carries and marks its lookups as not
-// loaded, the invoiced total says the same, and the grid ends as an abort
-// leaves it.
-TEST_P(PruebaLlenado, AbortoMientrasLasFilasEsperanLaLecturaLasMarcaSinCargar) {
+// An abort while the rows wait for the bulk read stops the reading of the
+// records, not the lookups of the rows already written: the load waits for
+// the read (serving the window), and each row gets the invoice and last
+// state a search left alone gives it; the invoiced total counts them.
+TEST_P(PruebaLlenado, AbortoMientrasLasFilasEsperanLaLecturaLasCompleta) {
+    DatosOrdenes();
+    GrillaFlex referencia;
+    Registro r0;
+    ASSERT_TRUE(EjecutarBusqueda(datos, referencia, FiltrosBusqueda(), Ventana(r0)).Ejecutada);
+
+    prueba::LecturaRetenida lectura;
+    GrillaFlex g;
+    Registro reg;
+    InterfazBusqueda ui = Ventana(reg);
+    ui.IntervaloMs = 0;  // a turn of the window at every record
+    bool abortar = false;
+    int turnosTrasAbortar = 0;
+    ui.Cancelado = [&] { return abortar; };
+    ui.Bombear = [&] {
+        if (abortar) {
+            // The read goes on a few turns after the abort.
+            if (++turnosTrasAbortar == 3) lectura.Soltar();
+            return;
+        }
+        // Three rows written, waiting for the held read: the abort button.
+        if (g.Rows() != 4) return;
+        for (int i = 0; i < 2000 && !lectura.Retenida(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        abortar = lectura.Retenida();
+    };
+    const ResultadoBusqueda r = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
+    ASSERT_TRUE(abortar) << "the read was never held while the rows were read";
+    EXPECT_TRUE(r.Carga.Abortada);
+    EXPECT_EQ(r.Carga.Filas, 3);
+    EXPECT_EQ(r.Carga.SinCargar, 0);
+    EXPECT_GE(turnosTrasAbortar, 3);
+    ASSERT_EQ(g.Rows(), 5);
+    ASSERT_EQ(g.Cols(), referencia.Cols());
+    for (int f = 1; f <= 3; ++f) EXPECT_EQ(FilaTexto(g, f), FilaTexto(referencia, f)) << f;
+    // The invoiced total of the three rows: OT1's, nothing for its repeated
+    // row, OT2's through its delivery note.
+    EXPECT_EQ(ValorMoneda(g.TextMatrix(4, 7)), ValorMoneda(QStringLiteral("150,50")))
+        << g.TextMatrix(4, 7).toStdString();
+    EXPECT_EQ(g.ColorFondo(4, 7), colores::Amarillo);
+    EXPECT_EQ(reg.aborto.last(), false);
+    EXPECT_EQ(reg.espera, (QStringList{"Cargando...", "Valorizando...", ""}));
+}
+
+// Closing the window while the rows wait for the bulk read does not wait for
+// it: each waiting row keeps what its work order carries and marks its
+// lookups as not loaded, the invoiced total says the same, and the grid ends
+// as an abort leaves it.
+TEST_P(PruebaLlenado, CierreMientrasLasFilasEsperanLaLecturaLasMarcaSinCargar) {
     DatosOrdenes();
     prueba::LecturaRetenida lectura;
     GrillaFlex g;
     Registro reg;
     InterfazBusqueda ui = Ventana(reg);
-    bool abortar = false;
-    ui.Cancelado = [&] { return abortar; };
+    bool cerrar = false;
+    ui.Cancelado = [&] { return cerrar; };
+    ui.Cerrando = [&] { return cerrar; };
     ui.Bombear = [&] {
-        if (lectura.Retenida() && g.Rows() == 6) abortar = true;
+        if (lectura.Retenida() && g.Rows() == 6) cerrar = true;
     };
     const ResultadoBusqueda r = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
     EXPECT_TRUE(r.Carga.Abortada);

@@ -9,6 +9,10 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <QDir>
 
@@ -283,6 +287,61 @@ TEST_F(Exportar, CanceladaNoDejaLibroNiMensaje) {
     apoyo::Operador operador;
     AbrirExportacion(r);
     EXPECT_TRUE(operador.vistos.isEmpty());
+}
+
+// The workbook's file written on a thread of its own while the caller has
+// its turns (the window is served meanwhile); the file takes its name once
+// whole. An export cancelled at a row, or while its file is written,
+// leaves no file, and a file of that name from before stays as it was.
+TEST_F(Exportar, ArchivoGrabadoAparteMientrasElLlamadorSigue) {
+    const QString archivo = carpeta_.carpeta + QStringLiteral("prueba.xlsx");
+    enum class Cancelar { No, EnLaFila2, AlGrabar };
+    for (const Cancelar cancelar : {Cancelar::No, Cancelar::EnLaFila2, Cancelar::AlGrabar}) {
+        SCOPED_TRACE(int(cancelar));
+        QFile::remove(archivo);
+        if (cancelar != Cancelar::No) {
+            QFile anterior(archivo);
+            ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+        }
+        std::atomic<int> turnos{0};
+        std::thread::id hiloGrabacion;
+        // The writing waits until the caller had a few turns.
+        EstablecerObservadorGrabacion([&] {
+            hiloGrabacion = std::this_thread::get_id();
+            for (int i = 0; i < 2000 && turnos.load() < 3; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        OpcionesExportacion o;
+        int fila = 0;
+        o.Progreso = [&](int f, int) { fila = f; };
+        o.MientrasGraba = [&] { ++turnos; };
+        o.Cancelado = [&] {
+            return (cancelar == Cancelar::EnLaFila2 && fila == 2) ||
+                   (cancelar == Cancelar::AlGrabar && turnos.load() > 0);
+        };
+        const ResultadoExportacion r = Exportar1(o);
+        EXPECT_NE(hiloGrabacion, std::this_thread::get_id());
+        EXPECT_GE(turnos.load(), 3);
+        EXPECT_FALSE(QFileInfo::exists(archivo + QStringLiteral(".tmp")));
+        if (cancelar != Cancelar::No) {
+            EXPECT_FALSE(r.Ok);
+            EXPECT_TRUE(r.Cancelada);
+            EXPECT_EQ(fila, cancelar == Cancelar::EnLaFila2 ? 2 : 4);
+            QFile anterior(archivo);
+            ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+            EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
+            apoyo::Operador operador;
+            AbrirExportacion(r);
+            EXPECT_TRUE(operador.vistos.isEmpty());
+        } else {
+            ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+            Libro l;
+            QString error;
+            ASSERT_TRUE(l.Leer(archivo, &error)) << error.toStdString();
+            EXPECT_EQ(l.contenido[0].celdas.value(QStringLiteral("B2")).valor, QStringLiteral("000100000012A"));
+        }
+    }
 }
 
 // A grid that changes under the export (rows taken away while it runs) ends

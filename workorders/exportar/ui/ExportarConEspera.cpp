@@ -24,6 +24,9 @@ ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla, std::funct
         Espera().Actualizar(0, titulo, QStringLiteral("Espere Por Favor"), TextoProgresoExportacion(fila, total));
         BombearEventos();
     };
+    // The file is written on a thread of its own: the window repaints and
+    // answers meanwhile (a close then discards the file).
+    o.MientrasGraba = [] { BombearEventos(); };
     o.Cancelado = std::move(cancelado);
     Espera().Mostrar(titulo, 0);
     ResultadoExportacion r;

@@ -10,9 +10,11 @@ namespace lumbra {
 class GrillaFlex;
 
 // CmdExpExcel_Click: ExportarGrillaLumbra with the wait window of the
-// component library. `cancelado`, when it answers true (asked after each
-// turn of the events), stops the export at its next row: nothing is opened
-// or shown, and the half-written workbook is removed.
+// component library. The workbook's file is written on a thread of its own
+// while the window's events go on being served. `cancelado`, when it answers
+// true (asked after each turn of the events, and once the file is written),
+// stops the export at its next row or discards the file written: nothing is
+// opened or shown, and no workbook is left.
 ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla, std::function<bool()> cancelado = {});
 
 }  // namespace lumbra

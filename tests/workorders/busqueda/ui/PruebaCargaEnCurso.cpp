@@ -18,20 +18,25 @@
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
 #include "library/grilla/GrillaFlex.h"
+#include "library/ui/clsEspera.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/LecturaRetenida.h"
+#include "tests/support/Legible.h"
+#include "tests/support/Retencion.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 #include "tests/workorders/busqueda/ui/ApoyoLumbra.h"
 #include "tests/workorders/exportar/LectorXlsx.h"
 #include "workorders/busqueda/Carga.h"
 #include "workorders/busqueda/LlenadoOrdenes.h"
+#include "workorders/exportar/ExportarExcel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +56,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 using namespace lumbra;
 
@@ -59,8 +65,13 @@ namespace {
 using prueba::Esperar;
 
 // Work orders of the generated database: enough for a full grid, few enough
-// to be made in a moment.
-constexpr long kOrdenes = 300;
+// to be made in a moment. LUMBRA_ORDENES_CARGA sets another number (100,000
+// for the size the office works with, to run the cases on it by hand).
+long Ordenes() {
+    bool ok = false;
+    const long n = qEnvironmentVariable("LUMBRA_ORDENES_CARGA").toLong(&ok);
+    return ok && n > 0 ? n : 300;
+}
 
 class VentanaEnCurso : public FrmLumbra {
 protected:
@@ -139,7 +150,7 @@ protected:
         clsDatos& d = Datos();
         if (d.Conectado()) d.Desconectar();
         prueba::ConectarBasePreparada(d, GetParam(), QStringLiteral("carga-en-curso"),
-                                      [](clsDatos& b) { db::GenerarDatosBenchmark(b, kOrdenes); });
+                                      [](clsDatos& b) { db::GenerarDatosBenchmark(b, Ordenes()); });
         if (HasFatalFailure()) return;
         conexion_ = EstablecerConexionVentana([] {});
         mensajes_ = EstablecerFuncionMensaje([this](const QString& texto, int, const QString&) {
@@ -320,39 +331,67 @@ TEST_P(TrabajoEnCurso, OrdenarMientrasEsperanLasBusquedasSeRechaza) {
     EXPECT_NE(TextoGrilla(Grilla()), referencia);
 }
 
-// The abort button while the rows wait for their lookups: the load stops
-// without waiting for the read; each row waiting says its lookups were not
-// loaded, the invoiced total says so too, and the grid ends as an abort
-// leaves it (state headers, shading, totals row, no abort button).
+// The abort button while the rows wait for their lookups: the reading of
+// records stops, and the rows already written wait for the read (the window
+// served meanwhile) and get their lookups, each row as a search left alone
+// shows it; the grid ends as an abort leaves it (state headers, shading,
+// totals row, no abort button). A close while they wait does not wait for
+// the read: the window goes once the load returned.
 TEST_P(TrabajoEnCurso, AbortarMientrasEsperanLasBusquedas) {
-    prueba::LecturaRetenida lectura;
-    int turnos = 0;
-    // The load stops without waiting for the read.
-    EXPECT_TRUE(BuscarMientrasEsperan(
-        lectura, [&] { ClicPendiente(v->CmdAbort); }, [&] { return ++turnos > 100; }));
-    GrillaFlex& g = Grilla();
-    const int totales = g.Rows() - 1;
-    const int estado = g.Cols() - 1;
-    ASSERT_GT(totales, 2);
-    EXPECT_EQ(g.TextMatrix(0, estado), QStringLiteral("Ultimo Estado"));
-    const QString marca = QString::fromLatin1(TextoSinCargar);
-    for (int f = 1; f < totales; ++f) {
-        EXPECT_EQ(g.TextMatrix(f, estado), marca) << f;
-        EXPECT_EQ(g.TextMatrix(f, 13), marca) << f;
+    F2();
+    const QStringList referencia = TextoGrilla(Grilla());
+    ASSERT_GT(referencia.size(), 3);
+    for (const bool cerrar : {false, true}) {
+        SCOPED_TRACE(cerrar ? "abortar y cerrar" : "abortar");
+        QPointer<VentanaEnCurso> ventana(v);
+        prueba::LecturaRetenida lectura;
+        int turnos = 0;
+        bool esperaTrasAbortar = false;
+        const bool retenida = BuscarMientrasEsperan(
+            lectura, [&] { ClicPendiente(v->CmdAbort); },
+            [&] {
+                ++turnos;
+                if (turnos == 3) {
+                    // Still loading a few turns after the abort: the rows wait.
+                    esperaTrasAbortar = CargaEnCurso() && lectura.Retenida();
+                    if (cerrar) CierreEnCola(v);
+                }
+                return !cerrar && turnos > 5;
+            });
+        EXPECT_TRUE(esperaTrasAbortar) << "the load did not wait for the read after the abort";
+        EXPECT_FALSE(CargaEnCurso());
+        if (cerrar) {
+            EXPECT_TRUE(retenida) << "the close waited for the read";
+            ASSERT_TRUE(ventana) << "the window was freed inside the key press";
+            EXPECT_FALSE(ventana->isVisible());
+            EXPECT_TRUE(Esperar([&] { return ventana.isNull(); }));
+            continue;
+        }
+        EXPECT_FALSE(retenida);
+        GrillaFlex& g = Grilla();
+        const QStringList filas = TextoGrilla(g);
+        const int totales = g.Rows() - 1;
+        const int estado = g.Cols() - 1;
+        ASSERT_GT(totales, 2);
+        ASSERT_LE(filas.size(), referencia.size());
+        EXPECT_EQ(g.TextMatrix(0, estado), QStringLiteral("Ultimo Estado"));
+        EXPECT_FALSE(filas.join(QLatin1Char('\n')).contains(QLatin1String(TextoSinCargar)));
+        for (int f = 1; f < totales; ++f) EXPECT_EQ(filas[f], referencia[f]) << f;
+        const int facturado = Columna("Facturado");
+        ASSERT_LT(facturado, g.Cols());
+        EXPECT_GT(ValorMoneda(g.TextMatrix(totales, facturado)), Moneda())
+            << g.TextMatrix(totales, facturado).toStdString();
+        EXPECT_EQ(g.ColorFondo(totales, facturado), colores::Amarillo);
+        bool decorado = false;
+        for (int c = 0; c < g.Cols(); ++c)
+            if (g.TextMatrix(0, c).contains(QLatin1String("* "))) decorado = true;
+        EXPECT_TRUE(decorado);
+        EXPECT_TRUE(g.ColorFondoPropio(2, 1).has_value());
+        EXPECT_FALSE(v->CmdAbort->isVisible());
+        EXPECT_TRUE(v->LblEstado->text().isEmpty());
+        EXPECT_TRUE(v->CmdGrid->isEnabled());
     }
-    const int facturado = Columna("Facturado");
-    ASSERT_LT(facturado, g.Cols());
-    EXPECT_EQ(g.TextMatrix(totales, facturado), marca);
-    EXPECT_EQ(g.ColorFondo(totales, facturado), colores::Amarillo);
-    EXPECT_EQ(g.TextMatrix(totales, Columna("ImporteInsumos")).isEmpty(), false);
-    bool decorado = false;
-    for (int c = 0; c < g.Cols(); ++c)
-        if (g.TextMatrix(0, c).contains(QLatin1String("* "))) decorado = true;
-    EXPECT_TRUE(decorado);
-    EXPECT_TRUE(g.ColorFondoPropio(2, 1).has_value());
-    EXPECT_FALSE(v->CmdAbort->isVisible());
-    EXPECT_TRUE(v->LblEstado->text().isEmpty());
-    EXPECT_TRUE(v->CmdGrid->isEnabled());
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
 }
 
 // The abort button and the close box while the count of the result, made
@@ -399,7 +438,7 @@ TEST_P(TrabajoEnCurso, AbortarOCerrarMientrasSeCuentaAparte) {
             GrillaFlex& g = Grilla();
             // Stopped short: the header, the rows read and the last empty row.
             EXPECT_GE(g.Rows(), 2);
-            EXPECT_LT(g.Rows(), int(kOrdenes) + 2);
+            EXPECT_LT(g.Rows(), int(Ordenes()) + 2);
             EXPECT_FALSE(v->CmdAbort->isVisible());
             EXPECT_TRUE(v->LblEstado->text().isEmpty());
             EXPECT_TRUE(v->CmdGrid->isEnabled());
@@ -412,6 +451,28 @@ TEST_P(TrabajoEnCurso, AbortarOCerrarMientrasSeCuentaAparte) {
 
 // The workbooks in the work folder.
 QStringList Libros() { return QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name); }
+
+// The last row of the workbook's first sheet that holds a cell.
+int UltimaFila(const prueba_xlsx::Libro& libro) {
+    int ultima = 0;
+    const auto& celdas = libro.contenido[0].celdas;
+    for (auto it = celdas.cbegin(); it != celdas.cend(); ++it) {
+        int i = 0;
+        while (i < it.key().size() && it.key()[i].isLetter()) ++i;
+        ultima = std::max(ultima, it.key().mid(i).toInt());
+    }
+    return ultima;
+}
+
+// The one workbook an export wrote, read back; the one message shown told
+// where it is.
+void LeerElLibroEscrito(const QStringList& mensajes, prueba_xlsx::Libro& libro) {
+    ASSERT_EQ(Libros().size(), 1);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].contains(Libros()[0])) << mensajes[0].toStdString();
+    QString error;
+    ASSERT_TRUE(libro.Leer(QDir(CarpetaTrabajo()).filePath(Libros()[0]), &error)) << error.toStdString();
+}
 
 // The export button with no program to open the workbook: the operator is
 // told where it is.
@@ -442,6 +503,87 @@ TEST_P(TrabajoEnCurso, CerrarDuranteLaExportacion) {
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
 }
 
+// The writing of the workbook's file, held by the test on the thread that
+// writes it (never on the window's, which would then stand still) until the
+// test lets it go.
+class GrabacionRetenida {
+public:
+    GrabacionRetenida() {
+        anterior_ = EstablecerObservadorGrabacion([this] { retencion_.Esperar(); });
+    }
+    ~GrabacionRetenida() {
+        Soltar();
+        EstablecerObservadorGrabacion(anterior_);
+    }
+    Q_DISABLE_COPY(GrabacionRetenida)
+    bool Retenida() { return retencion_.Retenida(); }
+    void Soltar() { retencion_.Soltar(); }
+
+private:
+    prueba::Retencion retencion_;
+    ObservadorGrabacion anterior_;
+};
+
+// While the workbook's file is written (its rows all counted, "n de n") the
+// window is served. "&Cerrar" then discards the export: nothing is opened or
+// shown, no workbook is left, and the window closes once the export has
+// returned. F2 (with a filter that would find nothing) and a header click
+// then are refused, and the workbook holds the grid's rows.
+TEST_P(TrabajoEnCurso, CerrarOBuscarMientrasSeGrabaElLibro) {
+    for (const bool cerrar : {true, false}) {
+        SCOPED_TRACE(cerrar ? "Cerrar" : "F2 y encabezado");
+        ASSERT_NO_FATAL_FAILURE(AbrirVentana());
+        F2();
+        GrillaFlex& g = Grilla();
+        ASSERT_GT(g.Rows(), 3);
+        const QStringList antes = TextoGrilla(g);
+        // Another branch typed in the box: a search now would find nothing.
+        QTest::keyClicks(Caja("Sucursal_desde"), QStringLiteral("9999"));
+        for (const QString& l : Libros()) QFile::remove(QDir(CarpetaTrabajo()).filePath(l));
+        mensajes.clear();
+        QPointer<VentanaEnCurso> ventana(v);
+        SinProgramas sinProgramas;
+        GrabacionRetenida grabacion;
+        bool hecha = false, abiertaMientrasGraba = true;
+        int turnos = 0;
+        Vigia vigia([&] {
+            if (!hecha) {
+                if (!grabacion.Retenida()) return false;
+                hecha = true;
+                if (cerrar) {
+                    ClicPendiente(v->CmdCancelar);
+                } else {
+                    TeclaEnCola(Qt::Key_F2);
+                    ClicEncabezadoEnCola(v->MSFlexGrid1, Columna("IdComprobante"));
+                }
+                return false;
+            }
+            // The window stays, and stays whole, until the export returns.
+            if (!ventana || !ventana->isVisible()) abiertaMientrasGraba = false;
+            if (++turnos < 5) return false;
+            grabacion.Soltar();
+            return true;
+        });
+        QTest::mouseClick(v->CmdExpExcel, Qt::LeftButton);
+        grabacion.Soltar();
+        EXPECT_TRUE(hecha) << "the window was not served while the file was written";
+        EXPECT_TRUE(abiertaMientrasGraba);
+        EXPECT_TRUE(QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+        if (cerrar) {
+            ASSERT_TRUE(ventana) << "the window was freed inside the export";
+            EXPECT_FALSE(ventana->isVisible());
+            EXPECT_TRUE(Esperar([&] { return ventana.isNull(); }));
+            EXPECT_TRUE(Libros().isEmpty()) << Libros().join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('/')).toStdString();
+        } else {
+            EXPECT_EQ(TextoGrilla(g), antes);
+            prueba_xlsx::Libro libro;
+            ASSERT_NO_FATAL_FAILURE(LeerElLibroEscrito(mensajes, libro));
+            EXPECT_EQ(UltimaFila(libro), g.Rows());
+        }
+    }
+}
+
 // F2 (on a filter box that now names another branch), typing in that box, a
 // header click and the other mode while the workbook is written: all
 // refused, so the workbook holds exactly the rows of the one search, in the
@@ -470,14 +612,10 @@ TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza)
     EXPECT_EQ(Caja("Sucursal_desde")->text(), QStringLiteral("9999"));
     EXPECT_FALSE(v->OptOpcion[1]->isChecked());
     EXPECT_FALSE(v->ModoTiempoRespuesta);
-    ASSERT_EQ(Libros().size(), 1);
-    ASSERT_EQ(mensajes.size(), 1);  // where the workbook is
-    EXPECT_TRUE(mensajes[0].contains(Libros()[0])) << mensajes[0].toStdString();
 
     // The sheet: the header row, then every grid row below it, nothing more.
     prueba_xlsx::Libro libro;
-    QString error;
-    ASSERT_TRUE(libro.Leer(QDir(CarpetaTrabajo()).filePath(Libros()[0]), &error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(LeerElLibroEscrito(mensajes, libro));
     const auto& hoja = libro.contenido[0];
     int columnaHoja = 0;
     for (int c = 0; c <= id; ++c)
@@ -485,25 +623,20 @@ TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza)
     const QString letra = QString(QChar(u'A' + columnaHoja - 1));
     for (int f = 1; f < g.Rows() - 1; ++f)
         EXPECT_EQ(hoja.celdas.value(letra + QString::number(f + 1)).valor, g.TextMatrix(f, id).trimmed()) << f;
-    int ultimaFila = 0;
-    for (auto it = hoja.celdas.cbegin(); it != hoja.celdas.cend(); ++it) {
-        int i = 0;
-        while (i < it.key().size() && it.key()[i].isLetter()) ++i;
-        ultimaFila = std::max(ultimaFila, it.key().mid(i).toInt());
-    }
-    EXPECT_EQ(ultimaFila, g.Rows());  // the totals row is the grid's last row
+    EXPECT_EQ(UltimaFila(libro), g.Rows());  // the totals row is the grid's last row
 }
 
-// The window in a program of its own, started as the real program starts
-// (the window's one instance, loaded, shown, the event loop run): F2, then
-// the close button while the rows wait for their lookups. The program must
-// end by itself with exit status 0, and the window be freed only after the
-// load returned. The parent case starts this test binary again to run it.
-TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
-    const QByteArray base = qgetenv("LUMBRA_PRUEBA_PROGRAMA");
-    if (base.isEmpty()) GTEST_SKIP() << "run by CerrarDuranteLaBusquedaTerminaElProceso";
-    const QList<QByteArray> partes = base.split('\t');
-    ASSERT_EQ(partes.size(), 3);
+// The programs of their own that the cases below start: this test binary
+// again, running one case whole, with the connection of the parent's test
+// (server, database and user, separated by tabs) and what else the case
+// needs in one variable of its environment.
+QString ConexionParaElPrograma(const clsDatos& d) {
+    return d.Servidor + QLatin1Char('\t') + d.BaseDeDatos + QLatin1Char('\t') + d.Usuario;
+}
+
+// The child's side: the connection its parent named, made as the program
+// makes it, and the messages printed ("MENSAJE ...") instead of shown.
+void ConectarComoElPrograma(const QList<QByteArray>& partes) {
     db::RegistrarProcedimientos();
     clsDatos& d = Datos();
     d.Servidor = QString::fromUtf8(partes[0]);
@@ -517,6 +650,62 @@ TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
         std::fprintf(stdout, "MENSAJE %s\n", texto.toLocal8Bit().constData());
         return RespuestaAceptar;
     });
+}
+
+// Once the program's event loop runs: `vigia` started, the window active and
+// F2 pressed in its first box.
+void F2AlArrancar(QPointer<FrmLumbra>& ventana, QTimer& vigia) {
+    QTimer::singleShot(0, [&] {
+        vigia.start();
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana);
+        ventana->TxtFields[0]->setFocus();
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : ventana.data();
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+    });
+}
+
+struct ProgramaTerminado {
+    bool terminado = false;  // ended by itself within the time given
+    QProcess::ExitStatus estado = QProcess::NormalExit;
+    int codigo = -1;
+    QString salida;  // standard output and error
+};
+
+// The parent's side: runs the case `caso` with `entorno` (the test's own
+// with the case's variables added) and waits `limiteMs` at most for it to end.
+ProgramaTerminado CorrerPrograma(const char* caso, QProcessEnvironment entorno, int limiteMs) {
+    // The child runs its one case whole, and writes no report of the parent's.
+    for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+        entorno.remove(QString::fromLatin1(v));
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(caso)});
+    ProgramaTerminado r;
+    if (!p.waitForStarted(10000)) return r;
+    r.terminado = p.waitForFinished(limiteMs);
+    if (!r.terminado) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    r.estado = p.exitStatus();
+    r.codigo = p.exitCode();
+    r.salida = QString::fromLocal8Bit(p.readAll());
+    return r;
+}
+
+// The window in a program of its own, started as the real program starts
+// (the window's one instance, loaded, shown, the event loop run): F2, then
+// the close button while the rows wait for their lookups. The program must
+// end by itself with exit status 0, and the window be freed only after the
+// load returned. The parent case starts this test binary again to run it.
+TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
+    const QByteArray base = qgetenv("LUMBRA_PRUEBA_PROGRAMA");
+    if (base.isEmpty()) GTEST_SKIP() << "run by CerrarDuranteLaBusquedaTerminaElProceso";
+    const QList<QByteArray> partes = base.split('\t');
+    ASSERT_EQ(partes.size(), 3);
+    ASSERT_NO_FATAL_FAILURE(ConectarComoElPrograma(partes));
 
     prueba::LecturaRetenida lectura;
     QPointer<FrmLumbra> ventana(FrmLumbra::Instancia());
@@ -541,14 +730,7 @@ TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
             lectura.Soltar();
         }
     });
-    QTimer::singleShot(0, [&] {
-        vigia.start();
-        ventana->activateWindow();
-        QApplication::setActiveWindow(ventana);
-        ventana->TxtFields[0]->setFocus();
-        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : ventana.data();
-        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
-    });
+    F2AlArrancar(ventana, vigia);
     const int estado = QApplication::exec();
     lectura.Soltar();
     std::fprintf(stdout, "CERRADO %d LIBERADA_EN_CARGA %d SALIDA %d\n", int(cerrado), int(liberadaDuranteLaCarga),
@@ -560,29 +742,107 @@ TEST(ProgramaPrincipal, CerrarDuranteLaBusquedaTerminaConEstadoCero) {
 }
 
 TEST_P(TrabajoEnCurso, CerrarDuranteLaBusquedaTerminaElProceso) {
-    clsDatos& d = Datos();
-    QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("LUMBRA_PRUEBA_PROGRAMA"),
-             d.Servidor + QLatin1Char('\t') + d.BaseDeDatos + QLatin1Char('\t') + d.Usuario);
-    // The child runs its one case whole, and writes no report of the parent's.
-    for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
-        e.remove(QString::fromLatin1(v));
-    p.setProcessEnvironment(e);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=ProgramaPrincipal.CerrarDuranteLaBusquedaTerminaConEstadoCero")});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    const bool terminado = p.waitForFinished(60000);
-    if (!terminado) {
-        p.kill();
-        p.waitForFinished(5000);
+    e.insert(QStringLiteral("LUMBRA_PRUEBA_PROGRAMA"), ConexionParaElPrograma(Datos()));
+    const ProgramaTerminado p =
+        CorrerPrograma("ProgramaPrincipal.CerrarDuranteLaBusquedaTerminaConEstadoCero", e, 60000);
+    const std::string salida = p.salida.toStdString();
+    ASSERT_TRUE(p.terminado) << "the program did not end by itself\n" << salida;
+    EXPECT_EQ(p.estado, QProcess::NormalExit) << salida;
+    EXPECT_EQ(p.codigo, 0) << salida;
+    EXPECT_TRUE(p.salida.contains(QStringLiteral("CERRADO 1 LIBERADA_EN_CARGA 0 SALIDA 0"))) << salida;
+}
+
+// The program started as the real one, as above: F2 and the whole load, then
+// "&Exportar Excel" and "&Cerrar" at a moment LUMBRA_PRUEBA_EXPORTACION names
+// after the database: at the first row counted ("fila"), while the file is
+// written ("grabando": the writing is held by the test until the window has
+// had a few turns), or a number of milliseconds after the export's click.
+// The program must end by itself with exit status 0. The parent case starts
+// this test binary again to run it.
+TEST(ProgramaPrincipal, CerrarDuranteLaExportacionTerminaConEstadoCero) {
+    const QByteArray base = qgetenv("LUMBRA_PRUEBA_EXPORTACION");
+    if (base.isEmpty()) GTEST_SKIP() << "run by CerrarDuranteLaExportacionTerminaElProceso";
+    const QList<QByteArray> partes = base.split('\t');
+    ASSERT_EQ(partes.size(), 4);
+    const QString momento = QString::fromUtf8(partes[3]);
+    ASSERT_NO_FATAL_FAILURE(ConectarComoElPrograma(partes));
+
+    std::optional<GrabacionRetenida> grabacion;
+    if (momento == QLatin1String("grabando")) grabacion.emplace();
+    QPointer<FrmLumbra> ventana(FrmLumbra::Instancia());
+    ventana->Cargar();
+    ventana->show();
+    enum class Fase { Buscando, Exportando, Cerrado } fase = Fase::Buscando;
+    QElapsedTimer desdeExportar;
+    int turnosTrasCerrar = 0;
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (!ventana) return;
+        if (fase == Fase::Buscando) {
+            // The load over, the export's button.
+            if (CargaEnCurso() || ventana->MSFlexGrid1->Grilla()->Rows() <= 3) return;
+            fase = Fase::Exportando;
+            desdeExportar.start();
+            ClicPendiente(ventana->CmdExpExcel);
+            return;
+        }
+        if (fase == Fase::Cerrado) {
+            if (grabacion && ++turnosTrasCerrar > 3) grabacion->Soltar();
+            return;
+        }
+        if (fase != Fase::Exportando) return;
+        bool ahora = false;
+        if (momento == QLatin1String("fila"))
+            ahora = Espera().Visible() && Espera().Linea2().startsWith(QLatin1String("1 de "));
+        else if (grabacion)
+            ahora = grabacion->Retenida();
+        else
+            ahora = desdeExportar.elapsed() >= momento.toInt();
+        if (!ahora) return;
+        fase = Fase::Cerrado;
+        ClicPendiente(ventana->CmdCancelar);
+    });
+    F2AlArrancar(ventana, vigia);
+    const int estado = QApplication::exec();
+    if (grabacion) grabacion->Soltar();
+    std::fprintf(stdout, "CERRADO %d SALIDA %d\n", int(fase == Fase::Cerrado), estado);
+    std::fflush(stdout);
+    EXPECT_EQ(fase, Fase::Cerrado);
+    EXPECT_EQ(estado, 0);
+}
+
+// "&Cerrar" while the export reads its rows and while it writes the file:
+// each time the program ends with status 0, leaves no workbook, no file half
+// written, and shows nothing. LUMBRA_MOMENTOS_CIERRE names other moments,
+// separated by commas (milliseconds after the export's click among them,
+// where the export may have ended first).
+TEST_P(TrabajoEnCurso, CerrarDuranteLaExportacionTerminaElProceso) {
+    const clsDatos& d = Datos();
+    QStringList momentos = qEnvironmentVariable("LUMBRA_MOMENTOS_CIERRE").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (momentos.isEmpty()) momentos = QStringList{QStringLiteral("fila"), QStringLiteral("grabando")};
+    for (const QString& momento : momentos) {
+        SCOPED_TRACE(momento.toStdString());
+        for (const QString& l : Libros()) QFile::remove(QDir(CarpetaTrabajo()).filePath(l));
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("LUMBRA_PRUEBA_EXPORTACION"), ConexionParaElPrograma(d) + QLatin1Char('\t') + momento);
+        // No program to open the workbook: the operator is told where it is.
+        e.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
+        // A minute, and ten more for each hundred thousand work orders.
+        const ProgramaTerminado p = CorrerPrograma("ProgramaPrincipal.CerrarDuranteLaExportacionTerminaConEstadoCero",
+                                                   e, 60000 + int(Ordenes() * 6));
+        const std::string salida = p.salida.toStdString();
+        ASSERT_TRUE(p.terminado) << "the program did not end by itself\n" << salida;
+        EXPECT_EQ(p.estado, QProcess::NormalExit) << salida;
+        EXPECT_EQ(p.codigo, 0) << salida;
+        EXPECT_TRUE(p.salida.contains(QStringLiteral("CERRADO 1 SALIDA 0"))) << salida;
+        EXPECT_TRUE(QDir(CarpetaTrabajo()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+        if (momento == QLatin1String("fila") || momento == QLatin1String("grabando")) {
+            EXPECT_TRUE(Libros().isEmpty()) << Libros().join(QLatin1Char(' ')).toStdString();
+            EXPECT_FALSE(p.salida.contains(QStringLiteral("MENSAJE"))) << salida;
+        }
     }
-    const QString salida = QString::fromLocal8Bit(p.readAll());
-    ASSERT_TRUE(terminado) << "the program did not end by itself\n" << salida.toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains(QStringLiteral("CERRADO 1 LIBERADA_EN_CARGA 0 SALIDA 0"))) << salida.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, TrabajoEnCurso, ::testing::ValuesIn(prueba::Motores()),

@@ -1,6 +1,7 @@
 // A large load in the window, watched as a person would: F2 on a generated
 // data set, the progress bar filling with its "n de N" caption, and the abort
-// button pressed once a fifth is read, which ends the load at once.
+// button pressed once a fifth is read, which ends the reading of records at
+// once; the rows read then keep their lookups.
 //
 // The abort is pressed as a person presses it: the press and the release
 // reach the window's event queue from outside, at a moment that has nothing
@@ -24,6 +25,7 @@
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 #include "workorders/busqueda/Carga.h"
+#include "workorders/busqueda/LlenadoOrdenes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -202,6 +204,13 @@ TEST_P(CargaGrande, LaBarraCuentaLeidosDeTotalYElAbortoTerminaLaCarga) {
     EXPECT_GE(g.Rows() - 2, vistas.back().leidos - 1);
     EXPECT_FALSE(v->CmdAbort->isVisible());
     EXPECT_FALSE(CargaEnCurso());
+    // The rows read keep their lookups (invoice, last state) and the
+    // totals count them: nothing is left not loaded.
+    int sinCargar = 0;
+    for (int f = 1; f < g.Rows(); ++f)
+        for (int c = 0; c < g.Cols(); ++c)
+            if (g.TextMatrix(f, c) == QLatin1String(TextoSinCargar)) ++sinCargar;
+    EXPECT_EQ(sinCargar, 0);
 
     ASSERT_GT(alAbortar.load(), 0);
     ASSERT_LT(alAbortar.load(), alTerminar) << "the load ended before the abort was pressed";
