@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace lumbra {
@@ -78,6 +79,12 @@ bool EscribirArchivoPrivado(const QString& ruta, const QByteArray& datos, QStrin
         return Falla(error, QStringLiteral("No se puede escribir \"") + ruta + QStringLiteral("\""));
     f->close();
     return true;
+}
+
+bool ReemplazarArchivo(const QString& temporal, const QString& destino, QString* error) {
+    if (::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) == 0) return true;
+    if (error) *error = Sistema();
+    return false;
 }
 
 QString NombreArchivoLibre(const QString& carpeta, const QString& base, const QString& extension) {

@@ -30,6 +30,11 @@ std::unique_ptr<QFile> AbrirArchivoPrivado(const QString& ruta, QString* error =
 // base + extension (".pdf"), then base + "_2" + extension, "_3"...
 QString NombreArchivoLibre(const QString& carpeta, const QString& base, const QString& extension);
 
+// Gives the finished file `temporal` the name `destino` in one step: a file
+// already so named is replaced, never removed first, so a failure leaves it
+// as it was. False (reason in `error`) when it cannot.
+bool ReemplazarArchivo(const QString& temporal, const QString& destino, QString* error = nullptr);
+
 // Writes the whole file through AbrirArchivoPrivado.
 bool EscribirArchivoPrivado(const QString& ruta, const QByteArray& datos, QString* error = nullptr);
 

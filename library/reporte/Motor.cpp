@@ -1,5 +1,6 @@
 #include "library/reporte/Motor.h"
 
+#include "library/base/ArchivoPrivado.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/Moneda.h"
 #include "library/base/Regional.h"
@@ -226,8 +227,7 @@ void EscribirArchivo(const QString& nombre, int tipo, const QString& titulo, con
         QFile::remove(temporal);
         throw;
     }
-    QFile::remove(destino);
-    if (!QFile::rename(temporal, destino)) {
+    if (!ReemplazarArchivo(temporal, destino)) {
         QFile::remove(temporal);
         Falla(QStringLiteral("No se puede escribir el archivo %1").arg(destino));
     }

@@ -667,7 +667,9 @@ bool ImpresionComprobante::ImprimirCopia(int copia, const QString& f, QString& l
         if (copia == 1) leyenda = QStringLiteral("ORIGINAL");
         if (copia == 2) leyenda = QStringLiteral("DUPLICADO");
         if (copia == 3) leyenda = QStringLiteral("TRIPLICADO");
-        salida_.Copia = leyenda;
+        // The legend carries over past the third copy (as the print shows
+        // it); a fourth copy's window keeps its number.
+        if (copia <= 3) salida_.Copia = leyenda;
         if (esElectronico_) {
             seguir = h_([&] {
                 auto c = [](const char* k) { return Cfg(QString::fromLatin1(k)).trimmed(); };

@@ -692,7 +692,13 @@ bool LlenadoOrdenes::Completar(bool esperar) {
     anticipada_ = nullptr;
     if (pendientes_.empty()) return true;
     // When the read beside the query failed, the rows waiting for it read
-    // the tables here (or, failing that too, ask one by one).
+    // the tables here (or, failing that too, ask one by one); after an abort
+    // they read nothing more, which the window could not stop, and are
+    // marked as not loaded.
+    if (!tomada && r_.Abortada) {
+        MarcarSinCargar();
+        return true;
+    }
     if (!tomada) {
         PasoSilencioso([&] { consultas_.LeerEnBloque(QStringLiteral("OT")); });
         bloqueFallido_ = !consultas_.EnBloque();

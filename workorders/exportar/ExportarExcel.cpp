@@ -424,8 +424,9 @@ void ExportacionExcel::Filas() {
 // The book's file written (on a thread of its own while the caller is
 // served, when it asks to be).
 lxw_error ExportacionExcel::Grabar() {
+    // The book stays the export's until its writing has started, so that a
+    // thread that cannot be made leaves it to be given up as any other.
     lxw_workbook* wb = libro_.wb;
-    libro_.wb = nullptr;
     const ObservadorGrabacion observador = ObservadorGrabacionActual();
     lxw_error cierre = LXW_NO_ERROR;
     auto grabar = [&] {
@@ -438,6 +439,7 @@ lxw_error ExportacionExcel::Grabar() {
             grabar();
             grabado.store(true);
         });
+        libro_.wb = nullptr;
         // The thread is waited for however this ends: it writes the book.
         struct Unir {
             std::thread& h;
@@ -448,6 +450,7 @@ lxw_error ExportacionExcel::Grabar() {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     } else {
+        libro_.wb = nullptr;
         grabar();
     }
     return cierre;
@@ -466,9 +469,9 @@ bool ExportacionExcel::Cerrar() {
         cancelada_ = true;
         return true;
     }
-    QFile::remove(r_.Archivo);
-    if (!QFile::rename(libro_.parcial, r_.Archivo)) {
-        r_.Error = QStringLiteral("No se pudo grabar el archivo ") + r_.Archivo;
+    QString motivo;
+    if (!ReemplazarArchivo(libro_.parcial, r_.Archivo, &motivo)) {
+        r_.Error = QStringLiteral("No se pudo grabar el archivo ") + r_.Archivo + QStringLiteral(": ") + motivo;
         return false;
     }
     libro_.parcial.clear();

@@ -1,8 +1,10 @@
+#include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
 #include "tests/support/BaseProceso.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,28 @@ TEST_F(Archivos, InformaFallos) {
     QString error;
     EXPECT_FALSE(EscribirArchivoTexto(Ruta("no/hay/y.txt"), {QStringLiteral("z")}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A finished file takes the target's name in one step: the file there is
+// replaced, and a rename that cannot be made leaves it as it was.
+TEST_F(Archivos, ReemplazarArchivoNoBorraElDestinoAntes) {
+    const QString destino = Ruta("libro.xlsx");
+    const QString temporal = Ruta("libro.xlsx.tmp");
+    ASSERT_TRUE(EscribirArchivoTexto(destino, {QStringLiteral("viejo")}));
+    ASSERT_TRUE(EscribirArchivoTexto(temporal, {QStringLiteral("nuevo")}));
+    QString error;
+    EXPECT_TRUE(ReemplazarArchivo(temporal, destino, &error)) << error.toStdString();
+    EXPECT_EQ(Contenido(destino), QByteArray("nuevo\r\n"));
+    EXPECT_FALSE(QFile::exists(temporal));
+    // no temporary file: the target stays, and the failure says why
+    EXPECT_FALSE(ReemplazarArchivo(temporal, destino, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Contenido(destino), QByteArray("nuevo\r\n"));
+    // a folder in the target's place is not removed
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("carpeta/dentro")));
+    ASSERT_TRUE(EscribirArchivoTexto(temporal, {QStringLiteral("otro")}));
+    EXPECT_FALSE(ReemplazarArchivo(temporal, Ruta("carpeta"), &error));
+    EXPECT_TRUE(QFileInfo(Ruta("carpeta/dentro")).isDir());
 }
 
 }  // namespace

@@ -143,20 +143,21 @@ TEST_P(Imprimir, CopiasArchivosYLeyendas) {
 }
 
 // Each copy printed to mail says which copy it is (a mail window of its own
-// names it): its caption where the family prints one, else its number; a
+// names it): its caption where the family prints one (a fourth copy, which
+// prints the third's caption again, by its number), else its number; a
 // single copy without caption says nothing.
 TEST_P(Imprimir, CopiasAlCorreoDicenCualSon) {
     Reporte("NC-B", Archivo("NC.rpt"));
     Reporte("FCC-A", Archivo("FCC.rpt"));
     Reporte("FCC-B", Archivo("FCC.rpt"));
-    Ajustes("NC", "B", "", 3, "E-M@ail");
+    Ajustes("NC", "B", "", 4, "E-M@ail");
     Ajustes("FCC", "A", "", 2, "E-M@ail");
     Ajustes("FCC", "B", "", 1, "E-M@ail");
     struct Caso {
         const char *tc, *id;
         QStringList copias;
     } casos[] = {
-        {"NC", "000100000001B", {"ORIGINAL", "DUPLICADO", "TRIPLICADO"}},
+        {"NC", "000100000001B", {"ORIGINAL", "DUPLICADO", "TRIPLICADO", "Copia 4"}},
         {"FCC", "000100000001A", {"Copia 1", "Copia 2"}},
         {"FCC", "000100000002B", {""}},
     };

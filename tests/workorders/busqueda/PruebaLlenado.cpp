@@ -725,6 +725,45 @@ TEST_P(PruebaLlenado, AbortoMientrasLasFilasEsperanLaLecturaLasCompleta) {
     EXPECT_EQ(reg.espera, (QStringList{"Cargando...", "Valorizando...", ""}));
 }
 
+// The bulk read fails after an abort (its view gone while it was held): the
+// rows waiting for it read nothing more on the window's thread, where no
+// button could stop the reading, and are marked as not loaded.
+TEST_P(PruebaLlenado, AbortoConLaLecturaFallidaNoVuelveALeer) {
+    DatosOrdenes();
+    prueba::LecturaRetenida lectura;
+    const std::thread::id hiloVentana = std::this_thread::get_id();
+    bool abortar = false;
+    int leidasTrasAbortar = 0;
+    clsDatos::ObservadorSentencias anterior;
+    anterior = clsDatos::SetObservadorSentencias([&](const QString& sql) {
+        if (anterior) anterior(sql);
+        if (abortar && std::this_thread::get_id() == hiloVentana &&
+            sql.contains(QLatin1String("V_REMITOSFACTURADOS"), Qt::CaseInsensitive))
+            ++leidasTrasAbortar;
+    });
+    GrillaFlex g;
+    Registro reg;
+    InterfazBusqueda ui = Ventana(reg);
+    ui.IntervaloMs = 0;
+    ui.Cancelado = [&] { return abortar; };
+    ui.Bombear = [&] {
+        if (abortar || g.Rows() != 4) return;
+        for (int i = 0; i < 2000 && !lectura.Retenida(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        abortar = lectura.Retenida();
+        if (!abortar) return;
+        Sql(QStringLiteral("DROP VIEW V_REMITOSFACTURADOS"));
+        lectura.Soltar();
+    };
+    const ResultadoBusqueda r = EjecutarBusqueda(datos, g, FiltrosBusqueda(), ui);
+    clsDatos::SetObservadorSentencias(anterior);
+    ASSERT_TRUE(abortar) << "the read was never held while the rows were read";
+    EXPECT_TRUE(r.Carga.Abortada);
+    EXPECT_EQ(r.Carga.Filas, 3);
+    EXPECT_EQ(leidasTrasAbortar, 0);
+    EXPECT_GT(r.Carga.SinCargar, 0);
+    EXPECT_EQ(g.TextMatrix(1, 13), QLatin1String(TextoSinCargar));
+}
+
 // Closing the window while the rows wait for the bulk read does not wait for
 // it: each waiting row keeps what its work order carries and marks its
 // lookups as not loaded, the invoiced total says the same, and the grid ends
