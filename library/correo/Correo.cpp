@@ -1,12 +1,13 @@
 #include "library/correo/Correo.h"
 
+#include "library/base/clsSistema.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSysInfo>
 #include <QUrl>
 #include <QUuid>
 
@@ -367,7 +368,7 @@ QByteArray DominioIdMensaje(const QString& de) {
         const QByteArray d = arroba < 0 ? QByteArray() : QUrl::toAce(a.mid(arroba + 1));
         if (valido(d)) return d;
     }
-    const QByteArray equipo = QUrl::toAce(QSysInfo::machineHostName());
+    const QByteArray equipo = QUrl::toAce(Sistema().NombreEquipo());
     return valido(equipo) ? equipo : QByteArrayLiteral("localhost");
 }
 

@@ -298,7 +298,7 @@ bool EnvioCorreo::PasosEnvio::Ejecutar() {
     // log records; a message that failed as ignored is logged so too.
     const QString mensajeAnterior = e_.Mensaje;
     if (sigue || fallo_) e_.Mensaje = e_.Comentario + CRLF + CRLF + CRLF + e_.Mensaje;
-    if (sigue) Transportar();
+    if (sigue) sigue = Transportar();
     e_.Cursor(false);
     return Terminar(mensajeAnterior);
 }
