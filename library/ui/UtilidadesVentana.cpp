@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumbra {
 
@@ -80,5 +81,7 @@ double EscalaDiseno(const QWidget* w) {
         QFontMetricsF(w->font()).horizontalAdvance(QString::fromLatin1(kMuestraEscala)) * 96.0 / w->logicalDpiX();
     return std::max(1.0, ancho / kAnchoMuestraDiseno);
 }
+
+int PixelesDiseno(int twips, double escala) { return int(std::lround(twips * escala / 15.0)); }
 
 }  // namespace lumbra

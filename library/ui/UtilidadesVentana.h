@@ -23,4 +23,7 @@ bool ElegirFecha(QString& fecha, QWidget* padre = nullptr);
 // captions fit as designed. Never below 1.
 double EscalaDiseno(const QWidget* w);
 
+// Twips of a design to pixels at the scale `escala` (15 twips a pixel at 1).
+int PixelesDiseno(int twips, double escala);
+
 }  // namespace lumbra

@@ -32,7 +32,7 @@ namespace {
 // enlarged as much as the form's font writes wider than the design's, and
 // as its boxes (285 twips high) need to hold a line of it; never shrunk.
 double escala = 1.0;
-int P(int twips) { return int(std::lround(twips * escala / 15.0)); }
+int P(int twips) { return PixelesDiseno(twips, escala); }
 
 const int kTopes[12] = {1125, 1425, 1665, 1905, 2145, 2385, 2625, 2865, 3105, 3345, 3585, 3825};
 

@@ -150,20 +150,13 @@ void frmControlDiferencias::CrearControles() {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setToolTip(QStringLiteral("[Esc] Cerrar"));
     cmdClose->setProperty("Tag", QStringLiteral("1088"));
-    // The width rule of the design: the state list takes the width the
-    // filters leave up to 400 twips before "[F9] Cargar"; the buttons stand
-    // 300 twips apart and 300 from the frame's right edge.
-    const double escala = EscalaDiseno(this);
-    auto px = [escala](int twips) { return int(std::lround(twips * escala / 15.0)); };
-    auto* botones = new QHBoxLayout;
-    botones->setSpacing(px(300));
-    botones->setContentsMargins(std::max(0, px(400) - std::max(0, g->horizontalSpacing())), 0, 0, 0);
-    botones->addWidget(CmdActualizar);
-    botones->addWidget(cmdClose);
-    g->addLayout(botones, 0, 6);
-    QMargins margenes = g->contentsMargins();
-    margenes.setRight(px(300));
-    g->setContentsMargins(margenes);
+    // The state list takes the width the filters leave up to the buttons
+    // (their gaps are set with the window's font, in MedirFiltros).
+    filtros_ = g;
+    botones_ = new QHBoxLayout;
+    botones_->addWidget(CmdActualizar);
+    botones_->addWidget(cmdClose);
+    g->addLayout(botones_, 0, 6);
     v->addWidget(frmEncabezado);
 
     wbExplorer = new Navegador(central);
@@ -264,6 +257,16 @@ void frmControlDiferencias::MedirFiltros() {
     const int alto = marco + lstEstados->count() * std::max(lstEstados->sizeHintForRow(0), fm.height());
     lstEstados->setMinimumHeight(alto);
     lstEstados->setMaximumHeight(std::max(alto, 100));
+    // The width rule of the design: 400 twips between the state list and
+    // "[F9] Cargar"; the buttons stand 300 twips apart and 300 from the
+    // frame's right edge.
+    const double escala = EscalaDiseno(this);
+    auto px = [escala](int twips) { return PixelesDiseno(twips, escala); };
+    botones_->setSpacing(px(300));
+    botones_->setContentsMargins(std::max(0, px(400) - std::max(0, filtros_->horizontalSpacing())), 0, 0, 0);
+    QMargins margenes = filtros_->contentsMargins();
+    margenes.setRight(px(300));
+    filtros_->setContentsMargins(margenes);
 }
 
 void frmControlDiferencias::AsignarDatos() {

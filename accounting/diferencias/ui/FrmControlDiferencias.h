@@ -17,7 +17,9 @@
 #include <memory>
 #include <vector>
 
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -102,6 +104,9 @@ private:
 
     diferencias::clsCtrlDiff_HTM* Pagina();
     std::unique_ptr<diferencias::clsCtrlDiff_HTM> pagina_;
+    // The filters' grid and the buttons' row, spaced in the window's font.
+    QGridLayout* filtros_ = nullptr;
+    QHBoxLayout* botones_ = nullptr;
     bool cargada_ = false;
     bool descargada_ = false;
 };
