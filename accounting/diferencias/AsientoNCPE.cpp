@@ -191,13 +191,10 @@ void AsientoNCPE::TxtFields_LostFocus(const QString&) {
     const LineaAsiento doce = LineasAsiento(F)[11];
     const Moneda actual = doce.Cuenta.trimmed().isEmpty() ? Moneda(0) : (doce.Debe() ? -doce.Importe : doce.Importe);
     const Moneda credito = actual + resto;
-    if (credito < Moneda(0)) {
-        SetTexto(QStringLiteral("12H"), QString());
-        SetTexto(QStringLiteral("12D"), FmtMoneda((-credito).Texto(), -1, false));
-    } else {
-        SetTexto(QStringLiteral("12D"), QString());
-        SetTexto(QStringLiteral("12H"), FmtMoneda(credito.Texto(), -1, false));
-    }
+    // Written on one side, the amount takes the other side's off.
+    const bool debe = credito < Moneda(0);
+    SetTexto(debe ? QStringLiteral("12D") : QStringLiteral("12H"),
+             FmtMoneda((debe ? -credito : credito).Texto(), -1, false));
 }
 
 bool AsientoNCPE::FiltrarCaracter(const QString& campo, QChar c) const {

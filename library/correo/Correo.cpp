@@ -768,9 +768,12 @@ ErrorCorreo SesionSMTP::Rechazo(CURLcode r) const {
     }
     QString detalle = QString::fromUtf8(errores_).trimmed();
     if (detalle.isEmpty()) detalle = QString::fromUtf8(curl_easy_strerror(r));
-    const RechazoCurl* hallada = std::find_if(
-        std::begin(kRechazosCurl), std::end(kRechazosCurl),
-        [r](const RechazoCurl& k) { return std::find(k.codigos.begin(), k.codigos.end(), r) != k.codigos.end(); });
+    // The table's unused code places hold CURLE_OK, which is no refusal.
+    const RechazoCurl* hallada =
+        r == CURLE_OK ? std::end(kRechazosCurl)
+                      : std::find_if(std::begin(kRechazosCurl), std::end(kRechazosCurl), [r](const RechazoCurl& k) {
+                            return std::find(k.codigos.begin(), k.codigos.end(), r) != k.codigos.end();
+                        });
     const RechazoCurl& causa = hallada == std::end(kRechazosCurl) ? kOtroRechazo : *hallada;
     QString texto = causa.antes.toString() + destino_.nombreServidor + causa.despues.toString();
     switch (causa.cola) {

@@ -174,4 +174,15 @@ ServidorMudo::~ServidorMudo() {
     if (socket_ >= 0) ::close(socket_);
 }
 
+QStringList CamposEncabezado(const QByteArray& mensaje, const QByteArray& nombre) {
+    QByteArray cabecera = mensaje.left(mensaje.indexOf("\r\n\r\n"));
+    cabecera.replace("\r\n ", " ").replace("\r\n\t", "\t");
+    QStringList r;
+    for (const QByteArray& linea : cabecera.split('\n')) {
+        const QByteArray l = linea.endsWith('\r') ? linea.chopped(1) : linea;
+        if (l.toLower().startsWith(nombre.toLower() + ':')) r << QString::fromUtf8(l.mid(nombre.size() + 1).trimmed());
+    }
+    return r;
+}
+
 }  // namespace prueba

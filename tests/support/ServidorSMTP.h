@@ -41,6 +41,10 @@ struct MensajeRecibido {
     QList<BuzonLeido> EncabezadoDe, EncabezadoPara;  // the From and To headers, read
 };
 
+// The fields `nombre` (any letter case) of a message's header, unfolded and
+// trimmed, in their order.
+QStringList CamposEncabezado(const QByteArray& mensaje, const QByteArray& nombre);
+
 class ServidorSMTP {
 public:
     explicit ServidorSMTP(OpcionesServidorSMTP o = {});

@@ -1,7 +1,7 @@
 // A window with a browser under its toolbar, in window tests: its find-text
 // dialog used as a person uses it (the toolbar button opens it, a text is
 // typed into its box and Enter ends it), the page's first link followed with
-// the keyboard, and its layout when resized.
+// the keyboard, its toolbar whole, and its layout when resized.
 #pragma once
 
 #include "library/navegador/Navegador.h"
@@ -19,6 +19,19 @@
 #include <QToolBar>
 
 namespace prueba {
+
+// Every button of the toolbar shows whole inside it, and no overflow button
+// hides any of them.
+inline void BarraEntera(QToolBar* barra) {
+    for (QAction* a : barra->actions()) {
+        QWidget* boton = barra->widgetForAction(a);
+        ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
+        EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString();
+        EXPECT_TRUE(barra->rect().contains(boton->geometry())) << a->objectName().toStdString();
+    }
+    for (QWidget* extension : barra->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+        EXPECT_FALSE(extension->isVisible());
+}
 
 // Opens the find dialog of window `w` with its toolbar button; null when it
 // does not show.

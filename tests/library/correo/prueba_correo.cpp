@@ -125,12 +125,8 @@ TEST(CorreoMIME, CadaMensajeLlevaFechaEIdentificadorPropio) {
         QStringList vistos;
         for (int vez = 0; vez < 2; ++vez) {
             const QByteArray mime = ArmarMIME(m);
-            const QList<QByteArray> lineas = mime.left(mime.indexOf("\r\n\r\n")).split('\n');
-            QStringList ids, fechas;
-            for (const QByteArray& l : lineas) {
-                if (l.startsWith("Message-ID: ")) ids << QString::fromLatin1(l.mid(12).trimmed());
-                if (l.startsWith("Date: ")) fechas << QString::fromLatin1(l.mid(6).trimmed());
-            }
+            const QStringList ids = prueba::CamposEncabezado(mime, "Message-ID");
+            const QStringList fechas = prueba::CamposEncabezado(mime, "Date");
             ASSERT_EQ(ids.size(), 1) << k.de;
             ASSERT_EQ(fechas.size(), 1) << k.de;
             EXPECT_TRUE(QDateTime::fromString(fechas[0], Qt::RFC2822Date).isValid()) << fechas[0].toStdString();
@@ -259,21 +255,13 @@ TEST(CorreoMIME, ListaLargaDeDestinatariosSePliegaEntreDirecciones) {
     m.Asunto = QStringLiteral("Orden");
     m.CuerpoHTML = QStringLiteral("<p>Hola</p>");
     const QByteArray mime = ArmarMIME(m, Fijas());
-    const QByteArray cabecera = mime.left(mime.indexOf("\r\n\r\n"));
-    QByteArray to;
-    bool enTo = false;
-    for (const QByteArray& l : cabecera.split('\n')) {
+    for (const QByteArray& l : mime.left(mime.indexOf("\r\n\r\n")).split('\n')) {
         const QByteArray linea = l.endsWith('\r') ? l.chopped(1) : l;
         EXPECT_LE(linea.size(), 78) << linea.toStdString();
-        if (linea.startsWith("To: ")) {
-            enTo = true;
-            to = linea.mid(4);
-        } else if (enTo && (linea.startsWith(' ') || linea.startsWith('\t'))) {
-            to += linea;
-        } else {
-            enTo = false;
-        }
     }
+    const QStringList campos = prueba::CamposEncabezado(mime, "To");
+    ASSERT_EQ(campos.size(), 1);
+    const QByteArray to = campos[0].toLatin1();
     QList<QPair<QString, QString>> leidos;
     for (const Buzon& b : LeerDirecciones(QString::fromLatin1(to))) leidos.append({b.Nombre, b.Direccion});
     ASSERT_EQ(leidos.size(), esperados.size()) << to.toStdString();

@@ -433,22 +433,6 @@ TEST_P(FormularioCorreo, AbrirUnGuionNoLoEjecuta) {
     EXPECT_FALSE(QFile::exists(marca));
 }
 
-namespace {
-
-// The fields `nombre` of a received message's header, unfolded.
-QStringList Encabezados(const QByteArray& mensaje, const QByteArray& nombre) {
-    QByteArray cabecera = mensaje.left(mensaje.indexOf("\r\n\r\n"));
-    cabecera.replace("\r\n ", " ").replace("\r\n\t", "\t");
-    QStringList r;
-    for (const QByteArray& linea : cabecera.split('\n')) {
-        const QByteArray l = linea.endsWith('\r') ? linea.chopped(1) : linea;
-        if (l.toLower().startsWith(nombre.toLower() + ':')) r << QString::fromUtf8(l.mid(nombre.size() + 1).trimmed());
-    }
-    return r;
-}
-
-}  // namespace
-
 // A voucher mailed from its template through the window, for an account with
 // seven contacts of long addresses and with a long template subject: the
 // program fills the boxes beyond what a person may type there, and what F2
@@ -494,12 +478,12 @@ TEST_P(FormularioCorreo, ComprobanteASieteContactosConAsuntoLargoSaleEntero) {
     for (const prueba::BuzonLeido& b : recibidos[0].EncabezadoPara) enElEncabezado << b.Direccion;
     EXPECT_EQ(enElEncabezado, contactos);
     const QByteArray& m = recibidos[0].Datos;
-    EXPECT_EQ(Encabezados(m, "Subject"), QStringList{asuntoCompleto});
-    const QStringList ids = Encabezados(m, "Message-ID");
+    EXPECT_EQ(prueba::CamposEncabezado(m, "Subject"), QStringList{asuntoCompleto});
+    const QStringList ids = prueba::CamposEncabezado(m, "Message-ID");
     ASSERT_EQ(ids.size(), 1) << m.left(m.indexOf("\r\n\r\n")).toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[^<>@\\s]+@x\\.com>$")).match(ids[0]).hasMatch())
         << ids[0].toStdString();
-    EXPECT_EQ(Encabezados(m, "Date").size(), 1);
+    EXPECT_EQ(prueba::CamposEncabezado(m, "Date").size(), 1);
 
     // Logged whole.
     const auto filas = FilasLog();

@@ -244,16 +244,7 @@ TEST_P(VentanaDetalle, EveryToolbarButtonShowsWhateverTheDesktopFont) {
         QApplication::setFont(f);
         FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
         QTest::qWait(50);
-        QToolBar* barra = w.Toolbar1();
-        for (QAction* a : barra->actions()) {
-            QWidget* boton = barra->widgetForAction(a);
-            ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
-            EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString();
-            EXPECT_TRUE(barra->rect().contains(boton->geometry())) << a->objectName().toStdString();
-        }
-        // No overflow button: nothing of the toolbar hides behind it.
-        for (QWidget* hijo : barra->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
-            EXPECT_FALSE(hijo->isVisible());
+        ASSERT_NO_FATAL_FAILURE(prueba::BarraEntera(w.Toolbar1()));
         delete &w;
     }
 }

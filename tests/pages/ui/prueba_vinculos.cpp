@@ -343,15 +343,7 @@ TEST_P(Vinculos, DetailWindowsOpenWithTheWholeToolbarInSight) {
         SCOPED_TRACE(w->objectName().toStdString());
         w->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QToolBar* barra = w->Toolbar1();
-        for (QAction* a : barra->actions()) {
-            QWidget* boton = barra->widgetForAction(a);
-            ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
-            EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString();
-            EXPECT_TRUE(barra->rect().contains(boton->geometry())) << a->objectName().toStdString();
-        }
-        for (QWidget* extension : barra->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
-            EXPECT_FALSE(extension->isVisible());
+        ASSERT_NO_FATAL_FAILURE(prueba::BarraEntera(w->Toolbar1()));
         // A later resize is the layout's: the browser takes the window's width.
         w->resize(500, 400);
         QTest::qWait(20);

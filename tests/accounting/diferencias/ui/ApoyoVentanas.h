@@ -12,6 +12,7 @@
 #include "library/datos/clsDatos.h"
 #include "library/navegador/Navegador.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
+#include "tests/support/DialogoImpresion.h"
 #include "tests/support/esperar.h"
 
 #include <QApplication>
@@ -45,20 +46,14 @@ inline void PrepararDemoDiferencias(lumbra::Motor motor) {
 }
 
 // Runs `accion` on the first visible modal window of class W once it shows.
+// A check that failed inside the action may have left the window open:
+// closed then, the test fails instead of waiting on it.
 template <class W>
 inline void AlAbrirse(std::function<void(W*)> accion) {
-    auto intento = std::make_shared<std::function<void()>>();
-    *intento = [accion, intento] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            accion(w);
-            // A check that failed inside the action may have left the window
-            // open: closed here, the test fails instead of waiting on it.
-            if (::testing::Test::HasFailure() && w->isVisible()) w->close();
-            return;
-        }
-        QTimer::singleShot(50, *intento);
-    };
-    QTimer::singleShot(50, *intento);
+    prueba::AlAbrirseDialogo<W>([accion](W* w) {
+        accion(w);
+        if (::testing::Test::HasFailure() && w->isVisible()) w->close();
+    });
 }
 
 // A mouse click on the link of the list page whose address holds all of
