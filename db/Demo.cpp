@@ -272,6 +272,9 @@ const char* const kCtaDeudores = "11020101";
 const char* const kCtaIvaCredito = "11030101";
 const char* const kCtaRetIva = "11030201";
 const char* const kCtaRepuestos = "11040101";
+// The suppliers' control account of the chart; the entries' supplier lines
+// carry the supplier's own account (its code), which is where a payment's
+// print looks up the purchase it settles.
 const char* const kCtaProveedores = "21010101";
 const char* const kCtaIvaDebito = "21020101";
 const char* const kCtaVentasServicios = "41010101";
@@ -1410,7 +1413,7 @@ void Generador::Compra(const QDateTime& fecha) {
     Asiento(fc, QStringLiteral("CO"),
             {{QString::fromLatin1(kCtaRepuestos), QLatin1Char('D'), fc.neto, {}, {}, 0, {}, {}},
              {QString::fromLatin1(kCtaIvaCredito), QLatin1Char('D'), fc.iva21 + fc.iva105, {}, {}, 0, {}, {}},
-             {QString::fromLatin1(kCtaProveedores), QLatin1Char('H'), fc.Total(), {}, {}, 0, {}, {}}});
+             {p.codigo, QLatin1Char('H'), fc.Total(), {}, {}, 0, {}, {}}});
 }
 
 // -------------------------------------------------------------------- the largest amounts
@@ -1492,7 +1495,7 @@ void Generador::ComprobantesGrandes() {
     Asiento(fcc, QStringLiteral("CO"),
             {{QString::fromLatin1(kCtaRepuestos), QLatin1Char('D'), fcc.neto, {}, {}, 0, {}, {}},
              {QString::fromLatin1(kCtaIvaCredito), QLatin1Char('D'), fcc.iva21, {}, {}, 0, {}, {}},
-             {QString::fromLatin1(kCtaProveedores), QLatin1Char('H'), fcc.Total(), {}, {}, 0, {}, {}}});
+             {p.codigo, QLatin1Char('H'), fcc.Total(), {}, {}, 0, {}, {}}});
     Cliente comoCliente;
     comoCliente.codigo = p.codigo;
     comoCliente.razon = p.razon;
@@ -1515,7 +1518,7 @@ void Generador::ComprobantesGrandes() {
     GrabarCabecera(opg);
     Asiento(
         opg, QStringLiteral("CO"),
-        {{QString::fromLatin1(kCtaProveedores), QLatin1Char('D'), fcc.Total(), {}, {}, 0, {}, {}},
+        {{p.codigo, QLatin1Char('D'), fcc.Total(), {}, {}, 0, {}, {}},
          {QString::fromLatin1(kCtaBanco), QLatin1Char('H'), opg.neto, QStringLiteral("00012345"), Cod(1), 0, {}, {}},
          {QStringLiteral("11030202"), QLatin1Char('H'), retencion, {}, {}, 0, {}, {}}});
     Aplicacion(opg, fcc, fcc.Total(), p.codigo);

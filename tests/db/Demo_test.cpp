@@ -278,6 +278,25 @@ TEST_P(Demo, VouchersAndEntriesAreLinked) {
     EXPECT_GT(recibidas, 0);
     // invoices of delivery notes apply them
     EXPECT_GT(Filas(datos, QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC = 'FC' AND TCO_ORIGEN = 'RM'")), 0);
+    // purchase and payment entries carry the supplier on its own line, where
+    // a payment's print finds the purchase it settles
+    const QString sinProveedor = QStringLiteral(
+        "SELECT a.TC, a.SUCURSAL, a.NUMERO FROM MV_ASIENTOS a WHERE a.SECUENCIA = 1 AND a.TIPO_REG = 'CO' AND NOT "
+        "EXISTS (SELECT 1 FROM MV_ASIENTOS s WHERE s.TC = a.TC AND s.SUCURSAL = a.SUCURSAL AND s.NUMERO = a.NUMERO "
+        "AND s.LETRA = a.LETRA AND s.CUENTA = a.CabCuenta)");
+    EXPECT_EQ(Filas(datos, sinProveedor), 0) << Valor(datos, sinProveedor).toStdString();
+    for (const char* tc : {"FCC", "OPG"})
+        EXPECT_GT(
+            Filas(
+                datos,
+                QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '%1' AND TIPO_REG = 'CO'").arg(QLatin1String(tc))),
+            0)
+            << tc;
+    const QString aplicadaSinLinea = QStringLiteral(
+        "SELECT a.IDCOMPROBANTE_ORIGEN FROM MV_APLICACION a WHERE a.TC = 'OPG' AND NOT EXISTS (SELECT 1 FROM "
+        "MV_ASIENTOS s WHERE s.TC = a.TCO_ORIGEN AND s.SUCURSAL = a.SUCURSAL_ORIGEN AND s.NUMERO = a.NUMERO_ORIGEN "
+        "AND s.LETRA = a.LETRA_ORIGEN AND s.CUENTA = a.CUENTA)");
+    EXPECT_EQ(Filas(datos, aplicadaSinLinea), 0) << Valor(datos, aplicadaSinLinea).toStdString();
 }
 
 TEST_P(Demo, ConfigurationAndUsersForTheStart) {

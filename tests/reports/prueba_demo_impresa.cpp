@@ -26,7 +26,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -46,7 +48,8 @@ QString TextoDelDemo(const QString& pdf) {
 }
 
 // An amount as the forms write it.
-QString ImporteImpreso(const QVariant& v) { return FormatearNumero(ValorMoneda(v), QStringLiteral("#,##0.00")); }
+QString ImporteImpreso(const Moneda& m) { return FormatearNumero(m, QStringLiteral("#,##0.00")); }
+QString ImporteImpreso(const QVariant& v) { return ImporteImpreso(ValorMoneda(v)); }
 
 // A voucher of the demo: its stored type, its number and its total.
 struct Cpte {
@@ -91,6 +94,42 @@ protected:
     static void Filas(const Cpte& c) {
         QString tc = c.tc.trimmed();
         tc = GeneraAuxiliarComprobantes(PedidoComprobante(tc, c.Suc(), c.Num(), c.Letra())).TC;
+    }
+    // The vouchers of a condition through their print rows: the line amounts
+    // their forms print (supplies, tasks, other concepts) add up to each
+    // one's total. Gives how many of each type it read.
+    static QMap<QString, int> LineasSumanSuTotal(const QString& condicion) {
+        std::vector<Cpte> comprobantes;
+        {
+            RecordsetPtr rs = Datos().AbrirRecordset(
+                QStringLiteral("SELECT TC, IDCOMPROBANTE, IMPORTE FROM MV_CPTE WHERE %1 ORDER BY TC, IDCOMPROBANTE")
+                    .arg(condicion));
+            for (; !rs->Eof(); rs->MoveNext())
+                comprobantes.push_back({rs->ValorCampo(0).toString(), rs->ValorCampo(1).toString(), rs->ValorCampo(2)});
+        }
+        QMap<QString, int> tipos;
+        for (const Cpte& c : comprobantes) {
+            tipos[c.tc.trimmed()] += 1;
+            Filas(c);
+            Moneda suma;
+            RecordsetPtr rs = Datos().AbrirRecordset(
+                QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO IN ('IN', 'TA', 'OC') AND USUARIO = ") +
+                LiteralSQL(ClaveEquipo()));
+            for (; !rs->Eof(); rs->MoveNext()) suma += ValorMoneda(rs->ValorCampo(0).toString());
+            EXPECT_EQ(ImporteImpreso(suma).toStdString(), ImporteImpreso(c.importe).toStdString())
+                << (c.tc + c.id).toStdString();
+        }
+        return tipos;
+    }
+    // A "PDF:" printer of its own folder for a type and letter, as this
+    // workstation's print settings name it; gives the folder.
+    QString ImpresoraPdf(const QString& tc, const QString& letra) {
+        const QString carpeta = carpeta_ + QLatin1Char('/') + tc + letra + QLatin1Char('/');
+        QDir().mkpath(carpeta);
+        Datos().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
+                                        "DestinoDefault) VALUES ('%1', '%2', %3, 'PDF:%4|', 1, 'Impresora')")
+                             .arg(tc, letra, LiteralSQL(ClaveEquipo()), carpeta));
+        return carpeta;
     }
     // The company's formulas as the print request writes them.
     static QStringList Empresa() {
@@ -180,11 +219,7 @@ TEST_P(DemoImpreso, FacturasDeCadaLetraPorLaImpresoraPdf) {
                              QStringLiteral("TC = '%1' AND LETRA = '%2' AND ANULADA = 0")
                                  .arg(Utilidades().FormatoCodigo(tc, 4), Utilidades().FormatoCodigo(letra, 4)));
         ASSERT_FALSE(f.id.isEmpty());
-        const QString carpeta = carpeta_ + QLatin1Char('/') + tc + letra + QLatin1Char('/');
-        QDir().mkpath(carpeta);
-        Datos().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
-                                        "DestinoDefault) VALUES ('%1', '%2', '%3', 'PDF:%4|', 1, 'Impresora')")
-                             .arg(tc, letra, ClaveEquipo().replace(QLatin1Char('\''), QLatin1String("''")), carpeta));
+        const QString carpeta = ImpresoraPdf(tc, letra);
         Filas(f);
         mensajes.clear();
         impresion::ImprimirComprobante(
@@ -265,28 +300,10 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
 // amounts their forms print (supplies, tasks, other concepts) add up to the
 // voucher's total.
 TEST_P(DemoImpreso, LasLineasDeFacturasBYOrdenesSumanSuTotal) {
-    std::vector<Cpte> comprobantes;
-    {
-        RecordsetPtr rs = Datos().AbrirRecordset(
-            QStringLiteral("SELECT TC, IDCOMPROBANTE, IMPORTE FROM MV_CPTE WHERE (TC = '  FC' AND LETRA = '   B') "
-                           "OR TC = '  OT' ORDER BY TC, IDCOMPROBANTE"));
-        for (; !rs->Eof(); rs->MoveNext())
-            comprobantes.push_back({rs->ValorCampo(0).toString(), rs->ValorCampo(1).toString(), rs->ValorCampo(2)});
-    }
-    int facturas = 0, ordenes = 0;
-    for (const Cpte& c : comprobantes) {
-        (c.tc.trimmed() == QLatin1String("FC") ? facturas : ordenes) += 1;
-        Filas(c);
-        Moneda suma;
-        RecordsetPtr rs = Datos().AbrirRecordset(
-            QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO IN ('IN', 'TA', 'OC') AND USUARIO = ") +
-            LiteralSQL(ClaveEquipo()));
-        for (; !rs->Eof(); rs->MoveNext()) suma += ValorMoneda(rs->ValorCampo(0).toString());
-        EXPECT_EQ(FormatearNumero(suma, QStringLiteral("#,##0.00")), ImporteImpreso(c.importe))
-            << (c.tc + c.id).toStdString();
-    }
-    EXPECT_GE(facturas, 1);
-    EXPECT_GE(ordenes, 10);
+    const QMap<QString, int> tipos =
+        LineasSumanSuTotal(QStringLiteral("(TC = '  FC' AND LETRA = '   B') OR TC = '  OT'"));
+    EXPECT_GE(tipos.value(QStringLiteral("FC")), 1);
+    EXPECT_GE(tipos.value(QStringLiteral("OT")), 10);
 }
 
 // The receipt and the payment order of the largest amounts, their print rows
@@ -311,11 +328,7 @@ TEST_P(DemoImpreso, ReciboYOrdenDePagoPorLaImpresoraPdf) {
                              QStringLiteral("TC = '%1' AND ANULADA = 0").arg(Utilidades().FormatoCodigo(tc, 4)));
         ASSERT_FALSE(c.id.isEmpty());
         EXPECT_EQ(ImporteImpreso(c.importe), QLatin1String(caso.importe));
-        const QString carpeta = carpeta_ + QLatin1Char('/') + tc + QLatin1Char('/');
-        QDir().mkpath(carpeta);
-        Datos().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
-                                        "DestinoDefault) VALUES ('%1', 'X', %2, 'PDF:%3|', 1, 'Impresora')")
-                             .arg(tc, LiteralSQL(ClaveEquipo()), carpeta));
+        const QString carpeta = ImpresoraPdf(tc, QStringLiteral("X"));
         // A payment's rows are those of its supplier, as the voucher mail asks for them.
         const QString cuenta =
             tc == QLatin1String("CB")
@@ -339,6 +352,25 @@ TEST_P(DemoImpreso, ReciboYOrdenDePagoPorLaImpresoraPdf) {
         EXPECT_TRUE(t.contains(QStringLiteral("Total aplicado: 999.999.999,99"))) << t.toStdString();
         // Its number stands in its concept only, never among its values.
         EXPECT_EQ(t.count(c.id), 1) << t.toStdString();
+        // The voucher it settles prints whole: its date, number and total
+        // beside the amount applied; the vouchers' total is the applied one.
+        EXPECT_TRUE(t.contains(QStringLiteral("Total comprobantes: 999.999.999,99"))) << t.toStdString();
+        RecordsetPtr ap = Datos().AbrirRecordset(
+            QStringLiteral("SELECT a.TCO_ORIGEN, a.IDCOMPROBANTE_ORIGEN, a.IMPORTE, o.FECHA, o.IMPORTE FROM "
+                           "MV_APLICACION a INNER JOIN (SELECT TC, IDCOMPROBANTE, FECHA, IMPORTE FROM V_MV_CPTE UNION "
+                           "ALL SELECT TC, IDCOMPROBANTE, FECHA, IMPORTE FROM C_MV_CPTE) o ON o.TC = a.TCO_ORIGEN AND "
+                           "o.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN WHERE a.TC_PRINT = '%1' AND "
+                           "a.IDCOMPROBANTE_PRINT = '%2'")
+                .arg(Utilidades().FormatoCodigo(tc, 4), c.id));
+        int aplicados = 0;
+        for (; !ap->Eof(); ap->MoveNext(), ++aplicados) {
+            const QString fila = TextoFechaCorta(ValorFecha(ap->ValorCampo(3)).date()) + QLatin1Char(' ') +
+                                 ap->ValorCampo(0).toString().trimmed() + QLatin1Char('-') +
+                                 ap->ValorCampo(1).toString() + QLatin1Char(' ') + ImporteImpreso(ap->ValorCampo(4)) +
+                                 QLatin1Char(' ') + ImporteImpreso(ap->ValorCampo(2));
+            EXPECT_TRUE(t.contains(fila)) << fila.toStdString() << "\n" << t.toStdString();
+        }
+        EXPECT_EQ(aplicados, 1);
     }
 }
 

@@ -545,7 +545,8 @@ TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
 // The demo's receipt and payment order of the largest amounts mailed at
 // once through the voucher mail: the PDF that reaches the server shows the
 // values' total and the amount in words of the stored amount, the applied
-// total as an amount, and no values row naming the voucher itself.
+// total as an amount and as the settled vouchers' total, and no values row
+// naming the voucher itself.
 TEST_P(CorreoComprobante, ReciboYOrdenDePagoDelDemoLleganConSusTotales) {
     Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
     db::OpcionesDemo op;
@@ -588,6 +589,7 @@ TEST_P(CorreoComprobante, ReciboYOrdenDePagoDelDemoLleganConSusTotales) {
                 << texto.toStdString();
             EXPECT_TRUE(texto.contains(QStringLiteral("Nueve Pesos Con 99/100"))) << texto.toStdString();
             EXPECT_TRUE(texto.contains(QStringLiteral("Total aplicado: 999.999.999,99"))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("Total comprobantes: 999.999.999,99"))) << texto.toStdString();
             // Its number stands in its concept only, never among its values.
             EXPECT_EQ(texto.count(ids[i]), 1) << texto.toStdString();
         }
