@@ -1169,9 +1169,13 @@ void Generador::GrabarCabecera(const Cabecera& c) {
 
 // Whether a voucher's lines are stored with their VAT in: the print data
 // take a line's price and total as they stand for every letter but A, so an
-// invoice B and a work order print lines that add up to their total. Their
-// price without VAT stays in its own column.
-bool LineasConIva(const Cabecera& c) { return c.letra == QLatin1String("B") || c.tc == QLatin1String("OT"); }
+// invoice B, a work order, a budget and a proforma (forms with no VAT line)
+// print lines that add up to their total. Their price without VAT stays in
+// its own column.
+bool LineasConIva(const Cabecera& c) {
+    return c.letra == QLatin1String("B") || c.tc == QLatin1String("OT") || c.tc == QLatin1String("PR") ||
+           c.tc == QLatin1String("FP");
+}
 
 void Generador::GrabarLineas(const Cabecera& c, const std::vector<Linea>& lineas) {
     const QString tc = Cod(c.tc), id = c.Id();

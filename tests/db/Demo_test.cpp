@@ -285,18 +285,50 @@ TEST_P(Demo, VouchersAndEntriesAreLinked) {
         "EXISTS (SELECT 1 FROM MV_ASIENTOS s WHERE s.TC = a.TC AND s.SUCURSAL = a.SUCURSAL AND s.NUMERO = a.NUMERO "
         "AND s.LETRA = a.LETRA AND s.CUENTA = a.CabCuenta)");
     EXPECT_EQ(Filas(datos, sinProveedor), 0) << Valor(datos, sinProveedor).toStdString();
-    for (const char* tc : {"FCC", "OPG"})
-        EXPECT_GT(
-            Filas(
-                datos,
-                QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '%1' AND TIPO_REG = 'CO'").arg(QLatin1String(tc))),
-            0)
-            << tc;
+    for (const char* tc : {"FCC", "OPG"}) {
+        const QString asiento = QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '%1' AND TIPO_REG = 'CO'");
+        EXPECT_GT(Filas(datos, asiento.arg(QLatin1String(tc))), 0) << tc;
+    }
     const QString aplicadaSinLinea = QStringLiteral(
         "SELECT a.IDCOMPROBANTE_ORIGEN FROM MV_APLICACION a WHERE a.TC = 'OPG' AND NOT EXISTS (SELECT 1 FROM "
         "MV_ASIENTOS s WHERE s.TC = a.TCO_ORIGEN AND s.SUCURSAL = a.SUCURSAL_ORIGEN AND s.NUMERO = a.NUMERO_ORIGEN "
         "AND s.LETRA = a.LETRA_ORIGEN AND s.CUENTA = a.CUENTA)");
     EXPECT_EQ(Filas(datos, aplicadaSinLinea), 0) << Valor(datos, aplicadaSinLinea).toStdString();
+}
+
+// The priced vouchers' lines add up to what their header stores: with their
+// VAT in for the letter B, work orders, budgets and proformas (whose forms
+// print no VAT line), without it for the letter A; the header's VAT is the
+// difference between its total and its net amount.
+TEST_P(Demo, LinesAddUpToTheirVouchersTotal) {
+    auto lineas = [](const char* importe, const char* otros) {
+        return QStringLiteral(
+                   "COALESCE((SELECT SUM(i.TOTAL) FROM MV_CPTEINSUMOS i WHERE i.TC = c.TC AND i.IDCOMPROBANTE = "
+                   "c.IDCOMPROBANTE), 0) + COALESCE((SELECT SUM(t.TOTAL) FROM MV_CPTETAREAS t WHERE t.TC = c.TC AND "
+                   "t.IDCOMPROBANTE = c.IDCOMPROBANTE), 0) + COALESCE((SELECT SUM(o.%2) FROM MV_CPTE_OBSERV o WHERE "
+                   "o.TC = c.TC AND o.IDCOMPROBANTE = c.IDCOMPROBANTE AND o.TIPO_OBS = 'OC'), 0) - c.%1")
+            .arg(QLatin1String(importe), QLatin1String(otros));
+    };
+    const struct {
+        const char *tipos, *importe, *otros;
+    } casos[] = {
+        {"c.TC IN ('OT', 'PR', 'FP') OR (c.TC = 'FC' AND c.LETRA = 'B')", "IMPORTE", "IMPORTE"},
+        {"c.TC = 'FC' AND c.LETRA = 'A'", "IMPORTE_S_IVA", "Importe_S_IVA"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tipos);
+        EXPECT_GT(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTE c WHERE ") + QLatin1String(caso.tipos)), 0);
+        const QString distintas =
+            QStringLiteral("SELECT c.TC, c.IDCOMPROBANTE FROM MV_CPTE c WHERE (%1) AND ABS(%2) > 0.001")
+                .arg(QLatin1String(caso.tipos), lineas(caso.importe, caso.otros));
+        EXPECT_EQ(Filas(datos, distintas), 0) << Valor(datos, distintas).toStdString();
+    }
+    for (const char* tc : {"PR", "FP"})
+        EXPECT_GT(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTE WHERE TC = '%1'").arg(QLatin1String(tc))), 0)
+            << tc;
+    EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTE WHERE ABS(IMPORTE - IMPORTE_S_IVA - IMPORTEIVA - "
+                                          "IMPORTEIVA2) > 0.001")),
+              0);
 }
 
 TEST_P(Demo, ConfigurationAndUsersForTheStart) {

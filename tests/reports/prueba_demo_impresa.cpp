@@ -306,6 +306,58 @@ TEST_P(DemoImpreso, LasLineasDeFacturasBYOrdenesSumanSuTotal) {
     EXPECT_GE(tipos.value(QStringLiteral("OT")), 10);
 }
 
+// Every budget and proforma of the demo the same way: their forms print no
+// VAT line, so their lines carry it.
+TEST_P(DemoImpreso, LasLineasDePresupuestosYProformasSumanSuTotal) {
+    const QMap<QString, int> tipos = LineasSumanSuTotal(QStringLiteral("TC IN ('  PR', '  FP')"));
+    EXPECT_GE(tipos.value(QStringLiteral("PR")), 10);
+    EXPECT_GE(tipos.value(QStringLiteral("FP")), 1);
+}
+
+// The largest budget and the largest proforma through the print request to
+// a "PDF:" printer: every line amount prints, the lines add up to the
+// printed total, and so do the budget's subtotals by kind.
+TEST_P(DemoImpreso, PresupuestoYProformaPorLaImpresoraPdf) {
+    for (const QString tc : {QStringLiteral("PR"), QStringLiteral("FP")}) {
+        SCOPED_TRACE(tc.toStdString());
+        const Cpte c =
+            Mayor(QStringLiteral("MV_CPTE"), QStringLiteral("TC = '%1'").arg(Utilidades().FormatoCodigo(tc, 4)));
+        ASSERT_FALSE(c.id.isEmpty());
+        const QString carpeta = ImpresoraPdf(tc, QStringLiteral("X"));
+        Filas(c);
+        mensajes.clear();
+        impresion::ImprimirComprobante(
+            {.tc = tc, .idComprobante = c.id, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+        const QStringList pdfs = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        ASSERT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
+        const QString t = TextoDelDemo(carpeta + pdfs[0]);
+        EXPECT_TRUE(t.contains(QStringLiteral("TOTAL ") + ImporteImpreso(c.importe))) << t.toStdString();
+        Moneda lineas;
+        int cuantas = 0;
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO IN ('IN', 'TA', 'OC') AND USUARIO = ") +
+            LiteralSQL(ClaveEquipo()));
+        for (; !rs->Eof(); rs->MoveNext(), ++cuantas) {
+            const Moneda importe = ValorMoneda(rs->ValorCampo(0).toString());
+            lineas += importe;
+            EXPECT_TRUE(t.contains(ImporteImpreso(importe))) << t.toStdString();
+        }
+        EXPECT_GE(cuantas, 2);
+        EXPECT_EQ(ImporteImpreso(lineas).toStdString(), ImporteImpreso(c.importe).toStdString());
+        if (tc == QLatin1String("PR")) {
+            Moneda subtotales;
+            for (const char* rotulo : {"Mano de obra", "Repuestos e insumos", "Otros conceptos"}) {
+                const QRegularExpressionMatch m =
+                    QRegularExpression(QLatin1String(rotulo) + QStringLiteral(" ([0-9.]+,[0-9]{2})")).match(t);
+                if (m.hasMatch()) subtotales += ValorMoneda(m.captured(1));
+            }
+            EXPECT_EQ(ImporteImpreso(subtotales).toStdString(), ImporteImpreso(c.importe).toStdString())
+                << t.toStdString();
+        }
+    }
+}
+
 // The receipt and the payment order of the largest amounts, their print rows
 // made and then printed through the print request to a "PDF:" printer: the
 // values' total and the amount in words are the stored amount, neither lists
