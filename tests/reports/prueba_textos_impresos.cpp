@@ -105,7 +105,9 @@ protected:
         RestablecerRegional();
         PrepararImpresion(QStringLiteral("/impresos_demo_"), CarpetaDeFormas());
         if (HasFatalFailure()) return;
-        CargarDemo(12);
+        // Enough work orders for B invoices with a second VAT rate whatever
+        // the demo draws.
+        CargarDemo(30);
         if (HasFatalFailure()) return;
         impresion::InstalarCarpetasReportes();  // as the program does at start-up
     }
