@@ -175,6 +175,8 @@ private:
                     cond(e.suprimir);
                     for (Pieza& p : e.piezas) {
                         if (p.tipo == Pieza::Campo) p.col = d.Columna(p.campo, true);
+                        p.cols.clear();
+                        for (const RefCampo& s : p.sumandos) p.cols.push_back(d.Columna(s, true));
                         if (p.tipo == Pieza::Paginas) d.usaPaginas = true;
                     }
                     if (e.tipo == Elemento::Imagen && !e.campoImagen.Vista.isEmpty())
@@ -490,6 +492,15 @@ private:
                     p.tipo = Pieza::Continua;
                 else
                     Fallo(QStringLiteral("{%1} desconocido").arg(dentro));
+            } else if (dentro.contains(QLatin1Char('+'))) {
+                p.tipo = Pieza::Suma;
+                for (const QString& s : dentro.split(QLatin1Char('+'))) {
+                    RefCampo c;
+                    if (!LeerRefCampo(s.trimmed(), c))
+                        Fallo(QStringLiteral("{%1} no es una suma de campos VISTA.CAMPO + VISTA.CAMPO").arg(dentro));
+                    p.sumandos.push_back(c);
+                    usados_.push_back(c);
+                }
             } else {
                 p.tipo = Pieza::Campo;
                 if (!LeerRefCampo(dentro, p.campo))
@@ -531,6 +542,8 @@ private:
                     e.formato = {Formato::Fecha, f.mid(6)};
                 else if (f.startsWith(QLatin1String("numero:")))
                     e.formato = {Formato::Numero, f.mid(7)};
+                else if (f.startsWith(QLatin1String("numero-punto:")))
+                    e.formato = {Formato::Numero, f.mid(13), true};
                 else
                     Fallo(QStringLiteral("formato=\"%1\" desconocido").arg(f));
                 if (e.formato.tipo == Formato::Numero && e.formato.patron.isEmpty())

@@ -31,15 +31,21 @@ bool NombreValido(const QString& nombre);
 
 // One token of a text item's template.
 struct Pieza {
-    enum Tipo { Literal, Campo, Formula, Total, Pagina, Paginas, Fecha, Hora, Continua } tipo = Literal;
+    enum Tipo { Literal, Campo, Formula, Total, Pagina, Paginas, Fecha, Hora, Continua, Suma } tipo = Literal;
     QString texto;   // Literal: the text; Formula/Total: the name
     RefCampo campo;  // Campo
     int col = -1;    // Campo: its column in Definicion::campos
+    // Suma: the fields added up, and their columns.
+    std::vector<RefCampo> sumandos{};
+    std::vector<int> cols{};
 };
 
 struct Formato {
     enum Tipo { Ninguno, Numero, Fecha } tipo = Ninguno;
     QString patron;  // empty with Fecha: the regional short date
+    // Numero: a text is read with "." as its decimal mark, whatever the
+    // regional settings ("numero-punto:").
+    bool punto = false;
 };
 
 struct Elemento {

@@ -3,12 +3,14 @@
 #include "library/base/Moneda.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
+#include "library/reporte/TextoRtf.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +148,13 @@ QString TextoFormateado(const QVariant& v, const Formato& f) {
         case Formato::Numero: {
             QString r;
             if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
-                const QString s = v.toString().trimmed();
+                QString s = v.toString().trimmed();
+                if (f.punto) {
+                    // "123.500" is 123,5 here: the point is the decimal mark.
+                    static const QRegularExpression conPunto(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+                    if (!conPunto.match(s).hasMatch()) return QString();
+                    s.replace(QLatin1Char('.'), Regional().SeparadorDecimal);
+                }
                 if (!EsNumerico(s)) return QString();
                 r = FormatearNumero(ValorMoneda(s), f.patron);
             } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
@@ -332,6 +340,21 @@ struct Estado {
             }
         return QVariant();
     }
+    // The fields of a sum token added up as amounts (a text read through the
+    // regional settings); Null and empty values count nothing, and a sum of
+    // nothing but them is Null.
+    QVariant Suma(const Ejecucion& e, const Pieza& p) const {
+        Moneda suma;
+        bool alguno = false;
+        for (const int col : p.cols) {
+            const QVariant v = ValorCampo(e, col);
+            if (!v.isValid() || v.isNull()) continue;
+            if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) continue;
+            suma += ValorMoneda(v);
+            alguno = true;
+        }
+        return alguno ? QVariant::fromValue(suma) : QVariant();
+    }
     bool Suprimido(const Ejecucion& e, const std::shared_ptr<Condicion>& c) const {
         if (!c) return false;
         return Evaluar(*c, [&](const Operando& o) -> QVariant {
@@ -345,7 +368,17 @@ struct Estado {
         for (const Pieza& p : el.piezas) {
             switch (p.tipo) {
                 case Pieza::Literal: r += p.texto; break;
-                case Pieza::Campo: r += TextoFormateado(ValorCampo(e, p.col), el.formato); break;
+                case Pieza::Campo: {
+                    const QVariant v = ValorCampo(e, p.col);
+                    // A rich-text cell prints as its text.
+                    if (el.formato.tipo == Formato::Ninguno && v.typeId() == QMetaType::QString &&
+                        EsTextoRtf(v.toString()))
+                        r += TextoDeRtf(v.toString());
+                    else
+                        r += TextoFormateado(v, el.formato);
+                    break;
+                }
+                case Pieza::Suma: r += TextoFormateado(Suma(e, p), el.formato); break;
                 case Pieza::Formula: {
                     const QString v = Formula(e, p.texto);
                     r += el.formato.tipo == Formato::Ninguno ? v : TextoFormateado(v, el.formato);

@@ -1,0 +1,193 @@
+// What a text item prints of its values: a rich-text cell as the text it
+// holds, the sum of several fields of a row, and a value written with "." as
+// its decimal mark under "numero-punto:", whatever the regional settings.
+#include "library/base/ErrorLibreria.h"
+#include "library/base/Moneda.h"
+#include "library/base/Regional.h"
+#include "library/reporte/Definicion.h"
+#include "library/reporte/Maquetador.h"
+#include "library/reporte/Salidas.h"
+#include "library/reporte/TextoRtf.h"
+#include "tests/support/BaseProceso.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+using namespace lumbra::reporte;
+
+namespace {
+
+class TextosDeCelda : public prueba::BaseProceso {
+protected:
+    void SetUp() override { RestablecerRegional(); }
+};
+
+// The rows of a test, each a value per "VISTA.CAMPO" (a field not given is Null).
+class FilasDadas : public Filas {
+public:
+    FilasDadas(const Definicion& d, std::vector<QHash<QString, QVariant>> filas) : d_(d), filas_(std::move(filas)) {}
+    bool Siguiente(std::vector<QVariant>& fila) override {
+        if (i_ >= filas_.size()) return false;
+        fila.clear();
+        for (const RefCampo& c : d_.campos) fila.push_back(filas_[i_].value(c.Texto()));
+        ++i_;
+        return true;
+    }
+
+private:
+    const Definicion& d_;
+    std::vector<QHash<QString, QVariant>> filas_;
+    size_t i_ = 0;
+};
+
+// The lines a definition prints, page after page, each a line of an item.
+QStringList Impreso(const QByteArray& xml, const std::vector<QHash<QString, QVariant>>& filas,
+                    const QHash<QString, QString>& formulas = {}) {
+    Definicion d = LeerDefinicion(xml, QStringLiteral("/r/celdas.rpt"));
+    Trabajo t;
+    t.def = &d;
+    for (auto it = formulas.begin(); it != formulas.end(); ++it) t.formulas.insert(it.key().toLower(), it.value());
+    t.fecha = QDateTime(QDate(2026, 10, 15), QTime(10, 0));
+    OrigenDatos o;
+    o.Abrir = [&](const Definicion& def, const QString&, const Filtros&) {
+        return std::make_unique<FilasDadas>(def, filas);
+    };
+    SumideroMemoria m;
+    Maquetar(t, o, &m);
+    QStringList r;
+    for (const Pagina& p : m.paginas)
+        for (const Trazo& z : p.trazos)
+            if (z.tipo == Trazo::Texto) r << z.texto;
+    return r;
+}
+
+// The reader, case by case: the rows' own form first, then what other
+// writers of rich text put in a document.
+TEST_F(TextosDeCelda, UnDocumentoRtfDaElTextoQueGuarda) {
+    const struct {
+        const char *rtf, *texto;
+    } casos[] = {
+        // a task's description and its additional text, as the print rows write them
+        {"{\\rtf1\\ansi\\deff0 Prueba y puesta en marcha\r\n Incluye l'aceite}",
+         "Prueba y puesta en marcha\nIncluye l'aceite"},
+        // the characters of the format the rows escape
+        {"{\\rtf1\\ansi\\deff0 Desarme y armado\r\n con llave \\{12\\} y barra \\\\ final}",
+         "Desarme y armado\ncon llave {12} y barra \\ final"},
+        // the head the rows write before a text with an apostrophe goes in
+        {"{\\rtf1\\ansi\\deff0 Diagn\u00f3stico\r\n }", "Diagn\u00f3stico"},
+        // a bare LF or CR breaks the line too
+        {"{\\rtf1\\ansi\\deff0 uno\n dos\r tres}", "uno\ndos\ntres"},
+        // Windows-1252 bytes; Unicode with its fallback characters skipped
+        {"{\\rtf1\\ansi Cami\\'f3n \\'80 5\\u8364? y \\uc2\\u8212\\'97\\'97 fin}",
+         "Cami\u00f3n \u20ac 5\u20ac y \u2014 fin"},
+        // header groups and "\*" groups dropped; "\par" and "\line" end lines,
+        // a writer's CR LF after "\par" adds none
+        {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+         "{\\*\\generator Riched20 10.0;}\\viewkind4\\uc1\\pard\\f0\\fs20 Primera {\\b negrita}\\par\r\n"
+         "Segunda\\line Tercera\\tab x\\par\r\n}",
+         "Primera negrita\nSegunda\nTercera x"},
+        {"{\\rtf1 a\\~b {\\*\\bkmkstart marca}c}", "a\u00a0b c"},
+        // the document ends where its group closes
+        {"{\\rtf1 uno} dos", "uno"},
+        {"  {\\rtf1 con blancos antes}", "con blancos antes"},
+        // not a rich-text document: as it is
+        {"Texto {12} sin formato", "Texto {12} sin formato"},
+        {"rtf1 {\\rtf1 x}", "rtf1 {\\rtf1 x}"},
+    };
+    for (const auto& c : casos) {
+        const QString rtf = QString::fromUtf8(c.rtf);
+        SCOPED_TRACE(rtf.toStdString());
+        EXPECT_EQ(EsTextoRtf(rtf), rtf.trimmed().startsWith(QLatin1String("{\\rtf")));
+        EXPECT_EQ(TextoDeRtf(rtf), QString::fromUtf8(c.texto));
+    }
+}
+
+// Printed, a rich-text cell gives its lines and none of its source; a
+// formatted item prints the cell's text as it is.
+TEST_F(TextosDeCelda, LaCeldaRtfSeImprimeComoSuTexto) {
+    const QStringList l = Impreso(R"(<reporte formato="lumbra" version="1">
+      <datos><vista nombre="T"/></datos>
+      <banda tipo="detalle" alto="12">
+        <texto x="0" y="0" ancho="120" alto="4" ajustar="si">{T.CODIGO} {T.DESCRIPCION}</texto>
+      </banda></reporte>)",
+                                  {{{"T.CODIGO", "10"},
+                                    {"T.DESCRIPCION",
+                                     "{\\rtf1\\ansi\\deff0 Prueba y puesta en marcha\r\n Incluye "
+                                     "l'aceite \\{12\\}}"}},
+                                   {{"T.CODIGO", "11"}, {"T.DESCRIPCION", "Sin texto adicional"}}});
+    EXPECT_EQ(l, QStringList({"10 Prueba y puesta en marcha", "Incluye l'aceite {12}", "11 Sin texto adicional"}));
+}
+
+// A sum token adds the row's fields: Null and empty ones count nothing, a
+// text reads through the regional settings, and all of them Null print nothing.
+TEST_F(TextosDeCelda, LaSumaDeCamposSumaLosDeLaFila) {
+    const QByteArray xml = R"(<reporte formato="lumbra" version="1">
+      <datos><vista nombre="V"/></datos>
+      <banda tipo="detalle" alto="5">
+        <texto x="0" y="0" ancho="120" alto="4" formato="numero:#,##0.00">IVA contenido: $ {V.IMPORTEIVA + V.IMPORTEIVA2 +V.IMPIVA3}</texto>
+      </banda></reporte>)";
+    const struct {
+        QVariant a, b, c;
+        const char* impreso;
+    } casos[] = {
+        {QVariant::fromValue(Moneda::DesdeDiezmilesimos(511056000)),
+         QVariant::fromValue(Moneda::DesdeDiezmilesimos(4629240000)), QVariant(), "IVA contenido: $ 514.029,60"},
+        {1260.0, 420, QStringLiteral("270,5"), "IVA contenido: $ 1.950,50"},
+        {QStringLiteral(" "), QVariant(), 0, "IVA contenido: $ 0,00"},
+        {QVariant(), QVariant(), QStringLiteral(""), "IVA contenido: $"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.impreso);
+        const QStringList l = Impreso(xml, {{{"V.IMPORTEIVA", c.a}, {"V.IMPORTEIVA2", c.b}, {"V.IMPIVA3", c.c}}});
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l[0].trimmed(), QString::fromUtf8(c.impreso));
+    }
+    // A sum of anything but fields is refused, naming it.
+    try {
+        LeerDefinicion(R"(<reporte formato="lumbra" version="1"><datos><vista nombre="V"/></datos>
+          <banda tipo="detalle" alto="5"><texto x="0" y="0" ancho="9" alto="4">{V.A + 3}</texto></banda></reporte>)",
+                       QStringLiteral("/r/malo.rpt"));
+        ADD_FAILURE() << "accepted";
+    } catch (const ErrorLibreria& e) { EXPECT_TRUE(e.Descripcion.contains(QLatin1String("{V.A + 3}"))); }
+}
+
+// "numero-punto:" reads a text with "." as its decimal mark whatever its
+// digits, under the Spanish settings and under a point-decimal one; the
+// plain "numero:" takes "123.500" as a thousands group.
+TEST_F(TextosDeCelda, ElFormatoNumeroPuntoLeeElPuntoComoDecimal) {
+    const QByteArray xml = R"(<reporte formato="lumbra" version="1">
+      <datos><vista nombre="V"/></datos>
+      <banda tipo="pie-reporte" alto="5">
+        <texto x="0" y="0" ancho="80" alto="4" formato="numero-punto:#,##0.00">Total aplicado: {@Prm_ImporteAplicado}</texto>
+        <texto x="100" y="0" ancho="80" alto="4" formato="numero:#,##0.00">Regional: {@Prm_ImporteAplicado}</texto>
+      </banda></reporte>)";
+    const struct {
+        char decimal, miles;
+        const char *valor, *punto, *regional;
+    } casos[] = {
+        {',', '.', "123.500", "123,50", "123.500,00"},
+        {',', '.', "1234.500", "1.234,50", "1.234,50"},
+        {',', '.', "999999999.990", "999.999.999,99", "999.999.999,99"},
+        {',', '.', "-5.5", "-5,50", "-5,50"},
+        {',', '.', "7", "7,00", "7,00"},
+        {',', '.', ".25", "0,25", "0,25"},
+        // not a point-decimal text: nothing
+        {',', '.', "1.234,50", "", "1.234,50"},
+        {',', '.', "", "", ""},
+        {'.', ',', "123.500", "123.50", "123.50"},
+        {'.', ',', "1234.500", "1,234.50", "1,234.50"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        Regional().SeparadorDecimal = QLatin1Char(c.decimal);
+        Regional().SeparadorMiles = QLatin1Char(c.miles);
+        const QStringList l = Impreso(xml, {}, {{"Prm_ImporteAplicado", QString::fromUtf8(c.valor)}});
+        ASSERT_EQ(l.size(), 2);
+        EXPECT_EQ(l[0].trimmed(), (QStringLiteral("Total aplicado: ") + QString::fromUtf8(c.punto)).trimmed());
+        EXPECT_EQ(l[1].trimmed(), (QStringLiteral("Regional: ") + QString::fromUtf8(c.regional)).trimmed());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,400 @@
+// Printed vouchers of the demo say what is stored, read back from the PDF a
+// "PDF:" printer writes through the voucher print request: the VAT a B form
+// says it contains is all the voucher's VAT, on every form that says it; a
+// task's additional text prints as text on its own line; the applied total of
+// a receipt or payment reads right with three configured decimals.
+#include "frame/ConectarBase.h"
+#include "frame/Configuracion.h"
+#include "library/base/Regional.h"
+#include "library/base/clsUtilidades.h"
+#include "library/datos/TextoSQL.h"
+#include "library/reporte/Definicion.h"
+#include "library/reporte/Motor.h"
+#include "library/reporte/clsReporte.h"
+#include "printing/datos/GeneraAuxiliar.h"
+#include "printing/impresion/Imprimir.h"
+#include "printing/impresion/Reportes.h"
+#include "printing/recibos/Recibos.h"
+#include "tests/library/reporte/ApoyoMotor.h"
+#include "tests/reports/BaseImpresion.h"
+#include "tests/support/soporte.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace lumbra;
+
+namespace {
+
+QString CarpetaDeFormas() { return prueba::CarpetaFuentes() + QStringLiteral("/reports/"); }
+
+// Every form of reports/.
+QStringList Formas() {
+    return QDir(CarpetaDeFormas())
+        .entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files, QDir::Name);
+}
+
+// The text items of a definition, in every band.
+std::vector<const reporte::Elemento*> TextosDe(const reporte::Definicion& d) {
+    std::vector<const reporte::Elemento*> r;
+    auto bandas = [&](const std::vector<reporte::Banda>& v) {
+        for (const reporte::Banda& b : v)
+            for (const reporte::Elemento& e : b.elementos)
+                if (e.tipo == reporte::Elemento::Texto) r.push_back(&e);
+    };
+    for (const auto* v : {&d.encabezadoReporte, &d.encabezadoPagina, &d.detalle, &d.piePagina, &d.pieReporte})
+        bandas(*v);
+    for (const reporte::Grupo& g : d.grupos) {
+        bandas(g.encabezados);
+        bandas(g.pies);
+    }
+    return r;
+}
+
+// The fields an item prints, "VISTA.CAMPO" in upper case.
+QSet<QString> CamposDe(const reporte::Elemento& e) {
+    QSet<QString> r;
+    for (const reporte::Pieza& p : e.piezas) {
+        if (p.tipo == reporte::Pieza::Campo) r << p.campo.Texto().toUpper();
+        for (const reporte::RefCampo& s : p.sumandos) r << s.Texto().toUpper();
+    }
+    return r;
+}
+
+QString LiteralesDe(const reporte::Elemento& e) {
+    QString r;
+    for (const reporte::Pieza& p : e.piezas)
+        if (p.tipo == reporte::Pieza::Literal) r += p.texto;
+    return r;
+}
+
+// A form that prints the VAT a voucher contains, or that reads a voucher's
+// first VAT column without its second: the VAT-contained items it has.
+struct FormaIva {
+    QString archivo;
+    std::vector<QSet<QString>> ivaContenido;  // the fields of each such item
+};
+
+std::vector<FormaIva> FormasQueDicenSuIva() {
+    std::vector<FormaIva> r;
+    for (const QString& f : Formas()) {
+        const reporte::Definicion d = reporte::MotorReporte::Instancia().Cargar(CarpetaDeFormas() + f);
+        FormaIva forma{f, {}};
+        QSet<QString> leidos;
+        for (const reporte::Elemento* e : TextosDe(d)) {
+            leidos += CamposDe(*e);
+            if (LiteralesDe(*e).contains(QLatin1String("IVA contenido"), Qt::CaseInsensitive))
+                forma.ivaContenido.push_back(CamposDe(*e));
+        }
+        bool primeraSola = false;
+        for (const QString& c : leidos)
+            if (c.endsWith(QLatin1String(".IMPORTEIVA")) && !leidos.contains(c + QLatin1Char('2'))) primeraSola = true;
+        if (!forma.ivaContenido.empty() || primeraSola) r.push_back(forma);
+    }
+    return r;
+}
+
+class ImpresosDelDemo : public prueba::BaseImpresion {
+protected:
+    void SetUp() override {
+        RestablecerRegional();
+        PrepararImpresion(QStringLiteral("/impresos_demo_"), CarpetaDeFormas());
+        if (HasFatalFailure()) return;
+        // Enough work orders for B invoices with a second VAT rate whatever
+        // the demo draws.
+        CargarDemo(30);
+        if (HasFatalFailure()) return;
+        impresion::InstalarCarpetasReportes();  // as the program does at start-up
+    }
+
+    static QVariant Dato(const QString& sql) {
+        RecordsetPtr rs = Datos().AbrirRecordset(sql);
+        return rs && !rs->Eof() ? rs->ValorCampo(0) : QVariant();
+    }
+    static QString Valor(const QString& sql) { return Dato(sql).toString(); }
+    static void Sql(const QString& sql) { ASSERT_TRUE(Datos().Ejecutar(sql)) << sql.toStdString(); }
+
+    // The VAT columns of the sales voucher view: every amount column whose
+    // name says it is VAT.
+    static QStringList ColumnasIva() {
+        QStringList r;
+        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE WHERE 1 = 0"));
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const QString n = rs->NombreCampo(i).toUpper();
+            if (n.startsWith(QLatin1String("IMPORTEIVA")) || n.startsWith(QLatin1String("IMPIVA"))) r << n;
+        }
+        return r;
+    }
+    // The VAT a sales voucher stores, as the forms write an amount.
+    static QString IvaGuardado(const QString& tc, const QString& id) {
+        QStringList suma;
+        for (const QString& c : ColumnasIva()) suma << QStringLiteral("COALESCE(%1, 0)").arg(c);
+        return FormatearNumero(
+            ValorMoneda(Dato(QStringLiteral("SELECT %1 FROM V_MV_CPTE WHERE TC = %2 AND "
+                                            "IDCOMPROBANTE = %3")
+                                 .arg(suma.join(QStringLiteral(" + ")), LiteralSQL(Utilidades().FormatoCodigo(tc, 4)),
+                                      LiteralSQL(id)))),
+            QStringLiteral("#,##0.00"));
+    }
+
+    // Prints a voucher through the print request on a "PDF:" printer that
+    // the workstation's settings of its type and letter name; the files
+    // written, by name, and their texts as poppler lays them out.
+    struct Impreso {
+        QStringList archivos, textos;
+    };
+    Impreso ImprimirEnPdf(const QString& tc, const QString& id, const QStringList& formulas = {QString()}) {
+        Impreso r;
+        const QString letra = id.right(1);
+        const QString carpeta =
+            carpeta_ + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
+        QDir().mkpath(carpeta);
+        Datos().Ejecutar(
+            QStringLiteral("DELETE FROM TA_CONFIG_IMP_CPTE WHERE TC = '%1' AND LETRA = '%2'").arg(tc.trimmed(), letra));
+        Datos().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
+                                        "DestinoDefault) VALUES ('%1', '%2', %3, 'PDF:%4|', 1, 'Impresora')")
+                             .arg(tc.trimmed(), letra, LiteralSQL(ClaveEquipo()), carpeta));
+        mensajes.clear();
+        impresion::ImprimirComprobante({.tc = tc.trimmed(),
+                                        .idComprobante = id,
+                                        .idComplemento = QStringLiteral("0"),
+                                        .tcFormulario = tc.trimmed(),
+                                        .formulasExtra = formulas});
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+        r.archivos = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        for (const QString& a : r.archivos)
+            r.textos << prueba_motor::Salida(QStringLiteral("pdftotext"),
+                                             {QStringLiteral("-layout"), carpeta + a, QStringLiteral("-")})
+                            .normalized(QString::NormalizationForm_KC);
+        return r;
+    }
+    // The print rows of a sales voucher, as the voucher mail makes them.
+    static void FilasDe(const QString& tc, const QString& id) {
+        QString t = tc.trimmed();
+        t = GeneraAuxiliarComprobantes(PedidoComprobante(t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1))).TC;
+    }
+    // A copy of a stored sales voucher as another type and number: its
+    // header, lines and observations, and its electronic row when asked.
+    static void CopiarComprobante(const QString& tc, const QString& id, const QString& tcNuevo, const QString& idNuevo,
+                                  bool electronico) {
+        const QString de = QStringLiteral(" WHERE TC = %1 AND IDCOMPROBANTE = %2")
+                               .arg(LiteralSQL(Utilidades().FormatoCodigo(tc, 4)), LiteralSQL(id));
+        QStringList tablas{"MV_CPTE", "MV_CPTEINSUMOS", "MV_CPTETAREAS", "MV_CPTE_OBSERV"};
+        if (electronico) tablas << QStringLiteral("MV_CPTE_ELECTRONICOS");
+        for (const QString& tabla : tablas) {
+            RecordsetPtr rs =
+                Datos().AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"));
+            QStringList columnas, valores;
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const QString c = rs->NombreCampo(i);
+                const QString n = c.toUpper();
+                if (n == QLatin1String("ID")) continue;  // numbered by the table
+                columnas << c;
+                if (n == QLatin1String("TC"))
+                    valores << LiteralSQL(Utilidades().FormatoCodigo(tcNuevo, 4));
+                else if (n == QLatin1String("IDCOMPROBANTE"))
+                    valores << LiteralSQL(idNuevo);
+                else if (n == QLatin1String("NUMERO"))
+                    valores << LiteralSQL(idNuevo.mid(4, 8));
+                else
+                    valores << c;
+            }
+            rs.reset();
+            Sql(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1")
+                    .arg(tabla, columnas.join(','), valores.join(',')) +
+                de);
+        }
+    }
+};
+
+// The demo's largest B invoice with a second VAT rate, through the print
+// request: "IVA contenido" is every rate's VAT, which is what the voucher
+// adds to its net amount.
+TEST_P(ImpresosDelDemo, FacturaBConDosAlicuotasDiceTodoSuIva) {
+    RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral(
+        "SELECT IDCOMPROBANTE, IMPORTE, IMPORTE_S_IVA, IMPORTEIMPUESTOSINTERNOS, IMPORTEIVA FROM V_MV_CPTE WHERE TC = "
+        "'  FC' AND LETRA = '   B' AND ANULADA = 0 AND IMPORTEIVA <> 0 AND IMPORTEIVA2 <> 0 ORDER BY IMPORTE DESC, "
+        "IDCOMPROBANTE"));
+    ASSERT_FALSE(rs->Eof()) << "the demo has no B invoice with two VAT rates";
+    const QString id = rs->ValorCampo(0).toString();
+    const Moneda contenido =
+        ValorMoneda(rs->ValorCampo(1)) - ValorMoneda(rs->ValorCampo(2)) - ValorMoneda(rs->ValorCampo(3));
+    const QString primera = FormatearNumero(ValorMoneda(rs->ValorCampo(4)), QStringLiteral("#,##0.00"));
+    rs.reset();
+    const QString iva = IvaGuardado(QStringLiteral("FC"), id);
+    EXPECT_EQ(iva, FormatearNumero(contenido, QStringLiteral("#,##0.00")));
+    FilasDe(QStringLiteral("FC"), id);
+    const Impreso p = ImprimirEnPdf(QStringLiteral("FC"), id);
+    ASSERT_FALSE(p.textos.isEmpty());
+    for (const QString& t : p.textos) {
+        const QString plano = t.simplified();
+        EXPECT_TRUE(plano.contains(QStringLiteral("IVA contenido: $ ") + iva)) << plano.toStdString();
+        EXPECT_FALSE(plano.contains(QStringLiteral("IVA contenido: $ ") + primera + QLatin1Char(' ')))
+            << plano.toStdString();
+    }
+}
+
+// Every form of reports/ that says the VAT a voucher contains, or that
+// reads a voucher's first VAT column alone, is found; each says it as the
+// sum of every VAT column of its view, and each, printed through the print
+// request for a voucher of its type (a copy of the demo's B invoice with two
+// rates; electronic for an electronic form, dated before the QR start for
+// one without QR), prints that voucher's whole VAT.
+TEST_P(ImpresosDelDemo, CadaFormaQueDiceSuIvaContenidoDiceTodo) {
+    const std::vector<FormaIva> formas = FormasQueDicenSuIva();
+    QStringList nombres;
+    for (const FormaIva& f : formas) nombres << f.archivo;
+    for (const char* f : {"FC-B.rpt", "FCE-B.rpt", "NC-B.rpt", "ND-B.rpt", "TKFC-B.rpt", "eFC-B.RPT", "eFC-B_SINQR.RPT",
+                          "eNC-B.RPT", "eND-B_SINQR.RPT", "eFCE-B.RPT"})
+        EXPECT_TRUE(nombres.contains(QLatin1String(f))) << f << ": " << nombres.join(' ').toStdString();
+    QSet<QString> iva;
+    for (const QString& c : ColumnasIva()) iva << QStringLiteral("V_MV_CPTE.") + c;
+    ASSERT_GE(iva.size(), 2);
+
+    const QString factura = Valor(QStringLiteral(
+        "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC = '  FC' AND LETRA = '   B' AND ANULADA = 0 AND IMPORTEIVA "
+        "<> 0 AND IMPORTEIVA2 <> 0 ORDER BY IMPORTE DESC, IDCOMPROBANTE"));
+    ASSERT_FALSE(factura.isEmpty()) << "the demo has no B invoice with two VAT rates";
+    const QString total = IvaGuardado(QStringLiteral("FC"), factura);
+    // A form without QR is the one of the vouchers dated before the QR start.
+    const QString desdeQr = Cfg(QStringLiteral("FechaInicioeFacQR")).trimmed();
+    EXPECT_TRUE(desdeQr.isEmpty() || LeerFecha(desdeQr).date() > QDate(2000, 1, 1)) << desdeQr.toStdString();
+    static const QRegularExpression nombre(QStringLiteral("^(e?)([A-Z]+)-B(_SINQR)?\\.rpt$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    int numero = 900;
+    for (const FormaIva& f : formas) {
+        SCOPED_TRACE(f.archivo.toStdString());
+        ASSERT_FALSE(f.ivaContenido.empty()) << "reads the first VAT column alone";
+        for (const QSet<QString>& campos : f.ivaContenido) EXPECT_EQ(campos, iva);
+        const QRegularExpressionMatch m = nombre.match(f.archivo);
+        ASSERT_TRUE(m.hasMatch()) << "no voucher type and letter B in its name";
+        const bool electronico = !m.captured(1).isEmpty(), sinQr = !m.captured(3).isEmpty();
+        const QString tc = m.captured(2).toUpper();
+        const QString id =
+            factura.left(4) + QStringLiteral("%1").arg(++numero, 8, 10, QLatin1Char('0')) + QLatin1Char('B');
+        CopiarComprobante(QStringLiteral("FC"), factura, tc, id, electronico);
+        if (sinQr)
+            Sql(QStringLiteral("UPDATE MV_CPTE_ELECTRONICOS SET fecha_CPTE = '01/01/2000' WHERE IDCOMPROBANTE = ") +
+                LiteralSQL(id));
+        EXPECT_EQ(IvaGuardado(tc, id), total);
+        FilasDe(tc, id);
+        const Impreso p = ImprimirEnPdf(tc, id);
+        ASSERT_FALSE(p.archivos.isEmpty());
+        // The "PDF:" printer names each file after the form it printed.
+        for (const QString& a : p.archivos)
+            EXPECT_TRUE(a.startsWith(QFileInfo(f.archivo).completeBaseName() + QLatin1Char('_'), Qt::CaseInsensitive))
+                << a.toStdString();
+        for (const QString& t : p.textos)
+            EXPECT_TRUE(t.simplified().contains(QStringLiteral("IVA contenido: $ ") + total))
+                << t.simplified().toStdString();
+    }
+}
+
+// A task line with an additional text that holds braces and an apostrophe,
+// on an invoice, a work order and a budget of the demo: the description on
+// its line and the additional text on the next, as text, never the rich
+// text the print rows hold.
+TEST_P(ImpresosDelDemo, TextoAdicionalDeUnaTareaSeImprimeEnSuLinea) {
+    const QString adicional = QStringLiteral("Con l'aceite {12} \\ 5W30");
+    for (const char* tc : {"FC", "OT", "PR"}) {
+        SCOPED_TRACE(tc);
+        const QString tc4 = Utilidades().FormatoCodigo(QString::fromLatin1(tc), 4);
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT T.IDCOMPROBANTE, T.ID, T.DESCRIPCION FROM MV_CPTETAREAS T JOIN MV_CPTE C ON C.TC = "
+                           "T.TC AND C.IDCOMPROBANTE = T.IDCOMPROBANTE WHERE T.TC = %1 AND C.ANULADA = 0 ORDER BY "
+                           "T.IDCOMPROBANTE, T.ID")
+                .arg(LiteralSQL(tc4)));
+        ASSERT_FALSE(rs->Eof());
+        const QString id = rs->ValorCampo(0).toString();
+        const QString linea = rs->ValorCampo(1).toString();
+        const QString descripcion = rs->ValorCampo(2).toString().trimmed();
+        rs.reset();
+        Sql(QStringLiteral("UPDATE MV_CPTETAREAS SET descripcionadicional = %1 WHERE ID = %2")
+                .arg(LiteralSQL(adicional), linea));
+        FilasDe(QString::fromLatin1(tc), id);
+        // The rows keep the rich text other forms and stored files read.
+        EXPECT_TRUE(Valor(QStringLiteral("SELECT COLUMNA2 FROM AUX_MV_CPTE WHERE TIPO = 'TA' AND USUARIO = ") +
+                          LiteralSQL(ClaveEquipo()) + QStringLiteral(" ORDER BY ID"))
+                        .startsWith(QLatin1String("{\\rtf1")));
+        const Impreso p = ImprimirEnPdf(QString::fromLatin1(tc), id);
+        ASSERT_FALSE(p.textos.isEmpty());
+        for (const QString& t : p.textos) {
+            const QStringList lineas = t.split(QLatin1Char('\n'));
+            qsizetype i = 0;
+            while (i < lineas.size() && !lineas[i].contains(descripcion)) ++i;
+            ASSERT_LT(i + 1, lineas.size()) << t.toStdString();
+            EXPECT_FALSE(lineas[i].contains(QLatin1String("aceite"))) << t.toStdString();
+            EXPECT_TRUE(lineas[i + 1].contains(adicional)) << t.toStdString();
+            EXPECT_FALSE(t.contains(QLatin1String("rtf"))) << t.toStdString();
+            EXPECT_FALSE(t.contains(QLatin1String("\\{"))) << t.toStdString();
+        }
+    }
+}
+
+// With three configured decimals the routines write the applied total with
+// a point ("123.500"); a receipt and a payment order of the demo, whose one
+// applied voucher is made 123,50 and then 1.234,50, print those amounts.
+TEST_P(ImpresosDelDemo, TotalAplicadoConTresDecimales) {
+    ConfiguracionGlobal.CantidadDecimales = QStringLiteral("3");
+    for (const char* tc : {"CB", "OPG"}) {
+        const QString tc4 = Utilidades().FormatoCodigo(QString::fromLatin1(tc), 4);
+        const QString id = Valor(QStringLiteral("SELECT IDCOMPROBANTE_PRINT FROM MV_APLICACION WHERE TC_PRINT = %1 "
+                                                "GROUP BY IDCOMPROBANTE_PRINT HAVING COUNT(*) = 1 ORDER BY 1")
+                                     .arg(LiteralSQL(tc4)));
+        ASSERT_FALSE(id.isEmpty()) << tc;
+        const QString cuenta = QString::fromLatin1(tc) == QLatin1String("CB")
+                                   ? QString()
+                                   : Valor(QStringLiteral("SELECT CUENTA FROM MV_CPTE WHERE TC = %1 AND "
+                                                          "IDCOMPROBANTE = %2")
+                                               .arg(LiteralSQL(tc4), LiteralSQL(id)))
+                                         .trimmed();
+        for (const auto& [importe, impreso] :
+             std::vector<std::pair<QString, QString>>{{"123.5", "123,50"}, {"1234.5", "1.234,50"}}) {
+            SCOPED_TRACE((QString::fromLatin1(tc) + QLatin1Char(' ') + impreso).toStdString());
+            Sql(QStringLiteral("UPDATE MV_APLICACION SET IMPORTE = %1 WHERE TC_PRINT = %2 AND IDCOMPROBANTE_PRINT = %3")
+                    .arg(importe, LiteralSQL(tc4), LiteralSQL(id)));
+            QStringList formulas{QString()};
+            GeneraAuxiliarRecibo_PagoCobranza(QString::fromLatin1(tc), id.mid(0, 4), id.mid(4, 8), id.mid(12, 1),
+                                              cuenta, formulas, 1, -1);
+            ASSERT_TRUE(formulas.contains(QStringLiteral("Prm_ImporteAplicado = '") + importe + QStringLiteral("00'")))
+                << formulas.join(QLatin1Char('\n')).toStdString();
+            const Impreso p = ImprimirEnPdf(QString::fromLatin1(tc), id, formulas);
+            ASSERT_EQ(p.textos.size(), 1);
+            EXPECT_TRUE(p.textos[0].simplified().contains(QStringLiteral("Total aplicado: ") + impreso))
+                << p.textos[0].simplified().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, ImpresosDelDemo, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
+
+// Every form that prints the applied total reads it as the routines write
+// it, with "." as its decimal mark.
+class FormasDeRecibos : public prueba::BaseProceso {
+protected:
+    void SetUp() override { reporte::Reporte().Ruta = CarpetaDeFormas(); }
+};
+
+TEST_F(FormasDeRecibos, ElTotalAplicadoSeLeeConPuntoDecimal) {
+    int formas = 0;
+    for (const QString& f : Formas()) {
+        const reporte::Definicion d = reporte::MotorReporte::Instancia().Cargar(CarpetaDeFormas() + f);
+        for (const reporte::Elemento* e : TextosDe(d))
+            for (const reporte::Pieza& p : e->piezas)
+                if (p.tipo == reporte::Pieza::Formula &&
+                    p.texto.compare(QLatin1String("Prm_ImporteAplicado"), Qt::CaseInsensitive) == 0) {
+                    ++formas;
+                    EXPECT_EQ(e->formato.tipo, reporte::Formato::Numero) << f.toStdString();
+                    EXPECT_TRUE(e->formato.punto) << f.toStdString();
+                }
+    }
+    EXPECT_GE(formas, 13);
+}
+
+}  // namespace
