@@ -318,7 +318,8 @@ TEST_P(DemoImpreso, LasLineasDePresupuestosYProformasSumanSuTotal) {
 // a "PDF:" printer: every line amount prints, the lines add up to the
 // printed total, and so do the budget's subtotals by kind.
 TEST_P(DemoImpreso, PresupuestoYProformaPorLaImpresoraPdf) {
-    for (const QString tc : {QStringLiteral("PR"), QStringLiteral("FP")}) {
+    for (const char* tipo : {"PR", "FP"}) {
+        const QString tc = QString::fromLatin1(tipo);
         SCOPED_TRACE(tc.toStdString());
         const Cpte c =
             Mayor(QStringLiteral("MV_CPTE"), QStringLiteral("TC = '%1'").arg(Utilidades().FormatoCodigo(tc, 4)));
