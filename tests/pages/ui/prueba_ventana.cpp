@@ -250,21 +250,25 @@ TEST_P(VentanaDetalle, EveryToolbarButtonShowsWhateverTheDesktopFont) {
 }
 
 // A work folder whose name reads like an address ("#" a fragment, "?" a
-// query, "%41" an escaped letter) still shows its pages, and their links
-// still act.
+// query, "%41" an escaped letter), or holds a backslash (a letter of a name
+// here, no separator), still shows its pages, and their links still act.
 TEST_P(VentanaDetalle, ShowsThePagesOfAWorkFolderWhoseNameLooksLikeAnAddress) {
-    const QString carpeta = QDir::cleanPath(CarpetaDePrueba()) + "/h#x?%41";
-    qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.toUtf8());
-    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
-    EXPECT_EQ(w.ArchivoPagina(), carpeta + "/FrmConsCpteVtasDetalle.htm");
-    EXPECT_EQ(w.wbExplorer()->ArchivoActual(), w.ArchivoPagina());
-    prueba::EsperarTextos(TextoPagina(w), {"Pérez <Juan> & Cía", "Factura - 000100001234 A"});
+    for (const char* nombre : {"/h#x?%41", "/b\\x"}) {
+        SCOPED_TRACE(nombre);
+        ruteados.clear();
+        const QString carpeta = QDir::cleanPath(CarpetaDePrueba()) + nombre;
+        qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.toUtf8());
+        FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+        EXPECT_EQ(w.ArchivoPagina(), carpeta + "/FrmConsCpteVtasDetalle.htm");
+        EXPECT_EQ(w.wbExplorer()->ArchivoActual(), w.ArchivoPagina());
+        prueba::EsperarTextos(TextoPagina(w), {"Pérez <Juan> & Cía", "Factura - 000100001234 A"});
 
-    Abrir("ZZ", "0001", "00000001", "A", true);
-    prueba::ActivarPrimerEnlace(w, [&] { return !ruteados.isEmpty(); });
-    ASSERT_FALSE(ruteados.isEmpty());
-    EXPECT_EQ(ruteados[0].Tipo, TipoVinculo::Asiento);
-    EXPECT_EQ(ruteados[0].TC, "ZZ");
+        Abrir("ZZ", "0001", "00000001", "A", true);
+        prueba::ActivarPrimerEnlace(w, [&] { return !ruteados.isEmpty(); });
+        ASSERT_FALSE(ruteados.isEmpty());
+        EXPECT_EQ(ruteados[0].Tipo, TipoVinculo::Asiento);
+        EXPECT_EQ(ruteados[0].TC, "ZZ");
+    }
 }
 
 // A page file that cannot be written again: the writer's failure is put to
