@@ -139,10 +139,14 @@ void MarcoDetalle::Show() {
     activateWindow();
 }
 
-void MarcoDetalle::MostrarPagina(const QString& titulo, const QString& nombreArchivo, const FuncionEscribir& escribir) {
+void MarcoDetalle::TomarCarpetaTrabajo() {
     carpeta_ = Utilidades().ConBarra(Sistema().CarpetaTemporal());
     // Pages are written only into the private work folder.
     if (carpeta_.isEmpty()) LanzarErrorRuntime(redaccion::CarpetaDeTrabajo, UltimoErrorCarpetaTrabajo(), objectName());
+}
+
+void MarcoDetalle::MostrarPagina(const QString& titulo, const QString& nombreArchivo, const FuncionEscribir& escribir) {
+    TomarCarpetaTrabajo();
     archivo_ = carpeta_ + nombreArchivo;
     if (!titulo.isNull()) setWindowTitle(titulo);
     if (!marco_) marco_ = std::make_unique<clsCtrlDiff_HTM>();

@@ -304,6 +304,37 @@ TEST_P(VentanaDetalle, APageFileThatCannotBeRewrittenIsReportedAndNotShown) {
     EXPECT_TRUE(TextoPagina(w2).contains("000200000010")) << TextoPagina(w2).toStdString();
 }
 
+// A work folder that cannot be made (a file stands where one of its folders
+// should be): the window says why, once, in the words the linked windows
+// use, and shows no page under the new caption, never the previous
+// voucher's.
+TEST_P(VentanaDetalle, AWorkFolderThatCannotBeMadeIsReportedOnceAndNoPageShows) {
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    ASSERT_TRUE(TextoPagina(w).contains("Factura - 000100001234 A"));
+    const QString archivo = QDir::cleanPath(CarpetaDePrueba()) + "/no-es-carpeta";
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    qputenv("LUMBRA_CARPETA_TRABAJO", (archivo + "/trabajo").toUtf8());
+    QStringList mensajes;
+    const FuncionMensaje antes = EstablecerFuncionMensaje([&](const QString& texto, int, const QString&) {
+        mensajes << texto;
+        return RespuestaAbortar;
+    });
+    QSignalSpy carga(w.wbExplorer(), &Navegador::CargaTerminada);
+    w.Mostrar("OC", "0002", "00000010", "B", false);
+    EstablecerFuncionMensaje(antes);
+    EXPECT_TRUE(Esperar([&] { return carga.count() > 0; }));
+    EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante OC 000200000010B");
+    ASSERT_EQ(mensajes.size(), 1) << mensajes.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(mensajes[0].contains("No se pudo usar la carpeta de trabajo")) << mensajes[0].toStdString();
+    EXPECT_TRUE(mensajes[0].contains(archivo)) << mensajes[0].toStdString();
+    const QString t = TextoPagina(w);
+    EXPECT_FALSE(t.contains("000100001234")) << t.toStdString();
+    EXPECT_TRUE(w.wbExplorer()->ArchivoActual().isEmpty()) << w.wbExplorer()->ArchivoActual().toStdString();
+}
+
 TEST_P(VentanaDetalle, ResizeLaysOutTheBrowserUnlessMinimised) {
     FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
     const QRect g = prueba::RedimensionarNavegador(w, 800, 600);
