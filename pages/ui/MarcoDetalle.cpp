@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -101,6 +102,14 @@ MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anc
             connect(s, &QShortcut::activated, this, [this] { Form_KeyDown(3, 0); });
         }
     }
+
+    // A window hidden by Ctrl+Break stays loaded while the program runs, and
+    // goes when the program ends, its page before the browser's profile.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        if (!isHidden() || descargada_) return;
+        descargada_ = true;
+        EliminarAlVolver(this);
+    });
 
     Form_Load();
 
