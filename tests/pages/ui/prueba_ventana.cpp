@@ -102,6 +102,26 @@ protected:
         return w;
     }
 
+    // The purchase order shown on `w`, whose FC 0001-00001234 A page is up,
+    // while no page can be written: the new caption over no page, never the
+    // previous voucher's. Returns what was put to the operator meanwhile
+    // (each answered Abort).
+    QStringList MostrarSinPagina(FrmConsCpteVtasDetalle& w) {
+        QStringList mensajes;
+        const FuncionMensaje antes = EstablecerFuncionMensaje([&](const QString& texto, int, const QString&) {
+            mensajes << texto;
+            return RespuestaAbortar;
+        });
+        QSignalSpy carga(w.wbExplorer(), &Navegador::CargaTerminada);
+        w.Mostrar("OC", "0002", "00000010", "B", false);
+        EstablecerFuncionMensaje(antes);
+        EXPECT_TRUE(Esperar([&] { return carga.count() > 0; }));
+        EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante OC 000200000010B");
+        const QString t = TextoPagina(w);
+        EXPECT_FALSE(t.contains("000100001234")) << t.toStdString();
+        return mensajes;
+    }
+
     QList<VinculoPagina> ruteados;
     FuncionMensaje anterior_;
 };
@@ -283,19 +303,8 @@ TEST_P(VentanaDetalle, APageFileThatCannotBeRewrittenIsReportedAndNotShown) {
         QString archivo;
         ~Restaurar() { Inmutable(archivo, false); }
     } restaurar{archivo};
-    QStringList mensajes;
-    const FuncionMensaje antes = EstablecerFuncionMensaje([&](const QString& texto, int, const QString&) {
-        mensajes << texto;
-        return RespuestaAbortar;
-    });
-    QSignalSpy carga(w.wbExplorer(), &Navegador::CargaTerminada);
-    w.Mostrar("OC", "0002", "00000010", "B", false);
-    EstablecerFuncionMensaje(antes);
-    EXPECT_TRUE(Esperar([&] { return carga.count() > 0; }));
-    EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante OC 000200000010B");
+    const QStringList mensajes = MostrarSinPagina(w);
     EXPECT_EQ(mensajes.size(), 1) << mensajes.join(QLatin1Char('/')).toStdString();
-    const QString t = TextoPagina(w);
-    EXPECT_FALSE(t.contains("000100001234")) << t.toStdString();
     EXPECT_NE(w.wbExplorer()->ArchivoActual(), archivo);
 
     // Once the file can be written again, the next voucher shows.
@@ -317,21 +326,10 @@ TEST_P(VentanaDetalle, AWorkFolderThatCannotBeMadeIsReportedOnceAndNoPageShows) 
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     }
     qputenv("LUMBRA_CARPETA_TRABAJO", (archivo + "/trabajo").toUtf8());
-    QStringList mensajes;
-    const FuncionMensaje antes = EstablecerFuncionMensaje([&](const QString& texto, int, const QString&) {
-        mensajes << texto;
-        return RespuestaAbortar;
-    });
-    QSignalSpy carga(w.wbExplorer(), &Navegador::CargaTerminada);
-    w.Mostrar("OC", "0002", "00000010", "B", false);
-    EstablecerFuncionMensaje(antes);
-    EXPECT_TRUE(Esperar([&] { return carga.count() > 0; }));
-    EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante OC 000200000010B");
+    const QStringList mensajes = MostrarSinPagina(w);
     ASSERT_EQ(mensajes.size(), 1) << mensajes.join(QLatin1Char('/')).toStdString();
     EXPECT_TRUE(mensajes[0].contains("No se pudo usar la carpeta de trabajo")) << mensajes[0].toStdString();
     EXPECT_TRUE(mensajes[0].contains(archivo)) << mensajes[0].toStdString();
-    const QString t = TextoPagina(w);
-    EXPECT_FALSE(t.contains("000100001234")) << t.toStdString();
     EXPECT_TRUE(w.wbExplorer()->ArchivoActual().isEmpty()) << w.wbExplorer()->ArchivoActual().toStdString();
 }
 
