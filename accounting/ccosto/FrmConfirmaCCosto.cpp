@@ -346,6 +346,7 @@ void FrmConfirmaCCosto::CmdConsultar_Click() {
     }
     txtEdit2.Text = Recortar(resultado);
     txtEdit2_GotFocus();
+    if (EnfocarEditor) EnfocarEditor();
     txtEdit2_KeyDown(13);
 }
 

@@ -93,6 +93,9 @@ public:
     // below the grid's bottom), and send a Tab keystroke (End on the grid).
     std::function<void()> Desplazar;
     std::function<void()> EnviarTab;
+    // The window's part of a lookup's pick: the editor shows with the chosen
+    // code and takes the keyboard, so that Enter then hands it to the grid.
+    std::function<void()> EnfocarEditor;
 
     // ---- loading and the confirmation rule --------------------------------
     bool CargarCcostos(const QString& Cuenta, Moneda Importe, const QString& Dist = QString(),

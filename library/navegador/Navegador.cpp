@@ -53,6 +53,17 @@ QString CarpetaCanonica(const QString& ruta) {
 
 void PermitirCarpeta(const QString& carpeta) { CarpetasPermitidas().insert(CarpetaCanonica(carpeta)); }
 
+// A page file is addressed by its local path, whole: here a "\" is a letter
+// of a file name (a home folder may be named "b\x"). Only a path that names
+// no file as written, while its "\" read as folder separators do, is taken
+// the second way.
+QString RutaLocal(const QString& ruta) {
+    if (!ruta.contains(QLatin1Char('\\')) || QFileInfo::exists(ruta)) return ruta;
+    QString barras = ruta;
+    barras.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFileInfo::exists(barras) ? barras : ruta;
+}
+
 bool ArchivoPermitido(const QString& ruta) {
     const QFileInfo fi(ruta);
     return CarpetasPermitidas().contains(CarpetaCanonica(fi.absolutePath()));
@@ -243,7 +254,6 @@ void Navegador::Navigate(const QString& destino) {
         // "file://" followed by a path, taken literally: a folder name may
         // hold "#", "?" or "%41", which a URL would read as a fragment, a
         // query or an escaped letter.
-        s.replace(QLatin1Char('\\'), QLatin1Char('/'));
         ruta = s.mid(5);
         while (ruta.startsWith(QLatin1String("//"))) ruta.remove(0, 1);
     } else {
@@ -256,9 +266,8 @@ void Navegador::Navigate(const QString& destino) {
             return;
         }
         ruta = s;
-        ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
     }
-    const QFileInfo fi(ruta);
+    const QFileInfo fi(RutaLocal(ruta));
     PermitirCarpeta(fi.absolutePath());
     QUrl u;
     u.setScheme(QLatin1String(kEsquema));

@@ -67,9 +67,10 @@ public:
     using FuncionAntesDeNavegar = std::function<void(const Navegacion& n, bool& cancelar)>;
     void EstablecerAntesDeNavegar(FuncionAntesDeNavegar f);
 
-    // Navigates to a page file: a path, or "file://" followed by a path
-    // (backslashes are taken as folder separators). Any other URL is loaded
-    // as it is.
+    // Navigates to a page file: a path, or "file://" followed by a path,
+    // taken whole (a "\" is part of a name; only a path that names no file
+    // so is read with "\" as folder separators). Any other URL is loaded as
+    // it is.
     void Navigate(const QString& destino);
     // The file shown (or being loaded), "" when none.
     QString ArchivoActual() const;

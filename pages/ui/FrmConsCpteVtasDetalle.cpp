@@ -50,9 +50,16 @@ void FrmConsCpteVtasDetalle::Mostrar(const QString& iTC, const QString& iSucursa
                        iLetra);
     });
     if (!paginas_) paginas_ = std::make_unique<clsConsCptesVtas>();
-    // Pages are written only into the private work folder: without one there
-    // is nothing to write nor to show.
-    if (carpeta_.isEmpty()) return;
+    // Pages are written only into the private work folder. Without one there
+    // is nothing to write nor to show: the previous voucher's page goes, and
+    // the operator is told why (retry tries to make the folder again).
+    if (carpeta_.isEmpty()) {
+        PasoSilencioso([this] { wbExplorer()->Navigate(QStringLiteral("about:blank")); });
+        ControlErrores h(QStringLiteral("Mostrar"));
+        h([this] { TomarCarpetaTrabajo(); });
+        if (carpeta_.isEmpty()) return;
+        archivo_ = carpeta_ + ArchivoPaginaDetalleCpte();
+    }
     PasoSilencioso([this] { paginas_->writeStyleCSS(carpeta_); });
     const PaginaNueva pagina(archivo_);
     PasoSilencioso([&] {

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -102,6 +103,14 @@ MarcoDetalle::MarcoDetalle(const QString& nombre, const QString& titulo, int anc
         }
     }
 
+    // A window hidden by Ctrl+Break stays loaded while the program runs, and
+    // goes when the program ends, its page before the browser's profile.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        if (!isHidden() || descargada_) return;
+        descargada_ = true;
+        EliminarAlVolver(this);
+    });
+
     Form_Load();
 
     // The window opens at its design size, widened when the toolbar needs
@@ -139,10 +148,14 @@ void MarcoDetalle::Show() {
     activateWindow();
 }
 
-void MarcoDetalle::MostrarPagina(const QString& titulo, const QString& nombreArchivo, const FuncionEscribir& escribir) {
+void MarcoDetalle::TomarCarpetaTrabajo() {
     carpeta_ = Utilidades().ConBarra(Sistema().CarpetaTemporal());
     // Pages are written only into the private work folder.
     if (carpeta_.isEmpty()) LanzarErrorRuntime(redaccion::CarpetaDeTrabajo, UltimoErrorCarpetaTrabajo(), objectName());
+}
+
+void MarcoDetalle::MostrarPagina(const QString& titulo, const QString& nombreArchivo, const FuncionEscribir& escribir) {
+    TomarCarpetaTrabajo();
     archivo_ = carpeta_ + nombreArchivo;
     if (!titulo.isNull()) setWindowTitle(titulo);
     if (!marco_) marco_ = std::make_unique<clsCtrlDiff_HTM>();

@@ -129,6 +129,9 @@ protected:
     // unload steps run, with `descargar` as Form_Unload takes it, and the
     // program ends when this was its last window.
     void Cerrar(bool descargar);
+    // The work folder (ending in the separator) into carpeta_; raises the
+    // work folder's error, saying why, when it cannot be made.
+    void TomarCarpetaTrabajo();
     // Browser to "file://" + path; every step's failure passed over.
     void NavegarArchivo(const QString& ruta);
     // After a page was written: the browser to it, or to an empty page when

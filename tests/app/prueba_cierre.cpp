@@ -267,6 +267,10 @@ protected:
         return QApplication::exec();
     }
 
+    // The program itself, started as a process and used through the X
+    // server (below).
+    void UsarElPrograma(bool ocultarVinculada);
+
     FuncionConectarVentana conexion_;
     FuncionMensaje mensajes_;
 };
@@ -379,15 +383,17 @@ QList<FilaAcceso> FilasAcceso() {
 
 // The reported order on the real program: F2, a double click on a work
 // order, "Cerrar" on the main window (the program goes on: the voucher
-// window is open), "Salir" on the voucher window. The places of the cell and
+// window is open), "Salir" on the voucher window. With `ocultarVinculada` a
+// linked window is opened from the voucher page first and hidden by
+// Ctrl+Break, which leaves it loaded. The places of the cell, the page and
 // the buttons are taken from the same windows made here first, on the same
 // screen and data.
-TEST_P(FinDelPrograma, ElProgramaCerradoDesdeSuVentanaDeDetalleTerminaConEstadoCero) {
+void FinDelPrograma::UsarElPrograma(bool ocultarVinculada) {
     ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
     const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/lumbra");
     ASSERT_TRUE(QFileInfo(programa).isExecutable()) << programa.toStdString();
 
-    QPoint celda, cerrar, salir;
+    QPoint celda, cerrar, salir, pagina;
     {
         FrmLumbra* v = Principal();
         F2(v);
@@ -398,6 +404,7 @@ TEST_P(FinDelPrograma, ElProgramaCerradoDesdeSuVentanaDeDetalleTerminaConEstadoC
         ASSERT_NE(d, nullptr);
         QWidget* boton = d->Toolbar1()->widgetForAction(d->Boton(QStringLiteral("SALIR")));
         salir = boton->mapTo(d, boton->rect().center());
+        pagina = d->wbExplorer()->mapTo(d, QPoint(4, 4));  // the page's margin, no link
         Descartar();
         QTest::qWait(100);
     }
@@ -432,16 +439,45 @@ TEST_P(FinDelPrograma, ElProgramaCerradoDesdeSuVentanaDeDetalleTerminaConEstadoC
     }
     ASSERT_FALSE(detalle.isEmpty()) << "no voucher window opened\n" << p.readAll().toStdString();
     QTest::qWait(500);  // its page loads
+    auto visibles = [&] {
+        return prueba::Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--pid"), QString::number(p.processId()), QStringLiteral("--name"),
+                                QStringLiteral(".")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    if (ocultarVinculada) {
+        // The page's first link, followed with the keyboard.
+        QString vinculada;
+        for (int intento = 0; intento < 5 && vinculada.isEmpty(); ++intento) {
+            ClicEn(detalle, pagina);
+            QTest::qWait(200);
+            prueba::Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+            QTest::qWait(200);
+            prueba::Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            Esperar(
+                [&] {
+                    for (const QString& id : visibles())
+                        if (id != principal && id != detalle) vinculada = id;
+                    return !vinculada.isEmpty();
+                },
+                3000);
+        }
+        ASSERT_FALSE(vinculada.isEmpty()) << "no linked window opened\n" << p.readAll().toStdString();
+        QTest::qWait(500);  // its page loads
+        prueba::Xdotool({QStringLiteral("windowfocus"), vinculada});
+        QTest::qWait(100);
+        prueba::Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Pause")});
+        ASSERT_TRUE(Esperar([&] { return !visibles().contains(vinculada); }, 10000))
+            << "Ctrl+Break did not hide the linked window\n"
+            << p.readAll().toStdString();
+    }
 
     prueba::Xdotool({QStringLiteral("windowraise"), principal});
     QTest::qWait(100);
     ClicEn(principal, cerrar);
     ASSERT_FALSE(p.waitForFinished(1000)) << "the program ended with its voucher window open";
     // Only the voucher window is left on the screen.
-    EXPECT_EQ(prueba::Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--pid"), QString::number(p.processId()), QStringLiteral("--name"),
-                               QStringLiteral(".")}),
-              detalle);
+    EXPECT_EQ(visibles(), QStringList{detalle});
 
     ClicEn(detalle, salir);
     const bool terminado = p.waitForFinished(20000);
@@ -449,6 +485,9 @@ TEST_P(FinDelPrograma, ElProgramaCerradoDesdeSuVentanaDeDetalleTerminaConEstadoC
     ASSERT_TRUE(terminado) << "the program did not end with its last window\n" << salida;
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida;
     EXPECT_EQ(p.exitCode(), 0) << salida;
+    // Every window went before the program's end, the hidden ones too: the
+    // browser's pages before the browser's profile.
+    EXPECT_EQ(salida.find("still not deleted"), std::string::npos) << salida;
 
     // One row for each window loaded; the last one written has its exit time.
     QList<FilaAcceso> filas;
@@ -459,6 +498,12 @@ TEST_P(FinDelPrograma, ElProgramaCerradoDesdeSuVentanaDeDetalleTerminaConEstadoC
     EXPECT_TRUE(hora.match(filas.last().egreso.toString()).hasMatch()) << filas.last().egreso.toString().toStdString();
     for (int i = 0; i + 1 < filas.size(); ++i) EXPECT_TRUE(filas[i].egreso.isNull()) << i;
 }
+
+TEST_P(FinDelPrograma, ElProgramaCerradoDesdeSuVentanaDeDetalleTerminaConEstadoCero) { UsarElPrograma(false); }
+
+// A linked window hidden by Ctrl+Break stays loaded until the program ends,
+// and is freed then.
+TEST_P(FinDelPrograma, UnaVentanaVinculadaOcultaPorCtrlBreakSeLiberaAlTerminar) { UsarElPrograma(true); }
 
 INSTANTIATE_TEST_SUITE_P(Motores, FinDelPrograma, ::testing::ValuesIn(prueba::Motores()),
                          prueba::NombreParametroMotor());

@@ -125,6 +125,7 @@ FrmConfirmaCCostoVentana::FrmConfirmaCCostoVentana(FrmConfirmaCCosto& dialogo, Q
     f_.AlOcultar = [this] { done(0); };
     f_.Desplazar = [this] { MantenerCeldaVisible(); };
     f_.EnviarTab = [this] { focusNextChild(); };
+    f_.EnfocarEditor = [this] { RefrescarEditor(); };
 
     connect(CmdAceptar, &QPushButton::clicked, this, [this] {
         f_.cmdAceptar_Click();
@@ -190,6 +191,7 @@ FrmConfirmaCCostoVentana::~FrmConfirmaCCostoVentana() {
     f_.AlOcultar = nullptr;
     f_.Desplazar = nullptr;
     f_.EnviarTab = nullptr;
+    f_.EnfocarEditor = nullptr;
     f_.AnchoTexto = nullptr;
 }
 
@@ -240,7 +242,9 @@ void FrmConfirmaCCostoVentana::RefrescarEditor() {
         txtEdit2->setCursorPosition(std::min<int>(e.SelStart, int(txtEdit2->text().size())));
         if (e.TieneFoco && !txtEdit2->hasFocus() && !antes) txtEdit2->setFocus(Qt::OtherFocusReason);
     } else if (txtEdit2->isVisible()) {
-        const bool teniaFoco = txtEdit2->hasFocus();
+        // The editor is the window's keyboard even while another window (the
+        // lookup list just gone) is still the active one: the grid takes it.
+        const bool teniaFoco = focusWidget() == txtEdit2;
         txtEdit2->hide();
         if (teniaFoco || !focusWidget() || focusWidget() == this) FgCCosto->setFocus(Qt::OtherFocusReason);
     }

@@ -183,10 +183,10 @@ TEST_F(NavegadorTest, LinkValuesWithASlashAreOurs) {
 
 // "file://" followed by a path takes the path as it stands: a folder name
 // may hold what an address would read as a fragment ("#"), a query ("?") or
-// an escaped letter ("%41"). The page shows, and its links are still clicks
-// on our own page.
+// an escaped letter ("%41"), or a backslash, which is no folder separator
+// here. The page shows, and its links are still clicks on our own page.
 TEST_F(NavegadorTest, FileAddressKeepsFolderNamesThatLookLikeAnAddress) {
-    for (const char* nombre : {"h#x?%41", "q?x", "p%41x", "a#b%2Fc"}) {
+    for (const char* nombre : {"h#x?%41", "q?x", "p%41x", "a#b%2Fc", "b\\x"}) {
         SCOPED_TRACE(nombre);
         const QString carpeta = QDir::cleanPath(dir.path()) + QLatin1Char('/') + QString::fromUtf8(nombre);
         ASSERT_TRUE(QDir().mkpath(carpeta));

@@ -102,6 +102,26 @@ protected:
         return w;
     }
 
+    // The purchase order shown on `w`, whose FC 0001-00001234 A page is up,
+    // while no page can be written: the new caption over no page, never the
+    // previous voucher's. Returns what was put to the operator meanwhile
+    // (each answered Abort).
+    QStringList MostrarSinPagina(FrmConsCpteVtasDetalle& w) {
+        QStringList mensajes;
+        const FuncionMensaje antes = EstablecerFuncionMensaje([&](const QString& texto, int, const QString&) {
+            mensajes << texto;
+            return RespuestaAbortar;
+        });
+        QSignalSpy carga(w.wbExplorer(), &Navegador::CargaTerminada);
+        w.Mostrar("OC", "0002", "00000010", "B", false);
+        EstablecerFuncionMensaje(antes);
+        EXPECT_TRUE(Esperar([&] { return carga.count() > 0; }));
+        EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante OC 000200000010B");
+        const QString t = TextoPagina(w);
+        EXPECT_FALSE(t.contains("000100001234")) << t.toStdString();
+        return mensajes;
+    }
+
     QList<VinculoPagina> ruteados;
     FuncionMensaje anterior_;
 };
@@ -250,21 +270,25 @@ TEST_P(VentanaDetalle, EveryToolbarButtonShowsWhateverTheDesktopFont) {
 }
 
 // A work folder whose name reads like an address ("#" a fragment, "?" a
-// query, "%41" an escaped letter) still shows its pages, and their links
-// still act.
+// query, "%41" an escaped letter), or holds a backslash (a letter of a name
+// here, no separator), still shows its pages, and their links still act.
 TEST_P(VentanaDetalle, ShowsThePagesOfAWorkFolderWhoseNameLooksLikeAnAddress) {
-    const QString carpeta = QDir::cleanPath(CarpetaDePrueba()) + "/h#x?%41";
-    qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.toUtf8());
-    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
-    EXPECT_EQ(w.ArchivoPagina(), carpeta + "/FrmConsCpteVtasDetalle.htm");
-    EXPECT_EQ(w.wbExplorer()->ArchivoActual(), w.ArchivoPagina());
-    prueba::EsperarTextos(TextoPagina(w), {"Pérez <Juan> & Cía", "Factura - 000100001234 A"});
+    for (const char* nombre : {"/h#x?%41", "/b\\x"}) {
+        SCOPED_TRACE(nombre);
+        ruteados.clear();
+        const QString carpeta = QDir::cleanPath(CarpetaDePrueba()) + nombre;
+        qputenv("LUMBRA_CARPETA_TRABAJO", carpeta.toUtf8());
+        FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+        EXPECT_EQ(w.ArchivoPagina(), carpeta + "/FrmConsCpteVtasDetalle.htm");
+        EXPECT_EQ(w.wbExplorer()->ArchivoActual(), w.ArchivoPagina());
+        prueba::EsperarTextos(TextoPagina(w), {"Pérez <Juan> & Cía", "Factura - 000100001234 A"});
 
-    Abrir("ZZ", "0001", "00000001", "A", true);
-    prueba::ActivarPrimerEnlace(w, [&] { return !ruteados.isEmpty(); });
-    ASSERT_FALSE(ruteados.isEmpty());
-    EXPECT_EQ(ruteados[0].Tipo, TipoVinculo::Asiento);
-    EXPECT_EQ(ruteados[0].TC, "ZZ");
+        Abrir("ZZ", "0001", "00000001", "A", true);
+        prueba::ActivarPrimerEnlace(w, [&] { return !ruteados.isEmpty(); });
+        ASSERT_FALSE(ruteados.isEmpty());
+        EXPECT_EQ(ruteados[0].Tipo, TipoVinculo::Asiento);
+        EXPECT_EQ(ruteados[0].TC, "ZZ");
+    }
 }
 
 // A page file that cannot be written again: the writer's failure is put to
@@ -279,25 +303,34 @@ TEST_P(VentanaDetalle, APageFileThatCannotBeRewrittenIsReportedAndNotShown) {
         QString archivo;
         ~Restaurar() { Inmutable(archivo, false); }
     } restaurar{archivo};
-    QStringList mensajes;
-    const FuncionMensaje antes = EstablecerFuncionMensaje([&](const QString& texto, int, const QString&) {
-        mensajes << texto;
-        return RespuestaAbortar;
-    });
-    QSignalSpy carga(w.wbExplorer(), &Navegador::CargaTerminada);
-    w.Mostrar("OC", "0002", "00000010", "B", false);
-    EstablecerFuncionMensaje(antes);
-    EXPECT_TRUE(Esperar([&] { return carga.count() > 0; }));
-    EXPECT_EQ(w.windowTitle(), "Detalle del Comprobante OC 000200000010B");
+    const QStringList mensajes = MostrarSinPagina(w);
     EXPECT_EQ(mensajes.size(), 1) << mensajes.join(QLatin1Char('/')).toStdString();
-    const QString t = TextoPagina(w);
-    EXPECT_FALSE(t.contains("000100001234")) << t.toStdString();
     EXPECT_NE(w.wbExplorer()->ArchivoActual(), archivo);
 
     // Once the file can be written again, the next voucher shows.
     Inmutable(archivo, false);
     FrmConsCpteVtasDetalle& w2 = Abrir("OC", "0002", "00000010", "B", false);
     EXPECT_TRUE(TextoPagina(w2).contains("000200000010")) << TextoPagina(w2).toStdString();
+}
+
+// A work folder that cannot be made (a file stands where one of its folders
+// should be): the window says why, once, in the words the linked windows
+// use, and shows no page under the new caption, never the previous
+// voucher's.
+TEST_P(VentanaDetalle, AWorkFolderThatCannotBeMadeIsReportedOnceAndNoPageShows) {
+    FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
+    ASSERT_TRUE(TextoPagina(w).contains("Factura - 000100001234 A"));
+    const QString archivo = QDir::cleanPath(CarpetaDePrueba()) + "/no-es-carpeta";
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    qputenv("LUMBRA_CARPETA_TRABAJO", (archivo + "/trabajo").toUtf8());
+    const QStringList mensajes = MostrarSinPagina(w);
+    ASSERT_EQ(mensajes.size(), 1) << mensajes.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(mensajes[0].contains("No se pudo usar la carpeta de trabajo")) << mensajes[0].toStdString();
+    EXPECT_TRUE(mensajes[0].contains(archivo)) << mensajes[0].toStdString();
+    EXPECT_TRUE(w.wbExplorer()->ArchivoActual().isEmpty()) << w.wbExplorer()->ArchivoActual().toStdString();
 }
 
 TEST_P(VentanaDetalle, ResizeLaysOutTheBrowserUnlessMinimised) {

@@ -8,6 +8,7 @@
 #include "library/ui/UtilidadesVentana.h"
 #include "library/ui/VistaGrilla.h"
 #include "tests/accounting/ccosto/apoyo/ApoyoCCosto.h"
+#include "tests/support/TecladoX.h"
 #include "tests/support/esperar.h"
 
 #include "frame/Configuracion.h"
@@ -178,6 +179,37 @@ void ElegirPlantilla(FrmConfirmaCCostoVentana& v, int indice) {
     BotonIzquierdo(entradas->viewport(), p, true);
     BotonIzquierdo(entradas->viewport(), p, false);
     ASSERT_TRUE(prueba::Esperar([&] { return !lista->view()->isVisible(); }, 5000));
+}
+
+// The operator before the lookup list the next F5 or click opens: once it is
+// up, the code is typed into it and Enter picks it. With `porX` the keys come
+// through the X server, as the keyboard sends them to the window that has
+// the focus, and the window system gives the focus back when the list goes.
+void ElegirEnLaConsulta(const QString& codigo, bool porX = false) {
+    QTimer::singleShot(0, [codigo, porX] {
+        ASSERT_TRUE(prueba::Esperar(
+            [] { return qobject_cast<DlgConsulta*>(QApplication::activeModalWidget()) != nullptr; }, 10000));
+        auto* d = qobject_cast<DlgConsulta*>(QApplication::activeModalWidget());
+        if (porX) {
+            // Never left up: the dialog under it would wait for ever.
+            QPointer<DlgConsulta> lista(d);
+            struct Cerrar {
+                QPointer<DlgConsulta>& lista;
+                ~Cerrar() {
+                    if (prueba::Esperar([&] { return !lista || !lista->isVisible(); }, 5000)) return;
+                    ADD_FAILURE() << "the lookup list did not take the keys";
+                    lista->reject();
+                }
+            } cerrar{lista};
+            prueba::Xdotool({QStringLiteral("windowfocus"), QString::number(d->winId())});
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            prueba::Xdotool({QStringLiteral("type"), codigo});
+            prueba::Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            return;
+        }
+        for (QChar c : codigo) QTest::keyClick(Enfocado(*d), c.toLatin1());
+        QTest::keyClick(Enfocado(*d), Qt::Key_Return);
+    });
 }
 
 // Saves a picture of the window when LUMBRA_CAPTURAS names a folder.
@@ -438,21 +470,12 @@ TEST_P(VentanaCCosto, ConsultaDesdeLaDescripcionOLaLinea) {
     // chosen centre into that row's code column, with its description.
     const PresentadorConsulta anterior = clsConsulta::Presentador();
     InstalarDialogoConsulta();
-    auto elegir = [](const QString& codigo) {
-        QTimer::singleShot(0, [codigo] {
-            ASSERT_TRUE(prueba::Esperar(
-                [] { return qobject_cast<DlgConsulta*>(QApplication::activeModalWidget()) != nullptr; }, 10000));
-            auto* d = qobject_cast<DlgConsulta*>(QApplication::activeModalWidget());
-            for (QChar c : codigo) QTest::keyClick(Enfocado(*d), c.toLatin1());
-            QTest::keyClick(Enfocado(*d), Qt::Key_Return);
-        });
-    };
     QString mostrado;
     const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
         GrillaFlex& g = v.Dialogo().FgCCosto;
         ClicCelda(v, 1, 1);
         ClicCelda(v, 1, 2);
-        elegir(QStringLiteral("C3"));
+        ElegirEnLaConsulta(QStringLiteral("C3"));
         Pulsar(v, Qt::Key_F5);
         EXPECT_EQ(Grilla(g), std::string("1|C3|Planta|60,00|600,00 / 2|B2|Ventas|40,00|400,00"));
         EXPECT_EQ(g.Row(), 1);
@@ -461,7 +484,7 @@ TEST_P(VentanaCCosto, ConsultaDesdeLaDescripcionOLaLinea) {
 
         ClicCelda(v, 2, 1);
         ClicCelda(v, 2, 0);
-        elegir(QStringLiteral("A1"));
+        ElegirEnLaConsulta(QStringLiteral("A1"));
         Pulsar(v, Qt::Key_F5);
         EXPECT_EQ(Grilla(g), std::string("1|C3|Planta|60,00|600,00 / 2|A1|Administracion|40,00|400,00"));
         EXPECT_TRUE(Mensajes().isEmpty());
@@ -469,6 +492,67 @@ TEST_P(VentanaCCosto, ConsultaDesdeLaDescripcionOLaLinea) {
     });
     clsConsulta::EstablecerPresentador(anterior);
     GuardadoComoSeMostro(script, mostrado, "A1 40 400, C3 60 600");
+}
+
+TEST_P(VentanaCCosto, TrasUnaConsultaElTecladoSigueEnLaGrilla) {
+    // A centre picked in the lookup, asked by F5 from the open editor (after
+    // a refused code, or while a code is being typed) or by the button,
+    // lands in its cell, and the keyboard goes on in the grid on the
+    // percentage, as after Enter: the percentage typed next and Down reach
+    // the rows, never the template list.
+    ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
+    const PresentadorConsulta anterior = clsConsulta::Presentador();
+    InstalarDialogoConsulta();
+    const struct {
+        const char* tecleado;  // into row 1's code first ("": the editor stays closed)
+        bool enter;            // confirmed, and refused, before the lookup
+        const char* mensaje;
+        bool boton;  // the lookup asked by a click on "[F5]  Consultar", else by F5
+    } casos[] = {
+        {"Z9", true, "El Centro de Costo ingresado es inexistente.", false},
+        {"t9", true, "El centro de Costos es Titulo, seleccione otro!", false},
+        {"C", false, nullptr, false},
+        {"", false, nullptr, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tecleado) + (c.boton ? " button" : " F5"));
+        Ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
+        entorno->mensajes.clear();
+        QString mostrado;
+        const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+            GrillaFlex& g = v.Dialogo().FgCCosto;
+            const int plantilla = v.cboTablasDist->currentIndex();
+            ClicCelda(v, 1, 1);
+            Escribir(v, QString::fromLatin1(c.tecleado));
+            if (c.enter) Pulsar(v, Qt::Key_Return);
+            EXPECT_EQ(Mensajes(), c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList());
+            ASSERT_EQ(v.txtEdit2->isVisible(), *c.tecleado != 0);
+
+            ElegirEnLaConsulta(QStringLiteral("C3"), true);
+            if (c.boton)
+                QTest::mouseClick(v.cmdConsultar, Qt::LeftButton);
+            else
+                Pulsar(v, Qt::Key_F5);
+            VolverAlDialogo(v);
+            EXPECT_EQ(Grilla(g), std::string("1|C3|Planta|60,00|600,00 / 2|B2|Ventas|40,00|400,00"));
+            EXPECT_EQ(g.Row(), 1);
+            EXPECT_EQ(g.Col(), 3);
+            EXPECT_FALSE(v.txtEdit2->isVisible());
+            EXPECT_EQ(Enfocado(v), v.FgCCosto);
+
+            Escribir(v, QStringLiteral("45"));
+            Pulsar(v, Qt::Key_Return);
+            Pulsar(v, Qt::Key_Down);
+            Escribir(v, QStringLiteral("550"));
+            Pulsar(v, Qt::Key_Return);
+            EXPECT_EQ(Grilla(g), std::string("1|C3|Planta|45,00|450,00 / 2|B2|Ventas|55,00|550,00 / 3||||"));
+            EXPECT_EQ(v.cboTablasDist->currentIndex(), plantilla);
+            EXPECT_EQ(Mensajes().size(), c.mensaje ? 1 : 0);
+            mostrado = AceptarLoMostrado(v);
+        });
+        GuardadoComoSeMostro(script, mostrado, "B2 55 550, C3 45 450");
+    }
+    clsConsulta::EstablecerPresentador(anterior);
 }
 
 TEST_P(VentanaCCosto, ElEditorSeQuedaEnSuCelda) {
