@@ -6,9 +6,30 @@
 #include "tests/support/esperar.h"
 
 #include <QPoint>
+#include <QProcess>
 #include <QString>
 
 namespace apoyo {
+
+// Starts `programa` with `argumentos` in the environment `entorno`, its
+// output and errors read as one; false when it did not start.
+inline bool Arrancar(QProcess& p, const QString& programa, const QStringList& argumentos,
+                     const QProcessEnvironment& entorno) {
+    p.setProcessEnvironment(entorno);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    return p.waitForStarted(10000);
+}
+
+// Ends the program, when it still runs, as the test leaves.
+struct TerminarAlSalir {
+    QProcess& p;
+    ~TerminarAlSalir() {
+        if (p.state() == QProcess::NotRunning) return;
+        p.kill();
+        p.waitForFinished(5000);
+    }
+};
 
 // The shown window of process `pid` whose name matches `nombre` (a regular
 // expression), waited for at most `ms` milliseconds; "" when none came.

@@ -94,7 +94,8 @@ protected:
             mensajes_ << caja->text();
             QAbstractButton* boton = nullptr;
             for (QAbstractButton* b : caja->buttons())
-                if (b->text() == QLatin1String("&Abortar") || (!boton && b->text() == QLatin1String("Aceptar"))) boton = b;
+                if (b->text() == QLatin1String("&Abortar") || (!boton && b->text() == QLatin1String("Aceptar")))
+                    boton = b;
             (boton ? boton : caja->buttons().value(0))->click();
         });
         respondedor_.start();
@@ -153,10 +154,11 @@ protected:
     FrmConfirmaCCostoVentana* CCosto() {
         if (!dialogo_) {
             if (!repartos_)
-                for (const char* s : {"INSERT INTO MA_CUENTASCCOSTO (CODIGO,CCOSTO,PORCENTAJE,VARIABLEPORUD,Pideconfirmacion) "
-                                  "VALUES ('51010102','   1',60,0,1)",
-                                  "INSERT INTO MA_CUENTASCCOSTO (CODIGO,CCOSTO,PORCENTAJE,VARIABLEPORUD,Pideconfirmacion) "
-                                  "VALUES ('51010102','   2',40,0,1)"})
+                for (const char* s :
+                     {"INSERT INTO MA_CUENTASCCOSTO (CODIGO,CCOSTO,PORCENTAJE,VARIABLEPORUD,Pideconfirmacion) "
+                      "VALUES ('51010102','   1',60,0,1)",
+                      "INSERT INTO MA_CUENTASCCOSTO (CODIGO,CCOSTO,PORCENTAJE,VARIABLEPORUD,Pideconfirmacion) "
+                      "VALUES ('51010102','   2',40,0,1)"})
                     apoyo::Ejecutar(QString::fromLatin1(s));
             repartos_ = true;
             ccosto_ = std::make_unique<FrmConfirmaCCosto>();
@@ -176,8 +178,8 @@ protected:
         const QRect r = v->FgCCosto->visualRect(v->FgCCosto->model()->index(g.FilaModelo(1), columna));
         QTest::mouseClick(v->FgCCosto->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         QTest::keyClick(v->FgCCosto, Qt::Key_1);
-        EXPECT_TRUE(Esperar([&] { return v->txtEdit2->isVisible() && QApplication::focusWidget() == v->txtEdit2; },
-                            5000));
+        EXPECT_TRUE(
+            Esperar([&] { return v->txtEdit2->isVisible() && QApplication::focusWidget() == v->txtEdit2; }, 5000));
         v->txtEdit2->selectAll();
         return v->txtEdit2;
     }
@@ -296,7 +298,8 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                              (camino == Camino::Tecleado ? " typed" : " pasted"));
                 mensajes_.clear();
                 QWidget* ventana = c.ventana();
-                EXPECT_NO_THROW({
+                // The input typed or pasted, then the box's key.
+                auto usar = [&] {
                     QLineEdit* caja = c.enfocar();
                     ASSERT_NE(caja, nullptr);
                     if (camino == Camino::Tecleado) {
@@ -309,7 +312,8 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                     QWidget* foco = QApplication::focusWidget();
                     QTest::keyClick(foco && foco->window() == ventana ? foco : caja, c.tecla);
                     ASSERT_TRUE(Esperar([] { return !CargaEnCurso(); }));
-                });
+                };
+                EXPECT_NO_THROW(usar());
                 prueba::Pausa(30);
                 EXPECT_TRUE(ventana->isVisible());
                 if (c.valor) {

@@ -386,18 +386,8 @@ TEST_P(FinDelPrograma, ElProgramaCerradoDesdeSuVentanaDeDetalleTerminaConEstadoC
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), CarpetaDePrueba() + QStringLiteral("/programa"));
-    p.setProcessEnvironment(e);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, {Parametros(Datos())});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    struct Terminar {
-        QProcess& p;
-        ~Terminar() {
-            if (p.state() == QProcess::NotRunning) return;
-            p.kill();
-            p.waitForFinished(5000);
-        }
-    } terminar{p};
+    ASSERT_TRUE(apoyo::Arrancar(p, programa, {Parametros(Datos())}, e));
+    apoyo::TerminarAlSalir terminar{p};
 
     const QString principal = VentanaDelProceso(p.processId(), QStringLiteral("^Lumbra$"), 30000);
     ASSERT_FALSE(principal.isEmpty()) << "the main window did not show\n" << p.readAll().toStdString();

@@ -37,18 +37,8 @@ TEST_F(Guardia, ExcepcionDeUnSlotSeInformaYElProgramaSigue) {
     e.insert(QStringLiteral("TEMP"), carpeta.path());
     e.insert(QStringLiteral("TMP"), carpeta.path());
     e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), carpeta.path());
-    p.setProcessEnvironment(e);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, {});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    struct Terminar {
-        QProcess& p;
-        ~Terminar() {
-            if (p.state() == QProcess::NotRunning) return;
-            p.kill();
-            p.waitForFinished(5000);
-        }
-    } terminar{p};
+    ASSERT_TRUE(apoyo::Arrancar(p, programa, {}, e));
+    apoyo::TerminarAlSalir terminar{p};
 
     const QString ventana = VentanaDelProceso(p.processId(), QStringLiteral("^Guardia de eventos$"), 30000);
     ASSERT_FALSE(ventana.isEmpty()) << "the window did not show\n" << p.readAll().toStdString();
@@ -78,8 +68,9 @@ TEST_F(Guardia, ExcepcionDeUnSlotSeInformaYElProgramaSigue) {
     const QStringList lineas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lineas.size(), 2);
     for (const QString& l : lineas) {
-        EXPECT_TRUE(l.contains(QStringLiteral(" Rutina: - QPushButton Mensaje Ha ocurrido el Siguiente Error (6) "
-                                              "Desbordamiento Respondi")))
+        EXPECT_TRUE(
+            l.contains(QStringLiteral(" Rutina: - QPushButton Mensaje Ha ocurrido el Siguiente Error (6) "
+                                      "Desbordamiento Respondi")))
             << l.toStdString();
     }
 

@@ -328,6 +328,30 @@ protected:
         }
         return g;
     }
+    // "Modificar" on a difference, `usar` working the entry window while it
+    // is shown: nothing stored of the difference changes.
+    void ModificarSinCambios(const VinculoPagina& d, const std::function<void(FrmAsientoNDPRoNCPE*)>& usar) {
+        const QString antes = Guardado(d);
+        bool visto = false;
+        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+            visto = true;
+            usar(f);
+        });
+        Modificar(d);
+        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(Guardado(d), antes);
+    }
+    // F10 refused: the form stays open with one message (`mensaje`, when
+    // given) and no script, and Esc closes it.
+    void F10Rechazado(FrmAsientoNDPRoNCPE* f, const QString& mensaje = QString()) {
+        mensajes_.clear();
+        Pulsar(f, Qt::Key_F10);
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(mensajes_.size(), 1) << mensajes_.join(QLatin1Char('\n')).toStdString();
+        if (!mensaje.isEmpty()) EXPECT_EQ(mensajes_[0], QStringLiteral("Aviso al operador...|") + mensaje);
+        EXPECT_TRUE(f->Asiento.F.SqlTemp.isEmpty());
+        Pulsar(f, Qt::Key_Escape);
+    }
     // "Modificar" on the list row of a difference, clicked as a person
     // clicks it, the list loaded first with F9.
     void Modificar(const VinculoPagina& d) {
@@ -899,20 +923,15 @@ TEST_P(Ventanas, F10GrabaElAsientoQueMuestraElFormulario) {
 // and end the program at the 15th or 16th digit: the box refuses it with the
 // form's message, keeps an amount that fits, and nothing is stored.
 TEST_P(Ventanas, ImporteQueNoCabeSeRechazaAlTeclearYAlPegar) {
-    const VinculoPagina d = Diferencia(1);
-    const QString antes = Guardado(d);
     ResponderMensajes(QStringLiteral("Aceptar"));
     const QString veinte = QStringLiteral("12345678901234567890");
-    bool visto = false;
-    AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
-        visto = true;
+    const QString desbordamiento = QStringLiteral("Aviso al operador...|") + MensajeDesbordamiento();
+    ModificarSinCambios(Diferencia(1), [&](FrmAsientoNDPRoNCPE* f) {
         QLineEdit* haber = f->Caja(QStringLiteral("2H"));
         // Typed.
         Teclear(haber, veinte);
         EXPECT_TRUE(f->isVisible());
-        EXPECT_TRUE(mensajes_.contains(QStringLiteral("Aviso al operador...|") + MensajeDesbordamiento()))
-            << mensajes_.join(QLatin1Char('\n')).toStdString();
-        EXPECT_NE(haber->text(), veinte);
+        EXPECT_TRUE(mensajes_.contains(desbordamiento)) << mensajes_.join(QLatin1Char('\n')).toStdString();
         EXPECT_LE(haber->text().size(), 15) << haber->text().toStdString();
         EXPECT_EQ(f->Asiento.Texto(QStringLiteral("2H")), haber->text());
         for (QLabel* total : {f->LblTotalDebe, f->LblTotalHaber})
@@ -926,17 +945,13 @@ TEST_P(Ventanas, ImporteQueNoCabeSeRechazaAlTeclearYAlPegar) {
         Pulsar(f, Qt::Key_Home, Qt::ShiftModifier);
         PulsarControl(f, Qt::Key_V);
         ASSERT_TRUE(Esperar([&] { return !mensajes_.isEmpty(); }));
-        EXPECT_EQ(mensajes_, QStringList{QStringLiteral("Aviso al operador...|") + MensajeDesbordamiento()});
+        EXPECT_EQ(mensajes_, QStringList{desbordamiento});
         EXPECT_EQ(haber->text(), QStringLiteral("150"));
         EXPECT_EQ(f->Asiento.Texto(QStringLiteral("2H")), QStringLiteral("150"));
         Pulsar(f, Qt::Key_Tab);
-        EXPECT_TRUE(f->isVisible());
-        Pulsar(f, Qt::Key_Escape);
+        F10Rechazado(f);
     });
-    Modificar(d);
-    ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(v_->isVisible());
-    EXPECT_EQ(Guardado(d), antes);
 }
 
 // Two amounts that each fit but not together (900.000.000.000.000 on lines
@@ -945,13 +960,9 @@ TEST_P(Ventanas, ImporteQueNoCabeSeRechazaAlTeclearYAlPegar) {
 // would overflow the total is refused, no total shows a wrapped value, line
 // 12 gets no balancing from it, and F10 saves nothing.
 TEST_P(Ventanas, DosImportesGrandesNoDesbordanLosTotales) {
-    const VinculoPagina d = Diferencia(2);
-    const QString antes = Guardado(d);
     ResponderMensajes(QStringLiteral("Aceptar"));
     const Moneda grande(900000000000000LL);
-    bool visto = false;
-    AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
-        visto = true;
+    ModificarSinCambios(Diferencia(2), [&](FrmAsientoNDPRoNCPE* f) {
         // Every pair of totals the form shows while the amounts are typed:
         // both amounts, neither below zero (a wrapped sum turns negative).
         QStringList totales;
@@ -977,16 +988,8 @@ TEST_P(Ventanas, DosImportesGrandesNoDesbordanLosTotales) {
         EXPECT_GE(ValorMoneda(f->LblTotalHaber->text()), grande);
         EXPECT_TRUE(f->Caja(QStringLiteral("12D"))->text().isEmpty());
         EXPECT_FALSE(f->Boton(QStringLiteral("GRABAR"))->isEnabled());
-        mensajes_.clear();
-        Pulsar(f, Qt::Key_F10);
-        EXPECT_TRUE(f->isVisible());
-        EXPECT_EQ(mensajes_.size(), 1) << mensajes_.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(f->Asiento.F.SqlTemp.isEmpty());
-        Pulsar(f, Qt::Key_Escape);
+        F10Rechazado(f);
     });
-    Modificar(d);
-    ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_EQ(Guardado(d), antes);
 }
 
 // Line 1 is the supplier's: emptied, line 12's balancing hid it and F10
@@ -1007,12 +1010,8 @@ TEST_P(Ventanas, LineaUnoVaciadaNoSeGraba) {
             apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER]=CASE WHEN SECUENCIA=1 THEN 'H' ELSE "
                                            "'D' END WHERE ") +
                             Clave(d));
-        const QString antes = Guardado(d);
         const QString lado = c.alHaber ? QStringLiteral("H") : QStringLiteral("D");
-        mensajes_.clear();
-        bool visto = false;
-        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
-            visto = true;
+        ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
             Clic(f->chkImprimir);  // no printout
             if (c.alHaber) {
                 // Line 2's debit raised by 10 and left: line 12 balances.
@@ -1029,15 +1028,8 @@ TEST_P(Ventanas, LineaUnoVaciadaNoSeGraba) {
             EXPECT_TRUE(f->Caja(QStringLiteral("1") + lado)->text().isEmpty());
             // Line 12's balancing makes the totals equal without the supplier.
             EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
-            Pulsar(f, Qt::Key_F10);
-            EXPECT_TRUE(f->isVisible());
-            EXPECT_EQ(mensajes_, QStringList{QStringLiteral("Aviso al operador...|") + MensajeLineaUno(lado)});
-            EXPECT_TRUE(f->Asiento.F.SqlTemp.isEmpty());
-            Pulsar(f, Qt::Key_Escape);
+            F10Rechazado(f, MensajeLineaUno(lado));
         });
-        Modificar(d);
-        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
-        EXPECT_EQ(Guardado(d), antes);
     }
 }
 
@@ -1059,32 +1051,21 @@ TEST_P(Ventanas, AsientoDeCatorceFilasNoSeGrabaIncompleto) {
                            "Estado, conciliado FROM MV_ASIENTOS WHERE SECUENCIA=2 AND ")
                 .arg(secuencia) +
             Clave(d));
-    const QString iva = V(QStringLiteral("SELECT CUENTA FROM MV_ASIENTOS WHERE NroCAI='ESIVA' AND ") + Clave(d));
-    const QString antes = Guardado(d);
     ASSERT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d)), QStringLiteral("14"));
+    const QString iva = V(QStringLiteral("SELECT CUENTA FROM MV_ASIENTOS WHERE NroCAI='ESIVA' AND ") + Clave(d));
     ResponderMensajes(QStringLiteral("&Ignorar"));
-    bool visto = false;
     QStringList alCargar;
-    AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
-        visto = true;
+    ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
         alCargar = mensajes_;
-        mensajes_.clear();
         EXPECT_EQ(f->Caja(QStringLiteral("12"))->text().trimmed(), iva.trimmed());
         Clic(f->chkImprimir);  // no printout
         Clic(f->Caja(QStringLiteral("2H")));
         Pulsar(f, Qt::Key_Tab);
-        Pulsar(f, Qt::Key_F10);
-        EXPECT_TRUE(f->isVisible());
-        EXPECT_EQ(mensajes_, QStringList{QStringLiteral("Aviso al operador...|") + kMensajeCargaIncompleta});
-        EXPECT_TRUE(f->Asiento.F.SqlTemp.isEmpty());
-        Pulsar(f, Qt::Key_Escape);
+        F10Rechazado(f, kMensajeCargaIncompleta);
     });
-    Modificar(d);
-    ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
     // Rows 12 (its line is the VAT row's), 13 and 14 could not be placed.
     ASSERT_EQ(alCargar.size(), 3) << alCargar.join(QLatin1Char('\n')).toStdString();
     for (const QString& m : alCargar) EXPECT_TRUE(m.contains(QStringLiteral("(9) El asiento"))) << m.toStdString();
-    EXPECT_EQ(Guardado(d), antes);
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NroCAI='ESIVA' AND ") + Clave(d)),
               QStringLiteral("1"));
 }
