@@ -318,9 +318,9 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                 EXPECT_TRUE(ventana->isVisible());
                 if (c.valor) {
                     EXPECT_NO_THROW(ValorMoneda(c.valor())) << c.valor().toStdString();
-                    if (texto == QLatin1String(kVeinteDigitos)) EXPECT_NE(c.valor(), texto);
+                    if (texto == QLatin1String(kVeinteDigitos)) { EXPECT_NE(c.valor(), texto); }
                 }
-                if (c.avisa && texto == QLatin1String(kVeinteDigitos)) EXPECT_FALSE(mensajes_.isEmpty());
+                if (c.avisa && texto == QLatin1String(kVeinteDigitos)) { EXPECT_FALSE(mensajes_.isEmpty()); }
                 if (c.despues) c.despues();
             }
         }

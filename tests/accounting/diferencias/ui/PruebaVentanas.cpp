@@ -348,7 +348,7 @@ protected:
         Pulsar(f, Qt::Key_F10);
         EXPECT_TRUE(f->isVisible());
         ASSERT_EQ(mensajes_.size(), 1) << mensajes_.join(QLatin1Char('\n')).toStdString();
-        if (!mensaje.isEmpty()) EXPECT_EQ(mensajes_[0], QStringLiteral("Aviso al operador...|") + mensaje);
+        if (!mensaje.isEmpty()) { EXPECT_EQ(mensajes_[0], QStringLiteral("Aviso al operador...|") + mensaje); }
         EXPECT_TRUE(f->Asiento.F.SqlTemp.isEmpty());
         Pulsar(f, Qt::Key_Escape);
     }
