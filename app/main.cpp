@@ -2,6 +2,7 @@
 // parameter string on the command line) and sets the window up; the program
 // ends with its last window, whichever that is, and its access row gets its
 // exit time.
+#include "app/programa/Aplicacion.h"
 #include "app/programa/Programa.h"
 #include "frame/AccesoLog.h"
 #include "workorders/ui/FrmLumbra.h"
@@ -10,7 +11,7 @@
 
 int main(int argc, char** argv) {
     lumbra::PrepararProceso();
-    QApplication app(argc, argv);
+    lumbra::AplicacionLumbra app(argc, argv);
     lumbra::InstalarPrograma();
 
     lumbra::FrmLumbra* ventana = lumbra::FrmLumbra::Instancia();

@@ -15,12 +15,19 @@
 #include "library/consulta/clsConsulta.h"
 #include "lookups/PlanCuentas.h"
 
+#include <array>
+#include <limits>
+#include <stdexcept>
+
 namespace lumbra::diferencias {
 
 namespace {
 
 const QString kTitulo = QStringLiteral("Aviso al operador...");
 constexpr int kCritico = 16;
+
+// The largest amount, in the regional form.
+QString MaximoImporte() { return Moneda::DesdeDiezmilesimos(std::numeric_limits<std::int64_t>::max()).Texto(); }
 
 QString N(int n) { return QString::number(n); }
 bool EsImporte(const QString& campo) {
@@ -50,6 +57,19 @@ const QStringList& CamposAsiento() {
                                   "10",    "8D",     "8H",       "11",  "9D",    "9H",       "12", "10D", "10H",
                                   "1D",    "11D",    "11H",      "2H",  "12D",   "Motivo"};
     return c;
+}
+
+QString MensajeDesbordamiento() {
+    return QStringLiteral("Desbordamiento: ni un importe ni los totales del asiento pueden pasar de ") +
+           MaximoImporte() + QStringLiteral(". El importe no se tomó.");
+}
+
+QString MensajeLineaUno(const QString& lado) {
+    const QString donde = IgualTexto(lado, "D")   ? QStringLiteral(" al Debe")
+                          : IgualTexto(lado, "H") ? QStringLiteral(" al Haber")
+                                                  : QString();
+    return QStringLiteral("La línea 1 es la del proveedor: debe tener su cuenta y su importe") + donde +
+           QStringLiteral(". No se grabó nada.");
 }
 
 // The states a new one may take, and "Regularizado".
@@ -143,8 +163,16 @@ void AsientoNCPE::SetTexto(const QString& campo, const QString& texto) {
 
 bool AsientoNCPE::EditarTexto(const QString& campo, const QString& texto) {
     if (EsImporte(campo) && !texto.trimmed().isEmpty() && !AdmiteImporte(campo)) return false;
+    // An amount the entry cannot hold (by itself or in a total) is refused
+    // here, before any total shows it: the box keeps what it had.
+    const FormularioAsiento antes = F;
+    const bool yaDesbordado = desbordado_;  // set so by the program: an edit may mend it
     SetTexto(campo, texto);
-    return true;
+    if (!desbordado_ || yaDesbordado) return true;
+    F = antes;
+    TxtFields_Change();
+    Mensaje(MensajeDesbordamiento(), kCritico, kTitulo);
+    return false;
 }
 
 bool AsientoNCPE::AdmiteImporte(const QString& campo) const {
@@ -158,22 +186,42 @@ bool AsientoNCPE::AdmiteImporte(const QString& campo) const {
 
 void AsientoNCPE::TxtFields_Change() {
     // The totals are those of the lines the script writes, side by side.
-    Moneda debe, haber;
-    for (const LineaAsiento& l : LineasAsiento(F)) {
-        if (l.Cuenta.trimmed().isEmpty()) continue;
-        (l.Debe() ? debe : haber) += l.Importe;
+    // Every amount and sum is checked: one beyond what an amount holds shows
+    // as the overflow, never as a total wrapped round, and leaves the save
+    // button off.
+    try {
+        Moneda debe, haber;
+        for (const LineaAsiento& l : LineasAsiento(F)) {
+            if (l.Cuenta.trimmed().isEmpty()) continue;
+            (l.Debe() ? debe : haber) += l.Importe;
+        }
+        const QString totalDebe = FmtMoneda(debe.Texto(), -1, false);
+        const QString totalHaber = FmtMoneda(haber.Texto(), -1, false);
+        const QString dif = FmtMoneda((ValorMoneda(totalDebe) - ValorMoneda(totalHaber)).Texto(), -1, false);
+        const Moneda d = ValorMoneda(dif);
+        LblTotalDebe = totalDebe;
+        LblTotalHaber = totalHaber;
+        lblDif = dif;
+        ColorDif = d < Moneda(0) ? 1 : d > Moneda(0) ? 2 : 0;
+        desbordado_ = false;
+    } catch (const std::overflow_error&) {
+        LblTotalDebe = LblTotalHaber = lblDif = TextoErrorRuntime(ErrDesbordamiento);
+        ColorDif = 1;
+        desbordado_ = true;
     }
-    LblTotalDebe = FmtMoneda(debe.Texto(), -1, false);
-    LblTotalHaber = FmtMoneda(haber.Texto(), -1, false);
     F.LblTotalDebe = LblTotalDebe;
-    EstadoBoton[2] = LblTotalDebe == LblTotalHaber;
-    const Moneda dif = ValorMoneda(LblTotalDebe) - ValorMoneda(LblTotalHaber);
-    lblDif = FmtMoneda(dif.Texto(), -1, false);
-    const Moneda d = ValorMoneda(lblDif);
-    ColorDif = d < Moneda(0) ? 1 : d > Moneda(0) ? 2 : 0;
+    EstadoBoton[2] = !desbordado_ && LblTotalDebe == LblTotalHaber;
 }
 
 void AsientoNCPE::TxtFields_LostFocus(const QString&) {
+    // No balancing amount is made from totals that do not fit an amount.
+    if (desbordado_) return;
+    try {
+        Balancear12();
+    } catch (const std::overflow_error&) {}
+}
+
+void AsientoNCPE::Balancear12() {
     const Moneda d = ValorMoneda(LblTotalDebe) - ValorMoneda(LblTotalHaber);
     if (!(ValorMoneda(FmtMoneda(d.Texto(), -1, false)) > Moneda(0))) return;
     if (F.Campo(QStringLiteral("12")).trimmed().isEmpty()) {
@@ -380,9 +428,19 @@ void AsientoNCPE::ValidaImporte(const QString& campo, const QString& valor) {
     if (ValorMoneda(valor) < Moneda(0)) Fallo(QStringLiteral("El importe no puede estar en negativo "));
 }
 
+bool AsientoNCPE::LineaUnoCompleta() const {
+    try {
+        return LineasAsiento(F)[0].Escrita();
+    } catch (const std::overflow_error&) { return false; }
+}
+
 bool AsientoNCPE::Balanceado() {
     TxtFields_Change();
     if (EstadoBoton[2]) return true;
+    if (desbordado_) {
+        Fallo(MensajeDesbordamiento());
+        return false;
+    }
     Fallo(QStringLiteral("El asiento no balancea: el Debe (") + LblTotalDebe + QStringLiteral(") y el Haber (") +
           LblTotalHaber + QStringLiteral(") difieren en ") + lblDif +
           QStringLiteral(". Corrija los importes antes de grabar; no se grabó nada."));
@@ -441,7 +499,14 @@ void AsientoNCPE::UtilKor1_click(const QString& Button) {
     const QString b = Button.toUpper();
     if (b == QLatin1String("GRABAR")) {
         if (cargaIncompleta_) {
-            Fallo(QStringLiteral("El asiento no se cargó completo: no puede grabarse."));
+            Fallo(kMensajeCargaIncompleta);
+            return;
+        }
+        // The supplier's line makes the difference: without it the entry
+        // would be stored without the supplier, its application as 0, or
+        // its side turned round by line 12's balancing.
+        if (!LineaUnoCompleta()) {
+            Fallo(MensajeLineaUno(F.Lado));
             return;
         }
         // Every road to saving (the toolbar's button, F10) passes the check
@@ -547,6 +612,7 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
     clsUtilidades& u = Utilidades();
     bool primera = true;
     int k = 0;
+    std::array<bool, 13> ocupada{};  // lines 1..12 already filled from a row
     while (rs && !rs->Eof()) {
         Recordset& r = *rs;
         if (primera) {
@@ -576,23 +642,28 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
             primera = false;
         }
         ++k;
+        // A row that is not placed, whatever the operator answers (a row
+        // beyond line 12, or one whose line another row already holds:
+        // line 12 is the VAT row's), leaves the entry loaded in part, which
+        // must not be saved over the stored one.
+        bool colocada = false;
         const bool sigue = h([&] {
             const bool iva =
                 u.TextoCampo(r.Fields(QStringLiteral("NroCai"))).trimmed().compare(kMarcaIVA, Qt::CaseInsensitive) == 0;
             const int linea = iva ? 12 : k;
             if (linea > 12)
                 LanzarErrorRuntime(redaccion::AsientoLargo, QString(), QStringLiteral("CargarParaModificar"));
+            if (ocupada[size_t(linea)])
+                LanzarErrorRuntime(redaccion::LineaOcupada, N(linea), QStringLiteral("CargarParaModificar"));
             SetTexto(N(linea), u.TextoCampo(r.Fields(QStringLiteral("Cuenta"))));
             TeclaAvance(N(linea));
             const QString lado = u.TextoCampo(r.Fields(QStringLiteral("DEBE-HABER"))).trimmed().toUpper();
             SetTexto(N(linea) + lado, ValorMoneda(u.ValorCampo(r.Fields(QStringLiteral("Importe")))).Texto());
+            ocupada[size_t(linea)] = true;
+            colocada = true;
         });
-        if (!sigue) {
-            // An entry that cannot be loaded whole must not be saved over
-            // the stored one.
-            cargaIncompleta_ = true;
-            return;
-        }
+        if (!colocada) cargaIncompleta_ = true;
+        if (!sigue) return;
         r.MoveNext();
     }
     if (rs) Datos().CerrarRecordset(rs);
@@ -600,9 +671,11 @@ void AsientoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpt
 }
 
 void AsientoNCPE::HabilitarImportes() {
+    // Line 1's amount stands on the side of the difference: the other box
+    // is disabled, so that it looks as it acts.
     if (IgualTexto(F.Lado, "H")) {
         SetHabilitado(QStringLiteral("1"), true);
-        SetHabilitado(QStringLiteral("1D"), true);
+        SetHabilitado(QStringLiteral("1D"), false);
         SetHabilitado(QStringLiteral("1H"), true);
     } else if (IgualTexto(F.Lado, "D")) {
         SetHabilitado(QStringLiteral("1D"), true);

@@ -28,6 +28,13 @@ const QStringList& CamposAsiento();
 // The items of the state list of the entry, index = state.
 const QStringList& ItemsEstadoAsiento();
 
+// The form's refusals of an amount beyond what an amount holds (alone or in
+// a total), of a save whose line 1 lacks the supplier's account or its
+// amount on the side `lado`, and of a save of an entry loaded in part.
+QString MensajeDesbordamiento();
+QString MensajeLineaUno(const QString& lado);
+inline const QString kMensajeCargaIncompleta = QStringLiteral("El asiento no se cargó completo: no puede grabarse.");
+
 // What the form asks of the world besides the database.
 struct ServiciosFormulario {
     // Message boxes; empty: MostrarMensaje of the frame.
@@ -82,7 +89,8 @@ public:
     void SetTexto(const QString& campo, const QString& texto);
     // The operator changed a box's text (typed, pasted, dropped): false, and
     // the box keeps its text, when it would put an amount where the key
-    // filter lets none be typed.
+    // filter lets none be typed, or an amount that does not fit an amount,
+    // alone or in a total (told with MensajeDesbordamiento).
     bool EditarTexto(const QString& campo, const QString& texto);
     void TxtFields_Change();
     void TxtFields_GotFocus(const QString& campo) { CampoActual = campo; }
@@ -104,6 +112,11 @@ public:
     // Whether the debit and credit totals are equal (what enables the save
     // button); when they are not, the operator is told and the form refuses.
     bool Balanceado();
+    // Whether line 1 holds an account and an amount other than 0 on the side
+    // of the difference.
+    bool LineaUnoCompleta() const;
+    // A stored entry that could not be placed whole in the twelve lines.
+    bool CargaIncompleta() const { return cargaIncompleta_; }
     // The lookup of the current box (CONSULTAR).
     void CmdConsultar();
 
@@ -126,6 +139,7 @@ private:
     int Mensaje(const QString& texto, int estilo, const QString& titulo) const;
     void SetHabilitado(const QString& campo, bool si) { Habilitado.insert(campo.toUpper(), si); }
     bool AdmiteImporte(const QString& campo) const;
+    void Balancear12();
     void ValidaCuenta(const QString& campo, QString valor);
     void ValidaImporte(const QString& campo, const QString& valor);
     FuncionReportar Reportar() const;
@@ -133,6 +147,7 @@ private:
     ServiciosFormulario s_;
     bool cargado_ = false;
     bool cargaIncompleta_ = false;  // a stored entry could not be loaded whole
+    bool desbordado_ = false;       // the totals do not fit an amount
 };
 
 }  // namespace lumbra::diferencias

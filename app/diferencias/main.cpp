@@ -3,13 +3,14 @@
 // status bar), with frmControlDiferencias as its main window; closing that
 // window writes the exit time into the access row and ends the program.
 #include "accounting/diferencias/ui/FrmControlDiferencias.h"
+#include "app/programa/Aplicacion.h"
 #include "app/programa/Programa.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     lumbra::PrepararProceso();
-    QApplication app(argc, argv);
+    lumbra::AplicacionLumbra app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the main window's unload ends the program
     lumbra::InstalarPrograma();
 

@@ -59,6 +59,8 @@ inline constexpr RedaccionError TablaDeConsulta{ErrArgumentoInvalido, u"Nombre d
 inline constexpr RedaccionError SubindiceFuera{ErrSubindice, u"El sub\u00edndice est\u00e1 fuera del intervalo"};
 inline constexpr RedaccionError AsientoLargo{
     ErrSubindice, u"El asiento tiene m\u00e1s de doce l\u00edneas: no puede modificarse aqu\u00ed"};
+inline constexpr RedaccionError LineaOcupada{
+    ErrSubindice, u"El asiento no cabe en las doce l\u00edneas: la l\u00ednea %1 ya est\u00e1 ocupada"};
 inline constexpr RedaccionError NoEsNumero{ErrTipos, u"No coinciden los tipos: \"%1\" no es un n\u00famero"};
 inline constexpr RedaccionError ValorNoNumerico{ErrTipos, u"No coinciden los tipos: el valor no es un n\u00famero"};
 inline constexpr RedaccionError ImporteNoNumerico{ErrTipos, u"El IMPORTE de la sentencia no es un n\u00famero"};

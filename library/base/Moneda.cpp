@@ -58,6 +58,8 @@ Moneda Moneda::DesdeDouble(double d) {
     return DesdeDiezmilesimos(n);
 }
 
+void Moneda::Desbordamiento() { throw std::overflow_error("Desbordamiento"); }
+
 Moneda Moneda::DesdeTexto(const QString& texto) { return ValorMoneda(texto); }
 
 Moneda Moneda::Redondear(int decimales) const {

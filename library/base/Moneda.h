@@ -58,13 +58,24 @@ public:
     // "12" for 0 decimals).
     QString TextoDecimales(int decimales) const;
 
-    Moneda operator-() const { return DesdeDiezmilesimos(-v_); }
+    // Sums, differences and the sign change are checked like products: a
+    // result beyond the range throws std::overflow_error ("Desbordamiento")
+    // and leaves the amount as it was, so that no total ever wraps.
+    Moneda operator-() const {
+        Moneda r;
+        if (__builtin_sub_overflow(std::int64_t(0), v_, &r.v_)) Desbordamiento();
+        return r;
+    }
     Moneda& operator+=(Moneda o) {
-        v_ += o.v_;
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(v_, o.v_, &r)) Desbordamiento();
+        v_ = r;
         return *this;
     }
     Moneda& operator-=(Moneda o) {
-        v_ -= o.v_;
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(v_, o.v_, &r)) Desbordamiento();
+        v_ = r;
         return *this;
     }
     Moneda& operator*=(Moneda o);
@@ -77,6 +88,7 @@ public:
     friend constexpr auto operator<=>(Moneda a, Moneda b) = default;
 
 private:
+    [[noreturn]] static void Desbordamiento();
     std::int64_t v_ = 0;
 };
 

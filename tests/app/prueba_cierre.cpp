@@ -14,6 +14,7 @@
 #include "library/grilla/GrillaFlex.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
 #include "pages/ui/MarcoDetalle.h"
+#include "tests/app/ApoyoProceso.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/TecladoX.h"
 #include "tests/support/VentanaNavegador.h"
@@ -46,6 +47,8 @@ using namespace lumbra;
 
 namespace {
 
+using apoyo::ClicEn;
+using apoyo::VentanaDelProceso;
 using prueba::Esperar;
 
 // What the event loop returns when it was still running after a close that
@@ -338,29 +341,6 @@ TEST_P(FinDelPrograma, ElProgramaTerminaConSuUltimaVentana) {
 // ---------------------------------------------------------------------------
 // The program itself
 
-// The shown window of process `pid` whose name matches `nombre` (a regular
-// expression), waited for at most `ms` milliseconds; "" when none came.
-QString VentanaDelProceso(qint64 pid, const QString& nombre, int ms) {
-    QString id;
-    Esperar(
-        [&] {
-            id = prueba::Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), nombre})
-                     .section(QLatin1Char('\n'), 0, 0);
-            return !id.isEmpty();
-        },
-        ms);
-    return id;
-}
-
-// `clics` clicks of the left button (each a press and a release) at `p` in
-// window `ventana`.
-void ClicEn(const QString& ventana, QPoint p, int clics = 1) {
-    prueba::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), ventana, QString::number(p.x()),
-                     QString::number(p.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                     QString::number(clics), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
-}
-
 // The parameter string the suite's menu passes, for the test database.
 QString Parametros(const clsDatos& d) {
     return QStringLiteral(
@@ -413,18 +393,8 @@ void FinDelPrograma::UsarElPrograma(bool ocultarVinculada) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), CarpetaDePrueba() + QStringLiteral("/programa"));
-    p.setProcessEnvironment(e);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, {Parametros(Datos())});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    struct Terminar {
-        QProcess& p;
-        ~Terminar() {
-            if (p.state() == QProcess::NotRunning) return;
-            p.kill();
-            p.waitForFinished(5000);
-        }
-    } terminar{p};
+    ASSERT_TRUE(apoyo::Arrancar(p, programa, {Parametros(Datos())}, e));
+    apoyo::TerminarAlSalir terminar{p};
 
     const QString principal = VentanaDelProceso(p.processId(), QStringLiteral("^Lumbra$"), 30000);
     ASSERT_FALSE(principal.isEmpty()) << "the main window did not show\n" << p.readAll().toStdString();

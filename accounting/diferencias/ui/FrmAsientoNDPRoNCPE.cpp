@@ -251,8 +251,9 @@ void FrmAsientoNDPRoNCPE::UtilKor1_click(const QString& clave) {
     Asiento.chkImprimir = chkImprimir->isChecked();
     try {
         Asiento.UtilKor1_click(clave);
-    } catch (const ErrorLibreria& e) {
-        Datos().ReportarError(e, EstiloErrorPorDefecto, QStringLiteral("UtilKor1_click"));
+    } catch (...) {
+        Datos().ReportarError(ErrorDeExcepcion(std::current_exception()), EstiloErrorPorDefecto,
+                              QStringLiteral("UtilKor1_click"));
     }
     Refrescar();
     if (Asiento.Oculto) {

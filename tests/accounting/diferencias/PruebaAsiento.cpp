@@ -265,6 +265,53 @@ TEST_P(Asiento, UnaLineaLlevaSuImporteDeUnSoloLado) {
     EXPECT_EQ(a.LblTotalDebe + QLatin1Char('|') + a.LblTotalHaber, QStringLiteral("24,20|266,20"));
 }
 
+// An amount the entry cannot hold, alone or in a total, never shows as a
+// total wrapped round, nor is a balancing amount made from one. Typed or
+// pasted (EditarTexto), the box refuses it with the form's message and keeps
+// what it had; written by the program (SetTexto), the totals show the
+// overflow, the save button stays off, leaving a box balances nothing and
+// the save refuses; an edit that brings the totals back into range is taken.
+TEST_P(Asiento, ImporteQueNoCabeNoDesbordaLosTotales) {
+    AsientoNCPE a(Servicios());
+    a.Form_Load();
+    a.F.Lado = QStringLiteral("D");
+    const QString grande = QStringLiteral("900000000000000");
+    const std::pair<const char*, const char*> lineas[] = {
+        {"1", "2110"}, {"1D", "900000000000000"}, {"2", "5110"}, {"2H", "100"}, {"12", "1140"}};
+    for (const auto& [campo, texto] : lineas) a.SetTexto(QString::fromLatin1(campo), QString::fromLatin1(texto));
+    const QString desbordamiento = QStringLiteral("Aviso al operador...|") + MensajeDesbordamiento();
+    struct Caso {
+        const char* campo;
+        const char* texto;
+    };
+    for (const Caso& c :
+         {Caso{"12D", "900000000000000"}, Caso{"2H", "12345678901234567890"}, Caso{"2H", "922337203685477,5808"}}) {
+        SCOPED_TRACE(c.campo + std::string(" <- ") + c.texto);
+        const QString campo = QString::fromLatin1(c.campo);
+        const QString antes = a.Texto(campo);
+        mensajes_.clear();
+        EXPECT_FALSE(a.EditarTexto(campo, QString::fromLatin1(c.texto)));
+        EXPECT_EQ(mensajes_, QStringList{desbordamiento});
+        EXPECT_EQ(a.Texto(campo), antes);
+        EXPECT_EQ(a.LblTotalDebe + QLatin1Char('|') + a.LblTotalHaber, QStringLiteral("900000000000000,00|100,00"));
+    }
+    // Written by the program.
+    a.SetTexto(QStringLiteral("12D"), grande);
+    EXPECT_EQ(a.LblTotalDebe, QStringLiteral("Desbordamiento"));
+    EXPECT_EQ(a.LblTotalHaber, QStringLiteral("Desbordamiento"));
+    EXPECT_EQ(a.F.LblTotalDebe, QStringLiteral("Desbordamiento"));
+    EXPECT_FALSE(a.EstadoBoton[2]);
+    a.TxtFields_LostFocus(QStringLiteral("12D"));
+    EXPECT_EQ(a.Texto(QStringLiteral("12H")), QString());
+    EXPECT_EQ(a.Texto(QStringLiteral("12D")), grande);
+    mensajes_.clear();
+    EXPECT_FALSE(a.Balanceado());
+    EXPECT_EQ(mensajes_, QStringList{desbordamiento});
+    // Emptied by the operator, the box brings the totals back.
+    EXPECT_TRUE(a.EditarTexto(QStringLiteral("12D"), QString()));
+    EXPECT_EQ(a.LblTotalDebe + QLatin1Char('|') + a.LblTotalHaber, QStringLiteral("900000000000000,00|100,00"));
+}
+
 TEST_P(Asiento, PropuestaDeNotaDeCreditoPendiente) {
     AsientoNCPE a(Servicios());
     a.F.TasaIVA = QStringLiteral("21");

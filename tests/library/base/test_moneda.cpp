@@ -221,6 +221,29 @@ TEST(Moneda, AritmeticaExacta) {
     EXPECT_THROW(Moneda(900000000000LL) * Moneda(900000000000LL), std::overflow_error);
 }
 
+// Sums and differences are checked as products are: one beyond the range
+// is the overflow, never a total wrapped round to the other sign (two
+// amounts of 900.000.000.000.000 add to no amount at all).
+TEST(Moneda, SumaYRestaFueraDelRangoDesbordan) {
+    const long long maximo = std::numeric_limits<long long>::max();
+    const long long minimo = std::numeric_limits<long long>::min();
+    const Moneda grande(900000000000000LL);
+    EXPECT_THROW(grande + grande, std::overflow_error);
+    EXPECT_THROW(-grande - grande, std::overflow_error);
+    EXPECT_THROW(grande - -grande, std::overflow_error);
+    Moneda total = grande;
+    EXPECT_THROW(total += grande, std::overflow_error);
+    EXPECT_EQ(total, grande);  // an overflowed sum leaves the total as it was
+    EXPECT_THROW(total -= -grande, std::overflow_error);
+    EXPECT_EQ(total, grande);
+    EXPECT_THROW(-M(minimo), std::overflow_error);
+    // the edges of the range are still amounts
+    EXPECT_EQ((M(maximo - 1) + M(1)).Diezmilesimos(), maximo);
+    EXPECT_EQ((M(minimo + 1) - M(1)).Diezmilesimos(), minimo);
+    EXPECT_EQ((-M(maximo)).Diezmilesimos(), -maximo);
+    EXPECT_EQ(grande - grande, Moneda());
+}
+
 TEST(Moneda, Texto) {
     RestablecerRegional();
     EXPECT_EQ(Moneda(25).Texto(), "25");

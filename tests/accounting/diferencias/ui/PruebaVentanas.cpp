@@ -309,6 +309,49 @@ protected:
                          ValorMoneda(rs->ValorCampo(3)).Texto();
         return filas;
     }
+    // Everything stored of a difference: its rows, its application rows and
+    // the flag of its origin voucher's lines.
+    QString Guardado(const VinculoPagina& d) const {
+        const ClaveOrigen o = ClaveOrigen::De(d.CpteOrigen);
+        QString g = HuellaDiferencia(Datos(), d.TC, d.Sucursal, d.Numero, d.Letra);
+        const QString consultas[] = {
+            QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_APLICACION WHERE ") + Clave(d) +
+                QStringLiteral(" ORDER BY IMPORTE"),
+            QStringLiteral("SELECT SECUENCIA, ESTADO FROM MV_ASIENTOS WHERE SUCURSAL='%1' AND NUMERO='%2' AND "
+                           "TC<>'NCPE' ORDER BY SECUENCIA")
+                .arg(o.Sucursal, o.Numero)};
+        for (const QString& sql : consultas) {
+            RecordsetPtr rs = Datos().AbrirRecordset(sql);
+            for (; !rs->Eof(); rs->MoveNext())
+                g += QLatin1Char('\n') + rs->ValorCampo(0).toString().trimmed() + QLatin1Char('|') +
+                     rs->ValorCampo(1).toString();
+        }
+        return g;
+    }
+    // "Modificar" on a difference, `usar` working the entry window while it
+    // is shown: nothing stored of the difference changes.
+    void ModificarSinCambios(const VinculoPagina& d, const std::function<void(FrmAsientoNDPRoNCPE*)>& usar) {
+        const QString antes = Guardado(d);
+        bool visto = false;
+        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+            visto = true;
+            usar(f);
+        });
+        Modificar(d);
+        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(Guardado(d), antes);
+    }
+    // F10 refused: the form stays open with one message (`mensaje`, when
+    // given) and no script, and Esc closes it.
+    void F10Rechazado(FrmAsientoNDPRoNCPE* f, const QString& mensaje = QString()) {
+        mensajes_.clear();
+        Pulsar(f, Qt::Key_F10);
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(mensajes_.size(), 1) << mensajes_.join(QLatin1Char('\n')).toStdString();
+        if (!mensaje.isEmpty()) { EXPECT_EQ(mensajes_[0], QStringLiteral("Aviso al operador...|") + mensaje); }
+        EXPECT_TRUE(f->Asiento.F.SqlTemp.isEmpty());
+        Pulsar(f, Qt::Key_Escape);
+    }
     // "Modificar" on the list row of a difference, clicked as a person
     // clicks it, the list loaded first with F9.
     void Modificar(const VinculoPagina& d) {
@@ -803,6 +846,7 @@ TEST_P(Ventanas, F10GrabaElAsientoQueMuestraElFormulario) {
             Teclear(hacia, importe);
         }
         EXPECT_EQ(f->Caja(QStringLiteral("1D"))->text(), QString());
+        EXPECT_FALSE(f->Caja(QStringLiteral("1D"))->isEnabled());  // it looks as it acts
     };
     const Camino caminos[] = {
         {"saved without a change", 1, 0, false, false, {}, true, true, 1},
@@ -872,6 +916,158 @@ TEST_P(Ventanas, F10GrabaElAsientoQueMuestraElFormulario) {
                       ValorMoneda(filas[0].section(QLatin1Char('|'), 2, 2)));
         }
     }
+}
+
+// An amount beyond what an amount holds, typed key by key or pasted from
+// the clipboard into an amount box, used to throw out of the box's handler
+// and end the program at the 15th or 16th digit: the box refuses it with the
+// form's message, keeps an amount that fits, and nothing is stored.
+TEST_P(Ventanas, ImporteQueNoCabeSeRechazaAlTeclearYAlPegar) {
+    ResponderMensajes(QStringLiteral("Aceptar"));
+    const QString veinte = QStringLiteral("12345678901234567890");
+    const QString desbordamiento = QStringLiteral("Aviso al operador...|") + MensajeDesbordamiento();
+    ModificarSinCambios(Diferencia(1), [&](FrmAsientoNDPRoNCPE* f) {
+        QLineEdit* haber = f->Caja(QStringLiteral("2H"));
+        // Typed.
+        Teclear(haber, veinte);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(mensajes_.contains(desbordamiento)) << mensajes_.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LE(haber->text().size(), 15) << haber->text().toStdString();
+        EXPECT_EQ(f->Asiento.Texto(QStringLiteral("2H")), haber->text());
+        for (QLabel* total : {f->LblTotalDebe, f->LblTotalHaber})
+            EXPECT_GE(ValorMoneda(total->text()), Moneda(0)) << total->text().toStdString();
+        // Pasted over the whole text.
+        Teclear(haber, QStringLiteral("150"));
+        mensajes_.clear();
+        QApplication::clipboard()->setText(veinte);
+        Clic(haber);
+        Pulsar(f, Qt::Key_End);
+        Pulsar(f, Qt::Key_Home, Qt::ShiftModifier);
+        PulsarControl(f, Qt::Key_V);
+        ASSERT_TRUE(Esperar([&] { return !mensajes_.isEmpty(); }));
+        EXPECT_EQ(mensajes_, QStringList{desbordamiento});
+        EXPECT_EQ(haber->text(), QStringLiteral("150"));
+        EXPECT_EQ(f->Asiento.Texto(QStringLiteral("2H")), QStringLiteral("150"));
+        Pulsar(f, Qt::Key_Tab);
+        F10Rechazado(f);
+    });
+    EXPECT_TRUE(v_->isVisible());
+}
+
+// Two amounts that each fit but not together (900.000.000.000.000 on lines
+// 2 and 12) used to show a credit total wrapped round to nonsense, and Tab
+// then wrote a balancing amount made from it into line 12: the amount that
+// would overflow the total is refused, no total shows a wrapped value, line
+// 12 gets no balancing from it, and F10 saves nothing.
+TEST_P(Ventanas, DosImportesGrandesNoDesbordanLosTotales) {
+    ResponderMensajes(QStringLiteral("Aceptar"));
+    const Moneda grande(900000000000000LL);
+    ModificarSinCambios(Diferencia(2), [&](FrmAsientoNDPRoNCPE* f) {
+        // Every pair of totals the form shows while the amounts are typed:
+        // both amounts, neither below zero (a wrapped sum turns negative).
+        QStringList totales;
+        auto anotar = [&] { totales << f->LblTotalDebe->text() + QStringLiteral(" / ") + f->LblTotalHaber->text(); };
+        for (const char* caja : {"2H", "12H"}) {
+            QLineEdit* c = f->Caja(QString::fromLatin1(caja));
+            Teclear(c, QString());
+            for (QChar digito : grande.Texto()) {
+                QTest::keyClick(c, digito.toLatin1());
+                anotar();
+            }
+            Pulsar(f, Qt::Key_Tab);
+            anotar();
+        }
+        EXPECT_EQ(ValorMoneda(f->Asiento.Texto(QStringLiteral("2H"))), grande);
+        EXPECT_TRUE(mensajes_.contains(QStringLiteral("Aviso al operador...|") + MensajeDesbordamiento()))
+            << mensajes_.join(QLatin1Char('\n')).toStdString();
+        for (const QString& t : totales)
+            for (const QString& total : t.split(QStringLiteral(" / "))) {
+                EXPECT_TRUE(EsNumerico(total)) << t.toStdString();
+                EXPECT_GE(ValorMoneda(total), Moneda(0)) << t.toStdString();
+            }
+        EXPECT_GE(ValorMoneda(f->LblTotalHaber->text()), grande);
+        EXPECT_TRUE(f->Caja(QStringLiteral("12D"))->text().isEmpty());
+        EXPECT_FALSE(f->Boton(QStringLiteral("GRABAR"))->isEnabled());
+        F10Rechazado(f);
+    });
+}
+
+// Line 1 is the supplier's: emptied, line 12's balancing hid it and F10
+// stored the difference without its supplier row (on the debit side with an
+// application of 0; on the credit side turned to the debit side, to be
+// applied to the invoice by the next save). F10 refuses it and writes
+// nothing, on both sides.
+TEST_P(Ventanas, LineaUnoVaciadaNoSeGraba) {
+    struct Caso {
+        const char* nombre;
+        int estado;
+        bool alHaber;  // a debit note to the supplier: line 1 on the credit side
+    };
+    for (const Caso& c : {Caso{"debit side", 0, false}, Caso{"credit side", 1, true}}) {
+        SCOPED_TRACE(c.nombre);
+        const VinculoPagina d = Diferencia(c.estado);
+        if (c.alHaber)
+            apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER]=CASE WHEN SECUENCIA=1 THEN 'H' ELSE "
+                                           "'D' END WHERE ") +
+                            Clave(d));
+        const QString lado = c.alHaber ? QStringLiteral("H") : QStringLiteral("D");
+        ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
+            Clic(f->chkImprimir);  // no printout
+            if (c.alHaber) {
+                // Line 2's debit raised by 10 and left: line 12 balances.
+                QLineEdit* debe = f->Caja(QStringLiteral("2D"));
+                Teclear(debe, (ValorMoneda(debe->text()) + Moneda(10)).TextoDecimales(2));
+                Pulsar(f, Qt::Key_Tab);
+                Vaciar(f->Caja(QStringLiteral("1H")));
+            } else {
+                Vaciar(f->Caja(QStringLiteral("1D")));
+                Vaciar(f->Caja(QStringLiteral("2H")));
+                Teclear(f->Caja(QStringLiteral("2D")), QStringLiteral("60"));
+            }
+            Pulsar(f, Qt::Key_Tab);
+            EXPECT_TRUE(f->Caja(QStringLiteral("1") + lado)->text().isEmpty());
+            // Line 12's balancing makes the totals equal without the supplier.
+            EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
+            F10Rechazado(f, MensajeLineaUno(lado));
+        });
+    }
+}
+
+// An entry of fourteen rows does not fit the twelve lines: "Ignorar" to each
+// row that cannot be placed used to go on as if it had been, an ordinary
+// row took line 12 from the VAT row, and F10 stored 11 of the 14 rows. The
+// load is marked incomplete whatever the answer, the VAT row keeps line 12,
+// and F10 refuses; the 14 rows stay.
+TEST_P(Ventanas, AsientoDeCatorceFilasNoSeGrabaIncompleto) {
+    const VinculoPagina d = Diferencia(1);
+    for (int secuencia = 4; secuencia <= 14; ++secuencia)
+        apoyo::Ejecutar(
+            QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                           "[DEBE-HABER], IMPORTE, CabImporte, FECHA, FechaSubDiario, MES_OPERATIVO, "
+                           "[NUMERO ASIENTO], PERIODO, TIPO_REG, Detalle, UNegocio, Tc_Origen, Cpte_Origen, "
+                           "Estado, conciliado) SELECT TC, SUCURSAL, NUMERO, LETRA, %1, '51010102', "
+                           "[DEBE-HABER], 1, CabImporte, FECHA, FechaSubDiario, MES_OPERATIVO, "
+                           "[NUMERO ASIENTO], PERIODO, TIPO_REG, Detalle, UNegocio, Tc_Origen, Cpte_Origen, "
+                           "Estado, conciliado FROM MV_ASIENTOS WHERE SECUENCIA=2 AND ")
+                .arg(secuencia) +
+            Clave(d));
+    ASSERT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d)), QStringLiteral("14"));
+    const QString iva = V(QStringLiteral("SELECT CUENTA FROM MV_ASIENTOS WHERE NroCAI='ESIVA' AND ") + Clave(d));
+    ResponderMensajes(QStringLiteral("&Ignorar"));
+    QStringList alCargar;
+    ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
+        alCargar = mensajes_;
+        EXPECT_EQ(f->Caja(QStringLiteral("12"))->text().trimmed(), iva.trimmed());
+        Clic(f->chkImprimir);  // no printout
+        Clic(f->Caja(QStringLiteral("2H")));
+        Pulsar(f, Qt::Key_Tab);
+        F10Rechazado(f, kMensajeCargaIncompleta);
+    });
+    // Rows 12 (its line is the VAT row's), 13 and 14 could not be placed.
+    ASSERT_EQ(alCargar.size(), 3) << alCargar.join(QLatin1Char('\n')).toStdString();
+    for (const QString& m : alCargar) EXPECT_TRUE(m.contains(QStringLiteral("(9) El asiento"))) << m.toStdString();
+    EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NroCAI='ESIVA' AND ") + Clave(d)),
+              QStringLiteral("1"));
 }
 
 // The entry form opens with the suite's look (font, colours) and the

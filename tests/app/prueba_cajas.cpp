@@ -1,0 +1,333 @@
+// Every box of the two programs that turns typed text into an amount or a
+// number, given what an operator may type or paste into it: twenty digits,
+// sixteen, fifteen above the largest amount, the largest amount itself, the
+// same with a sign, letters among digits. The difference entry's amount
+// boxes and its voucher boxes, the work-order window's number boxes (read on
+// F2), the cost-centre dialog's percentage and amount. Each input is typed
+// key by key, and pasted from the clipboard, into the focused box, and the
+// box's key that takes it follows (Enter, Tab, F2). Whatever the box does
+// with it (takes it, refuses it with a message, reports the overflow) no
+// exception leaves its handlers: the program goes on with its window open,
+// an amount box never holds what an amount cannot, and twenty digits are
+// never taken without a word.
+#include "accounting/ccosto/FrmConfirmaCCosto.h"
+#include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
+#include "accounting/diferencias/ui/FrmAsientoNDPRoNCPE.h"
+#include "db/Procedimientos.h"
+#include "frame/RegistraError.h"
+#include "frame/ui/MarcoVentana.h"
+#include "library/base/Regional.h"
+#include "library/ui/VistaGrilla.h"
+#include "tests/accounting/diferencias/ui/ApoyoVentanas.h"
+#include "tests/support/BaseProceso.h"
+#include "tests/support/esperar.h"
+#include "tests/support/soporte.h"
+#include "workorders/busqueda/Carga.h"
+#include "workorders/ui/FrmLumbra.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace lumbra;
+
+namespace {
+
+using prueba::Esperar;
+
+const char* const kVeinteDigitos = "12345678901234567890";
+
+// What an operator may put into a number box.
+const char* const kEntradas[] = {
+    kVeinteDigitos,
+    "9999999999999999",       // sixteen digits
+    "999999999999999",        // fifteen, above the largest amount
+    "922337203685477,5807",   // the largest amount
+    "-12345678901234567890",  // twenty digits with a sign
+    "12abc,5x",               // letters among digits
+};
+
+enum class Camino { Tecleado, Pegado };
+
+// One box: its window, how it gets the focus with its text selected, the
+// key that takes its text, what its text stands on once taken (the box
+// itself, a grid cell, or nothing: a filter keeps what was typed and reads it
+// on the search), whether twenty digits typed or pasted into it come to a
+// message (not so where the box's length or its line's other side lets none
+// in), and what follows each input.
+struct Caja {
+    const char* nombre;
+    std::function<QWidget*()> ventana;
+    std::function<QLineEdit*()> enfocar;
+    Qt::Key tecla;
+    std::function<QString()> valor;  // null: no amount stands on it
+    bool avisa;
+    std::function<void()> despues;
+};
+
+class CajasDeNumeros : public prueba::BaseProcesoCon<Motor> {
+protected:
+    void SetUp() override {
+        apoyo::PrepararDemoDiferencias(GetParam());
+        ASSERT_FALSE(HasFatalFailure());
+        db::RegistrarProcedimientos();  // the work-order search
+        ConfiguracionGlobal.SS_BloqueoActivo = false;
+        // The real message boxes, each answered with the button that leaves
+        // (Abortar, else Aceptar) and kept.
+        InstalarDialogosFrame();
+        respondedor_.setInterval(20);
+        QObject::connect(&respondedor_, &QTimer::timeout, [this] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->isVisible() || caja == atendida_) return;
+            atendida_ = caja;
+            mensajes_ << caja->text();
+            QAbstractButton* boton = nullptr;
+            for (QAbstractButton* b : caja->buttons())
+                if (b->text() == QLatin1String("&Abortar") || (!boton && b->text() == QLatin1String("Aceptar")))
+                    boton = b;
+            (boton ? boton : caja->buttons().value(0))->click();
+        });
+        respondedor_.start();
+    }
+    void TearDown() override {
+        respondedor_.stop();
+        asiento_.reset();
+        propuesta_.reset();
+        ccosto_.reset();
+        dialogo_.reset();
+        if (FrmLumbra::HayInstancia()) delete FrmLumbra::Instancia();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The difference entry loaded for modification: its amount boxes.
+    FrmAsientoNDPRoNCPE* Asiento() {
+        if (!asiento_) {
+            RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral(
+                "SELECT SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS WHERE TC='NCPE' AND SECUENCIA=1 AND ESTADO=1"));
+            EXPECT_FALSE(rs->Eof());
+            const QString id =
+                rs->ValorCampo(0).toString() + rs->ValorCampo(1).toString() + rs->ValorCampo(2).toString().trimmed();
+            asiento_ = std::make_unique<FrmAsientoNDPRoNCPE>();
+            asiento_->Asiento.CargarParaModificar(QStringLiteral("NCPE"), id);
+            asiento_->Refrescar();
+            Mostrar(asiento_.get());
+        }
+        return asiento_.get();
+    }
+    // A new entry proposed from an invoice of 1210 and its order of 1000,
+    // its voucher boxes open to typing (as a numbering book that lets the
+    // number be edited leaves them).
+    FrmAsientoNDPRoNCPE* Propuesta() {
+        if (!propuesta_) {
+            propuesta_ = std::make_unique<FrmAsientoNDPRoNCPE>();
+            diferencias::AsientoNCPE& a = propuesta_->Asiento;
+            a.FechaFac = QStringLiteral("05/03/2026");
+            a.F.TasaIVA = QStringLiteral("21");
+            a.GenerarNDPRoNCPE(false, Moneda(1210), Moneda(1000), QStringLiteral("P00001"));
+            for (const char* c : {"SUCURSAL", "NUMERO"}) a.Habilitado.insert(QString::fromLatin1(c), true);
+            propuesta_->Refrescar();
+            Mostrar(propuesta_.get());
+        }
+        return propuesta_.get();
+    }
+    // The work-order window, loaded and shown as the program starts it.
+    FrmLumbra* Ordenes() {
+        if (!FrmLumbra::HayInstancia() || !FrmLumbra::Instancia()->isVisible()) {
+            FrmLumbra* v = FrmLumbra::Instancia();
+            v->Cargar();
+            Mostrar(v);
+        }
+        return FrmLumbra::Instancia();
+    }
+    // The cost-centre dialog over 1000 of the account 51010102, split 60 / 40.
+    FrmConfirmaCCostoVentana* CCosto() {
+        if (!dialogo_) {
+            if (!repartos_)
+                for (const char* s :
+                     {"INSERT INTO MA_CUENTASCCOSTO (CODIGO,CCOSTO,PORCENTAJE,VARIABLEPORUD,Pideconfirmacion) "
+                      "VALUES ('51010102','   1',60,0,1)",
+                      "INSERT INTO MA_CUENTASCCOSTO (CODIGO,CCOSTO,PORCENTAJE,VARIABLEPORUD,Pideconfirmacion) "
+                      "VALUES ('51010102','   2',40,0,1)"})
+                    apoyo::Ejecutar(QString::fromLatin1(s));
+            repartos_ = true;
+            ccosto_ = std::make_unique<FrmConfirmaCCosto>();
+            ccosto_->Form_Load();
+            EXPECT_TRUE(ccosto_->CargarCcostos(QStringLiteral("51010102"), Moneda(1000)));
+            dialogo_ = std::make_unique<FrmConfirmaCCostoVentana>(*ccosto_);
+            Mostrar(dialogo_.get());
+        }
+        return dialogo_.get();
+    }
+    // The editor of a cell of the cost-centre grid, opened with a click on
+    // the cell and a key, its text selected.
+    QLineEdit* Celda(int columna) {
+        FrmConfirmaCCostoVentana* v = CCosto();
+        GrillaFlex& g = v->Dialogo().FgCCosto;
+        g.Publicar();
+        const QRect r = v->FgCCosto->visualRect(v->FgCCosto->model()->index(g.FilaModelo(1), columna));
+        QTest::mouseClick(v->FgCCosto->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTest::keyClick(v->FgCCosto, Qt::Key_1);
+        EXPECT_TRUE(
+            Esperar([&] { return v->txtEdit2->isVisible() && QApplication::focusWidget() == v->txtEdit2; }, 5000));
+        v->txtEdit2->selectAll();
+        return v->txtEdit2;
+    }
+    // The dialog closed after each input: the next one finds it as loaded.
+    void CerrarCCosto() {
+        dialogo_.reset();
+        ccosto_.reset();
+    }
+    // Only `w` of the windows made here on the screen (the entry windows and
+    // the dialog are modal: another one up would take its input).
+    QWidget* Solo(QWidget* w) {
+        QList<QWidget*> ventanas{asiento_.get(), propuesta_.get(), dialogo_.get()};
+        if (FrmLumbra::HayInstancia()) ventanas << FrmLumbra::Instancia();
+        for (QWidget* otra : ventanas)
+            if (otra && otra != w && otra->isVisible()) otra->hide();
+        Activa(w);
+        return w;
+    }
+
+    static void Mostrar(QWidget* w) {
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        Activa(w);
+    }
+    static void Activa(QWidget* w) {
+        for (int intento = 0; intento < 5 && QApplication::activeWindow() != w; ++intento) {
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            (void)QTest::qWaitForWindowActive(w, 2000);
+        }
+    }
+    // The box given the focus as a click gives it, its text selected.
+    static QLineEdit* Enfocar(QLineEdit* caja) {
+        Activa(caja->window());
+        QTest::mouseClick(caja, Qt::LeftButton);
+        caja->setFocus(Qt::MouseFocusReason);
+        caja->selectAll();
+        return caja;
+    }
+    static QLineEdit* CajaOrdenes(FrmLumbra* v, const char* campo) {
+        for (QLineEdit* c : v->TxtFields)
+            if (c && c->property("DataField").toString().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return c;
+        ADD_FAILURE() << "no box " << campo;
+        return nullptr;
+    }
+
+    QStringList mensajes_;
+    bool repartos_ = false;
+    QTimer respondedor_;
+    QPointer<QMessageBox> atendida_;
+    std::unique_ptr<FrmAsientoNDPRoNCPE> asiento_, propuesta_;
+    std::unique_ptr<FrmConfirmaCCosto> ccosto_;
+    std::unique_ptr<FrmConfirmaCCostoVentana> dialogo_;
+};
+
+TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
+    auto importe = [this](const char* campo, bool avisa) {
+        return Caja{campo,
+                    [this] { return Solo(Asiento()); },
+                    [this, campo] { return Enfocar(Asiento()->Caja(QString::fromLatin1(campo))); },
+                    Qt::Key_Tab,
+                    [this, campo] { return Asiento()->Caja(QString::fromLatin1(campo))->text(); },
+                    avisa,
+                    {}};
+    };
+    auto cabecera = [this](const char* campo) {
+        return Caja{campo,
+                    [this] { return Solo(Propuesta()); },
+                    [this, campo] { return Enfocar(Propuesta()->Caja(QString::fromLatin1(campo))); },
+                    Qt::Key_Return,
+                    {},
+                    false,
+                    {}};
+    };
+    auto orden = [this](const char* campo) {
+        return Caja{campo,
+                    [this] { return Solo(Ordenes()); },
+                    [this, campo] { return Enfocar(CajaOrdenes(Ordenes(), campo)); },
+                    Qt::Key_F2,
+                    {},
+                    true,
+                    {}};
+    };
+    auto celda = [this](const char* nombre, int columna) {
+        return Caja{nombre,
+                    [this] { return Solo(CCosto()); },
+                    [this, columna] { return Celda(columna); },
+                    Qt::Key_Return,
+                    [this, columna] { return CCosto()->Dialogo().FgCCosto.TextMatrix(1, columna); },
+                    true,
+                    [this] { CerrarCCosto(); }};
+    };
+    const Caja cajas[] = {
+        // lumbra-diferencias: the entry's amounts (line 1 on the difference's
+        // side, an ordinary line, line 12, whose credit is filled, so its
+        // debit takes nothing) and its voucher boxes (four and eight
+        // characters)
+        importe("1D", true),
+        importe("2H", true),
+        importe("12D", false),
+        cabecera("SUCURSAL"),
+        cabecera("NUMERO"),
+        // lumbra: the work order's branch and number, read by the search
+        orden("Sucursal_desde"),
+        orden("Nro_desde"),
+        // both: the cost-centre dialog
+        celda("percentage", 3),
+        celda("amount", 4),
+    };
+    for (const Caja& c : cajas) {
+        for (const char* entrada : kEntradas) {
+            for (Camino camino : {Camino::Tecleado, Camino::Pegado}) {
+                const QString texto = QString::fromLatin1(entrada);
+                SCOPED_TRACE(std::string(c.nombre) + " <- " + entrada +
+                             (camino == Camino::Tecleado ? " typed" : " pasted"));
+                mensajes_.clear();
+                QWidget* ventana = c.ventana();
+                // The input typed or pasted, then the box's key.
+                auto usar = [&] {
+                    QLineEdit* caja = c.enfocar();
+                    ASSERT_NE(caja, nullptr);
+                    if (camino == Camino::Tecleado) {
+                        QTest::keyClicks(caja, texto);
+                    } else {
+                        QApplication::clipboard()->setText(texto);
+                        QTest::sendKeyEvent(QTest::Click, caja, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+                    }
+                    Activa(ventana);
+                    QWidget* foco = QApplication::focusWidget();
+                    QTest::keyClick(foco && foco->window() == ventana ? foco : caja, c.tecla);
+                    ASSERT_TRUE(Esperar([] { return !CargaEnCurso(); }));
+                };
+                EXPECT_NO_THROW(usar());
+                prueba::Pausa(30);
+                EXPECT_TRUE(ventana->isVisible());
+                if (c.valor) {
+                    EXPECT_NO_THROW(ValorMoneda(c.valor())) << c.valor().toStdString();
+                    if (texto == QLatin1String(kVeinteDigitos)) { EXPECT_NE(c.valor(), texto); }
+                }
+                if (c.avisa && texto == QLatin1String(kVeinteDigitos)) { EXPECT_FALSE(mensajes_.isEmpty()); }
+                if (c.despues) c.despues();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, CajasDeNumeros, ::testing::ValuesIn(prueba::Motores()),
+                         prueba::NombreParametroMotor());
+
+}  // namespace
