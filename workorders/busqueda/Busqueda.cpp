@@ -32,10 +32,21 @@ bool EsCodigoEstado(const QString& pieza) {
     return true;
 }
 
-// A date range of the window. Compared as dates, a range whose from-date is
-// later than its to-date is refused; a range that is in order is handed to
+// The frame's check of a date range on a range of the window: each bound
+// given must be a date, and the from-date not later than the to-date; its
+// message names the bound and the column. A text that is no date never goes
+// to the database, whose engines read it in their own ways (one that sorts it
+// before every date lists every work order).
+QString MensajeRangoFecha(RangoFiltro r) {
+    r.Tipo = TipoRangoFecha;
+    QString textoWhere, mensaje;
+    ArmaWhereRangos({r}, textoWhere, mensaje, false, false);
+    return mensaje;
+}
+
+// A date range of the window, checked. A range with both bounds is handed to
 // the WHERE builder as two one-bound ranges, so that the builder's text
-// comparison (which puts 15/01/2026 after 02/02/2026) cannot refuse it. The
+// comparison (which puts 15/01/2026 after 02/02/2026) cannot refuse it; the
 // clause comes out the same as for the range in one piece.
 struct RangoPreparado {
     QList<RangoFiltro> partes;
@@ -44,20 +55,10 @@ struct RangoPreparado {
 
 RangoPreparado PrepararRangoFecha(const RangoFiltro& r) {
     RangoPreparado p;
+    p.mensaje = MensajeRangoFecha(r);
+    if (!p.mensaje.isEmpty()) return p;
     if (EnBlanco(r.Desde) || EnBlanco(r.Hasta)) {
         p.partes << r;
-        return p;
-    }
-    bool okDesde = false, okHasta = false;
-    const QDateTime desde = LeerFecha(r.Desde, &okDesde);
-    const QDateTime hasta = LeerFecha(r.Hasta, &okHasta);
-    if (!okDesde || !okHasta) {
-        // Not dates: they go to the server as typed, as any other text.
-        p.partes << r;
-        return p;
-    }
-    if (hasta < desde) {
-        p.mensaje = QStringLiteral("Fecha Desde Mayor que Hasta , Campo : ") + r.Campo;
         return p;
     }
     RangoFiltro inferior = r, superior = r;
@@ -123,20 +124,31 @@ ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
     };
     auto ajustada = [&](const char* campo, int ancho) { return u.FormatoCodigo(caja(campo).trimmed(), ancho); };
     auto recortada = [&](const char* campo) { return caja(campo).trimmed(); };
+    // A date box, trimmed: a date typed in a short form ("1/1/26") is written
+    // whole ("01/01/2026"), the form every engine reads as that date (as the
+    // typed text, SQLite compares it as text); what is no date stays as typed
+    // (and is refused below).
+    auto fecha = [&](const char* campo) {
+        const QString t = caja(campo).trimmed();
+        bool ok = false;
+        const QDateTime d = LeerFecha(t, &ok);
+        return ok ? TextoFechaGeneral(d) : t;
+    };
+    auto fechaAjustada = [&](const char* campo) { return u.FormatoCodigo(fecha(campo), 15); };
 
-    rango(rt ? QStringLiteral("OT_Fecha") : QStringLiteral("Fecha"), ajustada(cf::FechaDesde, 15),
-          ajustada(cf::FechaHasta, 15), true, true);
-    if (!rt) rango(QStringLiteral("Vencimiento"), recortada(cf::VtoDesde), recortada(cf::VtoHasta), true, true);
-    rango(rt ? QStringLiteral("FechaInicioTarea") : QStringLiteral("FECHAESTINICIO"), recortada(cf::InicioDesde),
-          recortada(cf::InicioHasta), true, true);
-    rango(QStringLiteral("fechafinalizacion"), ajustada(cf::FinDesde, 15), ajustada(cf::FinHasta, 15), true, true);
+    rango(rt ? QStringLiteral("OT_Fecha") : QStringLiteral("Fecha"), fechaAjustada(cf::FechaDesde),
+          fechaAjustada(cf::FechaHasta), true, true);
+    if (!rt) rango(QStringLiteral("Vencimiento"), fecha(cf::VtoDesde), fecha(cf::VtoHasta), true, true);
+    rango(rt ? QStringLiteral("FechaInicioTarea") : QStringLiteral("FECHAESTINICIO"), fecha(cf::InicioDesde),
+          fecha(cf::InicioHasta), true, true);
+    rango(QStringLiteral("fechafinalizacion"), fechaAjustada(cf::FinDesde), fechaAjustada(cf::FinHasta), true, true);
     rango(QStringLiteral("IDMOTIVOCPRAVTA"), u.FormatoCodigo(caja(cf::MotivoDesde), 4),
           u.FormatoCodigo(caja(cf::MotivoHasta), 4), true);
     rango(QStringLiteral("idtecnico"), ajustada(cf::TecnicoDesde, 4), ajustada(cf::TecnicoHasta, 4), true);
     rango(QStringLiteral("Cuenta"), recortada(cf::CuentaDesde), recortada(cf::CuentaHasta), false);
     rango(rt ? QStringLiteral("OT_NRO") : QStringLiteral("IdComprobante"), QString(), QString(), false);
     if (rt)
-        rango(QStringLiteral("Factura_Fecha"), ajustada(cf::FacturaDesde, 15), ajustada(cf::FacturaHasta, 15), true,
+        rango(QStringLiteral("Factura_Fecha"), fechaAjustada(cf::FacturaDesde), fechaAjustada(cf::FacturaHasta), true,
               true);
 
     // What the builder gets: the date ranges checked as dates. The builder
@@ -156,6 +168,17 @@ ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
             partes << r;
         }
         paraArmar << partes;
+    }
+
+    // The invoice dates, which the work-order fill compares row by row, are
+    // checked as a range too.
+    if (!rt) {
+        RangoFiltro factura;
+        factura.Campo = QStringLiteral("FH_Factura");
+        factura.Desde = fecha(cf::FacturaDesde);
+        factura.Hasta = fecha(cf::FacturaHasta);
+        c.Mensaje = MensajeRangoFecha(factura);
+        if (!c.Mensaje.isEmpty()) return c;
     }
 
     QString textoWhere, mensaje;
@@ -215,8 +238,8 @@ ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
 
     c.TextoWhere = textoWhere;
     c.Condicion = textoWhere.mid(6);
-    c.FacturaDesde = ajustada(cf::FacturaDesde, 15);
-    c.FacturaHasta = ajustada(cf::FacturaHasta, 15);
+    c.FacturaDesde = fechaAjustada(cf::FacturaDesde);
+    c.FacturaHasta = fechaAjustada(cf::FacturaHasta);
     if (rt) {
         c.Sql = QStringLiteral("SELECT * FROM VT_TIEMPORESPUESTAZEL ") +
                 (EnBlanco(c.Condicion) ? QStringLiteral(" Where OT_TC='OT' ")

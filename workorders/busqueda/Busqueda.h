@@ -79,7 +79,10 @@ struct ConsultaBusqueda {
     QString FacturaDesde, FacturaHasta;
 };
 
-// Builds the search of the filters. Never touches the database. Raises
+// Builds the search of the filters. Never touches the database. A date box
+// of the mode (the invoice dates too, in work-order mode) whose text is no
+// date, or a from-date after its to-date, refuses the search with the frame's
+// message for a date range ("Fecha Desde Incorrecta , Campo : Fecha"). Raises
 // ErrorLibreria only as the WHERE builder does (a number that does not fit).
 ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& filtros);
 
