@@ -6,7 +6,9 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionHeaderV2>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
 
@@ -94,11 +96,52 @@ int AltoTextoTwips(const QFont& fuente, const QString& texto, double dpi) {
     return RedondeoPar(m.height() * lineas * 1440.0 / dpi);
 }
 
+namespace {
+
+// The column header. A section whose header cell has a back colour of its
+// own shows it: a window's style sheet paints every section in its own
+// colour (Qt then ignores the model's), so such a section is drawn here, in
+// its colour, framed in the grid's line colour, with its caption as the style
+// draws captions.
+class EncabezadoGrilla : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int seccion) const override {
+        const QVariant fondo = model() ? model()->headerData(seccion, orientation(), Qt::BackgroundRole) : QVariant();
+        if (!r.isValid() || !fondo.canConvert<QBrush>()) return QHeaderView::paintSection(p, r, seccion);
+        QStyleOptionHeaderV2 o;
+        initStyleOption(&o);
+        initStyleOptionForIndex(&o, seccion);
+        o.rect = r;
+        p->save();
+        p->fillRect(r, qvariant_cast<QBrush>(fondo));
+        p->setPen(ColorLinea());
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+        o.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &o, this);
+        style()->drawControl(QStyle::CE_HeaderLabel, &o, p, this);
+        p->restore();
+    }
+
+private:
+    // The colour the table draws its grid lines in.
+    QColor ColorLinea() const {
+        const QWidget* tabla = parentWidget() ? parentWidget() : this;
+        QStyleOption o;
+        o.initFrom(tabla);
+        return QColor::fromRgba(QRgb(tabla->style()->styleHint(QStyle::SH_Table_GridLineColor, &o, tabla)));
+    }
+};
+
+}  // namespace
+
 VistaGrilla::VistaGrilla(QWidget* parent) : QTableView(parent), grilla_(new GrillaFlex(this)) { Iniciar(); }
 
 VistaGrilla::VistaGrilla(GrillaFlex* grilla, QWidget* parent) : QTableView(parent), grilla_(grilla) { Iniciar(); }
 
 void VistaGrilla::Iniciar() {
+    setHorizontalHeader(new EncabezadoGrilla(Qt::Horizontal, this));
     grilla_->SetFuenteBase(font());
     setModel(grilla_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -20,14 +20,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 using namespace lumbra;
 
@@ -155,6 +159,70 @@ TEST_P(GrillaTrasLaCarga, MuestraLaPrimeraFilaYLasClavesFechasYTotalesEnteros) {
         EXPECT_TRUE(cortadas.isEmpty()) << cortadas.size()
                                         << " cut: " << cortadas.mid(0, 10).join(QStringLiteral("; ")).toStdString();
     }
+}
+
+// For each column of the grid, the share of the pixels of its header section
+// that are exactly `color(column)`, as the header is painted on the screen:
+// the grid is scrolled across, and each section is measured once wholly in
+// view (-1 for a hidden column).
+std::vector<double> PartesPintadas(VistaGrilla* vista, const std::function<QColor(int)>& color) {
+    QHeaderView* h = vista->horizontalHeader();
+    QScrollBar* barra = vista->horizontalScrollBar();
+    std::vector<double> partes(size_t(h->count()), -1);
+    const int paso = std::max(1, barra->pageStep() / 2);
+    for (int valor = barra->minimum();; valor = std::min(valor + paso, barra->maximum())) {
+        barra->setValue(valor);
+        prueba::Pausa(20);
+        const QImage imagen = h->viewport()->grab().toImage();
+        const qreal escala = imagen.devicePixelRatio();
+        for (int c = 0; c < h->count(); ++c) {
+            const int x = h->sectionViewportPosition(c), ancho = h->sectionSize(c);
+            if (h->isSectionHidden(c) || ancho <= 0 || x < 0 || x + ancho > h->viewport()->width()) continue;
+            const QRect r = QRectF(x * escala, 0, ancho * escala, h->viewport()->height() * escala).toRect();
+            const QRect dentro = r.intersected(imagen.rect());
+            int iguales = 0;
+            for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+                for (int px = dentro.left(); px <= dentro.right(); ++px)
+                    if (imagen.pixelColor(px, y).rgb() == color(c).rgb()) ++iguales;
+            partes[size_t(c)] = double(iguales) / std::max(1, dentro.width() * dentro.height());
+        }
+        if (valor >= barra->maximum()) break;
+    }
+    barra->setValue(barra->minimum());
+    return partes;
+}
+
+// The response-time headers show their group's colour on the screen, over
+// the window's skin, which every other header keeps.
+TEST_P(GrillaTrasLaCarga, LosEncabezadosMuestranElColorDeSuGrupo) {
+    // The skin's colour of a header section.
+    static const QRegularExpression regla(
+        QStringLiteral("QHeaderView::section\\s*\\{\\s*background:\\s*(#[0-9a-fA-F]{6})"));
+    const QRegularExpressionMatch m = regla.match(v->styleSheet());
+    ASSERT_TRUE(m.hasMatch()) << "the window has no skin";
+    const QColor piel(m.captured(1));
+
+    Buscar(false);
+    if (HasFatalFailure()) return;
+    VistaGrilla* vista = v->MSFlexGrid1;
+    const std::vector<double> ordenes = PartesPintadas(vista, [&](int) { return piel; });
+    for (size_t c = 0; c < ordenes.size(); ++c) {
+        if (!vista->isColumnHidden(int(c))) { EXPECT_GT(ordenes[c], 0.5) << "work-order column " << c; }
+    }
+
+    Buscar(true);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(vista->Grilla()->Cols(), 19);
+    auto grupo = [](int c) {
+        if (c <= 9) return QColor(192, 255, 192);
+        if (c <= 11) return QColor(128, 255, 128);
+        if (c <= 13) return QColor(0, 192, 0);
+        if (c <= 15) return QColor(255, 255, 128);
+        if (c <= 17) return QColor(255, 192, 128);
+        return QColor(0, 192, 192);
+    };
+    const std::vector<double> tiempos = PartesPintadas(vista, grupo);
+    for (size_t c = 0; c < tiempos.size(); ++c) EXPECT_GT(tiempos[c], 0.5) << "response-time column " << c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, GrillaTrasLaCarga, ::testing::ValuesIn(prueba::Motores()),
