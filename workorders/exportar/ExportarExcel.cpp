@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -514,32 +515,56 @@ OpcionesExportacion OpcionesGrillaLumbra(const FuenteExportacion& grilla) {
     return o;
 }
 
-bool HayProgramaPara(const QString& archivo) {
+std::optional<bool> HayProgramaPara(const QString& archivo, const std::function<void()>& mientras,
+                                    const std::function<bool()>& cancelado) {
     const QString tipo = QMimeDatabase().mimeTypeForFile(archivo).name();
     QProcess p;
     p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), tipo});
-    if (!p.waitForStarted(2000)) return false;
-    if (!p.waitForFinished(5000)) {
+    // The desktop has five seconds to answer; the caller's turns go on
+    // meanwhile, every few hundredths of a second.
+    QElapsedTimer reloj;
+    reloj.start();
+    auto dejar = [&p] {
         p.kill();
         p.waitForFinished(1000);
-        return false;
+    };
+    while (p.state() != QProcess::NotRunning) {
+        if (cancelado && cancelado()) {
+            dejar();
+            return std::nullopt;
+        }
+        if (reloj.elapsed() > 5000) {
+            dejar();
+            return false;
+        }
+        if (mientras) mientras();
+        p.waitForFinished(20);
     }
+    if (cancelado && cancelado()) return std::nullopt;
+    if (p.error() == QProcess::FailedToStart || p.exitStatus() != QProcess::NormalExit) return false;
     return !QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().isEmpty();
 }
 
-void AbrirExportacion(const ResultadoExportacion& r) {
-    if (r.Cancelada) return;
+void AbrirExportacion(const ResultadoExportacion& r, const OpcionesApertura& o) {
+    if (r.Cancelada || (o.Cancelado && o.Cancelado())) return;
+    auto avisar = [&o](const QString& texto, int estilo) {
+        if (o.Avisar)
+            o.Avisar(texto, estilo, TituloExportar);
+        else
+            MostrarMensaje(texto, estilo, TituloExportar);
+    };
     if (!r.Ok) {
-        MostrarMensaje(QStringLiteral("No se pudo exportar la grilla a Excel.\n") + r.Error,
-                       EstiloCritico | EstiloAceptar, TituloExportar);
+        avisar(QStringLiteral("No se pudo exportar la grilla a Excel.\n") + r.Error, EstiloCritico | EstiloAceptar);
         return;
     }
     // The desktop's opener starts even when no program takes the file, and
     // then fails unseen: the program is asked for first.
-    if (!HayProgramaPara(r.Archivo) || !Sistema().EjecutarArchivo(r.Archivo))
-        MostrarMensaje(QStringLiteral("No hay un programa para abrir la planilla. El archivo se grab\u00f3 en:\n") +
-                           QDir::toNativeSeparators(r.Archivo),
-                       64 | EstiloAceptar, TituloExportar);
+    const std::optional<bool> hay = HayProgramaPara(r.Archivo, o.MientrasBusca, o.Cancelado);
+    if (!hay) return;
+    if (!*hay || !Sistema().EjecutarArchivo(r.Archivo))
+        avisar(QStringLiteral("No hay un programa para abrir la planilla. El archivo se grab\u00f3 en:\n") +
+                   QDir::toNativeSeparators(r.Archivo),
+               EstiloInformacion | EstiloAceptar);
 }
 
 ResultadoExportacion ExportarGrillaLumbra(const FuenteExportacion& grilla, std::function<void(int, int)> progreso) {

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace lumbra {
 
@@ -106,9 +107,26 @@ int IndiceEncabezadoExportacion(const FuenteExportacion& grilla, const QString& 
 // date columns found by their headers), and what follows a finished export
 // (the workbook opened, or the message of its failure or of where it is).
 OpcionesExportacion OpcionesGrillaLumbra(const FuenteExportacion& grilla);
-void AbrirExportacion(const ResultadoExportacion& resultado);
-// Whether the desktop names a program for the type of `archivo`.
-bool HayProgramaPara(const QString& archivo);
+
+// How what follows a finished export waits for the desktop, and how it tells
+// the operator.
+struct OpcionesApertura {
+    // Called every few hundredths of a second while the desktop is asked
+    // which program opens the workbook (the window's turn).
+    std::function<void()> MientrasBusca;
+    // Asked before and at each of those turns: true gives the opening up
+    // (nothing is opened or shown).
+    std::function<bool()> Cancelado;
+    // Shows the message of a failed export or of where the workbook is
+    // (text, style, title); empty: MostrarMensaje.
+    std::function<void(const QString& texto, int estilo, const QString& titulo)> Avisar;
+};
+void AbrirExportacion(const ResultadoExportacion& resultado, const OpcionesApertura& opciones = {});
+// Whether the desktop names a program for the type of `archivo` (it has five
+// seconds to answer, during which `mientras` is called every few hundredths
+// of a second); nullopt when `cancelado` answered true first.
+std::optional<bool> HayProgramaPara(const QString& archivo, const std::function<void()>& mientras = {},
+                                    const std::function<bool()>& cancelado = {});
 ResultadoExportacion ExportarGrillaLumbra(const GrillaFlex& grilla,
                                           std::function<void(int fila, int total)> progreso = {});
 ResultadoExportacion ExportarGrillaLumbra(const FuenteExportacion& grilla,

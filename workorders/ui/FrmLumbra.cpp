@@ -915,8 +915,11 @@ bool FrmLumbra::WebBrowser1_BeforeNavigate2(const QString& url) {
     return false;
 }
 void FrmLumbra::PasoExportarExcel() {
-    // Closing the window stops the export at its next row.
-    ExportarExcelConEspera(*MSFlexGrid1->Grilla(), [this] { return cerrar_; });
+    // Closing the window stops the export at its next row, or gives up the
+    // opening of the workbook; the message of where it is leaves the window
+    // free.
+    const auto cerrando = [this] { return cerrar_; };
+    ExportarExcelConEspera(*MSFlexGrid1->Grilla(), cerrando, this);
 }
 void FrmLumbra::MSFlexGrid1_Click() {
     GrillaFlex& g = *MSFlexGrid1->Grilla();

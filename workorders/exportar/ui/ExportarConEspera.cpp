@@ -1,14 +1,35 @@
 #include "workorders/exportar/ui/ExportarConEspera.h"
 
+#include "frame/RegistraError.h"
 #include "library/base/BombeoEventos.h"
 #include "library/grilla/GrillaFlex.h"
 #include "library/ui/clsEspera.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 
 namespace lumbra {
 
-ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla, std::function<bool()> cancelado) {
+namespace {
+
+// The end of the export told in a box that does not hold its window: the
+// operator reads it and goes on, or closes the window (and the program), with
+// the box up; the box goes with its window.
+void AvisarSinRetener(QWidget* ventana, const QString& texto, int estilo, const QString& titulo) {
+    auto* caja = new QMessageBox(estilo & EstiloCritico ? QMessageBox::Critical : QMessageBox::Information, titulo,
+                                 texto, QMessageBox::Ok, ventana);
+    caja->button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    caja->setWindowModality(Qt::NonModal);
+    caja->setAttribute(Qt::WA_DeleteOnClose);
+    caja->show();
+}
+
+}  // namespace
+
+ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla, std::function<bool()> cancelado,
+                                            QWidget* ventana) {
     const QString titulo = QStringLiteral("Exportando a Excel");
     const FuenteGrillaFlex fuente(grilla);
     OpcionesExportacion o = OpcionesGrillaLumbra(fuente);
@@ -27,7 +48,7 @@ ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla, std::funct
     // The file is written on a thread of its own: the window repaints and
     // answers meanwhile (a close then discards the file).
     o.MientrasGraba = [] { BombearEventos(); };
-    o.Cancelado = std::move(cancelado);
+    o.Cancelado = cancelado;
     Espera().Mostrar(titulo, 0);
     ResultadoExportacion r;
     try {
@@ -37,7 +58,17 @@ ResultadoExportacion ExportarExcelConEspera(const GrillaFlex& grilla, std::funct
         throw;
     }
     Espera().Cerrar();
-    AbrirExportacion(r);
+    // The window answers while the desktop is asked for the workbook's
+    // program; a close meanwhile gives the opening up.
+    OpcionesApertura a;
+    a.MientrasBusca = [] { BombearEventos(); };
+    a.Cancelado = std::move(cancelado);
+    if (ventana) {
+        a.Avisar = [v = QPointer<QWidget>(ventana)](const QString& texto, int estilo, const QString& t) {
+            if (v) AvisarSinRetener(v, texto, estilo, t);
+        };
+    }
+    AbrirExportacion(r, a);
     return r;
 }
 

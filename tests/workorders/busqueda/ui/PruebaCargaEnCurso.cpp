@@ -40,6 +40,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -464,6 +465,19 @@ int UltimaFila(const prueba_xlsx::Libro& libro) {
     return ultima;
 }
 
+// The messages an export left up in boxes of their own (which do not hold
+// the window), read and accepted through their own button.
+QStringList AceptarAvisos() {
+    QStringList textos;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        if (!caja || !caja->isVisible()) continue;
+        textos << caja->text();
+        caja->button(QMessageBox::Ok)->click();
+    }
+    return textos;
+}
+
 // The one workbook an export wrote, read back; the one message shown told
 // where it is.
 void LeerElLibroEscrito(const QStringList& mensajes, prueba_xlsx::Libro& libro) {
@@ -578,7 +592,7 @@ TEST_P(TrabajoEnCurso, CerrarOBuscarMientrasSeGrabaElLibro) {
         } else {
             EXPECT_EQ(TextoGrilla(g), antes);
             prueba_xlsx::Libro libro;
-            ASSERT_NO_FATAL_FAILURE(LeerElLibroEscrito(mensajes, libro));
+            ASSERT_NO_FATAL_FAILURE(LeerElLibroEscrito(mensajes + AceptarAvisos(), libro));
             EXPECT_EQ(UltimaFila(libro), g.Rows());
         }
     }
@@ -615,7 +629,7 @@ TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza)
 
     // The sheet: the header row, then every grid row below it, nothing more.
     prueba_xlsx::Libro libro;
-    ASSERT_NO_FATAL_FAILURE(LeerElLibroEscrito(mensajes, libro));
+    ASSERT_NO_FATAL_FAILURE(LeerElLibroEscrito(mensajes + AceptarAvisos(), libro));
     const auto& hoja = libro.contenido[0];
     int columnaHoja = 0;
     for (int c = 0; c <= id; ++c)
