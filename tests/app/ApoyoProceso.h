@@ -2,12 +2,14 @@
 // its windows found by their names, clicks at a point of a window.
 #pragma once
 
+#include "library/datos/clsDatos.h"
 #include "tests/support/TecladoX.h"
 #include "tests/support/esperar.h"
 
 #include <QPoint>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 
 namespace apoyo {
 
@@ -52,6 +54,25 @@ inline void ClicEn(const QString& ventana, QPoint p, int clics = 1) {
     prueba::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), ventana, QString::number(p.x()),
                      QString::number(p.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
                      QString::number(clics), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+}
+
+// The parameter string the suite's menu passes, for the database of `d`.
+inline QString ParametrosDelMenu(const lumbra::clsDatos& d) {
+    return QStringLiteral(
+               " ; @server=%1; @dbname=%2; @usuario=%3; @Password=; @ParametroAdicional=; vexo@ ; "
+               "@UsuarioLogeado = %3; @Caja=1;")
+        .arg(d.Servidor, d.BaseDeDatos, d.Usuario);
+}
+
+// The work-order window of the program `p` ("Lumbra"), given the focus and
+// F2 pressed in it; "" when it did not show within 30 seconds.
+inline QString BuscarEnLaPrincipal(const QProcess& p) {
+    const QString principal = VentanaDelProceso(p.processId(), QStringLiteral("^Lumbra$"), 30000);
+    if (principal.isEmpty()) return principal;
+    prueba::Xdotool({QStringLiteral("windowfocus"), principal});
+    QTest::qWait(200);
+    prueba::Xdotool({QStringLiteral("key"), QStringLiteral("F2")});
+    return principal;
 }
 
 }  // namespace apoyo

@@ -341,14 +341,6 @@ TEST_P(FinDelPrograma, ElProgramaTerminaConSuUltimaVentana) {
 // ---------------------------------------------------------------------------
 // The program itself
 
-// The parameter string the suite's menu passes, for the test database.
-QString Parametros(const clsDatos& d) {
-    return QStringLiteral(
-               " ; @server=%1; @dbname=%2; @usuario=%3; @Password=; @ParametroAdicional=; vexo@ ; "
-               "@UsuarioLogeado = %3; @Caja=1;")
-        .arg(d.Servidor, d.BaseDeDatos, d.Usuario);
-}
-
 struct FilaAcceso {
     qint64 id = 0;
     QVariant egreso;
@@ -393,14 +385,11 @@ void FinDelPrograma::UsarElPrograma(bool ocultarVinculada) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), CarpetaDePrueba() + QStringLiteral("/programa"));
-    ASSERT_TRUE(apoyo::Arrancar(p, programa, {Parametros(Datos())}, e));
+    ASSERT_TRUE(apoyo::Arrancar(p, programa, {apoyo::ParametrosDelMenu(Datos())}, e));
     apoyo::TerminarAlSalir terminar{p};
 
-    const QString principal = VentanaDelProceso(p.processId(), QStringLiteral("^Lumbra$"), 30000);
+    const QString principal = apoyo::BuscarEnLaPrincipal(p);
     ASSERT_FALSE(principal.isEmpty()) << "the main window did not show\n" << p.readAll().toStdString();
-    prueba::Xdotool({QStringLiteral("windowfocus"), principal});
-    QTest::qWait(200);
-    prueba::Xdotool({QStringLiteral("key"), QStringLiteral("F2")});
     QString detalle;
     for (int intento = 0; intento < 20 && detalle.isEmpty(); ++intento) {
         QTest::qWait(200);

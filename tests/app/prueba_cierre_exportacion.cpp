@@ -10,6 +10,7 @@
 #include "frame/ConexionVentana.h"
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
+#include "tests/app/ApoyoProceso.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/TecladoX.h"
 #include "tests/support/esperar.h"
@@ -36,9 +37,9 @@ using prueba::Esperar;
 
 // What the stand-in of xdg-mime does when asked for the workbook's program.
 enum class Escritorio {
-    Pensando,    // never answers (until it is killed)
-    SinPrograma, // names no program
-    ConPrograma, // names one; xdg-open then notes the file it was given
+    Pensando,     // never answers (until it is killed)
+    SinPrograma,  // names no program
+    ConPrograma,  // names one; xdg-open then notes the file it was given
 };
 
 class CierreTrasExportar : public prueba::BaseProcesoCon<Motor> {
@@ -94,33 +95,10 @@ protected:
         guion("xdg-open", QStringLiteral("printf '%s\\n' \"$1\" >> '%1'").arg(Ruta("abiertos")));
     }
 
-    // The parameter string the suite's menu passes, for the test database.
-    static QString Parametros(const clsDatos& d) {
-        return QStringLiteral(
-                   " ; @server=%1; @dbname=%2; @usuario=%3; @Password=; @ParametroAdicional=; vexo@ ; "
-                   "@UsuarioLogeado = %3; @Caja=1;")
-            .arg(d.Servidor, d.BaseDeDatos, d.Usuario);
-    }
-
-    // The shown window of process `pid` whose name matches `nombre`; "" when
-    // none came within `ms` milliseconds.
-    static QString Ventana(qint64 pid, const QString& nombre, int ms) {
-        QString id;
-        Esperar(
-            [&] {
-                id = prueba::Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), nombre})
-                         .section(QLatin1Char('\n'), 0, 0);
-                return !id.isEmpty();
-            },
-            ms);
-        return id;
-    }
-
+    // A click at `p` in `ventana`, raised first.
     static void Clic(const QString& ventana, QPoint p) {
         prueba::Xdotool({QStringLiteral("windowraise"), ventana});
-        prueba::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), ventana, QString::number(p.x()),
-                         QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+        apoyo::ClicEn(ventana, p);
     }
 
     QTemporaryDir carpeta_;
@@ -131,7 +109,6 @@ TEST_P(CierreTrasExportar, CerrarTerminaElProgramaConEstadoCero) {
     ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
     const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/lumbra");
     ASSERT_TRUE(QFileInfo(programa).isExecutable()) << programa.toStdString();
-
     const struct {
         const char* nombre;
         Escritorio escritorio;
@@ -146,29 +123,15 @@ TEST_P(CierreTrasExportar, CerrarTerminaElProgramaConEstadoCero) {
         Escribir(c.escritorio);
         if (HasFatalFailure()) return;
 
-        QProcess p;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), Ruta("trabajo"));
         e.insert(QStringLiteral("LUMBRA_INI_DIR"), Ruta("ini"));
         e.insert(QStringLiteral("PATH"), Ruta("bin") + QStringLiteral(":/usr/bin:/bin"));
-        p.setProcessEnvironment(e);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(programa, {Parametros(Datos())});
-        ASSERT_TRUE(p.waitForStarted(10000));
-        struct Terminar {
-            QProcess& p;
-            ~Terminar() {
-                if (p.state() == QProcess::NotRunning) return;
-                p.kill();
-                p.waitForFinished(5000);
-            }
-        } terminar{p};
-
-        const QString principal = Ventana(p.processId(), QStringLiteral("^Lumbra$"), 30000);
+        QProcess p;
+        ASSERT_TRUE(apoyo::Arrancar(p, programa, {apoyo::ParametrosDelMenu(Datos())}, e));
+        apoyo::TerminarAlSalir terminar{p};
+        const QString principal = apoyo::BuscarEnLaPrincipal(p);
         ASSERT_FALSE(principal.isEmpty()) << "the main window did not show\n" << p.readAll().toStdString();
-        prueba::Xdotool({QStringLiteral("windowfocus"), principal});
-        QTest::qWait(200);
-        prueba::Xdotool({QStringLiteral("key"), QStringLiteral("F2")});
 
         // "&Exportar Excel" once the search let it be clicked, until the
         // desktop is asked.
@@ -176,7 +139,7 @@ TEST_P(CierreTrasExportar, CerrarTerminaElProgramaConEstadoCero) {
         auto llegado = [&] {
             switch (c.escritorio) {
                 case Escritorio::Pensando: return QFile::exists(Ruta("preguntado"));
-                case Escritorio::SinPrograma: return !Ventana(p.processId(), mensaje, 0).isEmpty();
+                case Escritorio::SinPrograma: return !apoyo::VentanaDelProceso(p.processId(), mensaje, 0).isEmpty();
                 case Escritorio::ConPrograma: return QFile::exists(Ruta("abiertos"));
             }
             return false;
@@ -194,7 +157,8 @@ TEST_P(CierreTrasExportar, CerrarTerminaElProgramaConEstadoCero) {
             // The opener is given the file, or its address.
             const QString dicho = QString::fromLocal8Bit(abiertos.readAll()).trimmed();
             const QString archivo = QUrl(dicho).isLocalFile() ? QUrl(dicho).toLocalFile() : dicho;
-            EXPECT_TRUE(archivo.endsWith(QStringLiteral(".xlsx")) && QFileInfo::exists(archivo)) << archivo.toStdString();
+            EXPECT_TRUE(archivo.endsWith(QStringLiteral(".xlsx")) && QFileInfo::exists(archivo))
+                << archivo.toStdString();
         }
 
         Clic(principal, cerrar_);
@@ -205,9 +169,7 @@ TEST_P(CierreTrasExportar, CerrarTerminaElProgramaConEstadoCero) {
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida;
         EXPECT_EQ(p.exitCode(), 0) << salida;
         // A close while the desktop was asked opens nothing.
-        if (c.escritorio == Escritorio::Pensando) {
-            EXPECT_FALSE(QFile::exists(Ruta("abiertos")));
-        }
+        if (c.escritorio == Escritorio::Pensando) { EXPECT_FALSE(QFile::exists(Ruta("abiertos"))); }
     }
 }
 

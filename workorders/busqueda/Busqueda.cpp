@@ -124,10 +124,9 @@ ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
     };
     auto ajustada = [&](const char* campo, int ancho) { return u.FormatoCodigo(caja(campo).trimmed(), ancho); };
     auto recortada = [&](const char* campo) { return caja(campo).trimmed(); };
-    // A date box, trimmed: a date typed in a short form ("1/1/26") is written
-    // whole ("01/01/2026"), the form every engine reads as that date (as the
-    // typed text, SQLite compares it as text); what is no date stays as typed
-    // (and is refused below).
+    // A date box, trimmed: a date typed short ("1/1/26") goes whole
+    // ("01/01/2026"), the form every engine reads as that date; what is no
+    // date stays as typed (and is refused below).
     auto fecha = [&](const char* campo) {
         const QString t = caja(campo).trimmed();
         bool ok = false;

@@ -148,6 +148,12 @@ TEST_F(PruebaConsulta, TextosDeLosEjemplosYCasosLimite) {
          2,
          {{"Fecha_desde", "15/01/2026"}, {"Fecha_Hasta", "02/02/2026"}, {"Cuenta_desde", "1"}},
          "EXEC KV_CrossTabOT ' Fecha >= ''     15/01/2026''  AND Fecha <= ''     02/02/2026''  AND Cuenta >= ''1'' ' "},
+        // A date typed short goes whole.
+        {"fecha corta",
+         false,
+         2,
+         {{"Fecha_desde", "1/1/26"}, {"Vto_Hasta", " 2026-02-01 "}},
+         "EXEC KV_CrossTabOT ' Fecha >= ''     01/01/2026''  AND Vencimiento <= ''01/02/2026'' ' "},
         {"fechas iguales",
          true,
          2,

@@ -1,12 +1,22 @@
-// What the tests of the search window do as a person would before typing:
-// find a filter box by its data field and put the keyboard focus in it.
+// What the tests of the search window share: the window on a demo database
+// of each engine, and what they do as a person would before typing (find a
+// filter box by its data field and put the keyboard focus in it).
 #pragma once
 
+#include "db/Procedimientos.h"
+#include "frame/ConexionVentana.h"
+#include "library/base/Regional.h"
+#include "library/datos/clsDatos.h"
+#include "tests/support/BaseProceso.h"
+#include "tests/support/soporte.h"
 #include "workorders/ui/FrmLumbra.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 namespace prueba_lumbra {
 
@@ -28,5 +38,41 @@ inline bool Enfocar(lumbra::FrmLumbra& v, QLineEdit* caja) {
     }
     return caja && QApplication::focusWidget() == caja;
 }
+
+// The window as the program opens it, but for the status bar and the icon,
+// which need the suite's settings.
+class VentanaDemo : public lumbra::FrmLumbra {
+protected:
+    void PasoConfigurarBarraEstado() override {}
+    void PasoAsignarIcono() override {}
+};
+
+// A test over both engines of the window on a demo database: Abrir connects
+// to a copy of the database that `preparar` makes once per test program
+// (under `clave`) and loads and shows the window.
+class VentanaSobreDemo : public prueba::BaseProcesoCon<lumbra::Motor> {
+protected:
+    void Abrir(const QString& clave, const std::function<void(lumbra::clsDatos&)>& preparar) {
+        lumbra::RestablecerRegional();
+        lumbra::db::RegistrarProcedimientos();
+        lumbra::clsDatos& d = lumbra::Datos();
+        if (d.Conectado()) d.Desconectar();
+        prueba::ConectarBasePreparada(d, GetParam(), clave, preparar);
+        if (HasFatalFailure()) return;
+        conexion_ = lumbra::EstablecerConexionVentana([] {});
+        v = new VentanaDemo;
+        v->Cargar();
+        v->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    }
+    void TearDown() override {
+        delete v.data();
+        lumbra::EstablecerConexionVentana(conexion_);
+        if (lumbra::Datos().Conectado()) lumbra::Datos().Desconectar();
+    }
+
+    QPointer<VentanaDemo> v;
+    lumbra::FuncionConectarVentana conexion_;
+};
 
 }  // namespace prueba_lumbra

@@ -35,14 +35,6 @@ using namespace lumbra;
 
 namespace {
 
-// The window as the program opens it, but for the status bar and the icon,
-// which need the suite's settings.
-class VentanaFechas : public FrmLumbra {
-protected:
-    void PasoConfigurarBarraEstado() override {}
-    void PasoAsignarIcono() override {}
-};
-
 // While alive, every message box that shows is read ("title|text") and
 // accepted through its own button, as the operator would.
 class Operador {
@@ -67,31 +59,18 @@ private:
     QTimer reloj_;
 };
 
-class FechasDelFiltro : public prueba::BaseProcesoCon<Motor> {
+class FechasDelFiltro : public prueba_lumbra::VentanaSobreDemo {
 protected:
     void SetUp() override {
-        RestablecerRegional();
-        db::RegistrarProcedimientos();
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBasePreparada(d, GetParam(), QStringLiteral("demo-fechas"), [](clsDatos& b) {
+        Abrir(QStringLiteral("demo-fechas"), [](clsDatos& b) {
             db::CrearEsquema(b);
             db::OpcionesDemo op;
             op.ordenes = 24;
             db::GenerarDemo(b, op);
         });
         if (HasFatalFailure()) return;
+        // The frame's own message box, which the operator answers.
         InstalarDialogosFrame();
-        conexion_ = EstablecerConexionVentana([] {});
-        v = new VentanaFechas;
-        v->Cargar();
-        v->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
-    }
-    void TearDown() override {
-        delete v.data();
-        EstablecerConexionVentana(conexion_);
-        if (Datos().Conectado()) Datos().Desconectar();
     }
 
     // What one F2 did: the messages shown, the statements sent and the rows
@@ -133,8 +112,6 @@ protected:
         return r;
     }
 
-    QPointer<VentanaFechas> v;
-    FuncionConectarVentana conexion_;
     prueba::TrazaSql traza_;
 };
 
@@ -176,8 +153,8 @@ TEST_P(FechasDelFiltro, CadaCajaDeFechaSeCompruebaSolaOEnPar) {
     const struct {
         const char* texto;
         bool fecha;
-    } valores[] = {{"32/12/2026", false}, {"29/02/2027", false}, {"00/01/2026", false}, {"1/1/26", true},
-                   {"hoy", false}};
+    } valores[] = {
+        {"32/12/2026", false}, {"29/02/2027", false}, {"00/01/2026", false}, {"1/1/26", true}, {"hoy", false}};
     const QString buena = QStringLiteral("01/01/2026");
 
     for (const auto& modo : modos) {
@@ -204,7 +181,8 @@ TEST_P(FechasDelFiltro, CadaCajaDeFechaSeCompruebaSolaOEnPar) {
             ASSERT_NE(par, nullptr);
             for (const bool enPar : {false, true}) {
                 SCOPED_TRACE(enPar ? "in a pair" : "alone");
-                par->setText(enPar ? (c.desde ? QStringLiteral("31/12/2026") : QStringLiteral("01/01/2025")) : QString());
+                par->setText(enPar ? (c.desde ? QStringLiteral("31/12/2026") : QStringLiteral("01/01/2025"))
+                                   : QString());
                 for (const auto& valor : valores) {
                     SCOPED_TRACE(valor.texto);
                     const Busqueda b = F2Con(caja, QString::fromLatin1(valor.texto));

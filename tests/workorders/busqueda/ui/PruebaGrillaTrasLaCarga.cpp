@@ -37,36 +37,12 @@ using namespace lumbra;
 
 namespace {
 
-// The window as the program opens it, but for the status bar and the icon,
-// which need the suite's settings.
-class VentanaDemo : public FrmLumbra {
+class GrillaTrasLaCarga : public prueba_lumbra::VentanaSobreDemo {
 protected:
-    void PasoConfigurarBarraEstado() override {}
-    void PasoAsignarIcono() override {}
-};
-
-class GrillaTrasLaCarga : public prueba::BaseProcesoCon<Motor> {
-protected:
+    // The demo as ./run makes it, with fewer work orders: many more rows than
+    // the grid shows at once.
     void SetUp() override {
-        RestablecerRegional();
-        db::RegistrarProcedimientos();
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        // The demo as ./run makes it, with fewer work orders: many more rows
-        // than the grid shows at once.
-        prueba::ConectarBasePreparada(d, GetParam(), QStringLiteral("demo-grilla"),
-                                      [](clsDatos& b) { db::GenerarDatosBenchmark(b, 300); });
-        if (HasFatalFailure()) return;
-        conexion_ = EstablecerConexionVentana([] {});
-        v = new VentanaDemo;
-        v->Cargar();
-        v->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
-    }
-    void TearDown() override {
-        delete v.data();
-        EstablecerConexionVentana(conexion_);
-        if (Datos().Conectado()) Datos().Desconectar();
+        Abrir(QStringLiteral("demo-grilla"), [](clsDatos& b) { db::GenerarDatosBenchmark(b, 300); });
     }
 
     // The mode option clicked, then F2 in the branch box, as pressed on the
@@ -81,9 +57,6 @@ protected:
         // The grid reaches the view at the next turns of the event loop.
         prueba::Pausa(50);
     }
-
-    QPointer<VentanaDemo> v;
-    FuncionConectarVentana conexion_;
 };
 
 // A picture of the window into the folder LUMBRA_CAPTURAS names, for a look.
