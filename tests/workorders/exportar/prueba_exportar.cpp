@@ -3,14 +3,17 @@
 #include "library/grilla/GrillaFlex.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/esperar.h"
 #include "tests/workorders/exportar/LectorXlsx.h"
 #include "workorders/exportar/ExportarExcel.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -398,6 +401,70 @@ TEST_F(Exportar, SinProgramaParaLaPlanillaDiceDondeEsta) {
     ASSERT_EQ(operador.vistos.size(), 1);
     EXPECT_TRUE(operador.vistos[0].texto.contains(QDir::toNativeSeparators(r.Archivo)))
         << operador.vistos[0].texto.toStdString();
+}
+
+// The desktop asked for the workbook's program while the caller has its
+// turns: what it answers decides, and a cancel at a turn gives the asking up
+// at once (nothing opened, nothing shown), however long the desktop takes.
+TEST_F(Exportar, ProgramaPreguntadoMientrasElLlamadorSigue) {
+    const ResultadoExportacion r = Exportar1();
+    ASSERT_TRUE(r.Ok);
+    const QString bin = carpeta_.carpeta + QStringLiteral("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString abiertos = carpeta_.carpeta + QStringLiteral("abiertos");
+    auto guion = [&](const char* nombre, const QString& cuerpo) {
+        QFile f(bin + QLatin1Char('/') + QString::fromLatin1(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("#!/bin/sh\n" + cuerpo + QLatin1Char('\n')).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    guion("xdg-open", QStringLiteral("printf '%s\\n' \"$1\" >> '%1'").arg(abiertos));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (bin + QStringLiteral(":/usr/bin:/bin")).toUtf8());
+    const struct {
+        const char* nombre;
+        const char* xdgMime;
+        int cancelarEnTurno;  // 0: never
+        std::optional<bool> hay;
+        int mensajes;
+    } casos[] = {
+        {"a program", "echo calc.desktop", 0, true, 0},
+        {"no program", "exit 0", 0, false, 1},
+        {"an answer that never comes, given up", "exec sleep 60", 3, std::nullopt, 0},
+        {"a program, given up before the answer", "sleep 1; echo calc.desktop", 3, std::nullopt, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(abiertos);
+        guion("xdg-mime", QString::fromLatin1(c.xdgMime));
+        int turnos = 0;
+        auto cancelado = [&] { return c.cancelarEnTurno > 0 && turnos >= c.cancelarEnTurno; };
+        std::chrono::steady_clock::time_point inicio = std::chrono::steady_clock::now();
+        EXPECT_EQ(HayProgramaPara(
+                      r.Archivo, [&] { ++turnos; }, cancelado),
+                  c.hay);
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+        if (!c.hay) { EXPECT_GE(turnos, c.cancelarEnTurno); }
+
+        turnos = 0;
+        OpcionesApertura o;
+        o.MientrasBusca = [&] { ++turnos; };
+        o.Cancelado = cancelado;
+        QStringList avisos;
+        o.Avisar = [&](const QString& texto, int, const QString& titulo) {
+            avisos << titulo + QLatin1Char('|') + texto;
+        };
+        apoyo::Operador operador;
+        AbrirExportacion(r, o);
+        EXPECT_TRUE(operador.vistos.isEmpty());
+        EXPECT_EQ(avisos.size(), c.mensajes) << avisos.join(QLatin1Char('/')).toStdString();
+        for (const QString& a : avisos)
+            EXPECT_TRUE(a.startsWith(QStringLiteral("Exportar a Excel|No hay un programa")));
+        // The opener was given the workbook only when a program was named.
+        EXPECT_TRUE(prueba::Esperar([&] { return QFile::exists(abiertos) == (c.hay == true); }, 3000));
+    }
+    qputenv("PATH", path);
 }
 
 TEST_F(Exportar, ArchivoNuevoEnLaCarpetaDeTrabajo) {
