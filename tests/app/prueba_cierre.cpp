@@ -227,7 +227,9 @@ protected:
             return vinculada != nullptr;
         });
         EXPECT_NE(vinculada, nullptr);
-        if (vinculada) EXPECT_TRUE(Esperar([vinculada] { return PaginaMostrada(*vinculada); }));
+        if (vinculada) {
+            EXPECT_TRUE(Esperar([vinculada] { return PaginaMostrada(*vinculada); }));
+        }
         return vinculada;
     }
 
@@ -307,7 +309,7 @@ TEST_P(FinDelPrograma, ElProgramaTerminaConSuUltimaVentana) {
         QPointer<FrmConsCpteVtasDetalle> detalle(AbrirOrden(v));
         ASSERT_TRUE(detalle);
         QPointer<MarcoDetalle> vinculada(c.vinculada ? AbrirVinculada(detalle) : nullptr);
-        if (c.vinculada) ASSERT_TRUE(vinculada);
+        if (c.vinculada) { ASSERT_TRUE(vinculada); }
 
         for (size_t i = 0; i < c.cierres.size(); ++i) {
             const bool ultima = i + 1 == c.cierres.size();
