@@ -10,6 +10,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "library/datos/TextoSQL.h"
 #include "library/datos/clsDatos.h"
 #include "library/reporte/clsReporte.h"
 #include "tests/support/BaseConEsquema.h"
@@ -61,6 +62,21 @@ protected:
         lumbra::db::OpcionesDemo op;
         op.ordenes = ordenes;
         ASSERT_NO_THROW(lumbra::db::GenerarDemo(lumbra::Datos(), op));
+    }
+
+    // A "PDF:" printer writing into `subcarpeta` of the test's folder, named
+    // by this workstation's print settings for a type and letter (any row
+    // of theirs before replaced); gives the folder.
+    QString ImpresoraPdf(const QString& tc, const QString& letra, const QString& subcarpeta) {
+        const QString carpeta = carpeta_ + QLatin1Char('/') + subcarpeta + QLatin1Char('/');
+        QDir().mkpath(carpeta);
+        lumbra::Datos().Ejecutar(
+            QStringLiteral("DELETE FROM TA_CONFIG_IMP_CPTE WHERE TC = '%1' AND LETRA = '%2'").arg(tc, letra));
+        lumbra::Datos().Ejecutar(
+            QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
+                           "DestinoDefault) VALUES ('%1', '%2', %3, 'PDF:%4|', 1, 'Impresora')")
+                .arg(tc, letra, lumbra::LiteralSQL(lumbra::ClaveEquipo()), carpeta));
+        return carpeta;
     }
 
     QStringList mensajes;

@@ -121,15 +121,10 @@ protected:
         }
         return tipos;
     }
-    // A "PDF:" printer of its own folder for a type and letter, as this
-    // workstation's print settings name it; gives the folder.
+    // A "PDF:" printer of its own folder for a type and letter; gives the
+    // folder.
     QString ImpresoraPdf(const QString& tc, const QString& letra) {
-        const QString carpeta = carpeta_ + QLatin1Char('/') + tc + letra + QLatin1Char('/');
-        QDir().mkpath(carpeta);
-        Datos().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
-                                        "DestinoDefault) VALUES ('%1', '%2', %3, 'PDF:%4|', 1, 'Impresora')")
-                             .arg(tc, letra, LiteralSQL(ClaveEquipo()), carpeta));
-        return carpeta;
+        return BaseImpresion::ImpresoraPdf(tc, letra, tc + letra);
     }
     // The company's formulas as the print request writes them.
     static QStringList Empresa() {

@@ -151,14 +151,7 @@ protected:
     Impreso ImprimirEnPdf(const QString& tc, const QString& id, const QStringList& formulas = {QString()}) {
         Impreso r;
         const QString letra = id.right(1);
-        const QString carpeta =
-            carpeta_ + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
-        QDir().mkpath(carpeta);
-        Datos().Ejecutar(
-            QStringLiteral("DELETE FROM TA_CONFIG_IMP_CPTE WHERE TC = '%1' AND LETRA = '%2'").arg(tc.trimmed(), letra));
-        Datos().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, "
-                                        "DestinoDefault) VALUES ('%1', '%2', %3, 'PDF:%4|', 1, 'Impresora')")
-                             .arg(tc.trimmed(), letra, LiteralSQL(ClaveEquipo()), carpeta));
+        const QString carpeta = ImpresoraPdf(tc.trimmed(), letra, QUuid::createUuid().toString(QUuid::Id128));
         mensajes.clear();
         impresion::ImprimirComprobante({.tc = tc.trimmed(),
                                         .idComprobante = id,
