@@ -14,6 +14,10 @@ using detalle::Decimal;
 using detalle::Redondeo;
 
 namespace {
+
+// An amount beyond the range: the runtime's overflow.
+[[noreturn]] void LanzarDesbordamiento() { throw std::overflow_error("Desbordamiento"); }
+
 // Rounds a / b (b > 0 after sign handling) to the nearest integer, a half to
 // the even integer.
 std::int64_t DividirMitadPar(__int128 a, __int128 b) {
@@ -31,7 +35,7 @@ std::int64_t DividirMitadPar(__int128 a, __int128 b) {
     const __int128 doble = 2 * r;
     if (doble > b || (doble == b && (q % 2 != 0))) q += 1;
     if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
-        throw std::overflow_error("Desbordamiento");
+        LanzarDesbordamiento();
     return std::int64_t(q);
 }
 
@@ -43,7 +47,7 @@ std::int64_t Potencia10(int n) {
 }  // namespace
 
 Moneda Moneda::DesdeDouble(double d) {
-    if (!std::isfinite(d)) throw std::overflow_error("Desbordamiento");
+    if (!std::isfinite(d)) LanzarDesbordamiento();
     // Most amounts are a whole number of ten-thousandths held as their
     // nearest double: that number is the answer, with no decimal text. Below
     // 2^38 a double's neighbours lie closer than a ten-thousandth, so no other
@@ -54,11 +58,11 @@ Moneda Moneda::DesdeDouble(double d) {
     }
     const Decimal escalado = detalle::Escalar(detalle::DesdeDouble(d), 4, Redondeo::MitadPar);
     std::int64_t n = 0;
-    if (!detalle::AEntero(escalado, n)) throw std::overflow_error("Desbordamiento");
+    if (!detalle::AEntero(escalado, n)) LanzarDesbordamiento();
     return DesdeDiezmilesimos(n);
 }
 
-void Moneda::Desbordamiento() { throw std::overflow_error("Desbordamiento"); }
+void Moneda::Desbordamiento() { LanzarDesbordamiento(); }
 
 Moneda Moneda::DesdeTexto(const QString& texto) { return ValorMoneda(texto); }
 
@@ -70,7 +74,7 @@ Moneda Moneda::Redondear(int decimales) const {
     // overflow, as any other amount that does not fit.
     const __int128 r = __int128(DividirMitadPar(v_, paso)) * paso;
     if (r > std::numeric_limits<std::int64_t>::max() || r < std::numeric_limits<std::int64_t>::min())
-        throw std::overflow_error("Desbordamiento");
+        LanzarDesbordamiento();
     return DesdeDiezmilesimos(std::int64_t(r));
 }
 

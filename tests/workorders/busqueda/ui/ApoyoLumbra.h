@@ -7,6 +7,7 @@
 #include "frame/ConexionVentana.h"
 #include "library/base/Regional.h"
 #include "library/datos/clsDatos.h"
+#include "library/grilla/GrillaFlex.h"
 #include "tests/support/BaseProceso.h"
 #include "tests/support/soporte.h"
 #include "workorders/ui/FrmLumbra.h"
@@ -14,11 +15,24 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
 
 namespace prueba_lumbra {
+
+// The grid's texts, a line a row (cells joined by "|"), to compare the grid
+// before and after.
+inline QStringList TextoGrilla(const lumbra::GrillaFlex& g) {
+    QStringList filas;
+    for (int f = 0; f < g.Rows(); ++f) {
+        QStringList l;
+        for (int c = 0; c < g.Cols(); ++c) l << g.TextMatrix(f, c);
+        filas << l.join(QLatin1Char('|'));
+    }
+    return filas;
+}
 
 // The filter box whose data field is `campo` (any case); null when none is.
 inline QLineEdit* Caja(const lumbra::FrmLumbra& v, const char* campo) {

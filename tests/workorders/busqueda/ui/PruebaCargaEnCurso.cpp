@@ -60,6 +60,7 @@
 #include <optional>
 
 using namespace lumbra;
+using prueba_lumbra::TextoGrilla;
 
 namespace {
 
@@ -131,16 +132,6 @@ private:
     std::function<bool()> mirar_;
     QTimer reloj_;
 };
-
-QStringList TextoGrilla(const GrillaFlex& g) {
-    QStringList filas;
-    for (int f = 0; f < g.Rows(); ++f) {
-        QStringList l;
-        for (int c = 0; c < g.Cols(); ++c) l << g.TextMatrix(f, c);
-        filas << l.join(QLatin1Char('|'));
-    }
-    return filas;
-}
 
 class TrabajoEnCurso : public prueba::BaseProcesoCon<Motor> {
 protected:

@@ -101,16 +101,7 @@ protected:
         return b;
     }
 
-    QStringList Filas() const {
-        const GrillaFlex& g = *v->MSFlexGrid1->Grilla();
-        QStringList r;
-        for (int f = 0; f < g.Rows(); ++f) {
-            QStringList celdas;
-            for (int c = 0; c < g.Cols(); ++c) celdas << g.TextMatrix(f, c);
-            r << celdas.join(QLatin1Char('\t'));
-        }
-        return r;
-    }
+    QStringList Filas() const { return prueba_lumbra::TextoGrilla(*v->MSFlexGrid1->Grilla()); }
 
     prueba::TrazaSql traza_;
 };
