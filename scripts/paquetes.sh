@@ -8,7 +8,7 @@ PAQUETES=(
   qt6-webengine-dev qt6-serialport-dev libgl1-mesa-dev
   libsqlite3-dev libpq-dev libxlsxwriter-dev libcurl4-openssl-dev libqrencode-dev unixodbc-dev
   googletest libgtest-dev libgmock-dev
-  postgresql xvfb xauth xdotool xdg-utils fonts-dejavu-core poppler-utils
+  postgresql xvfb xauth xdotool xdg-utils fonts-dejavu-core poppler-utils zbar-tools
   python3-aiosmtpd openssl clang-format
 )
 faltan=()

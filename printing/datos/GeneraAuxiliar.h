@@ -87,9 +87,13 @@ public:
 using FabricaGeneradorQR = std::function<std::unique_ptr<GeneradorQR>()>;
 FabricaGeneradorQR EstablecerFabricaGeneradorQR(FabricaGeneradorQR fabrica);
 
-// The tax agency's codes of a voucher type and of a document type: this
-// system keeps no such tables, so both are 0.
-qint32 ObtenerCodCpteAfip(const QString& tipo, const QString& letra, bool esFCE);
+// The tax agency's codes of a voucher type and of a document type. This
+// system keeps no tables of its own: a voucher's row carries both codes
+// (CodCpteAfip, and documentotipo as the code's digits), so the voucher type
+// is `codigoFila`, the row's CodCpteAfip, and the document type the row's
+// documentotipo, each when it is a number (blanks around it aside); 0 when
+// the row holds none.
+qint32 ObtenerCodCpteAfip(const QString& tipo, const QString& letra, bool esFCE, const QString& codigoFila);
 qint32 ObtenerCodDocAfip(const QString& tipoDocumento);
 
 // The file where the QR builder leaves the image: "AFIP-<process id>.PNG" in

@@ -79,7 +79,7 @@ public:
     QString sucursal, numero, letra, complemento;
     QString whereComprobante;
     QString importeEnLetras;
-    QString monedaQR, cae;
+    QString monedaQR, cae, codCpteAfip;
     bool esFCE = false;
 
     // Working texts of the sections.

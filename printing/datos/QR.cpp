@@ -38,14 +38,28 @@ QString SinSeparadores(QString t) {
     return t;
 }
 
+// A code the row holds: its digits, blanks around them aside; 0 for anything
+// else (none, a name, a sign, a number too large for a code).
+qint32 CodigoDeLaFila(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return 0;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+    bool ok = false;
+    const qint32 n = t.toInt(&ok);
+    return ok ? n : 0;
+}
+
 }  // namespace
 
 FabricaGeneradorQR EstablecerFabricaGeneradorQR(FabricaGeneradorQR fabrica) {
     return std::exchange(Fabrica(), std::move(fabrica));
 }
 
-qint32 ObtenerCodCpteAfip(const QString&, const QString&, bool) { return 0; }
-qint32 ObtenerCodDocAfip(const QString&) { return 0; }
+qint32 ObtenerCodCpteAfip(const QString&, const QString&, bool, const QString& codigoFila) {
+    return CodigoDeLaFila(codigoFila);
+}
+qint32 ObtenerCodDocAfip(const QString& tipoDocumento) { return CodigoDeLaFila(tipoDocumento); }
 
 QString ArchivoImagenQR() {
     // One file per process in the user's private work folder: the program
@@ -64,6 +78,7 @@ void Generador::CalcularDatosQR() {
     clsUtilidades& u = Utilidades();
     monedaQR.clear();
     cae.clear();
+    codCpteAfip.clear();
     esFCE = false;
     p([&] { monedaQR = u.TextoCampo(rsCpte->Fields("Moneda")); });
     p([&] {
@@ -74,7 +89,8 @@ void Generador::CalcularDatosQR() {
                                     QStringLiteral("' AND IDCOMPROBANTE='") + Apostrofes(id) + QLatin1Char('\''));
     });
     p([&] {
-        const long long codigo = u.ValorEntero(u.TextoCampo(rsCpte->Fields("CodCpteAfip")));
+        codCpteAfip = u.TextoCampo(rsCpte->Fields("CodCpteAfip"));
+        const long long codigo = u.ValorEntero(codCpteAfip);
         esFCE = codigo == 201 || codigo == 202 || codigo == 203 || codigo == 206 || codigo == 207 || codigo == 208 ||
                 codigo == 211 || codigo == 212 || codigo == 213;
     });
@@ -119,7 +135,7 @@ void Generador::GeneraQR() {
         return QVariant(static_cast<qint32>(u.ValorEntero(t)));
     };
     p([&] { v[3] = Numero(sucursal); });
-    v[4] = ObtenerCodCpteAfip(tipo, letra, esFCE);
+    v[4] = ObtenerCodCpteAfip(tipo, letra, esFCE, codCpteAfip);
     p([&] { v[5] = Numero(numero); });
     p([&] {
         const QVariant importe = rsCpte->Fields("Importe").Value();

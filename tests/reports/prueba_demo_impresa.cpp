@@ -1,10 +1,11 @@
 // The demo database printed: every voucher type and letter it holds prints
 // with its own print settings; an invoice of each letter goes through the
 // print request to a "PDF:" printer, and the electronic invoice to a file as
-// the voucher mail asks for it, each read back whole; and every voucher and
-// entry form of reports/, printed with the demo vouchers of the largest
-// amounts (up to 999.999.999,99), draws every number whole: none below its
-// floor, none marked.
+// the voucher mail asks for it, each read back whole, the QR of an
+// electronic invoice decoded from its image with the codes of its row; and
+// every voucher and entry form of reports/, printed with the demo vouchers of
+// the largest amounts (up to 999.999.999,99), draws every number whole: none
+// below its floor, none marked.
 #include "db/Demo.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
@@ -26,9 +27,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -125,6 +129,26 @@ protected:
     // folder.
     QString ImpresoraPdf(const QString& tc, const QString& letra) {
         return BaseImpresion::ImpresoraPdf(tc, letra, tc + letra);
+    }
+    // An invoice of the demo, its print rows made, printed through the print
+    // request to the "PDF:" printer of its letter; the folder and the files
+    // written in it.
+    struct FacturaImpresa {
+        QString carpeta;
+        QStringList pdfs;
+    };
+    FacturaImpresa ImprimirFactura(const Cpte& f) {
+        FacturaImpresa r;
+        r.carpeta = ImpresoraPdf(QStringLiteral("FC"), f.Letra());
+        Filas(f);
+        mensajes.clear();
+        impresion::ImprimirComprobante({.tc = QStringLiteral("FC"),
+                                        .idComprobante = f.id,
+                                        .idComplemento = QStringLiteral("0"),
+                                        .tcFormulario = QStringLiteral("FC")});
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+        r.pdfs = QDir(r.carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        return r;
     }
     // The company's formulas as the print request writes them.
     static QStringList Empresa() {
@@ -289,6 +313,60 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
     // Its lines carry their VAT, as a letter B prints them.
     EXPECT_TRUE(t.contains(QStringLiteral("847.000.000,00"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("152.999.999,99"))) << t.toStdString();
+}
+
+// The QR codes a PDF's images hold, each decoded to its text (pdfimages,
+// zbarimg).
+QStringList CodigosQR(const QString& pdf, const QString& carpeta) {
+    QDir().mkpath(carpeta);
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, carpeta + QStringLiteral("/img")});
+    if (!p.waitForFinished(60000)) return {};
+    QStringList r;
+    for (const QString& png : QDir(carpeta).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+        QProcess z;
+        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), carpeta + '/' + png});
+        if (!z.waitForFinished(60000)) continue;
+        for (const QString& l : QString::fromUtf8(z.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty()) r << l.trimmed();
+    }
+    return r;
+}
+
+// The QR of the demo's largest invoices A and B (electronic), printed
+// through the print request to a "PDF:" printer and decoded from the PDF's
+// image: it names the voucher type and the recipient's document type its
+// row holds (CodCpteAfip, documentotipo), with its branch, number and total.
+TEST_P(DemoImpreso, ElQrDeUnaFacturaLlevaLosCodigosDeSuFila) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        << "zbarimg (package zbar-tools, scripts/paquetes.sh) decodes the QR";
+    const QByteArray prefijo("https://www.afip.gob.ar/fe/qr/?p=");
+    const struct {
+        const char* letra;
+        int comprobante, documento;
+    } casos[] = {{"A", 1, 80}, {"B", 6, 96}};
+    for (const auto& c : casos) {
+        const QString letra = QString::fromLatin1(c.letra);
+        SCOPED_TRACE(c.letra);
+        const Cpte f = Mayor(QStringLiteral("MV_CPTE"),
+                             QStringLiteral("TC = '  FC' AND LETRA = '   %1' AND ANULADA = 0").arg(letra));
+        ASSERT_FALSE(f.id.isEmpty());
+        const QString donde = QStringLiteral(" FROM MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '%1'").arg(f.id);
+        EXPECT_EQ(V(QStringLiteral("SELECT CodCpteAfip") + donde).toInt(), c.comprobante);
+        EXPECT_EQ(V(QStringLiteral("SELECT documentotipo") + donde).trimmed().toInt(), c.documento);
+        const FacturaImpresa p = ImprimirFactura(f);
+        ASSERT_FALSE(p.pdfs.isEmpty());
+        const QStringList codigos = CodigosQR(p.carpeta + p.pdfs[0], p.carpeta + QStringLiteral("/imagenes"));
+        ASSERT_EQ(codigos.size(), 1) << codigos.join(' ').toStdString();
+        const QByteArray qr = codigos[0].toUtf8();
+        ASSERT_TRUE(qr.startsWith(prefijo)) << qr.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromBase64(qr.mid(prefijo.size()))).object();
+        EXPECT_EQ(o.value("tipoCmp").toInt(), c.comprobante);
+        EXPECT_EQ(o.value("tipoDocRec").toInt(), c.documento);
+        EXPECT_EQ(o.value("ptoVta").toInt(), f.Suc().toInt());
+        EXPECT_EQ(o.value("nroCmp").toInt(), f.Num().toInt());
+        EXPECT_EQ(ImporteImpreso(QVariant(o.value("importe").toDouble())), ImporteImpreso(f.importe));
+    }
 }
 
 // The demo's invoices B and work orders through their print rows: the line

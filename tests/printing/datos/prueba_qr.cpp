@@ -116,12 +116,12 @@ TEST_P(DatosQR, LosTreceValoresYLaFila) {
                                    QStringLiteral("2026-03-20"),
                                    QStringLiteral("20123456783"),
                                    1,
-                                   0,
+                                   1,  // the row's CodCpteAfip
                                    123,
                                    QStringLiteral("000000000121050"),
                                    QStringLiteral("PES"),
                                    1,
-                                   0,
+                                   80,  // the row's documentotipo
                                    QStringLiteral("20123456783"),
                                    QStringLiteral("A"),
                                    QStringLiteral("71234567890123")};
@@ -140,6 +140,30 @@ TEST_P(DatosQR, LosTreceValoresYLaFila) {
     EXPECT_EQ(f[0].qr, QByteArray("qr-1"));
     EXPECT_EQ(f[0].imagen, QByteArray("PNG-123"));
     EXPECT_FALSE(f[0].hayLogo);
+}
+
+// The voucher type and the document type the QR names are the codes the
+// voucher's row holds; 0 only where it holds none, or no number.
+TEST_P(DatosQR, CodigosDelComprobanteLosDeSuFila) {
+    const struct {
+        const char *codCpte, *tipoDoc;
+        int cpte, doc;
+    } casos[] = {
+        {"6", "'96'", 6, 96},   {"201", "' 80 '", 201, 80}, {"1", "'DNI'", 1, 0},
+        {"NULL", "NULL", 0, 0}, {"NULL", "''", 0, 0},       {"11", "'-96'", 11, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.codCpte) + " " + c.tipoDoc);
+        Ejecutar(QStringLiteral("DELETE FROM MV_CPTE"));
+        Comprobante(QStringLiteral("  FC"), kId);
+        Ejecutar(QStringLiteral("UPDATE MV_CPTE SET CodCpteAfip = %1, documentotipo = %2")
+                     .arg(QLatin1String(c.codCpte), QLatin1String(c.tipoDoc)));
+        llamadas.valores.clear();
+        Generar(QStringLiteral("FC"));
+        ASSERT_EQ(llamadas.valores.size(), 1);
+        EXPECT_EQ(llamadas.valores[0][4], QVariant(qint32(c.cpte)));
+        EXPECT_EQ(llamadas.valores[0][9], QVariant(qint32(c.doc)));
+    }
 }
 
 TEST_P(DatosQR, MonedaYCotizacion) {
@@ -387,9 +411,20 @@ TEST(TextoQRAfip, DatosEnJSON) {
     EXPECT_EQ(p.value("cuit").toString(), QString());
 }
 
-TEST(CodigosAfip, SiempreCero) {
-    EXPECT_EQ(ObtenerCodCpteAfip(QStringLiteral("  FC"), QStringLiteral("A"), true), 0);
-    EXPECT_EQ(ObtenerCodDocAfip(QStringLiteral("80")), 0);
+// The codes are the row's own, whatever the voucher type, letter and FCE
+// flag: a number, blanks around it aside; anything else is none.
+TEST(CodigosAfip, LosDeLaFila) {
+    const struct {
+        const char* fila;
+        qint32 codigo;
+    } casos[] = {{"6", 6},  {" 80 ", 80}, {"201", 201},       {"", 0},  {" ", 0}, {"DNI", 0},
+                 {"-1", 0}, {"8 0", 0},   {"99999999999", 0}, {"+6", 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        EXPECT_EQ(ObtenerCodCpteAfip(QStringLiteral("  FC"), QStringLiteral("A"), true, QLatin1String(c.fila)),
+                  c.codigo);
+        EXPECT_EQ(ObtenerCodDocAfip(QLatin1String(c.fila)), c.codigo);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, DatosQR, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
