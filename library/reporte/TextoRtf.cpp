@@ -35,8 +35,9 @@ int ValorHex(QChar c) {
 
 // What a group passes on to the groups inside it.
 struct EstadoGrupo {
-    bool oculto = false;  // inside a group that holds no text
-    int uc = 1;           // fallback characters after a "\u"
+    bool oculto = false;   // inside a group that holds no text
+    int uc = 1;            // fallback characters after a "\u"
+    bool anidado = false;  // inside a document nested in the cell's own
 };
 
 class LectorRtf {
@@ -88,10 +89,12 @@ private:
     }
     // CR LF, CR or LF in the text: a line break, unless "\par" or "\line"
     // just made one; the one blank after it is the rows' separator.
+    // Inside a nested document they are its writer's line ends, which the
+    // format does not count as text.
     void FinDeLineaCrudo() {
         if (t_[i_] == QLatin1Char('\r') && i_ + 1 < t_.size() && t_[i_ + 1] == QLatin1Char('\n')) ++i_;
         ++i_;
-        if (trasSalto_) return;
+        if (trasSalto_ || g_.anidado) return;
         Salto();
         trasSalto_ = false;
         if (i_ < t_.size() && t_[i_] == QLatin1Char(' ')) ++i_;
@@ -143,6 +146,9 @@ private:
     }
     void Palabra(QStringView palabra, bool conParametro, long parametro) {
         if (inicioGrupo_ && GrupoSinTexto(palabra)) g_.oculto = true;
+        // A document of its own inside the cell's (an additional text a
+        // rich-text box wrote).
+        if (inicioGrupo_ && palabra == QLatin1String("rtf") && pila_.size() > 1) g_.anidado = true;
         if (palabra == QLatin1String("par") || palabra == QLatin1String("line")) {
             Salto();
         } else if (palabra == QLatin1String("tab")) {

@@ -19,6 +19,9 @@ bool EsTextoRtf(const QString& texto);
 //   additional text; the one blank the rows put after that CR LF is not
 //   text, and a CR LF right after "\par" or "\line" (a writer's own line
 //   end) adds no second break;
+// - a group that opens with "\rtf" inside the document is a document of its
+//   own (an additional text as a rich-text box wrote it): its text is read
+//   the same way, but a CR LF inside it is its writer's line end, not text;
 // - "\{", "\}" and "\\" are the characters; "\'hh" is the Windows-1252
 //   character of that byte; "\uN" the Unicode character N (its "\ucN"
 //   fallback characters skipped); "\~" a no-break space; "\tab" a blank;

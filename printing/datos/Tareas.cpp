@@ -3,6 +3,7 @@
 #include "frame/Formato.h"
 #include "frame/SentenciasSQL.h"
 #include "library/base/clsUtilidades.h"
+#include "library/reporte/TextoRtf.h"
 #include "printing/datos/Generador.h"
 
 namespace lumbra::impresion {
@@ -22,6 +23,12 @@ QString TextoRTF(const QString& t) {
     }
     return r;
 }
+
+// The additional text as it goes into the cell: a rich-text document of its
+// own (a rich-text box's, as the suite stores it) goes in unchanged, a group
+// inside the cell's document that the forms print as its text; any other
+// text is plain characters.
+QString AdicionalRTF(const QString& a) { return reporte::EsTextoRtf(a) ? a : TextoRTF(a); }
 }  // namespace
 
 void Generador::GeneraTareasDiarios() {
@@ -91,9 +98,10 @@ void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, PasoHastaFallaGe
 
     // The description cell: the description alone, or a rich text with the
     // additional text on a second line. An additional text with an
-    // apostrophe is set afterwards through a recordset.
+    // apostrophe is set afterwards through a recordset. The description is
+    // always plain text.
     const bool hayAdicional = !u.TextoSQL(Recortar(a)).isEmpty();
-    const QString rtf = kCabezaRTF + TextoRTF(d) + kFinLinea + QLatin1Char(' ') + TextoRTF(a) + QLatin1Char('}');
+    const QString rtf = kCabezaRTF + TextoRTF(d) + kFinLinea + QLatin1Char(' ') + AdicionalRTF(a) + QLatin1Char('}');
     bool segundaEscritura = false;
     QString celda;
     if (!hayAdicional) {

@@ -171,6 +171,24 @@ protected:
         QString t = tc.trimmed();
         t = GeneraAuxiliarComprobantes(PedidoComprobante(t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1))).TC;
     }
+    // The first task line of the demo's vouchers of a type, not annulled:
+    // its voucher, the line's ID and its description.
+    struct LineaTarea {
+        QString id, linea, descripcion;
+    };
+    static LineaTarea PrimeraTarea(const QString& tc) {
+        LineaTarea r;
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT T.IDCOMPROBANTE, T.ID, T.DESCRIPCION FROM MV_CPTETAREAS T JOIN MV_CPTE C ON C.TC = "
+                           "T.TC AND C.IDCOMPROBANTE = T.IDCOMPROBANTE WHERE T.TC = %1 AND C.ANULADA = 0 ORDER BY "
+                           "T.IDCOMPROBANTE, T.ID")
+                .arg(LiteralSQL(Utilidades().FormatoCodigo(tc, 4))));
+        if (rs->Eof()) return r;
+        r.id = rs->ValorCampo(0).toString();
+        r.linea = rs->ValorCampo(1).toString();
+        r.descripcion = rs->ValorCampo(2).toString().trimmed();
+        return r;
+    }
     // A copy of a stored sales voucher as another type and number: its
     // header, lines and observations, and its electronic row when asked.
     static void CopiarComprobante(const QString& tc, const QString& id, const QString& tcNuevo, const QString& idNuevo,
@@ -202,6 +220,39 @@ protected:
                     .arg(tabla, columnas.join(','), valores.join(',')) +
                 de);
         }
+    }
+
+    // The voucher a form prints, as a copy of a stored invoice numbered
+    // `numero` in its branch: the form's name gives the type and the letter
+    // ("e" before it: electronic; "_SINQR" after it: dated before the QR
+    // start). Empty when the name says no type and letter.
+    struct CopiaDeForma {
+        QString tc, id;
+    };
+    static CopiaDeForma CopiaParaSuForma(const QString& forma, const QString& factura, int numero) {
+        static const QRegularExpression nombre(QStringLiteral("^(e?)([A-Z]+)-([A-Z])(_SINQR)?\\.rpt$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = nombre.match(forma);
+        if (!m.hasMatch()) return {};
+        const CopiaDeForma c{
+            m.captured(2).toUpper(),
+            factura.left(4) + QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')) + m.captured(3).toUpper()};
+        CopiarComprobante(QStringLiteral("FC"), factura, c.tc, c.id, !m.captured(1).isEmpty());
+        if (!m.captured(4).isEmpty())
+            Sql(QStringLiteral("UPDATE MV_CPTE_ELECTRONICOS SET fecha_CPTE = '01/01/2000' WHERE IDCOMPROBANTE = ") +
+                LiteralSQL(c.id));
+        return c;
+    }
+    // That copy, its print rows made, through the print request: the files
+    // the "PDF:" printer names after the form it printed.
+    Impreso ImprimirConSuForma(const QString& forma, const CopiaDeForma& c) {
+        FilasDe(c.tc, c.id);
+        const Impreso p = ImprimirEnPdf(c.tc, c.id);
+        EXPECT_FALSE(p.archivos.isEmpty());
+        for (const QString& a : p.archivos)
+            EXPECT_TRUE(a.startsWith(QFileInfo(forma).completeBaseName() + QLatin1Char('_'), Qt::CaseInsensitive))
+                << a.toStdString();
+        return p;
     }
 };
 
@@ -257,31 +308,16 @@ TEST_P(ImpresosDelDemo, CadaFormaQueDiceSuIvaContenidoDiceTodo) {
     // A form without QR is the one of the vouchers dated before the QR start.
     const QString desdeQr = Cfg(QStringLiteral("FechaInicioeFacQR")).trimmed();
     EXPECT_TRUE(desdeQr.isEmpty() || LeerFecha(desdeQr).date() > QDate(2000, 1, 1)) << desdeQr.toStdString();
-    static const QRegularExpression nombre(QStringLiteral("^(e?)([A-Z]+)-B(_SINQR)?\\.rpt$"),
-                                           QRegularExpression::CaseInsensitiveOption);
     int numero = 900;
     for (const FormaIva& f : formas) {
         SCOPED_TRACE(f.archivo.toStdString());
         ASSERT_FALSE(f.ivaContenido.empty()) << "reads the first VAT column alone";
         for (const QSet<QString>& campos : f.ivaContenido) EXPECT_EQ(campos, iva);
-        const QRegularExpressionMatch m = nombre.match(f.archivo);
-        ASSERT_TRUE(m.hasMatch()) << "no voucher type and letter B in its name";
-        const bool electronico = !m.captured(1).isEmpty(), sinQr = !m.captured(3).isEmpty();
-        const QString tc = m.captured(2).toUpper();
-        const QString id =
-            factura.left(4) + QStringLiteral("%1").arg(++numero, 8, 10, QLatin1Char('0')) + QLatin1Char('B');
-        CopiarComprobante(QStringLiteral("FC"), factura, tc, id, electronico);
-        if (sinQr)
-            Sql(QStringLiteral("UPDATE MV_CPTE_ELECTRONICOS SET fecha_CPTE = '01/01/2000' WHERE IDCOMPROBANTE = ") +
-                LiteralSQL(id));
-        EXPECT_EQ(IvaGuardado(tc, id), total);
-        FilasDe(tc, id);
-        const Impreso p = ImprimirEnPdf(tc, id);
+        const CopiaDeForma c = CopiaParaSuForma(f.archivo, factura, ++numero);
+        ASSERT_TRUE(c.id.endsWith(QLatin1Char('B'))) << "no voucher type and letter B in its name";
+        EXPECT_EQ(IvaGuardado(c.tc, c.id), total);
+        const Impreso p = ImprimirConSuForma(f.archivo, c);
         ASSERT_FALSE(p.archivos.isEmpty());
-        // The "PDF:" printer names each file after the form it printed.
-        for (const QString& a : p.archivos)
-            EXPECT_TRUE(a.startsWith(QFileInfo(f.archivo).completeBaseName() + QLatin1Char('_'), Qt::CaseInsensitive))
-                << a.toStdString();
         for (const QString& t : p.textos)
             EXPECT_TRUE(t.simplified().contains(QStringLiteral("IVA contenido: $ ") + total))
                 << t.simplified().toStdString();
@@ -296,17 +332,8 @@ TEST_P(ImpresosDelDemo, TextoAdicionalDeUnaTareaSeImprimeEnSuLinea) {
     const QString adicional = QStringLiteral("Con l'aceite {12} \\ 5W30");
     for (const char* tc : {"FC", "OT", "PR"}) {
         SCOPED_TRACE(tc);
-        const QString tc4 = Utilidades().FormatoCodigo(QString::fromLatin1(tc), 4);
-        RecordsetPtr rs = Datos().AbrirRecordset(
-            QStringLiteral("SELECT T.IDCOMPROBANTE, T.ID, T.DESCRIPCION FROM MV_CPTETAREAS T JOIN MV_CPTE C ON C.TC = "
-                           "T.TC AND C.IDCOMPROBANTE = T.IDCOMPROBANTE WHERE T.TC = %1 AND C.ANULADA = 0 ORDER BY "
-                           "T.IDCOMPROBANTE, T.ID")
-                .arg(LiteralSQL(tc4)));
-        ASSERT_FALSE(rs->Eof());
-        const QString id = rs->ValorCampo(0).toString();
-        const QString linea = rs->ValorCampo(1).toString();
-        const QString descripcion = rs->ValorCampo(2).toString().trimmed();
-        rs.reset();
+        const auto [id, linea, descripcion] = PrimeraTarea(QString::fromLatin1(tc));
+        ASSERT_FALSE(id.isEmpty());
         Sql(QStringLiteral("UPDATE MV_CPTETAREAS SET descripcionadicional = %1 WHERE ID = %2")
                 .arg(LiteralSQL(adicional), linea));
         FilasDe(QString::fromLatin1(tc), id);
@@ -325,6 +352,45 @@ TEST_P(ImpresosDelDemo, TextoAdicionalDeUnaTareaSeImprimeEnSuLinea) {
             EXPECT_TRUE(lineas[i + 1].contains(adicional)) << t.toStdString();
             EXPECT_FALSE(t.contains(QLatin1String("rtf"))) << t.toStdString();
             EXPECT_FALSE(t.contains(QLatin1String("\\{"))) << t.toStdString();
+        }
+    }
+}
+
+// A task line whose additional text is a rich-text document as a rich-text
+// box writes it (font table, "\\'f3", "\\par", escaped braces and
+// backslash), with and without an apostrophe (the row's two ways of being
+// written), on an invoice, a work order and a budget of the demo: the
+// description on its line and the document's two lines of text under it,
+// and none of its source.
+TEST_P(ImpresosDelDemo, TextoAdicionalEnriquecidoSeImprimeComoSuTexto) {
+    const QString documento = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang11274{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}\r\n"
+        "\\viewkind4\\uc1\\pard\\f0\\fs17 Revisi\\'f3n del tablero\\par\r\n"
+        "Incluye cable \\{3x2,5\\} y %1 \\\\ 5W30\\par\r\n}");
+    static const QRegularExpression palabraDeControl(QStringLiteral("\\\\[a-z']"));
+    for (const char* tc : {"FC", "OT", "PR"}) {
+        for (const char* aceite : {"l'aceite", "el aceite"}) {
+            SCOPED_TRACE(std::string(tc) + " " + aceite);
+            const auto [id, linea, descripcion] = PrimeraTarea(QString::fromLatin1(tc));
+            ASSERT_FALSE(id.isEmpty());
+            Sql(QStringLiteral("UPDATE MV_CPTETAREAS SET descripcionadicional = %1 WHERE ID = %2")
+                    .arg(LiteralSQL(documento.arg(QLatin1String(aceite))), linea));
+            FilasDe(QString::fromLatin1(tc), id);
+            const Impreso p = ImprimirEnPdf(QString::fromLatin1(tc), id);
+            ASSERT_FALSE(p.textos.isEmpty());
+            const QString segunda = QStringLiteral("Incluye cable {3x2,5} y %1 \\ 5W30").arg(QLatin1String(aceite));
+            for (const QString& t : p.textos) {
+                const QStringList lineas = t.split(QLatin1Char('\n'));
+                qsizetype i = 0;
+                while (i < lineas.size() && !lineas[i].contains(descripcion)) ++i;
+                ASSERT_LT(i + 2, lineas.size()) << t.toStdString();
+                EXPECT_TRUE(lineas[i + 1].contains(QStringLiteral("Revisi\u00f3n del tablero"))) << t.toStdString();
+                EXPECT_TRUE(lineas[i + 2].contains(segunda)) << t.toStdString();
+                for (const char* fuente : {"rtf", "Tahoma", "{\\", "\\{", "\\'"})
+                    EXPECT_FALSE(t.contains(QLatin1String(fuente))) << fuente << "\n" << t.toStdString();
+                EXPECT_FALSE(t.contains(palabraDeControl)) << t.toStdString();
+            }
+            Sql(QStringLiteral("UPDATE MV_CPTETAREAS SET descripcionadicional = NULL WHERE ID = ") + linea);
         }
     }
 }

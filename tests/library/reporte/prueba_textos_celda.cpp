@@ -89,6 +89,15 @@ TEST_F(TextosDeCelda, UnDocumentoRtfDaElTextoQueGuarda) {
          "Segunda\\line Tercera\\tab x\\par\r\n}",
          "Primera negrita\nSegunda\nTercera x"},
         {"{\\rtf1 a\\~b {\\*\\bkmkstart marca}c}", "a\u00a0b c"},
+        // the rows' document holding a rich-text box's document as its
+        // additional text: the inner document's own CR LF are its writer's
+        // line ends, not text
+        {"{\\rtf1\\ansi\\deff0 Tablero \\{A\\}\r\n {\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang11274{\\fonttbl{\\f0"
+         "\\fnil\\fcharset0 Tahoma;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs17 Revisi\\'f3n del tablero\\par\r\nIncluye "
+         "cable \\{3x2,5\\} y l'aceite \\\\ 5W30\\par\r\n}}",
+         "Tablero {A}\nRevisi\u00f3n del tablero\nIncluye cable {3x2,5} y l'aceite \\ 5W30"},
+        {"{\\rtf1\\ansi\\deff0 Tablero\r\n {\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 uno\r\ndos\\line\r\ntres}}",
+         "Tablero\nunodos\ntres"},
         // the document ends where its group closes
         {"{\\rtf1 uno} dos", "uno"},
         {"  {\\rtf1 con blancos antes}", "con blancos antes"},

@@ -164,6 +164,36 @@ TEST_P(Secciones, TextoEnriquecidoConCaracteresDelFormato) {
     EXPECT_EQ(f[4]["COLUMNA2"], kRtf + QStringLiteral("Motor\\\\2\r\n l'aceite \\{5W30\\}}"));
 }
 
+// An additional text that is itself a rich-text document, as a rich-text box
+// stores it, goes into the cell unchanged (a group of the cell's document),
+// on a task line and on a diary entry, with and without an apostrophe; the
+// description beside it is still escaped.
+TEST_P(Secciones, TextoAdicionalQueYaEsTextoEnriquecido) {
+    const QString conApostrofe = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang11274{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}\r\n"
+        "\\viewkind4\\uc1\\pard\\f0\\fs17 Revisi\\'f3n del tablero\\par\r\n"
+        "Incluye cable \\{3x2,5\\} y l'aceite \\\\ 5W30\\par\r\n}");
+    QString sinApostrofe = conApostrofe;
+    sinApostrofe.replace(QStringLiteral("l'aceite"), QStringLiteral("el aceite"));
+    Comprobante(kOT, kId);
+    Tarea(kOT, kId, QStringLiteral("T1"), QStringLiteral("Tablero {A}"), sinApostrofe);
+    Tarea(kOT, kId, QStringLiteral("T2"), QStringLiteral("Tablero {A}"), conApostrofe);
+    Tarea(kOT, kId, QStringLiteral("T3"), QStringLiteral("Tablero"), QStringLiteral("  ") + sinApostrofe);
+    Diario(kOT, kId, QStringLiteral("T9"), sinApostrofe, 60);
+    Diario(kOT, kId, QStringLiteral("T9"), conApostrofe, 30);
+    Generar(QStringLiteral("OT"));
+    QList<Fila> f = Cuerpo();
+    ASSERT_EQ(f.size(), 6);
+    EXPECT_EQ(f[3]["COLUMNA2"], kRtf + QStringLiteral("Tablero \\{A\\}\r\n ") + sinApostrofe + QLatin1Char('}'));
+    EXPECT_EQ(f[4]["COLUMNA2"], kRtf + QStringLiteral("Tablero \\{A\\}\r\n ") + conApostrofe + QLatin1Char('}'));
+    EXPECT_EQ(f[5]["COLUMNA2"], kRtf + QStringLiteral("Tablero\r\n   ") + sinApostrofe + QLatin1Char('}'));
+    Generar(QStringLiteral("OT"), QStringLiteral("T9"));
+    f = Cuerpo();
+    ASSERT_EQ(f.size(), 5);
+    EXPECT_EQ(f[3]["COLUMNA2"], kRtf + QStringLiteral("Revisión\r\n ") + sinApostrofe + QLatin1Char('}'));
+    EXPECT_EQ(f[4]["COLUMNA2"], kRtf + QStringLiteral("Revisión\r\n ") + conApostrofe + QLatin1Char('}'));
+}
+
 TEST_P(Secciones, UnaSolaTarea) {
     Comprobante(kOT, kId);
     Observacion(kOT, kId, QStringLiteral("EN"), QStringLiteral("Cabecera"));
