@@ -120,6 +120,11 @@ struct Cabecera {
     QString unegocio = QStringLiteral("   1");
     bool anulada = false;
     qint64 neto = 0, iva21 = 0, iva105 = 0;
+    // A third and a fourth VAT rate and the VAT surcharge (cents), with their
+    // rates in tenths of a percent; only the invoice with every tax line of
+    // the demo carries them.
+    qint64 iva3 = 0, iva4 = 0, ivaRec = 0;
+    int alicuota3 = 0, alicuota4 = 0, alicuotaRec = 0;
     QString tcOrigen, cpteOrigen, nroOT, prCosto, prVenta, nroFactura;
     QString usuario;
     int codAfip = 0;
@@ -131,7 +136,7 @@ struct Cabecera {
     QDateTime fechaAprobacion;
     QDateTime fechaEntrega;
     qint64 retGan = 0;  // cents: income-tax retention of a payment order
-    qint64 Total() const { return neto + iva21 + iva105; }
+    qint64 Total() const { return neto + iva21 + iva105 + iva3 + iva4 + ivaRec; }
 };
 
 const QStringList kColumnasCpte = {"TC",
@@ -424,7 +429,9 @@ private:
     void Stock(const QString& tc, const QString& id, const QDateTime& fecha, const QString& deposito,
                const std::vector<Linea>& lineas, const QString& tcOrigen, const QString& origen,
                const QString& proveedor);
+    // The electronic row of a voucher: a CAE drawn at random, or the one given.
     void Electronico(const Cabecera& c);
+    void Electronico(const Cabecera& c, const QString& cae);
 
     // ---- work orders
     void OrdenDeTrabajo(long n);
@@ -443,6 +450,9 @@ private:
     // numbers: invoices A and B, a proforma, a receipt, a purchase invoice
     // and the payment order that pays it with a retention.
     void ComprobantesGrandes();
+    // An electronic invoice A with four VAT rates and the VAT surcharge,
+    // whose form prints a line for each.
+    void FacturaConTodoSuIva();
     Insercion& InsComo(const char* clave, const char* tabla, const QStringList& columnas) {
         auto& p = inserciones_[clave];
         if (!p) p = Nueva(tabla, columnas);
@@ -1140,8 +1150,9 @@ void Generador::GrabarCabecera(const Cabecera& c) {
       << c.matricula << c.modelo << c.serie << c.estInicio << c.estFin << c.unegocio << (cl ? cl->vendedor : QString())
       << (cl ? cl->condicionVenta : QString()) << c.anulada << Cent(c.Total()) << Importe{10000} << Cent(c.neto)
       << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{}
-      << Importe{} << Importe{210000} << Importe{105000} << Importe{} << Importe{} << Cent(c.iva21) << Cent(c.iva105)
-      << Importe{} << Importe{} << Importe{} << Importe{} << Cod(1) << Importe{}
+      << Importe{} << Importe{210000} << Importe{105000} << Importe{qint64(c.alicuota3) * 1000}
+      << Importe{qint64(c.alicuota4) * 1000} << Cent(c.iva21) << Cent(c.iva105) << Cent(c.iva3) << Cent(c.iva4)
+      << Importe{qint64(c.alicuotaRec) * 1000} << Cent(c.ivaRec) << Cod(1) << Importe{}
       << (c.retGan ? Cent(c.retGan) : Importe{}) << Importe{} << Importe{}
       << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen)) << c.cpteOrigen << c.nroOT << c.prCosto << c.prVenta
       << c.nroFactura << c.usuario << c.fechaEntrega << QDateTime();
@@ -1305,9 +1316,12 @@ void Generador::Stock(const QString& tc, const QString& id, const QDateTime& fec
 }
 
 void Generador::Electronico(const Cabecera& c) {
+    Electronico(c, QStringLiteral("7%1%2").arg(azar_.Entre(100000, 999999)).arg(azar_.Entre(1000000, 9999999)));
+}
+
+void Generador::Electronico(const Cabecera& c, const QString& cae) {
     auto& t = Ins("MV_CPTE_ELECTRONICOS", {"TC", "IDCOMPROBANTE", "CAE", "fecha_CPTE"});
-    t << Cod(c.tc) << c.Id()
-      << QStringLiteral("7%1%2").arg(azar_.Entre(100000, 999999)).arg(azar_.Entre(1000000, 9999999)) << c.fecha;
+    t << Cod(c.tc) << c.Id() << cae << c.fecha;
     t.Fin();
 }
 
@@ -1453,9 +1467,7 @@ void Generador::ComprobantesGrandes() {
         GrabarCabecera(fc);
         GrabarLineas(fc, l);
         if (electronica) {
-            auto& e = Ins("MV_CPTE_ELECTRONICOS", {"TC", "IDCOMPROBANTE", "CAE", "fecha_CPTE"});
-            e << Cod(fc.tc) << fc.Id() << QStringLiteral("74123456789012") << fc.fecha;
-            e.Fin();
+            Electronico(fc, QStringLiteral("74123456789012"));
             Asiento(fc, QStringLiteral("VT"),
                     {{QString::fromLatin1(kCtaDeudores), QLatin1Char('D'), fc.Total(), {}, {}, 0, {}, {}},
                      {QString::fromLatin1(kCtaVentasRepuestos), QLatin1Char('H'), fc.neto, {}, {}, 0, {}, {}},
@@ -1526,6 +1538,56 @@ void Generador::ComprobantesGrandes() {
          {QString::fromLatin1(kCtaBanco), QLatin1Char('H'), opg.neto, QStringLiteral("00012345"), Cod(1), 0, {}, {}},
          {QStringLiteral("11030202"), QLatin1Char('H'), retencion, {}, {}, 0, {}, {}}});
     Aplicacion(opg, fcc, fcc.Total(), p.codigo);
+}
+
+// Drawn without the random generator, after every other voucher, so the rest
+// of the data stays the same. Net 21.000,00: 12.000,00 at 21 % (2.520,00,
+// and its surcharge of 10,5 %, 1.260,00), 3.000,00 at 10,5 % (315,00),
+// 5.000,00 at 27 % (1.350,00) and 1.000,00 at 2,5 % (25,00): 26.470,00.
+void Generador::FacturaConTodoSuIva() {
+    if (clientes_.empty() || articulos_.empty()) return;
+    const Cliente* inscripto = &clientes_.front();
+    for (const Cliente& c : clientes_)
+        if (c.condiva == Cod(1)) {
+            inscripto = &c;
+            break;
+        }
+    const QDateTime fecha = Momento(DiaHabil(op_.hasta.addDays(-15)), 10, 15);
+    Cabecera fc = NuevaCabecera(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("A"), fecha, inscripto);
+    fc.usuario = QStringLiteral("ADMIN");
+    fc.comentarios = Utf("Instalación eléctrica del galpón");
+    fc.codAfip = 1;
+    const struct {
+        qint64 cantidad, unitario;  // cents
+        int alicuota;               // tenths of a percent
+    } filas[] = {{2, 600000, 210}, {1, 300000, 105}, {1, 500000, 270}, {4, 25000, 25}};
+    std::vector<Linea> lineas;
+    for (size_t i = 0; i < std::size(filas); ++i) {
+        Linea l = LineaInsumo(articulos_[i % articulos_.size()], filas[i].cantidad, filas[i].unitario);
+        l.alicuota = filas[i].alicuota;
+        lineas.push_back(l);
+        fc.neto += l.total;
+        const qint64 iva = Iva(l.total, l.alicuota);
+        switch (l.alicuota) {
+            case 210:
+                fc.iva21 += iva;
+                fc.ivaRec += Iva(l.total, 105);
+                break;
+            case 105: fc.iva105 += iva; break;
+            case 270: fc.iva3 += iva; break;
+            default: fc.iva4 += iva; break;
+        }
+    }
+    fc.alicuota3 = 270;
+    fc.alicuota4 = 25;
+    fc.alicuotaRec = 105;
+    GrabarCabecera(fc);
+    GrabarLineas(fc, lineas);
+    Electronico(fc, QStringLiteral("74123456789013"));
+    Asiento(fc, QStringLiteral("VT"),
+            {{QString::fromLatin1(kCtaDeudores), QLatin1Char('D'), fc.Total(), {}, {}, 0, {}, {}},
+             {QString::fromLatin1(kCtaVentasRepuestos), QLatin1Char('H'), fc.neto, {}, {}, 0, {}, {}},
+             {QString::fromLatin1(kCtaIvaDebito), QLatin1Char('H'), fc.Total() - fc.neto, {}, {}, 0, {}, {}}});
 }
 
 // -------------------------------------------------------------------- purchase differences
@@ -1933,6 +1995,7 @@ ResumenDemo Generador::Ejecutar() {
         }
         Diferencias();
         ComprobantesGrandes();
+        FacturaConTodoSuIva();
         Talonarios();
         {
             auto& e = Ins("MV_EJERCICIOS", {"Periodo", "[FECHA DESDE]", "[FECHA HASTA]", "DESCRIPCION"});

@@ -327,8 +327,14 @@ TEST_P(Demo, LinesAddUpToTheirVouchersTotal) {
         EXPECT_GT(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTE WHERE TC = '%1'").arg(QLatin1String(tc))), 0)
             << tc;
     EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTE WHERE ABS(IMPORTE - IMPORTE_S_IVA - IMPORTEIVA - "
-                                          "IMPORTEIVA2) > 0.001")),
+                                          "IMPORTEIVA2 - IMPIVA3 - IMPIVA4 - IMPORTEIVAREC - "
+                                          "IMPORTEIMPUESTOSINTERNOS) > 0.001")),
               0);
+    // The invoice A whose VAT runs over every column.
+    EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTE WHERE TC = 'FC' AND LETRA = 'A' AND IMPORTEIVA <> 0 "
+                                          "AND IMPORTEIVA2 <> 0 AND IMPIVA3 <> 0 AND IMPIVA4 <> 0 AND IMPORTEIVAREC "
+                                          "<> 0")),
+              1);
 }
 
 TEST_P(Demo, ConfigurationAndUsersForTheStart) {

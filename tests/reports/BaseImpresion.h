@@ -10,6 +10,8 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "library/base/Moneda.h"
+#include "library/base/Regional.h"
 #include "library/datos/TextoSQL.h"
 #include "library/datos/clsDatos.h"
 #include "library/reporte/clsReporte.h"
@@ -18,6 +20,7 @@
 #include "tests/support/soporte.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -25,6 +28,31 @@
 #include <gtest/gtest.h>
 
 namespace prueba {
+
+// The tax breakdown a form of the letter A prints, read from a PDF's text
+// with its blanks collapsed: each line beside the total ("Subtotal neto
+// 20.510,00", "IVA 21% 4.307,10", "IVA recargo 10,5% 2.153,55", "Impuestos
+// internos 300,00"), their sum and the total.
+struct DesgloseImpreso {
+    QStringList lineas;
+    lumbra::Moneda suma, total;
+    bool hayTotal = false;
+};
+inline DesgloseImpreso LeerDesglose(const QString& texto) {
+    static const QRegularExpression linea(QStringLiteral(
+        "(Subtotal neto|IVA(?: recargo)? \\d+(?:,\\d+)?%|Impuestos internos) (\\d{1,3}(?:\\.\\d{3})*,\\d\\d)"));
+    static const QRegularExpression total(QStringLiteral("TOTAL (\\d{1,3}(?:\\.\\d{3})*,\\d\\d)"));
+    DesgloseImpreso r;
+    for (auto it = linea.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r.lineas << m.captured(0);
+        r.suma += lumbra::ValorMoneda(m.captured(2));
+    }
+    const QRegularExpressionMatch t = total.match(texto);
+    r.hayTotal = t.hasMatch();
+    if (r.hayTotal) r.total = lumbra::ValorMoneda(t.captured(1));
+    return r;
+}
 
 class BaseImpresion : public BaseProcesoCon<lumbra::Motor> {
 protected:

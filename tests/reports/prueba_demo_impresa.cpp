@@ -315,6 +315,39 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
     EXPECT_TRUE(t.contains(QStringLiteral("152.999.999,99"))) << t.toStdString();
 }
 
+// The demo's invoice A whose VAT runs over four rates and the surcharge,
+// through the print request to a "PDF:" printer (its electronic form): every
+// line amount, a line with its rate for each tax, and the net amount and the
+// taxes adding up to its total.
+TEST_P(DemoImpreso, FacturaAConTodoSuIvaSeImprimeEntera) {
+    const Cpte f = Mayor(QStringLiteral("MV_CPTE"),
+                         QStringLiteral("TC = '  FC' AND LETRA = '   A' AND ANULADA = 0 AND IMPORTEIVA <> 0 AND "
+                                        "IMPORTEIVA2 <> 0 AND IMPIVA3 <> 0 AND IMPIVA4 <> 0 AND IMPORTEIVAREC <> 0"));
+    ASSERT_FALSE(f.id.isEmpty()) << "the demo has no invoice A with every VAT column";
+    EXPECT_EQ(ImporteImpreso(f.importe), QStringLiteral("26.470,00"));
+    const FacturaImpresa p = ImprimirFactura(f);
+    ASSERT_FALSE(p.pdfs.isEmpty());
+    for (const QString& pdf : p.pdfs) {
+        SCOPED_TRACE(pdf.toStdString());
+        EXPECT_TRUE(pdf.startsWith(QLatin1String("eFC-A_"))) << pdf.toStdString();
+        const QString t = TextoDelDemo(p.carpeta + pdf);
+        RecordsetPtr l = Datos().AbrirRecordset(
+            QStringLiteral("SELECT TOTAL FROM MV_CPTEINSUMOS WHERE TC = '  FC' AND IDCOMPROBANTE = '%1'").arg(f.id));
+        int lineas = 0;
+        for (; !l->Eof(); l->MoveNext(), ++lineas)
+            EXPECT_TRUE(t.contains(ImporteImpreso(l->ValorCampo(0)))) << t.toStdString();
+        EXPECT_EQ(lineas, 4);
+        const prueba::DesgloseImpreso d = prueba::LeerDesglose(t);
+        EXPECT_EQ(d.lineas, (QStringList{"Subtotal neto 21.000,00", "IVA 21% 2.520,00", "IVA 10,5% 315,00",
+                                         "IVA 27% 1.350,00", "IVA 2,5% 25,00", "IVA recargo 10,5% 1.260,00"}))
+            << t.toStdString();
+        ASSERT_TRUE(d.hayTotal) << t.toStdString();
+        EXPECT_EQ(ImporteImpreso(d.total), ImporteImpreso(f.importe));
+        EXPECT_EQ(ImporteImpreso(d.suma), ImporteImpreso(d.total));
+        EXPECT_TRUE(t.contains(QStringLiteral("CAE N\u00b0: 74123456789013"))) << t.toStdString();
+    }
+}
+
 // The QR codes a PDF's images hold, each decoded to its text (pdfimages,
 // zbarimg).
 QStringList CodigosQR(const QString& pdf, const QString& carpeta) {

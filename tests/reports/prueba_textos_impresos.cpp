@@ -1,8 +1,10 @@
 // Printed vouchers of the demo say what is stored, read back from the PDF a
 // "PDF:" printer writes through the voucher print request: the VAT a B form
-// says it contains is all the voucher's VAT, on every form that says it; a
-// task's additional text prints as text on its own line; the applied total of
-// a receipt or payment reads right with three configured decimals.
+// says it contains is all the voucher's VAT, on every form that says it; an
+// A form prints a line for each tax the voucher holds, adding up to its
+// total; a task's additional text, plain or a rich-text document, prints as
+// text on its own lines; the applied total of a receipt or payment reads
+// right with three configured decimals.
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
@@ -95,6 +97,28 @@ std::vector<FormaIva> FormasQueDicenSuIva() {
         for (const QString& c : leidos)
             if (c.endsWith(QLatin1String(".IMPORTEIVA")) && !leidos.contains(c + QLatin1Char('2'))) primeraSola = true;
         if (!forma.ivaContenido.empty() || primeraSola) r.push_back(forma);
+    }
+    return r;
+}
+
+// A form that prints a voucher's VAT line by line (the letter A): one of its
+// items prints the first VAT column alone. The fields it prints each on an
+// item of its own.
+struct FormaDesglose {
+    QString archivo;
+    QSet<QString> solos;
+};
+
+std::vector<FormaDesglose> FormasQueDesglosanSuIva() {
+    std::vector<FormaDesglose> r;
+    for (const QString& f : Formas()) {
+        const reporte::Definicion d = reporte::MotorReporte::Instancia().Cargar(CarpetaDeFormas() + f);
+        FormaDesglose forma{f, {}};
+        for (const reporte::Elemento* e : TextosDe(d)) {
+            const QSet<QString> campos = CamposDe(*e);
+            if (campos.size() == 1) forma.solos += campos;
+        }
+        if (forma.solos.contains(QStringLiteral("V_MV_CPTE.IMPORTEIVA"))) r.push_back(forma);
     }
     return r;
 }
@@ -321,6 +345,59 @@ TEST_P(ImpresosDelDemo, CadaFormaQueDiceSuIvaContenidoDiceTodo) {
         for (const QString& t : p.textos)
             EXPECT_TRUE(t.simplified().contains(QStringLiteral("IVA contenido: $ ") + total))
                 << t.simplified().toStdString();
+    }
+}
+
+// Every form of reports/ that prints a voucher's VAT line by line (the
+// letter A) is found; each prints every VAT column of its view and the
+// internal taxes on items of their own, and each, printed through the print
+// request for a voucher of its type that holds all five VAT columns and
+// internal taxes (a copy of a demo invoice A; electronic for an electronic
+// form, dated before the QR start for one without QR), prints a line with
+// its rate for each, which with the net amount add up to the total.
+TEST_P(ImpresosDelDemo, CadaFormaADesglosaTodoSuIva) {
+    const std::vector<FormaDesglose> formas = FormasQueDesglosanSuIva();
+    QStringList nombres;
+    for (const FormaDesglose& f : formas) nombres << f.archivo;
+    for (const char* f :
+         {"FC-A.rpt", "FCE-A.rpt", "NC-A.rpt", "ND-A.rpt", "TKFC-A.rpt", "eFC-A.RPT", "eFC-A_SINQR.RPT", "eFCE-A.RPT",
+          "eFCE-A_SINQR.RPT", "eNC-A.RPT", "eNC-A_SINQR.RPT", "eND-A.RPT", "eND-A_SINQR.RPT"})
+        EXPECT_TRUE(nombres.contains(QLatin1String(f))) << f << ": " << nombres.join(' ').toStdString();
+    QStringList impuestos = ColumnasIva();
+    ASSERT_EQ(impuestos.size(), 5) << impuestos.join(' ').toStdString();
+    impuestos << QStringLiteral("IMPORTEIMPUESTOSINTERNOS");
+
+    const QString factura = Valor(QStringLiteral(
+        "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC = '  FC' AND LETRA = '   A' AND ANULADA = 0 ORDER BY IMPORTE, "
+        "IDCOMPROBANTE"));
+    ASSERT_FALSE(factura.isEmpty()) << "the demo has no invoice A";
+    // Net 20.510,00 and every tax: 28.980,65.
+    const QString importes = QStringLiteral(
+        "IMPORTE_S_IVA = 20510, ALICIVA = 21, IMPORTEIVA = 4307.1, ALICIVA2 = 10.5, IMPORTEIVA2 = 210, ALICIVA3 = 27, "
+        "IMPIVA3 = 1000, ALICIVA4 = 2.5, IMPIVA4 = 500, ALICIVAREC = 10.5, IMPORTEIVAREC = 2153.55, "
+        "IMPORTEIMPUESTOSINTERNOS = 300, IMPORTE = 28980.65");
+    const QStringList lineas{"Subtotal neto 20.510,00",  "IVA 21% 4.307,10", "IVA 10,5% 210,00",
+                             "IVA 27% 1.000,00",         "IVA 2,5% 500,00",  "IVA recargo 10,5% 2.153,55",
+                             "Impuestos internos 300,00"};
+    int numero = 800;
+    for (const FormaDesglose& f : formas) {
+        SCOPED_TRACE(f.archivo.toStdString());
+        for (const QString& c : impuestos)
+            EXPECT_TRUE(f.solos.contains(QStringLiteral("V_MV_CPTE.") + c)) << c.toStdString() << " has no line";
+        const CopiaDeForma c = CopiaParaSuForma(f.archivo, factura, ++numero);
+        ASSERT_TRUE(c.id.endsWith(QLatin1Char('A'))) << "no voucher type and letter A in its name";
+        Sql(QStringLiteral("UPDATE MV_CPTE SET %1 WHERE TC = %2 AND IDCOMPROBANTE = %3")
+                .arg(importes, LiteralSQL(Utilidades().FormatoCodigo(c.tc, 4)), LiteralSQL(c.id)));
+        const Impreso p = ImprimirConSuForma(f.archivo, c);
+        ASSERT_FALSE(p.archivos.isEmpty());
+        for (const QString& t : p.textos) {
+            const prueba::DesgloseImpreso d = prueba::LeerDesglose(t.simplified());
+            EXPECT_EQ(d.lineas, lineas) << t.simplified().toStdString();
+            ASSERT_TRUE(d.hayTotal) << t.simplified().toStdString();
+            EXPECT_EQ(FormatearNumero(d.total, QStringLiteral("#,##0.00")), QStringLiteral("28.980,65"));
+            EXPECT_EQ(FormatearNumero(d.suma, QStringLiteral("#,##0.00")),
+                      FormatearNumero(d.total, QStringLiteral("#,##0.00")));
+        }
     }
 }
 
