@@ -15,15 +15,28 @@ namespace lumbra {
 
 using namespace interno;
 
-QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles) {
-    if (decimales == -3) return importe;
+int DecimalesMoneda(int decimales) {
     int n = decimales;
     if (decimales == -1) n = CInt(Val(ConfiguracionGlobal.CantidadDecimales));
     if (n == 0) n = Regional().DigitosMoneda;
     if (n == -2) n = 0;
     if (n < 0) LanzarErrorRuntime(redaccion::ArgumentoNoValido);
-    Moneda valor = Utilidades().ValorMoneda(importe);
-    if (n < 4) valor = valor.Redondear(n);
+    return n;
+}
+
+namespace {
+// An amount rounded to n decimals (n resolved), a half to the even digit.
+Moneda Redondeado(const Moneda& importe, int n) { return n < 4 ? importe.Redondear(n) : importe; }
+}  // namespace
+
+Moneda RedondearImporte(const Moneda& importe, int decimales) {
+    return Redondeado(importe, DecimalesMoneda(decimales));
+}
+
+QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles) {
+    if (decimales == -3) return importe;
+    const int n = DecimalesMoneda(decimales);
+    const Moneda valor = Redondeado(Utilidades().ValorMoneda(importe), n);
     // Without grouping the pattern "0." and n zeros is the amount with n
     // decimals, written directly (the bulk reads format every invoice).
     if (!separadorMiles) return valor.TextoDecimales(n);

@@ -1,6 +1,8 @@
 // Formatting and small utilities shared by the whole system.
 #pragma once
 
+#include "library/base/Moneda.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,13 @@ namespace lumbra {
 // the configured CantidadDecimales, 0 the locale's currency decimals, -2 none,
 // n > 0 exactly n. Raises ErrorLibreria for other negative codes.
 QString FmtMoneda(const QString& importe, int decimales = -1, bool separadorMiles = false);
+// The number of decimals that FmtMoneda writes for the code `decimales`
+// (not -3).
+int DecimalesMoneda(int decimales = -1);
+// An amount as FmtMoneda writes it: rounded to DecimalesMoneda(decimales), a
+// half to the even digit. What a box shows of an amount and what is stored
+// of it; an amount that no longer fits once rounded raises the overflow.
+Moneda RedondearImporte(const Moneda& importe, int decimales = -1);
 
 // Minutes as hours:minutes (or decimal hours with the separator ".").
 QString FmtHoras(const QVariant& minutos, qint32& horas, qint32& resto, bool forzarDosPuntos = false);

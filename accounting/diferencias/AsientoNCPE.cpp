@@ -162,6 +162,7 @@ void AsientoNCPE::SetTexto(const QString& campo, const QString& texto) {
 }
 
 bool AsientoNCPE::EditarTexto(const QString& campo, const QString& texto) {
+    if (!TextoAdmitido(campo, texto)) return false;
     if (EsImporte(campo) && !texto.trimmed().isEmpty() && !AdmiteImporte(campo)) return false;
     // An amount the entry cannot hold (by itself or in a total) is refused
     // here, before any total shows it: the box keeps what it had.
@@ -173,6 +174,15 @@ bool AsientoNCPE::EditarTexto(const QString& campo, const QString& texto) {
     TxtFields_Change();
     Mensaje(MensajeDesbordamiento(), kCritico, kTitulo);
     return false;
+}
+
+bool AsientoNCPE::TextoAdmitido(const QString& campo, const QString& texto) {
+    // An amount: digits, one decimal separator and a sign; the voucher's
+    // branch and number: digits. A box that showed anything else would show
+    // what the totals and the stored rows do not count.
+    if (EsImporte(campo)) return TextoNumeroAdmitido(texto);
+    if (IgualTexto(campo, "SUCURSAL") || IgualTexto(campo, "NUMERO")) return TextoNumeroAdmitido(texto, false, false);
+    return true;
 }
 
 bool AsientoNCPE::AdmiteImporte(const QString& campo) const {
@@ -211,6 +221,16 @@ void AsientoNCPE::TxtFields_Change() {
     }
     F.LblTotalDebe = LblTotalDebe;
     EstadoBoton[2] = !desbordado_ && LblTotalDebe == LblTotalHaber;
+}
+
+void AsientoNCPE::TerminarEdicion(const QString& campo) {
+    if (!EsImporte(campo) || F.Campo(campo).trimmed().isEmpty()) return;
+    // The amount as the totals count it and the save stores it; one that no
+    // longer fits once rounded stays as it is (the totals show the overflow).
+    try {
+        F.SetCampo(campo, FmtMoneda(F.Campo(campo), -1, false));
+    } catch (const std::overflow_error&) { return; }
+    TxtFields_Change();
 }
 
 void AsientoNCPE::TxtFields_LostFocus(const QString&) {
@@ -420,12 +440,14 @@ void AsientoNCPE::ValidaCuenta(const QString& campo, QString valor) {
 }
 
 void AsientoNCPE::ValidaImporte(const QString& campo, const QString& valor) {
-    SetTexto(campo, FmtMoneda(valor, -1, false));
+    // Judged as it is stored: -0,004 is 0, not a negative amount.
+    const QString importe = FmtMoneda(valor, -1, false);
+    SetTexto(campo, importe);
     if (Tope != Moneda(0) && (ValorMoneda(LblTotalDebe) > Tope || ValorMoneda(LblTotalHaber) > Tope)) {
         Fallo(QStringLiteral("El importe no puede superar el valor del comprobante origen: ") + Tope.Texto());
         return;
     }
-    if (ValorMoneda(valor) < Moneda(0)) Fallo(QStringLiteral("El importe no puede estar en negativo "));
+    if (ValorMoneda(importe) < Moneda(0)) Fallo(QStringLiteral("El importe no puede estar en negativo "));
 }
 
 bool AsientoNCPE::LineaUnoCompleta() const {
@@ -445,6 +467,20 @@ bool AsientoNCPE::Balanceado() {
           LblTotalHaber + QStringLiteral(") difieren en ") + lblDif +
           QStringLiteral(". Corrija los importes antes de grabar; no se grabó nada."));
     return false;
+}
+
+bool AsientoNCPE::Grabable() {
+    // The supplier's line makes the difference: without it (no account, or
+    // an amount that is 0 once rounded) the entry would be stored without
+    // the supplier, its application as 0, or its side turned round by line
+    // 12's balancing.
+    if (!LineaUnoCompleta()) {
+        Fallo(MensajeLineaUno(F.Lado));
+        return false;
+    }
+    // Every road to saving (the toolbar's button, F10) passes the check that
+    // enables the button: an entry whose totals differ is never written.
+    return Balanceado();
 }
 
 bool AsientoNCPE::DatosValidos() {
@@ -502,25 +538,19 @@ void AsientoNCPE::UtilKor1_click(const QString& Button) {
             Fallo(kMensajeCargaIncompleta);
             return;
         }
-        // The supplier's line makes the difference: without it the entry
-        // would be stored without the supplier, its application as 0, or
-        // its side turned round by line 12's balancing.
-        if (!LineaUnoCompleta()) {
-            Fallo(MensajeLineaUno(F.Lado));
-            return;
-        }
-        // Every road to saving (the toolbar's button, F10) passes the check
-        // that enables the button: an entry whose totals differ is never
-        // written, before and after its boxes are checked (a check rewrites
-        // amounts in the configured decimals).
-        if (!Balanceado()) return;
+        // The save ends the edit of the box that has the focus.
+        TerminarEdicion(CampoActual);
+        // Judged before and after the boxes are checked (a check rewrites
+        // the amounts and may replace an account), on the amounts as the
+        // script writes them.
+        if (!Grabable()) return;
         Grabando = true;
         if (!DatosValidos()) {
             Grabando = false;
             return;
         }
         Grabando = false;
-        if (!Balanceado()) return;
+        if (!Grabable()) return;
         ServiciosAsiento sa;
         sa.mensaje = s_.mensaje;
         sa.reportar = s_.reportar;

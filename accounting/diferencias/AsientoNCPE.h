@@ -88,10 +88,18 @@ public:
     // written on one side of a line takes the line's amount off the other.
     void SetTexto(const QString& campo, const QString& texto);
     // The operator changed a box's text (typed, pasted, dropped): false, and
-    // the box keeps its text, when it would put an amount where the key
-    // filter lets none be typed, or an amount that does not fit an amount,
-    // alone or in a total (told with MensajeDesbordamiento).
+    // the box keeps its text, when the text is not what the box may hold
+    // (TextoAdmitido), when it would put an amount where the key filter lets
+    // none be typed, or an amount that does not fit an amount, alone or in a
+    // total (told with MensajeDesbordamiento).
     bool EditarTexto(const QString& campo, const QString& texto);
+    // What a box may hold while it is edited: an amount box digits, one
+    // regional decimal separator and a leading "-"; the branch and the
+    // number digits only; the other boxes anything.
+    static bool TextoAdmitido(const QString& campo, const QString& texto);
+    // The operator left a box (the edit ended): an amount box shows its
+    // amount as the totals count it and the save stores it (0,004 -> 0,00).
+    void TerminarEdicion(const QString& campo);
     void TxtFields_Change();
     void TxtFields_GotFocus(const QString& campo) { CampoActual = campo; }
     // Leaving a box: line 12 takes the difference when the debit is larger.
@@ -113,8 +121,11 @@ public:
     // button); when they are not, the operator is told and the form refuses.
     bool Balanceado();
     // Whether line 1 holds an account and an amount other than 0 on the side
-    // of the difference.
+    // of the difference, the amount as it is stored (rounded).
     bool LineaUnoCompleta() const;
+    // The checks of a save on the amounts as they are stored: line 1 complete
+    // (else its message) and the entry balanced (Balanceado).
+    bool Grabable();
     // A stored entry that could not be placed whole in the twelve lines.
     bool CargaIncompleta() const { return cargaIncompleta_; }
     // The lookup of the current box (CONSULTAR).

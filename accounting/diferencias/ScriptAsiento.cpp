@@ -4,6 +4,7 @@
 #include "accounting/numeracion/Numeracion.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
+#include "frame/Formato.h"
 #include "frame/SentenciasSQL.h"
 #include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
@@ -19,6 +20,10 @@ void FormularioAsiento::SetCampo(const QString& nombre, const QString& texto) {
 }
 
 std::array<LineaAsiento, 12> LineasAsiento(const FormularioAsiento& f) {
+    // The amount of a box as it is stored: rounded once, here, to the
+    // amount's decimals, so that the totals, every check of the save and the
+    // script judge the same amount (0,004 is 0 for all of them).
+    auto importe = [&f](const QString& campo) { return RedondearImporte(ValorMoneda(f.Campo(campo))); };
     std::array<LineaAsiento, 12> lineas;
     const bool conLado = f.Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0 ||
                          f.Lado.compare(QStringLiteral("H"), Qt::CaseInsensitive) == 0;
@@ -28,13 +33,13 @@ std::array<LineaAsiento, 12> LineasAsiento(const FormularioAsiento& f) {
         l.Cuenta = f.Campo(k);
         if (n == 1 && conLado) {
             l.Lado = f.Lado;
-            l.Importe = ValorMoneda(f.Campo(l.Debe() ? QStringLiteral("1D") : QStringLiteral("1H")));
-        } else if (ValorMoneda(f.Campo(k + QStringLiteral("D")).trimmed()) != Moneda(0)) {
+            l.Importe = importe(l.Debe() ? QStringLiteral("1D") : QStringLiteral("1H"));
+        } else if (const Moneda debe = importe(k + QStringLiteral("D")); debe != Moneda(0)) {
             l.Lado = QStringLiteral("D");
-            l.Importe = ValorMoneda(f.Campo(k + QStringLiteral("D")));
+            l.Importe = debe;
         } else {
             l.Lado = QStringLiteral("H");
-            l.Importe = ValorMoneda(f.Campo(k + QStringLiteral("H")));
+            l.Importe = importe(k + QStringLiteral("H"));
         }
     }
     return lineas;

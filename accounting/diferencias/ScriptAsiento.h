@@ -76,11 +76,14 @@ struct LineaAsiento {
     bool Debe() const { return Lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0; }
 };
 // The twelve lines, in form order, as the script writes them and the totals
-// count them, so that what the form shows balanced is what is stored. Line 1
-// stands on the side of the difference (`Lado`) with that side's amount, or
-// on its own side while the form has none; every other line on the debit
-// when its debit is not 0, else on the credit. An amount beyond what an
-// amount holds raises the overflow of ValorMoneda.
+// count them, so that what the form shows balanced is what is stored. Each
+// amount is the box's rounded to the amount's decimals (RedondearImporte, as
+// FmtMoneda shows it): the one place where a box's text becomes the amount
+// that the totals, the save's checks and the script use. Line 1 stands on
+// the side of the difference (`Lado`) with that side's amount, or on its own
+// side while the form has none; every other line on the debit when its
+// debit is not 0, else on the credit. An amount beyond what an amount holds
+// raises the overflow of ValorMoneda.
 std::array<LineaAsiento, 12> LineasAsiento(const FormularioAsiento& f);
 
 // The state code of the selected item: its first two characters read as a

@@ -340,6 +340,22 @@ bool EsNumerico(const QString& texto) {
     return punto.match(t).hasMatch();
 }
 
+bool TextoNumeroAdmitido(const QString& texto, bool decimales, bool signo) {
+    const QChar separador = Regional().SeparadorDecimal;
+    bool conSeparador = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
+        if (signo && i == 0 && c == QLatin1Char('-')) continue;
+        if (decimales && c == separador && !conSeparador) {
+            conSeparador = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
 long long ValorEnteroTexto(const QString& texto) {
     const double v = std::trunc(Val(texto));
     if (std::isnan(v)) return 0;

@@ -79,6 +79,14 @@ Moneda ValorMoneda(const QVariant& valor);
 // separator as decimal mark; an exponent allowed). "" and blanks are false.
 bool EsNumerico(const QString& texto);
 
+// What a number box may hold while it is typed or pasted: digits, with
+// `decimales` at most one regional decimal separator, with `signo` one "-"
+// in front; nothing else (no blank, no thousands separator, no exponent, no
+// letter). "" and a bare sign or separator pass: an edit goes through them.
+// With the Spanish defaults "-12,5" passes, "12.5", "1.234,56", "12,3,4"
+// and "60abc" do not.
+bool TextoNumeroAdmitido(const QString& texto, bool decimales = true, bool signo = true);
+
 // Whole number in a text: the Val-like leading number, cut to an integer
 // toward zero ("12AB" -> 12, "" -> 0, "7,9" -> 7). Out-of-range values are
 // clamped to the 64-bit range.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QValidator>
 #include <QVariant>
 
 namespace lumbra {
@@ -54,6 +55,11 @@ bool clsFormulario::FiltrarTecla(QWidget* control, QChar& tecla) const {
         tecla = QChar();
         return false;
     }
+    if (Propiedad(control, "Entero")) {
+        if (tecla.isDigit() && tecla.unicode() < 128) return true;
+        tecla = QChar();
+        return false;
+    }
     if (Propiedad(control, "Numerico")) {
         const QChar dec = Regional().SeparadorDecimal;
         if (tecla.isDigit() && tecla.unicode() < 128) return true;
@@ -70,6 +76,32 @@ bool clsFormulario::FiltrarTecla(QWidget* control, QChar& tecla) const {
     }
     if (Propiedad(control, "Mayusculas")) tecla = tecla.toUpper();
     return true;
+}
+
+bool clsFormulario::TextoAdmitido(const QWidget* control, const QString& texto) const {
+    const QVariant longitud = control ? control->property("Longitud") : QVariant();
+    if (longitud.isValid() && longitud.toInt() > 0 && texto.size() > longitud.toInt()) return false;
+    if (Propiedad(control, "Entero")) return TextoNumeroAdmitido(texto, false, false);
+    if (Propiedad(control, "Numerico")) return TextoNumeroAdmitido(texto);
+    return true;
+}
+
+namespace {
+// The box's own rule over every edit of its text.
+class ValidadorFormulario : public QValidator {
+public:
+    explicit ValidadorFormulario(QLineEdit* caja) : QValidator(caja), caja_(caja) {}
+    State validate(QString& texto, int&) const override {
+        return Formulario().TextoAdmitido(caja_, texto) ? Acceptable : Invalid;
+    }
+
+private:
+    QLineEdit* caja_;
+};
+}  // namespace
+
+void clsFormulario::RechazarTextoNoAdmitido(QLineEdit* caja) const {
+    if (caja) caja->setValidator(new ValidadorFormulario(caja));
 }
 
 void clsFormulario::FiltrarTecla(QWidget* control, int& keyAscii) const {

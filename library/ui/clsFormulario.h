@@ -4,8 +4,9 @@
 //
 // A box's data field is its dynamic property "DataField" (a text). Optional
 // properties read by FiltrarTecla: "Numerico" (bool: digits, sign and the
-// decimal separator only), "Mayusculas" (bool: letters upper-cased),
-// "Longitud" (int: no character accepted past that length).
+// decimal separator only), "Entero" (bool: digits only), "Mayusculas" (bool:
+// letters upper-cased), "Longitud" (int: no character accepted past that
+// length).
 #pragma once
 
 #include <QChar>
@@ -41,12 +42,22 @@ public:
     // upper case) or cancel it. Returns false when cancelled (tecla then
     // holds QChar()). Control characters (backspace, Enter, Esc) pass.
     // Rules: in a "Numerico" box only digits, one leading "-" and one decimal
-    // separator ("." and "," become CaracterDecimal()); in a "Mayusculas" box
-    // letters are upper-cased; with "Longitud" n a box holding n characters
-    // (and no selection) takes no more.
+    // separator ("." and "," become CaracterDecimal()); in an "Entero" box
+    // only digits; in a "Mayusculas" box letters are upper-cased; with
+    // "Longitud" n a box holding n characters (and no selection) takes no
+    // more.
     bool FiltrarTecla(QWidget* control, QChar& tecla) const;
     // KeyAscii form: 0 means cancelled.
     void FiltrarTecla(QWidget* control, int& keyAscii) const;
+    // The rule of FiltrarTecla for a whole text put into the box at once (a
+    // paste, a drop): in a "Numerico" box digits, one leading "-" and one
+    // regional decimal separator; in an "Entero" box digits; with "Longitud"
+    // n at most n characters; any text in a box without those properties.
+    bool TextoAdmitido(const QWidget* control, const QString& texto) const;
+    // Makes the box refuse an edit whose text TextoAdmitido does not allow
+    // (typed, pasted, dropped): the box keeps its text. Texts the program
+    // sets are not checked.
+    void RechazarTextoNoAdmitido(QLineEdit* caja) const;
 
     // Keys that confirm a field and move on: Enter (13, Qt::Key_Return,
     // Qt::Key_Enter), Up (38, Qt::Key_Up), Down (40, Qt::Key_Down) and

@@ -1,19 +1,26 @@
 // Every box of the two programs that turns typed text into an amount or a
 // number, given what an operator may type or paste into it: twenty digits,
 // sixteen, fifteen above the largest amount, the largest amount itself, the
-// same with a sign, letters among digits. The difference entry's amount
-// boxes and its voucher boxes, the work-order window's number boxes (read on
-// F2), the cost-centre dialog's percentage and amount. Each input is typed
-// key by key, and pasted from the clipboard, into the focused box, and the
-// box's key that takes it follows (Enter, Tab, F2). Whatever the box does
-// with it (takes it, refuses it with a message, reports the overflow) no
-// exception leaves its handlers: the program goes on with its window open,
-// an amount box never holds what an amount cannot, and twenty digits are
-// never taken without a word.
+// same with a sign, letters among digits, amounts below and at half a cent,
+// letters after a number, two decimal separators, a thousands separator, a
+// signed zero. The difference entry's amount boxes and its voucher boxes,
+// the work-order window's number boxes (read on F2), the cost-centre
+// dialog's percentage and amount, the difference list's origin filters (read
+// on F9). Each input is typed key by key, and pasted from the clipboard,
+// into the focused box, and the box's key that takes it follows (Enter, Tab,
+// F2, F9). Whatever the box does with it (takes it, refuses it with a
+// message, reports the overflow) no exception leaves its handlers: the
+// program goes on with its window open, an amount box never holds what an
+// amount cannot, twenty digits are never taken without a word, and a box
+// shows what its window counts of it: an amount as the totals count it, a
+// number as the search or the check reads it, a row's percentage beside the
+// amount made from it.
 #include "accounting/ccosto/FrmConfirmaCCosto.h"
 #include "accounting/ccosto/ui/FrmConfirmaCCostoVentana.h"
 #include "accounting/diferencias/ui/FrmAsientoNDPRoNCPE.h"
+#include "accounting/diferencias/ui/FrmControlDiferencias.h"
 #include "db/Procedimientos.h"
+#include "frame/Formato.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/Regional.h"
@@ -56,6 +63,12 @@ const char* const kEntradas[] = {
     "922337203685477,5807",   // the largest amount
     "-12345678901234567890",  // twenty digits with a sign
     "12abc,5x",               // letters among digits
+    "0,004",                  // below half a cent
+    "0,005",                  // half a cent
+    "60abc",                  // letters after a number
+    "12,345,67",              // two decimal separators
+    "1.234,56",               // with the thousands separator
+    "-0",                     // zero with a sign
 };
 
 enum class Camino { Tecleado, Pegado };
@@ -65,7 +78,8 @@ enum class Camino { Tecleado, Pegado };
 // itself, a grid cell, or nothing: a filter keeps what was typed and reads it
 // on the search), whether twenty digits typed or pasted into it come to a
 // message (not so where the box's length or its line's other side lets none
-// in), and what follows each input.
+// in), what its window counts of it checked against what it shows, and what
+// follows each input.
 struct Caja {
     const char* nombre;
     std::function<QWidget*()> ventana;
@@ -74,7 +88,20 @@ struct Caja {
     std::function<QString()> valor;  // null: no amount stands on it
     bool avisa;
     std::function<void()> despues;
+    std::function<void()> muestraLoQueCuenta;  // null: a text filter, read as typed
 };
+
+// An amount as its box shows it once taken: empty, or the amount written as
+// the totals count it.
+void ImporteComoSeCuenta(const QString& texto) {
+    if (texto.isEmpty()) return;
+    EXPECT_EQ(texto, FmtMoneda(texto, -1, false));
+}
+
+// A number as its box shows it once taken: digits only, what is read.
+void NumeroComoSeLee(const QString& texto) {
+    for (QChar c : texto) EXPECT_TRUE(c.isDigit() && c.unicode() < 128) << texto.toStdString();
+}
 
 class CajasDeNumeros : public prueba::BaseProcesoCon<Motor> {
 protected:
@@ -104,6 +131,7 @@ protected:
         respondedor_.stop();
         asiento_.reset();
         propuesta_.reset();
+        if (control_) control_->close();
         ccosto_.reset();
         dialogo_.reset();
         if (FrmLumbra::HayInstancia()) delete FrmLumbra::Instancia();
@@ -150,6 +178,16 @@ protected:
         }
         return FrmLumbra::Instancia();
     }
+    // The difference-control window, loaded as the program starts it.
+    frmControlDiferencias* Control() {
+        if (!control_) {
+            frmControlDiferencias::FinPrograma = [] {};
+            control_ = new frmControlDiferencias;
+            control_->Cargar();
+            Mostrar(control_);
+        }
+        return control_;
+    }
     // The cost-centre dialog over 1000 of the account 51010102, split 60 / 40.
     FrmConfirmaCCostoVentana* CCosto() {
         if (!dialogo_) {
@@ -191,7 +229,7 @@ protected:
     // Only `w` of the windows made here on the screen (the entry windows and
     // the dialog are modal: another one up would take its input).
     QWidget* Solo(QWidget* w) {
-        QList<QWidget*> ventanas{asiento_.get(), propuesta_.get(), dialogo_.get()};
+        QList<QWidget*> ventanas{asiento_.get(), propuesta_.get(), dialogo_.get(), control_.data()};
         if (FrmLumbra::HayInstancia()) ventanas << FrmLumbra::Instancia();
         for (QWidget* otra : ventanas)
             if (otra && otra != w && otra->isVisible()) otra->hide();
@@ -234,26 +272,36 @@ protected:
     std::unique_ptr<FrmAsientoNDPRoNCPE> asiento_, propuesta_;
     std::unique_ptr<FrmConfirmaCCosto> ccosto_;
     std::unique_ptr<FrmConfirmaCCostoVentana> dialogo_;
+    QPointer<frmControlDiferencias> control_;
 };
 
 TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
     auto importe = [this](const char* campo, bool avisa) {
+        const QString c = QString::fromLatin1(campo);
         return Caja{campo,
                     [this] { return Solo(Asiento()); },
-                    [this, campo] { return Enfocar(Asiento()->Caja(QString::fromLatin1(campo))); },
+                    [this, c] { return Enfocar(Asiento()->Caja(c)); },
                     Qt::Key_Tab,
-                    [this, campo] { return Asiento()->Caja(QString::fromLatin1(campo))->text(); },
+                    [this, c] { return Asiento()->Caja(c)->text(); },
                     avisa,
-                    {}};
+                    {},
+                    [this, c] {
+                        // the box, the form's text and the amount the totals count
+                        const QString texto = Asiento()->Caja(c)->text();
+                        EXPECT_EQ(Asiento()->Asiento.Texto(c), texto);
+                        ImporteComoSeCuenta(texto);
+                    }};
     };
     auto cabecera = [this](const char* campo) {
+        const QString c = QString::fromLatin1(campo);
         return Caja{campo,
                     [this] { return Solo(Propuesta()); },
-                    [this, campo] { return Enfocar(Propuesta()->Caja(QString::fromLatin1(campo))); },
+                    [this, c] { return Enfocar(Propuesta()->Caja(c)); },
                     Qt::Key_Return,
                     {},
                     false,
-                    {}};
+                    {},
+                    [this, c] { NumeroComoSeLee(Propuesta()->Caja(c)->text()); }};
     };
     auto orden = [this](const char* campo) {
         return Caja{campo,
@@ -262,7 +310,8 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                     Qt::Key_F2,
                     {},
                     true,
-                    {}};
+                    {},
+                    [this, campo] { NumeroComoSeLee(CajaOrdenes(Ordenes(), campo)->text()); }};
     };
     auto celda = [this](const char* nombre, int columna) {
         return Caja{nombre,
@@ -271,7 +320,31 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                     Qt::Key_Return,
                     [this, columna] { return CCosto()->Dialogo().FgCCosto.TextMatrix(1, columna); },
                     true,
-                    [this] { CerrarCCosto(); }};
+                    [this] { CerrarCCosto(); },
+                    [this, columna] {
+                        // the row's percentage and amount of 1000: the one
+                        // typed, and the other made from it as it shows
+                        const GrillaFlex& g = CCosto()->Dialogo().FgCCosto;
+                        const QString porcentaje = g.TextMatrix(1, 3), importe = g.TextMatrix(1, 4);
+                        ImporteComoSeCuenta(porcentaje);
+                        ImporteComoSeCuenta(importe);
+                        const Moneda mil(1000), cien(100);
+                        if (columna == 3) {
+                            EXPECT_EQ(importe, FmtMoneda((mil * ValorMoneda(porcentaje) / cien).Texto(), -1, false));
+                        } else {
+                            EXPECT_EQ(porcentaje, FmtMoneda((ValorMoneda(importe) * cien / mil).Texto(), -1, false));
+                        }
+                    }};
+    };
+    auto filtro = [this](const char* campo) {
+        return Caja{campo,
+                    [this] { return Solo(Control()); },
+                    [this, campo] { return Enfocar(Control()->Caja(QString::fromLatin1(campo))); },
+                    Qt::Key_F9,
+                    {},
+                    false,
+                    {},
+                    {}};
     };
     const Caja cajas[] = {
         // lumbra-diferencias: the entry's amounts (line 1 on the difference's
@@ -289,6 +362,10 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
         // both: the cost-centre dialog
         celda("percentage", 3),
         celda("amount", 4),
+        // lumbra-diferencias: the list's origin branch and number, compared
+        // as typed with the stored ones
+        filtro("suc_origen"),
+        filtro("numero_origen"),
     };
     for (const Caja& c : cajas) {
         for (const char* entrada : kEntradas) {
@@ -321,6 +398,7 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                     if (texto == QLatin1String(kVeinteDigitos)) { EXPECT_NE(c.valor(), texto); }
                 }
                 if (c.avisa && texto == QLatin1String(kVeinteDigitos)) { EXPECT_FALSE(mensajes_.isEmpty()); }
+                if (c.muestraLoQueCuenta) c.muestraLoQueCuenta();
                 if (c.despues) c.despues();
             }
         }

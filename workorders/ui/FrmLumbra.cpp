@@ -5,6 +5,7 @@
 #include "frame/ui/Listas.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/BombeoEventos.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/TeclasVB.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
@@ -13,6 +14,7 @@
 #include "library/ui/clsEspera.h"
 #include "library/ui/clsFormulario.h"
 #include "pages/ui/FrmConsCpteVtasDetalle.h"
+#include "workorders/busqueda/Busqueda.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
 #include "workorders/busqueda/FuncionesFila.h"
 #include "workorders/exportar/ui/ExportarConEspera.h"
@@ -253,6 +255,14 @@ void FrmLumbra::CrearFiltros(QWidget* lienzo) {
         caja->setProperty("DataField", Texto(c.Campo));
         caja->setProperty("Tag", Texto(c.Tag));
         if (c.LargoMaximo > 0) caja->setMaxLength(c.LargoMaximo);
+        // The work order's branch and number are read as numbers by the
+        // search: they take digits only, typed or pasted, so that the box
+        // shows the number searched.
+        const QString campo = Texto(c.Campo);
+        if (IgualTexto(campo, campos_filtro::Sucursal) || IgualTexto(campo, campos_filtro::Numero)) {
+            caja->setProperty("Entero", true);
+            Formulario().RechazarTextoNoAdmitido(caja);
+        }
         caja->setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the lookup
         Colocar(caja, c.Posicion);
         caja->setVisible(!c.NuncaVisible);

@@ -117,8 +117,9 @@ void FrmAsientoNDPRoNCPE::Crear() {
     CmbTC->setObjectName(QStringLiteral("CmbTC"));
     CmbTC->setGeometry(P(1425), P(150), P(1935), P(315));
     etiqueta(QStringLiteral("Nº Cpte.......:"), 3435, 255);
-    caja(QStringLiteral("SUCURSAL"), enc, 4590, 180, 495, 4);
-    caja(QStringLiteral("NUMERO"), enc, 5100, 180, 855, 8);
+    // The voucher's branch and number take digits only.
+    caja(QStringLiteral("SUCURSAL"), enc, 4590, 180, 495, 4)->setProperty("Entero", true);
+    caja(QStringLiteral("NUMERO"), enc, 5100, 180, 855, 8)->setProperty("Entero", true);
     caja(QStringLiteral("LETRA"), enc, 5955, 180, 255, 1);
     etiqueta(QStringLiteral("Fecha......:"), 6330, 225, 870);
     caja(QStringLiteral("FECHA"), enc, 7200, 180, 1365, 10)->setProperty("Tag", QStringLiteral("FECHA"));
@@ -287,6 +288,7 @@ bool FrmAsientoNDPRoNCPE::eventFilter(QObject* o, QEvent* e) {
             const QWidget* nuevo = QApplication::focusWidget();
             if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && nuevo &&
                 nuevo->window() == this) {
+                Asiento.TerminarEdicion(campo);
                 Asiento.TxtFields_LostFocus(campo);
                 Refrescar();
             }

@@ -7,6 +7,7 @@
 #include "accounting/numeracion/Numeracion.h"
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
+#include "library/base/Regional.h"
 #include "tests/accounting/diferencias/ApoyoDiferencias.h"
 
 #include <functional>
@@ -310,6 +311,43 @@ TEST_P(Asiento, ImporteQueNoCabeNoDesbordaLosTotales) {
     // Emptied by the operator, the box brings the totals back.
     EXPECT_TRUE(a.EditarTexto(QStringLiteral("12D"), QString()));
     EXPECT_EQ(a.LblTotalDebe + QLatin1Char('|') + a.LblTotalHaber, QStringLiteral("900000000000000,00|100,00"));
+}
+
+// A box takes, typed or pasted, only what it can hold: an amount box
+// digits, one regional decimal separator and a sign; the voucher's branch
+// and number digits. Anything else used to be taken and shown while the
+// totals and the stored rows counted only its leading number; it is refused
+// and the box keeps its text.
+TEST_P(Asiento, CajaTomaSoloLoQuePuedeContener) {
+    AsientoNCPE a(Servicios());
+    a.Form_Load();
+    a.F.Lado = QStringLiteral("D");
+    const std::pair<const char*, const char*> lineas[] = {{"1", "2110"}, {"1D", "121"},  {"2", "5110"},
+                                                          {"2H", "100"}, {"12", "1140"}, {"12H", "21"}};
+    for (const auto& [campo, texto] : lineas) a.SetTexto(QString::fromLatin1(campo), QString::fromLatin1(texto));
+    struct Caso {
+        const char* campo;
+        const char* texto;
+        bool toma;
+    };
+    const Caso casos[] = {
+        {"2H", "60abc", false},       {"2H", "12,345,67", false},   {"2H", "1.234,56", false}, {"2H", "1e308", false},
+        {"2H", " 60", false},         {"2H", "-0", true},           {"2H", "0,004", true},     {"2H", "12,5", true},
+        {"SUCURSAL", "60abc", false}, {"SUCURSAL", "0,004", false}, {"SUCURSAL", "-1", false}, {"SUCURSAL", "12", true},
+        {"NUMERO", "1.234", false},   {"CONCEPTO", "60abc", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " <- " + c.texto);
+        const QString campo = QString::fromLatin1(c.campo);
+        const QString antes = a.Texto(campo);
+        EXPECT_EQ(a.EditarTexto(campo, QString::fromLatin1(c.texto)), c.toma);
+        EXPECT_EQ(a.Texto(campo), c.toma ? QString::fromLatin1(c.texto) : antes);
+    }
+    // The separator is the regional one.
+    Regional().SeparadorDecimal = QLatin1Char('.');
+    Regional().SeparadorMiles = QLatin1Char(',');
+    EXPECT_FALSE(a.EditarTexto(QStringLiteral("2H"), QStringLiteral("12,5")));
+    EXPECT_TRUE(a.EditarTexto(QStringLiteral("2H"), QStringLiteral("12.5")));
 }
 
 TEST_P(Asiento, PropuestaDeNotaDeCreditoPendiente) {

@@ -1,6 +1,7 @@
 // The script of a difference entry.
 #include "accounting/diferencias/ScriptAsiento.h"
 #include "frame/Configuracion.h"
+#include "library/base/Regional.h"
 #include "tests/accounting/diferencias/ApoyoDiferencias.h"
 
 using namespace lumbra;
@@ -84,6 +85,32 @@ TEST_P(ScriptBase, NuevaLadoDebeTextoExacto) {
               QStringLiteral("DATOS"));
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NCPE_%'")),
               QStringLiteral("11"));
+}
+
+// The script writes each amount as the form shows and counts it, rounded to
+// the amount's decimals: the lines, the entry's total and the application.
+// It used to write the amounts as typed (121,004), and a line of 0,004 as a
+// row the totals did not count.
+TEST_P(ScriptBase, ImportesSeEscribenComoSeMuestran) {
+    FormularioAsiento f = Modificacion(1, QStringLiteral("1 - En espera de Nota de Credito del Proveedor"));
+    f.SetCampo(QStringLiteral("1D"), QStringLiteral("121,004"));
+    f.SetCampo(QStringLiteral("2H"), QStringLiteral("99,996"));
+    f.SetCampo(QStringLiteral("3"), QStringLiteral("5120"));
+    f.SetCampo(QStringLiteral("3D"), QStringLiteral("0,004"));
+    ActualizarDatos(f, Servicios());
+    ASSERT_FALSE(f.HuboError);
+    ASSERT_TRUE(Datos().Ejecutar(f.SqlTemp));
+    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE'")), QStringLiteral("3"));
+    for (const auto& [cuenta, importe] : {std::pair{"2110", "121"}, std::pair{"5110", "100"}, std::pair{"1140", "21"}})
+        EXPECT_EQ(ValorMoneda(apoyo::Valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE CUENTA='%1'")
+                                               .arg(QLatin1String(cuenta))))
+                      .Texto(),
+                  QString::fromLatin1(importe))
+            << cuenta;
+    EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND CabImporte=121")),
+              QStringLiteral("3"));
+    EXPECT_EQ(ValorMoneda(apoyo::Valor(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION"))).Texto(),
+              QStringLiteral("121"));
 }
 
 TEST_P(ScriptBase, ModificacionSeEjecutaYMarcaOrigen) {

@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,6 +96,54 @@ TEST(Formulario, FiltrarTecla) {
     f.FiltrarTecla(&libre, k);
     EXPECT_EQ(k, 'x');
     EXPECT_EQ(f.CaracterDecimal(), ",");
+    QLineEdit entero;
+    entero.setProperty("Entero", true);
+    for (const char tecla : {'7', '-', ',', '.', 'a'}) {
+        k = tecla;
+        f.FiltrarTecla(&entero, k);
+        EXPECT_EQ(k, tecla == '7' ? tecla : 0) << tecla;
+    }
+}
+
+// A whole text put into a box at once (a paste) passes the rule its keys
+// pass one by one, the decimal separator being the regional one; a box made
+// to refuse what its rule does not allow keeps its text when such a text is
+// pasted from the clipboard.
+TEST(Formulario, TextoPegadoSigueLaReglaDeLaCaja) {
+    RestablecerRegional();
+    QLineEdit numero, entero, libre;
+    numero.setProperty("Numerico", true);
+    entero.setProperty("Entero", true);
+    const auto& f = Formulario();
+    struct Caso {
+        const char* texto;
+        bool numerico, entero;
+    } casos[] = {
+        {"", true, true},        {"125", true, true},         {"-12,5", true, false},     {",", true, false},
+        {"60abc", false, false}, {"12,345,67", false, false}, {"1.234,56", false, false}, {"12.5", false, false},
+        {"1-2", false, false},   {" 12", false, false},       {"1e308", false, false},
+    };
+    for (const Caso& c : casos) {
+        const QString t = QString::fromLatin1(c.texto);
+        EXPECT_EQ(f.TextoAdmitido(&numero, t), c.numerico) << c.texto;
+        EXPECT_EQ(f.TextoAdmitido(&entero, t), c.entero) << c.texto;
+        EXPECT_TRUE(f.TextoAdmitido(&libre, t)) << c.texto;
+    }
+    Regional().SeparadorDecimal = QLatin1Char('.');
+    EXPECT_TRUE(f.TextoAdmitido(&numero, QStringLiteral("12.5")));
+    EXPECT_FALSE(f.TextoAdmitido(&numero, QStringLiteral("12,5")));
+    RestablecerRegional();
+
+    entero.setText(QStringLiteral("12"));
+    f.RechazarTextoNoAdmitido(&entero);
+    entero.show();
+    entero.selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("60abc"));
+    QTest::keyClick(&entero, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(entero.text(), QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("60"));
+    QTest::keyClick(&entero, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(entero.text(), QStringLiteral("60"));
 }
 
 TEST(Formulario, EnterPasaAlSiguiente) {

@@ -15,6 +15,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/ConexionVentana.h"
 #include "frame/Configuracion.h"
+#include "frame/Formato.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/Regional.h"
@@ -129,6 +130,17 @@ void PulsarControl(QWidget* ventana, Qt::Key tecla) {
     QWidget* foco = QApplication::focusWidget();
     ASSERT_NE(foco, nullptr);
     QTest::sendKeyEvent(QTest::Click, foco, tecla, QString(QChar(tecla - Qt::Key_A + 1)), Qt::ControlModifier);
+}
+
+// A box's text replaced by a paste, as a person does it: a click in the box,
+// the whole text selected with End and Shift+Home, Ctrl+V with `texto` on
+// the clipboard.
+void Pegar(QLineEdit* caja, const QString& texto) {
+    QApplication::clipboard()->setText(texto);
+    Clic(caja);
+    Pulsar(caja->window(), Qt::Key_End);
+    Pulsar(caja->window(), Qt::Key_Home, Qt::ShiftModifier);
+    PulsarControl(caja->window(), Qt::Key_V);
 }
 
 // A box emptied as a person does it: its text selected, then Delete.
@@ -351,6 +363,39 @@ protected:
         if (!mensaje.isEmpty()) { EXPECT_EQ(mensajes_[0], QStringLiteral("Aviso al operador...|") + mensaje); }
         EXPECT_TRUE(f->Asiento.F.SqlTemp.isEmpty());
         Pulsar(f, Qt::Key_Escape);
+    }
+    // Line 1 left without an amount that counts, on a debit-side difference
+    // (line 2's credit emptied and 60 typed on its debit) or on one made
+    // credit-side (line 2's debit raised by 10 and left): `dejar` works line
+    // 1's box on the difference's side, Tab leaves it showing `muestra`,
+    // line 12's balancing makes the totals equal without the supplier, and
+    // F10 refuses with the line-1 message; the entry's rows, its application
+    // and the invoice's flags stay as they were.
+    void LineaUnoSinImporte(bool alHaber, const std::function<void(QLineEdit*)>& dejar, const QString& muestra) {
+        const VinculoPagina d = Diferencia(alHaber ? 1 : 0);
+        if (alHaber)
+            apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER]=CASE WHEN SECUENCIA=1 THEN 'H' ELSE "
+                                           "'D' END WHERE ") +
+                            Clave(d));
+        const QString lado = alHaber ? QStringLiteral("H") : QStringLiteral("D");
+        ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
+            Clic(f->chkImprimir);  // no printout
+            if (alHaber) {
+                // Line 2's debit raised by 10 and left: line 12 balances.
+                QLineEdit* debe = f->Caja(QStringLiteral("2D"));
+                Teclear(debe, (ValorMoneda(debe->text()) + Moneda(10)).TextoDecimales(2));
+                Pulsar(f, Qt::Key_Tab);
+                dejar(f->Caja(QStringLiteral("1H")));
+            } else {
+                dejar(f->Caja(QStringLiteral("1D")));
+                Vaciar(f->Caja(QStringLiteral("2H")));
+                Teclear(f->Caja(QStringLiteral("2D")), QStringLiteral("60"));
+            }
+            Pulsar(f, Qt::Key_Tab);
+            EXPECT_EQ(f->Caja(QStringLiteral("1") + lado)->text(), muestra);
+            EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
+            F10Rechazado(f, MensajeLineaUno(lado));
+        });
     }
     // "Modificar" on the list row of a difference, clicked as a person
     // clicks it, the list loaded first with F9.
@@ -998,38 +1043,105 @@ TEST_P(Ventanas, DosImportesGrandesNoDesbordanLosTotales) {
 // applied to the invoice by the next save). F10 refuses it and writes
 // nothing, on both sides.
 TEST_P(Ventanas, LineaUnoVaciadaNoSeGraba) {
+    for (const bool alHaber : {false, true}) {
+        SCOPED_TRACE(alHaber ? "credit side" : "debit side");
+        LineaUnoSinImporte(alHaber, Vaciar, QString());
+    }
+}
+
+// Line 1 at an amount below half a cent passed the line-1 check, became 0 at
+// the save's own rounding and was stored as no supplier row (the debit side
+// with an application of 0; the credit side turned to the debit side, its
+// application deleted and the invoice flagged, so that the next save applied
+// it). Every check of F10 now judges the amounts as they are stored: line 1,
+// typed or pasted, shows 0,00 once left, and F10 refuses it with nothing
+// written, on both sides.
+TEST_P(Ventanas, LineaUnoQueRedondeaACeroNoSeGraba) {
     struct Caso {
         const char* nombre;
-        int estado;
-        bool alHaber;  // a debit note to the supplier: line 1 on the credit side
+        bool alHaber;
+        bool pegado;
+        const char* importe;
     };
-    for (const Caso& c : {Caso{"debit side", 0, false}, Caso{"credit side", 1, true}}) {
+    for (const Caso& c :
+         {Caso{"debit side, typed", false, false, "0,004"}, Caso{"debit side, pasted", false, true, "0,005"},
+          Caso{"credit side, typed", true, false, "0,004"}, Caso{"credit side, pasted", true, true, "0,004"}}) {
         SCOPED_TRACE(c.nombre);
-        const VinculoPagina d = Diferencia(c.estado);
-        if (c.alHaber)
-            apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER]=CASE WHEN SECUENCIA=1 THEN 'H' ELSE "
-                                           "'D' END WHERE ") +
-                            Clave(d));
-        const QString lado = c.alHaber ? QStringLiteral("H") : QStringLiteral("D");
-        ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
+        const QString importe = QString::fromLatin1(c.importe);
+        LineaUnoSinImporte(
+            c.alHaber,
+            [&](QLineEdit* caja) {
+                if (c.pegado)
+                    Pegar(caja, importe);
+                else
+                    Teclear(caja, importe);
+                EXPECT_EQ(caja->text(), importe);
+            },
+            QStringLiteral("0,00"));
+    }
+}
+
+// What an amount box shows once left is the amount the totals count and F10
+// stores: letters after a number and a second decimal separator, typed,
+// never get into the box (60abc -> 60,00; 12,345,67 -> 12,35); pasted, the
+// paste is refused and the box keeps its amount (100,00). Each used to show
+// what it was given while the totals and the stored row took the leading
+// number.
+TEST_P(Ventanas, ImporteTecleadoOPegadoSeGrabaComoSeMuestra) {
+    struct Caso {
+        const char* texto;
+        bool pegado;
+        const char* muestra;  // nullptr: the amount the box had
+    };
+    const Caso casos[] = {{"60abc", false, "60,00"},
+                          {"60abc", true, nullptr},
+                          {"12,345,67", false, "12,35"},
+                          {"12,345,67", true, nullptr}};
+    for (int i = 0; i < 4; ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(std::string(c.texto) + (c.pegado ? " pasted" : " typed"));
+        const VinculoPagina d = Diferencia(i / 2, i % 2);  // a difference of its own
+        QString muestra, debe, haber;
+        bool visto = false;
+        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+            visto = true;
             Clic(f->chkImprimir);  // no printout
-            if (c.alHaber) {
-                // Line 2's debit raised by 10 and left: line 12 balances.
-                QLineEdit* debe = f->Caja(QStringLiteral("2D"));
-                Teclear(debe, (ValorMoneda(debe->text()) + Moneda(10)).TextoDecimales(2));
-                Pulsar(f, Qt::Key_Tab);
-                Vaciar(f->Caja(QStringLiteral("1H")));
-            } else {
-                Vaciar(f->Caja(QStringLiteral("1D")));
-                Vaciar(f->Caja(QStringLiteral("2H")));
-                Teclear(f->Caja(QStringLiteral("2D")), QStringLiteral("60"));
+            // Line 2 moved to the debit: line 12 balances whatever it takes.
+            Vaciar(f->Caja(QStringLiteral("2H")));
+            QLineEdit* caja = f->Caja(QStringLiteral("2D"));
+            Teclear(caja, QStringLiteral("100"));
+            const QString antes = QStringLiteral("100,00");
+            if (c.pegado)
+                Pegar(caja, QString::fromLatin1(c.texto));
+            else
+                Teclear(caja, QString::fromLatin1(c.texto));
+            Pulsar(f, Qt::Key_Tab);  // line 12 balances
+            muestra = caja->text();
+            EXPECT_EQ(muestra, c.muestra ? QString::fromLatin1(c.muestra) : antes);
+            EXPECT_EQ(f->Asiento.Texto(QStringLiteral("2D")), muestra);
+            debe = f->LblTotalDebe->text();
+            haber = f->LblTotalHaber->text();
+            EXPECT_EQ(debe, haber);
+            Pulsar(f, Qt::Key_F10);
+            if (f->isVisible()) {
+                ADD_FAILURE() << "not saved: " << mensajes_.join(QLatin1Char('\n')).toStdString();
+                Pulsar(f, Qt::Key_Escape);
             }
-            Pulsar(f, Qt::Key_Tab);
-            EXPECT_TRUE(f->Caja(QStringLiteral("1") + lado)->text().isEmpty());
-            // Line 12's balancing makes the totals equal without the supplier.
-            EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
-            F10Rechazado(f, MensajeLineaUno(lado));
         });
+        Modificar(d);
+        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+        // The stored rows: line 2 as the box showed it, the debit and the
+        // credit as the totals showed them.
+        const QStringList filas = Filas(d);
+        ASSERT_GE(filas.size(), 3) << filas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(filas[1].section(QLatin1Char('|'), 1, 2), QStringLiteral("D|") + ValorMoneda(muestra).Texto());
+        Moneda sumaDebe, sumaHaber;
+        for (const QString& fila : filas)
+            (fila.section(QLatin1Char('|'), 1, 1) == QLatin1String("D") ? sumaDebe : sumaHaber) +=
+                ValorMoneda(fila.section(QLatin1Char('|'), 2, 2));
+        EXPECT_EQ(sumaDebe.Texto(), ValorMoneda(debe).Texto()) << filas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sumaHaber.Texto(), ValorMoneda(haber).Texto()) << filas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
     }
 }
 
