@@ -123,13 +123,14 @@ TEST_P(CierreTrasExportar, CerrarTerminaElProgramaConEstadoCero) {
         Escribir(c.escritorio);
         if (HasFatalFailure()) return;
 
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment e = apoyo::EntornoDelPrograma();
         e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), Ruta("trabajo"));
         e.insert(QStringLiteral("LUMBRA_INI_DIR"), Ruta("ini"));
         e.insert(QStringLiteral("PATH"), Ruta("bin") + QStringLiteral(":/usr/bin:/bin"));
         QProcess p;
         ASSERT_TRUE(apoyo::Arrancar(p, programa, {apoyo::ParametrosDelMenu(Datos())}, e));
         apoyo::TerminarAlSalir terminar{p};
+        const qint64 pid = p.processId();
         const QString principal = apoyo::BuscarEnLaPrincipal(p);
         ASSERT_FALSE(principal.isEmpty()) << "the main window did not show\n" << p.readAll().toStdString();
 
@@ -168,6 +169,7 @@ TEST_P(CierreTrasExportar, CerrarTerminaElProgramaConEstadoCero) {
         if (!terminado) continue;
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida;
         EXPECT_EQ(p.exitCode(), 0) << salida;
+        EXPECT_TRUE(apoyo::EntornoIntacto(pid));
         // A close while the desktop was asked opens nothing.
         if (c.escritorio == Escritorio::Pensando) { EXPECT_FALSE(QFile::exists(Ruta("abiertos"))); }
     }
