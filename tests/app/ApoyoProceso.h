@@ -3,9 +3,13 @@
 // it changed in its environment once its threads ran.
 #pragma once
 
+#include "db/Demo.h"
+#include "db/Esquema.h"
+#include "db/Procedimientos.h"
 #include "library/datos/clsDatos.h"
 #include "tests/support/TecladoX.h"
 #include "tests/support/esperar.h"
+#include "tests/support/soporte.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -138,6 +142,21 @@ inline void ClicEn(const QString& ventana, QPoint p, int clics = 1) {
     prueba::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), ventana, QString::number(p.x()),
                      QString::number(p.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
                      QString::number(clics), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+}
+
+// Datos() connected to the company database of the process tests (a few
+// work orders with their vouchers and entries), made once per test program
+// under `clave`.
+inline void ConectarDemo(lumbra::Motor motor, const QString& clave) {
+    lumbra::db::RegistrarProcedimientos();
+    lumbra::clsDatos& d = lumbra::Datos();
+    if (d.Conectado()) d.Desconectar();
+    prueba::ConectarBasePreparada(d, motor, clave, [](lumbra::clsDatos& b) {
+        lumbra::db::CrearEsquema(b);
+        lumbra::db::OpcionesDemo op;
+        op.ordenes = 12;
+        lumbra::db::GenerarDemo(b, op);
+    });
 }
 
 // The parameter string the suite's menu passes, for the database of `d`.

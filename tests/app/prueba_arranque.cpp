@@ -6,9 +6,6 @@
 // a second thread runs, which the library that notes every such change
 // (tests/app/entorno) tells each time, whatever the timing. The time zone is
 // named while the program is prepared.
-#include "db/Demo.h"
-#include "db/Esquema.h"
-#include "db/Procedimientos.h"
 #include "library/datos/clsDatos.h"
 #include "tests/app/ApoyoProceso.h"
 #include "tests/support/BaseProceso.h"
@@ -31,15 +28,7 @@ class ArranqueSinTZ : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(carpeta_.isValid());
-        db::RegistrarProcedimientos();
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBasePreparada(d, GetParam(), QStringLiteral("arranque"), [](clsDatos& b) {
-            db::CrearEsquema(b);
-            db::OpcionesDemo op;
-            op.ordenes = 12;
-            db::GenerarDemo(b, op);
-        });
+        apoyo::ConectarDemo(GetParam(), QStringLiteral("arranque"));
     }
     void TearDown() override {
         if (Datos().Conectado()) Datos().Desconectar();

@@ -4,9 +4,6 @@
 // started as the suite's menu starts it and used through the X server; the
 // desktop's answers come from stand-ins for xdg-mime and xdg-open put first
 // in its PATH.
-#include "db/Demo.h"
-#include "db/Esquema.h"
-#include "db/Procedimientos.h"
 #include "frame/ConexionVentana.h"
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
@@ -46,15 +43,7 @@ class CierreTrasExportar : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(carpeta_.isValid());
-        db::RegistrarProcedimientos();
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBasePreparada(d, GetParam(), QStringLiteral("cierre-exportacion"), [](clsDatos& b) {
-            db::CrearEsquema(b);
-            db::OpcionesDemo op;
-            op.ordenes = 12;
-            db::GenerarDemo(b, op);
-        });
+        apoyo::ConectarDemo(GetParam(), QStringLiteral("cierre-exportacion"));
         if (HasFatalFailure()) return;
         // Where the two buttons lie: the same window, made here on the same
         // screen.

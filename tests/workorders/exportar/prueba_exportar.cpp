@@ -63,6 +63,18 @@ protected:
     // With the start-up window's options (its three date columns).
     ResultadoExportacion Exportar1() { return Exportar1(OpcionesGrillaLumbra(FuenteGrillaFlex(g_))); }
 
+    // What the operator is told of `r` when no program opens a workbook.
+    static QStringList AvisosSinPrograma(const ResultadoExportacion& r) {
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray("/nonexistent"));
+        apoyo::Operador operador;
+        AbrirExportacion(r);
+        qputenv("PATH", path);
+        QStringList textos;
+        for (const auto& m : operador.vistos) textos << m.texto;
+        return textos;
+    }
+
     apoyo::CarpetaPrivada carpeta_;
     GrillaFlex g_;
 };
@@ -373,13 +385,9 @@ TEST_F(Exportar, GrillaQueCambiaDuranteLaExportacionSeInforma) {
 TEST_F(Exportar, SinProgramaDiceDondeEsta) {
     const ResultadoExportacion r = Exportar1();
     ASSERT_TRUE(r.Ok);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QByteArray("/nonexistent"));
-    apoyo::Operador operador;
-    AbrirExportacion(r);
-    qputenv("PATH", path);
-    ASSERT_EQ(operador.vistos.size(), 1);
-    EXPECT_TRUE(operador.vistos[0].texto.contains(r.Archivo)) << operador.vistos[0].texto.toStdString();
+    const QStringList avisos = AvisosSinPrograma(r);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(r.Archivo)) << avisos[0].toStdString();
 }
 
 // The desktop's opener is there but no program takes a workbook: the opener
@@ -541,16 +549,10 @@ TEST_F(Exportar, CadaFinNombraElLibroEntero) {
     ASSERT_TRUE(r.Ok) << r.Error.toStdString();
     EXPECT_EQ(r.Archivo, carpeta_.carpeta + QStringLiteral("relativo.xlsx"));
     EXPECT_TRUE(QFileInfo::exists(r.Archivo));
-    {
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QByteArray("/nonexistent"));
-        apoyo::Operador operador;
-        AbrirExportacion(r);
-        qputenv("PATH", path);
-        ASSERT_EQ(operador.vistos.size(), 1);
-        EXPECT_TRUE(operador.vistos[0].texto.endsWith(QStringLiteral(":\n") + QDir::toNativeSeparators(r.Archivo)))
-            << operador.vistos[0].texto.toStdString();
-    }
+    const QStringList avisos = AvisosSinPrograma(r);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\n") + QDir::toNativeSeparators(r.Archivo)))
+        << avisos[0].toStdString();
     o.Archivo = QStringLiteral("no/existe/relativo.xlsx");
     const ResultadoExportacion fallida = ExportarExcel(g_, o);
     EXPECT_FALSE(fallida.Ok);

@@ -3,6 +3,8 @@
 // filter box by its data field and put the keyboard focus in it).
 #pragma once
 
+#include "db/Demo.h"
+#include "db/Esquema.h"
 #include "db/Procedimientos.h"
 #include "frame/ConexionVentana.h"
 #include "library/base/Regional.h"
@@ -114,6 +116,15 @@ protected:
         v->Cargar();
         v->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    }
+    // Abrir on the demo database with `ordenes` work orders.
+    void AbrirDemo(const QString& clave, int ordenes) {
+        Abrir(clave, [ordenes](lumbra::clsDatos& b) {
+            lumbra::db::CrearEsquema(b);
+            lumbra::db::OpcionesDemo op;
+            op.ordenes = ordenes;
+            lumbra::db::GenerarDemo(b, op);
+        });
     }
     void TearDown() override {
         delete v.data();

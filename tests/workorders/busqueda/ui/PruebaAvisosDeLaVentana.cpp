@@ -5,8 +5,6 @@
 // says something, and nothing is sent or written that should not be.
 #include "workorders/ui/FrmLumbra.h"
 
-#include "db/Demo.h"
-#include "db/Esquema.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/grilla/GrillaFlex.h"
@@ -43,12 +41,7 @@ using prueba::Esperar;
 class AvisosDeLaVentana : public prueba_lumbra::VentanaSobreDemo {
 protected:
     void SetUp() override {
-        Abrir(QStringLiteral("demo-avisos"), [](clsDatos& b) {
-            db::CrearEsquema(b);
-            db::OpcionesDemo op;
-            op.ordenes = 24;
-            db::GenerarDemo(b, op);
-        });
+        AbrirDemo(QStringLiteral("demo-avisos"), 24);
         if (HasFatalFailure()) return;
         // The frame's own message boxes, which the operator answers.
         InstalarDialogosFrame();

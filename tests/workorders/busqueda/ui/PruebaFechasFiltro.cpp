@@ -35,12 +35,7 @@ namespace {
 class FechasDelFiltro : public prueba_lumbra::VentanaSobreDemo {
 protected:
     void SetUp() override {
-        Abrir(QStringLiteral("demo-fechas"), [](clsDatos& b) {
-            db::CrearEsquema(b);
-            db::OpcionesDemo op;
-            op.ordenes = 24;
-            db::GenerarDemo(b, op);
-        });
+        AbrirDemo(QStringLiteral("demo-fechas"), 24);
         if (HasFatalFailure()) return;
         // The frame's own message box, which the operator answers.
         InstalarDialogosFrame();
