@@ -298,7 +298,7 @@ bool ExportacionExcel::Columnas() {
 // The file (the caller's or a new one in the work folder) and its two sheets.
 // The file is named whole from here on: every end of the export names it so.
 bool ExportacionExcel::CrearLibro() {
-    QString carpeta = Sistema().CarpetaTemporal();
+    const QString carpeta = Sistema().CarpetaTemporal();
     if (opciones_.Archivo.isEmpty()) {
         // A new workbook goes only into the private work folder; without one
         // there is nowhere to write it.
