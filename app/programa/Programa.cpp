@@ -6,9 +6,11 @@
 #include "frame/EnlacesConsultas.h"
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
+#include "library/base/ZonaHoraria.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/consulta/ui/DlgConsulta.h"
 #include "library/datos/clsDatos.h"
+#include "library/navegador/Navegador.h"
 #include "library/reporte/Motor.h"
 #include "library/reporte/ui/VistaPrevia.h"
 #include "lookups/RegistroConsultas.h"
@@ -18,8 +20,6 @@
 #include <QCoreApplication>
 
 #include <functional>
-
-#include <unistd.h>
 
 namespace lumbra {
 
@@ -76,8 +76,10 @@ const Enlace kEnlaces[] = {
 }  // namespace
 
 void PrepararProceso() {
-    // The browser pane's sandbox cannot start as root.
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The environment is written here only, while this thread is the
+    // process's one: the browser pane's threads read it from their start.
+    FijarZonaHoraria();
+    Navegador::PrepararEntorno();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -9,8 +9,9 @@
 
 namespace lumbra {
 
-// What must be set before the application object exists (the browser pane's
-// sandbox, shared OpenGL contexts).
+// What must be set before the application object exists: the process's
+// environment (the time zone, the browser pane's sandbox and GL variables),
+// which nothing writes later, and shared OpenGL contexts.
 void PrepararProceso();
 
 // Installs every seam of EnlacesVacios() and names the program's version;

@@ -24,6 +24,7 @@
 #include "db/Demo.h"
 #include "db/Procedimientos.h"
 #include "library/base/Regional.h"
+#include "library/base/ZonaHoraria.h"
 #include "library/datos/clsDatos.h"
 #include "library/grilla/GrillaFlex.h"
 #include "workorders/busqueda/EjecutarBusqueda.h"
@@ -145,6 +146,7 @@ double Exportar(const FuenteExportacion& fuente, const QString& archivo, long& m
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumbra::FijarZonaHoraria();  // dates read as the program reads them
     QCoreApplication app(argc, argv);
     Opciones op;
     const bool leidos =

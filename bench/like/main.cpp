@@ -9,6 +9,7 @@
 // Standard output: "ratio like-sqlite VALUE" (LIKE time over bare time).
 // Exit status 1 when VALUE passes the bound (--limite, default 40).
 #include "bench/comun/Medidas.h"
+#include "library/base/ZonaHoraria.h"
 #include "library/datos/clsDatos.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ double Medir(clsDatos& d, const QString& sql, long& filas) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumbra::FijarZonaHoraria();  // dates read as the program reads them
     QCoreApplication app(argc, argv);
     int filas = 20000, palabras = 12, rondas = 3;
     double limite = 40;

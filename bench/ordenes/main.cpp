@@ -35,6 +35,7 @@
 #include "db/Demo.h"
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
+#include "library/base/ZonaHoraria.h"
 #include "library/datos/Dialecto.h"
 #include "library/datos/clsDatos.h"
 #include "library/grilla/GrillaFlex.h"
@@ -332,6 +333,7 @@ int Postgres(const Opciones& op) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumbra::FijarZonaHoraria();  // dates read as the program reads them
     QCoreApplication app(argc, argv);
     Opciones op;
     op.pg = qEnvironmentVariable("LUMBRA_BENCH_PG", qEnvironmentVariable("LUMBRA_TEST_PG"));

@@ -18,6 +18,7 @@
 #include "bench/comun/Medidas.h"
 #include "db/Esquema.h"
 #include "library/base/Regional.h"
+#include "library/base/ZonaHoraria.h"
 #include "library/datos/clsDatos.h"
 #include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
@@ -146,6 +147,7 @@ double ConMotor(const QString& pdf, const QString& seleccion, long& memoria) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumbra::FijarZonaHoraria();  // dates read as the program reads them
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int comprobantes = 1000, rondas = 3;

@@ -13,6 +13,7 @@
 #include "db/Demo.h"
 #include "db/Esquema.h"
 #include "db/Procedimientos.h"
+#include "library/base/ZonaHoraria.h"
 #include "library/datos/clsDatos.h"
 
 #include <QCoreApplication>
@@ -205,6 +206,7 @@ QDate LeerFechaOpcion(const QString& texto, bool& ok) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumbra::FijarZonaHoraria();  // dates read as the program reads them
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     QString sqlite, postgres, base, usuario = QStringLiteral("postgres"), guion;

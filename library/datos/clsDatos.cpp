@@ -340,25 +340,7 @@ struct clsDatos::Impl : public Conexion {
 };
 
 // ---------------------------------------------------------------------------
-namespace {
-// Every date read from a database becomes a local date and time, and the C
-// library looks at /etc/localtime again on each conversion while TZ is not
-// set: a file system call per date field, which costs more than reading the
-// row. Naming the same file in TZ once makes it read the zone a single time;
-// the dates stay the same. Done on the first data object, which the program
-// makes before it starts any thread.
-void FijarZonaHoraria() {
-    static const bool hecho = [] {
-        if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime"))) return false;
-        qputenv("TZ", ":/etc/localtime");
-        return true;
-    }();
-    (void)hecho;
-}
-}  // namespace
-
 clsDatos::clsDatos() : d(std::make_unique<Impl>()) {
-    FijarZonaHoraria();
     static QAtomicInt contador;
     d->q = this;
     d->nombreQt = QStringLiteral("lumbra_datos_%1").arg(contador.fetchAndAddRelaxed(1) + 1);

@@ -31,6 +31,8 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace lumbra {
 
 namespace {
@@ -166,6 +168,16 @@ void Navegador::RegistrarEsquema() {
         esquema.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
         QWebEngineUrlScheme::registerScheme(esquema);
     }
+}
+
+void Navegador::PrepararEntorno() {
+    // The engine's sandbox cannot start as root.
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine's GL set-up writes force_s3tc_enable=true into the
+    // environment once its threads run. With the variable already there, that
+    // write only replaces its value; without it, the C library grows the
+    // environment and frees the old one under the threads that read it.
+    if (!qEnvironmentVariableIsSet("force_s3tc_enable")) qputenv("force_s3tc_enable", "true");
 }
 
 Navegador::Navegador(QWidget* padre) : QWidget(padre) {

@@ -41,6 +41,9 @@ public:
     // web engine object of the process exists; the first Navegador does it
     // itself, and a program may call it from main() to be sure.
     static void RegistrarEsquema();
+    // What the web engine needs in the environment, written while the
+    // process is prepared: before the application object and any thread.
+    static void PrepararEntorno();
 
     explicit Navegador(QWidget* padre = nullptr);
     ~Navegador() override;

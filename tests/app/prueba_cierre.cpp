@@ -385,10 +385,11 @@ void FinDelPrograma::UsarElPrograma(bool ocultarVinculada) {
     const qint64 ultimaAntes = FilasAcceso().isEmpty() ? 0 : FilasAcceso().last().id;
 
     QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment e = apoyo::EntornoDelPrograma();
     e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), CarpetaDePrueba() + QStringLiteral("/programa"));
     ASSERT_TRUE(apoyo::Arrancar(p, programa, {apoyo::ParametrosDelMenu(Datos())}, e));
     apoyo::TerminarAlSalir terminar{p};
+    const qint64 pid = p.processId();
 
     const QString principal = apoyo::BuscarEnLaPrincipal(p);
     ASSERT_FALSE(principal.isEmpty()) << "the main window did not show\n" << p.readAll().toStdString();
@@ -446,6 +447,7 @@ void FinDelPrograma::UsarElPrograma(bool ocultarVinculada) {
     ASSERT_TRUE(terminado) << "the program did not end with its last window\n" << salida;
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida;
     EXPECT_EQ(p.exitCode(), 0) << salida;
+    EXPECT_TRUE(apoyo::EntornoIntacto(pid));
     // Every window went before the program's end, the hidden ones too: the
     // browser's pages before the browser's profile.
     EXPECT_EQ(salida.find("still not deleted"), std::string::npos) << salida;

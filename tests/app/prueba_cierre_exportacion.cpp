@@ -4,9 +4,6 @@
 // started as the suite's menu starts it and used through the X server; the
 // desktop's answers come from stand-ins for xdg-mime and xdg-open put first
 // in its PATH.
-#include "db/Demo.h"
-#include "db/Esquema.h"
-#include "db/Procedimientos.h"
 #include "frame/ConexionVentana.h"
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
@@ -46,15 +43,7 @@ class CierreTrasExportar : public prueba::BaseProcesoCon<Motor> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(carpeta_.isValid());
-        db::RegistrarProcedimientos();
-        clsDatos& d = Datos();
-        if (d.Conectado()) d.Desconectar();
-        prueba::ConectarBasePreparada(d, GetParam(), QStringLiteral("cierre-exportacion"), [](clsDatos& b) {
-            db::CrearEsquema(b);
-            db::OpcionesDemo op;
-            op.ordenes = 12;
-            db::GenerarDemo(b, op);
-        });
+        apoyo::ConectarDemo(GetParam(), QStringLiteral("cierre-exportacion"));
         if (HasFatalFailure()) return;
         // Where the two buttons lie: the same window, made here on the same
         // screen.
@@ -123,13 +112,14 @@ TEST_P(CierreTrasExportar, CerrarTerminaElProgramaConEstadoCero) {
         Escribir(c.escritorio);
         if (HasFatalFailure()) return;
 
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment e = apoyo::EntornoDelPrograma();
         e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), Ruta("trabajo"));
         e.insert(QStringLiteral("LUMBRA_INI_DIR"), Ruta("ini"));
         e.insert(QStringLiteral("PATH"), Ruta("bin") + QStringLiteral(":/usr/bin:/bin"));
         QProcess p;
         ASSERT_TRUE(apoyo::Arrancar(p, programa, {apoyo::ParametrosDelMenu(Datos())}, e));
         apoyo::TerminarAlSalir terminar{p};
+        const qint64 pid = p.processId();
         const QString principal = apoyo::BuscarEnLaPrincipal(p);
         ASSERT_FALSE(principal.isEmpty()) << "the main window did not show\n" << p.readAll().toStdString();
 
@@ -168,6 +158,7 @@ TEST_P(CierreTrasExportar, CerrarTerminaElProgramaConEstadoCero) {
         if (!terminado) continue;
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << salida;
         EXPECT_EQ(p.exitCode(), 0) << salida;
+        EXPECT_TRUE(apoyo::EntornoIntacto(pid));
         // A close while the desktop was asked opens nothing.
         if (c.escritorio == Escritorio::Pensando) { EXPECT_FALSE(QFile::exists(Ruta("abiertos"))); }
     }

@@ -32,13 +32,14 @@ TEST_F(Guardia, ExcepcionDeUnSlotSeInformaYElProgramaSigue) {
     const QString log = carpeta.path() + QStringLiteral("/KVERR.LOG");
 
     QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment e = apoyo::EntornoDelPrograma();
     // The error log goes to TMP while TEMP is set.
     e.insert(QStringLiteral("TEMP"), carpeta.path());
     e.insert(QStringLiteral("TMP"), carpeta.path());
     e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), carpeta.path());
     ASSERT_TRUE(apoyo::Arrancar(p, programa, {}, e));
     apoyo::TerminarAlSalir terminar{p};
+    const qint64 pid = p.processId();
 
     const QString ventana = VentanaDelProceso(p.processId(), QStringLiteral("^Guardia de eventos$"), 30000);
     ASSERT_FALSE(ventana.isEmpty()) << "the window did not show\n" << p.readAll().toStdString();
@@ -81,6 +82,7 @@ TEST_F(Guardia, ExcepcionDeUnSlotSeInformaYElProgramaSigue) {
     ASSERT_TRUE(p.waitForFinished(20000)) << p.readAll().toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    EXPECT_TRUE(apoyo::EntornoIntacto(pid));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "library/base/ZonaHoraria.h"
 #include "tests/support/BaseProceso.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 // Tests that draw (fonts, images, PDF) without windows: a GUI application on
 // the off-screen platform unless the environment names another.
 int main(int argc, char** argv) {
+    lumbra::FijarZonaHoraria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

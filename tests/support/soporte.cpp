@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -389,6 +390,15 @@ QString prueba::CarpetaFuentesDesde(const QString& carpetaPrograma) {
     ADD_FAILURE() << "LUMBRA_FUENTES is not set, and no CMakeCache.txt lies in " << carpetaPrograma.toStdString()
                   << " or above it; set LUMBRA_FUENTES to the source tree";
     return QString();
+}
+
+QStringList prueba::ContenidoCarpeta(const QString& carpeta) {
+    QStringList r;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) r << QDir(carpeta).relativeFilePath(it.next());
+    r.sort();
+    return r;
 }
 
 QString prueba::CarpetaFuentes() {

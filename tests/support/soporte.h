@@ -5,6 +5,7 @@
 #include "library/datos/clsDatos.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -57,6 +58,10 @@ QString ServidorPostgres();
 
 // A folder that lives until the process ends.
 QString CarpetaTemporalPrueba();
+
+// Every entry of `carpeta` and below it (hidden ones too), relative to it,
+// sorted: what a test wrote there, or that it wrote nothing.
+QStringList ContenidoCarpeta(const QString& carpeta);
 
 // The source tree, for tests that compare with files kept beside the code:
 // LUMBRA_FUENTES (ctest sets it), else the source folder of the build the

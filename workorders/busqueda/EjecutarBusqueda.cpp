@@ -28,7 +28,14 @@ ResultadoBusqueda EjecutarBusqueda(clsDatos& datos, GrillaFlex& g, const Filtros
     ControlErrores h(QString(), reportar);
 
     if (ui.Disponer) ui.Disponer(filtros.TiempoRespuesta);
-    if (!PasoControladoGrilla(h, [&] { res.Consulta = ArmarConsultaBusqueda(filtros); })) return res;
+    // Without its statement the search has nothing to go on with: a failure
+    // the operator ignores ends it as one that made him leave does.
+    bool armada = false;
+    PasoControladoGrilla(h, [&] {
+        res.Consulta = ArmarConsultaBusqueda(filtros);
+        armada = true;
+    });
+    if (!armada) return res;
     const ConsultaBusqueda& c = res.Consulta;
     if (!c.Valida) {
         if (ui.Mensaje) ui.Mensaje(c.Mensaje);

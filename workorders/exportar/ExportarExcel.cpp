@@ -2,6 +2,7 @@
 
 #include "frame/RegistraError.h"
 #include "library/base/ArchivoPrivado.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
@@ -149,8 +150,8 @@ bool LeerFechaCelda(const QString& t, lxw_datetime& dt, bool& conHora) {
     return true;
 }
 
-QString ArchivoNuevo() {
-    const QString carpeta = Sistema().CarpetaTemporal();
+// A new workbook's name in `carpeta` (the work folder, ending in "/").
+QString ArchivoNuevo(const QString& carpeta) {
     const QString base =
         QStringLiteral("Lumbra_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     return NombreArchivoLibre(carpeta, base, QStringLiteral(".xlsx"));
@@ -256,7 +257,8 @@ ResultadoExportacion ExportacionExcel::Ejecutar() {
     Filas();
     if (!cancelada_) {
         if (error_ != LXW_NO_ERROR) {
-            r_.Error = QStringLiteral("Error al escribir la hoja: ") + QString::fromUtf8(lxw_strerror(error_));
+            r_.Error = QStringLiteral("Error al escribir la hoja del libro ") + r_.Archivo + QStringLiteral(": ") +
+                       QString::fromUtf8(lxw_strerror(error_));
             return r_;  // the half-written book is closed by Libro
         }
         if (!Cerrar()) return r_;
@@ -294,15 +296,23 @@ bool ExportacionExcel::Columnas() {
 }
 
 // The file (the caller's or a new one in the work folder) and its two sheets.
+// The file is named whole from here on: every end of the export names it so.
 bool ExportacionExcel::CrearLibro() {
-    r_.Archivo = opciones_.Archivo.isEmpty() ? ArchivoNuevo() : opciones_.Archivo;
-    if (r_.Archivo.isEmpty() || QFileInfo(r_.Archivo).absolutePath().isEmpty()) {
-        r_.Error = QStringLiteral("No hay una carpeta de trabajo donde escribir el archivo.");
-        return false;
+    const QString carpeta = Sistema().CarpetaTemporal();
+    if (opciones_.Archivo.isEmpty()) {
+        // A new workbook goes only into the private work folder; without one
+        // there is nowhere to write it.
+        if (carpeta.isEmpty()) {
+            r_.Error = ErrorRuntime(redaccion::CarpetaDeTrabajo, UltimoErrorCarpetaTrabajo()).Descripcion;
+            return false;
+        }
+        r_.Archivo = ArchivoNuevo(carpeta);
+    } else {
+        r_.Archivo = QFileInfo(opciones_.Archivo).absoluteFilePath();
     }
     libro_.parcial = r_.Archivo + QStringLiteral(".tmp");
     ruta_ = QFile::encodeName(libro_.parcial);
-    temporal_ = QFile::encodeName(QDir::toNativeSeparators(Sistema().CarpetaTemporal()));
+    temporal_ = QFile::encodeName(QDir::toNativeSeparators(carpeta));
 
     lxw_workbook_options o{};
     o.constant_memory = LXW_TRUE;
@@ -315,7 +325,7 @@ bool ExportacionExcel::CrearLibro() {
     ws_ = workbook_add_worksheet(libro_.wb, "Hoja1");
     workbook_add_worksheet(libro_.wb, "Hoja2");  // the new workbook's second sheet
     if (!ws_) {
-        r_.Error = QStringLiteral("No se pudo crear la hoja del libro.");
+        r_.Error = QStringLiteral("No se pudo crear la hoja del libro ") + r_.Archivo;
         return false;
     }
     return true;

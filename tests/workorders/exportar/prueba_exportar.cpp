@@ -3,6 +3,8 @@
 #include "library/grilla/GrillaFlex.h"
 #include "tests/lookups/apoyo/ApoyoConsultas.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/EntornoGuardado.h"
+#include "tests/support/Legible.h"
 #include "tests/support/esperar.h"
 #include "tests/workorders/exportar/LectorXlsx.h"
 #include "workorders/exportar/ExportarExcel.h"
@@ -10,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +62,18 @@ protected:
     }
     // With the start-up window's options (its three date columns).
     ResultadoExportacion Exportar1() { return Exportar1(OpcionesGrillaLumbra(FuenteGrillaFlex(g_))); }
+
+    // What the operator is told of `r` when no program opens a workbook.
+    static QStringList AvisosSinPrograma(const ResultadoExportacion& r) {
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray("/nonexistent"));
+        apoyo::Operador operador;
+        AbrirExportacion(r);
+        qputenv("PATH", path);
+        QStringList textos;
+        for (const auto& m : operador.vistos) textos << m.texto;
+        return textos;
+    }
 
     apoyo::CarpetaPrivada carpeta_;
     GrillaFlex g_;
@@ -370,13 +385,9 @@ TEST_F(Exportar, GrillaQueCambiaDuranteLaExportacionSeInforma) {
 TEST_F(Exportar, SinProgramaDiceDondeEsta) {
     const ResultadoExportacion r = Exportar1();
     ASSERT_TRUE(r.Ok);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QByteArray("/nonexistent"));
-    apoyo::Operador operador;
-    AbrirExportacion(r);
-    qputenv("PATH", path);
-    ASSERT_EQ(operador.vistos.size(), 1);
-    EXPECT_TRUE(operador.vistos[0].texto.contains(r.Archivo)) << operador.vistos[0].texto.toStdString();
+    const QStringList avisos = AvisosSinPrograma(r);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(r.Archivo)) << avisos[0].toStdString();
 }
 
 // The desktop's opener is there but no program takes a workbook: the opener
@@ -476,6 +487,80 @@ TEST_F(Exportar, ArchivoNuevoEnLaCarpetaDeTrabajo) {
     const ResultadoExportacion r2 = ExportarExcel(g_, o);
     ASSERT_TRUE(r2.Ok);
     EXPECT_NE(r.Archivo, r2.Archivo);
+}
+
+// The current folder of the process is `carpeta` while the object lives.
+class CarpetaActual {
+public:
+    explicit CarpetaActual(const QString& carpeta) : anterior_(QDir::currentPath()) { QDir::setCurrent(carpeta); }
+    ~CarpetaActual() { QDir::setCurrent(anterior_); }
+
+private:
+    QString anterior_;
+};
+
+// Without a work folder (<home>/.cache/lumbra a plain file, and nothing else
+// naming one), the start-up window's export refuses with the frame's message
+// for the work folder, which the operator is shown, and writes nothing
+// anywhere: not in the current folder, the home or the temporary folders.
+TEST_F(Exportar, SinCarpetaDeTrabajoNoEscribeNadaYLoDice) {
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const QString casa = raiz.filePath(QStringLiteral("casa")), actual = raiz.filePath(QStringLiteral("actual")),
+                  temporal = raiz.filePath(QStringLiteral("tmp"));
+    for (const QString& c : {casa + QStringLiteral("/.cache"), actual, temporal}) ASSERT_TRUE(QDir().mkpath(c));
+    {
+        QFile f(casa + QStringLiteral("/.cache/lumbra"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    prueba::EntornoGuardado entorno;
+    entorno.Fijar("HOME", casa);
+    entorno.Fijar("TMPDIR", temporal);
+    for (const char* v : {"LUMBRA_CARPETA_TRABAJO", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) entorno.Fijar(v, QString());
+    const QStringList libros{QStringLiteral("Lumbra_*")};
+    const QStringList enTmpAntes = QDir(QStringLiteral("/tmp")).entryList(libros, QDir::Files);
+    CarpetaActual enActual(actual);
+
+    const ResultadoExportacion r = ExportarExcel(g_, OpcionesGrillaLumbra(FuenteGrillaFlex(g_)));
+    EXPECT_FALSE(r.Ok);
+    const QString mensaje =
+        QStringLiteral("No se pudo usar la carpeta de trabajo: No se puede crear la carpeta de trabajo \"%1\"")
+            .arg(casa + QStringLiteral("/.cache/lumbra/tmp"));
+    EXPECT_EQ(r.Error, mensaje);
+    apoyo::Operador operador;
+    AbrirExportacion(r);
+    ASSERT_EQ(operador.vistos.size(), 1);
+    EXPECT_EQ(operador.vistos[0].titulo, QStringLiteral("Exportar a Excel"));
+    EXPECT_EQ(operador.vistos[0].texto, QStringLiteral("No se pudo exportar la grilla a Excel.\n") + mensaje);
+
+    EXPECT_EQ(prueba::ContenidoCarpeta(actual), QStringList());
+    EXPECT_EQ(prueba::ContenidoCarpeta(casa), (QStringList{QStringLiteral(".cache"), QStringLiteral(".cache/lumbra")}));
+    EXPECT_EQ(prueba::ContenidoCarpeta(temporal), QStringList());
+    EXPECT_EQ(QDir(QStringLiteral("/tmp")).entryList(libros, QDir::Files), enTmpAntes);
+}
+
+// A workbook named from the current folder is written there, and each end
+// of the export (written, or failed) names it whole.
+TEST_F(Exportar, CadaFinNombraElLibroEntero) {
+    CarpetaActual enCarpeta(carpeta_.carpeta);
+    OpcionesExportacion o;
+    o.Archivo = QStringLiteral("relativo.xlsx");
+    const ResultadoExportacion r = ExportarExcel(g_, o);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Archivo, carpeta_.carpeta + QStringLiteral("relativo.xlsx"));
+    EXPECT_TRUE(QFileInfo::exists(r.Archivo));
+    const QStringList avisos = AvisosSinPrograma(r);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\n") + QDir::toNativeSeparators(r.Archivo)))
+        << avisos[0].toStdString();
+    o.Archivo = QStringLiteral("no/existe/relativo.xlsx");
+    const ResultadoExportacion fallida = ExportarExcel(g_, o);
+    EXPECT_FALSE(fallida.Ok);
+    apoyo::Operador operador;
+    AbrirExportacion(fallida);
+    ASSERT_EQ(operador.vistos.size(), 1);
+    EXPECT_TRUE(operador.vistos[0].texto.contains(carpeta_.carpeta + QStringLiteral("no/existe/relativo.xlsx")))
+        << operador.vistos[0].texto.toStdString();
 }
 
 }  // namespace

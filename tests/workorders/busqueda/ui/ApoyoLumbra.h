@@ -3,6 +3,8 @@
 // filter box by its data field and put the keyboard focus in it).
 #pragma once
 
+#include "db/Demo.h"
+#include "db/Esquema.h"
 #include "db/Procedimientos.h"
 #include "frame/ConexionVentana.h"
 #include "library/base/Regional.h"
@@ -12,13 +14,18 @@
 #include "tests/support/soporte.h"
 #include "workorders/ui/FrmLumbra.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
+#include <deque>
 #include <functional>
+#include <utility>
 
 namespace prueba_lumbra {
 
@@ -53,6 +60,37 @@ inline bool Enfocar(lumbra::FrmLumbra& v, QLineEdit* caja) {
     return caja && QApplication::focusWidget() == caja;
 }
 
+// While alive, every message box that shows is read ("title|text") and
+// answered through its own button, as the operator would: the next of
+// `respuestas` (a button's text), else "Aceptar", else its first button.
+class Operador {
+public:
+    explicit Operador(std::deque<QString> respuestas = {}) : respuestas_(std::move(respuestas)) {
+        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* caja = qobject_cast<QMessageBox*>(w);
+                if (!caja || !caja->isVisible() || caja->property("leida").toBool()) continue;
+                caja->setProperty("leida", true);
+                vistos << caja->windowTitle() + QLatin1Char('|') + caja->text();
+                QString boton = QStringLiteral("Aceptar");
+                if (!respuestas_.empty()) {
+                    boton = respuestas_.front();
+                    respuestas_.pop_front();
+                }
+                for (QAbstractButton* b : caja->buttons())
+                    if (b->text() == boton) return b->click();
+                caja->buttons().value(0)->click();
+            }
+        });
+        reloj_.start(20);
+    }
+    QStringList vistos;
+
+private:
+    std::deque<QString> respuestas_;
+    QTimer reloj_;
+};
+
 // The window as the program opens it, but for the status bar and the icon,
 // which need the suite's settings.
 class VentanaDemo : public lumbra::FrmLumbra {
@@ -78,6 +116,15 @@ protected:
         v->Cargar();
         v->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    }
+    // Abrir on the demo database with `ordenes` work orders.
+    void AbrirDemo(const QString& clave, int ordenes) {
+        Abrir(clave, [ordenes](lumbra::clsDatos& b) {
+            lumbra::db::CrearEsquema(b);
+            lumbra::db::OpcionesDemo op;
+            op.ordenes = ordenes;
+            lumbra::db::GenerarDemo(b, op);
+        });
     }
     void TearDown() override {
         delete v.data();

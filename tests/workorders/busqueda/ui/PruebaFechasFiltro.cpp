@@ -19,13 +19,10 @@
 #include "tests/workorders/busqueda/ui/ApoyoLumbra.h"
 #include "workorders/busqueda/Carga.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -35,39 +32,10 @@ using namespace lumbra;
 
 namespace {
 
-// While alive, every message box that shows is read ("title|text") and
-// accepted through its own button, as the operator would.
-class Operador {
-public:
-    Operador() {
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* caja = qobject_cast<QMessageBox*>(w);
-                if (!caja || !caja->isVisible() || caja->property("leida").toBool()) continue;
-                caja->setProperty("leida", true);
-                vistos << caja->windowTitle() + QLatin1Char('|') + caja->text();
-                for (QAbstractButton* b : caja->buttons())
-                    if (b->text() == QLatin1String("Aceptar")) return b->click();
-                caja->buttons().value(0)->click();
-            }
-        });
-        reloj_.start(20);
-    }
-    QStringList vistos;
-
-private:
-    QTimer reloj_;
-};
-
 class FechasDelFiltro : public prueba_lumbra::VentanaSobreDemo {
 protected:
     void SetUp() override {
-        Abrir(QStringLiteral("demo-fechas"), [](clsDatos& b) {
-            db::CrearEsquema(b);
-            db::OpcionesDemo op;
-            op.ordenes = 24;
-            db::GenerarDemo(b, op);
-        });
+        AbrirDemo(QStringLiteral("demo-fechas"), 24);
         if (HasFatalFailure()) return;
         // The frame's own message box, which the operator answers.
         InstalarDialogosFrame();
@@ -90,7 +58,7 @@ protected:
         traza_.Nuevas();
         b.antes = Filas();
         {
-            Operador operador;
+            prueba_lumbra::Operador operador;
             QTest::keyClick(caja, Qt::Key_F2);
             EXPECT_FALSE(CargaEnCurso());
             b.mensajes = operador.vistos;
