@@ -281,7 +281,11 @@ TEST_P(VentanaDetalle, ShowsThePagesOfAWorkFolderWhoseNameLooksLikeAnAddress) {
         FrmConsCpteVtasDetalle& w = Abrir("FC", "0001", "00001234", "A", true);
         EXPECT_EQ(w.ArchivoPagina(), carpeta + "/FrmConsCpteVtasDetalle.htm");
         EXPECT_EQ(w.wbExplorer()->ArchivoActual(), w.ArchivoPagina());
-        prueba::EsperarTextos(TextoPagina(w), {"Pérez <Juan> & Cía", "Factura - 000100001234 A"});
+        // The previous round's link may still end a load of its own after
+        // this one began: the page is read once the browser holds it.
+        QString t;
+        Esperar([&] { return (t = TextoPagina(w)).contains("Factura - 000100001234 A"); }, 5000);
+        prueba::EsperarTextos(t, {"Pérez <Juan> & Cía", "Factura - 000100001234 A"});
 
         Abrir("ZZ", "0001", "00000001", "A", true);
         prueba::ActivarPrimerEnlace(w, [&] { return !ruteados.isEmpty(); });
