@@ -55,9 +55,14 @@ struct PedidoAuxiliar {
 };
 
 // What the preparation gives back: the type fitted to four characters
-// ("  FC"), or the type looked up for "Todo".
+// ("  FC"), or the type looked up for "Todo"; how many vouchers the request
+// found and got their rows (-1: not counted); and, when a print row could
+// not be written, why (the rows are then incomplete and must not be
+// printed).
 struct ResultadoAuxiliar {
     QString TC;
+    int Comprobantes = -1;
+    QString Falla;
 };
 
 // The request for one voucher (complement 0), the form the mail sending and

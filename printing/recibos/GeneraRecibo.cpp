@@ -366,10 +366,11 @@ void AuxiliarRecibo::Formulas() {
 }  // namespace
 }  // namespace recibos
 
-void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
-                                       const QString& Letra, const QString& Cuenta, QStringList& Formulas,
-                                       qint32 CopiasPorPagina, qint32 ItemsPorPagina) {
+ResultadoRecibo GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                                  const QString& Letra, const QString& Cuenta, QStringList& Formulas,
+                                                  qint32 CopiasPorPagina, qint32 ItemsPorPagina) {
     recibos::AuxiliarRecibo(TC, Sucursal, Numero, Letra, Cuenta, Formulas, CopiasPorPagina, ItemsPorPagina).Ejecutar();
+    return {};
 }
 
 }  // namespace lumbra

@@ -25,9 +25,18 @@ namespace lumbra {
 // The rows are keyed by SeccionEquipo; this station's earlier rows are
 // deleted first. Errors the database reports for a statement are passed
 // over; any other error is put to the operator (retry, ignore or leave).
-void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
-                                       const QString& Letra, const QString& Cuenta, QStringList& Formulas,
-                                       qint32 CopiasPorPagina, qint32 ItemsPorPagina);
+// What the preparation gives back: whether the receipt or payment was
+// found and got its rows (1, 0; -1: not counted), and, when a print row
+// could not be written, why (the rows are then incomplete and must not be
+// printed).
+struct ResultadoRecibo {
+    int Comprobantes = -1;
+    QString Falla;
+};
+
+ResultadoRecibo GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                                  const QString& Letra, const QString& Cuenta, QStringList& Formulas,
+                                                  qint32 CopiasPorPagina, qint32 ItemsPorPagina);
 
 // Retention-account checks: codigo unchanged when MA_CUENTAS has that account
 // with the payment means of the check (RI VAT, RG income tax, RB gross
