@@ -133,7 +133,9 @@ TEST_P(FilasCompletas, CadaEscritorEscribeCualquierTexto) {
              Poner("MV_DIARIOS", "Observaciones", QStringLiteral("IDTAREA = 'T9'"), t);
          },
          "OT", "T9", [](const QList<Fila>& f) { return DeTipo(f, "TA")["COLUMNA2"]; },
-         [](const QString& t) { return kCabezaTarea + QStringLiteral("Revisi\u00f3n\r\n ") + ComoRtf(t) + QLatin1Char('}'); }},
+         [](const QString& t) {
+             return kCabezaTarea + QStringLiteral("Revisi\u00f3n\r\n ") + ComoRtf(t) + QLatin1Char('}');
+         }},
         {"insumo",
          [&](const QString& t) {
              Linea(kFC);
@@ -174,9 +176,7 @@ TEST_P(FilasCompletas, CadaEscritorEscribeCualquierTexto) {
          },
          "FC", "", [](const QList<Fila>& f) { return f.value(0)["IMPORTEENLETRAS"]; },
          [](const QString& t) { return QStringLiteral(" tres ") + t + QStringLiteral(" con 00/100"); }},
-        {"QR",
-         [&](const QString& t) { SeccionEquipo = QStringLiteral("EQUIPO|") + t; },
-         "FC", "",
+        {"QR", [&](const QString& t) { SeccionEquipo = QStringLiteral("EQUIPO|") + t; }, "FC", "",
          [](const QList<Fila>&) {
              return Valor(QStringLiteral("SELECT Usuario FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = ") +
                           prueba::Lit(kId));
@@ -207,10 +207,11 @@ TEST_P(FilasCompletas, CadaEscritorEscribeCualquierTexto) {
 // labour and supplies add up to the voucher's total.
 TEST_P(FilasCompletas, PresupuestoConTextoQueTerminaEnNuloSuma) {
     const QString kPR = QStringLiteral("  PR");
-    const QString documento = QStringLiteral(
-                                  "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang11274{\\fonttbl{\\f0\\fnil\\fcharset0 "
-                                  "Tahoma;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs17 Cambio de aceite y filtro\\par\r\n}\r\n") +
-                              kNulo;
+    const QString documento =
+        QStringLiteral(
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang11274{\\fonttbl{\\f0\\fnil\\fcharset0 "
+            "Tahoma;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs17 Cambio de aceite y filtro\\par\r\n}\r\n") +
+        kNulo;
     Comprobante(kPR, kId, QStringLiteral("3450"));
     Tarea(kPR, kId, QStringLiteral("8"), QStringLiteral("Carga de gas refrigerante"));
     Tarea(kPR, kId, QStringLiteral("9"), QStringLiteral("Service"), QStringLiteral("x"), 60, QStringLiteral("1000"),
@@ -229,8 +230,8 @@ TEST_P(FilasCompletas, PresupuestoConTextoQueTerminaEnNuloSuma) {
         if (f["TIPO"] == QLatin1String("IN")) insumos += Centavos(f["COLUMNA6"]);
     }
     EXPECT_EQ(tareas, (QStringList{QStringLiteral("8=Carga de gas refrigerante"),
-                                   QStringLiteral("9=") + kCabezaTarea + QStringLiteral("Service\r\n ") + SinNulo(documento) +
-                                       QLatin1Char('}')}));
+                                   QStringLiteral("9=") + kCabezaTarea + QStringLiteral("Service\r\n ") +
+                                       SinNulo(documento) + QLatin1Char('}')}));
     EXPECT_EQ(manoDeObra + insumos, 345000);
 }
 
@@ -267,20 +268,21 @@ TEST_P(FilasCompletas, FilaQueNoSePuedeEscribirSeDice) {
         const char* columna;
         const char* valor;
     } casos[] = {
-        {"tarea", "TIPO", "TA"},   {"insumo", "TIPO", "IN"},         {"t\u00edtulo", "TIPO", "M"},
-        {"relleno", "TIPO", "3"},  {"otros conceptos", "TIPO", "OC"}, {"lotes", "TIPO", "ZZ"},
+        {"tarea", "TIPO", "TA"},           {"insumo", "TIPO", "IN"},          {"t\u00edtulo", "TIPO", "M"},
+        {"relleno", "TIPO", "3"},          {"otros conceptos", "TIPO", "OC"}, {"lotes", "TIPO", "ZZ"},
         {"pie", "PIEDEPAGINA", "Gracias"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fila);
         for (const char* tabla : {"MV_CPTE", "MV_CPTETAREAS", "MV_CPTEINSUMOS", "MV_CPTE_OBSERV"})
             Ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
-        ASSERT_NO_FATAL_FAILURE(RechazarFilas(QLatin1String(c.columna), QString::fromUtf8(c.valor),
-                                              QStringLiteral("fila rechazada")));
+        ASSERT_NO_FATAL_FAILURE(
+            RechazarFilas(QLatin1String(c.columna), QString::fromUtf8(c.valor), QStringLiteral("fila rechazada")));
         const QString kFC = QStringLiteral("  FC");
         Comprobante(kFC, kId);
         Tarea(kFC, kId, QStringLiteral("T1"), QStringLiteral("Cambio"));
-        Insumo(kFC, kId, {{"IDARTICULO", "'A1'"}, {"DESCRIPCION", "'Filtro'"}, {"Nro_Lote", "'L1|L2'"}, {"Nro_Serie", "'5|0'"}});
+        Insumo(kFC, kId,
+               {{"IDARTICULO", "'A1'"}, {"DESCRIPCION", "'Filtro'"}, {"Nro_Lote", "'L1|L2'"}, {"Nro_Serie", "'5|0'"}});
         Observacion(kFC, kId, QStringLiteral("OC"), QStringLiteral("Flete"));
         Observacion(kFC, kId, QStringLiteral("PP"), QStringLiteral("Gracias"));
         mensajes.clear();
@@ -337,7 +339,9 @@ TEST_P(FilasCompletas, SinImagenQRElComprobanteElectronicoNoSigue) {
         switch (c.generador) {
             case Generador::Propio: EstablecerFabricaGeneradorQR([] { return std::make_unique<QRDePrueba>(); }); break;
             case Generador::Ninguno: EstablecerFabricaGeneradorQR(nullptr); break;
-            case Generador::QueFalla: EstablecerFabricaGeneradorQR([] { return std::make_unique<QRQueFalla>(); }); break;
+            case Generador::QueFalla:
+                EstablecerFabricaGeneradorQR([] { return std::make_unique<QRQueFalla>(); });
+                break;
         }
         const ResultadoAuxiliar r = Generar(QStringLiteral("FC"));
         EXPECT_EQ(r.Comprobantes, 1);
@@ -345,8 +349,8 @@ TEST_P(FilasCompletas, SinImagenQRElComprobanteElectronicoNoSigue) {
             EXPECT_EQ(r.Falla, QString());
             continue;
         }
-        EXPECT_TRUE(
-            r.Falla.startsWith(QStringLiteral("No se pudo generar el c\u00f3digo QR del comprobante FC 000100000123A: ")))
+        EXPECT_TRUE(r.Falla.startsWith(
+            QStringLiteral("No se pudo generar el c\u00f3digo QR del comprobante FC 000100000123A: ")))
             << r.Falla.toStdString();
         EXPECT_TRUE(r.Falla.contains(QLatin1String(c.motivo))) << r.Falla.toStdString();
         // The rows themselves are written all the same.
