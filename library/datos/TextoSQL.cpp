@@ -14,6 +14,18 @@ QString Apostrofes(const QString& texto) {
 
 QString LiteralSQL(const QString& texto) { return QLatin1Char('\'') + Apostrofes(texto) + QLatin1Char('\''); }
 
+QString TextoGuardable(const QString& texto) {
+    if (!texto.contains(QChar(0))) return texto;
+    QString r = texto;
+    r.remove(QChar(0));
+    return r;
+}
+
+QVariant ValorGuardable(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::QString) return valor;
+    return TextoGuardable(valor.toString());
+}
+
 QString CondicionCodigo(const QString& columna, const QString& codigo, int ancho) {
     const QString t = codigo.trimmed();
     const QString ajustado = t.size() >= ancho ? t : QString(ancho - t.size(), QLatin1Char(' ')) + t;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace lumbra {
 
@@ -13,6 +14,14 @@ QString Apostrofes(const QString& texto);
 
 // The text as a whole literal: between apostrophes, inner ones doubled.
 QString LiteralSQL(const QString& texto);
+
+// The text as a text column can keep it: without its NUL characters, which
+// PostgreSQL refuses in any text and at which SQLite stops reading a
+// statement. Every other character (form feed, CR LF, apostrophes) stays.
+QString TextoGuardable(const QString& texto);
+// A value as a text column can keep it: a text as TextoGuardable leaves it,
+// any other value unchanged.
+QVariant ValorGuardable(const QVariant& valor);
 
 // `columna` compared with a key code in both the forms stored rows hold it
 // in: right-aligned to `ancho` ("   X", the form this system writes) and as

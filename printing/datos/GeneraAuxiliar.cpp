@@ -51,13 +51,27 @@ QString Generador::TipoAjustado() const { return Utilidades().FormatoCodigo(tc, 
 
 bool Generador::Ejecutar(const QString& sql, const QString& rutina) {
     // A failure raised (not a rejection) goes to the step's PasoHastaFallaGeneral.
-    const bool hecho = datos.Ejecutar(sql) && datos.ConexionActiva().Errors().isEmpty();
+    // The statement's texts are its values: removing what no text column
+    // keeps from the statement removes it from each of them.
+    const bool hecho = datos.Ejecutar(TextoGuardable(sql)) && datos.ConexionActiva().Errors().isEmpty();
     if (!hecho) {
         const QList<ErrorDatos> errores = datos.ConexionActiva().Errors();
         const ErrorDatos e = errores.isEmpty() ? ErrorDatos{} : errores.at(0);
         AnotarErrorLog(ErrorLibreria{e.Numero, e.Descripcion, rutina}, rutina);
+        AnotarFalla(e.Descripcion);
     }
     return hecho;
+}
+
+void Generador::AnotarFalla(const QString& motivo) {
+    if (!falla.isEmpty()) return;  // the first one says what went wrong
+    const QString id = IdComprobante();
+    if (id.isEmpty())
+        falla = QStringLiteral("No se pudieron borrar las l\u00EDneas de impresi\u00F3n anteriores de este equipo: ") +
+                motivo;
+    else
+        falla = QStringLiteral("No se pudo escribir una l\u00EDnea de impresi\u00F3n del comprobante ") + Recortar(tc) +
+                QLatin1Char(' ') + id + QStringLiteral(": ") + motivo;
 }
 
 QString Generador::ValoresClave() const {
@@ -103,17 +117,17 @@ void Generador::InsertarConTextoPorIdentidad(const QString& insercion, const QSt
     p([&] { hecho = Ejecutar(insercion, rutina); });
     if (!hecho) return;
     long long id = -1;
-    p([&] {
+    Escribir(p, [&] {
         RecordsetPtr rs = datos.AbrirRecordset(QStringLiteral("SELECT @@IDENTITY AS ID FROM AUX_MV_CPTE"), 0, 1);
         if (!rs->Eof() && !rs->Fields("ID").EsNulo()) id = rs->Fields("ID").Value().toLongLong();
         datos.CerrarRecordset(rs);
     });
     if (id < 0) return;
-    p([&] {
+    Escribir(p, [&] {
         RecordsetPtr rs =
             datos.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE WHERE ID=") + QString::number(id), 2, 3);
         if (!rs->Eof()) {
-            rs->Fields(campo).SetValue(texto);
+            Poner(rs->Fields(campo), texto);
             rs->Update();
         }
         datos.CerrarRecordset(rs);
@@ -195,11 +209,11 @@ void Generador::ActualizaEncabezado() {
                 rutina);
         });
     } else {
-        p([&] {
+        Escribir(p, [&] {
             RecordsetPtr rs =
                 datos.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_CPTE") + CondicionFilas(), 2, 3);
             while (!rs->Eof()) {
-                rs->Fields("Encabezado").SetValue(*texto);
+                Poner(rs->Fields("Encabezado"), *texto);
                 rs->Update();
                 rs->MoveNext();
             }
@@ -253,7 +267,7 @@ void Generador::EmpiezaFila(const char* tipo) {
 std::optional<bool> Generador::InsertaFila(PasoHastaFallaGeneral& p, const QString& rutina) {
     QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
     std::optional<bool> hecho;
-    if (p([&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) p([&] { hecho = Ejecutar(sql, rutina); });
+    if (Escribir(p, [&] { ArmaValoresInsert(sql, ParesCampoValor, true); })) p([&] { hecho = Ejecutar(sql, rutina); });
     ParesCampoValor.clear();
     return hecho;
 }
@@ -302,7 +316,8 @@ void Etapa(const char* rutina, F&& f) {
     paso(std::forward<F>(f));
 }
 
-void Generar(QString& TC, const PedidoAuxiliar& pedido) {
+void Generar(ResultadoAuxiliar& r, const PedidoAuxiliar& pedido) {
+    QString& TC = r.TC;
     clsDatos& datos = Datos();
     Generador g(datos);
     g.filtroTarea = pedido.FiltroTarea;
@@ -379,9 +394,12 @@ void Generar(QString& TC, const PedidoAuxiliar& pedido) {
     }
     g.tc = TC;
 
-    // 4. Open the selection.
-    if (seleccionValida)
-        p([&] { g.rsCpte = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE ") + condicion, 0, 1); });
+    // 4. Open the selection. One that cannot be read finds no voucher, and
+    // the caller is told why.
+    QString fallaSeleccion;
+    if (seleccionValida &&
+        !p([&] { g.rsCpte = datos.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE ") + condicion, 0, 1); }))
+        fallaSeleccion = QStringLiteral("No se pudieron leer los comprobantes a imprimir: ") + p.UltimoError();
 
     // 5. The workstation's old rows, whether or not a voucher was found.
     if (!pedido.ConservarFilas) {
@@ -395,7 +413,9 @@ void Generar(QString& TC, const PedidoAuxiliar& pedido) {
 
     // 6-8. Voucher by voucher. A selection that could not be opened ends the
     // generation as an empty one.
+    r.Comprobantes = 0;
     while (g.rsCpte && g.rsCpte->Abierto() && !g.rsCpte->Eof()) {
+        ++r.Comprobantes;
         g.sucursal.clear();
         g.numero.clear();
         g.letra.clear();
@@ -434,6 +454,7 @@ void Generar(QString& TC, const PedidoAuxiliar& pedido) {
     }
 
     if (g.rsCpte) p([&] { datos.CerrarRecordset(g.rsCpte); });
+    r.Falla = g.falla.isEmpty() ? fallaSeleccion : g.falla;
 }
 
 }  // namespace
@@ -456,12 +477,15 @@ ResultadoAuxiliar GeneraAuxiliarComprobantes(const PedidoAuxiliar& pedido) {
     ResultadoAuxiliar r;
     r.TC = pedido.TC;
     // No failure leaves the generation: what escapes a voucher's steps is
-    // logged and the generation ends as it stands. The shared pair list is
-    // empty after every run, finished or not.
+    // logged and the generation ends as it stands, its rows incomplete. The
+    // shared pair list is empty after every run, finished or not.
     try {
-        impresion::Generar(r.TC, pedido);
+        impresion::Generar(r, pedido);
     } catch (...) {
-        AnotarErrorLog(ErrorDeExcepcion(std::current_exception()), QStringLiteral("GeneraAuxiliarComprobantes"));
+        const ErrorLibreria e = ErrorDeExcepcion(std::current_exception());
+        AnotarErrorLog(e, QStringLiteral("GeneraAuxiliarComprobantes"));
+        if (r.Falla.isEmpty())
+            r.Falla = QStringLiteral("No se pudieron preparar las l\u00EDneas de impresi\u00F3n: ") + e.Descripcion;
     }
     ParesCampoValor.clear();
     return r;

@@ -8,9 +8,13 @@
 // workstation's rows first (unless asked to keep them), then writes, voucher
 // by voucher, in the order the report prints them (the order of ID).
 //
-// Errors: a failing statement is passed over and the next one runs, nothing
-// is reported; a general failure (E_FAIL) ends the step that is running.
-// The one message shown is the database's text after a rejected supply row.
+// Texts go into the rows whatever characters they hold, but for NUL, which no
+// text column keeps (TextoGuardable): it is left out.
+//
+// Errors: a failing statement is passed over and the next one runs; a
+// general failure (E_FAIL) ends the step that is running. Nothing is shown
+// to the operator: a print row that could not be written is said in the
+// result (Falla), for the caller to tell the operator and print nothing.
 #pragma once
 
 #include <QString>
@@ -56,9 +60,11 @@ struct PedidoAuxiliar {
 
 // What the preparation gives back: the type fitted to four characters
 // ("  FC"), or the type looked up for "Todo"; how many vouchers the request
-// found and got their rows (-1: not counted); and, when a print row could
-// not be written, why (the rows are then incomplete and must not be
-// printed).
+// found and got their rows (0: none, such as a number with no voucher);
+// and, when a print row could not be written or an electronic voucher's QR
+// image could not be made, why, naming the voucher and with the database's
+// or the builder's reason (the rows are then incomplete and must not be
+// printed; the first such failure is the one said).
 struct ResultadoAuxiliar {
     QString TC;
     int Comprobantes = -1;
@@ -87,8 +93,10 @@ public:
 // How a QR builder is created, once per voucher; by default the system's own
 // builder (GeneradorQRAfip, QRAfip.h). Without a factory, or when it returns
 // null or raises, the builder cannot be created: the QR row is still
-// written, with empty QR data and without an image. Returns the previous
-// factory.
+// written, with empty QR data and without an image, and for an electronic
+// voucher (one with its CAE) the result's Falla says that its QR could not
+// be made, as it does when the builder fails or there is no work folder for
+// the image. Returns the previous factory.
 using FabricaGeneradorQR = std::function<std::unique_ptr<GeneradorQR>()>;
 FabricaGeneradorQR EstablecerFabricaGeneradorQR(FabricaGeneradorQR fabrica);
 

@@ -36,16 +36,20 @@ public:
             return true;
         } catch (...) {
             const ErrorLibreria e = ErrorDeExcepcion(std::current_exception());
+            ultimoError_ = e.Descripcion;
             AnotarErrorLog(e, rutina_);
             if (EsFallaGeneral(e)) abandonado_ = true;
             return false;
         }
     }
     bool Abandonado() const { return abandonado_; }
+    // The text of the last failure passed over.
+    const QString& UltimoError() const { return ultimoError_; }
     static bool EsFallaGeneral(const ErrorLibreria& e);
 
 private:
     QString rutina_;
+    QString ultimoError_;
     bool abandonado_ = false;
 };
 
@@ -86,10 +90,30 @@ public:
     QString titulo;
     QString lotesComprobante, lotesLinea, textoLoteCelda;
 
-    // Runs a statement whose rejection the generation passes over: the
-    // database's first error goes to the error log under `rutina`. True when
-    // the statement went through.
+    // The first print row of the generation that could not be written (or
+    // the QR image of an electronic voucher that could not be made), said
+    // for the caller; empty while every row went in.
+    QString falla;
+
+    // Runs a statement on the print rows: its texts go in as a text column
+    // keeps them (TextoGuardable, the statement's one door to the database).
+    // A rejection is passed over by the generation, but the database's
+    // first error goes to the error log under `rutina` and, as the row is
+    // missing, into `falla`. True when the statement went through.
     bool Ejecutar(const QString& sql, const QString& rutina);
+    // A print row written through a recordset (a cell set and saved), as a
+    // step of `p`: a failure goes into `falla`. Cells take their texts
+    // through Poner.
+    template <class F>
+    bool Escribir(PasoHastaFallaGeneral& p, F&& f) {
+        const bool hecho = p(std::forward<F>(f));
+        if (!hecho) AnotarFalla(p.UltimoError());
+        return hecho;
+    }
+    static void Poner(Campo campo, const QString& texto) { campo.SetValue(TextoGuardable(texto)); }
+    // `falla` for a print row of the current voucher (or, before the first
+    // voucher, the workstation's old rows) that could not be written.
+    void AnotarFalla(const QString& motivo);
 
     QString IdComprobante() const { return sucursal + numero + letra; }
     QString TipoAjustado() const;  // FormatoCodigo(tc, 4)

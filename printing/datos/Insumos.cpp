@@ -9,8 +9,6 @@
 #include "printing/datos/Generador.h"
 #include "printing/impresion/SeriesLotes.h"
 
-#include <QCoreApplication>
-
 namespace lumbra::impresion {
 
 namespace {
@@ -127,12 +125,9 @@ void Generador::GeneraInsumos() {
             }
             if (p.Abandonado()) break;
 
-            // A run that raised is in the log already; a rejection is put to
-            // the operator as well.
-            const bool hecho = InsertaFila(p, rutina).value_or(true);
-            if (!hecho && !datos.ConexionActiva().Errors().isEmpty())
-                MostrarMensaje(datos.ConexionActiva().Errors().at(0).Descripcion, EstiloAceptar,
-                               QCoreApplication::applicationName());
+            // A rejected row is logged and said to the caller (`falla`),
+            // who tells the operator once and prints nothing.
+            InsertaFila(p, rutina);
 
             if (Recortar(textoLoteCelda) == QLatin1String("|")) textoLoteCelda.clear();
             if (!Recortar(textoLoteCelda).isEmpty()) GeneraLoteDespacho();

@@ -102,6 +102,19 @@ void Generador::GeneraQR() {
     clsUtilidades& u = Utilidades();
     const QString tipo = TipoAjustado();
     const QString imagen = ArchivoImagenQR();
+    // An electronic voucher (one with its CAE) is printed with its QR or not
+    // at all: an image that cannot be made is said to the caller. Other
+    // vouchers print no QR, and their row goes on as it can.
+    const bool electronico = !Recortar(cae).isEmpty();
+    auto sinQR = [&](const QString& motivo) {
+        if (!electronico || !falla.isEmpty()) return;
+        falla = QStringLiteral("No se pudo generar el c\u00F3digo QR del comprobante ") + Recortar(tc) +
+                QLatin1Char(' ') + IdComprobante() + QStringLiteral(": ") + motivo;
+    };
+    if (imagen.isEmpty()) {
+        const QString motivo = UltimoErrorCarpetaTrabajo();
+        sinQR(motivo.isEmpty() ? QStringLiteral("no hay carpeta de trabajo") : motivo);
+    }
 
     // The builder leaves the image in a fixed file: remove the previous
     // voucher's, so that a builder that fails never lends it to this one.
@@ -112,13 +125,15 @@ void Generador::GeneraQR() {
 
     std::unique_ptr<GeneradorQR> qr;
     QString textoQR;
-    p([&] {
-        if (Fabrica()) qr = Fabrica()();
-        if (!qr) LanzarErrorRuntime(ErrCrearObjeto, QStringLiteral("PyQR"), QStringLiteral("GeneraQR"));
-    });
-    p([&] {
-        if (qr) textoQR = qr->CrearArchivo();
-    });
+    if (!p([&] {
+            if (Fabrica()) qr = Fabrica()();
+            if (!qr) LanzarErrorRuntime(ErrCrearObjeto, QStringLiteral("PyQR"), QStringLiteral("GeneraQR"));
+        }))
+        sinQR(p.UltimoError());
+    if (!p([&] {
+            if (qr) textoQR = qr->CrearArchivo();
+        }))
+        sinQR(p.UltimoError());
     if (p.Abandonado()) return;
 
     // The thirteen values, made afresh for every voucher.
@@ -174,9 +189,12 @@ void Generador::GeneraQR() {
     p([&] { v[10] = SinSeparadores(u.TextoCampo(rsCpte->Fields("documentonumero"))); });
     v[11] = QStringLiteral("A");
     v[12] = cae;
-    p([&] {
-        if (qr) qr->GenerarImagen(v);
-    });
+    if (!p([&] {
+            if (qr) qr->GenerarImagen(v);
+        }))
+        sinQR(p.UltimoError());
+    else if (qr && !imagen.isEmpty() && !QFile::exists(imagen))
+        sinQR(QStringLiteral("el generador no dej\u00F3 la imagen \"") + imagen + QLatin1Char('"'));
     if (p.Abandonado()) return;
 
     QString logo;
@@ -191,18 +209,18 @@ void Generador::GeneraQR() {
                  rutina);
     });
     RecordsetPtr rs;
-    p([&] {
+    Escribir(p, [&] {
         rs = datos.AbrirRecordset(QStringLiteral("SELECT TOP 0 * FROM AUX_MV_CPTEQR"), 2, 3);
         rs->AddNew();
     });
     if (!rs || p.Abandonado()) return;
     clsCampoBinario& b = CampoBinario();
-    p([&] { rs->Fields("Usuario").SetValue(SeccionEquipo.isEmpty() ? ArmarSeccionEquipo() : SeccionEquipo); });
-    p([&] { rs->Fields("TC").SetValue(tc); });
-    p([&] { rs->Fields("IdComprobante").SetValue(IdComprobante()); });
+    p([&] { Poner(rs->Fields("Usuario"), SeccionEquipo.isEmpty() ? ArmarSeccionEquipo() : SeccionEquipo); });
+    p([&] { Poner(rs->Fields("TC"), tc); });
+    p([&] { Poner(rs->Fields("IdComprobante"), IdComprobante()); });
     p([&] { rs->Fields("muestra_logo").SetValue(modoLogo); });
     p([&] { b.CargarTexto(*rs, QStringLiteral("QR_AFIP"), textoQR); });
-    p([&] { b.CargarArchivo(*rs, QStringLiteral("IMG_AFIP"), imagen); });
+    if (!p([&] { b.CargarArchivo(*rs, QStringLiteral("IMG_AFIP"), imagen); })) sinQR(p.UltimoError());
     if (!Recortar(logo).isEmpty()) {
         p([&] {
             rs->Fields("muestra_logo").SetValue(modoLogo);
@@ -212,7 +230,7 @@ void Generador::GeneraQR() {
     } else {
         p([&] { rs->Fields("muestra_logo").SetValue(QStringLiteral("NO")); });
     }
-    p([&] { rs->Update(); });
+    Escribir(p, [&] { rs->Update(); });
     datos.CerrarRecordset(rs);
 }
 

@@ -131,17 +131,17 @@ void Generador::EscribirFilaTarea(Recordset& rs, bool esDiario, PasoHastaFallaGe
                               QStringLiteral("' AND TIPO='TA' AND COLUMNA1='") + Apostrofes(idTarea) +
                               QLatin1Char('\'');
     long long ultimo = -1;
-    p([&] {
+    Escribir(p, [&] {
         RecordsetPtr r = datos.AbrirRecordset(seleccion, 0, 1);
         for (; !r->Eof(); r->MoveNext()) ultimo = qMax(ultimo, r->Fields("ID").Value().toLongLong());
         datos.CerrarRecordset(r);
     });
     if (ultimo < 0) return;
-    p([&] {
+    Escribir(p, [&] {
         RecordsetPtr r = datos.AbrirRecordset(seleccion, 2, 3);
         while (!r->Eof() && r->Fields("ID").Value().toLongLong() != ultimo) r->MoveNext();
         if (!r->Eof()) {
-            r->Fields("COLUMNA2").SetValue(rtf);
+            Poner(r->Fields("COLUMNA2"), rtf);
             r->Update();
         }
         datos.CerrarRecordset(r);

@@ -81,7 +81,7 @@ class AuxiliarRecibo {
 public:
     AuxiliarRecibo(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
                    const QString& Cuenta, QStringList& Formulas, qint32 CopiasPorPagina, qint32 ItemsPorPagina);
-    void Ejecutar();
+    ResultadoRecibo Ejecutar();
 
 private:
     bool Preparar();
@@ -102,15 +102,37 @@ private:
         f.Poner(QStringLiteral("TIPO"), QStringLiteral("1"));
         return f;
     }
+    // The row stored, its texts as a text column keeps them. A row that
+    // cannot be stored is said to the caller (the rows are incomplete); the
+    // error then goes to the handler as any other.
     bool Guardar(const FilaImpresion& f) {
         return h_([&] {
-            if (!rsAux_) return;
-            rsAux_->AddNew();
-            for (auto it = f.celdas.cbegin(); it != f.celdas.cend(); ++it)
-                rsAux_->Fields(it.key()).SetValue(it.value());
-            rsAux_->Update();
+            if (!rsAux_) {
+                AnotarFalla(h_.UltimoError().Descripcion);
+                return;
+            }
+            try {
+                rsAux_->AddNew();
+                for (auto it = f.celdas.cbegin(); it != f.celdas.cend(); ++it)
+                    rsAux_->Fields(it.key()).SetValue(ValorGuardable(it.value()));
+                rsAux_->Update();
+            } catch (...) {
+                AnotarFalla(ErrorDeExcepcion(std::current_exception()).Descripcion);
+                throw;
+            }
         });
     }
+    // Runs a statement that writes print rows; a rejection is said to the
+    // caller.
+    void EjecutarFilas(const QString& sql) {
+        if (!datos_.Ejecutar(sql)) AnotarFalla(datos_.ConexionActiva().Errors().value(0).Descripcion);
+    }
+    void AnotarFalla(const QString& motivo) {
+        if (resultado_.Falla.isEmpty())
+            resultado_.Falla = QStringLiteral("No se pudo escribir una l\u00EDnea de impresi\u00F3n del comprobante ") +
+                               tc_.trimmed() + QLatin1Char(' ') + idComprobante_ + QStringLiteral(": ") + motivo;
+    }
+    bool Pasos();
 
     const QString& tc_;
     const QString& sucursal_;
@@ -133,6 +155,7 @@ private:
     bool esCobranza_ = false, esPago_ = false;
     RecordsetPtr rsAux_, aplicados_, medios_;
     long cuentaA_ = 0, cuentaB_ = 0;
+    ResultadoRecibo resultado_;
 };
 
 AuxiliarRecibo::AuxiliarRecibo(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
@@ -151,22 +174,36 @@ AuxiliarRecibo::AuxiliarRecibo(const QString& TC, const QString& Sucursal, const
     tc4_ = u_.FormatoCodigo(tipo, 4);
     esCobranza_ = u_.EnLista(tipo, "CB", "CBFP", "CBCT");
     esPago_ = u_.EnLista(tipo, "PG", "OPG", "PGFP");
-    estacion_ = Apostrofes(SeccionEquipo);
+    // The key as its rows keep it (ValorGuardable), for the statements that find them.
+    estacion_ = Apostrofes(TextoGuardable(SeccionEquipo));
 }
 
-void AuxiliarRecibo::Ejecutar() {
-    if (!Preparar()) return;
-    if (!LeerAplicadosYMedios()) return;
-    if (cuentaA_ == 0 && cuentaB_ == 0) return;
-    if (!Pares()) return;
-    if (!OtrosComprobantes()) return;
+// A receipt or payment without applications and entry lines is none to
+// print: it counts 0. Steps that left before the end leave the rows
+// incomplete, which the caller is told.
+ResultadoRecibo AuxiliarRecibo::Ejecutar() {
+    if (!Pasos() && resultado_.Falla.isEmpty())
+        resultado_.Falla =
+            QStringLiteral("No se pudieron preparar las l\u00EDneas de impresi\u00F3n del comprobante ") +
+            tc_.trimmed() + QLatin1Char(' ') + idComprobante_ + QStringLiteral(": ") + h_.UltimoError().Descripcion;
+    return resultado_;
+}
+
+bool AuxiliarRecibo::Pasos() {
+    if (!Preparar()) return false;
+    if (!LeerAplicadosYMedios()) return false;
+    resultado_.Comprobantes = cuentaA_ == 0 && cuentaB_ == 0 ? 0 : 1;
+    if (resultado_.Comprobantes == 0) return true;
+    if (!Pares()) return false;
+    if (!OtrosComprobantes()) return false;
     if (rsAux_) datos_.CerrarRecordset(rsAux_);
     delComprobante_ = QStringLiteral(" WHERE TC = '") + Apostrofes(tc_) + QStringLiteral("' AND IDCOMPROBANTE = '") +
                       Apostrofes(idComprobante_) + QStringLiteral("' AND USUARIO = '") + estacion_ + QLatin1Char('\'');
-    if (!Relleno()) return;
+    if (!Relleno()) return false;
     Copias();
-    if (!RetencionesCabecera()) return;
+    if (!RetencionesCabecera()) return false;
     Formulas();
+    return true;
 }
 
 // The settings and retention accounts, the workstation's rows cleared and
@@ -182,7 +219,11 @@ bool AuxiliarRecibo::Preparar() {
             ObtieneCuentasRetencion(retIva, retIb, retGan, e_.CuentaDescuento, esCobranza_);
         }))
         return false;
-    datos_.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTE WHERE USUARIO = '") + estacion_ + QLatin1Char('\''));
+    // Rows left from an earlier print would be printed with this one.
+    if (!datos_.Ejecutar(QStringLiteral("DELETE AUX_MV_CPTE WHERE USUARIO = '") + estacion_ + QLatin1Char('\'')))
+        resultado_.Falla =
+            QStringLiteral("No se pudieron borrar las l\u00EDneas de impresi\u00F3n anteriores de este equipo: ") +
+            datos_.ConexionActiva().Errors().value(0).Descripcion;
     return h_([&] { rsAux_ = datos_.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE "), 2, 3); });
 }
 
@@ -296,7 +337,7 @@ bool AuxiliarRecibo::Relleno() {
                 " INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('") +
             Apostrofes(tc_) + QStringLiteral("','") + Apostrofes(idComprobante_) + QStringLiteral("',0,'") + estacion_ +
             QStringLiteral("','  ','1')");
-        for (long long i = escritas; i < itemsPorPagina_; ++i) datos_.Ejecutar(relleno);
+        for (long long i = escritas; i < itemsPorPagina_; ++i) EjecutarFilas(relleno);
     }
     return true;
 }
@@ -307,10 +348,10 @@ void AuxiliarRecibo::Copias() {
         "Seccion, IDCOMPROBANTE, IDCOMPLEMENTO, COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, "
         "COLUMNA8, Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11");
     for (qint32 k = 2; k <= copiasPorPagina_; ++k)
-        datos_.Ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, ") + columnas +
-                        QStringLiteral(") SELECT TC, USUARIO, '") + QString::number(k) + QStringLiteral("', ") +
-                        columnas + QStringLiteral(" FROM AUX_MV_CPTE") + delComprobante_ +
-                        QStringLiteral(" AND TIPO = '1' ORDER BY ID"));
+        EjecutarFilas(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, ") + columnas +
+                      QStringLiteral(") SELECT TC, USUARIO, '") + QString::number(k) + QStringLiteral("', ") +
+                      columnas + QStringLiteral(" FROM AUX_MV_CPTE") + delComprobante_ +
+                      QStringLiteral(" AND TIPO = '1' ORDER BY ID"));
 }
 
 // Retentions kept in the voucher's header when the entry gave none.
@@ -369,8 +410,8 @@ void AuxiliarRecibo::Formulas() {
 ResultadoRecibo GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
                                                   const QString& Letra, const QString& Cuenta, QStringList& Formulas,
                                                   qint32 CopiasPorPagina, qint32 ItemsPorPagina) {
-    recibos::AuxiliarRecibo(TC, Sucursal, Numero, Letra, Cuenta, Formulas, CopiasPorPagina, ItemsPorPagina).Ejecutar();
-    return {};
+    return recibos::AuxiliarRecibo(TC, Sucursal, Numero, Letra, Cuenta, Formulas, CopiasPorPagina, ItemsPorPagina)
+        .Ejecutar();
 }
 
 }  // namespace lumbra

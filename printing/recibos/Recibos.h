@@ -23,12 +23,15 @@ namespace lumbra {
 // - CopiasPorPagina: copies of the page (2 and up add copies 2..n).
 // - ItemsPorPagina: rows per page, filled with blank rows; -1 for none.
 // The rows are keyed by SeccionEquipo; this station's earlier rows are
-// deleted first. Errors the database reports for a statement are passed
-// over; any other error is put to the operator (retry, ignore or leave).
+// deleted first. Texts go into the rows whatever characters they hold, but
+// for NUL, which no text column keeps (ValorGuardable). Errors the database
+// reports for a statement are passed over without a message; any other
+// error is put to the operator (retry, ignore or leave).
 // What the preparation gives back: whether the receipt or payment was
-// found and got its rows (1, 0; -1: not counted), and, when a print row
-// could not be written, why (the rows are then incomplete and must not be
-// printed).
+// found, with applications or entry lines, and got its rows (1; 0 when it
+// has neither), and, when a print row could not be written (or the steps
+// left before their end), why, naming the voucher and with the database's
+// reason (the rows are then incomplete and must not be printed).
 struct ResultadoRecibo {
     int Comprobantes = -1;
     QString Falla;

@@ -6,9 +6,6 @@
 #include "library/base/clsUtilidades.h"
 #include "printing/datos/GeneraAuxiliar.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 using namespace lumbra;
 
 namespace prueba_impresion {
@@ -16,21 +13,6 @@ namespace prueba_impresion {
 using prueba::Lit;
 
 QString BaseImpresion::Clave() const { return ClaveEquipo(); }
-
-void BaseImpresion::RechazarFilas(const QString& columna, const QString& valor, const QString& error) {
-    QSqlQuery q(Datos().BaseQt());
-    const QStringList ddl =
-        GetParam() == Motor::SQLite
-            ? QStringList{QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.%1 = %2 "
-                                         "BEGIN SELECT RAISE(ABORT, %3); END")
-                              .arg(columna, Lit(valor), Lit(error))}
-            : QStringList{QStringLiteral("CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                         "IF NEW.%1 = %2 THEN RAISE EXCEPTION %3; END IF; RETURN NEW; END $$")
-                              .arg(columna.toLower(), Lit(valor), Lit(error)),
-                          QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE "
-                                         "FUNCTION rechazo()")};
-    for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-}
 
 void BaseImpresion::Comprobante(const QString& tc, const QString& id, const QString& importe, const QString& moneda,
                                 int complemento, const QString& condicionIva) {

@@ -47,10 +47,6 @@ protected:
     // A supply line: columns and SQL literals beyond the key.
     void Insumo(const QString& tc, const QString& id, const QMap<QString, QString>& columnas);
 
-    // The database refuses, with the error `error`, every row of AUX_MV_CPTE
-    // whose `columna` is `valor` (a trigger of the test's database).
-    void RechazarFilas(const QString& columna, const QString& valor, const QString& error);
-
     // Prepares the print rows of every voucher of type `tipo`, or of those
     // whose IDs `ids` lists (separated by commas), from complement 0 with
     // three title rows; gives back the type the preparation gives.

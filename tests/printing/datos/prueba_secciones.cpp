@@ -21,6 +21,10 @@ protected:
         tc = GeneraAuxiliarComprobantes(pedido).TC;
         return tc;
     }
+    // What the generation of the voucher says went wrong ("" nothing).
+    static QString Falla(const QString& tipo) {
+        return GeneraAuxiliarComprobantes(PedidoComprobante(tipo, kId.mid(0, 4), kId.mid(4, 8), kId.mid(12, 1))).Falla;
+    }
     // The rows after the header row.
     QList<Fila> Cuerpo() {
         QList<Fila> f = Filas();
@@ -444,7 +448,8 @@ TEST_P(Secciones, LotesLargosYNotaDeCredito) {
 }
 
 TEST_P(Secciones, FilaDeInsumoRechazadaSeAvisa) {
-    // The database refuses the rows of one article.
+    // The database refuses the rows of one article: the result says so,
+    // with the database's text, for the caller to tell the operator once.
     ASSERT_NO_FATAL_FAILURE(
         RechazarFilas(QStringLiteral("COLUMNA1"), QStringLiteral("MALO"), QStringLiteral("fila rechazada")));
     Ejecutar(QStringLiteral(
@@ -452,9 +457,9 @@ TEST_P(Secciones, FilaDeInsumoRechazadaSeAvisa) {
     Comprobante(QStringLiteral("  FC"), kId);
     Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'MALO'"}, {"Nro_Lote", "'L9'"}});
     Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'BUENO'"}});
-    Generar(QStringLiteral("FC"));
-    ASSERT_EQ(mensajes.size(), 1);
-    EXPECT_TRUE(mensajes[0].contains(QStringLiteral("fila rechazada"))) << mensajes[0].toStdString();
+    const QString falla = Falla(QStringLiteral("FC"));
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(falla.contains(QStringLiteral("fila rechazada"))) << falla.toStdString();
     // The refused line is missing; its batch row and the next line are written.
     EXPECT_EQ(TiposCuerpo(), (QStringList{"3", "M", "3", "XX", "IN"}));
     EXPECT_EQ(Cuerpo().at(4)["COLUMNA1"], QStringLiteral("BUENO"));
@@ -510,7 +515,7 @@ TEST_P(Secciones, SerieLargaNoCortaElComprobante) {
 
 TEST_P(Secciones, ControladoPorQueNoEsUnImporteCuestaSoloSuFila) {
     // A number too long for an amount where the line's ControladoPor should
-    // hold one: that line's row cannot be written and the operator is told;
+    // hold one: that line's row cannot be written and the result says so;
     // the lines after it, their batches and the voucher's batch row are
     // written all the same, and the log keeps the failed conversion.
     prueba::CarpetaLog log;
@@ -522,14 +527,17 @@ TEST_P(Secciones, ControladoPorQueNoEsUnImporteCuestaSoloSuFila) {
                                    {"ControladoPor", "'12345678901234567890'"}});
     Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'R0040'"}, {"Nro_Lote", "'L3'"}, {"Nro_Serie", "'1'"}});
     Linea(QStringLiteral("  FC"), {{"IDARTICULO", "'R0025'"}, {"ControladoPor", "'2'"}});
-    Generar(QStringLiteral("FC"));
+    const QString falla = Falla(QStringLiteral("FC"));
+    EXPECT_TRUE(falla.startsWith(
+        QStringLiteral("No se pudo escribir una l\u00EDnea de impresi\u00F3n del comprobante FC 000100000123A: ")))
+        << falla.toStdString();
     EXPECT_EQ(TiposCuerpo(), (QStringList{"3", "M", "3", "IN", "IN", "IN", "ZZ"}));
     QStringList articulos;
     for (const Fila& f : Cuerpo())
         if (f["TIPO"] == "IN") articulos << f["COLUMNA1"] + "=" + f["COLUMNA12"];
     EXPECT_EQ(articulos, (QStringList{"R0010=0", "R0040=0", "R0025=2"}));
     EXPECT_EQ(Cuerpo().last()["SECCION"], QStringLiteral("L1 L2 L3"));
-    EXPECT_EQ(mensajes.size(), 1) << mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
     const QString lineas = QString::fromUtf8(log.Contenido());
     EXPECT_TRUE(lineas.contains(QStringLiteral("GeneraInsumos")) && lineas.contains(QStringLiteral("Desbordamiento")))
         << lineas.toStdString();
@@ -537,14 +545,16 @@ TEST_P(Secciones, ControladoPorQueNoEsUnImporteCuestaSoloSuFila) {
 
 TEST_P(Secciones, LoQueSePasaPorAltoQuedaEnElLog) {
     // The database refuses the section titles: the generation passes over
-    // the refusal without a message, as ever, and the error log keeps it.
+    // the refusal without a message, the error log keeps it and the result
+    // says it.
     ASSERT_NO_FATAL_FAILURE(
         RechazarFilas(QStringLiteral("TIPO"), QStringLiteral("M"), QStringLiteral("titulo rechazado")));
     prueba::CarpetaLog log;
     Comprobante(QStringLiteral("  FC"), kId);
     Linea(QStringLiteral("  FC"));
-    Generar(QStringLiteral("FC"));
+    const QString falla = Falla(QStringLiteral("FC"));
     EXPECT_TRUE(mensajes.isEmpty());
+    EXPECT_TRUE(falla.contains(QStringLiteral("titulo rechazado"))) << falla.toStdString();
     EXPECT_EQ(TiposCuerpo(), (QStringList{"3", "3", "IN"}));
     const QString lineas = QString::fromUtf8(log.Contenido());
     EXPECT_TRUE(lineas.contains(QStringLiteral("Rutina: - GeneraTituloSeccion Mensaje")) &&

@@ -7,6 +7,8 @@
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 
+#include <functional>
+
 using namespace lumbra;
 using namespace prueba_recibos;
 
@@ -18,10 +20,11 @@ class Recibos : public BaseRecibos {
 protected:
     QStringList Generar(const QString& tc, const QString& cuenta = QString(), qint32 copias = 1, qint32 items = -1,
                         QStringList formulas = QStringList{QString()}) {
-        GeneraAuxiliarRecibo_PagoCobranza(tc, kRec.mid(0, 4), kRec.mid(4, 8), kRec.mid(12, 1), cuenta, formulas, copias,
-                                          items);
+        resultado = GeneraAuxiliarRecibo_PagoCobranza(tc, kRec.mid(0, 4), kRec.mid(4, 8), kRec.mid(12, 1), cuenta,
+                                                      formulas, copias, items);
         return formulas;
     }
+    ResultadoRecibo resultado;  // of the last Generar
     void Cuentas() {
         Cuenta("1.1.01", "Caja", "EF");
         Cuenta("1.1.02", "Valores a depositar", "CH");
@@ -476,6 +479,88 @@ TEST_P(Recibos, SeparadorDecimalPuntoEnLosMontos) {
     EXPECT_EQ(Formula(f, "Prm_ImporteAplicado"), "1234.50");
     EXPECT_EQ(Formula(f, "Prm_ImporteCpte"), "1500.00");
     EXPECT_EQ(Filas()[0]["COLUMNA8"], "1234.50");
+}
+
+// Texts of the receipt's rows go in as a text column keeps them: a NUL left
+// out, a form feed, apostrophes, a backslash and CR LF as they are; in the
+// payment means' cell and in the workstation's key.
+TEST_P(Recibos, CualquierTextoLlegaASuFila) {
+    const QChar nulo(0);
+    const QStringList textos = {QStringLiteral("Caja con nulo") + nulo + QStringLiteral(" al final"),
+                                QStringLiteral("Caja ") + QChar(0x0C) + QStringLiteral(" p\u00e1g 2"),
+                                QStringLiteral("Caja d'O'Brien \\' fin"), QStringLiteral("Caja\r\nsegunda")};
+    auto sinNulo = [&](QString t) { return t.remove(nulo); };
+    // PostgreSQL keeps no NUL in its tables: its accounts never bring one.
+    auto fuente = [&](const QString& t) { return GetParam() == Motor::PostgreSQL ? sinNulo(t) : t; };
+    Cuentas();
+    Comprobante("  FC", "000100000001A", "01/02/2026", "500");
+    Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000001A", "100");
+    Efectivo("  CB", "100");
+    for (const QString& t : textos) {
+        SCOPED_TRACE(t.toStdString());
+        ASSERT_TRUE(Datos().EjecutarParametros(
+            QStringLiteral("UPDATE MA_CUENTAS SET DESCRIPCION = ? WHERE CODIGO = '1.1.01'"), {fuente(t)}));
+        SeccionEquipo = QStringLiteral("EQUIPO|") + t;
+        Generar("CB");
+        EXPECT_EQ(resultado.Falla, QString());
+        EXPECT_EQ(resultado.Comprobantes, 1);
+        const QList<Fila> f = Filas(true);
+        ASSERT_EQ(f.size(), 1);
+        EXPECT_EQ(f[0]["COLUMNA4"], sinNulo(t));
+        EXPECT_EQ(f[0]["USUARIO"], sinNulo(SeccionEquipo));
+        Ejecutar("DELETE FROM AUX_MV_CPTE");
+    }
+}
+
+// A receipt that is not there (neither applications nor entry lines) counts
+// none; one that is, one.
+TEST_P(Recibos, ComprobanteQueNoEstaCuentaCero) {
+    Cuentas();
+    const struct {
+        const char* caso;
+        std::function<void()> preparar;
+        int comprobantes;
+    } casos[] = {
+        {"sin nada", [] {}, 0},
+        {"otro recibo", [&] { Linea("  CB", "000100000011A", "1.1.01", "10"); }, 0},
+        {"con su efectivo", [&] { Efectivo("  CB", "10"); }, 1},
+        {"con su aplicaci\u00f3n", [&] { Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000001A", "100"); }, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecutar("DELETE FROM MV_ASIENTOS");
+        Ejecutar("DELETE FROM MV_APLICACION");
+        c.preparar();
+        Generar("CB");
+        EXPECT_EQ(resultado.Comprobantes, c.comprobantes);
+        EXPECT_EQ(resultado.Falla, QString());
+    }
+}
+
+// A print row the database refuses - a paired row, a filler row - is said
+// in the result, with the receipt and the database's reason, and without a
+// message of the writer's own.
+TEST_P(Recibos, FilaQueNoSePuedeEscribirSeDice) {
+    const struct {
+        const char* fila;
+        const char* valor;  // of COLUMNA4
+    } casos[] = {{"par", "Caja"}, {"relleno", "  "}};
+    Cuentas();
+    Comprobante("  FC", "000100000001A", "01/02/2026", "500");
+    Aplicacion("  CB", kRec, "  CB", kRec, "  FC", "000100000001A", "100");
+    Efectivo("  CB", "100");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        ASSERT_NO_FATAL_FAILURE(
+            RechazarFilas(QStringLiteral("COLUMNA4"), QLatin1String(c.valor), QStringLiteral("fila rechazada")));
+        mensajes.clear();
+        Generar("CB", QString(), 1, 5);
+        EXPECT_TRUE(resultado.Falla.startsWith(
+            QStringLiteral("No se pudo escribir una l\u00ednea de impresi\u00f3n del comprobante CB 000100000010A: ")))
+            << resultado.Falla.toStdString();
+        EXPECT_TRUE(resultado.Falla.contains(QStringLiteral("fila rechazada"))) << resultado.Falla.toStdString();
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Recibos, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());
