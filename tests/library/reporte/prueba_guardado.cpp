@@ -76,7 +76,8 @@ protected:
     ReporteGuardado Impresion(const QString& texto, int n) const {
         ReporteGuardado g;
         g.def = LeerDefinicion(kPrincipal, dir + QStringLiteral("Guardado.rpt"));
-        g.subreportes.emplace(QStringLiteral("detalle"), LeerDefinicion(kSubreporte, dir + QStringLiteral("Detalle.rpt")));
+        g.subreportes.emplace(QStringLiteral("detalle"),
+                              LeerDefinicion(kSubreporte, dir + QStringLiteral("Detalle.rpt")));
         g.formulas.insert(QStringLiteral("empresa"), texto);
         g.fecha = QDateTime(QDate(2026, 12, 16), QTime(10, 30, 15, 250));
         // The main report reads T.NUMERO, T.TEXTO; the subreport D.LINEA (the
@@ -174,7 +175,7 @@ TEST_F(ReporteGuardadoArchivo, ElArchivoDeLaPrimeraVersionSeSigueLeyendo) {
   </filas>
 </reporte-guardado>
 )")
-                             .arg(QString::fromUtf8(kPrincipal), QString::fromUtf8(kSubreporte));
+                           .arg(QString::fromUtf8(kPrincipal), QString::fromUtf8(kSubreporte));
     QFile f(dir + QStringLiteral("v1.rpt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(v1.toUtf8());
