@@ -130,38 +130,48 @@ QString LeerTexto(QXmlStreamReader& x) {
 }
 
 void EscribirValor(QXmlStreamWriter& w, const QVariant& v) {
-    const QString e = QStringLiteral("v");
-    auto escribir = [&](const char* tipo, const QString& texto) {
-        w.writeStartElement(e);
-        w.writeAttribute(QStringLiteral("t"), QLatin1String(tipo));
-        w.writeCharacters(texto);
-        w.writeEndElement();
-    };
+    w.writeStartElement(QStringLiteral("v"));
     if (!v.isValid() || v.isNull()) {
-        w.writeStartElement(e);
         w.writeAttribute(QStringLiteral("t"), QStringLiteral("n"));
-        w.writeEndElement();
-        return;
+    } else if (v.userType() == qMetaTypeId<Moneda>()) {
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("m"));
+        w.writeCharacters(QString::number(v.value<Moneda>().Diezmilesimos()));
+    } else {
+        switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::Long:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("i"));
+                w.writeCharacters(QString::number(v.toLongLong()));
+                break;
+            case QMetaType::ULongLong:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("i"));
+                w.writeCharacters(QString::number(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("d"));
+                w.writeCharacters(QString::number(v.toDouble(), 'g', 17));
+                break;
+            case QMetaType::Bool:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("l"));
+                w.writeCharacters(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+                break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("f"));
+                w.writeCharacters(v.toDateTime().toString(Qt::ISODateWithMs));
+                break;
+            case QMetaType::QByteArray:
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+                w.writeCharacters(QString::fromLatin1(v.toByteArray().toBase64()));
+                break;
+            default: EscribirTexto(w, v.toString(), QStringLiteral("s"));
+        }
     }
-    if (v.userType() == qMetaTypeId<Moneda>()) return escribir("m", QString::number(v.value<Moneda>().Diezmilesimos()));
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::Long: return escribir("i", QString::number(v.toLongLong()));
-        case QMetaType::ULongLong: return escribir("i", QString::number(v.toULongLong()));
-        case QMetaType::Double:
-        case QMetaType::Float: return escribir("d", QString::number(v.toDouble(), 'g', 17));
-        case QMetaType::Bool: return escribir("l", v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-        case QMetaType::QDate:
-        case QMetaType::QDateTime: return escribir("f", v.toDateTime().toString(Qt::ISODateWithMs));
-        case QMetaType::QByteArray: return escribir("b", QString::fromLatin1(v.toByteArray().toBase64()));
-        default:
-            w.writeStartElement(e);
-            EscribirTexto(w, v.toString(), QStringLiteral("s"));
-            w.writeEndElement();
-    }
+    w.writeEndElement();
 }
 
 QVariant LeerValor(const QString& t, const QString& s) {

@@ -9,6 +9,7 @@
 #include "library/reporte/Definicion.h"
 #include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
+#include "tests/library/reporte/ApoyoMotor.h"
 #include "tests/reports/BaseImpresion.h"
 #include "tests/support/soporte.h"
 
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -29,10 +29,7 @@ namespace {
 QString CarpetaDeReports() { return prueba::CarpetaFuentes() + QStringLiteral("/reports/"); }
 
 QString TextoDelPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return prueba_motor::Salida(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 // The forms that place a subreport, found by their text.
@@ -42,23 +39,6 @@ QStringList FormulariosConSubreporte() {
     for (const QString& f : d.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files, QDir::Name)) {
         QFile a(d.filePath(f));
         if (a.open(QIODevice::ReadOnly) && a.readAll().contains("<subreporte")) r << f;
-    }
-    return r;
-}
-
-// The subreport items of a definition, in every band.
-std::vector<const reporte::Elemento*> Subreportes(const reporte::Definicion& def) {
-    std::vector<const reporte::Elemento*> r;
-    auto bandas = [&](const std::vector<reporte::Banda>& v) {
-        for (const reporte::Banda& b : v)
-            for (const reporte::Elemento& e : b.elementos)
-                if (e.tipo == reporte::Elemento::Subreporte) r.push_back(&e);
-    };
-    for (const auto* v : {&def.encabezadoReporte, &def.encabezadoPagina, &def.detalle, &def.piePagina, &def.pieReporte})
-        bandas(*v);
-    for (const reporte::Grupo& g : def.grupos) {
-        bandas(g.encabezados);
-        bandas(g.pies);
     }
     return r;
 }
@@ -153,7 +133,7 @@ TEST_P(Guardados, CadaFormularioConSubreporteSeGuardaYVuelveAImprimirseEntero) {
         // A clean start: no row of another form in the tables of this one.
         QStringList tablas;
         std::vector<std::pair<const reporte::Elemento*, reporte::Definicion>> subs;
-        for (const reporte::Elemento* e : Subreportes(def))
+        for (const reporte::Elemento* e : def.Elementos(reporte::Elemento::Subreporte))
             subs.emplace_back(e, reporte::MotorReporte::Instancia().Cargar(e->nombre));
         ASSERT_FALSE(subs.empty());
         auto anotar = [&](const reporte::Definicion& d) {
