@@ -1,6 +1,7 @@
 // Every form of reports/ that places a subreport, saved as a saved report
 // (type 7) from a company database and turned into a PDF without it: the PDF
-// holds the main rows and the rows of each subreport. The rows are made from
+// holds the main rows and the rows of each subreport, as the print straight to
+// a PDF does. The rows are made from
 // the forms' own definitions: a row in each table their views read, the
 // subreports' rows tied to the main row by the form's links.
 #include "db/Modelo.h"
@@ -170,6 +171,10 @@ TEST_P(Guardados, CadaFormularioConSubreporteSeGuardaYVuelveAImprimirseEntero) {
             r.Imprimir(f, {QString()}, QString(), QString(), {}, nombres);
             reporte::MotorReporte::Instancia().ExportarGuardado(base + QStringLiteral(".guardado"),
                                                                 base + QStringLiteral(".pdf"), reporte::TipoPdf);
+            // The same print straight to a PDF.
+            r.AsignarPropiedad(QStringLiteral("PrintFileName"), base + QStringLiteral("_directo.pdf"));
+            r.AsignarPropiedad(QStringLiteral("PrintFileType"), reporte::TipoPdf);
+            r.Imprimir(f, {QString()}, QString(), QString(), {}, nombres);
         } catch (const ErrorLibreria& e) {
             ADD_FAILURE() << e.Descripcion.toStdString();
             continue;
@@ -183,6 +188,12 @@ TEST_P(Guardados, CadaFormularioConSubreporteSeGuardaYVuelveAImprimirseEntero) {
             EXPECT_GE(filas, 1u) << s.first->nombre.toStdString();
         }
         const QString t = TextoDelPdf(base + QStringLiteral(".pdf"));
+        // It prints what the direct print does (but the time of day, of
+        // another moment).
+        static const QRegularExpression hora(QStringLiteral("\\d\\d:\\d\\d(:\\d\\d)?"));
+        EXPECT_EQ(
+            QString(t).replace(hora, QStringLiteral("hh:mm")).toStdString(),
+            TextoDelPdf(base + QStringLiteral("_directo.pdf")).replace(hora, QStringLiteral("hh:mm")).toStdString());
         auto alguna = [&](const QStringList& marcas) {
             for (const QString& m : marcas)
                 if (t.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(m)))))
