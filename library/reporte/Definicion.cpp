@@ -50,12 +50,12 @@ int Definicion::Columna(const RefCampo& r, bool agregar) {
     return int(campos.size() - 1);
 }
 
-QStringList Definicion::Subreportes() const {
-    QStringList r;
+std::vector<const Elemento*> Definicion::Elementos(Elemento::Tipo tipo) const {
+    std::vector<const Elemento*> r;
     auto ver = [&](const std::vector<Banda>& bandas) {
         for (const Banda& b : bandas)
             for (const Elemento& e : b.elementos)
-                if (e.tipo == Elemento::Subreporte && !r.contains(e.nombre, Qt::CaseInsensitive)) r.append(e.nombre);
+                if (e.tipo == tipo) r.push_back(&e);
     };
     ver(encabezadoReporte);
     ver(encabezadoPagina);
@@ -66,6 +66,13 @@ QStringList Definicion::Subreportes() const {
         ver(g.encabezados);
         ver(g.pies);
     }
+    return r;
+}
+
+QStringList Definicion::Subreportes() const {
+    QStringList r;
+    for (const Elemento* e : Elementos(Elemento::Subreporte))
+        if (!r.contains(e->nombre, Qt::CaseInsensitive)) r.append(e->nombre);
     return r;
 }
 

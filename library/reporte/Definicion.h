@@ -143,6 +143,8 @@ struct Definicion {
     double AnchoUtil() const { return anchoPagina - margenIzq - margenDer; }
     // The declared view of that name (letter case ignored), or null.
     const VistaDatos* Vista(const QString& nombre) const;
+    // The items of a kind, band by band (groups' bands after the others).
+    std::vector<const Elemento*> Elementos(Elemento::Tipo tipo) const;
     // Every subreport named by an item, once each.
     QStringList Subreportes() const;
 };

@@ -208,13 +208,26 @@ private:
     std::vector<std::unique_ptr<M>> cache_;
 };
 
-// The lines of a text as its line breaks give them.
+// The lines of a text as its line breaks give them: CR LF, CR, LF, and the
+// vertical tab and form feed a pasted text may carry. The other control
+// characters (tab aside), NUL among them, print as nothing: a font has no
+// glyph for them.
 std::vector<QString> Parrafos(const QString& texto) {
-    QString t = texto;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::vector<QString> r;
-    for (const QString& p : t.split(QLatin1Char('\n'))) r.push_back(p);
+    std::vector<QString> r(1);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        switch (c) {
+            case u'\r':
+                if (i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n')) ++i;
+                r.emplace_back();
+                break;
+            case u'\n':
+            case u'\v':
+            case u'\f': r.emplace_back(); break;
+            default:
+                if (c >= 0x20 ? c != 0x7f : c == u'\t') r.back() += texto[i];
+        }
+    }
     return r;
 }
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -38,14 +39,95 @@ QString Canonica(const QString& carpeta) {
     return c.isEmpty() ? QString() : ConBarra(c);
 }
 
-QString ClaveFiltros(const QString& nombre, const Filtros& f) {
-    QString k = nombre.toLower();
+// The texts a subreport's filters compare with, in their order: what tells
+// one result of the subreport from another.
+QStringList TextosFiltros(const Filtros& f) {
+    QStringList r;
     for (const auto& x : f)
-        k += QChar(0x1f) + ((x.second.isValid() && !x.second.isNull()) ? TextoValor(x.second).trimmed() : QString());
+        r << ((x.second.isValid() && !x.second.isNull()) ? TextoValor(x.second).trimmed() : QString());
+    return r;
+}
+
+QString ClaveFiltros(const QString& nombre, const QStringList& textos) {
+    QString k = nombre.toLower();
+    for (const QString& t : textos) k += QChar(0x1f) + t;
     return k;
 }
 
 // ---- values of the saved report ----
+
+// Whether XML carries a text as it is and gives it back equal: no character
+// XML 1.0 forbids (controls, lone surrogates, U+FFFE, U+FFFF), no CR (the
+// reader turns CR LF into LF) and, in an attribute (`atributo`), no tab or
+// LF either (the reader turns them into blanks).
+bool XmlLoLleva(const QString& s, bool atributo) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x20) {
+            if (atributo || (c != u'\t' && c != u'\n')) return false;
+        } else if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= s.size() || !QChar::isLowSurrogate(s[i + 1].unicode())) return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c) || c == 0xfffe || c == 0xffff) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A text XML does not carry is written as base64 of its UTF-16 code units,
+// little-endian: every QString comes back equal, lone surrogates included.
+QString CodificarTexto(const QString& s) {
+    QByteArray b;
+    b.reserve(s.size() * 2);
+    for (const QChar c : s) {
+        b.append(char(c.unicode() & 0xff));
+        b.append(char(c.unicode() >> 8));
+    }
+    return QString::fromLatin1(b.toBase64());
+}
+
+QString DecodificarTexto(const QString& s) {
+    const QByteArray b = QByteArray::fromBase64(s.toLatin1());
+    QString r(b.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i + 1 < b.size(); i += 2) r[i / 2] = QChar(char16_t(uchar(b[i]) | (uchar(b[i + 1]) << 8)));
+    return r;
+}
+
+// An attribute whose text XML does not carry goes encoded under the name
+// with "-u" appended.
+void EscribirAtributo(QXmlStreamWriter& w, const QString& nombre, const QString& texto) {
+    if (XmlLoLleva(texto, true))
+        w.writeAttribute(nombre, texto);
+    else
+        w.writeAttribute(nombre + QStringLiteral("-u"), CodificarTexto(texto));
+}
+
+QString LeerAtributo(const QXmlStreamReader& x, const QString& nombre) {
+    const QXmlStreamAttributes a = x.attributes();
+    const QString u = nombre + QStringLiteral("-u");
+    if (a.hasAttribute(u)) return DecodificarTexto(a.value(u).toString());
+    return a.value(nombre).toString();
+}
+
+// The text of the element just opened: as it is (marked `tipoLlano` when
+// given), or encoded and marked t="u".
+void EscribirTexto(QXmlStreamWriter& w, const QString& texto, const QString& tipoLlano = QString()) {
+    if (XmlLoLleva(texto, false)) {
+        if (!tipoLlano.isEmpty()) w.writeAttribute(QStringLiteral("t"), tipoLlano);
+        w.writeCharacters(texto);
+    } else {
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("u"));
+        w.writeCharacters(CodificarTexto(texto));
+    }
+}
+
+// The text of the current element as EscribirTexto wrote it.
+QString LeerTexto(QXmlStreamReader& x) {
+    const bool codificado = x.attributes().value(QLatin1String("t")) == QLatin1String("u");
+    const QString s = x.readElementText();
+    return codificado ? DecodificarTexto(s) : s;
+}
 
 void EscribirValor(QXmlStreamWriter& w, const QVariant& v) {
     w.writeStartElement(QStringLiteral("v"));
@@ -86,7 +168,7 @@ void EscribirValor(QXmlStreamWriter& w, const QVariant& v) {
                 w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
                 w.writeCharacters(QString::fromLatin1(v.toByteArray().toBase64()));
                 break;
-            default: w.writeAttribute(QStringLiteral("t"), QStringLiteral("s")); w.writeCharacters(v.toString());
+            default: EscribirTexto(w, v.toString(), QStringLiteral("s"));
         }
     }
     w.writeEndElement();
@@ -100,6 +182,7 @@ QVariant LeerValor(const QString& t, const QString& s) {
     if (t == QLatin1String("l")) return s == QLatin1String("1");
     if (t == QLatin1String("f")) return QDateTime::fromString(s, Qt::ISODateWithMs);
     if (t == QLatin1String("b")) return QByteArray::fromBase64(s.toLatin1());
+    if (t == QLatin1String("u")) return DecodificarTexto(s);
     return s;
 }
 
@@ -131,79 +214,40 @@ Productor Copias(Productor producir, int copias) {
     };
 }
 
-// Writes the saved report: definitions, formulas, the main rows and every
-// subreport result the layout asked for.
+// Writes the saved report of a print: the main rows, read once, and every
+// subreport result the layout asks for, as it opens them.
 void GuardarReporte(const QString& destino, DatosImpresion& d, OrigenDatos& origen) {
-    // The main rows, read once; the subreports as the layout opens them.
-    std::vector<std::vector<QVariant>> principal;
+    ReporteGuardado g;
     {
         auto f = origen.Abrir(d.def, QString(), {});
         std::vector<QVariant> fila;
-        while (f->Siguiente(fila)) principal.push_back(fila);
+        while (f->Siguiente(fila)) g.filas.push_back(fila);
     }
-    std::map<QString, std::pair<QString, std::vector<std::vector<QVariant>>>> subs;
+    std::map<QString, ReporteGuardado::Resultado> subs;
     OrigenDatos grabar;
     grabar.Subreporte = origen.Subreporte;
     grabar.Abrir = [&](const Definicion& def, const QString& sub, const Filtros& filtros) -> std::unique_ptr<Filas> {
-        if (sub.isEmpty()) return std::make_unique<FilasMemoria>(principal);
-        const QString k = ClaveFiltros(sub, filtros);
+        if (sub.isEmpty()) return std::make_unique<FilasMemoria>(g.filas);
+        const QStringList textos = TextosFiltros(filtros);
+        const QString k = ClaveFiltros(sub, textos);
         auto it = subs.find(k);
         if (it == subs.end()) {
-            std::vector<std::vector<QVariant>> filas;
+            ReporteGuardado::Resultado r{sub, textos, {}};
             auto f = origen.Abrir(def, sub, filtros);
             std::vector<QVariant> fila;
-            while (f->Siguiente(fila)) filas.push_back(fila);
-            it = subs.emplace(k, std::make_pair(sub, std::move(filas))).first;
+            while (f->Siguiente(fila)) r.filas.push_back(fila);
+            it = subs.emplace(k, std::move(r)).first;
         }
-        return std::make_unique<FilasMemoria>(it->second.second);
+        return std::make_unique<FilasMemoria>(it->second.filas);
     };
     Trabajo t = d.TrabajoDe();
     Maquetar(t, grabar, nullptr);
-
-    QSaveFile f(destino);
-    if (!f.open(QIODevice::WriteOnly))
-        Falla(QStringLiteral("No se puede escribir el archivo %1 (%2)").arg(destino, f.errorString()));
-    QXmlStreamWriter w(&f);
-    w.setAutoFormatting(true);
-    w.writeStartDocument();
-    w.writeStartElement(QStringLiteral("reporte-guardado"));
-    w.writeAttribute(QStringLiteral("formato"), QStringLiteral("lumbra"));
-    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
-    w.writeAttribute(QStringLiteral("nombre"), QFileInfo(d.def.archivo).completeBaseName());
-    auto definicion = [&](const QString& nombre, const Definicion& def) {
-        w.writeStartElement(QStringLiteral("definicion"));
-        w.writeAttribute(QStringLiteral("nombre"), nombre);
-        w.writeAttribute(QStringLiteral("archivo"), QFileInfo(def.archivo).fileName());
-        w.writeCDATA(QString::fromUtf8(def.fuenteXml));
-        w.writeEndElement();
-    };
-    definicion(QString(), d.def);
-    for (const auto& [k, s] : d.subreportes) definicion(k, s);
-    w.writeStartElement(QStringLiteral("formulas"));
-    for (auto it = d.formulas.begin(); it != d.formulas.end(); ++it) {
-        w.writeStartElement(QStringLiteral("formula"));
-        w.writeAttribute(QStringLiteral("nombre"), it.key());
-        w.writeCharacters(it.value());
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeTextElement(QStringLiteral("fecha"), d.fecha.toString(Qt::ISODateWithMs));
-    auto filas = [&](const QString& consulta, const QString& clave, const std::vector<std::vector<QVariant>>& v) {
-        w.writeStartElement(QStringLiteral("filas"));
-        w.writeAttribute(QStringLiteral("consulta"), consulta);
-        w.writeAttribute(QStringLiteral("clave"), clave);
-        for (const auto& fila : v) {
-            w.writeStartElement(QStringLiteral("fila"));
-            for (const QVariant& x : fila) EscribirValor(w, x);
-            w.writeEndElement();
-        }
-        w.writeEndElement();
-    };
-    filas(QString(), QString(), principal);
-    for (const auto& [k, s] : subs) filas(s.first, k, s.second);
-    w.writeEndElement();
-    w.writeEndDocument();
-    if (w.hasError() || !f.commit()) Falla(QStringLiteral("No se puede escribir el archivo %1").arg(destino));
+    g.def = d.def;
+    g.subreportes = d.subreportes;
+    g.formulas = d.formulas;
+    g.fecha = d.fecha;
+    for (auto& s : subs) g.resultados.push_back(std::move(s.second));
+    EscribirReporteGuardado(destino, g);
 }
 
 // Sends a laid-out print to a file of the type.
@@ -234,6 +278,135 @@ void EscribirArchivo(const QString& nombre, int tipo, const QString& titulo, con
 }
 
 }  // namespace
+
+void EscribirReporteGuardado(const QString& destino, const ReporteGuardado& g) {
+    QSaveFile f(destino);
+    if (!f.open(QIODevice::WriteOnly))
+        Falla(QStringLiteral("No se puede escribir el archivo %1 (%2)").arg(destino, f.errorString()));
+    QXmlStreamWriter w(&f);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("reporte-guardado"));
+    w.writeAttribute(QStringLiteral("formato"), QStringLiteral("lumbra"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("2"));
+    EscribirAtributo(w, QStringLiteral("nombre"), QFileInfo(g.def.archivo).completeBaseName());
+    auto definicion = [&](const QString& nombre, const Definicion& def) {
+        w.writeStartElement(QStringLiteral("definicion"));
+        EscribirAtributo(w, QStringLiteral("nombre"), nombre);
+        EscribirAtributo(w, QStringLiteral("archivo"), QFileInfo(def.archivo).fileName());
+        // The file as it was read; when it is not UTF-8 that XML carries
+        // (a CR is normalised as reading the definition would anyway), its
+        // bytes in base64.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString fuente = utf8(def.fuenteXml);
+        if (!utf8.hasError() && XmlLoLleva(QString(fuente).remove(QLatin1Char('\r')), false)) {
+            w.writeCDATA(fuente);
+        } else {
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+            w.writeCharacters(QString::fromLatin1(def.fuenteXml.toBase64()));
+        }
+        w.writeEndElement();
+    };
+    definicion(QString(), g.def);
+    for (const auto& [k, s] : g.subreportes) definicion(k, s);
+    w.writeStartElement(QStringLiteral("formulas"));
+    for (auto it = g.formulas.begin(); it != g.formulas.end(); ++it) {
+        w.writeStartElement(QStringLiteral("formula"));
+        EscribirAtributo(w, QStringLiteral("nombre"), it.key());
+        EscribirTexto(w, it.value());
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeTextElement(QStringLiteral("fecha"), g.fecha.toString(Qt::ISODateWithMs));
+    // A subreport's result names the texts of its filters, one `filtro` each.
+    auto filas = [&](const QString& consulta, const QStringList& filtros, const std::vector<std::vector<QVariant>>& v) {
+        w.writeStartElement(QStringLiteral("filas"));
+        EscribirAtributo(w, QStringLiteral("consulta"), consulta);
+        for (const QString& t : filtros) {
+            w.writeStartElement(QStringLiteral("filtro"));
+            EscribirTexto(w, t);
+            w.writeEndElement();
+        }
+        for (const auto& fila : v) {
+            w.writeStartElement(QStringLiteral("fila"));
+            for (const QVariant& x : fila) EscribirValor(w, x);
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    };
+    filas(QString(), {}, g.filas);
+    for (const auto& r : g.resultados) filas(r.subreporte, r.filtros, r.filas);
+    w.writeEndElement();
+    w.writeEndDocument();
+    if (w.hasError() || !f.commit()) Falla(QStringLiteral("No se puede escribir el archivo %1").arg(destino));
+}
+
+ReporteGuardado LeerReporteGuardado(const QString& guardado) {
+    QFile f(guardado);
+    if (!f.open(QIODevice::ReadOnly))
+        Falla(QStringLiteral("No se puede leer el reporte %1 (%2)").arg(guardado, f.errorString()));
+    QXmlStreamReader x(&f);
+    ReporteGuardado g;
+    bool hayDef = false;
+    auto noEs = [&](const QString& porque) {
+        Falla(QStringLiteral("El archivo %1 no es un reporte guardado de Lumbra (%2)").arg(guardado, porque));
+    };
+    if (!x.readNextStartElement() || x.name() != QLatin1String("reporte-guardado") ||
+        x.attributes().value(QLatin1String("formato")) != QLatin1String("lumbra"))
+        noEs(QStringLiteral("no empieza con <reporte-guardado formato=\"lumbra\">"));
+    while (x.readNextStartElement()) {
+        if (x.name() == QLatin1String("definicion")) {
+            const QString nombre = LeerAtributo(x, QStringLiteral("nombre"));
+            const QString archivo = LeerAtributo(x, QStringLiteral("archivo"));
+            const bool bytes = x.attributes().value(QLatin1String("t")) == QLatin1String("b");
+            // Images of the definition are looked for beside the saved file.
+            const QString ruta = QFileInfo(guardado).absolutePath() + QLatin1Char('/') + QFileInfo(archivo).fileName();
+            const QString fuente = x.readElementText();
+            Definicion def = LeerDefinicion(bytes ? QByteArray::fromBase64(fuente.toLatin1()) : fuente.toUtf8(), ruta);
+            if (nombre.isEmpty()) {
+                g.def = std::move(def);
+                hayDef = true;
+            } else {
+                g.subreportes.emplace(nombre.toLower(), std::move(def));
+            }
+        } else if (x.name() == QLatin1String("formulas")) {
+            while (x.readNextStartElement()) {
+                const QString n = LeerAtributo(x, QStringLiteral("nombre"));
+                g.formulas.insert(n.toLower(), LeerTexto(x));
+            }
+        } else if (x.name() == QLatin1String("fecha")) {
+            g.fecha = QDateTime::fromString(x.readElementText(), Qt::ISODateWithMs);
+        } else if (x.name() == QLatin1String("filas")) {
+            ReporteGuardado::Resultado r;
+            r.subreporte = LeerAtributo(x, QStringLiteral("consulta"));
+            // The first version named a result by its key: the name in lower
+            // case, then each filter's text after a U+001F.
+            const QString clave = x.attributes().value(QLatin1String("clave")).toString();
+            if (!clave.isEmpty()) r.filtros = clave.split(QChar(0x1f)).mid(1);
+            while (x.readNextStartElement()) {
+                if (x.name() == QLatin1String("filtro")) {
+                    r.filtros << LeerTexto(x);
+                    continue;
+                }
+                std::vector<QVariant> fila;
+                while (x.readNextStartElement()) {
+                    const QString t = x.attributes().value(QLatin1String("t")).toString();
+                    fila.push_back(LeerValor(t, x.readElementText()));
+                }
+                r.filas.push_back(std::move(fila));
+            }
+            if (r.subreporte.isEmpty())
+                g.filas = std::move(r.filas);
+            else
+                g.resultados.push_back(std::move(r));
+        } else {
+            x.skipCurrentElement();
+        }
+    }
+    if (x.hasError()) noEs(x.errorString());
+    if (!hayDef) noEs(QStringLiteral("no lleva la definición"));
+    return g;
+}
 
 QString NombreArchivoSalida(const QString& archivo, int tipo) {
     if (tipo == TipoXls && archivo.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
@@ -404,64 +577,15 @@ void MotorReporte::Imprimir(const Impresion& i, const clsReporte& r) {
 }
 
 void MotorReporte::ExportarGuardado(const QString& guardado, const QString& destino, int tipo) const {
-    QFile f(guardado);
-    if (!f.open(QIODevice::ReadOnly))
-        Falla(QStringLiteral("No se puede leer el reporte %1 (%2)").arg(guardado, f.errorString()));
-    QXmlStreamReader x(&f);
+    ReporteGuardado g = LeerReporteGuardado(guardado);
     auto d = std::make_shared<DatosImpresion>();
-    bool hayDef = false;
-    std::vector<std::vector<QVariant>> principal;
+    d->def = std::move(g.def);
+    d->subreportes = std::move(g.subreportes);
+    d->formulas = std::move(g.formulas);
+    d->fecha = g.fecha.isValid() ? g.fecha : QDateTime::currentDateTime();
+    auto filasPrincipales = std::make_shared<std::vector<std::vector<QVariant>>>(std::move(g.filas));
     auto subs = std::make_shared<std::map<QString, std::vector<std::vector<QVariant>>>>();
-    auto noEs = [&](const QString& porque) {
-        Falla(QStringLiteral("El archivo %1 no es un reporte guardado de Lumbra (%2)").arg(guardado, porque));
-    };
-    if (!x.readNextStartElement() || x.name() != QLatin1String("reporte-guardado") ||
-        x.attributes().value(QLatin1String("formato")) != QLatin1String("lumbra"))
-        noEs(QStringLiteral("no empieza con <reporte-guardado formato=\"lumbra\">"));
-    while (x.readNextStartElement()) {
-        if (x.name() == QLatin1String("definicion")) {
-            const QString nombre = x.attributes().value(QLatin1String("nombre")).toString();
-            const QString archivo = x.attributes().value(QLatin1String("archivo")).toString();
-            // Images of the definition are looked for beside the saved file.
-            const QString ruta = QFileInfo(guardado).absolutePath() + QLatin1Char('/') + QFileInfo(archivo).fileName();
-            Definicion def = LeerDefinicion(x.readElementText().toUtf8(), ruta);
-            if (nombre.isEmpty()) {
-                d->def = std::move(def);
-                hayDef = true;
-            } else {
-                d->subreportes.emplace(nombre.toLower(), std::move(def));
-            }
-        } else if (x.name() == QLatin1String("formulas")) {
-            while (x.readNextStartElement()) {
-                const QString n = x.attributes().value(QLatin1String("nombre")).toString();
-                d->formulas.insert(n.toLower(), x.readElementText());
-            }
-        } else if (x.name() == QLatin1String("fecha")) {
-            d->fecha = QDateTime::fromString(x.readElementText(), Qt::ISODateWithMs);
-        } else if (x.name() == QLatin1String("filas")) {
-            const QString consulta = x.attributes().value(QLatin1String("consulta")).toString();
-            const QString clave = x.attributes().value(QLatin1String("clave")).toString();
-            std::vector<std::vector<QVariant>> filas;
-            while (x.readNextStartElement()) {
-                std::vector<QVariant> fila;
-                while (x.readNextStartElement()) {
-                    const QString t = x.attributes().value(QLatin1String("t")).toString();
-                    fila.push_back(LeerValor(t, x.readElementText()));
-                }
-                filas.push_back(std::move(fila));
-            }
-            if (consulta.isEmpty())
-                principal = std::move(filas);
-            else
-                (*subs)[clave] = std::move(filas);
-        } else {
-            x.skipCurrentElement();
-        }
-    }
-    if (x.hasError()) noEs(x.errorString());
-    if (!hayDef) noEs(QStringLiteral("no lleva la definición"));
-    if (!d->fecha.isValid()) d->fecha = QDateTime::currentDateTime();
-    auto filasPrincipales = std::make_shared<std::vector<std::vector<QVariant>>>(std::move(principal));
+    for (auto& r : g.resultados) (*subs)[ClaveFiltros(r.subreporte, r.filtros)] = std::move(r.filas);
     auto origen = std::make_shared<OrigenDatos>();
     origen->Subreporte = [d](const QString& nombre) -> Definicion& {
         auto it = d->subreportes.find(nombre.toLower());
@@ -471,7 +595,7 @@ void MotorReporte::ExportarGuardado(const QString& guardado, const QString& dest
     origen->Abrir = [filasPrincipales, subs](const Definicion&, const QString& sub,
                                              const Filtros& filtros) -> std::unique_ptr<Filas> {
         if (sub.isEmpty()) return std::make_unique<FilasMemoria>(*filasPrincipales);
-        auto it = subs->find(ClaveFiltros(sub, filtros));
+        auto it = subs->find(ClaveFiltros(sub, TextosFiltros(filtros)));
         if (it == subs->end()) return std::make_unique<FilasMemoria>(std::vector<std::vector<QVariant>>{});
         return std::make_unique<FilasMemoria>(it->second);
     };

@@ -8,10 +8,13 @@
 #include "library/reporte/Maquetador.h"
 #include "library/reporte/clsReporte.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace lumbra::reporte {
@@ -69,6 +72,31 @@ public:
 private:
     mutable std::vector<AjusteTexto> ajustes_;
 };
+
+// A print as the saved report (type 7) holds it, everything needed to draw
+// it again without the database: its definitions, formulas and date, the
+// main rows, and each subreport result the layout asked for. Any text a row,
+// formula or filter holds comes back equal, control characters, NUL, CR LF
+// and lone surrogates included (format in reports/FORMATO.md).
+struct ReporteGuardado {
+    struct Resultado {
+        QString subreporte;   // as the form that places it names it
+        QStringList filtros;  // the texts its links compared with, in their order
+        std::vector<std::vector<QVariant>> filas;
+    };
+    Definicion def;
+    std::map<QString, Definicion> subreportes;  // by lower-case name: those the print switched on
+    QHash<QString, QString> formulas;           // by lower-case name
+    QDateTime fecha;
+    std::vector<std::vector<QVariant>> filas;  // the main rows
+    std::vector<Resultado> resultados;
+};
+
+// Writes the file whole or not at all; raises ErrorLibreria when it cannot.
+void EscribirReporteGuardado(const QString& archivo, const ReporteGuardado& g);
+// Reads a saved report of either version; raises ErrorLibreria when the file
+// is not one.
+ReporteGuardado LeerReporteGuardado(const QString& archivo);
 
 // The name a print to a file of the type is written under: a spreadsheet
 // asked for as ".xls" holds an xlsx workbook and is named ".xlsx", so that

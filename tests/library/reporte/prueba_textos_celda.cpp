@@ -1,6 +1,7 @@
 // What a text item prints of its values: a rich-text cell as the text it
 // holds, the sum of several fields of a row, and a value written with "." as
-// its decimal mark under "numero-punto:", whatever the regional settings.
+// its decimal mark under "numero-punto:", whatever the regional settings;
+// control characters in a cell.
 #include "library/base/ErrorLibreria.h"
 #include "library/base/Moneda.h"
 #include "library/base/Regional.h"
@@ -200,3 +201,29 @@ TEST_F(TextosDeCelda, ElFormatoNumeroPuntoLeeElPuntoComoDecimal) {
 }
 
 }  // namespace
+
+// A cell's control characters: the vertical tab and the form feed break the
+// line as CR and LF do, the others (NUL among them) print as nothing, a tab
+// stays.
+TEST_F(TextosDeCelda, LosControlesDeUnaCeldaNoSeDibujan) {
+    const struct {
+        QString celda;
+        QStringList lineas;
+    } casos[] = {
+        {QStringLiteral("Cliente") + QChar(0) + QStringLiteral(" SA"), {"Cliente SA"}},
+        {QStringLiteral("Tornillo\fM8"), {"Tornillo", "M8"}},
+        {QStringLiteral("Tuerca\vM8\r\nArandela\rfin"), {"Tuerca", "M8", "Arandela", "fin"}},
+        {QStringLiteral("0001") + QChar(0x1f) + QStringLiteral("42\x01\x1b\x7f!"), {"000142!"}},
+        {QStringLiteral("uno\tdos"), {"uno\tdos"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lineas.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(Impreso(R"(<reporte formato="lumbra" version="1">
+          <datos><vista nombre="T"/></datos>
+          <banda tipo="detalle" alto="30">
+            <texto x="0" y="0" ancho="150" alto="25">{T.TEXTO}</texto>
+          </banda></reporte>)",
+                          {{{"T.TEXTO", c.celda}}}),
+                  c.lineas);
+    }
+}
