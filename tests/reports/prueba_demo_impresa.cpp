@@ -132,20 +132,19 @@ protected:
     }
     // An invoice of the demo, its print rows made, printed through the print
     // request to the "PDF:" printer of its letter; the folder and the files
-    // written in it.
+    // written in it. A purchase voucher has no print rows.
     struct FacturaImpresa {
         QString carpeta;
         QStringList pdfs;
     };
-    FacturaImpresa ImprimirFactura(const Cpte& f) {
+    FacturaImpresa ImprimirFactura(const Cpte& f, bool venta = true) {
         FacturaImpresa r;
-        r.carpeta = ImpresoraPdf(QStringLiteral("FC"), f.Letra());
-        Filas(f);
+        const QString tc = venta ? QStringLiteral("FC") : f.tc.trimmed();
+        r.carpeta = ImpresoraPdf(tc, f.Letra());
+        if (venta) Filas(f);
         mensajes.clear();
-        impresion::ImprimirComprobante({.tc = QStringLiteral("FC"),
-                                        .idComprobante = f.id,
-                                        .idComplemento = QStringLiteral("0"),
-                                        .tcFormulario = QStringLiteral("FC")});
+        impresion::ImprimirComprobante(
+            {.tc = tc, .idComprobante = f.id, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
         EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
         r.pdfs = QDir(r.carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
         return r;
@@ -345,6 +344,39 @@ TEST_P(DemoImpreso, FacturaAConTodoSuIvaSeImprimeEntera) {
         EXPECT_EQ(ImporteImpreso(d.total), ImporteImpreso(f.importe));
         EXPECT_EQ(ImporteImpreso(d.suma), ImporteImpreso(d.total));
         EXPECT_TRUE(t.contains(QStringLiteral("CAE N\u00b0: 74123456789013"))) << t.toStdString();
+    }
+}
+
+// The demo's purchase invoice with the VAT surcharge and internal taxes,
+// through the print request to a "PDF:" printer on the form its settings
+// give it: every line amount, a line with its rate for each tax, and the net
+// amount and the taxes adding up to its total.
+TEST_P(DemoImpreso, CompraConRecargoEInternosSeImprimeEntera) {
+    const Cpte f = Mayor(QStringLiteral("MV_CPTECPRA"),
+                         QStringLiteral("TC = ' FCC' AND LETRA = '   A' AND ANULADA = 0 AND IMPORTEIVAREC <> 0 AND "
+                                        "IMPORTEIMPUESTOSINTERNOS <> 0"));
+    ASSERT_FALSE(f.id.isEmpty()) << "the demo has no purchase invoice with a surcharge and internal taxes";
+    EXPECT_EQ(ImporteImpreso(f.importe), QStringLiteral("12.593,65"));
+    const FacturaImpresa p = ImprimirFactura(f, false);
+    ASSERT_FALSE(p.pdfs.isEmpty());
+    for (const QString& pdf : p.pdfs) {
+        SCOPED_TRACE(pdf.toStdString());
+        EXPECT_TRUE(pdf.startsWith(QLatin1String("FCC-A_"))) << pdf.toStdString();
+        const QString t = TextoDelDemo(p.carpeta + pdf);
+        RecordsetPtr l = Datos().AbrirRecordset(
+            QStringLiteral("SELECT TOTAL FROM MV_CPTECPRAINSUMOS WHERE TC = ' FCC' AND IDCOMPROBANTE = '%1'")
+                .arg(f.id));
+        int lineas = 0;
+        for (; !l->Eof(); l->MoveNext(), ++lineas)
+            EXPECT_TRUE(t.contains(ImporteImpreso(l->ValorCampo(0)))) << t.toStdString();
+        EXPECT_EQ(lineas, 3);
+        const prueba::DesgloseImpreso d = prueba::LeerDesglose(t);
+        EXPECT_EQ(d.lineas, (QStringList{"Subtotal neto 9.710,00", "IVA 21% 1.514,10", "IVA 10,5% 262,50",
+                                         "IVA recargo 10,5% 757,05", "Impuestos internos 350,00"}))
+            << t.toStdString();
+        ASSERT_TRUE(d.hayTotal) << t.toStdString();
+        EXPECT_EQ(ImporteImpreso(d.total), ImporteImpreso(f.importe));
+        EXPECT_EQ(ImporteImpreso(d.suma), ImporteImpreso(d.total));
     }
 }
 
