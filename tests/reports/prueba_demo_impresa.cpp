@@ -371,12 +371,13 @@ TEST_P(DemoImpreso, CompraConRecargoEInternosSeImprimeEntera) {
             EXPECT_TRUE(t.contains(ImporteImpreso(l->ValorCampo(0)))) << t.toStdString();
         EXPECT_EQ(lineas, 3);
         const prueba::DesgloseImpreso d = prueba::LeerDesglose(t);
-        EXPECT_EQ(d.lineas, (QStringList{"Subtotal neto 9.710,00", "IVA 21% 1.514,10", "IVA 10,5% 262,50",
-                                         "IVA recargo 10,5% 757,05", "Impuestos internos 350,00"}))
+        EXPECT_EQ(d.lineas.join(QStringLiteral(" / ")).toStdString(),
+                  "Subtotal neto 9.710,00 / IVA 21% 1.514,10 / IVA 10,5% 262,50 / IVA recargo 10,5% 757,05 / "
+                  "Impuestos internos 350,00")
             << t.toStdString();
         ASSERT_TRUE(d.hayTotal) << t.toStdString();
-        EXPECT_EQ(ImporteImpreso(d.total), ImporteImpreso(f.importe));
-        EXPECT_EQ(ImporteImpreso(d.suma), ImporteImpreso(d.total));
+        EXPECT_EQ(ImporteImpreso(d.total).toStdString(), ImporteImpreso(f.importe).toStdString());
+        EXPECT_EQ(ImporteImpreso(d.suma).toStdString(), ImporteImpreso(d.total).toStdString());
     }
 }
 

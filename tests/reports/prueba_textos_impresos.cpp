@@ -518,12 +518,14 @@ TEST_P(ImpresosDelDemo, CadaFormaDeCompraDesglosaCadaImpuesto) {
             for (const QString& t : p.textos) {
                 const QString plano = t.simplified();
                 const prueba::DesgloseImpreso d = prueba::LeerDesglose(plano);
-                EXPECT_EQ(d.lineas, caso.lineas) << plano.toStdString();
+                EXPECT_EQ(d.lineas.join(QStringLiteral(" / ")).toStdString(),
+                          caso.lineas.join(QStringLiteral(" / ")).toStdString())
+                    << plano.toStdString();
                 EXPECT_FALSE(plano.contains(suelta)) << plano.toStdString();
                 ASSERT_TRUE(d.hayTotal) << plano.toStdString();
-                EXPECT_EQ(FormatearNumero(d.total, QStringLiteral("#,##0.00")), QLatin1String(caso.total));
-                EXPECT_EQ(FormatearNumero(d.suma, QStringLiteral("#,##0.00")),
-                          FormatearNumero(d.total, QStringLiteral("#,##0.00")));
+                const std::string total = FormatearNumero(d.total, QStringLiteral("#,##0.00")).toStdString();
+                EXPECT_EQ(total, caso.total);
+                EXPECT_EQ(FormatearNumero(d.suma, QStringLiteral("#,##0.00")).toStdString(), total);
             }
         }
     }
