@@ -125,6 +125,7 @@ struct Cabecera {
     // the demo carries them.
     qint64 iva3 = 0, iva4 = 0, ivaRec = 0;
     int alicuota3 = 0, alicuota4 = 0, alicuotaRec = 0;
+    qint64 internos = 0;  // cents: internal taxes
     QString tcOrigen, cpteOrigen, nroOT, prCosto, prVenta, nroFactura;
     QString usuario;
     int codAfip = 0;
@@ -136,7 +137,7 @@ struct Cabecera {
     QDateTime fechaAprobacion;
     QDateTime fechaEntrega;
     qint64 retGan = 0;  // cents: income-tax retention of a payment order
-    qint64 Total() const { return neto + iva21 + iva105 + iva3 + iva4 + ivaRec; }
+    qint64 Total() const { return neto + iva21 + iva105 + iva3 + iva4 + ivaRec + internos; }
 };
 
 const QStringList kColumnasCpte = {"TC",
@@ -453,6 +454,9 @@ private:
     // An electronic invoice A with four VAT rates and the VAT surcharge,
     // whose form prints a line for each.
     void FacturaConTodoSuIva();
+    // A purchase invoice A over both VAT rates with the VAT surcharge and
+    // internal taxes, whose form prints a line for each.
+    void CompraConRecargoEInternos();
     Insercion& InsComo(const char* clave, const char* tabla, const QStringList& columnas) {
         auto& p = inserciones_[clave];
         if (!p) p = Nueva(tabla, columnas);
@@ -1150,7 +1154,7 @@ void Generador::GrabarCabecera(const Cabecera& c) {
       << c.matricula << c.modelo << c.serie << c.estInicio << c.estFin << c.unegocio << (cl ? cl->vendedor : QString())
       << (cl ? cl->condicionVenta : QString()) << c.anulada << Cent(c.Total()) << Importe{10000} << Cent(c.neto)
       << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{}
-      << Importe{} << Importe{210000} << Importe{105000} << Importe{qint64(c.alicuota3) * 1000}
+      << Cent(c.internos) << Importe{210000} << Importe{105000} << Importe{qint64(c.alicuota3) * 1000}
       << Importe{qint64(c.alicuota4) * 1000} << Cent(c.iva21) << Cent(c.iva105) << Cent(c.iva3) << Cent(c.iva4)
       << Importe{qint64(c.alicuotaRec) * 1000} << Cent(c.ivaRec) << Cod(1) << Importe{}
       << (c.retGan ? Cent(c.retGan) : Importe{}) << Importe{} << Importe{}
@@ -1231,9 +1235,10 @@ void Generador::GrabarCabeceraCompra(const Cabecera& c, const std::vector<Linea>
     t << Cod(c.tc) << c.Id() << c.suc << c.num << Cod(c.letra) << p->razon << p->domicilio << p->localidad << p->codigo
       << p->cp << c.fecha << c.comentarios << c.observaciones << p->telefono << c.unegocio << c.anulada
       << Cent(c.Total()) << Importe{10000} << Cent(c.neto) << Importe{} << Importe{} << Importe{} << Importe{}
-      << Importe{} << Importe{} << Importe{} << Importe{} << Importe{} << Importe{210000} << Importe{105000}
-      << Cent(c.iva21) << Cent(c.iva105) << Importe{} << Importe{} << c.usuario << Cod(1) << c.fechaEntrega
-      << QDateTime() << motivo << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen)) << c.cpteOrigen;
+      << Importe{} << Importe{} << Importe{} << Importe{} << Cent(c.internos) << Importe{210000} << Importe{105000}
+      << Cent(c.iva21) << Cent(c.iva105) << Importe{qint64(c.alicuotaRec) * 1000} << Cent(c.ivaRec) << c.usuario
+      << Cod(1) << c.fechaEntrega << QDateTime() << motivo << (c.tcOrigen.isEmpty() ? QString() : Cod(c.tcOrigen))
+      << c.cpteOrigen;
     t.Fin();
     ++resumen_.comprobantes;
     auto& li = Ins("MV_CPTECPRAINSUMOS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDARTICULO", "DESCRIPCION", "IDUNIDAD",
@@ -1588,6 +1593,41 @@ void Generador::FacturaConTodoSuIva() {
             {{QString::fromLatin1(kCtaDeudores), QLatin1Char('D'), fc.Total(), {}, {}, 0, {}, {}},
              {QString::fromLatin1(kCtaVentasRepuestos), QLatin1Char('H'), fc.neto, {}, {}, 0, {}, {}},
              {QString::fromLatin1(kCtaIvaDebito), QLatin1Char('H'), fc.Total() - fc.neto, {}, {}, 0, {}, {}}});
+}
+
+// Figures fixed, not drawn; made after every other row the random generator
+// draws for, so the rest of the data stays the same. Net 9.710,00: 7.210,00
+// at 21 % (1.514,10, and its surcharge of 10,5 %, 757,05) and 2.500,00 at
+// 10,5 % (262,50), with internal taxes of 350,00: 12.593,65. The internal
+// taxes go to the cost of the goods, the VAT to the tax credit.
+void Generador::CompraConRecargoEInternos() {
+    if (proveedores_.empty() || articulos_.size() < 3) return;
+    const QDateTime fecha = Momento(DiaHabil(op_.hasta.addDays(-12)), 11, 40);
+    Cabecera fcc = NuevaCabeceraCompra(QStringLiteral("FCC"), QStringLiteral("0003"), QStringLiteral("A"), fecha,
+                                       proveedores_.front(), QStringLiteral("ADMIN"));
+    fcc.comentarios = Utf("Insumos gravados con impuestos internos");
+    const struct {
+        qint64 cantidad, unitario;  // cents
+        int alicuota;               // tenths of a percent
+    } filas[] = {{4, 150000, 210}, {2, 125000, 105}, {1, 121000, 210}};
+    std::vector<Linea> lineas;
+    for (size_t i = 0; i < std::size(filas); ++i) {
+        Linea l = LineaInsumo(articulos_[i], filas[i].cantidad, filas[i].unitario);
+        l.alicuota = filas[i].alicuota;
+        lineas.push_back(l);
+    }
+    Totales(fcc, lineas);
+    for (const Linea& l : lineas)
+        if (l.alicuota == 210) fcc.ivaRec += Iva(l.total, 105);
+    fcc.alicuotaRec = 105;
+    fcc.internos = 35000;
+    GrabarCabeceraCompra(fcc, lineas, Cod(1));
+    const Proveedor& p = proveedores_.front();
+    const qint64 credito = fcc.iva21 + fcc.iva105 + fcc.ivaRec;
+    Asiento(fcc, QStringLiteral("CO"),
+            {{QString::fromLatin1(kCtaRepuestos), QLatin1Char('D'), fcc.neto + fcc.internos, {}, {}, 0, {}, {}},
+             {QString::fromLatin1(kCtaIvaCredito), QLatin1Char('D'), credito, {}, {}, 0, {}, {}},
+             {p.codigo, QLatin1Char('H'), fcc.Total(), {}, {}, 0, {}, {}}});
 }
 
 // -------------------------------------------------------------------- purchase differences
@@ -2011,6 +2051,8 @@ ResumenDemo Generador::Ejecutar() {
                 c.Fin();
             }
         }
+        // Last: the action row of a voucher draws from the random generator.
+        CompraConRecargoEInternos();
         for (auto& [nombre, ins] : inserciones_) {
             ins->Vaciar();
             resumen_.filas += ins->Filas();

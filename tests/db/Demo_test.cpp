@@ -298,8 +298,8 @@ TEST_P(Demo, VouchersAndEntriesAreLinked) {
 
 // The priced vouchers' lines add up to what their header stores: with their
 // VAT in for the letter B, work orders, budgets and proformas (whose forms
-// print no VAT line), without it for the letter A; the header's VAT is the
-// difference between its total and its net amount.
+// print no VAT line), without it for the letter A and purchase vouchers; the
+// header's taxes are the difference between its total and its net amount.
 TEST_P(Demo, LinesAddUpToTheirVouchersTotal) {
     auto lineas = [](const char* importe, const char* otros) {
         return QStringLiteral(
@@ -334,6 +334,21 @@ TEST_P(Demo, LinesAddUpToTheirVouchersTotal) {
     EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTE WHERE TC = 'FC' AND LETRA = 'A' AND IMPORTEIVA <> 0 "
                                           "AND IMPORTEIVA2 <> 0 AND IMPIVA3 <> 0 AND IMPIVA4 <> 0 AND IMPORTEIVAREC "
                                           "<> 0")),
+              1);
+
+    // Purchase vouchers: their lines add up to their net amount, and the net
+    // amount and every tax to their total; one purchase invoice A holds
+    // both VAT rates, the surcharge and internal taxes.
+    const QString compras = QStringLiteral(
+        "SELECT c.TC, c.IDCOMPROBANTE FROM MV_CPTECPRA c WHERE ABS(COALESCE((SELECT SUM(i.TOTAL) FROM "
+        "MV_CPTECPRAINSUMOS i WHERE i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.CUENTA = c.CUENTA), 0) - "
+        "c.IMPORTE_S_IVA) > 0.001 OR ABS(c.IMPORTE - c.IMPORTE_S_IVA - c.IMPORTEIVA - c.IMPORTEIVA2 - "
+        "c.IMPORTEIVAREC - c.IMPORTEIMPUESTOSINTERNOS) > 0.001");
+    EXPECT_GT(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTECPRA")), 0);
+    EXPECT_EQ(Filas(datos, compras), 0) << Valor(datos, compras).toStdString();
+    EXPECT_EQ(Filas(datos, QStringLiteral("SELECT * FROM MV_CPTECPRA WHERE TC = 'FCC' AND LETRA = 'A' AND IMPORTEIVA "
+                                          "<> 0 AND IMPORTEIVA2 <> 0 AND IMPORTEIVAREC <> 0 AND "
+                                          "IMPORTEIMPUESTOSINTERNOS <> 0")),
               1);
 }
 

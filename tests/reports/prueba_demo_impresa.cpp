@@ -132,22 +132,57 @@ protected:
     }
     // An invoice of the demo, its print rows made, printed through the print
     // request to the "PDF:" printer of its letter; the folder and the files
-    // written in it.
+    // written in it. A purchase voucher has no print rows.
     struct FacturaImpresa {
         QString carpeta;
         QStringList pdfs;
     };
-    FacturaImpresa ImprimirFactura(const Cpte& f) {
+    FacturaImpresa ImprimirFactura(const Cpte& f, bool venta = true) {
         FacturaImpresa r;
-        r.carpeta = ImpresoraPdf(QStringLiteral("FC"), f.Letra());
-        Filas(f);
+        const QString tc = venta ? QStringLiteral("FC") : f.tc.trimmed();
+        r.carpeta = ImpresoraPdf(tc, f.Letra());
+        if (venta) Filas(f);
         mensajes.clear();
-        impresion::ImprimirComprobante({.tc = QStringLiteral("FC"),
-                                        .idComprobante = f.id,
-                                        .idComplemento = QStringLiteral("0"),
-                                        .tcFormulario = QStringLiteral("FC")});
+        impresion::ImprimirComprobante(
+            {.tc = tc, .idComprobante = f.id, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
         EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
         r.pdfs = QDir(r.carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        return r;
+    }
+    // The demo's sales or purchase voucher that meets `condicion`, of the
+    // total `importe`, through the print request on the form its settings
+    // give it, whose files' names begin with `forma`: each prints the amount
+    // of each of its `lineas` supply lines and the tax lines `desglose`
+    // (joined by a slash between blanks), which add up to its total. The
+    // texts printed.
+    QStringList ImpresoConSuDesglose(bool venta, const QString& condicion, const QString& importe, const QString& forma,
+                                     int lineas, const QString& desglose) {
+        QStringList r;
+        const Cpte f = Mayor(venta ? QStringLiteral("MV_CPTE") : QStringLiteral("MV_CPTECPRA"), condicion);
+        EXPECT_FALSE(f.id.isEmpty()) << "the demo has no voucher where " << condicion.toStdString();
+        if (f.id.isEmpty()) return r;
+        EXPECT_EQ(ImporteImpreso(f.importe), importe);
+        const QString tablaLineas = venta ? QStringLiteral("MV_CPTEINSUMOS") : QStringLiteral("MV_CPTECPRAINSUMOS");
+        const FacturaImpresa p = ImprimirFactura(f, venta);
+        EXPECT_FALSE(p.pdfs.isEmpty());
+        for (const QString& pdf : p.pdfs) {
+            SCOPED_TRACE(pdf.toStdString());
+            EXPECT_TRUE(pdf.startsWith(forma)) << pdf.toStdString();
+            const QString t = TextoDelDemo(p.carpeta + pdf);
+            r << t;
+            RecordsetPtr l =
+                Datos().AbrirRecordset(QStringLiteral("SELECT TOTAL FROM %1 WHERE TC = %2 AND IDCOMPROBANTE = %3")
+                                           .arg(tablaLineas, LiteralSQL(f.tc), LiteralSQL(f.id)));
+            int n = 0;
+            for (; !l->Eof(); l->MoveNext(), ++n)
+                EXPECT_TRUE(t.contains(ImporteImpreso(l->ValorCampo(0)))) << t.toStdString();
+            EXPECT_EQ(n, lineas);
+            const prueba::DesgloseImpreso d = prueba::LeerDesglose(t);
+            EXPECT_EQ(d.lineas.join(QStringLiteral(" / ")).toStdString(), desglose.toStdString()) << t.toStdString();
+            EXPECT_TRUE(d.hayTotal) << t.toStdString();
+            EXPECT_EQ(ImporteImpreso(d.total).toStdString(), ImporteImpreso(f.importe).toStdString());
+            EXPECT_EQ(ImporteImpreso(d.suma).toStdString(), ImporteImpreso(d.total).toStdString());
+        }
         return r;
     }
     // The company's formulas as the print request writes them.
@@ -320,32 +355,30 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
 // line amount, a line with its rate for each tax, and the net amount and the
 // taxes adding up to its total.
 TEST_P(DemoImpreso, FacturaAConTodoSuIvaSeImprimeEntera) {
-    const Cpte f = Mayor(QStringLiteral("MV_CPTE"),
-                         QStringLiteral("TC = '  FC' AND LETRA = '   A' AND ANULADA = 0 AND IMPORTEIVA <> 0 AND "
-                                        "IMPORTEIVA2 <> 0 AND IMPIVA3 <> 0 AND IMPIVA4 <> 0 AND IMPORTEIVAREC <> 0"));
-    ASSERT_FALSE(f.id.isEmpty()) << "the demo has no invoice A with every VAT column";
-    EXPECT_EQ(ImporteImpreso(f.importe), QStringLiteral("26.470,00"));
-    const FacturaImpresa p = ImprimirFactura(f);
-    ASSERT_FALSE(p.pdfs.isEmpty());
-    for (const QString& pdf : p.pdfs) {
-        SCOPED_TRACE(pdf.toStdString());
-        EXPECT_TRUE(pdf.startsWith(QLatin1String("eFC-A_"))) << pdf.toStdString();
-        const QString t = TextoDelDemo(p.carpeta + pdf);
-        RecordsetPtr l = Datos().AbrirRecordset(
-            QStringLiteral("SELECT TOTAL FROM MV_CPTEINSUMOS WHERE TC = '  FC' AND IDCOMPROBANTE = '%1'").arg(f.id));
-        int lineas = 0;
-        for (; !l->Eof(); l->MoveNext(), ++lineas)
-            EXPECT_TRUE(t.contains(ImporteImpreso(l->ValorCampo(0)))) << t.toStdString();
-        EXPECT_EQ(lineas, 4);
-        const prueba::DesgloseImpreso d = prueba::LeerDesglose(t);
-        EXPECT_EQ(d.lineas, (QStringList{"Subtotal neto 21.000,00", "IVA 21% 2.520,00", "IVA 10,5% 315,00",
-                                         "IVA 27% 1.350,00", "IVA 2,5% 25,00", "IVA recargo 10,5% 1.260,00"}))
-            << t.toStdString();
-        ASSERT_TRUE(d.hayTotal) << t.toStdString();
-        EXPECT_EQ(ImporteImpreso(d.total), ImporteImpreso(f.importe));
-        EXPECT_EQ(ImporteImpreso(d.suma), ImporteImpreso(d.total));
+    const QStringList textos = ImpresoConSuDesglose(
+        true,
+        QStringLiteral("TC = '  FC' AND LETRA = '   A' AND ANULADA = 0 AND IMPORTEIVA <> 0 AND IMPORTEIVA2 <> 0 AND "
+                       "IMPIVA3 <> 0 AND IMPIVA4 <> 0 AND IMPORTEIVAREC <> 0"),
+        QStringLiteral("26.470,00"), QStringLiteral("eFC-A_"), 4,
+        QStringLiteral("Subtotal neto 21.000,00 / IVA 21% 2.520,00 / IVA 10,5% 315,00 / IVA 27% 1.350,00 / IVA 2,5% "
+                       "25,00 / IVA recargo 10,5% 1.260,00"));
+    ASSERT_FALSE(textos.isEmpty());
+    for (const QString& t : textos)
         EXPECT_TRUE(t.contains(QStringLiteral("CAE N\u00b0: 74123456789013"))) << t.toStdString();
-    }
+}
+
+// The demo's purchase invoice with the VAT surcharge and internal taxes,
+// through the print request to a "PDF:" printer on the form its settings
+// give it: every line amount, a line with its rate for each tax, and the net
+// amount and the taxes adding up to its total.
+TEST_P(DemoImpreso, CompraConRecargoEInternosSeImprimeEntera) {
+    EXPECT_FALSE(ImpresoConSuDesglose(false,
+                                      QStringLiteral("TC = ' FCC' AND LETRA = '   A' AND ANULADA = 0 AND IMPORTEIVAREC "
+                                                     "<> 0 AND IMPORTEIMPUESTOSINTERNOS <> 0"),
+                                      QStringLiteral("12.593,65"), QStringLiteral("FCC-A_"), 3,
+                                      QStringLiteral("Subtotal neto 9.710,00 / IVA 21% 1.514,10 / IVA 10,5% 262,50 / "
+                                                     "IVA recargo 10,5% 757,05 / Impuestos internos 350,00"))
+                     .isEmpty());
 }
 
 // The QR codes a PDF's images hold, each decoded to its text (pdfimages,

@@ -1,10 +1,10 @@
 // Printed vouchers of the demo say what is stored, read back from the PDF a
 // "PDF:" printer writes through the voucher print request: the VAT a B form
 // says it contains is all the voucher's VAT, on every form that says it; an
-// A form prints a line for each tax the voucher holds, adding up to its
-// total; a task's additional text, plain or a rich-text document, prints as
-// text on its own lines; the applied total of a receipt or payment reads
-// right with three configured decimals.
+// A form and every purchase form print a line for each tax the voucher
+// holds, adding up to its total; a task's additional text, plain or a
+// rich-text document, prints as text on its own lines; the applied total of
+// a receipt or payment reads right with three configured decimals.
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
@@ -101,25 +101,42 @@ std::vector<FormaIva> FormasQueDicenSuIva() {
     return r;
 }
 
-// A form that prints a voucher's VAT line by line (the letter A): one of its
-// items prints the first VAT column alone. The fields it prints each on an
-// item of its own.
+// A form of reports/: its main view and the fields it prints each on an
+// item of its own, "VISTA.CAMPO" in upper case.
 struct FormaDesglose {
-    QString archivo;
+    QString archivo, vista;
     QSet<QString> solos;
 };
 
-std::vector<FormaDesglose> FormasQueDesglosanSuIva() {
+std::vector<FormaDesglose> FormasConSusCampos() {
     std::vector<FormaDesglose> r;
     for (const QString& f : Formas()) {
         const reporte::Definicion d = reporte::MotorReporte::Instancia().Cargar(CarpetaDeFormas() + f);
-        FormaDesglose forma{f, {}};
+        FormaDesglose forma{f, d.vistas.empty() ? QString() : d.vistas.front().nombre.toUpper(), {}};
         for (const reporte::Elemento* e : TextosDe(d)) {
             const QSet<QString> campos = CamposDe(*e);
             if (campos.size() == 1) forma.solos += campos;
         }
-        if (forma.solos.contains(QStringLiteral("V_MV_CPTE.IMPORTEIVA"))) r.push_back(forma);
+        r.push_back(forma);
     }
+    return r;
+}
+
+// The forms that print a sales voucher's VAT line by line (the letter A): one
+// of their items prints the first VAT column alone.
+std::vector<FormaDesglose> FormasQueDesglosanSuIva() {
+    std::vector<FormaDesglose> r;
+    for (const FormaDesglose& f : FormasConSusCampos())
+        if (f.solos.contains(QStringLiteral("V_MV_CPTE.IMPORTEIVA"))) r.push_back(f);
+    return r;
+}
+
+// The forms of purchase vouchers: those whose main view is the purchase
+// voucher header.
+std::vector<FormaDesglose> FormasDeCompra() {
+    std::vector<FormaDesglose> r;
+    for (const FormaDesglose& f : FormasConSusCampos())
+        if (f.vista == QLatin1String("C_MV_CPTE")) r.push_back(f);
     return r;
 }
 
@@ -217,10 +234,16 @@ protected:
     // header, lines and observations, and its electronic row when asked.
     static void CopiarComprobante(const QString& tc, const QString& id, const QString& tcNuevo, const QString& idNuevo,
                                   bool electronico) {
-        const QString de = QStringLiteral(" WHERE TC = %1 AND IDCOMPROBANTE = %2")
-                               .arg(LiteralSQL(Utilidades().FormatoCodigo(tc, 4)), LiteralSQL(id));
         QStringList tablas{"MV_CPTE", "MV_CPTEINSUMOS", "MV_CPTETAREAS", "MV_CPTE_OBSERV"};
         if (electronico) tablas << QStringLiteral("MV_CPTE_ELECTRONICOS");
+        CopiarFilas(tablas, tc, id, tcNuevo, idNuevo);
+    }
+    // The rows of a voucher in each of `tablas`, copied as another type,
+    // number and letter.
+    static void CopiarFilas(const QStringList& tablas, const QString& tc, const QString& id, const QString& tcNuevo,
+                            const QString& idNuevo) {
+        const QString de = QStringLiteral(" WHERE TC = %1 AND IDCOMPROBANTE = %2")
+                               .arg(LiteralSQL(Utilidades().FormatoCodigo(tc, 4)), LiteralSQL(id));
         for (const QString& tabla : tablas) {
             RecordsetPtr rs =
                 Datos().AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"));
@@ -236,6 +259,8 @@ protected:
                     valores << LiteralSQL(idNuevo);
                 else if (n == QLatin1String("NUMERO"))
                     valores << LiteralSQL(idNuevo.mid(4, 8));
+                else if (n == QLatin1String("LETRA"))
+                    valores << LiteralSQL(Utilidades().FormatoCodigo(idNuevo.right(1), 4));
                 else
                     valores << c;
             }
@@ -267,10 +292,31 @@ protected:
                 LiteralSQL(c.id));
         return c;
     }
-    // That copy, its print rows made, through the print request: the files
-    // the "PDF:" printer names after the form it printed.
-    Impreso ImprimirConSuForma(const QString& forma, const CopiaDeForma& c) {
-        FilasDe(c.tc, c.id);
+    // The purchase voucher a form prints, as a copy of a stored purchase
+    // voucher numbered `numero` in its branch: of the type and letter the
+    // form's name gives ("NCC-B.rpt"; "LNCC.RPT": letter A), of the stored
+    // voucher's type for a name that is no voucher type ("CpteCompras.RPT");
+    // the report row of that type and letter names the form.
+    static CopiaDeForma CompraParaSuForma(const QString& forma, const QString& tc, const QString& compra, int numero) {
+        static const QRegularExpression nombre(QStringLiteral("^([A-Z]{1,4})(?:-([A-Z]))?\\.rpt$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = nombre.match(forma);
+        const QString letra = m.hasMatch() && m.capturedLength(2) ? m.captured(2).toUpper() : QStringLiteral("A");
+        const CopiaDeForma c{m.hasMatch() ? m.captured(1).toUpper() : tc.trimmed(),
+                             compra.left(4) + QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')) + letra};
+        CopiarFilas({"MV_CPTECPRA", "MV_CPTECPRAINSUMOS", "MV_CPTECPRATAREAS", "MV_CPTECPRA_OBSERV"}, tc, compra, c.tc,
+                    c.id);
+        const QString clave = c.tc + QLatin1Char('-') + letra;
+        Sql(QStringLiteral("DELETE FROM TA_REPORTES WHERE NOMBRE IN (%1, %2)")
+                .arg(LiteralSQL(clave), LiteralSQL(ClaveEquipo() + QLatin1Char('|') + clave)));
+        Sql(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES (%1, %2)")
+                .arg(LiteralSQL(clave), LiteralSQL(CarpetaDeFormas() + forma)));
+        return c;
+    }
+    // That copy, its print rows made for a sales voucher, through the print
+    // request: the files the "PDF:" printer names after the form it printed.
+    Impreso ImprimirConSuForma(const QString& forma, const CopiaDeForma& c, bool venta = true) {
+        if (venta) FilasDe(c.tc, c.id);
         const Impreso p = ImprimirEnPdf(c.tc, c.id);
         EXPECT_FALSE(p.archivos.isEmpty());
         for (const QString& a : p.archivos)
@@ -397,6 +443,90 @@ TEST_P(ImpresosDelDemo, CadaFormaADesglosaTodoSuIva) {
             EXPECT_EQ(FormatearNumero(d.total, QStringLiteral("#,##0.00")), QStringLiteral("28.980,65"));
             EXPECT_EQ(FormatearNumero(d.suma, QStringLiteral("#,##0.00")),
                       FormatearNumero(d.total, QStringLiteral("#,##0.00")));
+        }
+    }
+}
+
+// Every purchase form of reports/ is found; each prints both VAT columns of
+// its view, the VAT surcharge and internal taxes on items of their own, and
+// each, printed through the print request (its report row naming it) for a
+// purchase voucher of its type and letter (a copy of a demo purchase
+// invoice), prints a line with its rate for each tax the voucher holds,
+// which with the net amount add up to the total, and no line for a tax at
+// zero or Null.
+TEST_P(ImpresosDelDemo, CadaFormaDeCompraDesglosaCadaImpuesto) {
+    const std::vector<FormaDesglose> formas = FormasDeCompra();
+    QStringList nombres;
+    for (const FormaDesglose& f : formas) nombres << f.archivo;
+    for (const char* f : {"FCC-A.rpt", "FCC-B.rpt", "NCC-C.rpt", "NDC-A.rpt", "FCC.RPT", "CpteCompras.RPT", "OC-X.rpt",
+                          "RMC-R.rpt", "LNCC.RPT", "LNDC.RPT", "NCCP.RPT", "FPC.RPT", "LQCO.RPT"})
+        EXPECT_TRUE(nombres.contains(QLatin1String(f))) << f << ": " << nombres.join(' ').toStdString();
+    QStringList impuestos;
+    {
+        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT * FROM C_MV_CPTE WHERE 1 = 0"));
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const QString n = rs->NombreCampo(i).toUpper();
+            if (n.startsWith(QLatin1String("IMPORTEIVA")) || n.startsWith(QLatin1String("IMPORTEIMPUESTOS")))
+                impuestos << n;
+        }
+    }
+    ASSERT_EQ(impuestos.size(), 4) << impuestos.join(' ').toStdString();
+
+    const QString tc = QStringLiteral("FCC");
+    const QString compra = Valor(QStringLiteral(
+        "SELECT IDCOMPROBANTE FROM MV_CPTECPRA WHERE TC = ' FCC' AND ANULADA = 0 ORDER BY IMPORTE, IDCOMPROBANTE"));
+    ASSERT_FALSE(compra.isEmpty()) << "the demo has no purchase invoice";
+    // Net 9.710,00 under each set of taxes.
+    const struct {
+        const char *caso, *importes;
+        QStringList lineas;
+        const char* total;
+    } casos[] = {
+        {"every tax",
+         "ALICIVA = 21, IMPORTEIVA = 2039.1, ALICIVA2 = 10.5, IMPORTEIVA2 = 500, ALICIVAREC = 10.5, IMPORTEIVAREC = "
+         "1019.55, IMPORTEIMPUESTOSINTERNOS = 100, IMPORTE = 13368.65",
+         {"Subtotal neto 9.710,00", "IVA 21% 2.039,10", "IVA 10,5% 500,00", "IVA recargo 10,5% 1.019,55",
+          "Impuestos internos 100,00"},
+         "13.368,65"},
+        {"the second rate and internal taxes at zero, no surcharge",
+         "ALICIVA = 21, IMPORTEIVA = 2039.1, ALICIVA2 = 10.5, IMPORTEIVA2 = 0, ALICIVAREC = 10.5, IMPORTEIVAREC = "
+         "NULL, IMPORTEIMPUESTOSINTERNOS = 0, IMPORTE = 11749.1",
+         {"Subtotal neto 9.710,00", "IVA 21% 2.039,10"},
+         "11.749,10"},
+        {"internal taxes alone",
+         "ALICIVA = 21, IMPORTEIVA = NULL, ALICIVA2 = 10.5, IMPORTEIVA2 = NULL, ALICIVAREC = 10.5, IMPORTEIVAREC = 0, "
+         "IMPORTEIMPUESTOSINTERNOS = 250, IMPORTE = 9960",
+         {"Subtotal neto 9.710,00", "Impuestos internos 250,00"},
+         "9.960,00"},
+    };
+    // A tax's caption printed without its amount.
+    static const QRegularExpression suelta(
+        QStringLiteral("(?:IVA(?: recargo)? \\d+(?:,\\d+)?%|Impuestos internos)(?! \\d)"));
+    int numero = 700;
+    for (const FormaDesglose& f : formas) {
+        SCOPED_TRACE(f.archivo.toStdString());
+        for (const QString& c : impuestos)
+            EXPECT_TRUE(f.solos.contains(QStringLiteral("C_MV_CPTE.") + c)) << c.toStdString() << " has no line";
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.caso);
+            const CopiaDeForma c = CompraParaSuForma(f.archivo, tc, compra, ++numero);
+            Sql(QStringLiteral("UPDATE MV_CPTECPRA SET IMPORTE_S_IVA = 9710, %1 WHERE TC = %2 AND IDCOMPROBANTE = %3")
+                    .arg(QLatin1String(caso.importes), LiteralSQL(Utilidades().FormatoCodigo(c.tc, 4)),
+                         LiteralSQL(c.id)));
+            const Impreso p = ImprimirConSuForma(f.archivo, c, false);
+            ASSERT_FALSE(p.archivos.isEmpty());
+            for (const QString& t : p.textos) {
+                const QString plano = t.simplified();
+                const prueba::DesgloseImpreso d = prueba::LeerDesglose(plano);
+                EXPECT_EQ(d.lineas.join(QStringLiteral(" / ")).toStdString(),
+                          caso.lineas.join(QStringLiteral(" / ")).toStdString())
+                    << plano.toStdString();
+                EXPECT_FALSE(plano.contains(suelta)) << plano.toStdString();
+                ASSERT_TRUE(d.hayTotal) << plano.toStdString();
+                const std::string total = FormatearNumero(d.total, QStringLiteral("#,##0.00")).toStdString();
+                EXPECT_EQ(total, caso.total);
+                EXPECT_EQ(FormatearNumero(d.suma, QStringLiteral("#,##0.00")).toStdString(), total);
+            }
         }
     }
 }
