@@ -109,6 +109,12 @@ void PruebaCorreo::CuentaEmpresa(quint16 puerto, const QString& clave) {
     Config(QStringLiteral("email_puerto"), QString::number(puerto));
 }
 
+std::unique_ptr<prueba::ServidorSMTP> PruebaCorreo::ServidorDeLaEmpresa() {
+    auto srv = std::make_unique<prueba::ServidorSMTP>(prueba::ConLogin());
+    CuentaEmpresa(srv->Puerto());
+    return srv;
+}
+
 QList<QMap<QString, QString>> PruebaCorreo::FilasLog() {
     QList<QMap<QString, QString>> r;
     RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV order by ID"));

@@ -7,6 +7,7 @@
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
 
 #include <QList>
@@ -16,6 +17,8 @@
 #include <QVariantList>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace apoyo {
 
@@ -48,6 +51,9 @@ protected:
     // The company's sender account: the loopback server on its port, with a
     // login.
     void CuentaEmpresa(quint16 puerto, const QString& clave = QStringLiteral("secreto"));
+    // An SMTP server on loopback that takes a login, as the company's sender
+    // account.
+    std::unique_ptr<prueba::ServidorSMTP> ServidorDeLaEmpresa();
     // The rows of the mail log, column names upper-cased, Null as "<null>".
     QList<QMap<QString, QString>> FilasLog();
     // The program's folder (RutaPrograma), carpeta + "prog/", made, with this

@@ -42,6 +42,7 @@ using apoyo::Aviso;
 using apoyo::Lit;
 
 const QString& kId = apoyo::kIdFactura;
+const QString kIdOrden = QStringLiteral("000100000007X");
 
 // The voucher mail; the account and the type come back as the mail left them.
 void Correo(VentanaCorreo& v, QString& cuenta, QString& tc, const QString& id) {
@@ -110,6 +111,22 @@ protected:
         EstablecerRelojCorreo([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
     }
     void Cuenta(quint16 puerto, const QString& clave = QStringLiteral("secreto")) { CuentaEmpresa(puerto, clave); }
+    // A work order X (kIdOrden, 2.222,22) and the invoice (1.234,56) of
+    // customer C1, whose contact takes both.
+    void OrdenYFactura() {
+        Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('OT-X', 'OT-X')"));
+        Comprobante(QStringLiteral("  OT"), kIdOrden, QStringLiteral("2222.22"));
+        Factura(QStringLiteral("1234.56"));
+        Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, true, false);
+    }
+    // The demo company with `ordenes` work orders, its vouchers printed with
+    // the forms its own report rows name.
+    void Demo(int ordenes) {
+        Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
+        db::OpcionesDemo op;
+        op.ordenes = ordenes;
+        db::GenerarDemo(Datos(), op);
+    }
     QString CarpetaEsperada() const { return privada + QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30/"); }
     // The text of a PDF that arrived attached.
     QString TextoAdjunto(const QByteArray& pdf) {
@@ -123,6 +140,10 @@ protected:
 
     // The texts of the PDFs a received message carries.
     QStringList PdfsDe(const QByteArray& mime);
+    // Stops the server: nothing was said to the operator, and it received
+    // one message per list of `textos`, in order, each carrying one PDF that
+    // holds every text of its list.
+    void RecibidosConSuPdf(prueba::ServidorSMTP& srv, const QList<QStringList>& textos);
 
     QStringList archivosImpresos;  // file name ":" file type of every print
     QStringList formularios;       // the form of every print
@@ -171,6 +192,19 @@ QStringList CorreoComprobante::PdfsDe(const QByteArray& mime) {
     for (const auto& p : Partes(mime))
         if (p.first.startsWith("application/pdf")) r.append(TextoAdjunto(p.second));
     return r;
+}
+
+void CorreoComprobante::RecibidosConSuPdf(prueba::ServidorSMTP& srv, const QList<QStringList>& textos) {
+    srv.Detener();
+    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), textos.size());
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        const QStringList pdfs = PdfsDe(recibidos[i].Datos);
+        ASSERT_EQ(pdfs.size(), 1) << i;
+        for (const QString& t : textos[i])
+            EXPECT_TRUE(pdfs[0].contains(t)) << i << " " << t.toStdString() << ": " << pdfs[0].toStdString();
+    }
 }
 
 // An amount as the forms print it: "1.234,56".
@@ -516,10 +550,7 @@ TEST_P(CorreoComprobante, PaginaDeCuentaAlCorreo) {
 // through the voucher mail as the demo's template says, at once: it arrives
 // at the customer's contacts with its PDF, printed on the electronic form.
 TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
-    Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
-    db::OpcionesDemo op;
-    op.ordenes = 40;
-    db::GenerarDemo(Datos(), op);
+    Demo(40);
     prueba::ServidorSMTP srv(prueba::ConLogin());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
@@ -574,10 +605,7 @@ TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
 // total as an amount and as the settled vouchers' total, and no values row
 // naming the voucher itself.
 TEST_P(CorreoComprobante, ReciboYOrdenDePagoDelDemoLleganConSusTotales) {
-    Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
-    db::OpcionesDemo op;
-    op.ordenes = 12;
-    db::GenerarDemo(Datos(), op);
+    Demo(12);
     prueba::ServidorSMTP srv(prueba::ConLogin());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
@@ -627,20 +655,16 @@ TEST_P(CorreoComprobante, ReciboYOrdenDePagoDelDemoLleganConSusTotales) {
 // stays open while the customer's invoice is mailed at once, then sent. Each
 // message carries the voucher its own print made.
 TEST_P(CorreoComprobante, CorreosDelMismoSegundoLlevanCadaUnoSuComprobante) {
-    prueba::ServidorSMTP srv(prueba::ConLogin());
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
-    Cuenta(srv.Puerto());
-    Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('OT-X', 'OT-X')"));
-    const QString idOrden = QStringLiteral("000100000007X");
-    Comprobante(QStringLiteral("  OT"), idOrden, QStringLiteral("2222.22"));
-    Factura(QStringLiteral("1234.56"));
+    OrdenYFactura();
     Plantilla(QStringLiteral("OT"), false);
     Plantilla(QStringLiteral("FC"), true);
-    Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, true, false);
 
     VentanaSinPantalla orden, factura;
     QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("OT");
-    Correo(orden, cuenta, tc, idOrden);
+    Correo(orden, cuenta, tc, kIdOrden);
     ASSERT_EQ(orden.mostrada, 1);
     cuenta = QStringLiteral("C1");
     tc = QStringLiteral("FC");
@@ -678,15 +702,11 @@ TEST_P(CorreoComprobante, CorreosDelMismoSegundoLlevanCadaUnoSuComprobante) {
 // of the same account and second leaves no attachment: the earlier mail's
 // file is not sent in its place, and the log says no "OK" for it.
 TEST_P(CorreoComprobante, ImpresionFallidaNoEnviaElArchivoDeOtroCorreo) {
-    prueba::ServidorSMTP srv(prueba::ConLogin());
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
-    Cuenta(srv.Puerto());
-    Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('OT-X', 'OT-X')"));
-    const QString idOrden = QStringLiteral("000100000007X");
-    Comprobante(QStringLiteral("  OT"), idOrden, QStringLiteral("2222.22"));
-    Factura();
+    OrdenYFactura();
     Plantilla(QStringLiteral("FC,OT"), true);
-    Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, true, false);
     VentanaSinPantalla factura, orden;
     QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
     Correo(factura, cuenta, tc, kId);
@@ -702,7 +722,7 @@ TEST_P(CorreoComprobante, ImpresionFallidaNoEnviaElArchivoDeOtroCorreo) {
     respuesta = RespuestaIgnorar;
     cuenta = QStringLiteral("C1");
     tc = QStringLiteral("OT");
-    Correo(orden, cuenta, tc, idOrden);
+    Correo(orden, cuenta, tc, kIdOrden);
     srv.Detener();
 
     EXPECT_EQ(srv.Mensajes().size(), 1);
@@ -719,9 +739,9 @@ TEST_P(CorreoComprobante, ImpresionFallidaNoEnviaElArchivoDeOtroCorreo) {
 // account that is not its own: the operator is told, nothing is sent or
 // logged.
 TEST_P(CorreoComprobante, ComprobanteQueNoEstaNoSeEnvia) {
-    prueba::ServidorSMTP srv(prueba::ConLogin());
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
-    Cuenta(srv.Puerto());
     Factura();
     Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FCC-A', 'FCC-A')"));
     Ejecutar(
@@ -757,9 +777,9 @@ TEST_P(CorreoComprobante, ComprobanteQueNoEstaNoSeEnvia) {
 // the operator answers: no file is written in the current folder, the home
 // or the temporary folders, and nothing is sent.
 TEST_P(CorreoComprobante, SinCarpetaDeTrabajoNoEscribeNiEnvia) {
-    prueba::ServidorSMTP srv(prueba::ConLogin());
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
-    Cuenta(srv.Puerto());
     Factura();
     Plantilla(QStringLiteral("FC"), true);
     Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, false, false);
@@ -811,20 +831,17 @@ TEST_P(CorreoComprobante, SinCarpetaDeTrabajoNoEscribeNiEnvia) {
 // retention list as a subreport) mailed at once: each PDF that reaches the
 // server holds the voucher's number and its total as stored.
 TEST_P(CorreoComprobante, ComprasYOrdenDePagoConSubreporteLleganConSusTotales) {
-    Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
-    db::OpcionesDemo op;
-    op.ordenes = 12;
-    db::GenerarDemo(Datos(), op);
-    prueba::ServidorSMTP srv(prueba::ConLogin());
+    Demo(12);
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
-    Cuenta(srv.Puerto());
     Config(QStringLiteral("ImpresionPagosConSubReporte"), QStringLiteral("SI"));
     Plantilla(QStringLiteral("OC,FCC,OPG"), true);
     const struct {
         const char *tc, *tabla, *total;
     } casos[] = {
         {"OC", "MV_CPTECPRA", "TOTAL "}, {"FCC", "MV_CPTECPRA", "TOTAL "}, {"OPG", "MV_CPTE", "TOTAL VALORES "}};
-    QStringList esperados;
+    QList<QStringList> esperados;
     for (const auto& c : casos) {
         RecordsetPtr rs = Datos().AbrirRecordset(
             QStringLiteral("SELECT IDCOMPROBANTE, CUENTA, IMPORTE FROM %1 WHERE TC = '%2' ORDER BY IDCOMPROBANTE")
@@ -839,56 +856,38 @@ TEST_P(CorreoComprobante, ComprasYOrdenDePagoConSubreporteLleganConSusTotales) {
         VentanaSinPantalla v;
         QString tipo = QString::fromLatin1(c.tc);
         Correo(v, cuenta, tipo, id);
-        esperados << QStringLiteral("N\u00b0 ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8)
-                  << QLatin1String(c.total) + Importe(importe);
+        esperados.append({QStringLiteral("N\u00b0 ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8),
+                          QLatin1String(c.total) + Importe(importe)});
     }
-    srv.Detener();
-    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
-    const auto recibidos = srv.Mensajes();
-    ASSERT_EQ(recibidos.size(), 3);
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(casos[i].tc);
-        const QStringList pdfs = PdfsDe(recibidos[i].Datos);
-        ASSERT_EQ(pdfs.size(), 1);
-        EXPECT_TRUE(pdfs[0].contains(esperados[2 * i])) << esperados[2 * i].toStdString() << pdfs[0].toStdString();
-        EXPECT_TRUE(pdfs[0].contains(esperados[2 * i + 1]))
-            << esperados[2 * i + 1].toStdString() << pdfs[0].toStdString();
-    }
+    RecibidosConSuPdf(srv, esperados);
 }
 
 // An invoice whose product line and customer name hold a NUL or a form feed
 // is mailed whole: its line, its customer and its total.
 TEST_P(CorreoComprobante, FacturaConCaracteresDeControlLlegaEntera) {
-    prueba::ServidorSMTP srv(prueba::ConLogin());
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
-    Cuenta(srv.Puerto());
     Plantilla(QStringLiteral("FC"), true);
     Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, false, false);
     const struct {
         const char *nombre, *id;
         QChar control;
     } casos[] = {{"NUL", "000100000021A", QChar(0)}, {"FF", "000100000022A", QChar(0x0C)}};
+    QList<QStringList> esperados;
     for (const auto& k : casos) {
-        Comprobante(QStringLiteral("  FC"), QString::fromLatin1(k.id), QStringLiteral("4321.09"), QStringLiteral("C1"),
+        const QString id = QString::fromLatin1(k.id);
+        Comprobante(QStringLiteral("  FC"), id, QStringLiteral("4321.09"), QStringLiteral("C1"),
                     QStringLiteral("P\u00e9rez") + k.control + QStringLiteral("y O'Hara"),
                     QStringLiteral("Mangu") + k.control + QStringLiteral("era O'Ring 1/2\""));
         VentanaSinPantalla v;
         QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
-        Correo(v, cuenta, tc, QString::fromLatin1(k.id));
+        Correo(v, cuenta, tc, id);
+        esperados.append({QStringLiteral("N\u00b0 ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8),
+                          QStringLiteral("P\u00e9rez"), QStringLiteral("y O'Hara"), QStringLiteral("Mangu"),
+                          QStringLiteral("era O'Ring 1/2\""), QStringLiteral("TOTAL 4.321,09")});
     }
-    srv.Detener();
-    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
-    const auto recibidos = srv.Mensajes();
-    ASSERT_EQ(recibidos.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(casos[i].nombre);
-        const QStringList pdfs = PdfsDe(recibidos[i].Datos);
-        ASSERT_EQ(pdfs.size(), 1);
-        for (const QString& t : {QStringLiteral("N\u00b0 0001-0000002") + QChar(u'1' + i), QStringLiteral("P\u00e9rez"),
-                                 QStringLiteral("y O'Hara"), QStringLiteral("Mangu"),
-                                 QStringLiteral("era O'Ring 1/2\""), QStringLiteral("TOTAL 4.321,09")})
-            EXPECT_TRUE(pdfs[0].contains(t)) << t.toStdString() << ": " << pdfs[0].toStdString();
-    }
+    RecibidosConSuPdf(srv, esperados);
     for (const auto& f : FilasLog()) EXPECT_EQ(f["STATUS"], QStringLiteral("OK"));
 }
 
