@@ -300,10 +300,12 @@ bool CorreoComprobante::ImprimirPorFamilia() {
     return ImprimirComprobante(QStringLiteral("Todos"));
 }
 
-// The print rows as the preparation left them: a voucher it did not find,
-// or rows it could not write, end the mail with a word to the operator.
+// The print rows as the preparation left them: a voucher it did not find
+// (when its print reads those rows; the others are looked for by the print
+// itself), or rows it could not write, end the mail with a word to the
+// operator.
 bool CorreoComprobante::DatosListos(int comprobantes, const QString& falla) {
-    if (comprobantes == 0) {
+    if (comprobantes == 0 && impresion::LeeFilasDeImpresion(tc_)) {
         impresion::AvisoComprobanteNoEncontrado(tc_, id_);
         return false;
     }

@@ -364,6 +364,10 @@ private:
 };
 
 const QStringList kRetenciones{"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"};
+// The types whose selection reads the voucher table and this workstation's
+// print rows.
+const QStringList kFamiliaVentas{"OT", "PR", "RM", "FC", "FCE", "NC",   "NCFP",
+                                 "ND", "FP", "NP", "GF", "TK",  "TKFC", "REC"};
 
 void ImpresionComprobante::Pasos() {
     if (orden_.isEmpty()) orden_.append(QString());
@@ -560,7 +564,7 @@ void ImpresionComprobante::SeleccionPorFamilia() {
     QString& seleccion = seleccion_;
     QStringList& orden = orden_;
     const QString claveActual = archivoReporte_.trimmed();
-    if (u_.EnLista(tcT, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "REC"})) {
+    if (u_.EnLista(tcT, kFamiliaVentas)) {
         Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
         if (!sinFiltro)
             Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id +
@@ -863,5 +867,11 @@ bool ImpresionComprobante::ImprimirModo() {
 }  // namespace
 
 ResultadoImpresion ImprimirComprobante(const OpcionesImpresion& op) { return ImpresionComprobante(op).Ejecutar(); }
+
+bool LeeFilasDeImpresion(const QString& tc) {
+    const QString t = tc.trimmed();
+    return Utilidades().EnLista(t, kFamiliaVentas) ||
+           Utilidades().EnLista(t, {"AutOt", "CB", "CBCT", "CBFP", "PG", "PGFP", "OPG"});
+}
 
 }  // namespace lumbra::impresion

@@ -53,6 +53,12 @@ struct ResultadoImpresion {
 // the selection's terms on it) is not printed: the operator is told.
 ResultadoImpresion ImprimirComprobante(const OpcionesImpresion& op);
 
+// Whether the print of the voucher type reads this workstation's print rows
+// (its selection restricts AUX_MV_CPTE): sales vouchers and work orders,
+// receipts, payments and payment orders. Not a purchase voucher nor a
+// retention certificate, which print from their voucher tables alone.
+bool LeeFilasDeImpresion(const QString& tc);
+
 // Tells the operator that the voucher was not found: "No se encontró el
 // comprobante <type> <number>".
 void AvisoComprobanteNoEncontrado(const QString& tc, const QString& idComprobante);
