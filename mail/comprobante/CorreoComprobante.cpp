@@ -23,6 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 namespace lumbra {
 
 namespace {
@@ -72,17 +77,43 @@ long TipoArchivoFormato(const QString& formato) {
     return 0;
 }
 
-QString CarpetaEnvioCorreo(const QDateTime& momento) {
-    const QString fecha = TextoFechaCorta(momento.date()).replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QString hora =
-        momento.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('.'));
+namespace {
+
+// The levels of a send folder at `momento`: "E-MAILS", "ENVIOS", the short
+// date ("/" as "-") and the time (":" as ".").
+QStringList NivelesEnvio(const QDateTime& momento) {
+    return {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"),
+            TextoFechaCorta(momento.date()).replace(QLatin1Char('/'), QLatin1Char('-')),
+            momento.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('.'))};
+}
+
+// Private levels under the private work folder: the vouchers of the
+// customers stay out of the shared temporary folder.
+QString CarpetasEnvio(const QStringList& niveles) {
     QString error;
-    // Private levels under the private work folder: the vouchers of the
-    // customers stay out of the shared temporary folder.
-    const QString r = CrearCarpetasPrivadas(CarpetaPrivadaCorreo(),
-                                            {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"), fecha, hora}, &error);
+    const QString r = CrearCarpetasPrivadas(CarpetaPrivadaCorreo(), niveles, &error);
     if (r.isEmpty()) LanzarErrorRuntime(ErrAccesoRuta, error, QStringLiteral("Lumbra"));
     return r;
+}
+
+}  // namespace
+
+QString CarpetaEnvioCorreo(const QDateTime& momento) { return CarpetasEnvio(NivelesEnvio(momento)); }
+
+QString CarpetaEnvioNueva(const QDateTime& momento) {
+    QStringList niveles = NivelesEnvio(momento);
+    const QString hora = niveles.takeLast();
+    const QString dia = CarpetasEnvio(niveles);
+    // Made by this call alone: a folder that exists already (another mail of
+    // the same second) is never taken, the next name is tried instead.
+    for (int n = 1;; ++n) {
+        const QString ruta = dia + (n == 1 ? hora : hora + QLatin1Char('-') + QString::number(n));
+        if (::mkdir(QFile::encodeName(ruta).constData(), 0700) == 0) return ruta + QLatin1Char('/');
+        if (errno != EEXIST || n >= 100000)
+            LanzarErrorRuntime(ErrAccesoRuta,
+                               ruta + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)),
+                               QStringLiteral("Lumbra"));
+    }
 }
 
 QString UltimaCarpetaEnvio() { return ultimaCarpeta; }
@@ -151,6 +182,7 @@ private:
     bool ImprimirCierreCaja();
     bool ImprimirComprobante(const QString& modo);
     bool ImprimirUnaVez(impresion::OpcionesImpresion& op);
+    bool DatosListos(int comprobantes, const QString& falla);
     bool HayAdjunto();
     bool LlenarVentana();
     void EnviarOMostrar();
@@ -169,6 +201,8 @@ private:
     QString carpeta_, s_, copiaHTML_, archivoAdjunto_, seleccion_;
     QStringList orden_{QString()}, formulasExtra_{QString()};
     bool conAdjunto_ = true;
+    int impresiones_ = 0;        // of the last print
+    bool adjuntoHecho_ = false;  // the print of the attachment printed
 };
 
 void CorreoComprobante::Pasos() {
@@ -217,10 +251,13 @@ bool CorreoComprobante::PrepararCarpeta() {
         }))
         return false;
     if (!h_([&] {
-            carpeta_ = CarpetaEnvioCorreo(reloj ? reloj() : QDateTime::currentDateTime());
+            carpeta_ = CarpetaEnvioNueva(reloj ? reloj() : QDateTime::currentDateTime());
             ultimaCarpeta = carpeta_;
         }))
         return false;
+    // Without its own send folder the mail ends, whatever the operator
+    // answered: its files are written nowhere else.
+    if (carpeta_.isEmpty()) return false;
     s_ = NombreArchivoSeguro(cuenta_);
     copiaHTML_ = carpeta_ + s_ + QStringLiteral(".htm");
     if (EnLista(tc_, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
@@ -240,20 +277,44 @@ bool CorreoComprobante::ImprimirPorFamilia() {
     }
     if (EnLista(tc_, {"CB", "CBCT", "CBFP", "PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         const bool cobranza = EnLista(tc_, {"CB", "CBCT", "CBFP"});
+        ResultadoRecibo r;
         if (!h_([&] {
                 clsUtilidades& u = Utilidades();
                 const qint32 copias =
                     static_cast<qint32>(u.ValorEntero(Cfg(QStringLiteral("CobranzasCopiasPorPagina"))));
                 const qint32 items = static_cast<qint32>(u.ValorEntero(Cfg(QStringLiteral("CobranzasItems"))));
-                GeneraAuxiliarRecibo_PagoCobranza(tc_, sucursal, numero, letra, cobranza ? QString() : cuenta_,
-                                                  formulasExtra_, copias, items);
+                r = GeneraAuxiliarRecibo_PagoCobranza(tc_, sucursal, numero, letra, cobranza ? QString() : cuenta_,
+                                                      formulasExtra_, copias, items);
             }))
             return false;
+        if (!DatosListos(r.Comprobantes, r.Falla)) return false;
         return ImprimirComprobante(QString());
     }
-    if (!h_([&] { tc_ = GeneraAuxiliarComprobantes(PedidoComprobante(tc_, sucursal, numero, letra)).TC; }))
+    ResultadoAuxiliar r;
+    if (!h_([&] {
+            r = GeneraAuxiliarComprobantes(PedidoComprobante(tc_, sucursal, numero, letra));
+            tc_ = r.TC;
+        }))
         return false;
+    if (!DatosListos(r.Comprobantes, r.Falla)) return false;
     return ImprimirComprobante(QStringLiteral("Todos"));
+}
+
+// The print rows as the preparation left them: a voucher it did not find
+// (when its print reads those rows; the others are looked for by the print
+// itself), or rows it could not write, end the mail with a word to the
+// operator.
+bool CorreoComprobante::DatosListos(int comprobantes, const QString& falla) {
+    if (comprobantes == 0 && impresion::LeeFilasDeImpresion(tc_)) {
+        impresion::AvisoComprobanteNoEncontrado(tc_, id_);
+        return false;
+    }
+    if (falla.isEmpty()) return true;
+    MostrarMensaje(QStringLiteral("No se pudieron preparar los datos de impresi\u00f3n del comprobante ") +
+                       tc_.trimmed() + QLatin1Char(' ') + id_.trimmed() + QStringLiteral(":\r\n") + falla +
+                       QStringLiteral("\r\nEl correo no se prepar\u00f3."),
+                   EstiloCritico | EstiloAceptar, QStringLiteral("Aviso al Operador"));
+    return false;
 }
 
 // Where the first print goes: the screen, or the HTML copy.
@@ -308,6 +369,7 @@ bool CorreoComprobante::ImprimirComprobante(const QString& modo) {
     op.archivoSalida = carpeta_ + s_ + QStringLiteral("1.") + formato;
     op.tipoArchivo = static_cast<int>(TipoArchivoFormato(formato));
     if (!ImprimirUnaVez(op)) return false;
+    adjuntoHecho_ = impresiones_ > 0;
     const QString formatoFinal = FormatoAdjunto();
     if (IgualTexto(formatoFinal, "PDF")) {
         const QString destino = carpeta_ + s_ + QStringLiteral("1.") + formatoFinal;
@@ -319,25 +381,35 @@ bool CorreoComprobante::ImprimirComprobante(const QString& modo) {
 
 // One print of the voucher, from the sort and selection the last one left
 // and to the destination it printed to; the attachment is the file it wrote.
+// A voucher the print did not find ends the mail (the print said so).
 bool CorreoComprobante::ImprimirUnaVez(impresion::OpcionesImpresion& op) {
-    return h_([&] {
-        op.orden = orden_;
-        op.seleccion = seleccion_;
-        const impresion::ResultadoImpresion r = impresion::ImprimirComprobante(op);
-        orden_ = r.orden;
-        seleccion_ = r.seleccion;
-        op.destino = r.destino;
-        archivoAdjunto_ = r.archivoSalida;
-    });
+    bool sinComprobante = false;
+    impresiones_ = 0;
+    if (!h_([&] {
+            op.orden = orden_;
+            op.seleccion = seleccion_;
+            const impresion::ResultadoImpresion r = impresion::ImprimirComprobante(op);
+            orden_ = r.orden;
+            seleccion_ = r.seleccion;
+            op.destino = r.destino;
+            archivoAdjunto_ = r.archivoSalida;
+            impresiones_ = r.impresiones;
+            sinComprobante = r.sinComprobante;
+        }))
+        return false;
+    return !sinComprobante;
 }
 
 // A print road that wrote nothing (a missing form, a workstation that
-// prints selectively or to a fiscal printer, a failed export) leaves no
-// attachment: the mail does not go out without its voucher.
+// prints selectively or to a fiscal printer, a failed print or export)
+// leaves no attachment: the mail does not go out without its voucher. The
+// attachment is a file of this mail's own send folder, which no other mail
+// writes, made by this mail's print.
 bool CorreoComprobante::HayAdjunto() {
     if (!conAdjunto_) return true;
     const QFileInfo fi(archivoAdjunto_);
-    if (fi.isFile() && fi.isReadable() && fi.size() > 0) return true;
+    if (adjuntoHecho_ && archivoAdjunto_.startsWith(carpeta_) && fi.isFile() && fi.isReadable() && fi.size() > 0)
+        return true;
     QString motivo;
     PasoSilencioso([&] { motivo = impresion::MotivoSinArchivo(tc_, id_); });
     MostrarMensaje(QStringLiteral("No se gener\u00f3 el archivo del comprobante para adjuntar al correo:") +

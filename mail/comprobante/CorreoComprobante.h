@@ -36,9 +36,12 @@ struct ResultadoCorreo {
 // the voucher printed to an HTML copy and to the attachment (PDF through the
 // report export), the window filled from the template and the contacts, then
 // shown, or sent at once when the template says SinConfirmacion. With
-// PorPantalla the voucher goes to the screen and nothing is mailed. When the
-// attachment file was not written the operator is told and nothing is
-// filled nor sent. Errors go to the error reporter ("Aceptar").
+// PorPantalla the voucher goes to the screen and nothing is mailed. Each mail
+// renders into a send folder of its own (CarpetaEnvioNueva). When the
+// voucher is not found, its print rows cannot be written, the send folder
+// cannot be made or the attachment file was not written by this mail's print,
+// the operator is told and nothing is filled nor sent. Errors go to the error
+// reporter ("Aceptar").
 ResultadoCorreo VerificaeMail(VentanaCorreo& v, const PedidoCorreo& pedido);
 
 // Prepares the window `v` to mail the HTML page file Arch: the page as
@@ -59,11 +62,17 @@ QString ObtieneMailsContacto(const QString& TC, const QString& Cuenta);
 // HTML/HTM 22, RTF 15, XLS 25, PDF 31, RPT 7, anything else 0.
 long TipoArchivoFormato(const QString& formato);
 
-// The send folder of a voucher mail at `momento`: the private work folder,
-// then "E-MAILS", "ENVIOS", the short date ("/" as "-") and the time (":" as
-// "."), each level created private (0700) without following links. Raises
-// ErrorLibreria when a level cannot be made. Ends in "/".
+// The send folder of the second `momento`: the private work folder, then
+// "E-MAILS", "ENVIOS", the short date ("/" as "-") and the time (":" as "."),
+// each level created private (0700) without following links; the prints of
+// one second share it. Raises ErrorLibreria when a level cannot be made.
+// Ends in "/".
 QString CarpetaEnvioCorreo(const QDateTime& momento);
+// The send folder of one voucher mail at `momento`: the levels above, the
+// last one made by this call alone (it existed: the time followed by "-2",
+// "-3"..., the first name free), so no two mails share a folder. Raises
+// ErrorLibreria when a level cannot be made. Ends in "/".
+QString CarpetaEnvioNueva(const QDateTime& momento);
 // The folder of the last VerificaeMail.
 QString UltimaCarpetaEnvio();
 

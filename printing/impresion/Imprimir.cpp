@@ -7,6 +7,8 @@
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
+#include "library/reporte/Definicion.h"
+#include "library/reporte/Expresiones.h"
 #include "library/reporte/clsReporte.h"
 #include "printing/impresion/Asientos.h"
 #include "printing/impresion/Comanderas.h"
@@ -15,6 +17,8 @@
 #include "printing/impresion/Reportes.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace lumbra::impresion {
 
@@ -77,6 +81,40 @@ QString CondicionRegla(const QString& valorAux) {
     if (unidades.isEmpty()) return rubros;
     if (!rubros.isEmpty()) return rubros + QStringLiteral(" and (") + unidades + QStringLiteral(") ");
     return QStringLiteral(" (") + unidades + QStringLiteral(") ");
+}
+
+// The part of a selection that reads one table: its terms on that table. A
+// term on another table is left out of an "and" (the rest still has to
+// hold); an "or" that leans on another table is left out whole.
+std::optional<reporte::NodoSeleccion> TerminosDeVista(const reporte::NodoSeleccion& n, const QString& vista) {
+    using reporte::NodoSeleccion;
+    if (n.tipo == NodoSeleccion::Termino) {
+        if (n.vista.compare(vista, Qt::CaseInsensitive) == 0) return n;
+        return std::nullopt;
+    }
+    NodoSeleccion r;
+    r.tipo = n.tipo;
+    for (const NodoSeleccion& h : n.hijos) {
+        std::optional<NodoSeleccion> p = TerminosDeVista(h, vista);
+        if (p)
+            r.hijos.push_back(std::move(*p));
+        else if (n.tipo == NodoSeleccion::O)
+            return std::nullopt;
+    }
+    if (r.hijos.empty()) return std::nullopt;
+    if (r.hijos.size() == 1) return std::move(r.hijos.front());
+    return r;
+}
+
+// The tables on whose voucher number the selection restricts its rows.
+void VistasConNumero(const reporte::NodoSeleccion& n, QStringList& vistas) {
+    if (n.tipo == reporte::NodoSeleccion::Termino) {
+        if (n.campo.compare(QLatin1String("IDCOMPROBANTE"), Qt::CaseInsensitive) == 0 &&
+            !vistas.contains(n.vista, Qt::CaseInsensitive))
+            vistas.append(n.vista);
+        return;
+    }
+    for (const reporte::NodoSeleccion& h : n.hijos) VistasConNumero(h, vistas);
 }
 
 }  // namespace
@@ -185,6 +223,41 @@ QString MotivoSinArchivo(const QString& tc, const QString& idComprobante) {
     return QString();
 }
 
+void AvisoComprobanteNoEncontrado(const QString& tc, const QString& idComprobante) {
+    MostrarMensaje(QStringLiteral("No se encontr\u00f3 el comprobante ") + tc.trimmed() + QLatin1Char(' ') +
+                       idComprobante.trimmed(),
+                   64, QStringLiteral("Atenci\u00f3n"));
+}
+
+bool HayComprobanteEnSeleccion(const QString& seleccion) {
+    std::unique_ptr<reporte::NodoSeleccion> arbol;
+    // A selection the engine cannot read is its print's error to tell.
+    if (!PasoSilencioso([&] { arbol = reporte::LeerSeleccion(seleccion); }) || !arbol) return true;
+    QStringList vistas;
+    VistasConNumero(*arbol, vistas);
+    for (const QString& vista : vistas) {
+        const std::optional<reporte::NodoSeleccion> parte = TerminosDeVista(*arbol, vista);
+        if (!parte || !reporte::NombreValido(vista)) continue;
+        bool nombresValidos = true;
+        QVariantList valores;
+        const QString condicion = reporte::CondicionSQL(
+            *parte,
+            [&](const QString& v, const QString& c) {
+                nombresValidos = nombresValidos && reporte::NombreValido(c);
+                return QLatin1Char('[') + v + QStringLiteral("].[") + c + QLatin1Char(']');
+            },
+            valores);
+        if (!nombresValidos) continue;
+        clsDatos& d = Datos();
+        RecordsetPtr rs = d.AbrirRecordsetParametros(
+            QStringLiteral("SELECT COUNT(*) FROM [") + vista + QStringLiteral("] WHERE ") + condicion, valores);
+        const bool hay = rs && !rs->Eof() && rs->ValorCampo(0).toLongLong() > 0;
+        if (rs) d.CerrarRecordset(rs);
+        if (!hay) return false;
+    }
+    return true;
+}
+
 QString ClaveReporteCertificado(const QString& tc) {
     const QString t = tc.trimmed().toUpper();
     if (t == QLatin1String("IBR")) return QStringLiteral("RETIBR");
@@ -212,7 +285,7 @@ public:
 
     ResultadoImpresion Ejecutar() {
         Pasos();
-        return {orden_, seleccion_, destino_, esContable_, archivoSalida_};
+        return {orden_, seleccion_, destino_, esContable_, archivoSalida_, impresiones_, sinComprobante_};
     }
 
 private:
@@ -227,6 +300,7 @@ private:
     bool ImprimirCopia(int copia, const QString& f, QString& leyenda);
     bool DividirPedido(const QString& f, const QString& leyenda);
     bool ImprimirModo();
+    bool ComprobanteEncontrado();
 
     void AgregarFormula(const QString& f) {
         formulas_.last() = f;
@@ -239,6 +313,7 @@ private:
     void Imprimir(const QString& f, const QString& seleccion, const std::array<std::optional<QString>, 5>& formulas,
                   const std::array<QString, 3>& subreportes) {
         const QString escrito = rep_.Imprimir(salida_, f, orden_, seleccion, CadenaDSN, formulas, subreportes);
+        ++impresiones_;
         if (salida_.Destino == rep_.DestinoArchivo) archivoSalida_ = escrito;
     }
     void Imprimir(const QString& f, const std::array<std::optional<QString>, 5>& formulas,
@@ -264,6 +339,8 @@ private:
     bool esContable_ = false;
     reporte::SalidaReporte salida_;
     QString archivoSalida_;
+    int impresiones_ = 0;
+    bool sinComprobante_ = false;
 
     ControlErrores h_{QStringLiteral("ImprimirComprobante")};
     clsDatos& d_ = Datos();
@@ -287,6 +364,10 @@ private:
 };
 
 const QStringList kRetenciones{"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"};
+// The types whose selection reads the voucher table and this workstation's
+// print rows.
+const QStringList kFamiliaVentas{"OT", "PR", "RM", "FC", "FCE", "NC",   "NCFP",
+                                 "ND", "FP", "NP", "GF", "TK",  "TKFC", "REC"};
 
 void ImpresionComprobante::Pasos() {
     if (orden_.isEmpty()) orden_.append(QString());
@@ -299,7 +380,9 @@ void ImpresionComprobante::Pasos() {
     if (!SeleccionYArchivos()) return;
     if (!PieDePago()) return;
     if (!Destino()) return;
-    if (cantCopias_ == 0) cantCopias_ = 1;
+    // Every road that prints copies prints at least one, whatever number the
+    // settings hold.
+    if (cantCopias_ < 1) cantCopias_ = 1;
 
     if (IgualTexto(destinoDefault_, QStringLiteral("Selectivo")) ||
         IgualTexto(destinoDefault_, QStringLiteral("Controlador Fiscal:"))) {
@@ -331,6 +414,10 @@ void ImpresionComprobante::Pasos() {
         return;
     }
 
+    if (!ComprobanteEncontrado()) {
+        if (sinComprobante_) Finalizar();
+        return;
+    }
     esT3LQ_ = IgualTexto(tcT_, QStringLiteral("T3")) || IgualTexto(tcT_, QStringLiteral("LQ"));
     const QString modo = op_.modoImpresion.trimmed();
     if (IgualTexto(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
@@ -339,6 +426,17 @@ void ImpresionComprobante::Pasos() {
         if (!ImprimirModo()) return;
     }
     Finalizar();
+}
+
+// A voucher its report would not find prints no empty form: the operator
+// is told instead. False when it is missing (or the operator left).
+bool ImpresionComprobante::ComprobanteEncontrado() {
+    bool hay = true;
+    if (!h_([&] { hay = HayComprobanteEnSeleccion(seleccion_); })) return false;
+    if (hay) return true;
+    sinComprobante_ = true;
+    AvisoComprobanteNoEncontrado(tcT_, id_);
+    return false;
 }
 
 // Accounting vouchers (and NCPE, RN) print their entries; stock vouchers
@@ -466,7 +564,7 @@ void ImpresionComprobante::SeleccionPorFamilia() {
     QString& seleccion = seleccion_;
     QStringList& orden = orden_;
     const QString claveActual = archivoReporte_.trimmed();
-    if (u_.EnLista(tcT, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "REC"})) {
+    if (u_.EnLista(tcT, kFamiliaVentas)) {
         Agregar(seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + tc4 + QLatin1Char('\''));
         if (!sinFiltro)
             Agregar(seleccion, QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + id +
@@ -769,5 +867,11 @@ bool ImpresionComprobante::ImprimirModo() {
 }  // namespace
 
 ResultadoImpresion ImprimirComprobante(const OpcionesImpresion& op) { return ImpresionComprobante(op).Ejecutar(); }
+
+bool LeeFilasDeImpresion(const QString& tc) {
+    const QString t = tc.trimmed();
+    return Utilidades().EnLista(t, kFamiliaVentas) ||
+           Utilidades().EnLista(t, {"AutOt", "CB", "CBCT", "CBFP", "PG", "PGFP", "OPG"});
+}
 
 }  // namespace lumbra::impresion

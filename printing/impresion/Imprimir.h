@@ -32,20 +32,43 @@ struct OpcionesImpresion {
 
 // What the request left: the sort and selection as extended (a second print
 // of the same voucher starts from them), the destination it printed to,
-// whether the voucher was an accounting one (its entries were printed), and
-// the file a file destination wrote under its final name (a spreadsheet is
-// ".xlsx"; the file asked for when nothing was printed).
+// whether the voucher was an accounting one (its entries were printed), the
+// file a file destination wrote under its final name (a spreadsheet is
+// ".xlsx"; the file asked for when nothing was printed), how many prints of
+// the report were made (0: nothing was printed), and whether the voucher was
+// missing where its report reads it (the operator was told; nothing printed).
 struct ResultadoImpresion {
     QStringList orden;
     QString seleccion;
     int destino = 0;
     bool esContable = false;
     QString archivoSalida;
+    int impresiones = 0;
+    bool sinComprobante = false;
 };
 
 // Prints the voucher. Errors go to the error reporter ("ImprimirComprobante");
-// the result does not say which step the operator left at.
+// the result does not say which step the operator left at. A voucher that the
+// rows its report reads do not hold (the table of its family, restricted by
+// the selection's terms on it) is not printed: the operator is told.
 ResultadoImpresion ImprimirComprobante(const OpcionesImpresion& op);
+
+// Whether the print of the voucher type reads this workstation's print rows
+// (its selection restricts AUX_MV_CPTE): sales vouchers and work orders,
+// receipts, payments and payment orders. Not a purchase voucher nor a
+// retention certificate, which print from their voucher tables alone.
+bool LeeFilasDeImpresion(const QString& tc);
+
+// Tells the operator that the voucher was not found: "No se encontró el
+// comprobante <type> <number>".
+void AvisoComprobanteNoEncontrado(const QString& tc, const QString& idComprobante);
+
+// Whether the rows that `seleccion` reads hold the voucher: for each table
+// the selection names a voucher number on, its rows restricted by the
+// selection's terms on that table. True when the selection names no voucher
+// number or cannot be read (the print then says why). Database errors reach
+// the caller.
+bool HayComprobanteEnSeleccion(const QString& seleccion);
 
 // Why a print of the voucher to a file writes nothing, as the print settings
 // of its type for this workstation say: an order sent to the kitchen or bar

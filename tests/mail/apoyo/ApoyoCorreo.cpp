@@ -51,7 +51,8 @@ void PruebaCorreo::SetUp() {
                      QStringLiteral("ArchivoCA=") + prueba::ServidorSMTP::ArchivoCertificado()});
     mensajeAnterior_ = EstablecerFuncionMensaje([this](const QString& t, int estilo, const QString& titulo) {
         avisos.append({t, titulo, estilo});
-        if ((estilo & 0xF) == EstiloAbortarReintentarIgnorar) return respuesta;
+        if ((estilo & 0xF) == EstiloAbortarReintentarIgnorar)
+            return respuestas.isEmpty() ? respuesta : respuestas.takeFirst();
         return RespuestaAceptar;
     });
     if (HasFatalFailure()) return;
@@ -108,6 +109,12 @@ void PruebaCorreo::CuentaEmpresa(quint16 puerto, const QString& clave) {
     Config(QStringLiteral("email_puerto"), QString::number(puerto));
 }
 
+std::unique_ptr<prueba::ServidorSMTP> PruebaCorreo::ServidorDeLaEmpresa() {
+    auto srv = std::make_unique<prueba::ServidorSMTP>(prueba::ConLogin());
+    CuentaEmpresa(srv->Puerto());
+    return srv;
+}
+
 QList<QMap<QString, QString>> PruebaCorreo::FilasLog() {
     QList<QMap<QString, QString>> r;
     RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("select * from V_MA_EMAILMOV order by ID"));
@@ -146,19 +153,31 @@ void PruebaCorreo::Contacto(const QString& cuenta, const QString& email, bool pg
              QLatin1Char(',') + b(oc) + QLatin1Char(')'));
 }
 
-void PruebaCorreo::Factura(const QString& importe) {
-    Ejecutar(
+void PruebaCorreo::Factura(const QString& importe) { Comprobante(QStringLiteral("  FC"), kIdFactura, importe); }
+
+void PruebaCorreo::Comprobante(const QString& tc, const QString& id, const QString& importe, const QString& cuenta,
+                               const QString& nombre, const QString& linea) {
+    // Bound values: a name or a line may hold any character.
+    EjecutarCon(
         QStringLiteral(
-            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, CUENTA, NOMBRE) "
-            "VALUES ('  FC',") +
-        Lit(kIdFactura) + QStringLiteral(",0,'0001','00000012','A','20/03/2026',") + importe +
-        QStringLiteral(",'   1','C1','Alfa SA')"));
-    Ejecutar(
+            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, IMPORTE, MONEDA, "
+            "CUENTA, NOMBRE) VALUES (?, ?, 0, ?, ?, ?, '20/03/2026', ") +
+            importe + QStringLiteral(", '   1', ?, ?)"),
+        {tc, id, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), cuenta, nombre});
+    EjecutarCon(
         QStringLiteral(
             "INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
-            "IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES ('  FC',") +
-        Lit(kIdFactura) + QStringLiteral(",0,'R-100','Rodamiento 6205','  UN',1,") + importe + QLatin1Char(',') +
-        importe + QLatin1Char(',') + importe + QStringLiteral(",21)"));
+            "IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES (?, ?, 0, 'R-100', ?, '  UN', 1, ") +
+            importe + QLatin1Char(',') + importe + QLatin1Char(',') + importe + QStringLiteral(", 21)"),
+        {tc, id, linea});
+}
+
+void PruebaCorreo::EjecutarCon(const QString& sql, const QVariantList& valores) {
+    clsDatos& d = Datos();
+    const bool ok = d.EjecutarParametros(sql, valores);
+    QString error;
+    if (!ok && !d.ConexionActiva().Errors().isEmpty()) error = d.ConexionActiva().Errors().at(0).Descripcion;
+    ASSERT_TRUE(ok) << sql.toStdString() << ": " << error.toStdString();
 }
 
 }  // namespace apoyo

@@ -7,14 +7,18 @@
 #include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace apoyo {
 
@@ -41,11 +45,15 @@ protected:
     // Rewrites the settings file (lumbra.conf) with these lines.
     void EscribirAjustes(const QStringList& lineas);
     void Ejecutar(const QString& sql);
+    void EjecutarCon(const QString& sql, const QVariantList& valores);
     // Sets a configuration key (replacing the row it may have).
     void Config(const QString& clave, const QString& valor);
     // The company's sender account: the loopback server on its port, with a
     // login.
     void CuentaEmpresa(quint16 puerto, const QString& clave = QStringLiteral("secreto"));
+    // An SMTP server on loopback that takes a login, as the company's sender
+    // account.
+    std::unique_ptr<prueba::ServidorSMTP> ServidorDeLaEmpresa();
     // The rows of the mail log, column names upper-cased, Null as "<null>".
     QList<QMap<QString, QString>> FilasLog();
     // The program's folder (RutaPrograma), carpeta + "prog/", made, with this
@@ -63,9 +71,15 @@ protected:
     // An invoice A, kIdFactura, of customer C1 with one line; its mail
     // prints it with the standard form FC-A.
     void Factura(const QString& importe = QStringLiteral("1234.56"));
+    // A sales voucher of type `tc` (as stored, right-aligned) with one line
+    // of that amount; branch, number and letter taken from `id`.
+    void Comprobante(const QString& tc, const QString& id, const QString& importe,
+                     const QString& cuenta = QStringLiteral("C1"), const QString& nombre = QStringLiteral("Alfa SA"),
+                     const QString& linea = QStringLiteral("Rodamiento 6205"));
 
     QList<Aviso> avisos;
     int respuesta = lumbra::RespuestaAbortar;  // the answer to Abort/Retry/Ignore
+    QList<int> respuestas;                     // answered first, in turn, before `respuesta`
     QString carpeta;                           // the shared temporary folder (TMP), ends in "/"
     QString privada;                           // the private work folder, carpeta + "privada/"
     QString conf;                              // the settings file

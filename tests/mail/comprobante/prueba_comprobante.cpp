@@ -24,10 +24,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -39,6 +42,7 @@ using apoyo::Aviso;
 using apoyo::Lit;
 
 const QString& kId = apoyo::kIdFactura;
+const QString kIdOrden = QStringLiteral("000100000007X");
 
 // The voucher mail; the account and the type come back as the mail left them.
 void Correo(VentanaCorreo& v, QString& cuenta, QString& tc, const QString& id) {
@@ -96,6 +100,7 @@ protected:
         prog = ProgramaConFormularios();
         impresion::InstalarCarpetasReportes();  // as the program does at start-up
         reporte::Reporte().EstablecerMotor([this](const reporte::Impresion& i, const QString&) {
+            if (antesDeImprimir) antesDeImprimir(i);
             formularios.append(i.Archivo);
             archivosImpresos.append(QFileInfo(i.ArchivoSalida).fileName() + QLatin1Char(':') +
                                     QString::number(i.TipoArchivo));
@@ -106,6 +111,22 @@ protected:
         EstablecerRelojCorreo([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
     }
     void Cuenta(quint16 puerto, const QString& clave = QStringLiteral("secreto")) { CuentaEmpresa(puerto, clave); }
+    // A work order X (kIdOrden, 2.222,22) and the invoice (1.234,56) of
+    // customer C1, whose contact takes both.
+    void OrdenYFactura() {
+        Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('OT-X', 'OT-X')"));
+        Comprobante(QStringLiteral("  OT"), kIdOrden, QStringLiteral("2222.22"));
+        Factura(QStringLiteral("1234.56"));
+        Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, true, false);
+    }
+    // The demo company with `ordenes` work orders, its vouchers printed with
+    // the forms its own report rows name.
+    void Demo(int ordenes) {
+        Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
+        db::OpcionesDemo op;
+        op.ordenes = ordenes;
+        db::GenerarDemo(Datos(), op);
+    }
     QString CarpetaEsperada() const { return privada + QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30/"); }
     // The text of a PDF that arrived attached.
     QString TextoAdjunto(const QByteArray& pdf) {
@@ -117,9 +138,18 @@ protected:
         return TextoPdf(recibido);
     }
 
+    // The texts of the PDFs a received message carries.
+    QStringList PdfsDe(const QByteArray& mime);
+    // Stops the server: nothing was said to the operator, and it received
+    // one message per list of `textos`, in order, each carrying one PDF that
+    // holds every text of its list.
+    void RecibidosConSuPdf(prueba::ServidorSMTP& srv, const QList<QStringList>& textos);
+
     QStringList archivosImpresos;  // file name ":" file type of every print
     QStringList formularios;       // the form of every print
     QString compartida, prog;
+    // Runs before each print reaches the engine (a print that fails throws).
+    std::function<void(const reporte::Impresion&)> antesDeImprimir;
 };
 
 // The parts of a received message, decoded: content type and body.
@@ -156,6 +186,29 @@ QList<QPair<QByteArray, QByteArray>> Partes(const QByteArray& mime) {
     cerrar();
     return r;
 }
+
+QStringList CorreoComprobante::PdfsDe(const QByteArray& mime) {
+    QStringList r;
+    for (const auto& p : Partes(mime))
+        if (p.first.startsWith("application/pdf")) r.append(TextoAdjunto(p.second));
+    return r;
+}
+
+void CorreoComprobante::RecibidosConSuPdf(prueba::ServidorSMTP& srv, const QList<QStringList>& textos) {
+    srv.Detener();
+    for (const Aviso& a : avisos) ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), textos.size());
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        const QStringList pdfs = PdfsDe(recibidos[i].Datos);
+        ASSERT_EQ(pdfs.size(), 1) << i;
+        for (const QString& t : textos[i])
+            EXPECT_TRUE(pdfs[0].contains(t)) << i << " " << t.toStdString() << ": " << pdfs[0].toStdString();
+    }
+}
+
+// An amount as the forms print it: "1.234,56".
+QString Importe(double v) { return QLocale(QLocale::Spanish, QLocale::Argentina).toString(v, 'f', 2); }
 
 }  // namespace
 
@@ -321,7 +374,12 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
         {"XLS", "C11.XLS:25", "C11.xlsx"},
         {"doc", "C11.doc:0", ""},
     };
+    // Every call of the same second gets a send folder of its own: the
+    // time, then the time with "-2", "-3"...
+    int llamada = 0;
     for (const Caso& k : casos) {
+        const QString enviados =
+            ++llamada == 1 ? CarpetaEsperada() : CarpetaEsperada().chopped(1) + QStringLiteral("-%1/").arg(llamada);
         Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'eMail_formatoadjunto'"));
         if (*k.formato) Config(QStringLiteral("eMail_formatoadjunto"), QString::fromLatin1(k.formato));
         archivosImpresos.clear();
@@ -329,6 +387,7 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
         VentanaSinPantalla v;
         QString cuenta = QStringLiteral("  "), tc = QStringLiteral("FC");
         Correo(v, cuenta, tc, kId);
+        EXPECT_EQ(UltimaCarpetaEnvio(), enviados) << k.formato;
         // A blank account names the files after the voucher number.
         EXPECT_EQ(cuenta, kId);
         const QString s = kId;
@@ -342,7 +401,7 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
             continue;
         }
         for (const Aviso& a : avisos) ADD_FAILURE() << k.formato << ": " << a.texto.toStdString();
-        const QString adjunto = CarpetaEsperada() + QString(k.adjunto).replace(QStringLiteral("C1"), s);
+        const QString adjunto = enviados + QString(k.adjunto).replace(QStringLiteral("C1"), s);
         EXPECT_EQ(v.Envio().Adjunto, adjunto) << k.formato;
         EXPECT_GT(QFileInfo(adjunto).size(), 0) << k.formato;
         EXPECT_EQ(v.mostrada, 1) << k.formato;
@@ -356,7 +415,8 @@ TEST_P(CorreoComprobante, VentanaLlenaDesdePlantillaYFormatos) {
     // Every level of the send folder is private.
     for (const QString& nivel :
          {QStringLiteral("E-MAILS"), QStringLiteral("E-MAILS/ENVIOS"), QStringLiteral("E-MAILS/ENVIOS/14-12-2026"),
-          QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30")}) {
+          QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30"),
+          QStringLiteral("E-MAILS/ENVIOS/14-12-2026/10.20.30-4")}) {
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(privada + nivel).constData(), &st), 0) << nivel.toStdString();
         EXPECT_EQ(st.st_mode & 0777, 0700u) << nivel.toStdString();
@@ -490,10 +550,7 @@ TEST_P(CorreoComprobante, PaginaDeCuentaAlCorreo) {
 // through the voucher mail as the demo's template says, at once: it arrives
 // at the customer's contacts with its PDF, printed on the electronic form.
 TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
-    Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
-    db::OpcionesDemo op;
-    op.ordenes = 40;
-    db::GenerarDemo(Datos(), op);
+    Demo(40);
     prueba::ServidorSMTP srv(prueba::ConLogin());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
@@ -548,10 +605,7 @@ TEST_P(CorreoComprobante, FacturaElectronicaDelDemoLlegaConSuPDF) {
 // total as an amount and as the settled vouchers' total, and no values row
 // naming the voucher itself.
 TEST_P(CorreoComprobante, ReciboYOrdenDePagoDelDemoLleganConSusTotales) {
-    Ejecutar(QStringLiteral("DELETE FROM TA_REPORTES"));
-    db::OpcionesDemo op;
-    op.ordenes = 12;
-    db::GenerarDemo(Datos(), op);
+    Demo(12);
     prueba::ServidorSMTP srv(prueba::ConLogin());
     ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
     Cuenta(srv.Puerto());
@@ -595,6 +649,248 @@ TEST_P(CorreoComprobante, ReciboYOrdenDePagoDelDemoLleganConSusTotales) {
         }
         EXPECT_TRUE(conPdf) << "the voucher's PDF is attached";
     }
+}
+
+// Two mails of one account in the same second: a work order whose window
+// stays open while the customer's invoice is mailed at once, then sent. Each
+// message carries the voucher its own print made.
+TEST_P(CorreoComprobante, CorreosDelMismoSegundoLlevanCadaUnoSuComprobante) {
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    OrdenYFactura();
+    Plantilla(QStringLiteral("OT"), false);
+    Plantilla(QStringLiteral("FC"), true);
+
+    VentanaSinPantalla orden, factura;
+    QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("OT");
+    Correo(orden, cuenta, tc, kIdOrden);
+    ASSERT_EQ(orden.mostrada, 1);
+    cuenta = QStringLiteral("C1");
+    tc = QStringLiteral("FC");
+    Correo(factura, cuenta, tc, kId);
+    orden.Envio().cmdSend_Click();
+    srv.Detener();
+
+    // The window the operator sent confirms it; nothing else is said.
+    for (const Aviso& a : avisos)
+        if (a.texto != QStringLiteral("Mensaje enviado correctamente"))
+            ADD_FAILURE() << "unexpected message: " << a.texto.toStdString();
+    const struct {
+        const char *id, *numero;
+        double total, ajeno;
+    } enviados[] = {{"000100000012A", "N\u00b0 0001-00000012", 1234.56, 2222.22},
+                    {"000100000007X", "N\u00b0 0001-00000007", 2222.22, 1234.56}};
+    const auto recibidos = srv.Mensajes();
+    ASSERT_EQ(recibidos.size(), 2);
+    const auto filas = FilasLog();
+    ASSERT_EQ(filas.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(enviados[i].id);
+        EXPECT_EQ(filas[i]["IDCOMPROBANTE"], QString::fromLatin1(enviados[i].id));
+        EXPECT_EQ(filas[i]["STATUS"], QStringLiteral("OK"));
+        const QStringList pdfs = PdfsDe(recibidos[i].Datos);
+        ASSERT_EQ(pdfs.size(), 1);
+        EXPECT_TRUE(pdfs[0].contains(QString::fromUtf8(enviados[i].numero))) << pdfs[0].toStdString();
+        EXPECT_TRUE(pdfs[0].contains(QStringLiteral("TOTAL ") + Importe(enviados[i].total))) << pdfs[0].toStdString();
+        EXPECT_FALSE(pdfs[0].contains(Importe(enviados[i].ajeno))) << pdfs[0].toStdString();
+    }
+    EXPECT_NE(orden.Envio().Adjunto, factura.Envio().Adjunto);
+}
+
+// A print that fails (the operator answers Ignorar) right after a good mail
+// of the same account and second leaves no attachment: the earlier mail's
+// file is not sent in its place, and the log says no "OK" for it.
+TEST_P(CorreoComprobante, ImpresionFallidaNoEnviaElArchivoDeOtroCorreo) {
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    OrdenYFactura();
+    Plantilla(QStringLiteral("FC,OT"), true);
+    VentanaSinPantalla factura, orden;
+    QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
+    Correo(factura, cuenta, tc, kId);
+    ASSERT_TRUE(avisos.isEmpty());
+
+    // The attachment's print cannot write its file.
+    antesDeImprimir = [](const reporte::Impresion& i) {
+        if (i.TipoArchivo == reporte::TipoReporteGuardado)
+            throw ErrorLibreria{reporte::ErrorReporte,
+                                QStringLiteral("No se puede escribir el archivo ") + i.ArchivoSalida,
+                                QStringLiteral("Reporte")};
+    };
+    respuesta = RespuestaIgnorar;
+    cuenta = QStringLiteral("C1");
+    tc = QStringLiteral("OT");
+    Correo(orden, cuenta, tc, kIdOrden);
+    srv.Detener();
+
+    EXPECT_EQ(srv.Mensajes().size(), 1);
+    const auto filas = FilasLog();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0]["IDCOMPROBANTE"], kId);
+    EXPECT_EQ(orden.mostrada, 0);
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos.last().texto.startsWith(QStringLiteral("No se gener\u00f3 el archivo del comprobante")))
+        << avisos.last().texto.toStdString();
+}
+
+// A voucher that is not stored, and a purchase voucher mailed with an
+// account that is not its own: the operator is told, nothing is sent or
+// logged.
+TEST_P(CorreoComprobante, ComprobanteQueNoEstaNoSeEnvia) {
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Factura();
+    Ejecutar(QStringLiteral("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('FCC-A', 'FCC-A')"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO MV_CPTECPRA (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, FECHA, "
+                       "IMPORTE, CUENTA, NOMBRE) VALUES (' FCC', '000300000001A', '0003', '00000001', 'A', "
+                       "'20/03/2026', 500, 'P1', 'Proveedor Uno')"));
+    Ejecutar(
+        QStringLiteral("INSERT INTO MV_CPTECPRAINSUMOS (TC, IDCOMPROBANTE, CUENTA, IDARTICULO, DESCRIPCION) "
+                       "VALUES (' FCC', '000300000001A', 'P1', 'R-100', 'Rodamiento 6205')"));
+    Plantilla(QStringLiteral("FC,FCC"), true);
+    for (const char* c : {"C1", "P1", "P2"})
+        Contacto(QString::fromLatin1(c), QStringLiteral("a@x.com"), true, true, true);
+    const struct {
+        const char *cuenta, *tc, *id;
+    } casos[] = {{"C1", "FC", "000100099999A"}, {"P2", "FCC", "000300000001A"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.tc);
+        avisos.clear();
+        VentanaSinPantalla v;
+        QString cuenta = QString::fromLatin1(k.cuenta), tc = QString::fromLatin1(k.tc);
+        Correo(v, cuenta, tc, QString::fromLatin1(k.id));
+        EXPECT_EQ(v.mostrada, 0);
+        QStringList textos;
+        for (const Aviso& a : avisos) textos.append(a.texto);
+        EXPECT_EQ(textos, QStringList{QStringLiteral("No se encontr\u00f3 el comprobante %1 %2").arg(k.tc, k.id)});
+    }
+    srv.Detener();
+    EXPECT_TRUE(srv.Mensajes().isEmpty());
+    EXPECT_TRUE(FilasLog().isEmpty());
+}
+
+// Without a usable work folder the mail ends on the folder error, whatever
+// the operator answers: no file is written in the current folder, the home
+// or the temporary folders, and nothing is sent.
+TEST_P(CorreoComprobante, SinCarpetaDeTrabajoNoEscribeNiEnvia) {
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Factura();
+    Plantilla(QStringLiteral("FC"), true);
+    Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, false, false);
+    Archivo(QStringLiteral("plano"), "no es una carpeta");
+    qputenv("LUMBRA_CARPETA_TRABAJO", (carpeta + QStringLiteral("plano/privada")).toLocal8Bit());
+    // The current, home and temporary folders, empty, restored at the end.
+    const QString actual = carpeta + QStringLiteral("actual/"), casa = carpeta + QStringLiteral("casa/"),
+                  temporal = carpeta + QStringLiteral("tmpdir/");
+    for (const QString& c : {actual, casa, temporal}) QDir().mkpath(c);
+    const QString cwd = QDir::currentPath();
+    const QByteArray home = qgetenv("HOME"), tmpdir = qgetenv("TMPDIR");
+    QDir::setCurrent(actual);
+    qputenv("HOME", casa.toLocal8Bit());
+    qputenv("TMPDIR", temporal.toLocal8Bit());
+    const struct {
+        const char* nombre;
+        QList<int> respuestas;
+    } casos[] = {{"Ignorar", {RespuestaIgnorar}},
+                 {"Abortar", {RespuestaAbortar}},
+                 {"Reintentar", {RespuestaReintentar, RespuestaIgnorar}}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        avisos.clear();
+        respuestas = k.respuestas;
+        VentanaSinPantalla v;
+        QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
+        Correo(v, cuenta, tc, kId);
+        EXPECT_TRUE(respuestas.isEmpty());
+        EXPECT_EQ(v.mostrada, 0);
+        EXPECT_TRUE(archivosImpresos.isEmpty()) << archivosImpresos.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(avisos.isEmpty());
+        for (const QString& c : {actual, casa, temporal})
+            EXPECT_TRUE(QDir(c).isEmpty())
+                << c.toStdString() << ": "
+                << QDir(c).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString();
+    }
+    QDir::setCurrent(cwd);
+    qputenv("HOME", home);
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+    srv.Detener();
+    EXPECT_TRUE(srv.Mensajes().isEmpty());
+    EXPECT_TRUE(FilasLog().isEmpty());
+}
+
+// The demo's purchase order, purchase invoice and payment order (its
+// retention list as a subreport) mailed at once: each PDF that reaches the
+// server holds the voucher's number and its total as stored.
+TEST_P(CorreoComprobante, ComprasYOrdenDePagoConSubreporteLleganConSusTotales) {
+    Demo(12);
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Config(QStringLiteral("ImpresionPagosConSubReporte"), QStringLiteral("SI"));
+    Plantilla(QStringLiteral("OC,FCC,OPG"), true);
+    const struct {
+        const char *tc, *tabla, *total;
+    } casos[] = {
+        {"OC", "MV_CPTECPRA", "TOTAL "}, {"FCC", "MV_CPTECPRA", "TOTAL "}, {"OPG", "MV_CPTE", "TOTAL VALORES "}};
+    QList<QStringList> esperados;
+    for (const auto& c : casos) {
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT IDCOMPROBANTE, CUENTA, IMPORTE FROM %1 WHERE TC = '%2' ORDER BY IDCOMPROBANTE")
+                .arg(QLatin1String(c.tabla), QString::fromLatin1(c.tc).rightJustified(4)),
+            0, 1);
+        ASSERT_FALSE(rs->Eof()) << c.tc;
+        const QString id = rs->ValorCampo(0).toString();
+        QString cuenta = rs->ValorCampo(1).toString().trimmed();
+        const double importe = rs->ValorCampo(2).toDouble();
+        Datos().CerrarRecordset(rs);
+        Contacto(cuenta, QStringLiteral("compras@x.com"), true, true, true);
+        VentanaSinPantalla v;
+        QString tipo = QString::fromLatin1(c.tc);
+        Correo(v, cuenta, tipo, id);
+        esperados.append({QStringLiteral("N\u00b0 ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8),
+                          QLatin1String(c.total) + Importe(importe)});
+    }
+    RecibidosConSuPdf(srv, esperados);
+}
+
+// An invoice whose product line and customer name hold a NUL or a form feed
+// is mailed whole: its line, its customer and its total.
+TEST_P(CorreoComprobante, FacturaConCaracteresDeControlLlegaEntera) {
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Plantilla(QStringLiteral("FC"), true);
+    Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, false, false);
+    const struct {
+        const char *nombre, *id;
+        QChar control;
+    } casos[] = {{"NUL", "000100000021A", QChar(0)}, {"FF", "000100000022A", QChar(0x0C)}};
+    QList<QStringList> esperados;
+    for (const auto& k : casos) {
+        // PostgreSQL stores no NUL in a text: such a voucher cannot exist there.
+        if (k.control.isNull() && GetParam() == Motor::PostgreSQL) continue;
+        const QString id = QString::fromLatin1(k.id);
+        Comprobante(QStringLiteral("  FC"), id, QStringLiteral("4321.09"), QStringLiteral("C1"),
+                    QStringLiteral("P\u00e9rez") + k.control + QStringLiteral("y O'Hara"),
+                    QStringLiteral("Mangu") + k.control + QStringLiteral("era de goma 1/2\""));
+        VentanaSinPantalla v;
+        QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
+        Correo(v, cuenta, tc, id);
+        esperados.append({QStringLiteral("N\u00b0 ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8),
+                          QStringLiteral("P\u00e9rez"), QStringLiteral("y O'Hara"), QStringLiteral("Mangu"),
+                          QStringLiteral("era de goma 1/2\""), QStringLiteral("TOTAL 4.321,09")});
+    }
+    RecibidosConSuPdf(srv, esperados);
+    for (const auto& f : FilasLog()) EXPECT_EQ(f["STATUS"], QStringLiteral("OK"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CorreoComprobante, ::testing::ValuesIn(prueba::Motores()),

@@ -62,14 +62,6 @@ protected:
         apoyo::PruebaCorreo::TearDown();
     }
 
-    // An SMTP server on loopback that takes a login, as the company's sender
-    // account.
-    std::unique_ptr<prueba::ServidorSMTP> ServidorDeLaEmpresa() {
-        auto srv = std::make_unique<prueba::ServidorSMTP>(prueba::ConLogin());
-        CuentaEmpresa(srv->Puerto());
-        return srv;
-    }
-
     // Vouchers print with the program's standard forms, as after start-up.
     void FormulariosDelPrograma() {
         RestablecerRegional();

@@ -1,6 +1,7 @@
 #include "printing/impresion/Imprimir.h"
 
 #include "frame/ConectarBase.h"
+#include "library/base/clsUtilidades.h"
 #include "library/reporte/clsReporte.h"
 #include "tests/printing/impresion/Apoyo.h"
 
@@ -46,9 +47,27 @@ protected:
         int destino = -1;
         bool contable = false;
     };
+    // A voucher of the type (as stored: right-aligned) with that number, in
+    // the table its report reads, when it is not there yet.
+    void Guardar(const QString& tc, const QString& id) {
+        const QString tabla = Utilidades().EnLista(tc.trimmed(), {"RMC", "OC", "FCC", "NCC", "LNCC", "NCCP", "NDC",
+                                                                  "LNDC", "FPC", "LQCO"})
+                                  ? QStringLiteral("MV_CPTECPRA")
+                                  : QStringLiteral("MV_CPTE");
+        const QString donde =
+            QStringLiteral(" WHERE TC = %1 AND IDCOMPROBANTE = %2").arg(L(tc.trimmed().rightJustified(4)), L(id));
+        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + donde);
+        const bool hay = rs->ValorCampo(0).toInt() > 0;
+        Datos().CerrarRecordset(rs);
+        if (!hay)
+            Ejecutar(QStringLiteral("INSERT INTO %1 (TC, IDCOMPROBANTE) VALUES (%2, %3)")
+                         .arg(tabla, L(tc.trimmed().rightJustified(4)), L(id)));
+    }
+    // Prints a stored voucher (stored first when it is not).
     void Pedir(Llamada& c, const QString& tc, const QString& id, const QString& form,
                const QStringList& extra = {QString()}, bool sinFiltro = false, const QString& modo = QString(),
                bool unaCopia = false) {
+        Guardar(tc, id);
         const ResultadoImpresion r = ImprimirComprobante({.tc = tc,
                                                           .idComprobante = id,
                                                           .idComplemento = "0",
@@ -208,6 +227,76 @@ TEST_P(Imprimir, ElPedidoLlevaSuDestinoYNoCambiaElReporte) {
     EXPECT_EQ(r.archivoSalida, prog + "nc.xlsx");
     EXPECT_TRUE(R().ArchivoSalida().isEmpty());
     EXPECT_EQ(R().Destino, R().DestinoPantalla);
+}
+
+// A copy count below 1 in the print settings prints one copy.
+TEST_P(Imprimir, CopiasPorDebajoDeUnoImprimenUna) {
+    Reporte("NC-B", Archivo("NC.rpt"));
+    for (int copias : {-3, 0}) {
+        G().Limpiar();
+        Ejecutar("DELETE FROM TA_CONFIG_IMP_CPTE");
+        Ajustes("NC", "B", "Laser|LPT1", copias, "Impresora");
+        Llamada c;
+        Pedir(c, "NC", "000100000001B", "NC");
+        EXPECT_EQ(G().Impresiones.size(), 1u) << copias;
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+    }
+}
+
+// A voucher that is not where its family's report reads it (the voucher
+// table of its kind, restricted by the selection: another account's
+// purchase, another workstation's print rows) prints nothing and says so;
+// once stored there, the same request prints it.
+TEST_P(Imprimir, ComprobanteQueNoEstaNoSeImprime) {
+    Ejecutar("INSERT INTO TA_CPTE (CODIGO, SISTEMA) VALUES ('AJ', 'STOCK')");
+    for (const char* f : {"FC-A.rpt", "FCC-A.rpt", "STK5.rpt", "CB-X.rpt", "OPG-X.rpt"}) Archivo(f);
+    const QString aux =
+        "INSERT INTO AUX_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, USUARIO) VALUES ('  CB', "
+        "'000100000003X', 0, ";
+    const struct {
+        const char *tc, *id, *seleccion;
+        QString otro, guardar;  // a row that is not the voucher; then the voucher stored
+    } casos[] = {
+        {"FC", "000100000001A", "",
+         "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO) VALUES ('  FC', '000100000009A', 0)",
+         "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO) VALUES ('  FC', '000100000001A', 0)"},
+        {"FCC", "000300000001A", "{C_MV_CPTE.CUENTA}= 'P2'",
+         "INSERT INTO MV_CPTECPRA (TC, IDCOMPROBANTE, CUENTA) VALUES (' FCC', '000300000001A', 'P1')",
+         "UPDATE MV_CPTECPRA SET CUENTA = 'P2'"},
+        {"AJ", "000100000002X", "", "INSERT INTO MV_STOCK (TC, IDCOMPROBANTE) VALUES ('  RX', '000100000002X')",
+         "INSERT INTO MV_STOCK (TC, IDCOMPROBANTE) VALUES ('  AJ', '000100000002X')"},
+        {"CB", "000100000003X", "", aux + "'OTRA|pc')", "UPDATE AUX_MV_CPTE SET USUARIO = " + L(SeccionEquipo)},
+        // The payment order's print rows are not asked for: only its voucher.
+        {"OPG", "000100000004X", "",
+         "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO) VALUES ('  FC', '000100000004X', 0)",
+         "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO) VALUES (' OPG', '000100000004X', 0)"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.tc);
+        auto pedir = [&] {
+            G().Limpiar();
+            mensajes.clear();
+            return ImprimirComprobante({.tc = k.tc,
+                                        .idComprobante = k.id,
+                                        .idComplemento = "0",
+                                        .tcFormulario = k.tc,
+                                        .seleccion = k.seleccion});
+        };
+        Ejecutar(k.otro);
+        const ResultadoImpresion falta = pedir();
+        EXPECT_TRUE(G().Impresiones.empty());
+        EXPECT_EQ(falta.impresiones, 0);
+        EXPECT_TRUE(falta.sinComprobante);
+        EXPECT_EQ(mensajes, QStringList{QStringLiteral("No se encontr\u00f3 el comprobante %1 %2").arg(k.tc, k.id)});
+        EXPECT_EQ(G().Llamadas.value(G().Llamadas.size() - 1), "Finalizar(30)");
+
+        Ejecutar(k.guardar);
+        const ResultadoImpresion hay = pedir();
+        EXPECT_EQ(G().Impresiones.size(), 1u);
+        EXPECT_EQ(hay.impresiones, 1);
+        EXPECT_FALSE(hay.sinComprobante);
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+    }
 }
 
 TEST_P(Imprimir, PantallaNoRepiteElMismoArchivo) {
