@@ -19,6 +19,7 @@
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/Regional.h"
+#include "library/datos/TextoSQL.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/clsReporte.h"
 #include "library/reporte/ui/VistaPrevia.h"
@@ -1078,6 +1079,92 @@ TEST_P(Ventanas, LineaUnoQueRedondeaACeroNoSeGraba) {
                 EXPECT_EQ(caja->text(), importe);
             },
             QStringLiteral("0,00"));
+    }
+}
+
+// Line 1 is the supplier's: its account replaced by another one (an
+// ordinary account, or another supplier's), F10 stored the difference
+// without its supplier while its header, the list and the application still
+// named it. F10 refuses it with the line-1 message and writes nothing, on
+// both sides.
+TEST_P(Ventanas, LineaUnoConOtraCuentaNoSeGraba) {
+    const QString otroProveedor = Diferencia(4).Cuenta.trimmed();
+    const struct Caso {
+        const char* nombre;
+        bool alHaber;
+        int estado, saltar;  // which demo difference
+        QString cuenta;      // typed into line 1's account box
+    } casos[] = {
+        {"debit side, an ordinary account", false, 2, 1, QStringLiteral("51010101")},
+        {"debit side, another supplier's", false, 1, 0, otroProveedor},
+        {"credit side, another supplier's", true, 0, 1, otroProveedor},
+        {"credit side, an ordinary account", true, 3, 0, QStringLiteral("51010101")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const VinculoPagina d = Diferencia(c.estado, c.saltar);
+        ASSERT_NE(d.Cuenta.trimmed(), c.cuenta);
+        if (c.alHaber)
+            apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER]=CASE WHEN SECUENCIA=1 THEN 'H' ELSE "
+                                           "'D' END WHERE ") +
+                            Clave(d));
+        const QString lado = c.alHaber ? QStringLiteral("H") : QStringLiteral("D");
+        ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
+            Teclear(f->Caja(QStringLiteral("1")), c.cuenta);
+            Pulsar(f, Qt::Key_Tab);
+            EXPECT_EQ(f->Caja(QStringLiteral("1"))->text().trimmed(), c.cuenta);
+            EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
+            F10Rechazado(f, MensajeLineaUno(lado));
+        });
+    }
+}
+
+// What the operator typed and what the rows held is stored and printed as
+// it was: a concept with an apostrophe (it lost the apostrophe), the word
+// null as concept (stored as no concept at all), and the supplier's name
+// with an apostrophe, which any save rewrote without it.
+TEST_P(Ventanas, TextoDelOperadorSeGuardaYSeImprimeComoSeTecleo) {
+    const struct Caso {
+        const char* nombre;
+        int estado, saltar;    // which demo difference
+        const char* concepto;  // typed; nullptr: the stored one kept
+    } casos[] = {
+        {"a concept with an apostrophe", 1, 0, "Ajuste d'Alessandro"},
+        {"the word null as concept", 4, 1, "null"},
+        {"a supplier whose name has an apostrophe", 2, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const VinculoPagina d = Diferencia(c.estado, c.saltar);
+        if (!c.concepto) { ASSERT_TRUE(d.CabNombre.contains(QLatin1Char('\''))) << d.CabNombre.toStdString(); }
+        const QString pdfs = ImpresoraPDF();
+        mensajes_.clear();
+        QString concepto;
+        bool visto = false;
+        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+            visto = true;
+            if (c.concepto) Teclear(f->Caja(QStringLiteral("CONCEPTO")), QString::fromUtf8(c.concepto));
+            concepto = f->Caja(QStringLiteral("CONCEPTO"))->text();
+            if (c.concepto) { EXPECT_EQ(concepto, QString::fromUtf8(c.concepto)); }
+            EXPECT_TRUE(f->chkImprimir->isChecked());
+            Pulsar(f, Qt::Key_F10);
+            if (f->isVisible()) {
+                ADD_FAILURE() << "not saved: " << mensajes_.join(QLatin1Char('\n')).toStdString();
+                Pulsar(f, Qt::Key_Escape);
+            }
+        });
+        Modificar(d);
+        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+        const QString filas = QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d);
+        EXPECT_EQ(V(filas), QStringLiteral("3"));
+        EXPECT_EQ(V(filas + QStringLiteral(" AND DETALLE=") + LiteralSQL(concepto)), QStringLiteral("3"));
+        EXPECT_EQ(V(QStringLiteral("SELECT CabNombre FROM MV_ASIENTOS WHERE SECUENCIA=1 AND ") + Clave(d)),
+                  d.CabNombre);
+        const QStringList archivos = QDir(pdfs).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        ASSERT_EQ(archivos.size(), 1) << archivos.join(QLatin1Char(' ')).toStdString();
+        const QString texto = TextoPdf(pdfs + archivos[0]);
+        EXPECT_TRUE(texto.contains(concepto.simplified())) << texto.toStdString();
     }
 }
 
