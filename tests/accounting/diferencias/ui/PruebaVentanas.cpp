@@ -1110,6 +1110,7 @@ TEST_P(Ventanas, LineaUnoConOtraCuentaNoSeGraba) {
                             Clave(d));
         const QString lado = c.alHaber ? QStringLiteral("H") : QStringLiteral("D");
         ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
+            Clic(f->chkImprimir);  // no printout
             Teclear(f->Caja(QStringLiteral("1")), c.cuenta);
             Pulsar(f, Qt::Key_Tab);
             EXPECT_EQ(f->Caja(QStringLiteral("1"))->text().trimmed(), c.cuenta);
@@ -1163,8 +1164,11 @@ TEST_P(Ventanas, TextoDelOperadorSeGuardaYSeImprimeComoSeTecleo) {
                   d.CabNombre);
         const QStringList archivos = QDir(pdfs).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         ASSERT_EQ(archivos.size(), 1) << archivos.join(QLatin1Char(' ')).toStdString();
+        // The witness prints the typed concept; the supplier's name shows as
+        // its account's description.
         const QString texto = TextoPdf(pdfs + archivos[0]);
-        EXPECT_TRUE(texto.contains(concepto.simplified())) << texto.toStdString();
+        const QString impreso = c.concepto ? concepto : d.CabNombre;
+        EXPECT_TRUE(texto.contains(impreso)) << texto.toStdString();
     }
 }
 
