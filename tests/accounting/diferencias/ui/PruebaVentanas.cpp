@@ -354,6 +354,22 @@ protected:
         ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
         EXPECT_EQ(Guardado(d), antes);
     }
+    // "Modificar" on a difference, `usar` working the entry window before
+    // F10, which must save it and close the window.
+    void ModificarYGrabar(const VinculoPagina& d, const std::function<void(FrmAsientoNDPRoNCPE*)>& usar) {
+        bool visto = false;
+        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+            visto = true;
+            usar(f);
+            Pulsar(f, Qt::Key_F10);
+            if (f->isVisible()) {
+                ADD_FAILURE() << "not saved: " << mensajes_.join(QLatin1Char('\n')).toStdString();
+                Pulsar(f, Qt::Key_Escape);
+            }
+        });
+        Modificar(d);
+        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+    }
     // F10 refused: the form stays open with one message (`mensaje`, when
     // given) and no script, and Esc closes it.
     void F10Rechazado(FrmAsientoNDPRoNCPE* f, const QString& mensaje = QString()) {
@@ -1141,21 +1157,13 @@ TEST_P(Ventanas, TextoDelOperadorSeGuardaYSeImprimeComoSeTecleo) {
         const QString pdfs = ImpresoraPDF();
         mensajes_.clear();
         QString concepto;
-        bool visto = false;
-        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
-            visto = true;
+        ModificarYGrabar(d, [&](FrmAsientoNDPRoNCPE* f) {
             if (c.concepto) Teclear(f->Caja(QStringLiteral("CONCEPTO")), QString::fromUtf8(c.concepto));
             concepto = f->Caja(QStringLiteral("CONCEPTO"))->text();
             if (c.concepto) { EXPECT_EQ(concepto, QString::fromUtf8(c.concepto)); }
             EXPECT_TRUE(f->chkImprimir->isChecked());
-            Pulsar(f, Qt::Key_F10);
-            if (f->isVisible()) {
-                ADD_FAILURE() << "not saved: " << mensajes_.join(QLatin1Char('\n')).toStdString();
-                Pulsar(f, Qt::Key_Escape);
-            }
         });
-        Modificar(d);
-        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
         const QString filas = QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d);
         EXPECT_EQ(V(filas), QStringLiteral("3"));
@@ -1193,9 +1201,7 @@ TEST_P(Ventanas, ImporteTecleadoOPegadoSeGrabaComoSeMuestra) {
         SCOPED_TRACE(std::string(c.texto) + (c.pegado ? " pasted" : " typed"));
         const VinculoPagina d = Diferencia(i / 2, i % 2);  // a difference of its own
         QString muestra, debe, haber;
-        bool visto = false;
-        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
-            visto = true;
+        ModificarYGrabar(d, [&](FrmAsientoNDPRoNCPE* f) {
             Clic(f->chkImprimir);  // no printout
             // Line 2 moved to the debit: line 12 balances whatever it takes.
             Vaciar(f->Caja(QStringLiteral("2H")));
@@ -1213,14 +1219,8 @@ TEST_P(Ventanas, ImporteTecleadoOPegadoSeGrabaComoSeMuestra) {
             debe = f->LblTotalDebe->text();
             haber = f->LblTotalHaber->text();
             EXPECT_EQ(debe, haber);
-            Pulsar(f, Qt::Key_F10);
-            if (f->isVisible()) {
-                ADD_FAILURE() << "not saved: " << mensajes_.join(QLatin1Char('\n')).toStdString();
-                Pulsar(f, Qt::Key_Escape);
-            }
         });
-        Modificar(d);
-        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+        if (HasFatalFailure()) return;
         // The stored rows: line 2 as the box showed it, the debit and the
         // credit as the totals showed them.
         const QStringList filas = Filas(d);
