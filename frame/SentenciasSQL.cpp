@@ -5,6 +5,7 @@
 #include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
 #include "library/base/clsUtilidades.h"
+#include "library/datos/TextoSQL.h"
 #include "library/datos/clsDatos.h"
 
 namespace lumbra {
@@ -17,26 +18,33 @@ namespace {
 [[maybe_unused]] const bool kEstadoPares = RegistrarEstado(QStringLiteral("ParesCampoValor"), ParesCampoValor);
 }  // namespace
 
-void AgregaCampoValor(const QString& campo, QString& valor, const QString& tipo, bool nuevo) {
-    if (nuevo) {
-        ParesCampoValor.clear();
-        ParesCampoValor.append(ParCampoValor{});
-    } else {
-        ParesCampoValor.append(ParCampoValor{});
-    }
-    valor.remove(QLatin1Char('\''));
-    ParCampoValor& par = ParesCampoValor.last();
-    par.Campo = campo;
-    if (IgualTexto(valor, QStringLiteral("NULL"))) {
-        par.Valor = QStringLiteral("Null");
+namespace {
+ParCampoValor& NuevoPar(const QString& campo, bool nuevo) {
+    if (nuevo) ParesCampoValor.clear();
+    ParesCampoValor.append(ParCampoValor{campo, QString()});
+    return ParesCampoValor.last();
+}
+}  // namespace
+
+void AgregaCampoValor(const QString& campo, const QString& valor, const QString& tipo, bool nuevo) {
+    ParCampoValor& par = NuevoPar(campo, nuevo);
+    if (IgualTexto(valor.trimmed(), QStringLiteral("NULL"))) {
+        // The data layer reads the word as a null; here it is what was typed.
+        if (tipo == QLatin1String("@"))
+            LanzarErrorRuntime(redaccion::NoEsNumero, valor, QStringLiteral("AgregaCampoValor"));
+        par.Valor = LiteralSQL(valor);
         return;
     }
     par.Valor = Datos().ValorSQL(QVariant(valor), tipo);
 }
 
-void AgregaCampoValor(const QString& campo, const QString& valor, const QString& tipo, bool nuevo) {
-    QString copia = valor;
-    AgregaCampoValor(campo, copia, tipo, nuevo);
+void AgregaCampoValor(const QString& campo, const QVariant& valor, const QString& tipo, bool nuevo) {
+    if (valor.typeId() == QMetaType::QString) {
+        AgregaCampoValor(campo, valor.toString(), tipo, nuevo);
+        return;
+    }
+    ParCampoValor& par = NuevoPar(campo, nuevo);
+    par.Valor = valor.isNull() ? QStringLiteral("Null") : Datos().ValorSQL(valor, tipo);
 }
 
 namespace {

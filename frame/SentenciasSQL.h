@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace lumbra {
 
@@ -21,11 +22,17 @@ inline void AgregaParLiteral(const QString& campo, const QString& valor) {
     ParesCampoValor.append(ParCampoValor{campo, valor});
 }
 
-// Adds a pair to ParesCampoValor (`nuevo` starts the list anew). Every
-// apostrophe is removed from `valor` (the caller's text too); "NULL" in any
-// case gives the bare word Null; else clsDatos.ValorSQL(valor, tipo).
-void AgregaCampoValor(const QString& campo, QString& valor, const QString& tipo, bool nuevo);
+// Adds a pair to ParesCampoValor (`nuevo` starts the list anew). The text
+// goes in as the operator typed it or the row held it: with tipo "'" a
+// literal whose apostrophes are doubled (the word "null" too is text), with
+// "@" a number literal (a text that is no number, the word "null" among
+// them, raises the data layer's not-a-number error); the caller's text is
+// not changed.
 void AgregaCampoValor(const QString& campo, const QString& valor, const QString& tipo, bool nuevo);
+// The same for a value of another type (numbers, dates: clsDatos.ValorSQL);
+// a QVariant without a value (QVariant()) is the one way to write the bare
+// word Null.
+void AgregaCampoValor(const QString& campo, const QVariant& valor, const QString& tipo, bool nuevo);
 
 // Appends an INSERT (esUpdate false) or UPDATE statement for `tabla`, then one
 // empty element, to `sentencias`. `condicion` gets " WHERE " in front when it

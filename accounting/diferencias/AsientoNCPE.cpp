@@ -452,7 +452,11 @@ void AsientoNCPE::ValidaImporte(const QString& campo, const QString& valor) {
 
 bool AsientoNCPE::LineaUnoCompleta() const {
     try {
-        return LineasAsiento(F)[0].Escrita();
+        const LineaAsiento uno = LineasAsiento(F)[0];
+        // The header, the list and the application name the difference's
+        // supplier: line 1 holds that account (right-aligned or as typed, in
+        // either case), or the entry would be stored without the supplier.
+        return uno.Escrita() && IgualTexto(uno.Cuenta.trimmed(), F.CuentaProveedor.trimmed());
     } catch (const std::overflow_error&) { return false; }
 }
 
@@ -470,10 +474,10 @@ bool AsientoNCPE::Balanceado() {
 }
 
 bool AsientoNCPE::Grabable() {
-    // The supplier's line makes the difference: without it (no account, or
-    // an amount that is 0 once rounded) the entry would be stored without
-    // the supplier, its application as 0, or its side turned round by line
-    // 12's balancing.
+    // The supplier's line makes the difference: without it (no account or
+    // another one, or an amount that is 0 once rounded) the entry would be
+    // stored without the supplier, its application as 0, or its side turned
+    // round by line 12's balancing.
     if (!LineaUnoCompleta()) {
         Fallo(MensajeLineaUno(F.Lado));
         return false;

@@ -120,8 +120,9 @@ public:
     // Whether the debit and credit totals are equal (what enables the save
     // button); when they are not, the operator is told and the form refuses.
     bool Balanceado();
-    // Whether line 1 holds an account and an amount other than 0 on the side
-    // of the difference, the amount as it is stored (rounded).
+    // Whether line 1 holds the supplier's account (CuentaProveedor) and an
+    // amount other than 0 on the side of the difference, the amount as it is
+    // stored (rounded).
     bool LineaUnoCompleta() const;
     // The checks of a save on the amounts as they are stored: line 1 complete
     // (else its message) and the entry balanced (Balanceado).

@@ -159,15 +159,24 @@ TEST_P(Arranque, TareaSinFila) {
     EXPECT_EQ(Valor(QStringLiteral("SELECT Tarea FROM Control_Acceso")), QString());
 }
 
-TEST_P(Arranque, UsuarioConApostrofes) {
+// A login name is written as it is in both user columns (upper case in
+// Usuario): an apostrophe used to be dropped from both, and the name "null"
+// stored as no name at all.
+TEST_P(Arranque, UsuarioSeGuardaComoEs) {
     Conectar(Cadena());
-    Ejecutar(QStringLiteral("DELETE FROM Control_Acceso"));
     const QString usuario = Datos().Usuario;
-    Datos().Usuario = QStringLiteral("o'neil");
-    RegistrarAcceso(QString());
-    Datos().Usuario = usuario;
-    EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario FROM Control_Acceso")), QStringLiteral("ONEIL"));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT NombreUsuario FROM Control_Acceso")), QStringLiteral("oneil"));
+    for (const QString& nombre : {QStringLiteral("o'neil"), QStringLiteral("Null")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        Ejecutar(QStringLiteral("DELETE FROM Control_Acceso"));
+        Datos().Usuario = nombre;
+        RegistrarAcceso(QString());
+        Datos().Usuario = usuario;
+        EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario FROM Control_Acceso")), nombre.toUpper());
+        EXPECT_EQ(Valor(QStringLiteral("SELECT NombreUsuario FROM Control_Acceso")), nombre);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE Usuario IS NULL OR NombreUsuario IS "
+                                        "NULL")),
+                  0);
+    }
     EXPECT_TRUE(operador_.vistos.isEmpty());
 }
 

@@ -1,8 +1,13 @@
 // Pair list, INSERT/UPDATE builders and the transaction script runner.
 #include "frame/SentenciasSQL.h"
+#include "library/base/ErroresRuntime.h"
 #include "library/base/clsSistema.h"
 #include "library/base/clsUtilidades.h"
+#include "library/datos/clsDatos.h"
 #include "tests/frame/ApoyoFrame.h"
+
+#include <QDate>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -32,20 +37,70 @@ TEST(Constructores, InsertDeTresPares) {
     EXPECT_TRUE(ParesCampoValor[0].Campo.isEmpty());
 }
 
-TEST(Constructores, ApostrofesYNull) {
+// Each value becomes the literal of what the caller gave: an apostrophe
+// doubled inside the literal (it used to be dropped, here and from the
+// caller's own text), the word null as text (it used to become the bare
+// Null, so a concept typed "null" was stored empty), the bare Null only for
+// a value that is none.
+TEST(Constructores, CadaValorComoSeDio) {
+    const struct Caso {
+        const char* nombre;
+        QVariant valor;
+        const char* tipo;
+        const char* literal;
+    } casos[] = {
+        {"apostrophes", QStringLiteral("O'Brien'"), "'", "'O''Brien'''"},
+        {"a name with one", QStringLiteral("Hidr\u00e1ulica O'Neill S.A."), "'", "'Hidr\u00e1ulica O''Neill S.A.'"},
+        {"the word null", QStringLiteral("null"), "'", "'null'"},
+        {"the word NULL with blanks", QStringLiteral(" NULL "), "'", "' NULL '"},
+        {"empty text", QStringLiteral(""), "'", "''"},
+        {"ordinary text", QStringLiteral("01/12/26 09:05"), "'", "'01/12/26 09:05'"},
+        {"a text number", QStringLiteral("12.5"), "@", "12.5"},
+        {"a whole number", QVariant(42), "@", "42"},
+        {"a double", QVariant(-0.25), "@", "-0.25"},
+        {"a date", QVariant(QDate(2026, 3, 1)), "'", "'01/03/2026'"},
+        {"a date and time", QVariant(QDateTime(QDate(2026, 3, 1), QTime(9, 5))), "'", "'01/03/2026 09:05:00'"},
+        {"no value, as text", QVariant(), "'", "Null"},
+        {"no value, as number", QVariant(), "@", "Null"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        AgregaCampoValor(QStringLiteral("A"), c.valor, QString::fromLatin1(c.tipo), true);
+        ASSERT_EQ(ParesCampoValor.size(), 1);
+        EXPECT_EQ(ParesCampoValor[0].Campo, QStringLiteral("A"));
+        EXPECT_EQ(ParesCampoValor[0].Valor, QString::fromUtf8(c.literal));
+    }
+    // The caller's text stays as it was.
     QString valor = QStringLiteral("O'Brien'");
     AgregaCampoValor(QStringLiteral("A"), valor, QStringLiteral("'"), true);
-    EXPECT_EQ(valor, QStringLiteral("OBrien"));  // the caller's text loses them too
-    EXPECT_EQ(ParesCampoValor[0].Valor, Lit("OBrien"));
-    AgregaCampoValor(QStringLiteral("B"), QStringLiteral("null"), QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("C"), QStringLiteral("NULL"), QStringLiteral("@"), false);
-    EXPECT_EQ(ParesCampoValor[1].Valor, QStringLiteral("Null"));
-    EXPECT_EQ(ParesCampoValor[2].Valor, QStringLiteral("Null"));
-    AgregaCampoValor(QStringLiteral("D"), QStringLiteral("12.5"), QStringLiteral("@"), false);
-    EXPECT_EQ(ParesCampoValor[3].Valor, QStringLiteral("12.5"));
+    EXPECT_EQ(valor, QStringLiteral("O'Brien'"));
+    // The word null is no number.
+    try {
+        AgregaCampoValor(QStringLiteral("B"), QStringLiteral("null"), QStringLiteral("@"), false);
+        ADD_FAILURE() << "the word null as a number must raise";
+    } catch (const ErrorLibreria& e) { EXPECT_EQ(e.Numero, ErrTipos); }
     // `nuevo` drops the earlier pairs.
+    AgregaCampoValor(QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("@"), false);
+    EXPECT_EQ(ParesCampoValor.size(), 3);
     AgregaCampoValor(QStringLiteral("E"), QStringLiteral("1"), QStringLiteral("@"), true);
     EXPECT_EQ(ParesCampoValor.size(), 1);
+}
+
+// The statement of a name with an apostrophe goes to SQL Server as a Unicode
+// literal with the apostrophe doubled inside it; a statement of ordinary
+// values goes there exactly as it was built.
+TEST(Constructores, SQLServerRecibeElLiteralEntero) {
+    AgregaCampoValor(QStringLiteral("N"), QStringLiteral("Hidr\u00e1ulica O'Neill S.A."), QStringLiteral("'"), true);
+    AgregaCampoValor(QStringLiteral("I"), QStringLiteral("1"), QStringLiteral("@"), false);
+    QStringList s{QString()};
+    ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("T"), false);
+    EXPECT_EQ(AdaptarSQL(s[1], Motor::SQLServer),
+              QStringLiteral("INSERT INTO T (N,I) VALUES (N'Hidr\u00e1ulica O''Neill S.A.',1)"));
+    AgregaCampoValor(QStringLiteral("N"), QStringLiteral("ANA"), QStringLiteral("'"), true);
+    AgregaCampoValor(QStringLiteral("I"), QStringLiteral("2"), QStringLiteral("@"), false);
+    ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("T"), false);
+    EXPECT_EQ(s[3], QStringLiteral("INSERT INTO T (N,I) VALUES ('ANA',2)"));
+    EXPECT_EQ(AdaptarSQL(s[3], Motor::SQLServer), s[3]);
 }
 
 TEST(Constructores, Update) {
@@ -235,6 +290,28 @@ TEST_P(Script, SinMostrarMensaje) {
     EXPECT_TRUE(hayError);
     EXPECT_TRUE(operador.vistos.isEmpty());
     EXPECT_FALSE(mensaje.isEmpty());
+}
+
+// Texts with apostrophes and the word null are stored as given through the
+// script; a value that is none is stored as a null.
+TEST_P(Script, TextosSeGuardanComoSeDieron) {
+    prueba::OperadorSimulado operador;
+    const QVariant nombres[] = {QStringLiteral("d'Alessandro"), QStringLiteral("O'Neill'"), QStringLiteral("null"),
+                                QStringLiteral("NULL"), QVariant()};
+    QStringList s{QString()};
+    int id = 0;
+    for (const QVariant& n : nombres) {
+        AgregaCampoValor(QStringLiteral("ID"), QString::number(++id), QStringLiteral("@"), true);
+        AgregaCampoValor(QStringLiteral("NOMBRE"), n, QStringLiteral("'"), false);
+        ArmaSQLActualizacion(ParesCampoValor, s, QStringLiteral("PRUEBA_SCRIPT"), false);
+    }
+    EXPECT_FALSE(Correr(s, false).hayError);
+    EXPECT_TRUE(operador.vistos.isEmpty());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Valor(QStringLiteral("SELECT NOMBRE FROM PRUEBA_SCRIPT WHERE ID = ") + QString::number(i + 1)),
+                  nombres[i].toString());
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_SCRIPT WHERE NOMBRE IS NULL AND ID = 5")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA_SCRIPT WHERE NOMBRE IS NULL")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Script, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor());

@@ -446,6 +446,38 @@ TEST_P(Asiento, EntradaCargadaSeRegularizaYGraba) {
     EXPECT_TRUE(a.F.ModoModificacion);
 }
 
+// Line 1 is the difference's own supplier, its code compared as stored codes
+// are (right-aligned or as typed): any other account there is refused with
+// the line-1 message and nothing is scripted, so the header, the list and
+// the application never name a supplier the entry does not hold.
+TEST_P(Asiento, LineaUnoLlevaLaCuentaDelProveedor) {
+    const struct Caso {
+        const char* cabCuenta;  // the header as stored
+        const char* linea1;     // line 1's account box
+        bool graba;
+    } casos[] = {
+        {"2110", "5110", false},
+        {"2110", "1140", false},
+        {"    2110", "1140", false},
+        {"    2110", "2110", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.cabCuenta) + " / " + c.linea1);
+        apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CabCuenta='%1' WHERE TC='NCPE' AND SECUENCIA=1")
+                            .arg(QString::fromLatin1(c.cabCuenta)));
+        mensajes_.clear();
+        AsientoNCPE a(Servicios());
+        a.CargarParaModificar(QStringLiteral("NCPE"), QStringLiteral("000100000010X"));
+        a.SetTexto(QStringLiteral("1"), QString::fromLatin1(c.linea1));
+        a.Tope = Moneda(1210);
+        a.UtilKor1_click(QStringLiteral("GRABAR"));
+        EXPECT_EQ(a.F.SqlTemp.isEmpty(), !c.graba);
+        EXPECT_EQ(a.Oculto, c.graba);
+        EXPECT_EQ(mensajes_, c.graba ? QStringList()
+                                     : QStringList{QStringLiteral("Aviso al operador...|") + MensajeLineaUno("D")});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Asiento, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});
 
 }  // namespace

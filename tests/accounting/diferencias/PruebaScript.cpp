@@ -41,7 +41,7 @@ protected:
                QStringLiteral(") VALUES ('05/03/2026','05/03/2026','   1',3,") + asiento + QStringLiteral(",'") +
                cuenta + QStringLiteral("',") + QString::number(sec) + QStringLiteral(",121,'") + lado +
                QStringLiteral("',") + importe + QStringLiteral(",'2026','NCPE','0001','") + numero +
-               QStringLiteral("','   X','    ','Dif dprecio','   1',1,'   1',") +
+               QStringLiteral("','   X','    ','Dif d''precio','   1',1,'   1',") +
                vExtra.left(vExtra.indexOf(QLatin1Char('|'))) +
                QStringLiteral("' FCC','000200001234a','ana','06/03/2026 10:30:00'") +
                vExtra.mid(vExtra.indexOf(QLatin1Char('|')) + 1) + QStringLiteral(")");
@@ -139,7 +139,7 @@ TEST_P(ScriptBase, ModificacionSeEjecutaYMarcaOrigen) {
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT CabNombre FROM MV_ASIENTOS WHERE TC='NCPE' AND SECUENCIA=1")),
               QStringLiteral("Acme SA"));
     EXPECT_EQ(apoyo::Valor(QStringLiteral("SELECT Detalle FROM MV_ASIENTOS WHERE SECUENCIA=2")),
-              QStringLiteral("Dif dprecio"));
+              QStringLiteral("Dif d'precio"));
 }
 
 TEST_P(ScriptBase, LadoHaberYEstado4SinAplicacion) {

@@ -19,6 +19,7 @@
 #include "frame/RegistraError.h"
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/Regional.h"
+#include "library/datos/TextoSQL.h"
 #include "library/navegador/Navegador.h"
 #include "library/reporte/clsReporte.h"
 #include "library/reporte/ui/VistaPrevia.h"
@@ -352,6 +353,22 @@ protected:
         Modificar(d);
         ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
         EXPECT_EQ(Guardado(d), antes);
+    }
+    // "Modificar" on a difference, `usar` working the entry window before
+    // F10, which must save it and close the window.
+    void ModificarYGrabar(const VinculoPagina& d, const std::function<void(FrmAsientoNDPRoNCPE*)>& usar) {
+        bool visto = false;
+        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
+            visto = true;
+            usar(f);
+            Pulsar(f, Qt::Key_F10);
+            if (f->isVisible()) {
+                ADD_FAILURE() << "not saved: " << mensajes_.join(QLatin1Char('\n')).toStdString();
+                Pulsar(f, Qt::Key_Escape);
+            }
+        });
+        Modificar(d);
+        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
     }
     // F10 refused: the form stays open with one message (`mensaje`, when
     // given) and no script, and Esc closes it.
@@ -1081,6 +1098,88 @@ TEST_P(Ventanas, LineaUnoQueRedondeaACeroNoSeGraba) {
     }
 }
 
+// Line 1 is the supplier's: its account replaced by another one (an
+// ordinary account, or another supplier's), F10 stored the difference
+// without its supplier while its header, the list and the application still
+// named it. F10 refuses it with the line-1 message and writes nothing, on
+// both sides.
+TEST_P(Ventanas, LineaUnoConOtraCuentaNoSeGraba) {
+    const QString otroProveedor = Diferencia(4).Cuenta.trimmed();
+    const struct Caso {
+        const char* nombre;
+        bool alHaber;
+        int estado, saltar;  // which demo difference
+        QString cuenta;      // typed into line 1's account box
+    } casos[] = {
+        {"debit side, an ordinary account", false, 2, 1, QStringLiteral("51010101")},
+        {"debit side, another supplier's", false, 1, 0, otroProveedor},
+        {"credit side, another supplier's", true, 0, 1, otroProveedor},
+        {"credit side, an ordinary account", true, 3, 0, QStringLiteral("51010101")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const VinculoPagina d = Diferencia(c.estado, c.saltar);
+        ASSERT_NE(d.Cuenta.trimmed(), c.cuenta);
+        if (c.alHaber)
+            apoyo::Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER]=CASE WHEN SECUENCIA=1 THEN 'H' ELSE "
+                                           "'D' END WHERE ") +
+                            Clave(d));
+        const QString lado = c.alHaber ? QStringLiteral("H") : QStringLiteral("D");
+        ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
+            Clic(f->chkImprimir);  // no printout
+            Teclear(f->Caja(QStringLiteral("1")), c.cuenta);
+            Pulsar(f, Qt::Key_Tab);
+            EXPECT_EQ(f->Caja(QStringLiteral("1"))->text().trimmed(), c.cuenta);
+            EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
+            F10Rechazado(f, MensajeLineaUno(lado));
+        });
+    }
+}
+
+// What the operator typed and what the rows held is stored and printed as
+// it was: a concept with an apostrophe (it lost the apostrophe), the word
+// null as concept (stored as no concept at all), and the supplier's name
+// with an apostrophe, which any save rewrote without it.
+TEST_P(Ventanas, TextoDelOperadorSeGuardaYSeImprimeComoSeTecleo) {
+    const struct Caso {
+        const char* nombre;
+        int estado, saltar;    // which demo difference
+        const char* concepto;  // typed; nullptr: the stored one kept
+    } casos[] = {
+        {"a concept with an apostrophe", 1, 0, "Ajuste d'Alessandro"},
+        {"the word null as concept", 4, 1, "null"},
+        {"a supplier whose name has an apostrophe", 2, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const VinculoPagina d = Diferencia(c.estado, c.saltar);
+        if (!c.concepto) { ASSERT_TRUE(d.CabNombre.contains(QLatin1Char('\''))) << d.CabNombre.toStdString(); }
+        const QString pdfs = ImpresoraPDF();
+        mensajes_.clear();
+        QString concepto;
+        ModificarYGrabar(d, [&](FrmAsientoNDPRoNCPE* f) {
+            if (c.concepto) Teclear(f->Caja(QStringLiteral("CONCEPTO")), QString::fromUtf8(c.concepto));
+            concepto = f->Caja(QStringLiteral("CONCEPTO"))->text();
+            if (c.concepto) { EXPECT_EQ(concepto, QString::fromUtf8(c.concepto)); }
+            EXPECT_TRUE(f->chkImprimir->isChecked());
+        });
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+        const QString filas = QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + Clave(d);
+        EXPECT_EQ(V(filas), QStringLiteral("3"));
+        EXPECT_EQ(V(filas + QStringLiteral(" AND DETALLE=") + LiteralSQL(concepto)), QStringLiteral("3"));
+        EXPECT_EQ(V(QStringLiteral("SELECT CabNombre FROM MV_ASIENTOS WHERE SECUENCIA=1 AND ") + Clave(d)),
+                  d.CabNombre);
+        const QStringList archivos = QDir(pdfs).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        ASSERT_EQ(archivos.size(), 1) << archivos.join(QLatin1Char(' ')).toStdString();
+        // The witness prints the typed concept; the supplier's name shows as
+        // its account's description.
+        const QString texto = TextoPdf(pdfs + archivos[0]);
+        const QString impreso = c.concepto ? concepto : d.CabNombre;
+        EXPECT_TRUE(texto.contains(impreso)) << texto.toStdString();
+    }
+}
+
 // What an amount box shows once left is the amount the totals count and F10
 // stores: letters after a number and a second decimal separator, typed,
 // never get into the box (60abc -> 60,00; 12,345,67 -> 12,35); pasted, the
@@ -1102,9 +1201,7 @@ TEST_P(Ventanas, ImporteTecleadoOPegadoSeGrabaComoSeMuestra) {
         SCOPED_TRACE(std::string(c.texto) + (c.pegado ? " pasted" : " typed"));
         const VinculoPagina d = Diferencia(i / 2, i % 2);  // a difference of its own
         QString muestra, debe, haber;
-        bool visto = false;
-        AlAbrirse<FrmAsientoNDPRoNCPE>([&](FrmAsientoNDPRoNCPE* f) {
-            visto = true;
+        ModificarYGrabar(d, [&](FrmAsientoNDPRoNCPE* f) {
             Clic(f->chkImprimir);  // no printout
             // Line 2 moved to the debit: line 12 balances whatever it takes.
             Vaciar(f->Caja(QStringLiteral("2H")));
@@ -1122,14 +1219,8 @@ TEST_P(Ventanas, ImporteTecleadoOPegadoSeGrabaComoSeMuestra) {
             debe = f->LblTotalDebe->text();
             haber = f->LblTotalHaber->text();
             EXPECT_EQ(debe, haber);
-            Pulsar(f, Qt::Key_F10);
-            if (f->isVisible()) {
-                ADD_FAILURE() << "not saved: " << mensajes_.join(QLatin1Char('\n')).toStdString();
-                Pulsar(f, Qt::Key_Escape);
-            }
         });
-        Modificar(d);
-        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+        if (HasFatalFailure()) return;
         // The stored rows: line 2 as the box showed it, the debit and the
         // credit as the totals showed them.
         const QStringList filas = Filas(d);
