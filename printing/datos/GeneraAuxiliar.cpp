@@ -453,7 +453,8 @@ PedidoAuxiliar PedidoComprobante(const QString& tc, const QString& sucursal, con
 }
 
 ResultadoAuxiliar GeneraAuxiliarComprobantes(const PedidoAuxiliar& pedido) {
-    ResultadoAuxiliar r{pedido.TC};
+    ResultadoAuxiliar r;
+    r.TC = pedido.TC;
     // No failure leaves the generation: what escapes a voucher's steps is
     // logged and the generation ends as it stands. The shared pair list is
     // empty after every run, finished or not.
