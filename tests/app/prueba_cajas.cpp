@@ -49,7 +49,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <list>
 #include <memory>
 #include <vector>
@@ -486,14 +485,12 @@ TEST_P(CajasDeNumeros, LasTeclasDeEdicionEditanComoEnCualquierCaja) {
             QTest::keyClicks(caja, QStringLiteral("12,5"));  // what the box takes of it
             const QString antes = caja->text();
             if (!antes.isEmpty()) tomaron.insert(QString::fromLatin1(c.nombre));
-            std::cerr << "DBG " << c.nombre << " " << e.nombre << " [" << antes.toStdString() << "] -> ";
             for (const auto& [tecla, mod] : e.teclas) prueba::PulsarComoX(caja, tecla, mod);
             const QString cortado = QApplication::clipboard()->text();
             normal.setText(antes);
             normal.setCursorPosition(int(antes.size()));
             for (const auto& [tecla, mod] : e.teclas) prueba::PulsarComoX(&normal, tecla, mod);
             EXPECT_EQ(caja->text(), normal.text()) << antes.toStdString();
-            std::cerr << "[" << caja->text().toStdString() << "]\n";
             EXPECT_TRUE(Formulario().TextoAdmitido(caja, caja->text())) << caja->text().toStdString();
             if (e.corta && antes.size() >= 2) { EXPECT_EQ(cortado, antes.left(2)); }
 

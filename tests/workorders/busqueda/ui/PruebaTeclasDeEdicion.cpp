@@ -73,21 +73,41 @@ TEST_P(TeclasDeEdicion, SuprimirBorraEnLaSucursalYElNumeroYF2BuscaLoQueMuestran)
 
     const struct {
         const char* nombre;
-        const char* campo;         // the box edited
-        bool conOrden;             // branch and letter typed first, for the number
-        QString tecleado;          // into the box, key by key
+        const char* campo;            // the box edited
+        bool conOrden;                // branch and letter typed first, for the number
+        QString tecleado;             // into the box, key by key
         std::vector<Qt::Key> teclas;  // then these, with Ctrl for Qt::Key_A
-        QString muestra;           // the box then
-        QString condicion;         // sent by F2 ("": neither of the two above)
+        QString muestra;              // the box then
+        QString condicion;            // sent by F2 ("": neither of the two above)
     } casos[] = {
-        {"branch, Home, Delete", "Sucursal_desde", false, QLatin1Char('9') + sucTecleada,
-         {Qt::Key_Home, Qt::Key_Delete}, sucTecleada, porSucursal},
-        {"branch, Ctrl+A, Delete", "Sucursal_desde", false, sucTecleada + QLatin1Char('5'),
-         {Qt::Key_A, Qt::Key_Delete}, QString(), QString()},
-        {"number, Home, Delete", "Nro_desde", true, QLatin1Char('9') + nroTecleado,
-         {Qt::Key_Home, Qt::Key_Delete}, nroTecleado, porOrden},
-        {"number, Ctrl+A, Delete", "Nro_desde", true, QStringLiteral("345"), {Qt::Key_A, Qt::Key_Delete},
-         QString(), porSucursal},
+        {"branch, Home, Delete",
+         "Sucursal_desde",
+         false,
+         QLatin1Char('9') + sucTecleada,
+         {Qt::Key_Home, Qt::Key_Delete},
+         sucTecleada,
+         porSucursal},
+        {"branch, Ctrl+A, Delete",
+         "Sucursal_desde",
+         false,
+         sucTecleada + QLatin1Char('5'),
+         {Qt::Key_A, Qt::Key_Delete},
+         QString(),
+         QString()},
+        {"number, Home, Delete",
+         "Nro_desde",
+         true,
+         QLatin1Char('9') + nroTecleado,
+         {Qt::Key_Home, Qt::Key_Delete},
+         nroTecleado,
+         porOrden},
+        {"number, Ctrl+A, Delete",
+         "Nro_desde",
+         true,
+         QStringLiteral("345"),
+         {Qt::Key_A, Qt::Key_Delete},
+         QString(),
+         porSucursal},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -105,8 +125,7 @@ TEST_P(TeclasDeEdicion, SuprimirBorraEnLaSucursalYElNumeroYF2BuscaLoQueMuestran)
         QLineEdit* caja = CajaFocal(c.campo);
         QTest::keyClicks(caja, c.tecleado);
         ASSERT_EQ(caja->text(), c.tecleado);
-        for (Qt::Key t : c.teclas)
-            prueba::PulsarComoX(caja, t, t == Qt::Key_A ? Qt::ControlModifier : Qt::NoModifier);
+        for (Qt::Key t : c.teclas) prueba::PulsarComoX(caja, t, t == Qt::Key_A ? Qt::ControlModifier : Qt::NoModifier);
         EXPECT_EQ(caja->text(), c.muestra);
 
         QStringList enviadas = Buscar(caja).filter(QStringLiteral("KV_CrossTabOT"));
@@ -142,8 +161,8 @@ TEST_P(TeclasDeEdicion, ElTecladoDeXEditaLaSucursal) {
         bool eventFilter(QObject*, QEvent* e) override {
             if (e->type() == QEvent::KeyPress) {
                 const auto* k = static_cast<QKeyEvent*>(e);
-                vistas.push_back({Qt::Key(k->key()), k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier),
-                                  k->text()});
+                vistas.push_back(
+                    {Qt::Key(k->key()), k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier), k->text()});
             }
             return false;
         }
