@@ -46,6 +46,7 @@ protected:
         const GrillaFlex& g = *v->MSFlexGrid1->Grilla();
         const int id = v->ObtieneIndex(QStringLiteral("IdComprobante"));
         QStringList ids;
+        if (id < 0 || id >= g.Cols()) return ids;  // no row came: no column laid out
         for (int f = 1; f + 1 < g.Rows(); ++f) ids << g.TextMatrix(f, id);
         return ids;
     }
