@@ -45,7 +45,10 @@ void TextoSinSeleccion(const QWidget* control, QString& texto, int& cursor) {
 
 bool clsFormulario::FiltrarTecla(QWidget* control, QChar& tecla) const {
     if (tecla.isNull()) return false;
-    if (tecla.unicode() < 0x20) return true;  // backspace, Enter, Esc and the like pass
+    // Editing keys are not typed text: Backspace, Enter, Esc, the Ctrl
+    // letters (Ctrl+A, Ctrl+X, Ctrl+Z) and Delete, whose text the X keyboard
+    // gives as U+007F, pass every rule and edit the box as in any other.
+    if (tecla.category() == QChar::Other_Control) return true;
     QString texto;
     int cursor = 0;
     TextoSinSeleccion(control, texto, cursor);

@@ -40,7 +40,9 @@ public:
 
     // Filters a character typed into control; may change it (decimal mark,
     // upper case) or cancel it. Returns false when cancelled (tecla then
-    // holds QChar()). Control characters (backspace, Enter, Esc) pass.
+    // holds QChar()). Control characters pass whatever the box: they are
+    // the texts of editing keys (Backspace, Enter, Esc, Ctrl+letters, and
+    // Delete, U+007F), not typed text.
     // Rules: in a "Numerico" box only digits, one leading "-" and one decimal
     // separator ("." and "," become CaracterDecimal()); in an "Entero" box
     // only digits; in a "Mayusculas" box letters are upper-cased; with

@@ -25,8 +25,10 @@
 #include "frame/ui/MarcoVentana.h"
 #include "library/base/Regional.h"
 #include "library/ui/VistaGrilla.h"
+#include "library/ui/clsFormulario.h"
 #include "tests/accounting/diferencias/ui/ApoyoVentanas.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/TecladoX.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 #include "workorders/busqueda/Carga.h"
@@ -38,12 +40,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -233,7 +239,10 @@ protected:
         if (FrmLumbra::HayInstancia()) ventanas << FrmLumbra::Instancia();
         for (QWidget* otra : ventanas)
             if (otra && otra != w && otra->isVisible()) otra->hide();
-        Activa(w);
+        if (w->isVisible())
+            Activa(w);
+        else
+            Mostrar(w);  // hidden for another window before
         return w;
     }
 
@@ -265,18 +274,7 @@ protected:
         return nullptr;
     }
 
-    QStringList mensajes_;
-    bool repartos_ = false;
-    QTimer respondedor_;
-    QPointer<QMessageBox> atendida_;
-    std::unique_ptr<FrmAsientoNDPRoNCPE> asiento_, propuesta_;
-    std::unique_ptr<FrmConfirmaCCosto> ccosto_;
-    std::unique_ptr<FrmConfirmaCCostoVentana> dialogo_;
-    QPointer<frmControlDiferencias> control_;
-};
-
-TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
-    auto importe = [this](const char* campo, bool avisa) {
+    Caja CajaImporte(const char* campo, bool avisa) {
         const QString c = QString::fromLatin1(campo);
         return Caja{campo,
                     [this] { return Solo(Asiento()); },
@@ -291,8 +289,8 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                         EXPECT_EQ(Asiento()->Asiento.Texto(c), texto);
                         ImporteComoSeCuenta(texto);
                     }};
-    };
-    auto cabecera = [this](const char* campo) {
+    }
+    Caja CajaCabecera(const char* campo) {
         const QString c = QString::fromLatin1(campo);
         return Caja{campo,
                     [this] { return Solo(Propuesta()); },
@@ -302,8 +300,8 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                     false,
                     {},
                     [this, c] { NumeroComoSeLee(Propuesta()->Caja(c)->text()); }};
-    };
-    auto orden = [this](const char* campo) {
+    }
+    Caja CajaOrden(const char* campo) {
         return Caja{campo,
                     [this] { return Solo(Ordenes()); },
                     [this, campo] { return Enfocar(CajaOrdenes(Ordenes(), campo)); },
@@ -312,8 +310,8 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                     true,
                     {},
                     [this, campo] { NumeroComoSeLee(CajaOrdenes(Ordenes(), campo)->text()); }};
-    };
-    auto celda = [this](const char* nombre, int columna) {
+    }
+    Caja CajaCelda(const char* nombre, int columna) {
         return Caja{nombre,
                     [this] { return Solo(CCosto()); },
                     [this, columna] { return Celda(columna); },
@@ -335,8 +333,8 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                             EXPECT_EQ(porcentaje, FmtMoneda((ValorMoneda(importe) * cien / mil).Texto(), -1, false));
                         }
                     }};
-    };
-    auto filtro = [this](const char* campo) {
+    }
+    Caja CajaFiltro(const char* campo) {
         return Caja{campo,
                     [this] { return Solo(Control()); },
                     [this, campo] { return Enfocar(Control()->Caja(QString::fromLatin1(campo))); },
@@ -345,28 +343,44 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
                     false,
                     {},
                     {}};
-    };
-    const Caja cajas[] = {
-        // lumbra-diferencias: the entry's amounts (line 1 on the difference's
-        // side, an ordinary line, line 12, whose credit is filled, so its
-        // debit takes nothing) and its voucher boxes (four and eight
-        // characters)
-        importe("1D", true),
-        importe("2H", true),
-        importe("12D", false),
-        cabecera("SUCURSAL"),
-        cabecera("NUMERO"),
-        // lumbra: the work order's branch and number, read by the search
-        orden("Sucursal_desde"),
-        orden("Nro_desde"),
-        // both: the cost-centre dialog
-        celda("percentage", 3),
-        celda("amount", 4),
-        // lumbra-diferencias: the list's origin branch and number, compared
-        // as typed with the stored ones
-        filtro("suc_origen"),
-        filtro("numero_origen"),
-    };
+    }
+    // Every box that turns typed text into an amount or a number.
+    std::vector<Caja> Cajas() {
+        return {
+            // lumbra-diferencias: the entry's amounts (line 1 on the difference's
+            // side, an ordinary line, line 12, whose credit is filled, so its
+            // debit takes nothing) and its voucher boxes (four and eight
+            // characters)
+            CajaImporte("1D", true),
+            CajaImporte("2H", true),
+            CajaImporte("12D", false),
+            CajaCabecera("SUCURSAL"),
+            CajaCabecera("NUMERO"),
+            // lumbra: the work order's branch and number, read by the search
+            CajaOrden("Sucursal_desde"),
+            CajaOrden("Nro_desde"),
+            // both: the cost-centre dialog
+            CajaCelda("percentage", 3),
+            CajaCelda("amount", 4),
+            // lumbra-diferencias: the list's origin branch and number, compared
+            // as typed with the stored ones
+            CajaFiltro("suc_origen"),
+            CajaFiltro("numero_origen"),
+        };
+    }
+
+    QStringList mensajes_;
+    bool repartos_ = false;
+    QTimer respondedor_;
+    QPointer<QMessageBox> atendida_;
+    std::unique_ptr<FrmAsientoNDPRoNCPE> asiento_, propuesta_;
+    std::unique_ptr<FrmConfirmaCCosto> ccosto_;
+    std::unique_ptr<FrmConfirmaCCostoVentana> dialogo_;
+    QPointer<frmControlDiferencias> control_;
+};
+
+TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
+    const std::vector<Caja> cajas = Cajas();
     for (const Caja& c : cajas) {
         for (const char* entrada : kEntradas) {
             for (Camino camino : {Camino::Tecleado, Camino::Pegado}) {
@@ -403,6 +417,104 @@ TEST_P(CajasDeNumeros, NingunaEntradaTerminaElPrograma) {
             }
         }
     }
+}
+
+// The editing keys, pressed as the X keyboard gives them (Delete with
+// U+007F, Ctrl+A with U+0001 and so on), edit every number box as they edit
+// a box without rules: Delete at the start, Backspace at the end, Ctrl+A then
+// Delete, Ctrl+X over the first two characters (what stays, such as ",5", is
+// still a text the box admits) and Ctrl+Z after a typed digit. Every amount
+// box of the entry is walked, not only those above. Once the box's key takes
+// its text (Tab, Enter, F2, F9) the window counts what the box shows.
+TEST_P(CajasDeNumeros, LasTeclasDeEdicionEditanComoEnCualquierCaja) {
+    using Teclas = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, mayus = Qt::ShiftModifier, nada = Qt::NoModifier;
+    const struct {
+        const char* nombre;
+        Teclas teclas;
+        bool corta;  // the first two characters go to the clipboard
+    } ediciones[] = {
+        {"Delete at the start", {{Qt::Key_Home, nada}, {Qt::Key_Delete, nada}}, false},
+        {"Backspace at the end", {{Qt::Key_End, nada}, {Qt::Key_Backspace, nada}}, false},
+        {"Ctrl+A, Delete", {{Qt::Key_A, ctrl}, {Qt::Key_Delete, nada}}, false},
+        {"Ctrl+X", {{Qt::Key_Home, nada}, {Qt::Key_Right, mayus}, {Qt::Key_Right, mayus}, {Qt::Key_X, ctrl}}, true},
+        {"Ctrl+Z after a digit",
+         {{Qt::Key_Home, nada}, {Qt::Key_End, nada}, {Qt::Key_7, nada}, {Qt::Key_Z, ctrl}},
+         false},
+    };
+    // The entry's amount boxes, each line given the account of line 2 first
+    // (typed, then Enter), credit then debit, each emptied by the keys once
+    // walked, so that the other side of its line takes an amount too.
+    std::vector<Caja> cajas;
+    std::list<QByteArray> nombres;
+    for (int linea = 1; linea <= 12; ++linea) {
+        for (const char* lado : {"H", "D"}) {
+            const QString cuenta = QString::number(linea), campo = cuenta + QLatin1String(lado);
+            Caja c = CajaImporte(nombres.emplace_back(campo.toLatin1()).constData(), false);
+            c.enfocar = [this, cuenta, campo] {
+                FrmAsientoNDPRoNCPE* a = Asiento();
+                if (a->Caja(cuenta)->text().trimmed().isEmpty()) {
+                    const QString codigo = a->Caja(QStringLiteral("2"))->text().trimmed();
+                    QTest::keyClicks(Enfocar(a->Caja(cuenta)), codigo);
+                    prueba::PulsarComoX(a->Caja(cuenta), Qt::Key_Return);
+                    EXPECT_EQ(a->Caja(cuenta)->text().trimmed(), codigo);
+                }
+                return Enfocar(a->Caja(campo));
+            };
+            c.despues = [this, campo] {
+                QLineEdit* caja = Enfocar(Asiento()->Caja(campo));
+                prueba::PulsarComoX(caja, Qt::Key_A, Qt::ControlModifier);
+                prueba::PulsarComoX(caja, Qt::Key_Delete);
+                prueba::PulsarComoX(caja, Qt::Key_Tab);
+            };
+            cajas.push_back(std::move(c));
+        }
+    }
+    for (Caja& c : Cajas())
+        if (!QString::fromLatin1(c.nombre).contains(QRegularExpression(QStringLiteral("^[0-9]+[DH]$"))))
+            cajas.push_back(std::move(c));
+    QLineEdit normal;       // a box without rules, given the same keys
+    QSet<QString> tomaron;  // the boxes that took some of the typed text
+    for (const Caja& c : cajas) {
+        for (const auto& e : ediciones) {
+            SCOPED_TRACE(std::string(c.nombre) + ": " + e.nombre);
+            mensajes_.clear();
+            QWidget* ventana = c.ventana();
+            QLineEdit* caja = c.enfocar();
+            ASSERT_NE(caja, nullptr);
+            QTest::keyClicks(caja, QStringLiteral("12,5"));  // what the box takes of it
+            const QString antes = caja->text();
+            if (!antes.isEmpty()) tomaron.insert(QString::fromLatin1(c.nombre));
+            for (const auto& [tecla, mod] : e.teclas) prueba::PulsarComoX(caja, tecla, mod);
+            const QString cortado = QApplication::clipboard()->text();
+            normal.setText(antes);
+            normal.setCursorPosition(int(antes.size()));
+            for (const auto& [tecla, mod] : e.teclas) prueba::PulsarComoX(&normal, tecla, mod);
+            EXPECT_EQ(caja->text(), normal.text()) << antes.toStdString();
+            EXPECT_TRUE(Formulario().TextoAdmitido(caja, caja->text())) << caja->text().toStdString();
+            if (e.corta && antes.size() >= 2) { EXPECT_EQ(cortado, antes.left(2)); }
+
+            Activa(ventana);
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco && foco->window() == ventana ? foco : caja, c.tecla);
+            ASSERT_TRUE(Esperar([] { return !CargaEnCurso(); }));
+            prueba::Pausa(30);
+            EXPECT_TRUE(ventana->isVisible());
+            // only an empty box may be refused (a number or a percentage is
+            // required there)
+            if (!normal.text().isEmpty()) {
+                EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+            }
+            if (c.muestraLoQueCuenta) c.muestraLoQueCuenta();
+            if (c.despues) c.despues();
+        }
+    }
+    // every box took it (an amount box once its line has an account), but
+    // the credit of line 1, which stays on the difference's side
+    QSet<QString> ninguna;
+    for (const Caja& c : cajas)
+        if (!tomaron.contains(QString::fromLatin1(c.nombre))) ninguna.insert(QString::fromLatin1(c.nombre));
+    EXPECT_EQ(ninguna, QSet<QString>{QStringLiteral("1H")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CajasDeNumeros, ::testing::ValuesIn(prueba::Motores()),

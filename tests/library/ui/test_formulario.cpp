@@ -105,6 +105,65 @@ TEST(Formulario, FiltrarTecla) {
     }
 }
 
+// The texts of editing keys (Delete's U+007F as the X keyboard gives it,
+// Backspace, the Ctrl letters of select all, cut and undo, a C1 control) pass
+// unchanged whatever the box's rule, even in a box as full as its length
+// allows; a character that shows nothing but is typed text (a zero-width
+// space, a soft hyphen, half of a surrogate pair, a right-to-left mark)
+// stays a character the digit rules and the full box refuse.
+TEST(Formulario, LasTeclasDeEdicionPasanLaReglaDeLaCaja) {
+    RestablecerRegional();
+    QLineEdit numero, entero, lleno;
+    numero.setProperty("Numerico", true);
+    entero.setProperty("Entero", true);
+    lleno.setProperty("Longitud", 2);
+    lleno.setProperty("Mayusculas", true);
+    lleno.setText(QStringLiteral("AB"));
+    const auto& f = Formulario();
+    const struct {
+        const char* nombre;
+        QLineEdit* caja;
+        const char* texto;
+    } cajas[] = {{"amount", &numero, "-12,5"}, {"digits", &entero, "12"}, {"full", &lleno, "AB"}};
+    const struct {
+        const char* nombre;
+        char16_t tecla;
+        bool edicion;
+    } teclas[] = {
+        {"Delete", 0x7f, true},
+        {"Backspace", 0x08, true},
+        {"Ctrl+A", 0x01, true},
+        {"Ctrl+X", 0x18, true},
+        {"Ctrl+Z", 0x1a, true},
+        {"NEL", 0x85, true},
+        {"zero-width space", 0x200b, false},
+        {"soft hyphen", 0x00ad, false},
+        {"high surrogate", 0xd83d, false},
+        {"RLM", 0x200f, false},
+    };
+    for (const auto& c : cajas) {
+        for (const auto& t : teclas) {
+            SCOPED_TRACE(std::string(c.nombre) + " <- " + t.nombre);
+            c.caja->setText(QString::fromLatin1(c.texto));
+            for (int cursor : {0, int(c.caja->text().size())}) {
+                c.caja->setCursorPosition(cursor);
+                QChar k(t.tecla);
+                const bool pasa = f.FiltrarTecla(c.caja, k);
+                if (t.edicion) {
+                    EXPECT_TRUE(pasa);
+                    EXPECT_EQ(k.unicode(), t.tecla);
+                    int ascii = t.tecla;
+                    f.FiltrarTecla(c.caja, ascii);
+                    EXPECT_EQ(ascii, int(t.tecla));
+                } else {
+                    EXPECT_FALSE(pasa);
+                    EXPECT_TRUE(k.isNull());
+                }
+            }
+        }
+    }
+}
+
 // A whole text put into a box at once (a paste) passes the rule its keys
 // pass one by one, the decimal separator being the regional one; a box made
 // to refuse what its rule does not allow keeps its text when such a text is

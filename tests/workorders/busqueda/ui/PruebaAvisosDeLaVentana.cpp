@@ -12,6 +12,7 @@
 #include "tests/support/BaseProceso.h"
 #include "tests/support/EntornoGuardado.h"
 #include "tests/support/Legible.h"
+#include "tests/support/TecladoX.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 #include "tests/workorders/busqueda/ui/ApoyoLumbra.h"
@@ -56,12 +57,13 @@ protected:
         ASSERT_TRUE(Esperar([] { return !CargaEnCurso(); }));
     }
 
-    // A box emptied as a person does it: its text selected, then Delete.
+    // A box emptied as a person does it: its text selected, then Delete
+    // (with the text the keyboard gives it).
     void Vaciar(QLineEdit* caja) {
         ASSERT_TRUE(prueba_lumbra::Enfocar(*v, caja));
         QTest::keyClick(caja, Qt::Key_End);
         QTest::keyClick(caja, Qt::Key_Home, Qt::ShiftModifier);
-        QTest::keyClick(caja, Qt::Key_Delete);
+        prueba::PulsarComoX(caja, Qt::Key_Delete);
         ASSERT_TRUE(caja->text().isEmpty());
     }
 
