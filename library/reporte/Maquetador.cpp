@@ -208,10 +208,11 @@ private:
     std::vector<std::unique_ptr<M>> cache_;
 };
 
-// The lines of a text as its line breaks give them: CR LF, CR, LF, and the
-// vertical tab and form feed a pasted text may carry. The other control
-// characters (tab aside), NUL among them, print as nothing: a font has no
-// glyph for them.
+// The lines of a text as its line breaks give them: CR LF, CR, LF. A vertical
+// tab or form feed a pasted text may carry keeps the words on either side
+// apart, as a blank: a one-line field (a customer's name) still shows the
+// whole text. The other control characters (tab aside), NUL among them, print
+// as nothing: a font has no glyph for them.
 std::vector<QString> Parrafos(const QString& texto) {
     std::vector<QString> r(1);
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -221,9 +222,9 @@ std::vector<QString> Parrafos(const QString& texto) {
                 if (i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n')) ++i;
                 r.emplace_back();
                 break;
-            case u'\n':
+            case u'\n': r.emplace_back(); break;
             case u'\v':
-            case u'\f': r.emplace_back(); break;
+            case u'\f': r.back() += QLatin1Char(' '); break;
             default:
                 if (c >= 0x20 ? c != 0x7f : c == u'\t') r.back() += texto[i];
         }

@@ -211,8 +211,8 @@ TEST_F(TextosDeCelda, LosControlesDeUnaCeldaNoSeDibujan) {
         QStringList lineas;
     } casos[] = {
         {QStringLiteral("Cliente") + QChar(0) + QStringLiteral(" SA"), {"Cliente SA"}},
-        {QStringLiteral("Tornillo\fM8"), {"Tornillo", "M8"}},
-        {QStringLiteral("Tuerca\vM8\r\nArandela\rfin"), {"Tuerca", "M8", "Arandela", "fin"}},
+        {QStringLiteral("Tornillo\fM8"), {"Tornillo M8"}},
+        {QStringLiteral("Tuerca\vM8\r\nArandela\rfin"), {"Tuerca M8", "Arandela", "fin"}},
         {QStringLiteral("0001") + QChar(0x1f) + QStringLiteral("42\x01\x1b\x7f!"), {"000142!"}},
         {QStringLiteral("uno\tdos"), {"uno\tdos"}},
     };
