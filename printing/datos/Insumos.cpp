@@ -50,7 +50,9 @@ void Generador::GeneraInsumos() {
             Recordset& l = *rs;
             auto T = [&](const char* campo) { return TextoFila(p, l, campo); };
             const QString idArticulo = T("IdArticulo");
-            const QString descripcion = u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"));
+            // The description as the line holds it: the literal doubles an
+            // apostrophe, so "O'Ring" prints as such.
+            const QString descripcion = Recortar(T("Descripcion"));
             EmpiezaFila("IN");
             AgregaParLiteral(QStringLiteral("Columna1"), LiteralSQL(Recortar(idArticulo)));
             // The order split per kitchen printer selects the rows of its

@@ -48,9 +48,7 @@ void Generador::GeneraOtrosConceptos() {
     while (!p.Abandonado() && !rs->Eof()) {
         Recordset& l = *rs;
         QString observacion, letra, cero, fecha, viaje;
-        p([&] {
-            observacion = u.QuitarCaracter(Recortar(u.TextoCampo(l.Fields("Observacion"))), QStringLiteral("'"));
-        });
+        p([&] { observacion = Recortar(u.TextoCampo(l.Fields("Observacion"))); });
         p([&] { letra = u.TextoCampo(l.Fields("IdComprobante")).right(1); });
         p([&] { cero = LiteralSQL(datos.ValorSQL(QString(), QStringLiteral("@"))); });
         p([&] {
@@ -135,8 +133,7 @@ void Generador::GeneraInsumosPendientesNP() {
 
             EmpiezaFila("IN");
             AgregaParLiteral(QStringLiteral("Columna1"), LiteralSQL(Recortar(T("IdArticulo"))));
-            AgregaParLiteral(QStringLiteral("Columna2"),
-                             LiteralSQL(u.QuitarCaracter(Recortar(T("Descripcion")), QStringLiteral("'"))));
+            AgregaParLiteral(QStringLiteral("Columna2"), LiteralSQL(Recortar(T("Descripcion"))));
             AgregaParLiteral(QStringLiteral("Columna3"), LiteralSQL(T("IdUnidad")));
             AgregaParLiteral(QStringLiteral("Columna4"), QStringLiteral("'0'"));
             AgregaParLiteral(QStringLiteral("Columna5"), LiteralSQL(c5));

@@ -881,13 +881,13 @@ TEST_P(CorreoComprobante, FacturaConCaracteresDeControlLlegaEntera) {
         const QString id = QString::fromLatin1(k.id);
         Comprobante(QStringLiteral("  FC"), id, QStringLiteral("4321.09"), QStringLiteral("C1"),
                     QStringLiteral("P\u00e9rez") + k.control + QStringLiteral("y O'Hara"),
-                    QStringLiteral("Mangu") + k.control + QStringLiteral("era de goma 1/2\""));
+                    QStringLiteral("Mangu") + k.control + QStringLiteral("era O'Ring 1/2\""));
         VentanaSinPantalla v;
         QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
         Correo(v, cuenta, tc, id);
         esperados.append({QStringLiteral("N\u00b0 ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8),
                           QStringLiteral("P\u00e9rez"), QStringLiteral("y O'Hara"), QStringLiteral("Mangu"),
-                          QStringLiteral("era de goma 1/2\""), QStringLiteral("TOTAL 4.321,09")});
+                          QStringLiteral("era O'Ring 1/2\""), QStringLiteral("TOTAL 4.321,09")});
     }
     RecibidosConSuPdf(srv, esperados);
     for (const auto& f : FilasLog()) EXPECT_EQ(f["STATUS"], QStringLiteral("OK"));

@@ -34,7 +34,6 @@ const QStringList kHostiles = {
 };
 
 QString SinNulo(QString t) { return t.remove(kNulo); }
-QString SinApostrofes(QString t) { return t.remove(QLatin1Char('\'')); }
 // A text as plain characters of the task cell's rich text.
 QString ComoRtf(QString t) {
     t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -146,14 +145,14 @@ TEST_P(FilasCompletas, CadaEscritorEscribeCualquierTexto) {
              const Fila l = DeTipo(f, "IN");
              return l["COLUMNA2"] + QLatin1Char('|') + l["COLUMNA16"].trimmed();
          },
-         [](const QString& t) { return SinApostrofes(t) + QLatin1Char('|') + SinApostrofes(t).left(50).trimmed(); }},
+         [](const QString& t) { return t + QLatin1Char('|') + t.left(50).trimmed(); }},
         {"otros conceptos",
          [&](const QString& t) {
              Observacion(kFC, kId, QStringLiteral("OC"), QStringLiteral("x"));
              Poner("MV_CPTE_OBSERV", "OBSERVACION", QStringLiteral("TIPO_OBS = 'OC'"), t);
          },
          "FC", "", [](const QList<Fila>& f) { return DeTipo(f, "OC")["COLUMNA2"]; },
-         [](const QString& t) { return SinApostrofes(t); }},
+         [](const QString& t) { return t; }},
         {"encabezado",
          [&](const QString& t) {
              Observacion(kFC, kId, QStringLiteral("EN"), QStringLiteral("x"));

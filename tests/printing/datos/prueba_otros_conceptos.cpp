@@ -74,7 +74,7 @@ TEST_P(OtrosConceptos, FilasEnOrdenDeIdTrasElTitulo) {
     const QList<Fila> oc = DeTipo("OC");
     ASSERT_EQ(oc.size(), 3);
     EXPECT_EQ(oc[0].Id(), filas[m + 2].Id());
-    EXPECT_EQ(oc[0]["COLUMNA2"], "OHiggins 123");
+    EXPECT_EQ(oc[0]["COLUMNA2"], "O'Higgins 123");
     EXPECT_EQ(oc[1]["COLUMNA2"], "cinco");
     EXPECT_EQ(oc[2]["COLUMNA2"], "siete");
     // letter A: both amounts without VAT
@@ -164,7 +164,7 @@ TEST_P(PendientesNP, SoloLasLineasPendientesConCantidadCero) {
     ASSERT_EQ(in.size(), 2);
     EXPECT_EQ(in[0]["COLUMNA1"], "A1");
     EXPECT_EQ(in[1]["COLUMNA1"], "A3");
-    EXPECT_EQ(in[1]["COLUMNA2"], "Arandela dacero");
+    EXPECT_EQ(in[1]["COLUMNA2"], "Arandela d'acero");
     for (const Fila& f : in) {
         EXPECT_EQ(f["COLUMNA4"], "0");
         EXPECT_EQ(f["TC"], "  RM");

@@ -287,8 +287,8 @@ TEST_P(Secciones, FilasDeInsumos) {
     const Fila& a = f[3];
     EXPECT_EQ(a["TIPO"], QStringLiteral("IN"));
     EXPECT_EQ(a["COLUMNA1"], QStringLiteral("A1"));
-    const QString sinApostrofe = QString(larga).remove(QLatin1Char('\''));
-    EXPECT_EQ(a["COLUMNA2"], sinApostrofe);
+    // The description as the line holds it, apostrophes included.
+    EXPECT_EQ(a["COLUMNA2"], larga);
     EXPECT_EQ(a["COLUMNA3"].trimmed(), QStringLiteral("UN"));
     EXPECT_EQ(a["COLUMNA4"], QStringLiteral("2"));
     EXPECT_EQ(a["COLUMNA5"], QStringLiteral("100,00"));
@@ -301,7 +301,7 @@ TEST_P(Secciones, FilasDeInsumos) {
     EXPECT_EQ(a["COLUMNA13"], QStringLiteral("4"));
     EXPECT_EQ(a["COLUMNA14"].trimmed(), QStringLiteral("KG"));
     EXPECT_EQ(a["COLUMNA15"], QStringLiteral("0,25"));
-    EXPECT_EQ(a["COLUMNA16"], sinApostrofe.left(50));
+    EXPECT_EQ(a["COLUMNA16"], larga.left(50));
     EXPECT_EQ(a["COLUMNA17"], QStringLiteral("21"));
     EXPECT_EQ(a["CANTIDAD_ORIGEN"], QStringLiteral("3"));
     EXPECT_EQ(a["PIEDEPAGINA"], QStringLiteral("PRV-9"));
