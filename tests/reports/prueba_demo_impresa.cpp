@@ -125,6 +125,47 @@ protected:
         }
         return tipos;
     }
+    // A budget or proforma, its print rows made, through the print request
+    // to a "PDF:" printer: every line amount prints, the lines add up to the
+    // printed total, and so do a budget's subtotals by kind. The text
+    // printed, blanks collapsed.
+    QString ImpresoYSumado(const Cpte& c) {
+        const QString tc = c.tc.trimmed();
+        const QString carpeta = ImpresoraPdf(tc, QStringLiteral("X"));
+        Filas(c);
+        mensajes.clear();
+        impresion::ImprimirComprobante(
+            {.tc = tc, .idComprobante = c.id, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+        const QStringList pdfs = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        EXPECT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
+        if (pdfs.size() != 1) return QString();
+        const QString t = TextoDelDemo(carpeta + pdfs[0]);
+        EXPECT_TRUE(t.contains(QStringLiteral("TOTAL ") + ImporteImpreso(c.importe))) << t.toStdString();
+        Moneda lineas;
+        int cuantas = 0;
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO IN ('IN', 'TA', 'OC') AND USUARIO = ") +
+            LiteralSQL(ClaveEquipo()));
+        for (; !rs->Eof(); rs->MoveNext(), ++cuantas) {
+            const Moneda importe = ValorMoneda(rs->ValorCampo(0).toString());
+            lineas += importe;
+            EXPECT_TRUE(t.contains(ImporteImpreso(importe))) << t.toStdString();
+        }
+        EXPECT_GE(cuantas, 2);
+        EXPECT_EQ(ImporteImpreso(lineas).toStdString(), ImporteImpreso(c.importe).toStdString());
+        if (tc == QLatin1String("PR")) {
+            Moneda subtotales;
+            for (const char* rotulo : {"Mano de obra", "Repuestos e insumos", "Otros conceptos"}) {
+                const QRegularExpressionMatch m =
+                    QRegularExpression(QLatin1String(rotulo) + QStringLiteral(" ([0-9.]+,[0-9]{2})")).match(t);
+                if (m.hasMatch()) subtotales += ValorMoneda(m.captured(1));
+            }
+            EXPECT_EQ(ImporteImpreso(subtotales).toStdString(), ImporteImpreso(c.importe).toStdString())
+                << t.toStdString();
+        }
+        return t;
+    }
     // A "PDF:" printer of its own folder for a type and letter; gives the
     // folder.
     QString ImpresoraPdf(const QString& tc, const QString& letra) {
@@ -463,39 +504,33 @@ TEST_P(DemoImpreso, PresupuestoYProformaPorLaImpresoraPdf) {
         const Cpte c =
             Mayor(QStringLiteral("MV_CPTE"), QStringLiteral("TC = '%1'").arg(Utilidades().FormatoCodigo(tc, 4)));
         ASSERT_FALSE(c.id.isEmpty());
-        const QString carpeta = ImpresoraPdf(tc, QStringLiteral("X"));
-        Filas(c);
-        mensajes.clear();
-        impresion::ImprimirComprobante(
-            {.tc = tc, .idComprobante = c.id, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
-        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
-        const QStringList pdfs = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-        ASSERT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
-        const QString t = TextoDelDemo(carpeta + pdfs[0]);
-        EXPECT_TRUE(t.contains(QStringLiteral("TOTAL ") + ImporteImpreso(c.importe))) << t.toStdString();
-        Moneda lineas;
-        int cuantas = 0;
-        RecordsetPtr rs = Datos().AbrirRecordset(
-            QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO IN ('IN', 'TA', 'OC') AND USUARIO = ") +
-            LiteralSQL(ClaveEquipo()));
-        for (; !rs->Eof(); rs->MoveNext(), ++cuantas) {
-            const Moneda importe = ValorMoneda(rs->ValorCampo(0).toString());
-            lineas += importe;
-            EXPECT_TRUE(t.contains(ImporteImpreso(importe))) << t.toStdString();
-        }
-        EXPECT_GE(cuantas, 2);
-        EXPECT_EQ(ImporteImpreso(lineas).toStdString(), ImporteImpreso(c.importe).toStdString());
-        if (tc == QLatin1String("PR")) {
-            Moneda subtotales;
-            for (const char* rotulo : {"Mano de obra", "Repuestos e insumos", "Otros conceptos"}) {
-                const QRegularExpressionMatch m =
-                    QRegularExpression(QLatin1String(rotulo) + QStringLiteral(" ([0-9.]+,[0-9]{2})")).match(t);
-                if (m.hasMatch()) subtotales += ValorMoneda(m.captured(1));
-            }
-            EXPECT_EQ(ImporteImpreso(subtotales).toStdString(), ImporteImpreso(c.importe).toStdString())
-                << t.toStdString();
-        }
+        ImpresoYSumado(c);
     }
+}
+
+// The largest budget whose every task keeps, after its rich text, the CR LF
+// and NUL a rich-text box leaves behind (PostgreSQL holds no NUL: there the
+// text ends in CR LF): each task prints on its line with the text, and the
+// budget still adds up.
+TEST_P(DemoImpreso, PresupuestoConTareasQueTerminanEnNuloSeImprimeEntero) {
+    const Cpte c = Mayor(QStringLiteral("MV_CPTE"), QStringLiteral("TC = '  PR'"));
+    ASSERT_FALSE(c.id.isEmpty());
+    QString documento = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang11274{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}}\r\n"
+        "\\viewkind4\\uc1\\pard\\f0\\fs17 Cambio de aceite y filtro\\par\r\n}\r\n");
+    if (GetParam() == Motor::SQLite) documento += QChar(0);
+    ASSERT_TRUE(Datos().EjecutarParametros(
+        QStringLiteral("UPDATE MV_CPTETAREAS SET descripcionadicional = ? WHERE TC = '  PR' AND IDCOMPROBANTE = ?"),
+        {documento, c.id}));
+    QStringList tareas;
+    RecordsetPtr rs = Datos().AbrirRecordset(
+        QStringLiteral("SELECT DESCRIPCION FROM MV_CPTETAREAS WHERE TC = '  PR' AND IDCOMPROBANTE = '%1'").arg(c.id));
+    for (; !rs->Eof(); rs->MoveNext()) tareas << rs->ValorCampo(0).toString().trimmed();
+    ASSERT_GE(tareas.size(), 1);
+    const QString t = ImpresoYSumado(c);
+    for (const QString& tarea : tareas)
+        EXPECT_TRUE(t.contains(tarea)) << tarea.toStdString() << "\n" << t.toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("Cambio de aceite y filtro")), tareas.size()) << t.toStdString();
 }
 
 // The receipt and the payment order of the largest amounts, their print rows
