@@ -131,16 +131,10 @@ protected:
     // printed, blanks collapsed.
     QString ImpresoYSumado(const Cpte& c) {
         const QString tc = c.tc.trimmed();
-        const QString carpeta = ImpresoraPdf(tc, QStringLiteral("X"));
-        Filas(c);
-        mensajes.clear();
-        impresion::ImprimirComprobante(
-            {.tc = tc, .idComprobante = c.id, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
-        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
-        const QStringList pdfs = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-        EXPECT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
-        if (pdfs.size() != 1) return QString();
-        const QString t = TextoDelDemo(carpeta + pdfs[0]);
+        const FacturaImpresa p = ImprimirComo(c, tc, true);
+        EXPECT_EQ(p.pdfs.size(), 1) << p.pdfs.join(' ').toStdString();
+        if (p.pdfs.size() != 1) return QString();
+        const QString t = TextoDelDemo(p.carpeta + p.pdfs[0]);
         EXPECT_TRUE(t.contains(QStringLiteral("TOTAL ") + ImporteImpreso(c.importe))) << t.toStdString();
         Moneda lineas;
         int cuantas = 0;
@@ -179,10 +173,14 @@ protected:
         QStringList pdfs;
     };
     FacturaImpresa ImprimirFactura(const Cpte& f, bool venta = true) {
+        return ImprimirComo(f, venta ? QStringLiteral("FC") : f.tc.trimmed(), venta);
+    }
+    // A voucher printed as the type `tc`, its print rows made first when
+    // `filas`.
+    FacturaImpresa ImprimirComo(const Cpte& f, const QString& tc, bool filas) {
         FacturaImpresa r;
-        const QString tc = venta ? QStringLiteral("FC") : f.tc.trimmed();
         r.carpeta = ImpresoraPdf(tc, f.Letra());
-        if (venta) Filas(f);
+        if (filas) Filas(f);
         mensajes.clear();
         impresion::ImprimirComprobante(
             {.tc = tc, .idComprobante = f.id, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
