@@ -262,7 +262,7 @@ private:
             AgregaCampoValor(QStringLiteral("Estado"), QString::number(f_.IndiceEstado), QStringLiteral("@"), false);
         AgregaCampoValor(QStringLiteral("LIVA_ALICIVA"), f_.TasaIVA, QStringLiteral("@"), false);
         const QString motivo = CodigoAjustado(f_.Campo(QStringLiteral("Motivo")));
-        if (!motivo.isEmpty())
+        if (!motivo.trimmed().isEmpty())
             AgregaCampoValor(QStringLiteral("IdMotivo"), u_.FormatoCodigo(motivo, 4), QStringLiteral("'"), false);
         ArmaSQLActualizacion(ParesCampoValor, lista_, QStringLiteral("MV_ASIENTOS"), false);
     }
