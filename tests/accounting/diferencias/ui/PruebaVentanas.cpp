@@ -1522,8 +1522,9 @@ TEST_P(Ventanas, DobleClicEnModificarAbreUnSoloFormulario) {
         destino, punto));
     const QPoint enPantalla = destino->mapToGlobal(punto);
     prueba::Xdotool({QStringLiteral("windowfocus"), QString::number(v_->winId())});
-    prueba::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(enPantalla.x()),
-                     QString::number(enPantalla.y())});
+    // (no --sync: the pointer may already stand there, and never "move")
+    prueba::Xdotool({QStringLiteral("mousemove"), QString::number(enPantalla.x()), QString::number(enPantalla.y())});
+    prueba::Pausa(100);
     prueba::Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                      QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1")});
     ASSERT_TRUE(Esperar([&] { return formularios > 0; }));
