@@ -38,10 +38,6 @@ namespace {
 // rest of the text is written whole.
 QByteArray TextoCelda(const QString& texto) { return TextoGuardable(texto).toUtf8(); }
 
-}  // namespace
-
-namespace {
-
 std::atomic<bool> exportando{false};
 
 const QString TituloExportar = QStringLiteral("Exportar a Excel");
