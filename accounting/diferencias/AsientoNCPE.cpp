@@ -24,6 +24,15 @@ namespace lumbra::diferencias {
 namespace {
 
 const QString kTitulo = QStringLiteral("Aviso al operador...");
+
+// The chart's row of an account given by its code, else by its optional
+// code; an empty recordset when neither finds one.
+RecordsetPtr FilaCuenta(clsDatos& d, const QString& codigo) {
+    RecordsetPtr rs = d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = ?"), {codigo});
+    if (!rs->Eof()) return rs;
+    d.CerrarRecordset(rs);
+    return d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGOOPCIONAL = ?"), {codigo});
+}
 constexpr int kCritico = 16;
 
 // The largest amount, in the regional form.
@@ -169,11 +178,17 @@ bool AsientoNCPE::EditarTexto(const QString& campo, const QString& texto) {
     const FormularioAsiento antes = F;
     const bool yaDesbordado = desbordado_;  // set so by the program: an edit may mend it
     SetTexto(campo, texto);
-    if (!desbordado_ || yaDesbordado) return true;
-    F = antes;
-    TxtFields_Change();
-    Mensaje(MensajeDesbordamiento(), kCritico, kTitulo);
-    return false;
+    const bool tomado = !desbordado_ || yaDesbordado;
+    if (!tomado) {
+        F = antes;
+        TxtFields_Change();
+        Mensaje(MensajeDesbordamiento(), kCritico, kTitulo);
+    }
+    // The name beside an account box follows what the box holds as it is
+    // edited: none for an empty box or a code the chart does not hold.
+    int linea = 0;
+    if (EsCuentaLinea(campo, &linea)) Etiqueta.insert(N(linea), NombreCuenta(F.Campo(campo)));
+    return tomado;
 }
 
 bool AsientoNCPE::TextoAdmitido(const QString& campo, const QString& texto) {
@@ -403,21 +418,23 @@ void AsientoNCPE::CampoValida(const QString& campoDado) {
 
 void AsientoNCPE::ValidaCuenta(const QString& campo, QString valor) {
     clsDatos& d = Datos();
-    RecordsetPtr rs = d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = ?"), {valor});
+    RecordsetPtr rs = FilaCuenta(d, valor);
     if (rs->Eof()) {
         d.CerrarRecordset(rs);
-        rs = d.AbrirRecordsetParametros(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGOOPCIONAL = ?"), {valor});
-        if (rs->Eof()) {
-            d.CerrarRecordset(rs);
-            Fallo(QStringLiteral("Cuenta Inexistente..."));
-            return;
-        }
-        valor = Utilidades().TextoCampo(rs->Fields(QStringLiteral("Codigo")));
-        F.SetCampo(campo, valor);
+        Etiqueta.insert(campo, QStringLiteral("..."));
+        Fallo(QStringLiteral("Cuenta Inexistente..."));
+        return;
     }
+    // The account as the chart holds it, whether it was typed so, in other
+    // letters, with blanks around it or by its optional code: the box, the
+    // stored row and the line's default account keep that code, which the
+    // database then finds as this account.
+    valor = Recortar(Utilidades().TextoCampo(rs->Fields(QStringLiteral("Codigo"))));
+    F.SetCampo(campo, valor);
     const QString descripcion = Utilidades().TextoCampo(rs->Fields(QStringLiteral("Descripcion")));
     const QString medio = Utilidades().TextoCampo(rs->Fields(QStringLiteral("MEDIODEPAGO"))).trimmed();
     d.CerrarRecordset(rs);
+    Etiqueta.insert(campo, descripcion);
     const QString titulo = d.BuscarValor(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("TITULO"),
                                          QStringLiteral("CODIGO"), 8, QString(), true, false);
     if (ValorLogico(titulo, false) || (EsNumerico(titulo) && ValorEnteroTexto(titulo) != 0)) {
@@ -432,11 +449,23 @@ void AsientoNCPE::ValidaCuenta(const QString& campo, QString valor) {
         Fallo(QStringLiteral("La Cuenta: ") + valor + QStringLiteral(" está reservada."));
         return;
     }
-    if (!IgualTexto(campo, "1") && valor.compare(F.Campo(QStringLiteral("1")), Qt::CaseInsensitive) == 0) {
+    if (!IgualTexto(campo, "1") && IgualTexto(valor, CodigoAjustado(F.Campo(QStringLiteral("1"))))) {
         Fallo(QStringLiteral("La Cuenta: ") + valor + QStringLiteral(" ya esta informada en la linea 1."));
         return;
     }
-    Etiqueta.insert(campo, descripcion);
+}
+
+QString AsientoNCPE::NombreCuenta(const QString& texto) const {
+    const QString codigo = CodigoAjustado(texto);
+    if (codigo.isEmpty()) return QStringLiteral("...");
+    QString nombre;
+    PasoSilencioso([&] {
+        clsDatos& d = Datos();
+        RecordsetPtr rs = FilaCuenta(d, codigo);
+        if (!rs->Eof()) nombre = Utilidades().TextoCampo(rs->Fields(QStringLiteral("Descripcion")));
+        d.CerrarRecordset(rs);
+    });
+    return nombre.isEmpty() ? QStringLiteral("...") : nombre;
 }
 
 void AsientoNCPE::ValidaImporte(const QString& campo, const QString& valor) {

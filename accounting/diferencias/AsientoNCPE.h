@@ -87,7 +87,8 @@ public:
     // A box's text changed (TxtFields_Change): the totals follow. An amount
     // written on one side of a line takes the line's amount off the other.
     void SetTexto(const QString& campo, const QString& texto);
-    // The operator changed a box's text (typed, pasted, dropped): false, and
+    // The operator changed a box's text (typed, pasted, dropped): an
+    // account line's name follows it (NombreCuenta). False, and
     // the box keeps its text, when the text is not what the box may hold
     // (TextoAdmitido), when it would put an amount where the key filter lets
     // none be typed, or an amount that does not fit an amount, alone or in a
@@ -145,6 +146,9 @@ public:
 
     // The description of an account ("..." when none).
     QString DescripcionCuenta(const QString& codigo) const;
+    // The name of the account a box holds, by its code or its optional code
+    // ("..." when the box holds none, or a code the chart does not hold).
+    QString NombreCuenta(const QString& texto) const;
 
 private:
     void Fallo(const QString& mensaje);

@@ -16,7 +16,9 @@ namespace lumbra::diferencias {
 
 QString FormularioAsiento::Campo(const QString& nombre) const { return campos_.value(nombre.toUpper()); }
 void FormularioAsiento::SetCampo(const QString& nombre, const QString& texto) {
-    campos_.insert(nombre.toUpper(), texto);
+    // Each field is a single-line box: it holds its text as the box shows
+    // it, whether typed, pasted, read from a setting or from a stored row.
+    campos_.insert(nombre.toUpper(), TextoDeUnaLinea(texto));
 }
 
 std::array<LineaAsiento, 12> LineasAsiento(const FormularioAsiento& f) {
@@ -30,7 +32,7 @@ std::array<LineaAsiento, 12> LineasAsiento(const FormularioAsiento& f) {
     for (int n = 1; n <= 12; ++n) {
         const QString k = QString::number(n);
         LineaAsiento& l = lineas[size_t(n - 1)];
-        l.Cuenta = f.Campo(k);
+        l.Cuenta = CodigoAjustado(f.Campo(k));
         if (n == 1 && conLado) {
             l.Lado = f.Lado;
             l.Importe = importe(l.Debe() ? QStringLiteral("1D") : QStringLiteral("1H"));
@@ -259,7 +261,7 @@ private:
         if (modificacion_)
             AgregaCampoValor(QStringLiteral("Estado"), QString::number(f_.IndiceEstado), QStringLiteral("@"), false);
         AgregaCampoValor(QStringLiteral("LIVA_ALICIVA"), f_.TasaIVA, QStringLiteral("@"), false);
-        const QString motivo = f_.Campo(QStringLiteral("Motivo"));
+        const QString motivo = CodigoAjustado(f_.Campo(QStringLiteral("Motivo")));
         if (!motivo.trimmed().isEmpty())
             AgregaCampoValor(QStringLiteral("IdMotivo"), u_.FormatoCodigo(motivo, 4), QStringLiteral("'"), false);
         ArmaSQLActualizacion(ParesCampoValor, lista_, QStringLiteral("MV_ASIENTOS"), false);

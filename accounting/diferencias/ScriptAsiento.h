@@ -25,7 +25,8 @@ namespace lumbra::diferencias {
 struct FormularioAsiento {
     // Box texts by field name ("FECHA", "SUCURSAL", "NUMERO", "LETRA",
     // "CONCEPTO", "Motivo", "1".."12", "1D".."12D", "1H".."12H"); names are
-    // compared without regard to case. A missing box reads as "".
+    // compared without regard to case. A missing box reads as "". A text is
+    // kept as a single-line box holds it (TextoDeUnaLinea).
     QString Campo(const QString& nombre) const;
     void SetCampo(const QString& nombre, const QString& texto);
 
@@ -77,6 +78,8 @@ struct LineaAsiento {
 };
 // The twelve lines, in form order, as the script writes them and the totals
 // count them, so that what the form shows balanced is what is stored. Each
+// account is the box's code fitted (CodigoAjustado), as the row and the
+// line's default account (NCPE_n) keep it. Each
 // amount is the box's rounded to the amount's decimals (RedondearImporte, as
 // FmtMoneda shows it): the one place where a box's text becomes the amount
 // that the totals, the save's checks and the script use. Line 1 stands on

@@ -65,4 +65,35 @@ bool CBool(const QVariant& valor, const QString& origen) {
     ErrorTipos(origen);
 }
 
+namespace {
+bool FinDeLinea(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator || c.unicode() == 0x85;  // NEL
+}
+bool Control(QChar c) { return c.category() == QChar::Other_Control; }
+}  // namespace
+
+bool EsTextoDeUnaLinea(const QString& texto) {
+    for (QChar c : texto)
+        if (Control(c) || FinDeLinea(c)) return false;
+    return true;
+}
+
+QString TextoDeUnaLinea(const QString& texto) {
+    if (EsTextoDeUnaLinea(texto)) return texto;
+    qsizetype fin = texto.size();
+    while (fin > 0 && FinDeLinea(texto.at(fin - 1))) --fin;
+    QString r;
+    r.reserve(fin);
+    for (qsizetype i = 0; i < fin; ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < fin && texto.at(i + 1) == QLatin1Char('\n')) continue;  // CR LF: one
+        if (FinDeLinea(c) || c == QLatin1Char('\t'))
+            r += QLatin1Char(' ');
+        else if (!Control(c))
+            r += c;
+    }
+    return r;
+}
+
 }  // namespace lumbra

@@ -1,6 +1,7 @@
 // The old runtime's conversions the whole system relies on: whole numbers
 // with their range check, truth values, text compared without regard to
-// case, text trimmed of its blanks, and the errors they raise (6
+// case, text trimmed of its blanks, the text a single-line box may hold,
+// and the errors they raise (6
 // "Desbordamiento", 13 "No coinciden los tipos"), with one text each.
 #pragma once
 
@@ -46,5 +47,18 @@ inline QString Recortar(const QString& texto) {
     while (fin > inicio && texto.at(fin - 1) == QLatin1Char(' ')) --fin;
     return texto.mid(inicio, fin - inicio);
 }
+
+// The text as a single-line box holds it, and so as it is searched, stored
+// and printed: no control character (C0, DEL, C1). A line end (CR, LF, CR LF,
+// the Unicode line and paragraph separators) at the end goes, so that a
+// spreadsheet cell pasted with its line end is the value typed; every other
+// line end and every tab becomes one blank, as the box draws it; any other
+// control character goes.
+QString TextoDeUnaLinea(const QString& texto);
+// Whether TextoDeUnaLinea leaves the text as it is.
+bool EsTextoDeUnaLinea(const QString& texto);
+// A code (an account, a customer, a reason) as it is looked up, compared and
+// stored: its single-line text without the blanks at either end.
+inline QString CodigoAjustado(const QString& texto) { return Recortar(TextoDeUnaLinea(texto)); }
 
 }  // namespace lumbra

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -190,6 +191,9 @@ Navegador::Navegador(QWidget* padre) : QWidget(padre) {
     // chooses what the browser shows.
     vista_->setAcceptDrops(false);
     setFocusProxy(vista_);
+    // The operator's presses reach the view's inner widget, made when the
+    // page is: every widget of the view is watched, now and as it comes.
+    VigilarEntradas(vista_);
 
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -221,6 +225,24 @@ Navegador::~Navegador() {
 }
 
 QWebEnginePage* Navegador::Pagina() const { return pagina_; }
+
+void Navegador::VigilarEntradas(QWidget* w) {
+    w->installEventFilter(this);
+    for (QWidget* hijo : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) VigilarEntradas(hijo);
+}
+
+bool Navegador::eventFilter(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress: ++entradas_; break;
+        case QEvent::ChildAdded:
+            if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(evento)->child())) VigilarEntradas(w);
+            break;
+        default: break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
 
 void Navegador::EstablecerAntesDeNavegar(FuncionAntesDeNavegar f) { antes_ = std::move(f); }
 

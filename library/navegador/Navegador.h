@@ -100,6 +100,13 @@ public:
     // The page's text as plain text (asynchronous).
     void TextoPagina(std::function<void(const QString&)> resultado);
 
+    // How many presses of a mouse button or a key the page has been given
+    // by the operator so far. A window that acts on a link can tell by it a
+    // link followed on a new click from one whose click came before its
+    // last action ended (the second click of a double click, which the page
+    // hands on only when that action is over).
+    long long EntradasOperador() const { return entradas_; }
+
     QWebEngineView* Vista() const { return vista_; }
     QWebEnginePage* Pagina() const;
     QPrinter* Impresora();
@@ -110,9 +117,13 @@ signals:
     // A print started from Imprimir ended.
     void ImpresionTerminada(bool ok);
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     friend class PaginaNavegador;
     bool AntesDeNavegar(const QUrl& url, int tipo, bool marcoPrincipal);
+    void VigilarEntradas(QWidget* w);
     void PintarEn(QPrinter* impresora);
 
     QWebEngineView* vista_ = nullptr;
@@ -125,6 +136,7 @@ private:
     bool ultimaMayusculas_ = false;
     bool imprimiendo_ = false;
     bool ultimaImpresionOk_ = true;
+    long long entradas_ = 0;
 };
 
 // The small find dialog of the browser (modeless, like a browser's own).

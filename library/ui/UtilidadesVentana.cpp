@@ -1,6 +1,7 @@
 #include "library/ui/UtilidadesVentana.h"
 
 #include "library/base/Regional.h"
+#include "library/ui/clsFormulario.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -37,6 +38,9 @@ void FormatearFormulario(QWidget* ventana, int) {
     ventana->setPalette(p);
     ventana->setAutoFillBackground(true);
     ventana->setProperty("FormatoLumbra", true);
+    // What a box holds is what it shows: every box of the window keeps the
+    // single-line rule.
+    Formulario().PrepararCajas(ventana);
 }
 
 bool ElegirFecha(QString& fecha, QWidget* padre) {

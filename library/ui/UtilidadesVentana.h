@@ -10,7 +10,9 @@ class QWidget;
 namespace lumbra {
 
 // Applies the suite's common look (font, palette, margins) to a window and
-// its children. modo is accepted and ignored (callers pass 0 or nothing).
+// its children, and the single-line rule to its boxes
+// (clsFormulario::PrepararCajas). modo is accepted and ignored (callers pass
+// 0 or nothing).
 void FormatearFormulario(QWidget* ventana, int modo = 0);
 // A modal date picker in Spanish starting at the date in fecha (today when
 // fecha is not a date). On OK fecha receives the chosen date as short date

@@ -1,16 +1,22 @@
 #include "library/ui/clsFormulario.h"
 
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/TeclasVB.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTextEdit>
 #include <QValidator>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace lumbra {
 
@@ -90,21 +96,93 @@ bool clsFormulario::TextoAdmitido(const QWidget* control, const QString& texto) 
 }
 
 namespace {
-// The box's own rule over every edit of its text.
+// The rules of a box over every edit of its text, however it came: the
+// single-line rule always (the text is held as that rule leaves it), and the
+// box's own rule (TextoAdmitido) when it was asked to refuse what that rule
+// does not allow.
 class ValidadorFormulario : public QValidator {
 public:
     explicit ValidadorFormulario(QLineEdit* caja) : QValidator(caja), caja_(caja) {}
-    State validate(QString& texto, int&) const override {
-        return Formulario().TextoAdmitido(caja_, texto) ? Acceptable : Invalid;
+    bool reglasDeLaCaja = false;
+    State validate(QString& texto, int& posicion) const override {
+        if (!EsTextoDeUnaLinea(texto)) {
+            // The caret stays after what was before it (a mark keeps the
+            // line ends before the caret from counting as final ones).
+            const qsizetype antes = TextoDeUnaLinea(texto.left(posicion) + QLatin1Char('x')).size() - 1;
+            texto = TextoDeUnaLinea(texto);
+            posicion = int(std::min(antes, texto.size()));
+        }
+        if (reglasDeLaCaja && !Formulario().TextoAdmitido(caja_, texto)) return Invalid;
+        return Acceptable;
     }
 
 private:
     QLineEdit* caja_;
 };
+
+ValidadorFormulario* Validador(QLineEdit* caja) {
+    return caja ? dynamic_cast<ValidadorFormulario*>(const_cast<QValidator*>(caja->validator())) : nullptr;
+}
+
+// The single-line rule on the boxes of a window: their validators, and the
+// paste keys, whose text goes in as the rule leaves it.
+class GuardiaCajas : public QObject {
+public:
+    explicit GuardiaCajas(QWidget* ventana) : QObject(ventana), ventana_(ventana) {}
+
+    void Preparar() {
+        for (QLineEdit* caja : ventana_->findChildren<QLineEdit*>()) {
+            if (caja->validator() && !Validador(caja)) continue;  // a spin box's, or another rule
+            if (!Validador(caja)) caja->setValidator(new ValidadorFormulario(caja));
+            if (!cajas_.contains(caja)) {
+                cajas_.insert(caja);
+                caja->installEventFilter(this);
+                connect(caja, &QObject::destroyed, this, [this, caja] { cajas_.remove(caja); });
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == ventana_) {
+            if (e->type() == QEvent::Show) Preparar();
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) return false;
+        auto* caja = qobject_cast<QLineEdit*>(o);
+        if (!caja || caja->isReadOnly() || caja->echoMode() != QLineEdit::Normal) return false;
+        const QString pegado = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+        if (EsTextoDeUnaLinea(pegado)) return false;  // the box's own paste
+        caja->insert(TextoDeUnaLinea(pegado));
+        return true;
+    }
+
+private:
+    QWidget* ventana_;
+    QSet<QLineEdit*> cajas_;
+};
 }  // namespace
 
 void clsFormulario::RechazarTextoNoAdmitido(QLineEdit* caja) const {
-    if (caja) caja->setValidator(new ValidadorFormulario(caja));
+    if (!caja) return;
+    ValidadorFormulario* v = Validador(caja);
+    if (!v) {
+        v = new ValidadorFormulario(caja);
+        caja->setValidator(v);
+    }
+    v->reglasDeLaCaja = true;
+}
+
+void clsFormulario::PrepararCajas(QWidget* ventana) const {
+    if (!ventana) return;
+    GuardiaCajas* g = nullptr;
+    for (QObject* hijo : ventana->children())
+        if ((g = dynamic_cast<GuardiaCajas*>(hijo))) break;
+    if (!g) {
+        g = new GuardiaCajas(ventana);
+        ventana->installEventFilter(g);
+    }
+    g->Preparar();
 }
 
 void clsFormulario::FiltrarTecla(QWidget* control, int& keyAscii) const {

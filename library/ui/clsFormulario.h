@@ -58,8 +58,17 @@ public:
     bool TextoAdmitido(const QWidget* control, const QString& texto) const;
     // Makes the box refuse an edit whose text TextoAdmitido does not allow
     // (typed, pasted, dropped): the box keeps its text. Texts the program
-    // sets are not checked.
+    // sets are not checked. The box keeps the single-line rule too.
     void RechazarTextoNoAdmitido(QLineEdit* caja) const;
+    // The single-line rule (TextoDeUnaLinea) on every line edit of the
+    // window, now and whenever the window shows again (boxes made after this
+    // call are taken then): whatever reaches a box (typed, pasted, dropped,
+    // undone, set by the program) is held as that rule leaves it, so that
+    // the box's text is what it shows. A paste by key (Ctrl+V, Shift+Insert)
+    // goes in as the rule leaves the clipboard's text, as one step of the
+    // box's undo. Boxes with a validator of their own (a spin box's) are
+    // left alone.
+    void PrepararCajas(QWidget* ventana) const;
 
     // Keys that confirm a field and move on: Enter (13, Qt::Key_Return,
     // Qt::Key_Enter), Up (38, Qt::Key_Up), Down (40, Qt::Key_Down) and

@@ -170,6 +170,9 @@ FrmEnviar::FrmEnviar(QWidget* padre)
     connect(cmdAbrir_, &QPushButton::clicked, this, [this] { CmdAbrir_Click(); });
     // 12135 x 8685 twips.
     setFixedSize(809, 579);
+    // The sender, recipients, subject and attachment boxes hold what they
+    // show: no line end or other control character from a paste.
+    Formulario().PrepararCajas(this);
 }
 
 FrmEnviar::~FrmEnviar() {

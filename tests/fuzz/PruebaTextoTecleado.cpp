@@ -16,6 +16,7 @@
 #include "frame/Configuracion.h"
 #include "frame/RangoFiltro.h"
 #include "frame/Utilidades.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/datos/Lexico.h"
 #include "lookups/BuscarRegistro.h"
@@ -629,10 +630,12 @@ const std::pair<const char*, const char*> kCajasAsiento[] = {{"CONCEPTO", "x"}, 
                                                              {"2H", "100"}};
 
 // The plain entry standing for a typed text: a half of a character (never
-// generated) then what the text leaves of the entry's rows: "t" for a text
-// that is not blank (the reason and line 2's account are written), "i" for
-// an amount that is not zero (line 2 is written).
-QString AsientoPlano(const QString& texto) {
+// generated) then what the text leaves of the entry's rows, as its boxes hold
+// it (TextoDeUnaLinea): "t" for a text that is not blank (the reason and
+// line 2's account are written), "i" for an amount that is not zero (line 2
+// is written).
+QString AsientoPlano(const QString& tecleado) {
+    const QString texto = TextoDeUnaLinea(tecleado);
     QString m(QChar(0xD800));
     if (!texto.trimmed().isEmpty()) m += u't';
     bool importe = false;

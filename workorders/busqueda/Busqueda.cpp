@@ -100,7 +100,9 @@ ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
     // argument a literal of the condition is quoted twice.
     const int niveles = rt ? 1 : 2;
     auto esc = [&](const QString& s) { return EscaparComillas(s, niveles); };
-    auto caja = [&](const char* campo) { return f.Caja(QString::fromLatin1(campo)); };
+    // A box's text as the box shows it: a line end or a tab that came with a
+    // paste never reaches the statement.
+    auto caja = [&](const char* campo) { return TextoDeUnaLinea(f.Caja(QString::fromLatin1(campo))); };
 
     // Number parts, read as typed.
     const QString sucursalCaja = caja(cf::Sucursal);
@@ -141,8 +143,9 @@ ConsultaBusqueda ArmarConsultaBusqueda(const FiltrosBusqueda& f) {
     rango(rt ? QStringLiteral("FechaInicioTarea") : QStringLiteral("FECHAESTINICIO"), fecha(cf::InicioDesde),
           fecha(cf::InicioHasta), true, true);
     rango(QStringLiteral("fechafinalizacion"), fechaAjustada(cf::FinDesde), fechaAjustada(cf::FinHasta), true, true);
-    rango(QStringLiteral("IDMOTIVOCPRAVTA"), u.FormatoCodigo(caja(cf::MotivoDesde), 4),
-          u.FormatoCodigo(caja(cf::MotivoHasta), 4), true);
+    // The reason is a code like the technician: fitted, so that "2 " or a
+    // pasted "2" searches the reason the box shows.
+    rango(QStringLiteral("IDMOTIVOCPRAVTA"), ajustada(cf::MotivoDesde, 4), ajustada(cf::MotivoHasta, 4), true);
     rango(QStringLiteral("idtecnico"), ajustada(cf::TecnicoDesde, 4), ajustada(cf::TecnicoHasta, 4), true);
     rango(QStringLiteral("Cuenta"), recortada(cf::CuentaDesde), recortada(cf::CuentaHasta), false);
     rango(rt ? QStringLiteral("OT_NRO") : QStringLiteral("IdComprobante"), QString(), QString(), false);

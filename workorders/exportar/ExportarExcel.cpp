@@ -6,6 +6,7 @@
 #include "library/base/EstadoProceso.h"
 #include "library/base/Regional.h"
 #include "library/base/clsSistema.h"
+#include "library/datos/TextoSQL.h"
 #include "library/grilla/GrillaFlex.h"
 
 #include <QDateTime>
@@ -31,6 +32,11 @@ int FuenteGrillaFlex::AnchoColumna(int columna) const { return g_.ColWidth(colum
 QString FuenteGrillaFlex::Texto(int fila, int columna) const { return g_.TextMatrix(fila, columna); }
 
 namespace {
+
+// A text as a cell of the book holds it: the library reads a C string, which
+// would end at a NUL, so the NULs go (as the print rows drop them) and the
+// rest of the text is written whole.
+QByteArray TextoCelda(const QString& texto) { return TextoGuardable(texto).toUtf8(); }
 
 std::atomic<bool> exportando{false};
 
@@ -379,15 +385,15 @@ void ExportacionExcel::Anchos() {
 void ExportacionExcel::Encabezados() {
     lxw_row_t fila = 0;
     if (!opciones_.Titulo.isEmpty()) {
-        Anotar(worksheet_write_string(ws_, fila, 1, opciones_.Titulo.toUtf8().constData(), fTitulo_));
+        Anotar(worksheet_write_string(ws_, fila, 1, TextoCelda(opciones_.Titulo).constData(), fTitulo_));
         if (n_ - 1 >= 0 && n_ - 1 != 1)
             Anotar(worksheet_write_string(
                 ws_, fila, lxw_col_t(n_ - 1),
-                FormatearFecha(opciones_.FechaTitulo, QStringLiteral("dd/mm")).toUtf8().constData(), fTitulo_));
+                TextoCelda(FormatearFecha(opciones_.FechaTitulo, QStringLiteral("dd/mm"))).constData(), fTitulo_));
         ++fila;
     }
     if (!opciones_.Subtitulo.isEmpty()) {
-        Anotar(worksheet_write_string(ws_, fila, 0, opciones_.Subtitulo.toUtf8().constData(), fTitulo_));
+        Anotar(worksheet_write_string(ws_, fila, 0, TextoCelda(opciones_.Subtitulo).constData(), fTitulo_));
         ++fila;
     }
     filaEncabezado_ = fila;
@@ -396,7 +402,7 @@ void ExportacionExcel::Encabezados() {
         if (t.isEmpty())
             Anotar(worksheet_write_blank(ws_, filaEncabezado_, lxw_col_t(i), fEncabezado_));
         else
-            Anotar(worksheet_write_string(ws_, filaEncabezado_, lxw_col_t(i), t.toUtf8().constData(), fEncabezado_));
+            Anotar(worksheet_write_string(ws_, filaEncabezado_, lxw_col_t(i), TextoCelda(t).constData(), fEncabezado_));
     }
 }
 
@@ -425,7 +431,7 @@ void ExportacionExcel::Filas() {
             } else if (LeerFechaCelda(t, dt, conHora)) {
                 Anotar(worksheet_write_datetime(ws_, destino, c, &dt, conHora ? fFechaHora_ : fFecha_));
             } else {
-                Anotar(worksheet_write_string(ws_, destino, c, t.toUtf8().constData(), nullptr));
+                Anotar(worksheet_write_string(ws_, destino, c, TextoCelda(t).constData(), nullptr));
             }
         }
         if (error_ != LXW_NO_ERROR) break;

@@ -4,6 +4,7 @@
 #include "library/base/TeclasVB.h"
 #include "library/consulta/clsConsulta.h"
 #include "library/datos/clsDatos.h"
+#include "library/ui/clsFormulario.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -87,6 +88,8 @@ frmCambioEstado::frmCambioEstado(QWidget* padre)
     connect(cmdConsultar, &QToolButton::clicked, this, [this] { CmdConsultar_Click(); });
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    // The reason box holds what it shows, as every box of the program.
+    Formulario().PrepararCajas(this);
 }
 
 void frmCambioEstado::Cargar() {

@@ -163,11 +163,31 @@ void frmControlDiferencias::CrearControles() {
     wbExplorer->setObjectName(QStringLiteral("wbExplorer"));
     wbExplorer->EstablecerAntesDeNavegar([this](const Navegador::Navegacion& n, bool& cancelar) {
         // Only a click on a link of our own list page may make the window act.
+        const VinculoLista l = LeerVinculoLista(n.Url);
         if (!n.ClicEnPaginaPropia) {
-            const VinculoLista l = LeerVinculoLista(n.Url);
             if (l.Accion != AccionLista::Seguir) cancelar = true;
             return;
         }
+        if (l.Accion == AccionLista::Seguir) {
+            cancelar = wbExplorer_BeforeNavigate2(n.Url);
+            return;
+        }
+        // One click, one action: a link of the list followed while an action
+        // of the list runs (its form open), or whose click came before that
+        // action ended (the second click of a double click, which the page
+        // hands on once the form has closed), opens nothing.
+        if (accionEnCurso_ || wbExplorer->EntradasOperador() == entradasTrasAccion_) {
+            cancelar = true;
+            return;
+        }
+        struct Accion {
+            frmControlDiferencias& v;
+            explicit Accion(frmControlDiferencias& ventana) : v(ventana) { v.accionEnCurso_ = true; }
+            ~Accion() {
+                v.accionEnCurso_ = false;
+                v.entradasTrasAccion_ = v.wbExplorer->EntradasOperador();
+            }
+        } accion(*this);
         cancelar = wbExplorer_BeforeNavigate2(n.Url);
     });
     v->addWidget(wbExplorer, 1);

@@ -109,6 +109,10 @@ private:
     QHBoxLayout* botones_ = nullptr;
     bool cargada_ = false;
     bool descargada_ = false;
+    // A link's action (a form, a dialog, a page) running, and the operator's
+    // presses on the list page counted when the last one ended.
+    bool accionEnCurso_ = false;
+    long long entradasTrasAccion_ = -1;
 };
 
 }  // namespace lumbra

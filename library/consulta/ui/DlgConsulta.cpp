@@ -1,5 +1,7 @@
 #include "library/consulta/ui/DlgConsulta.h"
 
+#include "library/ui/clsFormulario.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -91,6 +93,9 @@ DlgConsulta::DlgConsulta(const PeticionConsulta& peticion, ModeloConsulta& model
 
     if (filtro_->rowCount() > 0) tabla_->setCurrentIndex(filtro_->index(0, 0));
     MostrarCuenta();
+    // The search box holds what it shows: a code pasted with its line end
+    // searches the code.
+    Formulario().PrepararCajas(this);
     buscar_->setFocus();
 }
 

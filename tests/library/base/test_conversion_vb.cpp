@@ -133,6 +133,40 @@ TEST(ConversionVB, RecortarSoloQuitaLosEspaciosDeLosExtremos) {
 // Every runtime error the system raises has one number and one text; a
 // detail follows the text after ": "; a number outside the table keeps the
 // detail alone.
+// What a single-line box holds of a text: the line ends at its end go (a
+// spreadsheet cell pasted), every other line end (CR LF as one) and tab is a
+// blank, every other control character (C0, DEL, C1) goes; a code is that,
+// without the blanks at either end.
+TEST(ConversionVB, TextoDeUnaLineaYCodigoAjustado) {
+    const struct {
+        QString texto, linea, codigo;
+    } casos[] = {
+        {QStringLiteral("2\n"), QStringLiteral("2"), QStringLiteral("2")},
+        {QStringLiteral("2\r\n"), QStringLiteral("2"), QStringLiteral("2")},
+        {QStringLiteral("2\r\n\r\n"), QStringLiteral("2"), QStringLiteral("2")},
+        {QStringLiteral("\t51010101\r\n"), QStringLiteral(" 51010101"), QStringLiteral("51010101")},
+        {QStringLiteral("C00\t026"), QStringLiteral("C00 026"), QStringLiteral("C00 026")},
+        {QStringLiteral("a\r\nb\rc\nd"), QStringLiteral("a b c d"), QStringLiteral("a b c d")},
+        {QStringLiteral("x\x01y\x7fz\x1b"), QStringLiteral("xyz"), QStringLiteral("xyz")},
+        {QStringLiteral("x") + QChar(0x85) + QStringLiteral("y") + QChar(0x9f), QStringLiteral("x y"),
+         QStringLiteral("x y")},
+        {QStringLiteral("p") + QChar(0x2028) + QStringLiteral("q") + QChar(0x2029), QStringLiteral("p q"),
+         QStringLiteral("p q")},
+        {QStringLiteral("Garc\u00eda") + QChar(0) + QStringLiteral(" O'Hara"), QStringLiteral("Garc\u00eda O'Hara"),
+         QStringLiteral("Garc\u00eda O'Hara")},
+        {QStringLiteral("  P00002  "), QStringLiteral("  P00002  "), QStringLiteral("P00002")},
+        {QStringLiteral("\n"), QString(), QString()},
+        {QString(), QString(), QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(TextoDeUnaLinea(c.texto), c.linea);
+        EXPECT_EQ(EsTextoDeUnaLinea(c.texto), c.texto == c.linea);
+        EXPECT_TRUE(EsTextoDeUnaLinea(c.linea));
+        EXPECT_EQ(CodigoAjustado(c.texto), c.codigo);
+    }
+}
+
 TEST(ErroresRuntime, UnTextoPorNumeroYUnaFormaDeLanzarlos) {
     const struct {
         long numero;

@@ -205,6 +205,66 @@ TEST(Formulario, TextoPegadoSigueLaReglaDeLaCaja) {
     EXPECT_EQ(entero.text(), QStringLiteral("60"));
 }
 
+// The boxes of a window set up with the suite's look hold no control
+// character however it came (pasted with the paste keys or the context
+// menu's paste, put in by the program, brought back by an undo), boxes made
+// after the set-up included once the window shows; a paste by key is one
+// step of the box's undo. A digits-only box keeps its own rule on what a
+// paste leaves.
+TEST(Formulario, CajasDeLaVentanaNoGuardanControles) {
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* libre = new QLineEdit(&ventana);
+    capa->addWidget(libre);
+    FormatearFormulario(&ventana);
+    auto* despues = new QLineEdit(&ventana);  // made after the set-up
+    auto* entero = new QLineEdit(&ventana);
+    entero->setProperty("Entero", true);
+    Formulario().RechazarTextoNoAdmitido(entero);
+    capa->addWidget(despues);
+    capa->addWidget(entero);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    auto pegar = [](QLineEdit* caja, const QString& texto, Qt::Key tecla = Qt::Key_V,
+                    Qt::KeyboardModifiers m = Qt::ControlModifier) {
+        caja->setFocus();
+        caja->selectAll();
+        QApplication::clipboard()->setText(texto);
+        QTest::keyClick(caja, tecla, m);
+    };
+    for (QLineEdit* caja : {libre, despues}) {
+        caja->setText(QStringLiteral("antes"));
+        pegar(caja, QStringLiteral("2\n"));
+        EXPECT_EQ(caja->text(), QStringLiteral("2"));
+        QTest::keyClick(caja, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(caja->text(), QStringLiteral("antes"));
+        pegar(caja, QStringLiteral("\tP00009\r\n"), Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(caja->text(), QStringLiteral(" P00009"));
+        caja->setText(
+            QStringLiteral("Linea\tcon\ny\rCR\x01SOH\x7f"
+                           "DEL"));
+        EXPECT_EQ(caja->text(), QStringLiteral("Linea con y CRSOHDEL"));
+        caja->clear();
+        caja->insert(QStringLiteral("a\r\nb\n"));
+        EXPECT_EQ(caja->text(), QStringLiteral("a b"));
+        QApplication::clipboard()->setText(QStringLiteral("x\ty\n"));
+        caja->selectAll();
+        caja->paste();  // the context menu's paste
+        EXPECT_EQ(caja->text(), QStringLiteral("x y"));
+    }
+    entero->setText(QStringLiteral("2"));
+    entero->setCursorPosition(1);
+    entero->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("3\r\n"));
+    QTest::keyClick(entero, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(entero->text(), QStringLiteral("23"));
+    QApplication::clipboard()->setText(QStringLiteral("4\t5\n"));
+    QTest::keyClick(entero, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(entero->text(), QStringLiteral("23"));  // "4 5" is no number
+    QTest::keyClick(entero, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(entero->text(), QStringLiteral("2"));
+}
+
 TEST(Formulario, EnterPasaAlSiguiente) {
     Ventana v({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     v.txtFields[1]->setEnabled(false);

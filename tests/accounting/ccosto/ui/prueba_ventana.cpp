@@ -8,6 +8,7 @@
 #include "library/ui/UtilidadesVentana.h"
 #include "library/ui/VistaGrilla.h"
 #include "tests/accounting/ccosto/apoyo/ApoyoCCosto.h"
+#include "tests/support/PortapapelesAjeno.h"
 #include "tests/support/TecladoX.h"
 #include "tests/support/esperar.h"
 
@@ -356,6 +357,34 @@ TEST_P(VentanaCCosto, ElRepartoTecleadoEsElQueSeGuarda) {
     EXPECT_TRUE(mostrada);
     EXPECT_NE(script, QStringLiteral("CANCELADO"));
     EXPECT_EQ(Guardado(), QStringLiteral("A1 25 250, B2 75 750"));
+}
+
+// A cost centre pasted into the cell editor from another program's
+// clipboard, with the line end a spreadsheet cell brings: the editor shows
+// the code, Enter finds that cost centre as if it were typed, and F2 stores
+// the split. The line end used to stay in the editor and reach the lookup,
+// which refused the code as one no cost centre has.
+TEST_P(VentanaCCosto, CentroPegadoConFinDeLineaSeTomaComoTecleado) {
+    const QString script = Distribuir([&](FrmConfirmaCCostoVentana& v) {
+        GrillaFlex& g = v.Dialogo().FgCCosto;
+        const QString codigo = g.TextMatrix(1, 1);
+        ClicCelda(v, 1, 1);
+        Teclear(v, QStringLiteral("Z"));
+        ASSERT_TRUE(v.txtEdit2->isVisible());
+        {
+            prueba::PortapapelesAjeno otroPrograma(codigo + QStringLiteral("\r\n"));
+            v.txtEdit2->selectAll();
+            prueba::PulsarComoX(v.txtEdit2, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(v.txtEdit2->text(), codigo);
+        Enter(v.txtEdit2);
+        EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(g.TextMatrix(1, 1), codigo);
+        Pulsar(v, Qt::Key_F2);
+    });
+    EXPECT_TRUE(mostrada);
+    EXPECT_NE(script, QStringLiteral("CANCELADO"));
+    EXPECT_EQ(Guardado(), QStringLiteral("A1 60 600, B2 40 400"));
 }
 
 TEST_P(VentanaCCosto, EscCancelaYNadaSeGuarda) {

@@ -56,9 +56,10 @@ inline void AlAbrirse(std::function<void(W*)> accion) {
     });
 }
 
-// A mouse click on the link of the list page whose address holds all of
-// `partes`, brought into sight first; false when the page has no such link.
-inline bool ClicEnEnlace(lumbra::Navegador* navegador, const QStringList& partes) {
+// The middle of the link of the list page whose address holds all of
+// `partes`, brought into sight first, in the coordinates of the widget that
+// takes the page's clicks (`destino`); false when the page has no such link.
+inline bool PuntoDeEnlace(lumbra::Navegador* navegador, const QStringList& partes, QWidget*& destino, QPoint& punto) {
     QWebEngineView* vista = navegador->Vista();
     QString condiciones;
     for (const QString& p : partes) condiciones += QStringLiteral(" && h.indexOf('%1') >= 0").arg(p);
@@ -68,20 +69,29 @@ inline bool ClicEnEnlace(lumbra::Navegador* navegador, const QStringList& partes
                            "l[i].scrollIntoView({block:'center'});var r=l[i].getBoundingClientRect();"
                            "return [r.left+r.width/2,r.top+r.height/2];}}return null;})()")
                            .arg(condiciones);
-    QVariant punto;
+    QVariant xy;
     bool listo = false;
     vista->page()->runJavaScript(js, QWebEngineScript::ApplicationWorld, [&](const QVariant& r) {
-        punto = r;
+        xy = r;
         listo = true;
     });
-    if (!prueba::Esperar([&] { return listo; }) || !punto.isValid()) return false;
-    const QVariantList xy = punto.toList();
-    if (xy.size() != 2) return false;
+    if (!prueba::Esperar([&] { return listo; }) || !xy.isValid()) return false;
+    const QVariantList l = xy.toList();
+    if (l.size() != 2) return false;
     prueba::Pausa(200);
     const qreal zoom = vista->zoomFactor();
-    QWidget* destino = vista->focusProxy() ? vista->focusProxy() : vista;
-    QTest::mouseClick(destino, Qt::LeftButton, {},
-                      QPoint(qRound(xy[0].toDouble() * zoom), qRound(xy[1].toDouble() * zoom)));
+    destino = vista->focusProxy() ? vista->focusProxy() : vista;
+    punto = QPoint(qRound(l[0].toDouble() * zoom), qRound(l[1].toDouble() * zoom));
+    return true;
+}
+
+// A mouse click on the link of the list page whose address holds all of
+// `partes`, brought into sight first; false when the page has no such link.
+inline bool ClicEnEnlace(lumbra::Navegador* navegador, const QStringList& partes) {
+    QWidget* destino = nullptr;
+    QPoint punto;
+    if (!PuntoDeEnlace(navegador, partes, destino, punto)) return false;
+    QTest::mouseClick(destino, Qt::LeftButton, {}, punto);
     return true;
 }
 

@@ -32,6 +32,8 @@
 #include "tests/support/DialogoImpresion.h"
 #include "tests/support/GrabadorReporte.h"
 #include "tests/support/Legible.h"
+#include "tests/support/PortapapelesAjeno.h"
+#include "tests/support/TecladoX.h"
 #include "tests/support/esperar.h"
 #include "tests/support/soporte.h"
 
@@ -51,6 +53,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -142,6 +145,34 @@ void Pegar(QLineEdit* caja, const QString& texto) {
     Pulsar(caja->window(), Qt::Key_End);
     Pulsar(caja->window(), Qt::Key_Home, Qt::ShiftModifier);
     PulsarControl(caja->window(), Qt::Key_V);
+}
+
+// The X server's keyboard (xdotool) in a box of `ventana`, the window
+// focused on the X server first: its text selected with End and Shift+Home,
+// then `teclas` ("ctrl+v"), or `texto` typed when no keys are given.
+void TeclasX(QLineEdit* caja, const QStringList& teclas, const QString& texto = QString()) {
+    QWidget* ventana = caja->window();
+    Clic(caja);
+    prueba::Xdotool({QStringLiteral("windowfocus"), QString::number(ventana->winId())});
+    Activa(ventana);
+    caja->setFocus(Qt::MouseFocusReason);
+    const QString antes = caja->text();
+    prueba::Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("End"),
+                     QStringLiteral("shift+Home")});
+    if (teclas.isEmpty())
+        prueba::Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), texto});
+    else
+        prueba::Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + teclas);
+    Esperar([&] { return caja->text() != antes; }, 3000);
+    prueba::Pausa(100);
+}
+
+// A box's text replaced by a paste from another program, as a person does
+// it with the keyboard: the text on that program's clipboard, the box's text
+// selected, Ctrl+V.
+void PegarDeOtroPrograma(QLineEdit* caja, const QString& texto) {
+    prueba::PortapapelesAjeno otroPrograma(texto);
+    TeclasX(caja, {QStringLiteral("ctrl+v")});
 }
 
 // A box emptied as a person does it: its text selected, then Delete.
@@ -1339,6 +1370,173 @@ TEST_P(Ventanas, FechaImposibleEnElFiltroSeRechaza) {
     }
     PulsarF9();
     EXPECT_EQ(Texto(v_->ArchivoPagina), pagina);
+}
+
+// Accounts typed with blanks around them or in other letters, or pasted
+// from another program with the line end and the tabs a spreadsheet cell or
+// row brings, and a concept pasted with tabs and line ends, through the X
+// server's keyboard: F10 stores each account as the chart of accounts holds
+// it (the code its lookup found), the line's default account (NCPE_n)
+// likewise, the concept as the box shows it on every row, and the witness
+// prints each line with its account's description and the concept. Each
+// used to be stored as it came ("  P00002  ", "P00009\n",
+// "\t51010101\r\n", "p00008"), which the database no longer took for the
+// account: the witness printed those lines without a description, and the
+// concept over three lines.
+TEST_P(Ventanas, CuentasYConceptoPegadosSeGrabanComoLosMuestraElFormulario) {
+    ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
+    const QString concepto = QStringLiteral(
+        "Linea\tcon tab\ny salto\rCR\x01SOH\x7f"
+        "DEL fin\r\n");
+    const QString conceptoMostrado = QStringLiteral("Linea con tab y salto CRSOHDEL fin");
+    const struct Caso {
+        const char* nombre;
+        int estado, saltar;                          // which demo difference
+        bool pegada;                                 // line 1 pasted (else typed)
+        std::function<QString(const QString&)> uno;  // line 1's text from the supplier's code
+    } casos[] = {
+        {"line 1 typed with blanks around it", 1, 0, false, [](const QString& c) { return "  " + c + "  "; }},
+        {"line 1 pasted with its line end", 2, 0, true, [](const QString& c) { return c + "\n"; }},
+        {"line 1 typed in lower case", 4, 1, false, [](const QString& c) { return c.toLower(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const VinculoPagina d = Diferencia(c.estado, c.saltar);
+        const QString uno = d.Cuenta.trimmed();
+        const QString pdfs = ImpresoraPDF();
+        mensajes_.clear();
+        QString dos, etiquetaUno, conceptoCaja;
+        ModificarYGrabar(d, [&](FrmAsientoNDPRoNCPE* f) {
+            QLineEdit* cajaUno = f->Caja(QStringLiteral("1"));
+            if (c.pegada)
+                PegarDeOtroPrograma(cajaUno, c.uno(uno));
+            else
+                TeclasX(cajaUno, {}, c.uno(uno));
+            EXPECT_EQ(cajaUno->text(), c.pegada ? uno : c.uno(uno));
+            Pulsar(f, Qt::Key_Return);
+            EXPECT_EQ(cajaUno->text(), uno);  // as the chart holds it
+            etiquetaUno = f->Etiqueta(1)->text();
+            QLineEdit* cajaDos = f->Caja(QStringLiteral("2"));
+            dos = cajaDos->text().trimmed();
+            PegarDeOtroPrograma(cajaDos, QStringLiteral("\t") + dos + QStringLiteral("\r\n"));
+            EXPECT_EQ(cajaDos->text(), QStringLiteral(" ") + dos);
+            Pulsar(f, Qt::Key_Return);
+            EXPECT_EQ(cajaDos->text(), dos);
+            PegarDeOtroPrograma(f->Caja(QStringLiteral("CONCEPTO")), concepto);
+            conceptoCaja = f->Caja(QStringLiteral("CONCEPTO"))->text();
+            EXPECT_EQ(conceptoCaja, conceptoMostrado);
+            EXPECT_TRUE(f->chkImprimir->isChecked());
+        });
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+        // The rows as they are stored, character for character.
+        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT CUENTA, DETALLE FROM MV_ASIENTOS WHERE ") +
+                                                 Clave(d) + QStringLiteral(" ORDER BY SECUENCIA"));
+        QStringList cuentas;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            cuentas << rs->ValorCampo(0).toString();
+            EXPECT_EQ(rs->ValorCampo(1).toString(), conceptoMostrado);
+        }
+        ASSERT_GE(cuentas.size(), 3);
+        EXPECT_EQ(cuentas[0], uno);
+        EXPECT_EQ(cuentas[1], dos);
+        for (const QString& cuenta : cuentas)
+            EXPECT_EQ(V(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO=") + LiteralSQL(cuenta)), cuenta);
+        EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE SECUENCIA=1 AND CUENTA=") + LiteralSQL(uno) +
+                    QStringLiteral(" AND ") + Clave(d)),
+                  QStringLiteral("1"));
+        EXPECT_EQ(V(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE='NCPE_2'")), dos);
+        // The witness: each line's description, the concept on one line.
+        const QStringList archivos = QDir(pdfs).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        ASSERT_EQ(archivos.size(), 1) << archivos.join(QLatin1Char(' ')).toStdString();
+        const QString texto = TextoPdf(pdfs + archivos[0]);
+        for (const QString& cuenta : {uno, dos}) {
+            const QString descripcion =
+                V(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO=") + LiteralSQL(cuenta));
+            ASSERT_FALSE(descripcion.isEmpty());
+            EXPECT_TRUE(texto.contains(descripcion.simplified())) << descripcion.toStdString() << "\n"
+                                                                  << texto.toStdString();
+        }
+        EXPECT_EQ(etiquetaUno, V(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO=") + LiteralSQL(uno)));
+        // (the column wraps the concept at its width, amounts beside it)
+        EXPECT_EQ(texto.count(QStringLiteral("Linea con tab y salto")), cuentas.size()) << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("CRSOHDEL fin")), cuentas.size()) << texto.toStdString();
+    }
+}
+
+// The name beside an account box is the name of the account the box holds
+// as it is typed, before Enter: another account's name, none ("...") for a
+// code the chart does not hold or an empty box. It used to keep the old
+// supplier's name until Enter.
+TEST_P(Ventanas, NombreJuntoALaCuentaSigueLoQueTieneLaCaja) {
+    const VinculoPagina d = Diferencia(1);
+    const auto nombre = [](const QString& cuenta) {
+        return V(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO=") + LiteralSQL(cuenta));
+    };
+    ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) {
+        QLabel* etiqueta = f->Etiqueta(1);
+        EXPECT_EQ(etiqueta->text(), nombre(d.Cuenta.trimmed()));
+        const struct {
+            QString tecleado;
+            QString muestra;
+        } pasos[] = {
+            {QStringLiteral("51010101"), nombre(QStringLiteral("51010101"))},
+            {QStringLiteral("ZZ9999"), QStringLiteral("...")},
+            {d.Cuenta.trimmed().toLower(), nombre(d.Cuenta.trimmed())},
+        };
+        for (const auto& p : pasos) {
+            Teclear(f->Caja(QStringLiteral("1")), p.tecleado);
+            EXPECT_EQ(etiqueta->text(), p.muestra) << p.tecleado.toStdString();
+        }
+        Vaciar(f->Caja(QStringLiteral("1")));
+        EXPECT_EQ(etiqueta->text(), QStringLiteral("..."));
+        Pulsar(f, Qt::Key_Escape);
+    });
+}
+
+// A double click on "Modificar", made on the X server, opens the entry form
+// once: the form's second showing (after the first was closed, over an entry
+// that a save by the first may have changed) is gone. A second click while
+// the form is open reaches nothing.
+TEST_P(Ventanas, DobleClicEnModificarAbreUnSoloFormulario) {
+    ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
+    const VinculoPagina d = Diferencia(1);
+    const QString antes = Guardado(d);
+    int formularios = 0;
+    QPointer<FrmAsientoNDPRoNCPE> abierto;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<FrmAsientoNDPRoNCPE*>(QApplication::activeModalWidget());
+        if (!f || !f->isVisible() || f == abierto) return;
+        abierto = f;
+        ++formularios;
+        // The form is looked at a moment, then closed with Esc.
+        QTimer::singleShot(700, f, [f] { Pulsar(f, Qt::Key_Escape); });
+    });
+    vigia.start(20);
+    Cargar();
+    QWidget* destino = nullptr;
+    QPoint punto;
+    ASSERT_TRUE(apoyo::PuntoDeEnlace(
+        v_->wbExplorer, {QStringLiteral("_Modificar_"), QStringLiteral("_NUMERO_") + d.Numero + QStringLiteral("_")},
+        destino, punto));
+    const QPoint enPantalla = destino->mapToGlobal(punto);
+    prueba::Xdotool({QStringLiteral("windowfocus"), QString::number(v_->winId())});
+    // (no --sync: the pointer may already stand there, and never "move")
+    prueba::Xdotool({QStringLiteral("mousemove"), QString::number(enPantalla.x()), QString::number(enPantalla.y())});
+    prueba::Pausa(100);
+    prueba::Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                     QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1")});
+    ASSERT_TRUE(Esperar([&] { return formularios > 0; }));
+    Esperar([&] { return QApplication::activeModalWidget() == nullptr; });
+    // Time for a second form to come, as it did.
+    prueba::Pausa(2500);
+    Esperar([&] { return QApplication::activeModalWidget() == nullptr; });
+    vigia.stop();
+    EXPECT_EQ(formularios, 1);
+    EXPECT_EQ(Guardado(d), antes);
+    // The link works again for the next click.
+    ModificarSinCambios(d, [&](FrmAsientoNDPRoNCPE* f) { Pulsar(f, Qt::Key_Escape); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Ventanas, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});

@@ -631,6 +631,50 @@ TEST_P(TrabajoEnCurso, BuscarOrdenarOCambiarDeModoDuranteLaExportacionSeRechaza)
     EXPECT_EQ(UltimaFila(libro), g.Rows());  // the totals row is the grid's last row
 }
 
+// A customer whose name holds a NUL (as a row another program wrote may) is
+// exported whole, on every row of that customer: the workbook's cell holds
+// the name without the NUL, "García O'Hara", where it used to hold "García"
+// alone (the library read the text as a C string). PostgreSQL keeps no NUL
+// in a text: there the name is put into the grid's cells after the search,
+// as the grid would show it.
+TEST_P(TrabajoEnCurso, NombreConUnNulSeExportaEntero) {
+    const QString nombre = QStringLiteral("García") + QChar(0) + QStringLiteral(" O'Hara");
+    F2();
+    GrillaFlex& g = Grilla();
+    ASSERT_GT(g.Rows(), 3);
+    const int cuenta = Columna("Cuenta"), razon = Columna("RazonSocial");
+    ASSERT_LT(razon, g.Cols());
+    const QString cliente = g.TextMatrix(1, cuenta);
+    if (GetParam() == Motor::SQLite) {
+        ASSERT_TRUE(Datos().EjecutarParametros(
+            QStringLiteral("UPDATE MA_CLIENTES SET RAZON_SOCIAL = ? WHERE CODIGO = ?"), {nombre, cliente.trimmed()}));
+        F2();
+    }
+    QList<int> filas;
+    for (int f = 1; f < g.Rows() - 1; ++f) {
+        if (g.TextMatrix(f, cuenta) != cliente) continue;
+        if (GetParam() != Motor::SQLite) g.SetTextMatrix(f, razon, nombre);
+        EXPECT_EQ(g.TextMatrix(f, razon), nombre) << f;
+        filas << f;
+    }
+    ASSERT_FALSE(filas.isEmpty());
+    for (const QString& l : Libros()) QFile::remove(QDir(CarpetaTrabajo()).filePath(l));
+    {
+        SinProgramas sinProgramas;
+        QTest::mouseClick(v->CmdExpExcel, Qt::LeftButton);
+    }
+    prueba_xlsx::Libro libro;
+    ASSERT_NO_FATAL_FAILURE(LeerElLibroEscrito(mensajes + AceptarAvisos(), libro));
+    int columnaHoja = 0;
+    for (int c = 0; c <= razon; ++c)
+        if (g.ColWidth(c) > 50 || g.ColWidth(c) == -1) ++columnaHoja;
+    const QString letra = QString(QChar(u'A' + columnaHoja - 1));
+    for (int f : filas)
+        EXPECT_EQ(libro.contenido[0].celdas.value(letra + QString::number(f + 1)).valor,
+                  QStringLiteral("García O'Hara"))
+            << f;
+}
+
 // The programs of their own that the cases below start: this test binary
 // again, running one case whole, with the connection of the parent's test
 // (server, database and user, separated by tabs) and what else the case
