@@ -4,8 +4,9 @@
 // A form and every purchase form print a line for each tax the voucher
 // holds, adding up to its total; a task's additional text, plain or a
 // rich-text document, prints as text on its own lines, and so does a word of
-// ten thousand characters, whole; the applied total of a receipt or payment
-// reads right with three configured decimals.
+// ten thousand characters, whole; a total that is a floating-point residue
+// of zero prints 0,00 and zero in words; the applied total of a receipt or
+// payment reads right with three configured decimals.
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
@@ -690,6 +691,31 @@ TEST_P(ImpresosDelDemo, UnaPalabraDeDiezMilCaracteresSeImprimeEntera) {
         for (const QString& a : p.archivos) EXPECT_TRUE(a.startsWith(QLatin1String("FCC-A_"))) << a.toStdString();
         impresa(p);
         for (const QString& t : p.textos) EXPECT_TRUE(t.contains(QLatin1String("INICIO")));
+    }
+}
+
+// A work order whose stored total is a floating-point residue of zero (what
+// 0.1 + 0.2 - 0.3 leaves in a REAL column; 1.5e-7), printed through the print
+// request to a "PDF:" printer: "TOTAL 0,00" and the amount in words zero,
+// never the words of the exponent text's mantissa ("cinco Pesos con 55/100",
+// "un Pesos con 5e/100"). PostgreSQL's amount columns keep four decimals:
+// there the stored total is 0 and prints the same.
+TEST_P(ImpresosDelDemo, UnTotalResiduoDeCeroSeImprimeCeroYEnLetrasCero) {
+    const QString ot = Valor(
+        QStringLiteral("SELECT IDCOMPROBANTE FROM MV_CPTE WHERE TC = '  OT' AND ANULADA = 0 ORDER BY IDCOMPROBANTE"));
+    ASSERT_FALSE(ot.isEmpty());
+    for (const double importe : {5.551115123125783e-17, 1.5e-7}) {
+        SCOPED_TRACE(importe);
+        ASSERT_TRUE(Datos().EjecutarParametros(
+            QStringLiteral("UPDATE MV_CPTE SET IMPORTE = ? WHERE TC = '  OT' AND IDCOMPROBANTE = ?"), {importe, ot}));
+        FilasDe(QStringLiteral("OT"), ot);
+        const Impreso p = ImprimirEnPdf(QStringLiteral("OT"), ot);
+        ASSERT_FALSE(p.textos.isEmpty());
+        for (const QString& t : p.textos) {
+            const QString plano = t.simplified();
+            EXPECT_TRUE(plano.contains(QLatin1String("TOTAL 0,00"))) << plano.toStdString();
+            EXPECT_TRUE(plano.contains(QLatin1String("Son: cero Pesos con 00/100"))) << plano.toStdString();
+        }
     }
 }
 
