@@ -5,6 +5,7 @@
 #include <QMutex>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace lumbra {
 
@@ -166,6 +167,17 @@ QString ImporteEnLetras(const QString& importe, int ancho, const std::optional<Q
     const QChar separador = Regional().SeparadorDecimal == QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
     QString imp = importe;
     imp.remove(QLatin1Char(' '));
+    // A number in exponent form ("5,55111512312578e-17", the general text of
+    // a real below 1e-4) is the amount it writes, to the currency's four
+    // decimals: cut at its decimal separator it would give the words of its
+    // mantissa ("cinco ... con 55/100").
+    if (imp.contains(QLatin1Char('e'), Qt::CaseInsensitive) && EsNumerico(imp)) {
+        try {
+            imp = ValorMoneda(imp).Texto();
+        } catch (const std::overflow_error&) {
+            // beyond any amount: its text as it is
+        }
+    }
 
     auto ajustar = [&](const QString& frase) {
         if (ancho == 0) return frase;

@@ -172,11 +172,11 @@ Recordset& EscritorPagina::R(const RecordsetPtr& rs) {
 QVariant EscritorPagina::C(const RecordsetPtr& rs, const QString& campo) { return R(rs).Fields(campo).Value(); }
 
 QString EscritorPagina::T(const RecordsetPtr& rs, const QString& campo) {
-    return EscaparHtml(TextoValor(C(rs, campo)));
+    return EscaparHtml(TextoImporte(C(rs, campo)));
 }
 
 QString EscritorPagina::TR(const RecordsetPtr& rs, const QString& campo) {
-    return EscaparHtml(TextoValor(C(rs, campo)).trimmed());
+    return EscaparHtml(TextoImporte(C(rs, campo)).trimmed());
 }
 
 bool EscritorPagina::HayFila(const RecordsetPtr& rs) { return rs && !rs->Eof(); }

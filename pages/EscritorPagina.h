@@ -117,7 +117,10 @@ protected:
     bool AbrirConFilas(RecordsetPtr& rs, const QString& sql);
     static Recordset& R(const RecordsetPtr& rs);
     static QVariant C(const RecordsetPtr& rs, const QString& campo);
-    // A value as the page writes it: its standard text, HTML-escaped.
+    // A value as the page writes it: its standard text, HTML-escaped. The
+    // company database's real numbers are amounts, quantities and rates of
+    // four decimals: one is written as that number (TextoImporte), so that
+    // a floating-point residue of zero shows 0, never an exponent form.
     static QString T(const RecordsetPtr& rs, const QString& campo);
     // The same, without leading and trailing blanks.
     static QString TR(const RecordsetPtr& rs, const QString& campo);

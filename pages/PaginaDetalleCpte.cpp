@@ -322,7 +322,7 @@ private:
     QString Impuestos() const {
         const QVariant internos = C(cab_, QStringLiteral("ImporteImpuestosInternos"));
         // The shorter page shows the internal taxes alone, for sales too.
-        if (!venta_ || Vinculada()) return EscaparHtml(TextoValor(internos));
+        if (!venta_ || Vinculada()) return EscaparHtml(TextoImporte(internos));
         bool alguno = !EsNulo(internos);
         Moneda suma = alguno ? ValorMoneda(internos) : Moneda();
         for (const char* campo : {"RETIVA_IMPORTE", "RETIBR_IMPORTE", "RETGAN_IMPORTE"}) {

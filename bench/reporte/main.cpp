@@ -12,7 +12,17 @@
 // resident size above the one before, for all the vouchers and for a tenth
 // of them (pages are streamed to the file, so the two stay close).
 //
-//   bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT]
+// Then a wrapped text item (a task's note, as the work-order form prints it)
+// is printed to PDF holding a word of 10,000 characters with no blank, and
+// holding the same characters with a blank in place of every tenth one,
+// alternating (three times the rounds), and the median times' ratio is the
+// second line:
+//   ratio wrap-long-word VALUE
+// A word wider than its box is cut into the widest pieces that fit; found
+// by measuring every shorter piece, that cost grew with the cube of the
+// word's length (minutes for 10,000 characters).
+//
+//   bench-reporte [--comprobantes N] [--rondas R] [--largo L] [--pg HOST,PORT]
 #include "bench/comun/Argumentos.h"
 #include "bench/comun/Base.h"
 #include "bench/comun/Medidas.h"
@@ -75,6 +85,16 @@ const char* Formulario = R"(<reporte formato="lumbra" version="1" titulo="Compro
   </banda>
 </reporte>)";
 
+// One note per row, in the box the work-order form gives a task's note.
+const char* FormularioNota = R"(<reporte formato="lumbra" version="1" titulo="Nota">
+  <pagina tamano="A4"/>
+  <datos><vista nombre="NOTAS"/></datos>
+  <banda tipo="detalle" alto="5">
+    <texto x="0" y="0" ancho="20" alto="4">{NOTAS.ID}</texto>
+    <texto x="21" y="0.5" ancho="79" alto="4" alineacion="izquierda" ajustar="si">{NOTAS.TEXTO}</texto>
+  </banda>
+</reporte>)";
+
 const QString Consulta = QStringLiteral(
     "SELECT TC, IDCOMPROBANTE, COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5 FROM AUX_MV_CPTE ORDER BY IDCOMPROBANTE, ID");
 
@@ -116,6 +136,21 @@ double Desnudo(clsDatos& datos, const QString& pdf) {
     return double(reloj.nsecsElapsed()) / 1e9;
 }
 
+// The note of row `id` printed to `pdf`: seconds.
+double Nota(const QString& pdf, int id) {
+    reporte::clsReporte& r = reporte::Reporte();
+    r.Destino = r.DestinoArchivo;
+    r.AsignarPropiedad(QStringLiteral("PrintFileName"), pdf);
+    r.AsignarPropiedad(QStringLiteral("PrintFileType"), QStringLiteral("31"));
+    QElapsedTimer reloj;
+    reloj.start();
+    try {
+        r.Imprimir(QStringLiteral("Nota"), {QString()}, QStringLiteral("{NOTAS.ID} = %1").arg(id), QString(),
+                   {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    } catch (const ErrorLibreria& e) { Aviso(QStringLiteral("print failed: ") + e.Descripcion); }
+    return double(reloj.nsecsElapsed()) / 1e9;
+}
+
 double ConMotor(const QString& pdf, const QString& seleccion, long& memoria) {
     reporte::clsReporte& r = reporte::Reporte();
     r.Destino = r.DestinoArchivo;
@@ -150,19 +185,21 @@ int main(int argc, char** argv) {
     lumbra::FijarZonaHoraria();  // dates read as the program reads them
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    int comprobantes = 1000, rondas = 3;
+    int comprobantes = 1000, rondas = 3, largo = 10000;
     QString pg = qEnvironmentVariable("LUMBRA_BENCH_PG");
     bool sqlite = true;
     const bool leidos =
         bench::Argumentos()
             .Valor(QStringLiteral("--comprobantes"), [&](const QString& v) { comprobantes = v.toInt(); })
             .Valor(QStringLiteral("--rondas"), [&](const QString& v) { rondas = std::max(1, v.toInt()); })
+            .Valor(QStringLiteral("--largo"), [&](const QString& v) { largo = std::max(10, v.toInt()); })
             .Valor(QStringLiteral("--pg"), [&](const QString& v) { pg = v; })
             .Marca(QStringLiteral("--sin-pg"), [&] { pg.clear(); })
             .Marca(QStringLiteral("--sin-sqlite"), [&] { sqlite = false; })
             .Valor(QStringLiteral("--ordenes"), [](const QString&) {})  // the other benchmarks' option
             .Leer(app.arguments(),
-                  "usage: bench-reporte [--comprobantes N] [--rondas R] [--pg HOST,PORT] [--sin-pg] [--sin-sqlite]");
+                  "usage: bench-reporte [--comprobantes N] [--rondas R] [--largo L] [--pg HOST,PORT] [--sin-pg] "
+                  "[--sin-sqlite]");
     if (!leidos) return 2;
     unsetenv("LUMBRA_SQL_TRACE");
     QTemporaryDir dir;
@@ -170,6 +207,11 @@ int main(int argc, char** argv) {
         QFile f(dir.path() + QStringLiteral("/Comprobante.rpt"));
         if (!f.open(QIODevice::WriteOnly)) return 1;
         f.write(Formulario);
+    }
+    {
+        QFile f(dir.path() + QStringLiteral("/Nota.rpt"));
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+        f.write(FormularioNota);
     }
     reporte::Reporte().Ruta = dir.path() + QLatin1Char('/');
 
@@ -220,6 +262,35 @@ int main(int argc, char** argv) {
               .arg(memoria)
               .arg(memoriaDecimo));
     bench::Razon(QStringLiteral("report-pdf"), tm / td);
+
+    // A word of `largo` characters with no blank (row 1), and the same
+    // characters with a blank in place of every tenth one (row 2).
+    QString palabra;
+    for (unsigned x = 7; palabra.size() < largo;) {
+        x = x * 1103515245u + 12345u;
+        palabra += QChar(u'a' + char16_t((x >> 16) % 26u));
+    }
+    QString conBlancos = palabra;
+    for (qsizetype i = 9; i < conBlancos.size(); i += 10) conBlancos[i] = QLatin1Char(' ');
+    datos.Ejecutar(QStringLiteral("CREATE TABLE NOTAS (ID INTEGER, TEXTO TEXT)"));
+    datos.EjecutarParametros(QStringLiteral("INSERT INTO NOTAS (ID, TEXTO) VALUES (1, ?)"), {palabra});
+    datos.EjecutarParametros(QStringLiteral("INSERT INTO NOTAS (ID, TEXTO) VALUES (2, ?)"), {conBlancos});
+    // A print of a few hundredths of a second: three times the rounds, so
+    // that the medians hold still.
+    std::vector<double> unaPalabra, palabras;
+    for (int ronda = 0; ronda <= 3 * rondas; ++ronda) {
+        const double w = Nota(pdf, 1);
+        const double b = Nota(pdf0, 2);
+        if (ronda == 0) continue;
+        unaPalabra.push_back(w);
+        palabras.push_back(b);
+    }
+    const double tw = bench::Mediana(unaPalabra), tb = bench::Mediana(palabras);
+    Aviso(QStringLiteral("a wrapped note of %1 characters to PDF: one word %2 s; words of nine letters %3 s")
+              .arg(largo)
+              .arg(tw, 0, 'f', 3)
+              .arg(tb, 0, 'f', 3));
+    bench::Razon(QStringLiteral("wrap-long-word"), tw / tb);
     datos.Desconectar();
     return 0;
 }

@@ -586,4 +586,15 @@ QString TextoValor(const QVariant& valor) {
     }
 }
 
+QString TextoImporte(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull() ||
+        (valor.typeId() != QMetaType::Double && valor.typeId() != QMetaType::Float))
+        return TextoValor(valor);
+    const double d = valor.toDouble();
+    if (!std::isfinite(d)) return TextoValor(valor);
+    // Within the range of Moneda (9.2e14), with room for its rounding.
+    if (std::fabs(d) < 9e14) return Moneda::DesdeDouble(d).Texto();
+    return QString::number(d, 'f', 0);
+}
+
 }  // namespace lumbra

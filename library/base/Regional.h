@@ -135,5 +135,12 @@ long long DiasEntre(const QDateTime& desde, const QDateTime& hasta);
 // dates in the general date form; booleans "True"/"False"; byte arrays
 // decoded from Windows-1252; text unchanged.
 QString TextoValor(const QVariant& valor);
+// TextoValor for the value of an amount column, whose real numbers hold an
+// amount of four decimals: a real is written as that amount (Moneda::Texto:
+// "25", "3,75", "-0,5"; "0" for a floating-point residue such as 5.55e-17,
+// which TextoValor would write in exponent form), and one beyond the amounts'
+// range as its whole number, never in exponent form. Every other value as
+// TextoValor writes it.
+QString TextoImporte(const QVariant& valor);
 
 }  // namespace lumbra

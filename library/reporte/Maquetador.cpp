@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -211,8 +212,9 @@ private:
 // The lines of a text as its line breaks give them: CR LF, CR, LF. A vertical
 // tab or form feed a pasted text may carry keeps the words on either side
 // apart, as a blank: a one-line field (a customer's name) still shows the
-// whole text. The other control characters (tab aside), NUL among them, print
-// as nothing: a font has no glyph for them.
+// whole text. The other control characters (tab aside), NUL and those of the
+// C1 range (U+0080-U+009F) among them, print as nothing: a font has no glyph
+// for them.
 std::vector<QString> Parrafos(const QString& texto) {
     std::vector<QString> r(1);
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -226,14 +228,59 @@ std::vector<QString> Parrafos(const QString& texto) {
             case u'\v':
             case u'\f': r.back() += QLatin1Char(' '); break;
             default:
-                if (c >= 0x20 ? c != 0x7f : c == u'\t') r.back() += texto[i];
+                if (c >= 0x20 ? (c < 0x7f || c > 0x9f) : c == u'\t') r.back() += texto[i];
         }
     }
     return r;
 }
 
+// Where a text may be cut without splitting a character: the start of each
+// of its graphemes (a letter with its accents, a surrogate pair) and its end.
+std::vector<qsizetype> Cortes(const QString& texto) {
+    std::vector<qsizetype> r;
+    QTextBoundaryFinder b(QTextBoundaryFinder::Grapheme, texto);
+    for (qsizetype p = 0; p >= 0; p = b.toNextBoundary()) r.push_back(p);
+    if (r.empty() || r.back() != texto.size()) r.push_back(texto.size());
+    return r;
+}
+
+// The widest piece of `texto` from the cut `desde` that fits `ancho` with
+// `sufijo` after it: the cut where it ends, never before `minimo`. Measuring
+// every shorter piece costs the square of the text's length per piece, so
+// the length doubles until the piece no longer fits and is then halved back:
+// a piece of k characters costs about k log k, whatever follows it. Each
+// piece taken was measured to fit (a piece before `minimo` aside).
+size_t PiezaQueCabe(Medidas& med, const Medidas::M& m, const QString& texto, const std::vector<qsizetype>& cortes,
+                    size_t desde, size_t minimo, double ancho, const QString& sufijo = QString()) {
+    const size_t ultimo = cortes.size() - 1;
+    auto cabe = [&](size_t hasta) {
+        return med.Ancho(m, texto.mid(cortes[desde], cortes[hasta] - cortes[desde]) + sufijo) <= ancho;
+    };
+    size_t bien = minimo;  // what is taken when nothing longer fits
+    size_t mal = ultimo + 1;
+    size_t paso = std::max<size_t>(1, minimo - desde);
+    for (size_t h = std::min(ultimo, desde + paso);; h = std::min(ultimo, desde + paso)) {
+        if (h > bien && !cabe(h)) {
+            mal = h;
+            break;
+        }
+        bien = std::max(bien, h);
+        if (h == ultimo) return ultimo;
+        paso *= 2;
+    }
+    while (mal - bien > 1) {
+        const size_t medio = bien + (mal - bien) / 2;
+        if (cabe(medio))
+            bien = medio;
+        else
+            mal = medio;
+    }
+    return bien;
+}
+
 // Lines of a text wrapped at a width: each line break starts a line, a line
-// breaks between words (inside a word too long for the width).
+// breaks between words, and a word too long for the width is cut into the
+// widest pieces that fit (one character at least), every character kept.
 std::vector<QString> Envolver(Medidas& med, const Medidas::M& m, const std::vector<QString>& parrafos, double ancho) {
     std::vector<QString> r;
     for (const QString& par : parrafos) {
@@ -251,11 +298,17 @@ std::vector<QString> Envolver(Medidas& med, const Medidas::M& m, const std::vect
             }
             if (!linea.isEmpty()) r.push_back(linea);
             linea = pal;
-            while (med.Ancho(m, linea) > ancho && linea.size() > 1) {
-                int n = int(linea.size()) - 1;
-                while (n > 1 && med.Ancho(m, linea.left(n)) > ancho) --n;
-                r.push_back(linea.left(n));
-                linea = linea.mid(n);
+            if (pal.size() < 2 || med.Ancho(m, pal) <= ancho) continue;
+            const std::vector<qsizetype> cortes = Cortes(pal);
+            size_t desde = 0;
+            for (;;) {
+                const size_t hasta = PiezaQueCabe(med, m, pal, cortes, desde, desde + 1, ancho);
+                if (hasta + 1 == cortes.size()) {
+                    linea = pal.mid(cortes[desde]);
+                    break;
+                }
+                r.push_back(pal.mid(cortes[desde], cortes[hasta] - cortes[desde]));
+                desde = hasta;
             }
         }
         r.push_back(linea);
@@ -266,9 +319,9 @@ std::vector<QString> Envolver(Medidas& med, const Medidas::M& m, const std::vect
 // A line cut to a width with an ellipsis at its end.
 QString ConPuntos(Medidas& med, const Medidas::M& m, const QString& linea, double ancho) {
     const QString puntos(QChar(0x2026));
-    int n = int(linea.size());
-    while (n > 0 && med.Ancho(m, linea.left(n) + puntos) > ancho) --n;
-    return linea.left(n).trimmed() + puntos;
+    const std::vector<qsizetype> cortes = Cortes(linea);
+    const size_t n = PiezaQueCabe(med, m, linea, cortes, 0, 0, ancho, puntos);
+    return linea.left(cortes[n]).trimmed() + puntos;
 }
 
 struct Estado;

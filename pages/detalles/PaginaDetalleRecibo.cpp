@@ -255,7 +255,8 @@ private:
 
     void Total() {
         PasoControlado([&] {
-            const QString importe = TextoValor(C(cab_, QStringLiteral("importe")));
+            // The words and the figure of the amount the receipt holds.
+            const QString importe = TextoImporte(C(cab_, QStringLiteral("importe")));
             Linea(QStringLiteral("</table></table><br><hr HEIGHT=3 NOSHADE><table  NOSHADE BORDER=0  CELLSPACING=0 "
                                  "CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
                   QStringLiteral("<td class=TableCABpIE ><B> TOTAL:   </B></td>") +

@@ -88,6 +88,10 @@ QString Generador::CondicionFilas() const {
 
 // ---- Amount in words, header, footer ---------------------------------------
 
+// The amount reaches the words as the voucher prints it, the currency's
+// four decimals: a total that is a floating-point residue of zero
+// (5.55e-17 in a REAL column) is 0, not an exponent text whose mantissa the
+// words would read ("cinco Pesos con 55/100").
 void Generador::CalcularImporteEnLetras() {
     PasoHastaFallaGeneral p(QStringLiteral("CalcularImporteEnLetras"));
     QString moneda, importe;
@@ -99,10 +103,10 @@ void Generador::CalcularImporteEnLetras() {
                                        Utilidades().FormatoCodigo(Utilidades().TextoCampo(rsCpte->Fields("Moneda")), 4),
                                        QStringLiteral("Descripcion"), QStringLiteral("Codigo"), 8, QString());
         });
-        p([&] { importe = TextoValor(rsCpte->Fields("Importe").Value()); });
+        p([&] { importe = TextoImporte(rsCpte->Fields("Importe").Value()); });
     } else {
         moneda = QStringLiteral("Pesos");
-        p([&] { importe = Utilidades().TextoCampo(rsCpte->Fields("Importe")); });
+        p([&] { importe = TextoImporte(Utilidades().ValorCampo(rsCpte->Fields("Importe"))); });
     }
     importeEnLetras.clear();
     p([&] { importeEnLetras = ImporteEnLetras(importe, 0, moneda, QStringLiteral("Centavos")); });
@@ -274,7 +278,9 @@ std::optional<bool> Generador::InsertaFila(PasoHastaFallaGeneral& p, const QStri
 
 QString Generador::TextoFila(PasoHastaFallaGeneral& p, Recordset& fila, const char* campo) {
     QString t;
-    p([&] { t = Utilidades().TextoCampo(fila.Fields(campo)); });
+    // A line's number columns hold four decimals: a real's floating-point
+    // residue prints as that amount, never in exponent form.
+    p([&] { t = TextoImporte(Utilidades().ValorCampo(fila.Fields(campo))); });
     return t;
 }
 

@@ -156,7 +156,7 @@ void Generador::GeneraQR() {
         const QVariant importe = rsCpte->Fields("Importe").Value();
         if (importe.isNull() || !importe.isValid())
             LanzarErrorRuntime(ErrUsoDeNull, QString(), QStringLiteral("GeneraQR"));
-        v[6] = FormatearNumeroAS400(TextoValor(importe), 13, 2);
+        v[6] = FormatearNumeroAS400(TextoImporte(importe), 13, 2);
     });
     QString moneda = Recortar(monedaQR);
     if (moneda.isEmpty() || moneda == QLatin1String("0")) moneda = QStringLiteral("1");

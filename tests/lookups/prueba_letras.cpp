@@ -123,6 +123,26 @@ TEST_F(Letras, ImportesDeLaTabla) {
     }
 }
 
+// An amount written in exponent form, as a real's general text writes one
+// below 1e-4, is the amount it writes to four decimals: a floating-point
+// residue of zero is zero, never the words of its mantissa ("cinco Pesos con
+// 55/100", "un Pesos con 5e/100").
+TEST_F(Letras, ImporteEnFormaExponencial) {
+    const CasoImporte casos[] = {
+        {"5,55111512312578e-17", "Pesos", "cero Pesos con 00/100"},
+        {"1,5e-7", "Pesos", "cero Pesos con 00/100"},
+        {"-2E-9", std::nullopt, "cero con 00/100"},
+        {"1,2345e3", std::nullopt, "un mil doscientos treinta y cuatro con 50/100"},
+        {"1,5e+2", "Pesos", "ciento cincuenta Pesos con 00/100"},
+    };
+    for (const auto& c : casos) {
+        const auto moneda = c.moneda ? std::optional<QString>(QString::fromUtf8(*c.moneda)) : std::nullopt;
+        EXPECT_EQ(ImporteEnLetras(QString::fromUtf8(c.importe), 0, moneda, QStringLiteral("Centavos")),
+                  QString::fromUtf8(c.frase))
+            << c.importe;
+    }
+}
+
 TEST_F(Letras, AnchoFijo) {
     // The width applies to the words; the " con 00/100" of an amount without
     // decimals follows it.

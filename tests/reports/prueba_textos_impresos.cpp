@@ -3,8 +3,10 @@
 // says it contains is all the voucher's VAT, on every form that says it; an
 // A form and every purchase form print a line for each tax the voucher
 // holds, adding up to its total; a task's additional text, plain or a
-// rich-text document, prints as text on its own lines; the applied total of
-// a receipt or payment reads right with three configured decimals.
+// rich-text document, prints as text on its own lines, and so does a word of
+// ten thousand characters, whole; a total that is a floating-point residue
+// of zero prints 0,00 and zero in words; the applied total of a receipt or
+// payment reads right with three configured decimals.
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "library/base/Regional.h"
@@ -19,6 +21,7 @@
 #include "printing/recibos/Recibos.h"
 #include "tests/library/reporte/ApoyoMotor.h"
 #include "tests/reports/BaseImpresion.h"
+#include "tests/support/Plazo.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -633,6 +636,85 @@ TEST_P(ImpresosDelDemo, TotalAplicadoConTresDecimales) {
             ASSERT_EQ(p.textos.size(), 1);
             EXPECT_TRUE(p.textos[0].simplified().contains(QStringLiteral("Total aplicado: ") + impreso))
                 << p.textos[0].simplified().toStdString();
+        }
+    }
+}
+
+// A word of ten thousand characters with no blank (a pasted link, a
+// reference, an encoded text) in a task's additional text on a work order
+// and in a purchase invoice's observations, each printed through the print
+// request to a "PDF:" printer: the pieces its box cut it into, read back from
+// the PDF and joined, are the whole word, in order, on every copy. Each
+// print takes seconds (measuring every shorter piece took more than ten
+// minutes; the limit ends the process long before that).
+TEST_P(ImpresosDelDemo, UnaPalabraDeDiezMilCaracteresSeImprimeEntera) {
+    // Letters no other text of these forms is made of alone.
+    const QString letras = QStringLiteral("kqwxz");
+    QString palabra;
+    for (unsigned x = 7; palabra.size() < 10000;) {
+        x = x * 1103515245u + 12345u;
+        palabra += letras[qsizetype((x >> 16) % 5u)];
+    }
+    static const QRegularExpression pieza(QStringLiteral("^[kqwxz]+$"));
+    auto impresa = [&](const Impreso& p) {
+        ASSERT_FALSE(p.textos.isEmpty());
+        for (const QString& t : p.textos) {
+            QString unida;
+            for (const QString& w : t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (pieza.match(w).hasMatch()) unida += w;
+            EXPECT_EQ(unida.size(), palabra.size());
+            EXPECT_TRUE(unida == palabra) << unida.left(200).toStdString();
+            EXPECT_TRUE(t.contains(QLatin1String("FIN")));
+        }
+    };
+    const prueba::Plazo plazo(std::chrono::seconds(120), "a ten-thousand-character word printed");
+    {
+        SCOPED_TRACE("a task's additional text on a work order");
+        const auto [id, linea, descripcion] = PrimeraTarea(QStringLiteral("OT"));
+        ASSERT_FALSE(id.isEmpty());
+        ASSERT_TRUE(Datos().EjecutarParametros(
+            QStringLiteral("UPDATE MV_CPTETAREAS SET descripcionadicional = ? WHERE ID = ") + linea,
+            {QStringLiteral("Nota ") + palabra + QStringLiteral(" FIN")}));
+        FilasDe(QStringLiteral("OT"), id);
+        impresa(ImprimirEnPdf(QStringLiteral("OT"), id));
+    }
+    {
+        SCOPED_TRACE("a purchase invoice's observations");
+        const QString compra = Valor(QStringLiteral(
+            "SELECT IDCOMPROBANTE FROM MV_CPTECPRA WHERE TC = ' FCC' AND LETRA = '   A' AND ANULADA = 0 ORDER BY "
+            "IDCOMPROBANTE"));
+        ASSERT_FALSE(compra.isEmpty()) << "the demo has no purchase invoice A";
+        ASSERT_TRUE(Datos().EjecutarParametros(
+            QStringLiteral("UPDATE MV_CPTECPRA SET OBSERVACIONES = ? WHERE TC = ' FCC' AND IDCOMPROBANTE = ?"),
+            {QStringLiteral("INICIO ") + palabra + QStringLiteral(" FIN"), compra}));
+        const Impreso p = ImprimirEnPdf(QStringLiteral("FCC"), compra);
+        for (const QString& a : p.archivos) EXPECT_TRUE(a.startsWith(QLatin1String("FCC-A_"))) << a.toStdString();
+        impresa(p);
+        for (const QString& t : p.textos) EXPECT_TRUE(t.contains(QLatin1String("INICIO")));
+    }
+}
+
+// A work order whose stored total is a floating-point residue of zero (what
+// 0.1 + 0.2 - 0.3 leaves in a REAL column; 1.5e-7), printed through the print
+// request to a "PDF:" printer: "TOTAL 0,00" and the amount in words zero,
+// never the words of the exponent text's mantissa ("cinco Pesos con 55/100",
+// "un Pesos con 5e/100"). PostgreSQL's amount columns keep four decimals:
+// there the stored total is 0 and prints the same.
+TEST_P(ImpresosDelDemo, UnTotalResiduoDeCeroSeImprimeCeroYEnLetrasCero) {
+    const QString ot = Valor(
+        QStringLiteral("SELECT IDCOMPROBANTE FROM MV_CPTE WHERE TC = '  OT' AND ANULADA = 0 ORDER BY IDCOMPROBANTE"));
+    ASSERT_FALSE(ot.isEmpty());
+    for (const double importe : {5.551115123125783e-17, 1.5e-7}) {
+        SCOPED_TRACE(importe);
+        ASSERT_TRUE(Datos().EjecutarParametros(
+            QStringLiteral("UPDATE MV_CPTE SET IMPORTE = ? WHERE TC = '  OT' AND IDCOMPROBANTE = ?"), {importe, ot}));
+        FilasDe(QStringLiteral("OT"), ot);
+        const Impreso p = ImprimirEnPdf(QStringLiteral("OT"), ot);
+        ASSERT_FALSE(p.textos.isEmpty());
+        for (const QString& t : p.textos) {
+            const QString plano = t.simplified();
+            EXPECT_TRUE(plano.contains(QLatin1String("TOTAL 0,00"))) << plano.toStdString();
+            EXPECT_TRUE(plano.contains(QLatin1String("Son: cero Pesos con 00/100"))) << plano.toStdString();
         }
     }
 }

@@ -197,4 +197,37 @@ TEST_F(Regionales, TextoValor) {
     EXPECT_EQ(TextoValor(QVariant::fromValue(Moneda::DesdeDiezmilesimos(37500))), "3,75");
 }
 
+// An amount column's value as text: a real is the amount of four decimals it
+// holds, never in exponent form (a floating-point residue of zero is "0");
+// anything else as TextoValor writes it.
+TEST_F(Regionales, TextoImporte) {
+    const struct {
+        QVariant valor;
+        const char* texto;
+    } casos[] = {
+        {QVariant(5.551115123125783e-17), "0"},  // 0.1 + 0.2 - 0.3 in a REAL column
+        {QVariant(1.5e-7), "0"},
+        {QVariant(-2e-9), "0"},
+        {QVariant(0.00015), "0,0002"},
+        {QVariant(12.5), "12,5"},
+        {QVariant(0.1 + 0.2), "0,3"},
+        {QVariant(-1234.5678), "-1234,5678"},
+        {QVariant(100.0), "100"},
+        {QVariant(123456789012.3456), "123456789012,3456"},
+        {QVariant(1e15), "1000000000000000"},
+        {QVariant(-2.5e20), "-250000000000000000000"},
+        {QVariant(0.1f), "0,1"},
+        {QVariant(), ""},
+        {QVariant(QMetaType::fromType<double>()), ""},
+        {QVariant(42), "42"},
+        {QVariant(QStringLiteral(" 1,5e-7 ")), " 1,5e-7 "},
+        {QVariant::fromValue(Moneda::DesdeDiezmilesimos(37500)), "3,75"},
+        {QVariant(QDate(2026, 12, 1)), "01/12/2026"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        EXPECT_EQ(TextoImporte(c.valor).toStdString(), c.texto);
+    }
+}
+
 }  // namespace

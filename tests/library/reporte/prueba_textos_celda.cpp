@@ -10,8 +10,12 @@
 #include "library/reporte/Salidas.h"
 #include "library/reporte/TextoRtf.h"
 #include "tests/support/BaseProceso.h"
+#include "tests/support/Plazo.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
@@ -43,9 +47,9 @@ private:
     size_t i_ = 0;
 };
 
-// The lines a definition prints, page after page, each a line of an item.
-QStringList Impreso(const QByteArray& xml, const std::vector<QHash<QString, QVariant>>& filas,
-                    const QHash<QString, QString>& formulas = {}) {
+// The pages a definition prints.
+std::vector<Pagina> Paginas(const QByteArray& xml, const std::vector<QHash<QString, QVariant>>& filas,
+                            const QHash<QString, QString>& formulas = {}) {
     Definicion d = LeerDefinicion(xml, QStringLiteral("/r/celdas.rpt"));
     Trabajo t;
     t.def = &d;
@@ -57,8 +61,14 @@ QStringList Impreso(const QByteArray& xml, const std::vector<QHash<QString, QVar
     };
     SumideroMemoria m;
     Maquetar(t, o, &m);
+    return m.paginas;
+}
+
+// The lines a definition prints, page after page, each a line of an item.
+QStringList Impreso(const QByteArray& xml, const std::vector<QHash<QString, QVariant>>& filas,
+                    const QHash<QString, QString>& formulas = {}) {
     QStringList r;
-    for (const Pagina& p : m.paginas)
+    for (const Pagina& p : Paginas(xml, filas, formulas))
         for (const Trazo& z : p.trazos)
             if (z.tipo == Trazo::Texto) r << z.texto;
     return r;
@@ -203,8 +213,8 @@ TEST_F(TextosDeCelda, ElFormatoNumeroPuntoLeeElPuntoComoDecimal) {
 }  // namespace
 
 // A cell's control characters: the vertical tab and the form feed break the
-// line as CR and LF do, the others (NUL among them) print as nothing, a tab
-// stays.
+// line as CR and LF do, the others (NUL and the C1 ones among them) print as
+// nothing, a tab stays.
 TEST_F(TextosDeCelda, LosControlesDeUnaCeldaNoSeDibujan) {
     const struct {
         QString celda;
@@ -215,6 +225,10 @@ TEST_F(TextosDeCelda, LosControlesDeUnaCeldaNoSeDibujan) {
         {QStringLiteral("Tuerca\vM8\r\nArandela\rfin"), {"Tuerca M8", "Arandela", "fin"}},
         {QStringLiteral("0001") + QChar(0x1f) + QStringLiteral("42\x01\x1b\x7f!"), {"000142!"}},
         {QStringLiteral("uno\tdos"), {"uno\tdos"}},
+        // the C1 controls (U+0080-U+009F) as the C0 ones; what follows them prints
+        {QStringLiteral("Total") + QChar(0x80) + QStringLiteral("100") + QChar(0x85) + QChar(0x9f) +
+             QStringLiteral(" $") + QChar(0xa0) + QStringLiteral("\u00a1ok!"),
+         {"Total100 $\u00a0\u00a1ok!"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.lineas.join(QLatin1Char('|')).toStdString());
@@ -226,4 +240,119 @@ TEST_F(TextosDeCelda, LosControlesDeUnaCeldaNoSeDibujan) {
                           {{{"T.TEXTO", c.celda}}}),
                   c.lineas);
     }
+}
+
+namespace {
+
+// The width in mm of a text in a font, measured as the engine measures it
+// (720 dots per inch, no hinting).
+double AnchoMm(const FuenteTexto& f, const QString& s) {
+    QImage dispositivo(8, 8, QImage::Format_Mono);
+    dispositivo.setDotsPerMeterX(qRound(720 / 0.0254));
+    dispositivo.setDotsPerMeterY(qRound(720 / 0.0254));
+    return QFontMetricsF(FuenteQt(f), &dispositivo).horizontalAdvance(s) / (720 / 25.4);
+}
+
+// A word with no blank, `n` characters drawn from `letras` in no repeating
+// order.
+QString PalabraLarga(qsizetype n, const QString& letras) {
+    QString r;
+    unsigned x = 12345;
+    while (r.size() < n) {
+        x = x * 1103515245u + 12345u;
+        r += letras[qsizetype((x >> 16) % unsigned(letras.size()))];
+    }
+    return r;
+}
+
+// The lines a one-item definition prints of a text, and the font of each.
+struct LineasImpresas {
+    QStringList lineas;
+    std::vector<FuenteTexto> fuentes;
+    size_t paginas = 0;
+};
+LineasImpresas Lineas(const QByteArray& xml, const QString& texto) {
+    LineasImpresas r;
+    const std::vector<Pagina> paginas = Paginas(xml, {{{"T.TEXTO", texto}}});
+    r.paginas = paginas.size();
+    for (const Pagina& p : paginas)
+        for (const Trazo& z : p.trazos)
+            if (z.tipo == Trazo::Texto && z.texto != QLatin1String("FIN")) {
+                r.lineas << z.texto;
+                r.fuentes.push_back(p.fuentes[size_t(z.fuente)]);
+            }
+    return r;
+}
+
+}  // namespace
+
+// A word wider than its box. In a box that wraps it is cut into the widest
+// pieces that fit the box (a piece of one character aside), never inside a
+// character (a letter with its accent, a character outside the basic plane),
+// every character printed once, in order. In a box that does not wrap, the
+// line cut with an ellipsis is the widest that fits. Ten thousand characters
+// take well under a second; measuring every shorter piece, as before, took
+// more than ten minutes, and the limit ends the process long before that.
+TEST_F(TextosDeCelda, UnaPalabraMasAnchaQueSuCajaSeParteEnLoQueCabe) {
+    QString combinadas;
+    for (int i = 0; i < 40; ++i)
+        combinadas += QStringLiteral("ne\u0301") + QString::fromUcs4(U"\U0001D538", 1) + QStringLiteral("o\u0308");
+    const struct {
+        const char* caso;
+        QString palabra;
+    } casos[] = {
+        {"accents and characters outside the basic plane", combinadas},
+        {"ten thousand letters and digits",
+         PalabraLarga(10000, QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"))},
+        {"one character", QStringLiteral("W")},
+    };
+    const prueba::Plazo plazo(std::chrono::seconds(120), "a long word laid out");
+    const QByteArray envuelve = R"(<reporte formato="lumbra" version="1">
+      <datos><vista nombre="T"/></datos>
+      <banda tipo="detalle" alto="5">
+        <texto x="0" y="0" ancho="60" alto="4" ajustar="si">{T.TEXTO}</texto>
+      </banda>
+      <banda tipo="pie-reporte" alto="5"><texto x="0" y="0" ancho="60" alto="5">FIN</texto></banda>
+      </reporte>)";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const LineasImpresas l = Lineas(envuelve, c.palabra);
+        ASSERT_FALSE(l.lineas.isEmpty());
+        EXPECT_EQ(l.lineas.join(QString()), c.palabra);
+        QTextBoundaryFinder caracteres(QTextBoundaryFinder::Grapheme, c.palabra);
+        qsizetype corte = 0;
+        for (qsizetype i = 0; i < l.lineas.size(); ++i) {
+            const QString& linea = l.lineas[i];
+            SCOPED_TRACE(i);
+            corte += linea.size();
+            caracteres.setPosition(corte);
+            EXPECT_TRUE(caracteres.isAtBoundary()) << "cut inside a character at " << corte;
+            const FuenteTexto& f = l.fuentes[size_t(i)];
+            if (QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, linea).toNextBoundary() < linea.size()) {
+                EXPECT_LE(AnchoMm(f, linea), 60 + 1e-9) << linea.toStdString();
+            }
+            // The next character would not have fitted.
+            if (i + 1 < l.lineas.size()) {
+                const qsizetype siguiente = caracteres.toNextBoundary();
+                EXPECT_GT(AnchoMm(f, linea + c.palabra.mid(corte, siguiente - corte)), 60) << linea.toStdString();
+            }
+        }
+        if (c.palabra.size() == 10000) { EXPECT_GE(l.paginas, 2u); }
+    }
+
+    // A box that does not wrap: drawn at its floor and still too wide, the
+    // text is cut with an ellipsis, as much of it as fits.
+    const QString palabra = PalabraLarga(10000, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    const LineasImpresas l = Lineas(R"(<reporte formato="lumbra" version="1">
+      <datos><vista nombre="T"/></datos>
+      <banda tipo="detalle" alto="5"><texto x="0" y="0" ancho="60" alto="4">{T.TEXTO}</texto></banda>
+      </reporte>)",
+                                    palabra);
+    ASSERT_EQ(l.lineas.size(), 1);
+    const QString& linea = l.lineas[0];
+    ASSERT_TRUE(linea.endsWith(QChar(0x2026))) << linea.toStdString();
+    const QString cortada = linea.chopped(1);
+    EXPECT_TRUE(palabra.startsWith(cortada));
+    EXPECT_LE(AnchoMm(l.fuentes[0], linea), 60 + 1e-9);
+    EXPECT_GT(AnchoMm(l.fuentes[0], palabra.left(cortada.size() + 1) + QChar(0x2026)), 60);
 }

@@ -3,7 +3,8 @@
 // payment means, a cheque, a card and retentions; a payment read from the
 // purchase side; the entry of a voucher with two entries, whole and narrowed
 // to an account. Then the short pages, the error handling (retry, ignore,
-// leave), the SQL texts and what the windows' Mostrar computes.
+// leave), the SQL texts and what the windows' Mostrar computes; amounts that
+// are a floating-point residue of zero show as 0.
 #include "library/base/ArchivoTexto.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
@@ -293,6 +294,24 @@ TEST_P(PaginasDetalle, ReceiptWithANullDiscountShowsNoDiscount) {
     for (QString& l : esperadas)
         l.replace("DESCUENTOS OTORGADOS &nbsp;</B></td><td class=TableCABpIE>&nbsp15</td>",
                   "DESCUENTOS OTORGADOS &nbsp;</B></td><td class=TableCABpIE>&nbsp</td>");
+    EXPECT_EQ(Recibo("CB", "0003", "00000088", "Y", true), Unir(esperadas));
+}
+
+// Amounts that are a floating-point residue of zero (what 0.1 + 0.2 - 0.3
+// leaves in a REAL column; 1.5e-7) show as 0, in figures and in words, never
+// in exponent form ("cinco con 55/100 (5,55111512312578e-17)"). PostgreSQL's
+// amount columns keep four decimals: there they are 0 already.
+TEST_P(PaginasDetalle, AResidueOfZeroShowsAsZero) {
+    Ejecutar(
+        "UPDATE MV_CPTE SET IMPORTE = 0.1 + 0.2 - 0.3, RETGAN_IMPORTE = 1.5e-7 WHERE IDCOMPROBANTE = "
+        "'000300000088Y'");
+    QStringList esperadas = Lineas(Esperada("Recibo"));
+    for (QString& l : esperadas) {
+        l.replace("&nbsp;&nbsp;un mil doscientos cincuenta con 50/100 (1250,5)</td>",
+                  "&nbsp;&nbsp;cero con 00/100 (0)</td>");
+        l.replace("RETENCION GANACIAS   </B></td><td class=TableCABpIE>&nbsp12,5</td>",
+                  "RETENCION GANACIAS   </B></td><td class=TableCABpIE>&nbsp0</td>");
+    }
     EXPECT_EQ(Recibo("CB", "0003", "00000088", "Y", true), Unir(esperadas));
 }
 

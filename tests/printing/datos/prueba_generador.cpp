@@ -133,6 +133,51 @@ TEST_P(Generacion, MonedaExtranjeraSeNombraPorSuTabla) {
     EXPECT_EQ(Filas().at(0)["IMPORTEENLETRAS"], QStringLiteral(" tres Pesos con 00/100"));
 }
 
+// A stored total that is a floating-point residue of zero (what 0.1 + 0.2 -
+// 0.3 leaves in a REAL column; 1.5e-7), in pesos or in another currency,
+// reaches the words as the amount the voucher prints, 0: never as the
+// exponent text whose mantissa the words would read ("cinco Pesos con
+// 55/100", "un Pesos con 5e/100"). A supply line's number cells do the same.
+// PostgreSQL's amount columns keep four decimals: there the total is 0.
+TEST_P(Generacion, UnTotalResiduoDeCeroSeDiceCero) {
+    Ejecutar(QStringLiteral("INSERT INTO TA_MONEDAS (Codigo, Descripcion) VALUES ('   2', 'D\u00f3lares')"));
+    const struct {
+        const char *importe, *moneda, *letras;
+    } casos[] = {
+        {"0.1 + 0.2 - 0.3", "   1", " cero Pesos con 00/100"},
+        {"5.551115123125783e-17", "   1", " cero Pesos con 00/100"},
+        {"1.5e-7", "", " cero Pesos con 00/100"},
+        {"-2e-9", "   1", " cero Pesos con 00/100"},
+        {"1.5e-7", "   2", " cero D\u00f3lares con 00/100"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.importe) + " " + c.moneda);
+        Ejecutar(QStringLiteral("DELETE FROM MV_CPTE"));
+        Ejecutar(QStringLiteral("DELETE FROM MV_CPTEINSUMOS"));
+        Comprobante(QStringLiteral("  FC"), kId, QString::fromLatin1(c.importe), QString::fromLatin1(c.moneda));
+        Insumo(QStringLiteral("  FC"), kId,
+               {{"IDARTICULO", "'A1'"},
+                {"DESCRIPCION", "'Filtro'"},
+                {"CANTIDAD", "0.1 + 0.2 - 0.3"},
+                {"PORCDTO", "1.5e-7"},
+                {"IMPORTE", "100"},
+                {"TOTAL", "0"},
+                {"IMPORTE_S_IVA", "100"}});
+        Generar(QStringLiteral("FC"), kId);
+        const QList<Fila> f = Filas();
+        ASSERT_FALSE(f.isEmpty());
+        for (const Fila& r : f) EXPECT_EQ(r["IMPORTEENLETRAS"], QString::fromUtf8(c.letras));
+        bool linea = false;
+        for (const Fila& r : f) {
+            if (r["TIPO"] != QLatin1String("IN")) continue;
+            linea = true;
+            EXPECT_EQ(r["COLUMNA4"], QStringLiteral("0"));   // the quantity
+            EXPECT_EQ(r["COLUMNA10"], QStringLiteral("0"));  // the discount
+        }
+        EXPECT_TRUE(linea);
+    }
+}
+
 TEST_P(Generacion, CadaPuestoTieneSusFilas) {
     Comprobante(kOT, kId);
     // Another workstation's rows of the same voucher, and a key that only

@@ -195,6 +195,23 @@ TEST_P(DatosQR, MonedaYCotizacion) {
     }
 }
 
+// A total that is a floating-point residue of zero (REAL columns; on
+// PostgreSQL the amount column keeps four decimals) is 0 in the QR, never
+// the figures of its exponent text (5,55111512312578e-17 gave 5,55).
+TEST_P(DatosQR, UnTotalResiduoDeCeroEsCero) {
+    Ejecutar(QStringLiteral(
+        "INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('  FC', '000100000123A', '71234567890123')"));
+    for (const char* importe : {"0.1 + 0.2 - 0.3", "5.551115123125783e-17", "1.5e-7"}) {
+        SCOPED_TRACE(importe);
+        Ejecutar(QStringLiteral("DELETE FROM MV_CPTE"));
+        Comprobante(QStringLiteral("  FC"), kId, QString::fromLatin1(importe));
+        llamadas.valores.clear();
+        Generar(QStringLiteral("FC"));
+        ASSERT_EQ(llamadas.valores.size(), 1);
+        EXPECT_EQ(llamadas.valores[0][6].toString(), QStringLiteral("000000000000000"));
+    }
+}
+
 TEST_P(DatosQR, CotizacionDelDia) {
     // The rate query relies on the engine's DBO.FN_SOLO_FECHA, which every
     // test engine has: its absence is a failure, not a reason to skip.
