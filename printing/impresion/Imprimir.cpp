@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "frame/ReservaImpresion.h"
 #include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
@@ -285,7 +286,7 @@ public:
 
     ResultadoImpresion Ejecutar() {
         Pasos();
-        return {orden_, seleccion_, destino_, esContable_, archivoSalida_, impresiones_, sinComprobante_};
+        return {orden_, seleccion_, destino_, esContable_, archivoSalida_, impresiones_, sinComprobante_, sinReserva_};
     }
 
 private:
@@ -341,6 +342,7 @@ private:
     QString archivoSalida_;
     int impresiones_ = 0;
     bool sinComprobante_ = false;
+    bool sinReserva_ = false;
 
     ControlErrores h_{QStringLiteral("ImprimirComprobante")};
     clsDatos& d_ = Datos();
@@ -414,11 +416,24 @@ void ImpresionComprobante::Pasos() {
         return;
     }
 
+    // The workstation's print rows, which the form reads, serve this print
+    // alone from the check of the voucher to its last copy: another print
+    // of this workstation waits for it to end.
+    std::optional<ReservaFilasImpresion> reserva;
+    if (LeeFilasDeImpresion(op_.tc)) {
+        reserva.emplace();
+        if (!reserva->Tomada()) {
+            sinReserva_ = true;
+            MostrarMensaje(reserva->Motivo(), 64, QStringLiteral("Atenci\u00f3n"));
+            Finalizar();
+            return;
+        }
+    }
+    esT3LQ_ = IgualTexto(tcT_, QStringLiteral("T3")) || IgualTexto(tcT_, QStringLiteral("LQ"));
     if (!ComprobanteEncontrado()) {
         if (sinComprobante_) Finalizar();
         return;
     }
-    esT3LQ_ = IgualTexto(tcT_, QStringLiteral("T3")) || IgualTexto(tcT_, QStringLiteral("LQ"));
     const QString modo = op_.modoImpresion.trimmed();
     if (IgualTexto(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
         if (!ImprimirCopias()) return;

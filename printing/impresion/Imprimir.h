@@ -36,7 +36,9 @@ struct OpcionesImpresion {
 // file a file destination wrote under its final name (a spreadsheet is
 // ".xlsx"; the file asked for when nothing was printed), how many prints of
 // the report were made (0: nothing was printed), and whether the voucher was
-// missing where its report reads it (the operator was told; nothing printed).
+// missing where its report reads it (the operator was told; nothing printed),
+// and whether this workstation's print rows stayed busy with another print
+// past the wait (the operator was told; nothing printed).
 struct ResultadoImpresion {
     QStringList orden;
     QString seleccion;
@@ -45,12 +47,16 @@ struct ResultadoImpresion {
     QString archivoSalida;
     int impresiones = 0;
     bool sinComprobante = false;
+    bool sinReserva = false;
 };
 
 // Prints the voucher. Errors go to the error reporter ("ImprimirComprobante");
 // the result does not say which step the operator left at. A voucher that the
 // rows its report reads do not hold (the table of its family, restricted by
-// the selection's terms on it) is not printed: the operator is told.
+// the selection's terms on it) is not printed: the operator is told. A voucher printed from this workstation's
+// print rows holds their reservation (ReservaFilasImpresion) from that check
+// to its last copy; one that waited for it past the connection's command
+// time-out is not printed either, and the operator is told.
 ResultadoImpresion ImprimirComprobante(const OpcionesImpresion& op);
 
 // Whether the print of the voucher type reads this workstation's print rows

@@ -1,0 +1,34 @@
+#include "frame/ReservaImpresion.h"
+
+#include "frame/ConectarBase.h"
+#include "library/base/ConversionVB.h"
+#include "frame/RegistraError.h"
+
+namespace lumbra {
+
+QString ReservaFilasImpresion::Nombre(const QString& seccionEquipo) {
+    return QStringLiteral("lumbra.filas-impresion|") + Recortar(seccionEquipo).toUpper();
+}
+
+ReservaFilasImpresion::ReservaFilasImpresion() {
+    clsDatos& d = Datos();
+    const QString equipo = Recortar(ArmarSeccionEquipo());
+    int segundos = d.ConexionActiva().CommandTimeout();
+    if (segundos <= 0) segundos = TimeOutComandos > 0 ? TimeOutComandos : 360;
+    try {
+        bloqueo_ = d.TomarBloqueo(Nombre(equipo), segundos * 1000);
+    } catch (...) {
+        motivo_ = QStringLiteral("No se pudieron reservar las l\u00EDneas de impresi\u00F3n de este equipo (%1): %2")
+                      .arg(equipo, ErrorDeExcepcion(std::current_exception()).Descripcion);
+        return;
+    }
+    if (!bloqueo_)
+        motivo_ = QStringLiteral(
+                      "Otra impresi\u00F3n de este equipo (%1) sigue usando sus l\u00EDneas de impresi\u00F3n "
+                      "despu\u00E9s de esperarla %2 segundos: no se imprimi\u00F3 nada. Vuelva a intentarlo cuando "
+                      "termine.")
+                      .arg(equipo)
+                      .arg(segundos);
+}
+
+}  // namespace lumbra
