@@ -574,6 +574,70 @@ TEST_P(DemoImpreso, ReciboYOrdenDePagoPorLaImpresoraPdf) {
     }
 }
 
+// The print request reads the rows its form reads, this workstation's print
+// rows among them: with those rows prepared for another voucher, an invoice,
+// a work order, a budget or a payment order prints nothing and the operator
+// is told that it was not found (the form printed without its voucher,
+// "FACTURA N\u00b0 -", counted as printed); with its own rows prepared the
+// same request prints it, each copy with its number.
+TEST_P(DemoImpreso, ConLasFilasDeOtroComprobanteNoSeImprimeUnFormularioVacio) {
+    const struct { const char *tc, *letra; } casos[] = {{"FC", "A"}, {"OT", "X"}, {"PR", "X"}, {"OPG", "X"}};
+    // The rows of a voucher as its print prepares them: a payment's and a
+    // receipt's by the receipt data, with its formulas.
+    auto filas = [&](const QString& tc, const QString& id, QStringList& formulas) {
+        formulas = QStringList{QString()};
+        if (Utilidades().EnLista(tc, {"OPG", "CB"}))
+            GeneraAuxiliarRecibo_PagoCobranza(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), QString(), formulas, 1,
+                                              -1);
+        else
+            Filas({Utilidades().FormatoCodigo(tc, 4), id, {}});
+    };
+    for (const auto& k : casos) {
+        const QString tc = QString::fromLatin1(k.tc), letra = QString::fromLatin1(k.letra);
+        SCOPED_TRACE(k.tc);
+        const QString pedido =
+            V(QStringLiteral("SELECT MIN(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = '%1' AND LETRA = '%2'")
+                  .arg(Utilidades().FormatoCodigo(tc, 4), Utilidades().FormatoCodigo(letra, 4)));
+        ASSERT_FALSE(pedido.isEmpty());
+        // Another voucher of the type, or (a payment order) a receipt.
+        QString otroTc = tc;
+        QString otro = V(QStringLiteral("SELECT MAX(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = '%1' AND LETRA = '%2'")
+                             .arg(Utilidades().FormatoCodigo(tc, 4), Utilidades().FormatoCodigo(letra, 4)));
+        if (otro == pedido) {
+            otroTc = QStringLiteral("CB");
+            otro = V(QStringLiteral("SELECT MIN(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = '  CB'"));
+        }
+        ASSERT_FALSE(otro.isEmpty());
+        const QString carpeta = ImpresoraPdf(tc, letra);
+        QStringList formulas;
+        filas(otroTc, otro, formulas);
+        mensajes.clear();
+        const impresion::ResultadoImpresion falta = impresion::ImprimirComprobante(
+            {.tc = tc, .idComprobante = pedido, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
+        EXPECT_EQ(falta.impresiones, 0);
+        EXPECT_TRUE(falta.sinComprobante);
+        EXPECT_EQ(mensajes, QStringList{QStringLiteral("No se encontr\u00f3 el comprobante %1 %2").arg(tc, pedido)});
+        EXPECT_TRUE(QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+
+        filas(tc, pedido, formulas);
+        mensajes.clear();
+        const impresion::ResultadoImpresion hay = impresion::ImprimirComprobante({.tc = tc,
+                                                                                  .idComprobante = pedido,
+                                                                                  .idComplemento = QStringLiteral("0"),
+                                                                                  .tcFormulario = tc,
+                                                                                  .formulasExtra = formulas});
+        EXPECT_GE(hay.impresiones, 1);
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+        const QStringList pdfs = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        ASSERT_EQ(pdfs.size(), hay.impresiones);  // a file per copy
+        for (const QString& pdf : pdfs) {
+            const QString t = prueba::TextoPdf(carpeta + pdf);
+            EXPECT_TRUE(t.contains(pedido.left(4) + QLatin1Char('-') + pedido.mid(4, 8)) || t.contains(pedido))
+                << t.toStdString();
+        }
+    }
+}
+
 // Every voucher and entry form of reports/, printed with the demo voucher of
 // its kind that has the largest amounts: no number is marked (none would be
 // drawn below its floor), and none is cut.

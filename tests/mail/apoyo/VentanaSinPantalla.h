@@ -14,13 +14,14 @@ namespace apoyo {
 class VentanaSinPantalla : public lumbra::VentanaCorreo {
 public:
     explicit VentanaSinPantalla(lumbra::TransporteCorreo t = {})
-        : envio_(lumbra::VentanaEnviar{[this] { return pagina.isEmpty() ? QStringList() : lumbra::ImagenesDePagina(pagina); },
-                                       [this] { return pagina; },
-                                       {},
-                                       {},
-                                       [this] { ++descargas; },
-                                       {},
-                                       {}},
+        : envio_(lumbra::VentanaEnviar{
+                     [this] { return pagina.isEmpty() ? QStringList() : lumbra::ImagenesDePagina(pagina); },
+                     [this] { return pagina; },
+                     {},
+                     {},
+                     [this] { ++descargas; },
+                     {},
+                     {}},
                  std::move(t)) {}
     lumbra::EnvioCorreo& Envio() override { return envio_; }
     void Cargar() override {
