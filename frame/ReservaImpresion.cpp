@@ -1,8 +1,8 @@
 #include "frame/ReservaImpresion.h"
 
 #include "frame/ConectarBase.h"
-#include "library/base/ConversionVB.h"
 #include "frame/RegistraError.h"
+#include "library/base/ConversionVB.h"
 
 namespace lumbra {
 

@@ -45,8 +45,8 @@ struct Venta {
     QStringList lineas;
 };
 const Venta kElectronica{QStringLiteral("000100000001B"),
-                           QStringLiteral("3.456,78"),
-                           {QStringLiteral("Filtro separador aire-aceite"), QStringLiteral("Correa dentada 1200")}};
+                         QStringLiteral("3.456,78"),
+                         {QStringLiteral("Filtro separador aire-aceite"), QStringLiteral("Correa dentada 1200")}};
 const Venta kPrimera{QStringLiteral("000100000002A"), QStringLiteral("1.234,56"), {QStringLiteral("Rodamiento 6205")}};
 const Venta kSegunda{QStringLiteral("000100000003A"), QStringLiteral("2.222,22"), {QStringLiteral("Reten 35x52x7")}};
 
@@ -101,10 +101,11 @@ protected:
         Comprobante(QStringLiteral("  FC"), f.id, importe, QStringLiteral("C1"), QStringLiteral("Alfa SA"),
                     f.lineas[0]);
         for (int i = 1; i < f.lineas.size(); ++i)
-            EjecutarCon(QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, "
-                                       "DESCRIPCION, IDUNIDAD, CANTIDAD, IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES "
-                                       "('  FC', ?, 0, 'R-200', ?, '  UN', 1, 0, 0, 0, 21)"),
-                        {f.id, f.lineas[i]});
+            EjecutarCon(
+                QStringLiteral("INSERT INTO MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, "
+                               "DESCRIPCION, IDUNIDAD, CANTIDAD, IMPORTE, IMPORTE_S_IVA, TOTAL, ALICIVA) VALUES "
+                               "('  FC', ?, 0, 'R-200', ?, '  UN', 1, 0, 0, 0, 21)"),
+                {f.id, f.lineas[i]});
     }
     void Electronica(const Venta& f) {
         Guardar(f);
@@ -118,11 +119,14 @@ protected:
     void Arrancar(Copia& c, const QStringList& argumentos, const QString& equipo = QString()) {
         const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/lumbra-prueba-impresion");
         const clsDatos& d = Datos();
-        QStringList args{QStringLiteral("--servidor"), d.Servidor,   QStringLiteral("--base"),
-                         d.BaseDeDatos,                QStringLiteral("--usuario"), d.Usuario,
-                         QStringLiteral("--clave"),    d.Password,  QStringLiteral("--parametros"),
-                         d.Parametros,                 QStringLiteral("--fuentes"), prueba::CarpetaFuentes(),
-                         QStringLiteral("--salida"),   carpeta + QStringLiteral("salida/") + equipo + QLatin1Char('/')};
+        QStringList args{
+            QStringLiteral("--servidor"),   d.Servidor,
+            QStringLiteral("--base"),       d.BaseDeDatos,
+            QStringLiteral("--usuario"),    d.Usuario,
+            QStringLiteral("--clave"),      d.Password,
+            QStringLiteral("--parametros"), d.Parametros,
+            QStringLiteral("--fuentes"),    prueba::CarpetaFuentes(),
+            QStringLiteral("--salida"),     carpeta + QStringLiteral("salida/") + equipo + QLatin1Char('/')};
         args << argumentos;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -134,8 +138,9 @@ protected:
             if (::geteuid() == 0)
                 args.prepend(QStringLiteral("--uts"));
             else
-                args = QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--uts")} +
-                       args;
+                args =
+                    QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--uts")} +
+                    args;
             c.proceso->setProgram(QStringLiteral("unshare"));
         } else {
             c.proceso->setProgram(programa);
@@ -160,11 +165,13 @@ protected:
             for (Copia* c : copias)
                 if (c->proceso->state() == QProcess::NotRunning) {
                     c->Leer();
-                    ADD_FAILURE() << "a copy ended before \"" << linea.toStdString() << "\":\n" << c->Todo().toStdString();
+                    ADD_FAILURE() << "a copy ended before \"" << linea.toStdString() << "\":\n"
+                                  << c->Todo().toStdString();
                     return false;
                 }
             if (t.elapsed() > ms) {
-                for (Copia* c : copias) ADD_FAILURE() << "waited for \"" << linea.toStdString() << "\":\n" << c->Todo().toStdString();
+                for (Copia* c : copias)
+                    ADD_FAILURE() << "waited for \"" << linea.toStdString() << "\":\n" << c->Todo().toStdString();
                 return false;
             }
             // QProcess reads a pipe only while it is waited on.
@@ -284,8 +291,8 @@ TEST_P(Concurrencia, DosCopiasDelEquipoEnvianCadaUnaSuFactura) {
             if (p.first.startsWith("application/pdf")) textos << TextoAdjunto(p.second);
         ASSERT_EQ(textos.size(), 1);
         const QString& t = textos[0];
-        const bool suya = t.contains(Numero(f.id)) && t.contains(QStringLiteral("TOTAL ") + f.total) &&
-                          Veces(t, f.lineas[0]) == 1;
+        const bool suya =
+            t.contains(Numero(f.id)) && t.contains(QStringLiteral("TOTAL ") + f.total) && Veces(t, f.lineas[0]) == 1;
         EXPECT_TRUE(suya) << t.toStdString();
         const Venta& otra = &f == &kPrimera ? kSegunda : kPrimera;
         EXPECT_FALSE(t.contains(otra.total)) << t.toStdString();
@@ -316,8 +323,9 @@ TEST_P(Concurrencia, DosEquiposImprimenALaVezCadaUnoSuFactura) {
     Copia a, b;
     const QStringList comun{QStringLiteral("--veces"), QString::number(veces), QStringLiteral("--paso"),
                             QStringLiteral("350")};
-    Arrancar(a, comun + QStringList{QStringLiteral("--imprimir"),
-                                    QStringLiteral("FC:%1,FC:%2").arg(kElectronica.id, kPrimera.id)},
+    Arrancar(a,
+             comun + QStringList{QStringLiteral("--imprimir"),
+                                 QStringLiteral("FC:%1,FC:%2").arg(kElectronica.id, kPrimera.id)},
              QStringLiteral("PUESTO1"));
     Arrancar(b,
              comun + QStringList{QStringLiteral("--imprimir"),
@@ -383,7 +391,8 @@ TEST_P(Concurrencia, LaImpresionEsperaLasFilasDeSuEquipo) {
     EXPECT_TRUE(negada.sinReserva);
     EXPECT_FALSE(QFile::exists(salida + QStringLiteral("negada.pdf")));
     ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(avisos[0].texto.startsWith(QStringLiteral("Otra impresi\u00f3n de este equipo"))) << avisos[0].texto.toStdString();
+    EXPECT_TRUE(avisos[0].texto.startsWith(QStringLiteral("Otra impresi\u00f3n de este equipo")))
+        << avisos[0].texto.toStdString();
     EXPECT_TRUE(avisos[0].texto.contains(QStringLiteral("no se imprimi\u00f3 nada"))) << avisos[0].texto.toStdString();
     const ResultadoAuxiliar sinFilas = Filas(kSegunda);
     EXPECT_EQ(sinFilas.Comprobantes, 0);
@@ -412,7 +421,6 @@ TEST_P(Concurrencia, LaImpresionEsperaLasFilasDeSuEquipo) {
     EXPECT_TRUE(avisos.isEmpty()) << avisos.value(0).texto.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, Concurrencia, ::testing::ValuesIn(prueba::Motores()),
-                         prueba::NombreParametroMotor{});
+INSTANTIATE_TEST_SUITE_P(Motores, Concurrencia, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});
 
 }  // namespace

@@ -111,7 +111,8 @@ void Enviar(const Pedido& p) {
 
 int main(int argc, char** argv) {
     QHash<QString, QString> a;
-    for (int i = 1; i + 1 < argc; i += 2) a.insert(QString::fromLocal8Bit(argv[i]), QString::fromLocal8Bit(argv[i + 1]));
+    for (int i = 1; i + 1 < argc; i += 2)
+        a.insert(QString::fromLocal8Bit(argv[i]), QString::fromLocal8Bit(argv[i + 1]));
     // The machine name of a workstation of its own, set while this process
     // is the only one of its namespace and has no thread.
     const QByteArray equipo = a.value(QStringLiteral("--equipo")).toLocal8Bit();
