@@ -306,16 +306,16 @@ bool CorreoComprobante::ImprimirPorFamilia() {
     return ImprimirComprobante(QStringLiteral("Todos"));
 }
 
-// The print rows as the preparation left them: a voucher it did not find
-// (when its print reads those rows; the others are looked for by the print
-// itself), or rows it could not write, end the mail with a word to the
-// operator.
+// The print rows as the preparation left them: rows it could not write (or
+// a selection it could not read, with the database's reason), or a voucher
+// it did not find (when its print reads those rows; the others are looked
+// for by the print itself), end the mail with a word to the operator.
 bool CorreoComprobante::DatosListos(int comprobantes, const QString& falla) {
-    if (comprobantes == 0 && impresion::LeeFilasDeImpresion(tc_)) {
+    if (falla.isEmpty()) {
+        if (comprobantes != 0 || !impresion::LeeFilasDeImpresion(tc_)) return true;
         impresion::AvisoComprobanteNoEncontrado(tc_, id_);
         return false;
     }
-    if (falla.isEmpty()) return true;
     MostrarMensaje(QStringLiteral("No se pudieron preparar los datos de impresi\u00f3n del comprobante ") +
                        tc_.trimmed() + QLatin1Char(' ') + id_.trimmed() + QStringLiteral(":\r\n") + falla +
                        QStringLiteral("\r\nEl correo no se prepar\u00f3."),

@@ -708,6 +708,34 @@ TEST_P(CorreoComprobante, ComprobanteQueNoEstaNoSeEnvia) {
     EXPECT_TRUE(FilasLog().isEmpty());
 }
 
+// Print rows whose vouchers the database cannot read (their view gone): the
+// mail says so with the database's reason, not that the voucher was not
+// found, and nothing is sent nor logged.
+TEST_P(CorreoComprobante, SeleccionQueNoSePuedeLeerDiceLaRazonDeLaBase) {
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Factura();
+    Plantilla(QStringLiteral("FC"), true);
+    Contacto(QStringLiteral("C1"), QStringLiteral("a@x.com"), true, true, true);
+    Ejecutar(GetParam() == Motor::PostgreSQL ? QStringLiteral("DROP VIEW V_MV_CPTE CASCADE")
+                                             : QStringLiteral("DROP VIEW V_MV_CPTE"));
+    VentanaSinPantalla v;
+    QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
+    Correo(v, cuenta, tc, kId);
+    srv.Detener();
+    EXPECT_EQ(v.mostrada, 0);
+    ASSERT_EQ(avisos.size(), 1);
+    const QString& t = avisos[0].texto;
+    EXPECT_TRUE(t.startsWith(QStringLiteral("No se pudieron preparar los datos de impresi\u00f3n del comprobante FC ") +
+                             kId + QStringLiteral(":\r\nNo se pudieron leer los comprobantes a imprimir: ")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("v_mv_cpte"), Qt::CaseInsensitive)) << t.toStdString();
+    EXPECT_TRUE(t.endsWith(QStringLiteral("\r\nEl correo no se prepar\u00f3."))) << t.toStdString();
+    EXPECT_TRUE(srv.Mensajes().isEmpty());
+    EXPECT_TRUE(FilasLog().isEmpty());
+}
+
 // Without a usable work folder the mail ends on the folder error, whatever
 // the operator answers: no file is written in the current folder, the home
 // or the temporary folders, and nothing is sent.
