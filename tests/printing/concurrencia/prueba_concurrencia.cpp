@@ -15,6 +15,7 @@
 #include "printing/impresion/Imprimir.h"
 #include "printing/impresion/Reportes.h"
 #include "tests/mail/apoyo/ApoyoCorreo.h"
+#include "tests/printing/concurrencia/ImpresionPdf.h"
 #include "tests/support/Pdf.h"
 #include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
@@ -234,18 +235,8 @@ protected:
             PedidoComprobante(QStringLiteral("FC"), f.id.mid(0, 4), f.id.mid(4, 8), f.id.mid(12, 1)));
     }
     // The print request of an invoice whose rows were made, to a PDF file.
-    impresion::ResultadoImpresion PedirImpresion(const Venta& f, const QString& archivo) {
-        impresion::OpcionesImpresion op;
-        op.tc = QStringLiteral("  FC");
-        op.idComprobante = f.id;
-        op.idComplemento = QStringLiteral("0");
-        op.tcFormulario = op.tc;
-        op.modoImpresion = QStringLiteral("Todos");
-        op.unaCopia = true;
-        op.destino = reporte::Reporte().DestinoArchivo;
-        op.archivoSalida = archivo;
-        op.tipoArchivo = reporte::TipoPdf;
-        return impresion::ImprimirComprobante(op);
+    static impresion::ResultadoImpresion PedirImpresion(const Venta& f, const QString& archivo) {
+        return prueba_concurrencia::ImprimirAPdf(QStringLiteral("  FC"), f.id, archivo);
     }
 
 private:

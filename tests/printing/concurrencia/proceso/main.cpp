@@ -31,6 +31,7 @@
 #include "printing/impresion/Imprimir.h"
 #include "printing/impresion/Reportes.h"
 #include "tests/mail/apoyo/VentanaSinPantalla.h"
+#include "tests/printing/concurrencia/ImpresionPdf.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -84,17 +85,8 @@ void Imprimir(const Pedido& p, const QString& salida) {
         Linea(QStringLiteral("FALLA %1 %2 %3 (%4)").arg(paso).arg(p.id, EnUnaLinea(r.Falla)).arg(r.Comprobantes));
         return;
     }
-    impresion::OpcionesImpresion op;
-    op.tc = r.TC;
-    op.idComprobante = p.id;
-    op.idComplemento = QStringLiteral("0");
-    op.tcFormulario = r.TC;
-    op.modoImpresion = QStringLiteral("Todos");
-    op.unaCopia = true;
-    op.destino = reporte::Reporte().DestinoArchivo;
-    op.archivoSalida = salida + QStringLiteral("%1-%2.pdf").arg(paso).arg(p.id);
-    op.tipoArchivo = reporte::TipoPdf;
-    const impresion::ResultadoImpresion i = impresion::ImprimirComprobante(op);
+    const impresion::ResultadoImpresion i =
+        prueba_concurrencia::ImprimirAPdf(r.TC, p.id, salida + QStringLiteral("%1-%2.pdf").arg(paso).arg(p.id));
     Linea(QStringLiteral("HECHO %1 %2 %3 %4 %5")
               .arg(paso)
               .arg(p.tc, p.id, i.impresiones > 0 ? i.archivoSalida : QStringLiteral("-"))
