@@ -391,11 +391,12 @@ TEST_P(DatosTest, BloqueoPorNombreLoEsperanLasOtrasConexiones) {
     EXPECT_LT(t.elapsed(), 5000);
     hilo.join();
 
-    // The session ends: its locks go with it, whatever holders are left.
+    // The session ends: its locks go with it, whatever holders are left (a
+    // server lets them go once it sees the session end).
     std::unique_ptr<BloqueoNombrado> resto = otra.TomarBloqueo(QStringLiteral("filas|PC4"), 0);
     ASSERT_TRUE(resto);
     otra.Desconectar();
-    EXPECT_TRUE(datos.TomarBloqueo(QStringLiteral("filas|PC4"), 0));
+    EXPECT_TRUE(datos.TomarBloqueo(QStringLiteral("filas|PC4"), 10000));
     resto.reset();
     EXPECT_THROW(otra.TomarBloqueo(QStringLiteral("filas|PC4"), 0), ErrorLibreria);
 }

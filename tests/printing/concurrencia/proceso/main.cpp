@@ -154,9 +154,11 @@ int main(int argc, char** argv) {
     const qint64 inicio = QString::fromStdString(orden.substr(7)).toLongLong();
 
     if (a.contains(QStringLiteral("--reservar"))) {
-        const ReservaFilasImpresion reserva;
-        Linea(reserva.Tomada() ? QStringLiteral("RESERVADA") : QStringLiteral("AVISO 0 ") + reserva.Motivo());
-        QThread::msleep(a.value(QStringLiteral("--reservar")).toULong());
+        {
+            const ReservaFilasImpresion reserva;
+            Linea(reserva.Tomada() ? QStringLiteral("RESERVADA") : QStringLiteral("AVISO 0 ") + reserva.Motivo());
+            QThread::msleep(a.value(QStringLiteral("--reservar")).toULong());
+        }
         Linea(QStringLiteral("SOLTADA"));
         return 0;
     }
