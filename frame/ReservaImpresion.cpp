@@ -23,12 +23,11 @@ ReservaFilasImpresion::ReservaFilasImpresion() {
         return;
     }
     if (!bloqueo_)
-        motivo_ = QStringLiteral(
-                      "Otra impresi\u00F3n de este equipo (%1) sigue usando sus l\u00EDneas de impresi\u00F3n "
-                      "despu\u00E9s de esperarla %2 segundos: no se imprimi\u00F3 nada. Vuelva a intentarlo cuando "
-                      "termine.")
-                      .arg(equipo)
-                      .arg(segundos);
+        motivo_ =
+            QStringLiteral(
+                "Otra impresi\u00F3n de este equipo (%1) sigue usando sus l\u00EDneas de impresi\u00F3n "
+                "despu\u00E9s de esperarla %2: no se imprimi\u00F3 nada. Vuelva a intentarlo cuando termine.")
+                .arg(equipo, segundos == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(segundos));
 }
 
 }  // namespace lumbra

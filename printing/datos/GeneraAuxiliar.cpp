@@ -309,14 +309,14 @@ QString ComplementoSeguro(const QString& t) {
 }
 
 // The transaction of a generation where the engine needs the write lock
-// taken first (clsDatos::ComenzarEscritura): confirmed at the end, rolled
-// back when a failure leaves the generation before it.
+// taken first (clsDatos::ComenzarEscritura): confirmed at the end, and also
+// when a failure leaves the generation before it (its rows as they stand,
+// which the caller is told are incomplete; a caller's own transaction, which
+// it may be part of, is left to the caller).
 class EscrituraGeneracion {
 public:
     explicit EscrituraGeneracion(clsDatos& datos) : datos_(datos), comenzada_(datos.ComenzarEscritura()) {}
-    ~EscrituraGeneracion() {
-        if (comenzada_) datos_.ConexionActiva().RollbackTrans();
-    }
+    ~EscrituraGeneracion() { Confirmar(); }
     EscrituraGeneracion(const EscrituraGeneracion&) = delete;
     EscrituraGeneracion& operator=(const EscrituraGeneracion&) = delete;
     bool Comenzada() const { return comenzada_; }

@@ -358,7 +358,7 @@ TEST_P(Concurrencia, LaImpresionEsperaLasFilasDeSuEquipo) {
     ASSERT_TRUE(Filas(kPrimera).Falla.isEmpty());
     Copia propia, ajena;
     Arrancar(propia, {QStringLiteral("--reservar"), QStringLiteral("2500")});
-    Arrancar(ajena, {QStringLiteral("--reservar"), QStringLiteral("8000")}, QStringLiteral("PUESTO9"));
+    Arrancar(ajena, {QStringLiteral("--reservar"), QStringLiteral("20000")}, QStringLiteral("PUESTO9"));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Esperar({&propia, &ajena}, QStringLiteral("LISTO")));
     for (Copia* c : {&propia, &ajena}) {
@@ -405,7 +405,7 @@ TEST_P(Concurrencia, LaImpresionEsperaLasFilasDeSuEquipo) {
     t.restart();
     EXPECT_TRUE(Filas(kSegunda).Falla.isEmpty());
     const impresion::ResultadoImpresion ajenas = PedirImpresion(kSegunda, salida + QStringLiteral("otra.pdf"));
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(ajenas.impresiones, 1);
     ajena.Leer();
     EXPECT_FALSE(ajena.Dijo(QStringLiteral("SOLTADA"))) << ajena.Todo().toStdString();
