@@ -135,13 +135,16 @@ protected:
             e.insert(QStringLiteral("LUMBRA_CARPETA_TRABAJO"), carpeta + QStringLiteral("trabajo-") + equipo);
             args << QStringLiteral("--equipo") << equipo;
             // The machine name is the system's: a namespace of its own sets it.
-            args.prepend(programa);
-            if (::geteuid() == 0)
-                args.prepend(QStringLiteral("--uts"));
-            else
-                args =
-                    QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--uts")} +
-                    args;
+            const QStringList espacio =
+                ::geteuid() == 0
+                    ? QStringList{QStringLiteral("--uts")}
+                    : QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--uts")};
+            QProcess prueba;
+            prueba.start(QStringLiteral("unshare"), espacio + QStringList{QStringLiteral("true")});
+            ASSERT_TRUE(prueba.waitForFinished(10000) && prueba.exitCode() == 0)
+                << "another machine name needs unshare --uts (util-linux) as root, or user namespaces: "
+                << prueba.readAllStandardError().toStdString();
+            args = espacio + QStringList{programa} + args;
             c.proceso->setProgram(QStringLiteral("unshare"));
         } else {
             c.proceso->setProgram(programa);
