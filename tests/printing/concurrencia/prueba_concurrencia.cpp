@@ -139,11 +139,11 @@ protected:
                 ::geteuid() == 0
                     ? QStringList{QStringLiteral("--uts")}
                     : QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--uts")};
-            QProcess prueba;
-            prueba.start(QStringLiteral("unshare"), espacio + QStringList{QStringLiteral("true")});
-            ASSERT_TRUE(prueba.waitForFinished(10000) && prueba.exitCode() == 0)
+            QProcess sonda;
+            sonda.start(QStringLiteral("unshare"), espacio + QStringList{QStringLiteral("true")});
+            ASSERT_TRUE(sonda.waitForFinished(10000) && sonda.exitCode() == 0)
                 << "another machine name needs unshare --uts (util-linux) as root, or user namespaces: "
-                << prueba.readAllStandardError().toStdString();
+                << sonda.readAllStandardError().toStdString();
             args = espacio + QStringList{programa} + args;
             c.proceso->setProgram(QStringLiteral("unshare"));
         } else {
