@@ -10,11 +10,20 @@ QString ReservaFilasImpresion::Nombre(const QString& seccionEquipo) {
     return QStringLiteral("lumbra.filas-impresion|") + Recortar(seccionEquipo).toUpper();
 }
 
+int ReservaFilasImpresion::SegundosDeEspera() {
+    const int segundos = Datos().ConexionActiva().CommandTimeout();
+    if (segundos > 0) return segundos;
+    return TimeOutComandos > 0 ? TimeOutComandos : 360;
+}
+
+QString ReservaFilasImpresion::TextoEspera(int segundos) {
+    return segundos == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(segundos);
+}
+
 ReservaFilasImpresion::ReservaFilasImpresion() {
     clsDatos& d = Datos();
     const QString equipo = Recortar(ArmarSeccionEquipo());
-    int segundos = d.ConexionActiva().CommandTimeout();
-    if (segundos <= 0) segundos = TimeOutComandos > 0 ? TimeOutComandos : 360;
+    const int segundos = SegundosDeEspera();
     try {
         bloqueo_ = d.TomarBloqueo(Nombre(equipo), segundos * 1000);
     } catch (...) {
@@ -23,11 +32,10 @@ ReservaFilasImpresion::ReservaFilasImpresion() {
         return;
     }
     if (!bloqueo_)
-        motivo_ =
-            QStringLiteral(
-                "Otra impresi\u00F3n de este equipo (%1) sigue usando sus l\u00EDneas de impresi\u00F3n "
-                "despu\u00E9s de esperarla %2: no se imprimi\u00F3 nada. Vuelva a intentarlo cuando termine.")
-                .arg(equipo, segundos == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(segundos));
+        motivo_ = QStringLiteral(
+                      "Otra impresi\u00F3n de este equipo (%1) sigue usando sus l\u00EDneas de impresi\u00F3n "
+                      "despu\u00E9s de esperarla %2: no se imprimi\u00F3 nada. Vuelva a intentarlo cuando termine.")
+                      .arg(equipo, TextoEspera(segundos));
 }
 
 }  // namespace lumbra

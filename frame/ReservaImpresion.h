@@ -38,6 +38,11 @@ public:
 
     // The lock's name for a workstation key.
     static QString Nombre(const QString& seccionEquipo);
+    // How long a print waits for another one, in seconds: the main
+    // connection's command time-out (TimeOutComandos when it has none).
+    static int SegundosDeEspera();
+    // The wait as the operator reads it ("1 segundo", "30 segundos").
+    static QString TextoEspera(int segundos);
 
 private:
     std::unique_ptr<BloqueoNombrado> bloqueo_;

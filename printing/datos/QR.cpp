@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
+#include "frame/ReservaImpresion.h"
 #include "library/base/ConversionVB.h"
 #include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
@@ -212,6 +213,23 @@ void Generador::GeneraQR() {
     // workstation, finds one row, never none nor two. The table's key
     // (TC, IdComprobante) refuses a second row that another workstation
     // added meanwhile; that row is then rewritten.
+    // Workstations that write the row at once take turns, so that the
+    // voucher keeps one row on a table made without that key too.
+    std::unique_ptr<BloqueoNombrado> turno;
+    Escribir(p, [&] {
+        const int segundos = ReservaFilasImpresion::SegundosDeEspera();
+        turno = datos.TomarBloqueo(QStringLiteral("lumbra.qr|") + Recortar(tipo).toUpper() + QLatin1Char('|') +
+                                       Recortar(IdComprobante()).toUpper(),
+                                   segundos * 1000);
+        if (!turno)
+            throw ErrorLibreria{
+                ErrPropio,
+                QStringLiteral("Otra impresi\u00F3n del comprobante sigue escribiendo su c\u00F3digo QR "
+                               "despu\u00E9s de esperarla %1.")
+                    .arg(ReservaFilasImpresion::TextoEspera(segundos)),
+                rutina};
+    });
+    if (!turno) return;
     const QString donde = QStringLiteral(" WHERE TC = '") + Apostrofes(tipo) +
                           QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(IdComprobante()) + QLatin1Char('\'');
     const QString seleccion = QStringLiteral("SELECT * FROM AUX_MV_CPTEQR") + donde;

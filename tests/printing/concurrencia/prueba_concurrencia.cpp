@@ -242,6 +242,9 @@ protected:
         return prueba_concurrencia::ImprimirAPdf(QStringLiteral("  FC"), f.id, archivo);
     }
 
+    // Two workstations print at once, again and again (the test above).
+    void DosEquiposALaVez();
+
 private:
     int recibidos_ = 0;
 };
@@ -306,7 +309,33 @@ TEST_P(Concurrencia, DosCopiasDelEquipoEnvianCadaUnaSuFactura) {
 // is refused because the other workstation writes), and every PDF holds its
 // own invoice with each line once and, for the electronic one, its QR; the
 // electronic invoice keeps one QR row.
-TEST_P(Concurrencia, DosEquiposImprimenALaVezCadaUnoSuFactura) {
+TEST_P(Concurrencia, DosEquiposImprimenALaVezCadaUnoSuFactura) { DosEquiposALaVez(); }
+
+// The same on a QR table made without its key, as a database made before it
+// holds it: the workstations take turns on the voucher's row, which stays one.
+TEST_P(Concurrencia, SinLaClaveDeLaTablaQRElComprobanteSigueConUnaFila) {
+    if (GetParam() == Motor::PostgreSQL) {
+        Ejecutar(QStringLiteral("ALTER TABLE AUX_MV_CPTEQR DROP CONSTRAINT aux_mv_cpteqr_pkey"));
+    } else {
+        Ejecutar(QStringLiteral("ALTER TABLE AUX_MV_CPTEQR RENAME TO AUX_MV_CPTEQR_CON_CLAVE"));
+        Ejecutar(QStringLiteral("CREATE TABLE AUX_MV_CPTEQR AS SELECT * FROM AUX_MV_CPTEQR_CON_CLAVE WHERE 0 = 1"));
+        Ejecutar(QStringLiteral("DROP TABLE AUX_MV_CPTEQR_CON_CLAVE"));
+    }
+    // Two rows of the voucher are no longer refused.
+    for (int i = 0; i < 2; ++i)
+        Ejecutar(
+            QStringLiteral("INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, muestra_logo) VALUES "
+                           "('OTRO', '  FC', 'X00000000001Z', 'NO')"));
+    {
+        // Closed before the copies run: an open reading would keep them from writing.
+        RecordsetPtr rs = Datos().AbrirRecordset(
+            QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = 'X00000000001Z'"));
+        ASSERT_EQ(rs->ValorCampo(0).toInt(), 2);
+    }
+    DosEquiposALaVez();
+}
+
+void Concurrencia::DosEquiposALaVez() {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
         << "zbarimg (package zbar-tools, scripts/paquetes.sh) decodes the QR";
     Electronica(kElectronica);
