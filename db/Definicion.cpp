@@ -1236,14 +1236,18 @@ TABLE AUX_MV_CPTE
   IDARTICULO t20
   IX USUARIO
 
+# One QR row per voucher, whichever workstation printed it last: the key
+# keeps a second one out, which every form joining it by type and number
+# would print every line of the voucher twice with.
 TABLE AUX_MV_CPTEQR
   Usuario t100
-  TC c4
-  IdComprobante c13
+  TC c4 nn
+  IdComprobante c13 nn
   muestra_logo t4
   QR_AFIP bin
   IMG_AFIP bin
   LOGO_EMPRESA bin
+  PK TC,IdComprobante
 
 # ---------------------------------------------------------------- work-order analysis
 # One row per work order with what the cross-tab search shows of it: its

@@ -4,6 +4,7 @@
 
 #include "library/datos/TextoSQL.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
 
 namespace lumbra {
@@ -107,6 +108,15 @@ QString TextoImporte(qint64 diezmilesimos) {
     return (negativo ? QStringLiteral("-") : QString()) + QString::number(a / 10000) + QLatin1Char('.') +
            QStringLiteral("%1").arg(a % 10000, 4, 10, QLatin1Char('0'));
 }
+
+qint64 NumeroBloqueo(const QString& nombre) {
+    const QByteArray h = QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Sha256);
+    quint64 n = 0;
+    for (int i = 0; i < 8; ++i) n = (n << 8) | quint8(h[i]);
+    return qint64(n >> 2);
+}
+
+std::unique_ptr<Dialecto::Bloqueo> BloqueoDelProceso() { return std::make_unique<Dialecto::Bloqueo>(); }
 
 QString NombreSinCorchetes(const QString& nombre) {
     if (nombre.startsWith(QLatin1Char('[')) && nombre.endsWith(QLatin1Char(']')))

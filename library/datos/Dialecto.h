@@ -157,6 +157,12 @@ public:
 
     // ---- Transactions and session settings (empty: nothing to run)
     virtual QString ComenzarTransaccion() const { return QStringLiteral("BEGIN"); }
+    // The transaction of a writer that reads while it writes (a recordset
+    // left open while rows are written) on an engine that refuses such a
+    // reader the write lock at once instead of letting it wait: the write
+    // lock taken at its start, waited for within the command time-out. Empty
+    // where each statement waits for its own locks.
+    virtual QString ComenzarEscritura() const { return QString(); }
     virtual QString ConfirmarTransaccion() const { return QStringLiteral("COMMIT"); }
     virtual QString DeshacerTransaccion() const { return QStringLiteral("ROLLBACK"); }
     // What runs after a failed commit, so that nothing stays open.
@@ -187,6 +193,18 @@ public:
     // Whether a MAX() group takes its other columns from the row that holds
     // the maximum.
     virtual bool ColumnasDelMaximo() const { return false; }
+
+    // ---- Named locks
+    // A lock of the database that its sessions take by name to do one thing
+    // at a time, locking no table or row; the session holds it until it lets
+    // it go or ends. One try, without waiting: the holder (the lock goes with
+    // it), or null while another session holds it (another connection of
+    // this process too). Raises ErrorLibreria when the engine cannot take it.
+    class Bloqueo {
+    public:
+        virtual ~Bloqueo() = default;
+    };
+    virtual std::unique_ptr<Bloqueo> IntentarBloqueo(QSqlDatabase db, const QString& nombre) const = 0;
 
     // ---- Errors and values
     // A failed statement: its SQL Server number where the engine's error has

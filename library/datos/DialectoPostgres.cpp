@@ -36,6 +36,23 @@ void AgregarCopia(QByteArray& b, const QString& t) {
     }
 }
 
+// An advisory lock the session holds; let go on the same session (one that
+// closed let it go already).
+class BloqueoAsesor final : public Dialecto::Bloqueo {
+public:
+    BloqueoAsesor(QString conexion, qint64 numero) : conexion_(std::move(conexion)), numero_(numero) {}
+    ~BloqueoAsesor() override {
+        QSqlDatabase db = QSqlDatabase::database(conexion_, false);
+        if (!db.isOpen()) return;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(numero_));
+    }
+
+private:
+    QString conexion_;
+    qint64 numero_;
+};
+
 // Rows sent with COPY on the connection's libpq handle.
 class CargaCopia final : public CargaMasiva {
 public:
@@ -241,6 +258,16 @@ public:
 
     QString FijarAislamiento(const QString& nivel) const override {
         return QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ") + nivel;
+    }
+    // An advisory lock of the session, keyed by the name's number.
+    std::unique_ptr<Bloqueo> IntentarBloqueo(QSqlDatabase db, const QString& nombre) const override {
+        const qint64 numero = NumeroBloqueo(nombre);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(numero)) || !q.next())
+            throw ErrorLibreria{Error(q.lastError()).Numero, Error(q.lastError()).Descripcion,
+                                QStringLiteral("clsDatos.TomarBloqueo")};
+        if (!q.value(0).toBool()) return nullptr;
+        return std::make_unique<BloqueoAsesor>(db.connectionName(), numero);
     }
     QString FijarTiempoEspera(int segundos) const override {
         return QStringLiteral("SET statement_timeout = %1").arg(qlonglong(segundos) * 1000);

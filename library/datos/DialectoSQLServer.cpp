@@ -5,6 +5,8 @@
 #include "library/datos/Internos.h"
 #include "library/datos/Lexico.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace lumbra::interno {
@@ -39,6 +41,24 @@ QString LiteralesUnicode(const QString& sql) {
     r += QStringView(sql).mid(desde);
     return r;
 }
+
+// An application lock the session holds (sp_getapplock), let go on the same
+// session; one that closed let it go already.
+class BloqueoAplicacion final : public Dialecto::Bloqueo {
+public:
+    BloqueoAplicacion(QString conexion, QString recurso)
+        : conexion_(std::move(conexion)), recurso_(std::move(recurso)) {}
+    ~BloqueoAplicacion() override {
+        QSqlDatabase db = QSqlDatabase::database(conexion_, false);
+        if (!db.isOpen()) return;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("EXEC sp_releaseapplock @Resource = ") + recurso_ +
+               QStringLiteral(", @LockOwner = 'Session'"));
+    }
+
+private:
+    QString conexion_, recurso_;
+};
 
 class SQLServer final : public Dialecto {
 public:
@@ -109,6 +129,25 @@ public:
         r.cadena = QStringLiteral("Provider=QODBC;Driver=%1;Server=%2;Database=%3;User Id=%4")
                        .arg(driver, a.servidor, a.base, a.usuario);
         return r;
+    }
+
+    // An exclusive application lock of the session, asked for without
+    // waiting: -1 is the answer while another session holds it.
+    std::unique_ptr<Bloqueo> IntentarBloqueo(QSqlDatabase db, const QString& nombre) const override {
+        QString recurso = nombre.left(255);
+        recurso.replace(u'\'', QLatin1String("''"));
+        recurso = QStringLiteral("N'") + recurso + u'\'';
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SET NOCOUNT ON; DECLARE @r int; EXEC @r = sp_getapplock @Resource = ") + recurso +
+                    QStringLiteral(", @LockMode = 'Exclusive', @LockOwner = 'Session', @LockTimeout = 0; SELECT @r")) ||
+            !q.next())
+            throw ErrorLibreria{Error(q.lastError()).Numero, Error(q.lastError()).Descripcion,
+                                QStringLiteral("clsDatos.TomarBloqueo")};
+        const int r = q.value(0).toInt();
+        if (r == -1) return nullptr;
+        if (r < 0)
+            throw ErrorLibreria{r, QStringLiteral("sp_getapplock: %1").arg(r), QStringLiteral("clsDatos.TomarBloqueo")};
+        return std::make_unique<BloqueoAplicacion>(db.connectionName(), recurso);
     }
 
     QString ComenzarTransaccion() const override { return QStringLiteral("BEGIN TRANSACTION"); }

@@ -5,6 +5,7 @@
 #include "library/datos/Internos.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -12,6 +13,13 @@
 #include <QSqlResult>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumbra::interno {
 
@@ -118,6 +126,38 @@ public:
 private:
     const QSqlDatabase& db_;
 };
+
+// A named lock of a database file: a byte of the file beside it ("-bloqueos"
+// after its name), at the name's number, locked by this holder's own open
+// file description. Every process that writes the database reaches that
+// folder, whatever its environment; the system lets the lock go when the
+// holder closes the file or its process ends.
+class BloqueoArchivo final : public Dialecto::Bloqueo {
+public:
+    explicit BloqueoArchivo(int fd) : fd_(fd) {}
+    ~BloqueoArchivo() override { ::close(fd_); }
+
+private:
+    int fd_;
+};
+
+// The lock file of a database file, opened (made on its first use, with the
+// database's own permissions: whoever writes the database takes its locks).
+// -1 with errno set when it cannot be.
+int AbrirArchivoBloqueos(const QString& base) {
+    const QByteArray archivo = QFile::encodeName(base + QStringLiteral("-bloqueos"));
+    int fd = ::open(archivo.constData(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    struct stat sb {};
+    const mode_t modo = ::stat(QFile::encodeName(base).constData(), &sb) == 0 ? (sb.st_mode & 0666) : 0600;
+    fd = ::open(archivo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, modo);
+    if (fd >= 0) {
+        ::fchmod(fd, modo);
+        return fd;
+    }
+    if (errno != EEXIST) return -1;
+    return ::open(archivo.constData(), O_RDWR | O_CLOEXEC);
+}
 
 class SQLite final : public Dialecto {
 public:
@@ -253,6 +293,35 @@ public:
             if (!anterior.isEmpty()) despues << QStringLiteral("PRAGMA cache_size = ") + anterior;
         }
         return {QStringLiteral("PRAGMA cache_size = -16384")};
+    }
+    // A reader cannot take the write lock while another connection holds it:
+    // SQLite refuses it at once, without its wait, so a writer that reads
+    // while it writes takes the lock first.
+    QString ComenzarEscritura() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    std::unique_ptr<Bloqueo> IntentarBloqueo(QSqlDatabase db, const QString& nombre) const override {
+        const QString base = db.databaseName();
+        // A database in memory is this connection's alone.
+        if (base.isEmpty() || base == QLatin1String(":memory:") || base.startsWith(QLatin1String("file:")))
+            return BloqueoDelProceso();
+        const int fd = AbrirArchivoBloqueos(base);
+        if (fd < 0)
+            throw ErrorLibreria{long(errno),
+                                QStringLiteral("No se puede abrir el archivo de bloqueos de %1: %2")
+                                    .arg(base, QString::fromLocal8Bit(std::strerror(errno))),
+                                QStringLiteral("clsDatos.TomarBloqueo")};
+        struct flock b {};
+        b.l_type = F_WRLCK;
+        b.l_whence = SEEK_SET;
+        b.l_start = off_t(NumeroBloqueo(nombre));
+        b.l_len = 1;
+        if (::fcntl(fd, F_OFD_SETLK, &b) == 0) return std::make_unique<BloqueoArchivo>(fd);
+        const int error = errno;
+        ::close(fd);
+        if (error == EAGAIN || error == EACCES) return nullptr;
+        throw ErrorLibreria{long(error),
+                            QStringLiteral("No se puede bloquear el archivo de bloqueos de %1: %2")
+                                .arg(base, QString::fromLocal8Bit(std::strerror(error))),
+                            QStringLiteral("clsDatos.TomarBloqueo")};
     }
     // An EXEC of a procedure the program has not registered has nowhere to go.
     bool ProcedimientosDelMotor() const override { return false; }

@@ -43,6 +43,13 @@ QString NombreSinCorchetes(const QString& nombre);
 QString CabeceraInsert(const Dialecto& d, const QString& tabla, const QStringList& columnas);
 // An amount in ten-thousandths as SQL's number text ("-12.3400").
 QString TextoImporte(qint64 diezmilesimos);
+// A named lock's number where the engine keys its locks by number: 62 bits
+// of a digest of the name, so that two names share one only by chance (one
+// in four quintillion).
+qint64 NumeroBloqueo(const QString& nombre);
+// The holder of a named lock that is no lock of the engine: this process's
+// own connections alone know of it (a database no other process reaches).
+std::unique_ptr<Dialecto::Bloqueo> BloqueoDelProceso();
 // The system's SQL Server text as SQLite and PostgreSQL run it. On SQLite,
 // `esquema` tells which columns hold dates (ContextoFecha.h); without it no
 // column is known.

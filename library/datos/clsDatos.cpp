@@ -12,6 +12,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -19,8 +20,10 @@
 #include <QSqlDriver>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <cmath>
+#include <map>
 
 namespace lumbra {
 
@@ -199,6 +202,14 @@ struct clsDatos::Impl : public Conexion {
     QString baseDefecto;
     int nivel = 0;  // nested transaction count
     QList<ErrorDatos> errores;
+    // The named locks this session holds, by name, each with how many
+    // holders took it; a new session starts with none.
+    struct Tenido {
+        std::unique_ptr<Dialecto::Bloqueo> bloqueo;
+        int holders = 0;
+    };
+    using Bloqueos = std::map<QString, Tenido>;
+    std::shared_ptr<Bloqueos> bloqueos = std::make_shared<Bloqueos>();
     std::shared_ptr<RegistroRecordsets> registro = std::make_shared<RegistroRecordsets>();
 
     QSqlDatabase Db() const { return QSqlDatabase::database(nombreQt, false); }
@@ -417,6 +428,45 @@ void clsDatos::Desconectar() {
     d->abierta = false;
     d->motor = Motor::Ninguno;
     d->nivel = 0;
+    // The session's locks go with it: those of a file let go now; a holder
+    // left lets nothing go.
+    d->bloqueos = std::make_shared<Impl::Bloqueos>();
+}
+
+std::unique_ptr<BloqueoNombrado> clsDatos::TomarBloqueo(const QString& nombre, int milisegundos) {
+    if (!d->abierta) LanzarErrorRuntime(ErrConexionCerrada, QString(), QStringLiteral("clsDatos.TomarBloqueo"));
+    // A holder: the lock goes with the session's last one.
+    auto holder = [&] {
+        ++(*d->bloqueos)[nombre].holders;
+        std::weak_ptr<Impl::Bloqueos> sesion = d->bloqueos;
+        return std::make_unique<BloqueoNombrado>(std::shared_ptr<void>(nullptr, [sesion, nombre](void*) {
+            const std::shared_ptr<Impl::Bloqueos> s = sesion.lock();
+            if (!s) return;
+            const auto it = s->find(nombre);
+            if (it != s->end() && --it->second.holders <= 0) s->erase(it);
+        }));
+    };
+    if (d->bloqueos->count(nombre)) return holder();
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        if (std::unique_ptr<Dialecto::Bloqueo> b = d->D().IntentarBloqueo(d->Db(), nombre)) {
+            (*d->bloqueos)[nombre].bloqueo = std::move(b);
+            return holder();
+        }
+        const qint64 resta = milisegundos - reloj.elapsed();
+        if (resta <= 0) return nullptr;
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(resta, 10)));
+    }
+}
+
+bool clsDatos::ComenzarEscritura() {
+    const QString comenzar = d->D().ComenzarEscritura();
+    if (!d->ListaParaSentencia() || comenzar.isEmpty()) return false;
+    // Inside a transaction the lock is what that one took.
+    if (d->nivel == 0 && !d->ExecCrudo(comenzar)) return false;
+    ++d->nivel;
+    return true;
 }
 
 bool clsDatos::Conectado() const { return d->abierta; }

@@ -147,6 +147,17 @@ using RecordsetPtr = std::unique_ptr<Recordset>;
 QString TextoCampo(Recordset& rs, const QString& campo);
 QString TextoCampo(Recordset& rs, const char* campo);
 
+// A named lock taken by clsDatos::TomarBloqueo: held while this object, or
+// another one the same connection took of the same name, lives (and the
+// connection's session lasts).
+class BloqueoNombrado {
+public:
+    explicit BloqueoNombrado(std::shared_ptr<void> retenido) : retenido_(std::move(retenido)) {}
+
+private:
+    std::shared_ptr<void> retenido_;
+};
+
 class clsDatos {
 public:
     clsDatos();
@@ -194,6 +205,25 @@ public:
     // A read recordset of a statement with "?" placeholders; raises ErrorLibreria
     // on failure. The rows are read into memory (RecordCount known).
     RecordsetPtr AbrirRecordsetParametros(const QString& sql, const QVariantList& valores);
+
+    // A lock of the connection's database taken by name, which every other
+    // connection to that database (of this process or another, on a server
+    // or on the same file) waits for; it locks no table nor row. Waited for
+    // at most `milisegundos` (0: one try): null when another connection
+    // still held it. Taken again on this connection while it holds it, it is
+    // held once more and goes with the last holder (or when the connection
+    // closes). Raises ErrorLibreria on a closed connection or when the
+    // engine cannot take it.
+    std::unique_ptr<BloqueoNombrado> TomarBloqueo(const QString& nombre, int milisegundos);
+
+    // For a writer that reads while it writes (a recordset left open while
+    // it writes rows): on an engine that would refuse it the write lock at
+    // once while another connection writes (SQLite), a transaction that takes
+    // that lock first, waiting for it within the command time-out; the caller
+    // ends it as any other (CommitTrans, RollbackTrans). True when one was
+    // begun. False when the engine needs none (each statement waits for its
+    // own locks; Errors() empty) or the lock was not had (Errors() says why).
+    bool ComenzarEscritura();
 
     // The returned column of the first row of tabla whose key column equals
     // valor (text key when tipoClave is 8), or that meets condicion when given;

@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "frame/ReservaImpresion.h"
 #include "library/base/ArchivoPrivado.h"
 #include "library/base/ArchivoTexto.h"
 #include "library/base/ConversionVB.h"
@@ -275,6 +276,11 @@ bool CorreoComprobante::ImprimirPorFamilia() {
         conAdjunto_ = false;
         return ImprimirCierreCaja();
     }
+    // The workstation's print rows serve this mail alone from their
+    // generation to the print of the attachment: another print or mail of
+    // this workstation, in this program or another one, waits for it.
+    const ReservaFilasImpresion reserva;
+    if (!reserva.Tomada()) return DatosListos(0, reserva.Motivo());
     if (EnLista(tc_, {"CB", "CBCT", "CBFP", "PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         const bool cobranza = EnLista(tc_, {"CB", "CBCT", "CBFP"});
         ResultadoRecibo r;
@@ -300,16 +306,16 @@ bool CorreoComprobante::ImprimirPorFamilia() {
     return ImprimirComprobante(QStringLiteral("Todos"));
 }
 
-// The print rows as the preparation left them: a voucher it did not find
-// (when its print reads those rows; the others are looked for by the print
-// itself), or rows it could not write, end the mail with a word to the
-// operator.
+// The print rows as the preparation left them: rows it could not write (or
+// a selection it could not read, with the database's reason), or a voucher
+// it did not find (when its print reads those rows; the others are looked
+// for by the print itself), end the mail with a word to the operator.
 bool CorreoComprobante::DatosListos(int comprobantes, const QString& falla) {
-    if (comprobantes == 0 && impresion::LeeFilasDeImpresion(tc_)) {
+    if (falla.isEmpty()) {
+        if (comprobantes != 0 || !impresion::LeeFilasDeImpresion(tc_)) return true;
         impresion::AvisoComprobanteNoEncontrado(tc_, id_);
         return false;
     }
-    if (falla.isEmpty()) return true;
     MostrarMensaje(QStringLiteral("No se pudieron preparar los datos de impresi\u00f3n del comprobante ") +
                        tc_.trimmed() + QLatin1Char(' ') + id_.trimmed() + QStringLiteral(":\r\n") + falla +
                        QStringLiteral("\r\nEl correo no se prepar\u00f3."),
@@ -381,9 +387,10 @@ bool CorreoComprobante::ImprimirComprobante(const QString& modo) {
 
 // One print of the voucher, from the sort and selection the last one left
 // and to the destination it printed to; the attachment is the file it wrote.
-// A voucher the print did not find ends the mail (the print said so).
+// A voucher the print did not find, or print rows it could not have, end the
+// mail (the print said so).
 bool CorreoComprobante::ImprimirUnaVez(impresion::OpcionesImpresion& op) {
-    bool sinComprobante = false;
+    bool negada = false;
     impresiones_ = 0;
     if (!h_([&] {
             op.orden = orden_;
@@ -394,10 +401,10 @@ bool CorreoComprobante::ImprimirUnaVez(impresion::OpcionesImpresion& op) {
             op.destino = r.destino;
             archivoAdjunto_ = r.archivoSalida;
             impresiones_ = r.impresiones;
-            sinComprobante = r.sinComprobante;
+            negada = r.sinComprobante || r.sinReserva;
         }))
         return false;
-    return !sinComprobante;
+    return !negada;
 }
 
 // A print road that wrote nothing (a missing form, a workstation that

@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
+#include "frame/ReservaImpresion.h"
 #include "frame/SentenciasSQL.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
@@ -313,6 +314,32 @@ QString ComplementoSeguro(const QString& t) {
     return re.match(t).hasMatch() ? t : TextoNumero(t);
 }
 
+// The transaction of a generation where the engine needs the write lock
+// taken first (clsDatos::ComenzarEscritura): confirmed at the end, and also
+// when a failure leaves the generation before it (its rows as they stand,
+// which the caller is told are incomplete; a caller's own transaction, which
+// it may be part of, is left to the caller).
+class EscrituraGeneracion {
+public:
+    explicit EscrituraGeneracion(clsDatos& datos) : datos_(datos), comenzada_(datos.ComenzarEscritura()) {}
+    ~EscrituraGeneracion() { Confirmar(); }
+    EscrituraGeneracion(const EscrituraGeneracion&) = delete;
+    EscrituraGeneracion& operator=(const EscrituraGeneracion&) = delete;
+    bool Comenzada() const { return comenzada_; }
+    // Commits; why it could not ("" when it did, or there was none).
+    QString Confirmar() {
+        if (!comenzada_) return QString();
+        comenzada_ = false;
+        datos_.ConexionActiva().CommitTrans();
+        const QList<ErrorDatos> errores = datos_.ConexionActiva().Errors();
+        return errores.isEmpty() ? QString() : errores.at(0).Descripcion;
+    }
+
+private:
+    clsDatos& datos_;
+    bool comenzada_;
+};
+
 // Runs one step of a voucher: a failure that escapes the step's own
 // statements ends that step only (logged under its name), and the voucher
 // goes on with the next one.
@@ -400,6 +427,18 @@ void Generar(ResultadoAuxiliar& r, const PedidoAuxiliar& pedido) {
     }
     g.tc = TC;
 
+    // The steps read their lines while they write the rows: where the
+    // engine would refuse such a reader the write lock at once when another
+    // workstation writes (SQLite), the generation takes it first, waiting
+    // for it as for any statement.
+    EscrituraGeneracion escritura(datos);
+    if (!escritura.Comenzada() && !datos.ConexionActiva().Errors().isEmpty()) {
+        r.Comprobantes = 0;
+        r.Falla = QStringLiteral("No se pudieron escribir las l\u00EDneas de impresi\u00F3n: ") +
+                  datos.ConexionActiva().Errors().at(0).Descripcion;
+        return;
+    }
+
     // 4. Open the selection. One that cannot be read finds no voucher, and
     // the caller is told why.
     QString fallaSeleccion;
@@ -461,6 +500,9 @@ void Generar(ResultadoAuxiliar& r, const PedidoAuxiliar& pedido) {
 
     if (g.rsCpte) p([&] { datos.CerrarRecordset(g.rsCpte); });
     r.Falla = g.falla.isEmpty() ? fallaSeleccion : g.falla;
+    const QString confirmacion = escritura.Confirmar();
+    if (r.Falla.isEmpty() && !confirmacion.isEmpty())
+        r.Falla = QStringLiteral("No se pudieron guardar las l\u00EDneas de impresi\u00F3n: ") + confirmacion;
 }
 
 }  // namespace
@@ -482,6 +524,15 @@ PedidoAuxiliar PedidoComprobante(const QString& tc, const QString& sucursal, con
 ResultadoAuxiliar GeneraAuxiliarComprobantes(const PedidoAuxiliar& pedido) {
     ResultadoAuxiliar r;
     r.TC = pedido.TC;
+    // The workstation's rows serve one print at a time: a generation waits
+    // for another print of this workstation to end, and one that waited too
+    // long writes nothing.
+    const ReservaFilasImpresion reserva;
+    if (!reserva.Tomada()) {
+        r.Comprobantes = 0;
+        r.Falla = reserva.Motivo();
+        return r;
+    }
     // No failure leaves the generation: what escapes a voucher's steps is
     // logged and the generation ends as it stands, its rows incomplete. The
     // shared pair list is empty after every run, finished or not.

@@ -6,7 +6,16 @@
 // AUX_MV_CPTE rows are keyed by ClaveEquipo() ("machine|user" as the system
 // returns them); AUX_MV_CPTEQR rows by SeccionEquipo. A run deletes the
 // workstation's rows first (unless asked to keep them), then writes, voucher
-// by voucher, in the order the report prints them (the order of ID).
+// by voucher, in the order the report prints them (the order of ID). A
+// voucher's QR row is one, whichever workstation wrote it last: written
+// again in place, never deleted first, the table's key keeping out a second.
+//
+// A run holds the reservation of the workstation's print rows
+// (ReservaFilasImpresion): it waits for another print of this workstation
+// to end, and one that waited past the command time-out writes nothing and
+// says so. Where the engine would refuse a reader the write lock at once
+// while another workstation writes (SQLite), the run is one transaction that
+// takes the write lock first, waiting for it as any statement waits.
 //
 // Texts go into the rows whatever characters they hold, but for NUL, which no
 // text column keeps (TextoGuardable): it is left out.
@@ -64,7 +73,9 @@ struct PedidoAuxiliar {
 // and, when a print row could not be written or an electronic voucher's QR
 // image could not be made, why, naming the voucher and with the database's
 // or the builder's reason (the rows are then incomplete and must not be
-// printed; the first such failure is the one said).
+// printed; the first such failure is the one said). A selection that could
+// not be read, or rows that stayed reserved by another print, count 0 with
+// the reason in Falla: a caller reads Falla first.
 struct ResultadoAuxiliar {
     QString TC;
     int Comprobantes = -1;

@@ -3,6 +3,7 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
+#include "frame/ReservaImpresion.h"
 #include "library/base/ConversionVB.h"
 #include "library/base/ErroresRuntime.h"
 #include "library/base/EstadoProceso.h"
@@ -37,6 +38,10 @@ QString SinSeparadores(QString t) {
     t.remove(QLatin1Char('/'));
     return t;
 }
+
+// SQL Server's number of a duplicate key, which every engine's error
+// carries (Dialecto::Error).
+constexpr long kClaveDuplicada = 2627;
 
 // A code the row holds: its digits, blanks around them aside; 0 for anything
 // else (none, a name, a sign, a number too large for a code).
@@ -203,35 +208,78 @@ void Generador::GeneraQR() {
         if (!ExisteArchivo(logo)) logo.clear();
     });
 
-    p([&] {
-        Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = '") + Apostrofes(tipo) +
-                     QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(IdComprobante()) + QLatin1Char('\''),
-                 rutina);
-    });
-    RecordsetPtr rs;
+    // The voucher's one row, whichever workstation wrote it last, rewritten
+    // in place: a form printing this voucher meanwhile, here or on another
+    // workstation, finds one row, never none nor two. The table's key
+    // (TC, IdComprobante) refuses a second row that another workstation
+    // added meanwhile; that row is then rewritten.
+    // Workstations that write the row at once take turns, so that the
+    // voucher keeps one row on a table made without that key too.
+    std::unique_ptr<BloqueoNombrado> turno;
     Escribir(p, [&] {
-        rs = datos.AbrirRecordset(QStringLiteral("SELECT TOP 0 * FROM AUX_MV_CPTEQR"), 2, 3);
-        rs->AddNew();
+        const int segundos = ReservaFilasImpresion::SegundosDeEspera();
+        turno = datos.TomarBloqueo(QStringLiteral("lumbra.qr|") + Recortar(tipo).toUpper() + QLatin1Char('|') +
+                                       Recortar(IdComprobante()).toUpper(),
+                                   segundos * 1000);
+        if (!turno)
+            throw ErrorLibreria{
+                ErrPropio,
+                QStringLiteral("Otra impresi\u00F3n del comprobante sigue escribiendo su c\u00F3digo QR "
+                               "despu\u00E9s de esperarla %1.")
+                    .arg(ReservaFilasImpresion::TextoEspera(segundos)),
+                rutina};
     });
-    if (!rs || p.Abandonado()) return;
+    if (!turno) return;
+    const QString donde = QStringLiteral(" WHERE TC = '") + Apostrofes(tipo) +
+                          QStringLiteral("' AND IDCOMPROBANTE = '") + Apostrofes(IdComprobante()) + QLatin1Char('\'');
+    const QString seleccion = QStringLiteral("SELECT * FROM AUX_MV_CPTEQR") + donde;
     clsCampoBinario& b = CampoBinario();
-    p([&] { Poner(rs->Fields("Usuario"), SeccionEquipo.isEmpty() ? ArmarSeccionEquipo() : SeccionEquipo); });
-    p([&] { Poner(rs->Fields("TC"), tc); });
-    p([&] { Poner(rs->Fields("IdComprobante"), IdComprobante()); });
-    p([&] { rs->Fields("muestra_logo").SetValue(modoLogo); });
-    p([&] { b.CargarTexto(*rs, QStringLiteral("QR_AFIP"), textoQR); });
-    if (!p([&] { b.CargarArchivo(*rs, QStringLiteral("IMG_AFIP"), imagen); })) sinQR(p.UltimoError());
-    if (!Recortar(logo).isEmpty()) {
-        p([&] {
-            rs->Fields("muestra_logo").SetValue(modoLogo);
-            if (Recortar(modoLogo).compare(QStringLiteral("NO"), Qt::CaseInsensitive) != 0)
-                b.CargarArchivo(*rs, QStringLiteral("LOGO_EMPRESA"), logo);
+    for (int vez = 1; vez <= 2; ++vez) {
+        RecordsetPtr rs;
+        Escribir(p, [&] {
+            rs = datos.AbrirRecordset(seleccion, 2, 3);
+            // Two rows of a voucher are what a table without its key may
+            // hold: one takes their place.
+            if (!rs->Eof() && rs->RecordCount() > 1) {
+                datos.CerrarRecordset(rs);
+                if (!Ejecutar(QStringLiteral("DELETE AUX_MV_CPTEQR") + donde, rutina)) return;
+                rs = datos.AbrirRecordset(seleccion, 2, 3);
+            }
+            if (rs->Eof()) rs->AddNew();
         });
-    } else {
-        p([&] { rs->Fields("muestra_logo").SetValue(QStringLiteral("NO")); });
+        if (!rs || p.Abandonado()) return;
+        p([&] { Poner(rs->Fields("Usuario"), SeccionEquipo.isEmpty() ? ArmarSeccionEquipo() : SeccionEquipo); });
+        p([&] { Poner(rs->Fields("TC"), tc); });
+        p([&] { Poner(rs->Fields("IdComprobante"), IdComprobante()); });
+        p([&] { rs->Fields("muestra_logo").SetValue(modoLogo); });
+        p([&] { b.CargarTexto(*rs, QStringLiteral("QR_AFIP"), textoQR); });
+        // A row written again keeps nothing of its earlier run.
+        p([&] { rs->Fields("IMG_AFIP").SetValue(QVariant()); });
+        p([&] { rs->Fields("LOGO_EMPRESA").SetValue(QVariant()); });
+        if (!p([&] { b.CargarArchivo(*rs, QStringLiteral("IMG_AFIP"), imagen); })) sinQR(p.UltimoError());
+        if (!Recortar(logo).isEmpty()) {
+            p([&] {
+                rs->Fields("muestra_logo").SetValue(modoLogo);
+                if (Recortar(modoLogo).compare(QStringLiteral("NO"), Qt::CaseInsensitive) != 0)
+                    b.CargarArchivo(*rs, QStringLiteral("LOGO_EMPRESA"), logo);
+            });
+        } else {
+            p([&] { rs->Fields("muestra_logo").SetValue(QStringLiteral("NO")); });
+        }
+        // A row another workstation added since it was looked for is the one
+        // to write: looked for again, once.
+        bool duplicada = false;
+        Escribir(p, [&] {
+            try {
+                rs->Update();
+            } catch (const ErrorLibreria& e) {
+                if (e.Numero != kClaveDuplicada || vez > 1) throw;
+                duplicada = true;
+            }
+        });
+        datos.CerrarRecordset(rs);
+        if (!duplicada) return;
     }
-    Escribir(p, [&] { rs->Update(); });
-    datos.CerrarRecordset(rs);
 }
 
 }  // namespace impresion

@@ -3,12 +3,15 @@
 #include "frame/ConectarBase.h"
 #include "frame/Configuracion.h"
 #include "frame/RegistraError.h"
+#include "frame/ReservaImpresion.h"
 #include "library/base/ErroresRuntime.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
+#include "library/reporte/Consulta.h"
 #include "library/reporte/Definicion.h"
 #include "library/reporte/Expresiones.h"
+#include "library/reporte/Motor.h"
 #include "library/reporte/clsReporte.h"
 #include "printing/impresion/Asientos.h"
 #include "printing/impresion/Comanderas.h"
@@ -115,6 +118,25 @@ void VistasConNumero(const reporte::NodoSeleccion& n, QStringList& vistas) {
         return;
     }
     for (const reporte::NodoSeleccion& h : n.hijos) VistasConNumero(h, vistas);
+}
+
+// Whether the form reads a row under the selection: its own query, its views
+// joined as it declares them (the workstation's print rows with the
+// voucher's, for the forms that print those). Nothing when the form cannot
+// be read, the selection does not fit it or its query fails (the print will
+// say why).
+std::optional<bool> HayFilasEnFormulario(const QString& formulario, const reporte::NodoSeleccion* seleccion) {
+    if (formulario.trimmed().isEmpty()) return std::nullopt;
+    bool hay = false;
+    if (!PasoSilencioso([&] {
+            const reporte::Definicion def = reporte::MotorReporte::Instancia().Cargar(formulario);
+            const reporte::ConsultaSQL q = reporte::ArmarConsulta(def, seleccion, {}, {});
+            std::unique_ptr<reporte::Filas> filas = reporte::AbrirFilas(Datos(), q, def.campos.size());
+            std::vector<QVariant> fila;
+            hay = filas && filas->Siguiente(fila);
+        }))
+        return std::nullopt;
+    return hay;
 }
 
 }  // namespace
@@ -229,12 +251,14 @@ void AvisoComprobanteNoEncontrado(const QString& tc, const QString& idComprobant
                    64, QStringLiteral("Atenci\u00f3n"));
 }
 
-bool HayComprobanteEnSeleccion(const QString& seleccion) {
+bool HayComprobanteEnSeleccion(const QString& seleccion, const QString& formulario) {
     std::unique_ptr<reporte::NodoSeleccion> arbol;
     // A selection the engine cannot read is its print's error to tell.
     if (!PasoSilencioso([&] { arbol = reporte::LeerSeleccion(seleccion); }) || !arbol) return true;
     QStringList vistas;
     VistasConNumero(*arbol, vistas);
+    if (vistas.isEmpty()) return true;
+    if (const std::optional<bool> hay = HayFilasEnFormulario(formulario, arbol.get())) return *hay;
     for (const QString& vista : vistas) {
         const std::optional<reporte::NodoSeleccion> parte = TerminosDeVista(*arbol, vista);
         if (!parte || !reporte::NombreValido(vista)) continue;
@@ -285,7 +309,7 @@ public:
 
     ResultadoImpresion Ejecutar() {
         Pasos();
-        return {orden_, seleccion_, destino_, esContable_, archivoSalida_, impresiones_, sinComprobante_};
+        return {orden_, seleccion_, destino_, esContable_, archivoSalida_, impresiones_, sinComprobante_, sinReserva_};
     }
 
 private:
@@ -301,6 +325,7 @@ private:
     bool DividirPedido(const QString& f, const QString& leyenda);
     bool ImprimirModo();
     bool ComprobanteEncontrado();
+    QString PrimerFormulario() const;
 
     void AgregarFormula(const QString& f) {
         formulas_.last() = f;
@@ -341,6 +366,7 @@ private:
     QString archivoSalida_;
     int impresiones_ = 0;
     bool sinComprobante_ = false;
+    bool sinReserva_ = false;
 
     ControlErrores h_{QStringLiteral("ImprimirComprobante")};
     clsDatos& d_ = Datos();
@@ -414,11 +440,24 @@ void ImpresionComprobante::Pasos() {
         return;
     }
 
+    // The workstation's print rows, which the form reads, serve this print
+    // alone from the check of the voucher to its last copy: another print
+    // of this workstation waits for it to end.
+    std::optional<ReservaFilasImpresion> reserva;
+    if (LeeFilasDeImpresion(op_.tc)) {
+        reserva.emplace();
+        if (!reserva->Tomada()) {
+            sinReserva_ = true;
+            MostrarMensaje(reserva->Motivo(), 64, QStringLiteral("Atenci\u00f3n"));
+            Finalizar();
+            return;
+        }
+    }
+    esT3LQ_ = IgualTexto(tcT_, QStringLiteral("T3")) || IgualTexto(tcT_, QStringLiteral("LQ"));
     if (!ComprobanteEncontrado()) {
         if (sinComprobante_) Finalizar();
         return;
     }
-    esT3LQ_ = IgualTexto(tcT_, QStringLiteral("T3")) || IgualTexto(tcT_, QStringLiteral("LQ"));
     const QString modo = op_.modoImpresion.trimmed();
     if (IgualTexto(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
         if (!ImprimirCopias()) return;
@@ -432,11 +471,28 @@ void ImpresionComprobante::Pasos() {
 // is told instead. False when it is missing (or the operator left).
 bool ImpresionComprobante::ComprobanteEncontrado() {
     bool hay = true;
-    if (!h_([&] { hay = HayComprobanteEnSeleccion(seleccion_); })) return false;
+    if (!h_([&] { hay = HayComprobanteEnSeleccion(seleccion_, PrimerFormulario()); })) return false;
     if (hay) return true;
     sinComprobante_ = true;
     AvisoComprobanteNoEncontrado(tcT_, id_);
     return false;
+}
+
+// The form the request prints first (a copy's file, or the print mode's),
+// as ImprimirCopia and ImprimirModo choose it.
+QString ImpresionComprobante::PrimerFormulario() const {
+    static const QStringList kCompras{"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"};
+    const QString modo = op_.modoImpresion.trimmed();
+    if (IgualTexto(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
+        if (!esT3LQ_ && !u_.EnLista(tcT_, kCompras) &&
+            u_.EnLista(op_.tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"}))
+            return archivoReporte_;
+        return archivos_[1];
+    }
+    if (esT3LQ_ || u_.EnLista(tcT_, kCompras) ||
+        u_.EnLista(op_.tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "STK5CLIENTE"}))
+        return op_.modoImpresion;
+    return archivoReporte_;
 }
 
 // Accounting vouchers (and NCPE, RN) print their entries; stock vouchers

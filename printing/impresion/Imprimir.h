@@ -36,7 +36,9 @@ struct OpcionesImpresion {
 // file a file destination wrote under its final name (a spreadsheet is
 // ".xlsx"; the file asked for when nothing was printed), how many prints of
 // the report were made (0: nothing was printed), and whether the voucher was
-// missing where its report reads it (the operator was told; nothing printed).
+// missing where its report reads it (the operator was told; nothing printed),
+// and whether this workstation's print rows stayed busy with another print
+// past the wait (the operator was told; nothing printed).
 struct ResultadoImpresion {
     QStringList orden;
     QString seleccion;
@@ -45,12 +47,16 @@ struct ResultadoImpresion {
     QString archivoSalida;
     int impresiones = 0;
     bool sinComprobante = false;
+    bool sinReserva = false;
 };
 
 // Prints the voucher. Errors go to the error reporter ("ImprimirComprobante");
 // the result does not say which step the operator left at. A voucher that the
-// rows its report reads do not hold (the table of its family, restricted by
-// the selection's terms on it) is not printed: the operator is told.
+// rows its report reads do not hold (HayComprobanteEnSeleccion) is not
+// printed: the operator is told. A voucher printed from this workstation's
+// print rows holds their reservation (ReservaFilasImpresion) from that check
+// to its last copy; one that waited for it past the connection's command
+// time-out is not printed either, and the operator is told.
 ResultadoImpresion ImprimirComprobante(const OpcionesImpresion& op);
 
 // Whether the print of the voucher type reads this workstation's print rows
@@ -63,12 +69,16 @@ bool LeeFilasDeImpresion(const QString& tc);
 // comprobante <type> <number>".
 void AvisoComprobanteNoEncontrado(const QString& tc, const QString& idComprobante);
 
-// Whether the rows that `seleccion` reads hold the voucher: for each table
-// the selection names a voucher number on, its rows restricted by the
-// selection's terms on that table. True when the selection names no voucher
-// number or cannot be read (the print then says why). Database errors reach
-// the caller.
-bool HayComprobanteEnSeleccion(const QString& seleccion);
+// Whether the rows that `seleccion` reads hold the voucher. True when the
+// selection names no voucher number or cannot be read (the print then says
+// why). With the form `formulario` (a report name or path) whose definition
+// can be read: whether its own query, its views joined as it declares them,
+// takes a row under the selection (a sales voucher's form, say, takes this
+// workstation's print rows of that voucher, not another one's). Without
+// such a form, or when its query fails: for each table the selection names a
+// voucher number on, its rows restricted by the selection's terms on that
+// table; database errors reach the caller.
+bool HayComprobanteEnSeleccion(const QString& seleccion, const QString& formulario = QString());
 
 // Why a print of the voucher to a file writes nothing, as the print settings
 // of its type for this workstation say: an order sent to the kitchen or bar

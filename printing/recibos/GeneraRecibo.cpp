@@ -9,6 +9,7 @@
 #include "frame/Configuracion.h"
 #include "frame/Formato.h"
 #include "frame/RegistraError.h"
+#include "frame/ReservaImpresion.h"
 #include "library/base/clsUtilidades.h"
 #include "library/datos/TextoSQL.h"
 #include "lookups/Letras.h"
@@ -410,6 +411,11 @@ void AuxiliarRecibo::Formulas() {
 ResultadoRecibo GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
                                                   const QString& Letra, const QString& Cuenta, QStringList& Formulas,
                                                   qint32 CopiasPorPagina, qint32 ItemsPorPagina) {
+    // The workstation's rows serve one print at a time: the rows wait for
+    // another print of this workstation to end, and one that waited too
+    // long writes nothing.
+    const ReservaFilasImpresion reserva;
+    if (!reserva.Tomada()) return {0, reserva.Motivo()};
     return recibos::AuxiliarRecibo(TC, Sucursal, Numero, Letra, Cuenta, Formulas, CopiasPorPagina, ItemsPorPagina)
         .Ejecutar();
 }

@@ -23,7 +23,9 @@ namespace lumbra {
 // - CopiasPorPagina: copies of the page (2 and up add copies 2..n).
 // - ItemsPorPagina: rows per page, filled with blank rows; -1 for none.
 // The rows are keyed by SeccionEquipo; this station's earlier rows are
-// deleted first. Texts go into the rows whatever characters they hold, but
+// deleted first, while the call holds the reservation of the workstation's
+// print rows (ReservaFilasImpresion; past the command time-out it writes
+// nothing and says so in Falla, with Comprobantes 0). Texts go into the rows whatever characters they hold, but
 // for NUL, which no text column keeps (ValorGuardable). Errors the database
 // reports for a statement are passed over without a message; any other
 // error is put to the operator (retry, ignore or leave).

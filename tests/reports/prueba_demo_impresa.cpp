@@ -22,6 +22,7 @@
 #include "printing/impresion/Reportes.h"
 #include "printing/recibos/Recibos.h"
 #include "tests/reports/BaseImpresion.h"
+#include "tests/support/Pdf.h"
 #include "tests/support/soporte.h"
 
 #include <QDir>
@@ -42,14 +43,6 @@ using namespace lumbra;
 namespace {
 
 QString FormulariosDelDemo() { return prueba::CarpetaFuentes() + QStringLiteral("/reports/"); }
-
-// The text of a PDF, blanks collapsed.
-QString TextoDelDemo(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
-}
 
 // An amount as the forms write it.
 QString ImporteImpreso(const Moneda& m) { return FormatearNumero(m, QStringLiteral("#,##0.00")); }
@@ -134,7 +127,7 @@ protected:
         const FacturaImpresa p = ImprimirComo(c, tc, true);
         EXPECT_EQ(p.pdfs.size(), 1) << p.pdfs.join(' ').toStdString();
         if (p.pdfs.size() != 1) return QString();
-        const QString t = TextoDelDemo(p.carpeta + p.pdfs[0]);
+        const QString t = prueba::TextoPdf(p.carpeta + p.pdfs[0]);
         EXPECT_TRUE(t.contains(QStringLiteral("TOTAL ") + ImporteImpreso(c.importe))) << t.toStdString();
         Moneda lineas;
         int cuantas = 0;
@@ -207,7 +200,7 @@ protected:
         for (const QString& pdf : p.pdfs) {
             SCOPED_TRACE(pdf.toStdString());
             EXPECT_TRUE(pdf.startsWith(forma)) << pdf.toStdString();
-            const QString t = TextoDelDemo(p.carpeta + pdf);
+            const QString t = prueba::TextoPdf(p.carpeta + pdf);
             r << t;
             RecordsetPtr l =
                 Datos().AbrirRecordset(QStringLiteral("SELECT TOTAL FROM %1 WHERE TC = %2 AND IDCOMPROBANTE = %3")
@@ -326,7 +319,7 @@ TEST_P(DemoImpreso, FacturasDeCadaLetraPorLaImpresoraPdf) {
                                     f.id + QLatin1Char('\''))
                                       .isEmpty();
         ASSERT_EQ(pdfs.size(), electronica && copias.toInt() > 1 ? copias.toInt() : 1) << pdfs.join(' ').toStdString();
-        const QString t = TextoDelDemo(carpeta + pdfs[0]);
+        const QString t = prueba::TextoPdf(carpeta + pdfs[0]);
         EXPECT_TRUE(t.contains(QStringLiteral("ORIGINAL"))) << t.toStdString();
         EXPECT_TRUE(
             t.contains(V(QStringLiteral("SELECT NOMBRE FROM MV_CPTE WHERE TC = '") + Utilidades().FormatoCodigo(tc, 4) +
@@ -380,7 +373,7 @@ TEST_P(DemoImpreso, FacturaElectronicaAArchivoComoLaPideElCorreo) {
     }();
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(impresos, QStringList{QStringLiteral("eFC-B.RPT")});
-    const QString t = TextoDelDemo(pdf);
+    const QString t = prueba::TextoPdf(pdf);
     EXPECT_TRUE(t.contains(f.Suc() + QLatin1Char('-') + f.Num())) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("CAE N\u00b0: 74123456789012"))) << t.toStdString();
     EXPECT_TRUE(t.contains(ImporteImpreso(f.importe))) << t.toStdString();
@@ -420,24 +413,6 @@ TEST_P(DemoImpreso, CompraConRecargoEInternosSeImprimeEntera) {
                      .isEmpty());
 }
 
-// The QR codes a PDF's images hold, each decoded to its text (pdfimages,
-// zbarimg).
-QStringList CodigosQR(const QString& pdf, const QString& carpeta) {
-    QDir().mkpath(carpeta);
-    QProcess p;
-    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, carpeta + QStringLiteral("/img")});
-    if (!p.waitForFinished(60000)) return {};
-    QStringList r;
-    for (const QString& png : QDir(carpeta).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
-        QProcess z;
-        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), carpeta + '/' + png});
-        if (!z.waitForFinished(60000)) continue;
-        for (const QString& l : QString::fromUtf8(z.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (!l.trimmed().isEmpty()) r << l.trimmed();
-    }
-    return r;
-}
-
 // The QR of the demo's largest invoices A and B (electronic), printed
 // through the print request to a "PDF:" printer and decoded from the PDF's
 // image: it names the voucher type and the recipient's document type its
@@ -461,7 +436,7 @@ TEST_P(DemoImpreso, ElQrDeUnaFacturaLlevaLosCodigosDeSuFila) {
         EXPECT_EQ(V(QStringLiteral("SELECT documentotipo") + donde).trimmed().toInt(), c.documento);
         const FacturaImpresa p = ImprimirFactura(f);
         ASSERT_FALSE(p.pdfs.isEmpty());
-        const QStringList codigos = CodigosQR(p.carpeta + p.pdfs[0], p.carpeta + QStringLiteral("/imagenes"));
+        const QStringList codigos = prueba::CodigosQR(p.carpeta + p.pdfs[0], p.carpeta + QStringLiteral("/imagenes"));
         ASSERT_EQ(codigos.size(), 1) << codigos.join(' ').toStdString();
         const QByteArray qr = codigos[0].toUtf8();
         ASSERT_TRUE(qr.startsWith(prefijo)) << qr.toStdString();
@@ -571,7 +546,7 @@ TEST_P(DemoImpreso, ReciboYOrdenDePagoPorLaImpresoraPdf) {
         EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
         const QStringList pdfs = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
         ASSERT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
-        const QString t = TextoDelDemo(carpeta + pdfs[0]);
+        const QString t = prueba::TextoPdf(carpeta + pdfs[0]);
         EXPECT_TRUE(t.contains(QStringLiteral("TOTAL VALORES ") + QLatin1String(caso.importe))) << t.toStdString();
         EXPECT_TRUE(t.contains(QLatin1String(caso.letras))) << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("Total aplicado: 999.999.999,99"))) << t.toStdString();
@@ -596,6 +571,70 @@ TEST_P(DemoImpreso, ReciboYOrdenDePagoPorLaImpresoraPdf) {
             EXPECT_TRUE(t.contains(fila)) << fila.toStdString() << "\n" << t.toStdString();
         }
         EXPECT_EQ(aplicados, 1);
+    }
+}
+
+// The print request reads the rows its form reads, this workstation's print
+// rows among them: with those rows prepared for another voucher, an invoice,
+// a work order, a budget or a payment order prints nothing and the operator
+// is told that it was not found (the form printed without its voucher,
+// "FACTURA N\u00b0 -", counted as printed); with its own rows prepared the
+// same request prints it, each copy with its number.
+TEST_P(DemoImpreso, ConLasFilasDeOtroComprobanteNoSeImprimeUnFormularioVacio) {
+    const struct { const char *tc, *letra; } casos[] = {{"FC", "A"}, {"OT", "X"}, {"PR", "X"}, {"OPG", "X"}};
+    // The rows of a voucher as its print prepares them: a payment's and a
+    // receipt's by the receipt data, with its formulas.
+    auto filas = [&](const QString& tc, const QString& id, QStringList& formulas) {
+        formulas = QStringList{QString()};
+        if (Utilidades().EnLista(tc, {"OPG", "CB"}))
+            GeneraAuxiliarRecibo_PagoCobranza(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), QString(), formulas, 1,
+                                              -1);
+        else
+            Filas({Utilidades().FormatoCodigo(tc, 4), id, {}});
+    };
+    for (const auto& k : casos) {
+        const QString tc = QString::fromLatin1(k.tc), letra = QString::fromLatin1(k.letra);
+        SCOPED_TRACE(k.tc);
+        const QString pedido =
+            V(QStringLiteral("SELECT MIN(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = '%1' AND LETRA = '%2'")
+                  .arg(Utilidades().FormatoCodigo(tc, 4), Utilidades().FormatoCodigo(letra, 4)));
+        ASSERT_FALSE(pedido.isEmpty());
+        // Another voucher of the type, or (a payment order) a receipt.
+        QString otroTc = tc;
+        QString otro = V(QStringLiteral("SELECT MAX(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = '%1' AND LETRA = '%2'")
+                             .arg(Utilidades().FormatoCodigo(tc, 4), Utilidades().FormatoCodigo(letra, 4)));
+        if (otro == pedido) {
+            otroTc = QStringLiteral("CB");
+            otro = V(QStringLiteral("SELECT MIN(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = '  CB'"));
+        }
+        ASSERT_FALSE(otro.isEmpty());
+        const QString carpeta = ImpresoraPdf(tc, letra);
+        QStringList formulas;
+        filas(otroTc, otro, formulas);
+        mensajes.clear();
+        const impresion::ResultadoImpresion falta = impresion::ImprimirComprobante(
+            {.tc = tc, .idComprobante = pedido, .idComplemento = QStringLiteral("0"), .tcFormulario = tc});
+        EXPECT_EQ(falta.impresiones, 0);
+        EXPECT_TRUE(falta.sinComprobante);
+        EXPECT_EQ(mensajes, QStringList{QStringLiteral("No se encontr\u00f3 el comprobante %1 %2").arg(tc, pedido)});
+        EXPECT_TRUE(QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+
+        filas(tc, pedido, formulas);
+        mensajes.clear();
+        const impresion::ResultadoImpresion hay = impresion::ImprimirComprobante({.tc = tc,
+                                                                                  .idComprobante = pedido,
+                                                                                  .idComplemento = QStringLiteral("0"),
+                                                                                  .tcFormulario = tc,
+                                                                                  .formulasExtra = formulas});
+        EXPECT_GE(hay.impresiones, 1);
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
+        const QStringList pdfs = QDir(carpeta).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        ASSERT_EQ(pdfs.size(), hay.impresiones);  // a file per copy
+        for (const QString& pdf : pdfs) {
+            const QString t = prueba::TextoPdf(carpeta + pdf);
+            EXPECT_TRUE(t.contains(pedido.left(4) + QLatin1Char('-') + pedido.mid(4, 8)) || t.contains(pedido))
+                << t.toStdString();
+        }
     }
 }
 

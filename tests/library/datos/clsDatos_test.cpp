@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -346,6 +349,104 @@ TEST_P(DatosTest, TransaccionesDeLaConexion) {
     c.SetDefaultDatabase("KV_ESTADISTICAS");
     EXPECT_EQ(c.DefaultDatabase(), "KV_ESTADISTICAS");
     EXPECT_TRUE(datos.Ejecutar("SELECT 1"));  // the connection still works
+}
+
+// A lock taken by name is waited for by every other connection to the
+// database (another thread's here, as another program's would be), for as
+// long as it says; other names are not; the connection that holds it takes
+// it again at once, and it goes with its last holder or its session.
+TEST_P(DatosTest, BloqueoPorNombreLoEsperanLasOtrasConexiones) {
+    clsDatos otra;
+    prueba::ConectarOtra(datos, otra);
+    ASSERT_TRUE(otra.Conectado());
+    std::unique_ptr<BloqueoNombrado> primero = datos.TomarBloqueo(QStringLiteral("filas|PC1"), 0);
+    ASSERT_TRUE(primero);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(otra.TomarBloqueo(QStringLiteral("filas|PC1"), 200));
+    EXPECT_GE(t.elapsed(), 190);
+    EXPECT_TRUE(otra.TomarBloqueo(QStringLiteral("filas|PC2"), 0));  // another name
+    std::unique_ptr<BloqueoNombrado> segundo = datos.TomarBloqueo(QStringLiteral("filas|PC1"), 0);
+    EXPECT_TRUE(segundo);
+    primero.reset();
+    EXPECT_FALSE(otra.TomarBloqueo(QStringLiteral("filas|PC1"), 0));  // still held by the second
+    segundo.reset();
+    EXPECT_TRUE(otra.TomarBloqueo(QStringLiteral("filas|PC1"), 0));
+
+    // Let go on another connection while this one waits: taken then.
+    std::atomic<bool> tomado{false};
+    std::thread hilo([&] {
+        clsDatos tercera;
+        prueba::ConectarOtra(datos, tercera);
+        auto b = tercera.TomarBloqueo(QStringLiteral("filas|PC3"), 0);
+        tomado = bool(b);
+        QThread::msleep(300);
+        b.reset();
+        tercera.Desconectar();
+    });
+    while (!tomado && hilo.joinable() && t.elapsed() < 60000) QThread::msleep(5);
+    t.restart();
+    EXPECT_TRUE(datos.TomarBloqueo(QStringLiteral("filas|PC3"), 10000));
+    EXPECT_GE(t.elapsed(), 200);
+    EXPECT_LT(t.elapsed(), 5000);
+    hilo.join();
+
+    // The session ends: its locks go with it, whatever holders are left (a
+    // server lets them go once it sees the session end).
+    std::unique_ptr<BloqueoNombrado> resto = otra.TomarBloqueo(QStringLiteral("filas|PC4"), 0);
+    ASSERT_TRUE(resto);
+    otra.Desconectar();
+    EXPECT_TRUE(datos.TomarBloqueo(QStringLiteral("filas|PC4"), 10000));
+    resto.reset();
+    EXPECT_THROW(otra.TomarBloqueo(QStringLiteral("filas|PC4"), 0), ErrorLibreria);
+}
+
+// A writer that reads while it writes takes the write lock first where the
+// engine would refuse it at once while another connection writes (SQLite):
+// it waits for that writer, within the command time-out, instead of failing
+// with "database is locked"; the other engines need no such transaction.
+TEST_P(DatosTest, EscrituraQueLeeMientrasEscribeEsperaALaOtra) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(datos.Ejecutar(QStringLiteral("INSERT INTO CLIENTES (TC, NOMBRE) VALUES ('OT', 'n%1')").arg(i)))
+            << Error();
+    const bool sqlite = GetParam() == Motor::SQLite;
+    Conexion& c = datos.ConexionActiva();
+    EXPECT_EQ(datos.ComenzarEscritura(), sqlite);
+    EXPECT_TRUE(c.Errors().isEmpty());
+    if (!sqlite) return;
+    ASSERT_TRUE(datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('a', '1')")) << Error();
+    std::atomic<bool> listo{false};
+    long espera = 0;
+    QString falla;
+    std::thread hilo([&] {
+        clsDatos otra;
+        prueba::ConectarOtra(datos, otra);
+        otra.ConexionActiva().SetCommandTimeout(30);
+        listo = true;
+        QElapsedTimer t;
+        t.start();
+        if (!otra.ComenzarEscritura()) {
+            falla = otra.ConexionActiva().Errors().value(0).Descripcion;
+            return;
+        }
+        espera = long(t.elapsed());
+        // Reading while it writes, as the print rows' steps do.
+        RecordsetPtr rs = otra.AbrirRecordset("SELECT NOMBRE FROM CLIENTES ORDER BY NOMBRE");
+        for (; !rs->Eof(); rs->MoveNext())
+            if (!otra.Ejecutar(QStringLiteral("INSERT INTO CLAVES (CLAVE, VALOR) VALUES (%1, 'b')")
+                                   .arg(LiteralSQL(rs->Fields("NOMBRE").Value().toString()))))
+                falla = otra.ConexionActiva().Errors().value(0).Descripcion;
+        otra.CerrarRecordset(rs);
+        otra.ConexionActiva().CommitTrans();
+        otra.Desconectar();
+    });
+    while (!listo) QThread::msleep(5);
+    QThread::msleep(400);
+    c.CommitTrans();
+    hilo.join();
+    EXPECT_TRUE(falla.isEmpty()) << falla.toStdString();
+    EXPECT_GE(espera, 250);
+    EXPECT_EQ(Contar("CLAVES"), 4);
 }
 
 TEST_P(DatosTest, ErroresConNumeroNativoDeSQLServer) {

@@ -28,6 +28,40 @@ QString Lit(const QString& t) {
     return QLatin1Char('\'') + r + QLatin1Char('\'');
 }
 
+QList<QPair<QByteArray, QByteArray>> Partes(const QByteArray& mime) {
+    QList<QPair<QByteArray, QByteArray>> r;
+    const QList<QByteArray> bloques = mime.split('\n');
+    QByteArray tipo, cuerpo;
+    bool enCuerpo = false, base64 = false;
+    auto cerrar = [&] {
+        if (!tipo.isEmpty()) r.append({tipo, base64 ? QByteArray::fromBase64(cuerpo) : cuerpo});
+        tipo.clear();
+        cuerpo.clear();
+        enCuerpo = base64 = false;
+    };
+    for (QByteArray l : bloques) {
+        l = l.trimmed();
+        if (l.startsWith("--")) {
+            cerrar();
+            continue;
+        }
+        if (!enCuerpo) {
+            if (l.startsWith("Content-Type:"))
+                tipo = l.mid(13).trimmed();
+            else if (l.startsWith("Content-Transfer-Encoding: base64"))
+                base64 = true;
+            else if (l.startsWith("Content-ID:"))
+                tipo += " " + l;
+            else if (l.isEmpty() && !tipo.isEmpty() && !tipo.startsWith("multipart"))
+                enCuerpo = true;
+            continue;
+        }
+        cuerpo += l + (base64 ? "" : "\n");
+    }
+    cerrar();
+    return r;
+}
+
 void PruebaCorreo::SetUp() {
     clsDatos& d = Datos();
     if (d.Conectado()) d.Desconectar();

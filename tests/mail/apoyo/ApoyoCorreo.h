@@ -28,6 +28,9 @@ QString Lit(const QString& t);
 // The number of the invoice of PruebaCorreo::Factura.
 inline const QString kIdFactura = QStringLiteral("000100000012A");
 
+// The parts of a received message, decoded: content type and body.
+QList<QPair<QByteArray, QByteArray>> Partes(const QByteArray& mime);
+
 struct Aviso {
     QString texto, titulo;
     int estilo = 0;

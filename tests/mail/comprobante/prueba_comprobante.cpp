@@ -17,6 +17,8 @@
 #include "printing/impresion/Comun.h"
 #include "printing/impresion/Reportes.h"
 #include "tests/mail/apoyo/ApoyoCorreo.h"
+#include "tests/mail/apoyo/VentanaSinPantalla.h"
+#include "tests/support/Pdf.h"
 #include "tests/support/ServidorSMTP.h"
 #include "tests/support/soporte.h"
 
@@ -51,43 +53,9 @@ void Correo(VentanaCorreo& v, QString& cuenta, QString& tc, const QString& id) {
     tc = r.TC;
 }
 
-// The mail window without a screen: what it was asked is kept.
-class VentanaSinPantalla : public VentanaCorreo {
-public:
-    explicit VentanaSinPantalla(TransporteCorreo t = {})
-        : envio_(VentanaEnviar{[this] { return pagina.isEmpty() ? QStringList() : ImagenesDePagina(pagina); },
-                               [this] { return pagina; },
-                               {},
-                               {},
-                               [this] { ++descargas; },
-                               {}},
-                 std::move(t)) {}
-    EnvioCorreo& Envio() override { return envio_; }
-    void Cargar() override {
-        if (cargada) return;
-        cargada = true;
-        envio_.Cargar();
-        if (envio_.MostrarAntes) pagina = envio_.ArchivoWeb;
-    }
-    void MostrarPagina(const QString& archivo) override { pagina = archivo; }
-    void Mostrar() override { ++mostrada; }
-    void Descargar() override { ++descargas; }
-    QString pagina;
-    bool cargada = false;
-    int mostrada = 0, descargas = 0;
+using apoyo::VentanaSinPantalla;
 
-private:
-    EnvioCorreo envio_;
-};
-
-// The text of a PDF, blanks collapsed.
-QString TextoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return QString();
-    // Ligatures the text extraction makes ("ﬁ") written as their letters.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
-}
+using prueba::TextoPdf;
 
 class CorreoComprobante : public apoyo::PruebaCorreo {
 protected:
@@ -152,40 +120,7 @@ protected:
     std::function<void(const reporte::Impresion&)> antesDeImprimir;
 };
 
-// The parts of a received message, decoded: content type and body.
-QList<QPair<QByteArray, QByteArray>> Partes(const QByteArray& mime) {
-    QList<QPair<QByteArray, QByteArray>> r;
-    const QList<QByteArray> bloques = mime.split('\n');
-    QByteArray tipo, cuerpo;
-    bool enCuerpo = false, base64 = false;
-    auto cerrar = [&] {
-        if (!tipo.isEmpty()) r.append({tipo, base64 ? QByteArray::fromBase64(cuerpo) : cuerpo});
-        tipo.clear();
-        cuerpo.clear();
-        enCuerpo = base64 = false;
-    };
-    for (QByteArray l : bloques) {
-        l = l.trimmed();
-        if (l.startsWith("--")) {
-            cerrar();
-            continue;
-        }
-        if (!enCuerpo) {
-            if (l.startsWith("Content-Type:"))
-                tipo = l.mid(13).trimmed();
-            else if (l.startsWith("Content-Transfer-Encoding: base64"))
-                base64 = true;
-            else if (l.startsWith("Content-ID:"))
-                tipo += " " + l;
-            else if (l.isEmpty() && !tipo.isEmpty() && !tipo.startsWith("multipart"))
-                enCuerpo = true;
-            continue;
-        }
-        cuerpo += l + (base64 ? "" : "\n");
-    }
-    cerrar();
-    return r;
-}
+using apoyo::Partes;
 
 QStringList CorreoComprobante::PdfsDe(const QByteArray& mime) {
     QStringList r;
@@ -769,6 +704,34 @@ TEST_P(CorreoComprobante, ComprobanteQueNoEstaNoSeEnvia) {
         EXPECT_EQ(textos, QStringList{QStringLiteral("No se encontr\u00f3 el comprobante %1 %2").arg(k.tc, k.id)});
     }
     srv.Detener();
+    EXPECT_TRUE(srv.Mensajes().isEmpty());
+    EXPECT_TRUE(FilasLog().isEmpty());
+}
+
+// Print rows whose vouchers the database cannot read (their view gone): the
+// mail says so with the database's reason, not that the voucher was not
+// found, and nothing is sent nor logged.
+TEST_P(CorreoComprobante, SeleccionQueNoSePuedeLeerDiceLaRazonDeLaBase) {
+    const auto servidor = ServidorDeLaEmpresa();
+    prueba::ServidorSMTP& srv = *servidor;
+    ASSERT_TRUE(srv.Error().isEmpty()) << srv.Error().toStdString();
+    Factura();
+    Plantilla(QStringLiteral("FC"), true);
+    Contacto(QStringLiteral("C1"), QStringLiteral("a@x.com"), true, true, true);
+    Ejecutar(GetParam() == Motor::PostgreSQL ? QStringLiteral("DROP VIEW V_MV_CPTE CASCADE")
+                                             : QStringLiteral("DROP VIEW V_MV_CPTE"));
+    VentanaSinPantalla v;
+    QString cuenta = QStringLiteral("C1"), tc = QStringLiteral("FC");
+    Correo(v, cuenta, tc, kId);
+    srv.Detener();
+    EXPECT_EQ(v.mostrada, 0);
+    ASSERT_EQ(avisos.size(), 1);
+    const QString& t = avisos[0].texto;
+    EXPECT_TRUE(t.startsWith(QStringLiteral("No se pudieron preparar los datos de impresi\u00f3n del comprobante FC ") +
+                             kId + QStringLiteral(":\r\nNo se pudieron leer los comprobantes a imprimir: ")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("v_mv_cpte"), Qt::CaseInsensitive)) << t.toStdString();
+    EXPECT_TRUE(t.endsWith(QStringLiteral("\r\nEl correo no se prepar\u00f3."))) << t.toStdString();
     EXPECT_TRUE(srv.Mensajes().isEmpty());
     EXPECT_TRUE(FilasLog().isEmpty());
 }
