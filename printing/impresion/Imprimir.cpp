@@ -481,15 +481,14 @@ bool ImpresionComprobante::ComprobanteEncontrado() {
 // The form the request prints first (a copy's file, or the print mode's),
 // as ImprimirCopia and ImprimirModo choose it.
 QString ImpresionComprobante::PrimerFormulario() const {
-    static const QStringList kCompras{"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"};
     const QString modo = op_.modoImpresion.trimmed();
     if (IgualTexto(modo, QStringLiteral("Todos")) || modo.isEmpty()) {
-        if (!esT3LQ_ && !u_.EnLista(tcT_, kCompras) &&
+        if (!esT3LQ_ && !u_.EnLista(tcT_, {"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"}) &&
             u_.EnLista(op_.tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"}))
             return archivoReporte_;
         return archivos_[1];
     }
-    if (esT3LQ_ || u_.EnLista(tcT_, kCompras) ||
+    if (esT3LQ_ || u_.EnLista(tcT_, {"RMC", "OC", "FCC", "NCC", "LNCC", "LNDC", "NDC", "FPC"}) ||
         u_.EnLista(op_.tcFormulario, {"RETIGAN", "RETIBR", "RETIVA", "STK5CLIENTE"}))
         return op_.modoImpresion;
     return archivoReporte_;
