@@ -16,6 +16,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -127,37 +130,108 @@ private:
     const QSqlDatabase& db_;
 };
 
-// A named lock of a database file: a byte of the file beside it ("-bloqueos"
-// after its name), at the name's number, locked by this holder's own open
-// file description. Every process that writes the database reaches that
-// folder, whatever its environment; the system lets the lock go when the
-// holder closes the file or its process ends.
-class BloqueoArchivo final : public Dialecto::Bloqueo {
+// Named locks of a database file are bytes of the file itself, past the
+// bytes SQLite locks (around its first gigabyte): every name of the file (its
+// path, a relative one, a symbolic link to it or to its folder, a hard link)
+// reaches the same file, so every process that writes the database sees the
+// others' locks, whichever name it opened it by. Each holder locks through an
+// open file description of its own (an OFD lock), so that two connections of
+// one process wait for each other too; the system lets the lock go when the
+// holder unlocks it or its process ends.
+//
+// A process lets go every record lock it holds on a file when it closes any
+// descriptor of that file, and SQLite's own locks are such record locks: a
+// descriptor opened here is never closed while the file can still be opened
+// by a name. Once unlocked it waits here for the next lock of the same file;
+// it is closed once the file has no name left, when no one can reach that
+// database any longer.
+constexpr off_t kPrimerByteDeBloqueo = off_t(1) << 62;  // NumeroBloqueo is below 2^62
+
+class DescriptoresDeBloqueo {
 public:
-    explicit BloqueoArchivo(int fd) : fd_(fd) {}
-    ~BloqueoArchivo() override { ::close(fd_); }
+    struct Archivo {
+        dev_t dispositivo = 0;
+        ino_t nodo = 0;
+        bool operator<(const Archivo& o) const {
+            return dispositivo != o.dispositivo ? dispositivo < o.dispositivo : nodo < o.nodo;
+        }
+    };
 
-private:
-    int fd_;
-};
-
-// The lock file of a database file, opened (made on its first use, with the
-// database's own permissions: whoever writes the database takes its locks).
-// -1 with errno set when it cannot be.
-int AbrirArchivoBloqueos(const QString& base) {
-    const QByteArray archivo = QFile::encodeName(base + QStringLiteral("-bloqueos"));
-    int fd = ::open(archivo.constData(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT) return fd;
-    struct stat sb {};
-    const mode_t modo = ::stat(QFile::encodeName(base).constData(), &sb) == 0 ? (sb.st_mode & 0666) : 0600;
-    fd = ::open(archivo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, modo);
-    if (fd >= 0) {
-        ::fchmod(fd, modo);
+    // A descriptor of the file at `ruta` that holds no lock, and the file it
+    // reaches; -1 with errno set when it cannot be opened.
+    int Tomar(const QString& ruta, Archivo& archivo) {
+        const QByteArray nombre = QFile::encodeName(ruta);
+        std::lock_guard<std::mutex> l(m_);
+        CerrarSinNombre();
+        struct stat sb {};
+        if (::stat(nombre.constData(), &sb) == 0) {
+            archivo = {sb.st_dev, sb.st_ino};
+            const auto it = libres_.find(archivo);
+            if (it != libres_.end() && !it->second.empty()) {
+                const int fd = it->second.back();
+                it->second.pop_back();
+                return fd;
+            }
+        }
+        const int fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return -1;
+        if (::fstat(fd, &sb) == 0) archivo = {sb.st_dev, sb.st_ino};
         return fd;
     }
-    if (errno != EEXIST) return -1;
-    return ::open(archivo.constData(), O_RDWR | O_CLOEXEC);
+    // The descriptor, its lock let go, back for the next lock of its file.
+    void Devolver(const Archivo& archivo, int fd) {
+        std::lock_guard<std::mutex> l(m_);
+        libres_[archivo].push_back(fd);
+    }
+
+private:
+    void CerrarSinNombre() {
+        for (auto it = libres_.begin(); it != libres_.end();) {
+            struct stat sb {};
+            if (!it->second.empty() && ::fstat(it->second.front(), &sb) == 0 && sb.st_nlink > 0) {
+                ++it;
+                continue;
+            }
+            for (const int fd : it->second) ::close(fd);
+            it = libres_.erase(it);
+        }
+    }
+
+    std::mutex m_;
+    std::map<Archivo, std::vector<int>> libres_;
+};
+
+DescriptoresDeBloqueo& Descriptores() {
+    static DescriptoresDeBloqueo d;
+    return d;
 }
+
+// Locks (F_WRLCK) or unlocks (F_UNLCK) one byte through the descriptor's own
+// open file description.
+int CambiarBloqueo(int fd, short tipo, off_t byte) {
+    struct flock b {};
+    b.l_type = tipo;
+    b.l_whence = SEEK_SET;
+    b.l_start = byte;
+    b.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &b);
+}
+
+class BloqueoArchivo final : public Dialecto::Bloqueo {
+public:
+    BloqueoArchivo(const DescriptoresDeBloqueo::Archivo& archivo, int fd, off_t byte)
+        : archivo_(archivo), fd_(fd), byte_(byte) {}
+    ~BloqueoArchivo() override {
+        if (CambiarBloqueo(fd_, F_UNLCK, byte_) == 0) Descriptores().Devolver(archivo_, fd_);
+        // else: the descriptor may still hold the lock; it stays open (see
+        // above) and is never reused.
+    }
+
+private:
+    DescriptoresDeBloqueo::Archivo archivo_;
+    int fd_;
+    off_t byte_;
+};
 
 class SQLite final : public Dialecto {
 public:
@@ -303,23 +377,20 @@ public:
         // A database in memory is this connection's alone.
         if (base.isEmpty() || base == QLatin1String(":memory:") || base.startsWith(QLatin1String("file:")))
             return BloqueoDelProceso();
-        const int fd = AbrirArchivoBloqueos(base);
+        DescriptoresDeBloqueo::Archivo archivo;
+        const int fd = Descriptores().Tomar(base, archivo);
         if (fd < 0)
             throw ErrorLibreria{long(errno),
-                                QStringLiteral("No se puede abrir el archivo de bloqueos de %1: %2")
+                                QStringLiteral("No se puede abrir la base de datos %1 para bloquearla: %2")
                                     .arg(base, QString::fromLocal8Bit(std::strerror(errno))),
                                 QStringLiteral("clsDatos.TomarBloqueo")};
-        struct flock b {};
-        b.l_type = F_WRLCK;
-        b.l_whence = SEEK_SET;
-        b.l_start = off_t(NumeroBloqueo(nombre));
-        b.l_len = 1;
-        if (::fcntl(fd, F_OFD_SETLK, &b) == 0) return std::make_unique<BloqueoArchivo>(fd);
+        const off_t byte = kPrimerByteDeBloqueo + off_t(NumeroBloqueo(nombre));
+        if (CambiarBloqueo(fd, F_WRLCK, byte) == 0) return std::make_unique<BloqueoArchivo>(archivo, fd, byte);
         const int error = errno;
-        ::close(fd);
+        Descriptores().Devolver(archivo, fd);
         if (error == EAGAIN || error == EACCES) return nullptr;
         throw ErrorLibreria{long(error),
-                            QStringLiteral("No se puede bloquear el archivo de bloqueos de %1: %2")
+                            QStringLiteral("No se puede bloquear la base de datos %1: %2")
                                 .arg(base, QString::fromLocal8Bit(std::strerror(error))),
                             QStringLiteral("clsDatos.TomarBloqueo")};
     }

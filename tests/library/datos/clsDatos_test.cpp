@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
@@ -21,6 +22,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace lumbra;
 
@@ -399,6 +402,87 @@ TEST_P(DatosTest, BloqueoPorNombreLoEsperanLasOtrasConexiones) {
     EXPECT_TRUE(datos.TomarBloqueo(QStringLiteral("filas|PC4"), 10000));
     resto.reset();
     EXPECT_THROW(otra.TomarBloqueo(QStringLiteral("filas|PC4"), 0), ErrorLibreria);
+}
+
+// One SQLite file reached by another name (a relative path, a path through
+// "..", a symbolic link to it or to its folder, a hard link) is the same
+// database: a lock taken through one name is waited for through every
+// other, and taken once it is let go.
+TEST_P(DatosTest, BloqueoPorNombreEsElDelArchivoPorCualquierNombre) {
+    if (GetParam() != Motor::SQLite) GTEST_SKIP() << "a server's database has one name";
+    const QFileInfo base(datos.BaseDeDatos);
+    ASSERT_TRUE(base.isFile()) << datos.BaseDeDatos.toStdString();
+    const QString carpeta = base.absolutePath(), archivo = base.fileName();
+    const QString otros = carpeta + QStringLiteral("/nombres/");
+    ASSERT_TRUE(QDir().mkpath(otros + QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(carpeta + QLatin1Char('/') + archivo, otros + QStringLiteral("enlace.db")));
+    ASSERT_TRUE(QFile::link(carpeta, otros + QStringLiteral("carpeta")));
+    ASSERT_EQ(::link(QFile::encodeName(base.absoluteFilePath()).constData(),
+                     QFile::encodeName(otros + QStringLiteral("duro.db")).constData()),
+              0)
+        << std::strerror(errno);
+    const QString actual = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(otros + QStringLiteral("sub")));
+    const struct {
+        const char* caso;
+        QString nombre;
+    } casos[] = {
+        {"relative path", QStringLiteral("../../") + archivo},
+        {"path through ..", otros + QStringLiteral("sub/../../") + archivo},
+        {"symbolic link to the file", otros + QStringLiteral("enlace.db")},
+        {"symbolic link to its folder", otros + QStringLiteral("carpeta/") + archivo},
+        {"hard link", otros + QStringLiteral("duro.db")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        clsDatos otra;
+        otra.Servidor = datos.Servidor;
+        otra.BaseDeDatos = c.nombre;
+        QString cadena;
+        otra.Conectar(false, 3, cadena, true, true);
+        ASSERT_TRUE(otra.Conectado()) << otra.UltimoErrorConexion().toStdString();
+        std::unique_ptr<BloqueoNombrado> tenido = datos.TomarBloqueo(QStringLiteral("filas|PC1"), 0);
+        ASSERT_TRUE(tenido);
+        EXPECT_FALSE(otra.TomarBloqueo(QStringLiteral("filas|PC1"), 100));
+        tenido.reset();
+        tenido = otra.TomarBloqueo(QStringLiteral("filas|PC1"), 0);
+        EXPECT_TRUE(tenido);
+        EXPECT_FALSE(datos.TomarBloqueo(QStringLiteral("filas|PC1"), 0));  // and the other way round
+        tenido.reset();
+        otra.Desconectar();
+    }
+    QDir::setCurrent(actual);
+    QDir(otros).removeRecursively();
+
+    // The locks are bytes of the database file itself: taking and letting
+    // them go keeps this process's own write lock of the file, which
+    // another program still finds taken.
+    const auto escritor = [&] {
+        QProcess p;
+        p.start(QStringLiteral("python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sqlite3, sys\n"
+                                "c = sqlite3.connect(sys.argv[1], timeout=0, isolation_level=None)\n"
+                                "try:\n"
+                                "    c.execute('BEGIN IMMEDIATE'); print('libre')\n"
+                                "except sqlite3.OperationalError as e:\n"
+                                "    print('tomada' if 'locked' in str(e) else e)\n"),
+                 base.absoluteFilePath()});
+        p.waitForFinished(30000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed() +
+               QString::fromLocal8Bit(p.readAllStandardError());
+    };
+    ASSERT_TRUE(datos.ComenzarEscritura());
+    ASSERT_TRUE(datos.Ejecutar("INSERT INTO CLAVES (CLAVE, VALOR) VALUES ('a', '1')")) << Error();
+    for (const QString& nombre : {QStringLiteral("filas|PC1"), QStringLiteral("filas|PC2")}) {
+        clsDatos otra;
+        prueba::ConectarOtra(datos, otra);
+        otra.TomarBloqueo(nombre, 0).reset();
+        datos.TomarBloqueo(nombre, 0).reset();
+    }
+    EXPECT_EQ(escritor(), QStringLiteral("tomada"));
+    datos.ConexionActiva().CommitTrans();
+    EXPECT_EQ(escritor(), QStringLiteral("libre"));
 }
 
 // A writer that reads while it writes takes the write lock first where the

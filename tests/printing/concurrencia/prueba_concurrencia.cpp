@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -244,6 +245,11 @@ protected:
 
     // Two workstations print at once, again and again (the test above).
     void DosEquiposALaVez();
+    // The invoices kPrimera and kSegunda of customer C1, mailed at once.
+    void DosFacturasPorCorreo();
+    // Two copies of one workstation mail an invoice each, again and again;
+    // `otroNombre` not empty: the second opens the database by that name.
+    void DosCopiasEnvian(const QString& otroNombre);
 
 private:
     int recibidos_ = 0;
@@ -256,19 +262,50 @@ private:
 // rows are the workstation's: the second copy's rows must wait until the
 // first one's mail has printed its own.
 TEST_P(Concurrencia, DosCopiasDelEquipoEnvianCadaUnaSuFactura) {
-    const auto servidor = ServidorDeLaEmpresa();
-    ASSERT_TRUE(servidor->Error().isEmpty()) << servidor->Error().toStdString();
+    DosFacturasPorCorreo();
+    DosCopiasEnvian(QString());
+}
+
+// The same when the second copy opens the SQLite file by another name of it:
+// a symbolic link, then a hard link. It is one database, and the copies still
+// take turns on the workstation's rows.
+TEST_P(Concurrencia, DosCopiasDelEquipoConOtroNombreDeLaBaseEnvianCadaUnaSuFactura) {
+    if (GetParam() != Motor::SQLite) GTEST_SKIP() << "a server's database has one name";
+    const QFileInfo base(Datos().BaseDeDatos);
+    ASSERT_TRUE(base.isFile());
+    const QString simbolico = base.absolutePath() + QStringLiteral("/enlace-") + base.fileName();
+    const QString duro = base.absolutePath() + QStringLiteral("/duro-") + base.fileName();
+    ASSERT_TRUE(QFile::link(base.absoluteFilePath(), simbolico));
+    ASSERT_EQ(::link(QFile::encodeName(base.absoluteFilePath()).constData(), QFile::encodeName(duro).constData()), 0);
+    DosFacturasPorCorreo();
+    for (const QString& nombre : {simbolico, duro}) {
+        SCOPED_TRACE(nombre.toStdString());
+        DosCopiasEnvian(nombre);
+        Ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+    }
+    QFile::remove(simbolico);
+    QFile::remove(duro);
+}
+
+void Concurrencia::DosFacturasPorCorreo() {
     Plantilla(QStringLiteral("FC"), true);
     Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, false, false);
     Guardar(kPrimera);
     Guardar(kSegunda);
+}
+
+void Concurrencia::DosCopiasEnvian(const QString& otroNombre) {
+    const auto servidor = ServidorDeLaEmpresa();
+    ASSERT_TRUE(servidor->Error().isEmpty()) << servidor->Error().toStdString();
     const int veces = 6;
     Copia a, b;
     const QStringList comun{QStringLiteral("--veces"), QString::number(veces), QStringLiteral("--paso"),
                             QStringLiteral("700")};
     Arrancar(a, comun + QStringList{QStringLiteral("--correo"), QStringLiteral("C1:FC:") + kPrimera.id});
-    Arrancar(b, comun + QStringList{QStringLiteral("--correo"), QStringLiteral("C1:FC:") + kSegunda.id,
-                                    QStringLiteral("--demora"), QStringLiteral("10,20,30,40,50,60")});
+    QStringList deB = comun + QStringList{QStringLiteral("--correo"), QStringLiteral("C1:FC:") + kSegunda.id,
+                                          QStringLiteral("--demora"), QStringLiteral("10,20,30,40,50,60")};
+    if (!otroNombre.isEmpty()) deB << QStringLiteral("--base") << otroNombre;
+    Arrancar(b, deB);
     if (HasFatalFailure()) return;
     Correr({&a, &b});
     servidor->Detener();
