@@ -65,6 +65,7 @@
 #include <QUuid>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
 
 using namespace lumbra;
@@ -444,6 +445,24 @@ protected:
             EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
             F10Rechazado(f, MensajeLineaUno(lado));
         });
+    }
+    // "Cambiar Estado" on a difference, the list narrowed to it, and in its
+    // dialog "3 - ..." chosen with Down twice, which shows the reason row:
+    // `usar` works the dialog from there and closes it.
+    void CambiarAEstado3(const VinculoPagina& d, const std::function<void(frmCambioEstado*)>& usar) {
+        Filtrar(d);
+        bool visto = false;
+        AlAbrirse<frmCambioEstado>([&](frmCambioEstado* c) {
+            visto = true;
+            Activa(c);
+            Pulsar(c, Qt::Key_Down);
+            Pulsar(c, Qt::Key_Down);
+            ASSERT_TRUE(c->dpdEstadoNuevo->currentText().startsWith(QStringLiteral("3 - ")));
+            ASSERT_TRUE(c->frmMotivo->isVisible());
+            usar(c);
+        });
+        Enlace(3);
+        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
     }
     // "Modificar" on the list row of a difference, clicked as a person
     // clicks it, the list loaded first with F9.
@@ -844,16 +863,8 @@ TEST_P(Ventanas, DiferenciaConLetraDeUnCaracterCambiaDeEstadoYSeModifica) {
 // the dialog goes on to change the state.
 TEST_P(Ventanas, ErrorAlValidarElMotivoSeInformaYElDialogoSigue) {
     const VinculoPagina d = Diferencia(0);
-    Filtrar(d);
     ResponderMensajes(QStringLiteral("&Abortar"));
-    bool visto = false;
-    AlAbrirse<frmCambioEstado>([&](frmCambioEstado* c) {
-        visto = true;
-        Activa(c);
-        Pulsar(c, Qt::Key_Down);
-        Pulsar(c, Qt::Key_Down);
-        ASSERT_TRUE(c->dpdEstadoNuevo->currentText().startsWith(QStringLiteral("3 - ")));
-        ASSERT_TRUE(c->frmMotivo->isVisible());
+    CambiarAEstado3(d, [&](frmCambioEstado* c) {
         Teclear(c->TxtFields, QStringLiteral("2"));
         apoyo::Ejecutar(QStringLiteral("DROP VIEW V_TA_MOTIVOCPRA"));
         Pulsar(c, Qt::Key_Return);
@@ -870,11 +881,39 @@ TEST_P(Ventanas, ErrorAlValidarElMotivoSeInformaYElDialogoSigue) {
         EXPECT_EQ(c->dpdEstadoNuevo->currentIndex(), 1);
         Clic(c->cmdAceptar);
     });
-    Enlace(3);
-    ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+    if (HasFatalFailure()) return;
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ESTADO=1 AND ") + Clave(d)),
               QStringLiteral("3"));
     EXPECT_EQ(Texto(v_->ArchivoPagina).count(QStringLiteral("<TD CLASS=TableRow> 1</TD>")), 1);
+}
+
+// The reason typed in the change-of-state dialog with a blank after it is
+// looked up on Enter, and stored by "Aceptar", as the entry form's reason is:
+// its code without the blanks around it, right-aligned in four characters
+// ("3 " is '   3'). It used to be right-aligned blanks and all ('  3 '),
+// which an engine that compares leading blanks does not take for reason 3.
+TEST_P(Ventanas, MotivoDelCambioDeEstadoSeGuardaAjustado) {
+    ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
+    const VinculoPagina d = Diferencia(0);
+    CambiarAEstado3(d, [&](frmCambioEstado* c) {
+        TeclasX(c->TxtFields, {}, QStringLiteral("3 "));
+        EXPECT_EQ(c->TxtFields->text(), QStringLiteral("3 "));
+        Pulsar(c, Qt::Key_Return);
+        EXPECT_EQ(c->lblMot->text(), QStringLiteral("Diferencia de cantidad"));
+        EXPECT_EQ(c->TxtFields->text(), QStringLiteral("3 "));
+        Clic(c->cmdAceptar);
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+    // Every row of the difference, its reason character for character.
+    RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT ESTADO, IDMOTIVO FROM MV_ASIENTOS WHERE ") +
+                                             Clave(d) + QStringLiteral(" ORDER BY SECUENCIA"));
+    int filas = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++filas) {
+        EXPECT_EQ(rs->ValorCampo(0).toInt(), 3);
+        EXPECT_EQ(rs->ValorCampo(1).toString(), QStringLiteral("   3"));
+    }
+    EXPECT_EQ(filas, 3);
 }
 
 TEST_P(Ventanas, CerrarEscribeLaSalidaYTerminaElPrograma) {
