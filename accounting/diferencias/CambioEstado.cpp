@@ -2,6 +2,7 @@
 
 #include "accounting/diferencias/ControlDiferencias.h"
 #include "accounting/diferencias/DiferenciaPendiente.h"
+#include "library/base/ConversionVB.h"
 #include "library/base/Regional.h"
 #include "library/base/clsUtilidades.h"
 
@@ -32,6 +33,11 @@ QString ClaveDiferencia(const DatosCambioEstado& d) {
            CondicionCodigo(QStringLiteral("letra"), d.letra);
 }
 
+// The reason's code as the entry's reason is stored: the box's code, without
+// the blanks typed around it, right-aligned in four characters ("3 " is
+// "   3"), so that it is the reason the lookup found.
+QString CodigoMotivo(const QString& textoCaja) { return Utilidades().FormatoCodigo(CodigoAjustado(textoCaja), 4); }
+
 }  // namespace
 
 int IndicePreseleccion(const QString& estadoAnterior) {
@@ -44,7 +50,7 @@ bool MotivoVisible(const QString& item) { return item.left(1) == QLatin1String("
 
 std::optional<QString> ValidarMotivo(clsDatos& datos, const QString& textoCaja, const FuncionAviso& avisar) {
     if (textoCaja.trimmed().isEmpty()) return QString();
-    const QString codigo = Utilidades().FormatoCodigo(textoCaja, 4);
+    const QString codigo = CodigoMotivo(textoCaja);
     const QString condicion = QStringLiteral("IDMOTIVOCPRA = '") + Apostrofes(codigo) +
                               QStringLiteral("' AND CHARINDEX(HABILITADOPARA,'NCPE',1)>0");
     RecordsetPtr rs =
@@ -65,8 +71,7 @@ QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& it
     const QString n = item.left(2).trimmed();
     const int v = int(ValorEnteroTexto(n));
     QString codigoMotivo;
-    if (item.left(1) == QLatin1String("3") && !motivo.trimmed().isEmpty())
-        codigoMotivo = Utilidades().FormatoCodigo(motivo, 4);
+    if (item.left(1) == QLatin1String("3") && !motivo.trimmed().isEmpty()) codigoMotivo = CodigoMotivo(motivo);
 
     const QString claveDif = ClaveDiferencia(d);
     QStringList s;

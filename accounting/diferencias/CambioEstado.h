@@ -49,7 +49,8 @@ bool MotivoVisible(const QString& item);
 inline const QString kFiltroMotivoNCPE = QStringLiteral(" CHARINDEX(HABILITADOPARA,'NCPE',1)>0");
 
 // What Enter in the reason box does. Returns the reason's description when
-// the code (right-aligned to 4) names a reason enabled for NCPE; nullopt
+// the code (fitted: without the blanks around it, right-aligned to 4) names a
+// reason enabled for NCPE; nullopt
 // otherwise, after `avisar` has shown "El motivo ingresado es inexistente"
 // (title "KV - Aviso al Usuario") — the window then shows "..." and empties
 // the box. An empty box (trimmed) gives "" and asks nothing.
@@ -59,7 +60,8 @@ std::optional<QString> ValidarMotivo(clsDatos& datos, const QString& textoCaja, 
 // The statements of the change, in order: the difference's rows, the origin
 // voucher's rows, and for state 3 the application row. `item` is the
 // selected item of the list; `motivo` the reason box's text (used only for
-// state 3). Values go in with their apostrophes doubled.
+// state 3), stored fitted as ValidarMotivo looks it up. Values go in with
+// their apostrophes doubled.
 QStringList SentenciasCambioEstado(const DatosCambioEstado& d, const QString& item, const QString& motivo);
 
 // "Aceptar": runs the statements in one transaction on the connection, after

@@ -66,32 +66,52 @@ bool CBool(const QVariant& valor, const QString& origen) {
 }
 
 namespace {
-bool FinDeLinea(QChar c) {
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator || c.unicode() == 0x85;  // NEL
+bool FinDeLinea(char32_t c) {
+    return c == U'\r' || c == U'\n' || c == 0x2028 || c == 0x2029 || c == 0x85;  // line, paragraph separators; NEL
 }
-bool Control(QChar c) { return c.category() == QChar::Other_Control; }
+// What a box shows as nothing: a control character (C0, DEL, C1) or an
+// invisible format character (zero-width space, the joiners, a BOM, the soft
+// hyphen, direction marks and embeddings, tags...).
+bool Invisible(char32_t c) {
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Other_Control || k == QChar::Other_Format;
+}
+// The character at `i` (a surrogate pair as one) and its length in UTF-16
+// units, `largo`.
+char32_t CaracterEn(const QString& texto, qsizetype i, qsizetype& largo) {
+    const QChar c = texto.at(i);
+    if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+        largo = 2;
+        return QChar::surrogateToUcs4(c, texto.at(i + 1));
+    }
+    largo = 1;
+    return c.unicode();
+}
 }  // namespace
 
 bool EsTextoDeUnaLinea(const QString& texto) {
-    for (QChar c : texto)
-        if (Control(c) || FinDeLinea(c)) return false;
+    qsizetype largo = 1;
+    for (qsizetype i = 0; i < texto.size(); i += largo) {
+        const char32_t c = CaracterEn(texto, i, largo);
+        if (Invisible(c) || FinDeLinea(c)) return false;
+    }
     return true;
 }
 
 QString TextoDeUnaLinea(const QString& texto) {
     if (EsTextoDeUnaLinea(texto)) return texto;
     qsizetype fin = texto.size();
-    while (fin > 0 && FinDeLinea(texto.at(fin - 1))) --fin;
+    while (fin > 0 && FinDeLinea(texto.at(fin - 1).unicode())) --fin;
     QString r;
     r.reserve(fin);
-    for (qsizetype i = 0; i < fin; ++i) {
-        const QChar c = texto.at(i);
-        if (c == QLatin1Char('\r') && i + 1 < fin && texto.at(i + 1) == QLatin1Char('\n')) continue;  // CR LF: one
-        if (FinDeLinea(c) || c == QLatin1Char('\t'))
+    qsizetype largo = 1;
+    for (qsizetype i = 0; i < fin; i += largo) {
+        const char32_t c = CaracterEn(texto, i, largo);
+        if (c == U'\r' && i + 1 < fin && texto.at(i + 1) == QLatin1Char('\n')) continue;  // CR LF: one
+        if (FinDeLinea(c) || c == U'\t')
             r += QLatin1Char(' ');
-        else if (!Control(c))
-            r += c;
+        else if (!Invisible(c))
+            r += QStringView(texto).mid(i, largo);
     }
     return r;
 }

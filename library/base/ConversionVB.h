@@ -49,11 +49,14 @@ inline QString Recortar(const QString& texto) {
 }
 
 // The text as a single-line box holds it, and so as it is searched, stored
-// and printed: no control character (C0, DEL, C1). A line end (CR, LF, CR LF,
-// the Unicode line and paragraph separators) at the end goes, so that a
-// spreadsheet cell pasted with its line end is the value typed; every other
-// line end and every tab becomes one blank, as the box draws it; any other
-// control character goes.
+// and printed: no control character (C0, DEL, C1) and no invisible format
+// character (Unicode's Cf: zero-width space, the joiners, a BOM, the soft
+// hyphen, direction marks, tags), which the box would not show. A line end
+// (CR, LF, CR LF, NEL, the Unicode line and paragraph separators) at the end
+// goes, so that a spreadsheet cell pasted with its line end is the value
+// typed; every other line end and every tab becomes one blank, as the box
+// draws it; any other control or format character goes. A character outside
+// the basic plane counts as one, not as its two UTF-16 halves.
 QString TextoDeUnaLinea(const QString& texto);
 // Whether TextoDeUnaLinea leaves the text as it is.
 bool EsTextoDeUnaLinea(const QString& texto);

@@ -5,13 +5,20 @@
 #include "library/base/TeclasVB.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QValidator>
 #include <QVariant>
@@ -124,8 +131,42 @@ ValidadorFormulario* Validador(QLineEdit* caja) {
     return caja ? dynamic_cast<ValidadorFormulario*>(const_cast<QValidator*>(caja->validator())) : nullptr;
 }
 
-// The single-line rule on the boxes of a window: their validators, and the
-// paste keys, whose text goes in as the rule leaves it.
+// Makes the box's next edit a step of its undo of its own. A line edit closes
+// a step when its caret moves, so the caret goes one place aside and back (its
+// signals held: in the end nothing moved); an empty box has no place to go,
+// and emptying it again closes the step. With a selection nothing is needed:
+// replacing it starts a step.
+void CerrarPaso(QLineEdit* caja) {
+    if (caja->hasSelectedText()) return;
+    const QSignalBlocker quieta(caja);
+    if (caja->text().isEmpty()) {
+        caja->clear();
+        return;
+    }
+    const int cursor = caja->cursorPosition();
+    caja->setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+    caja->setCursorPosition(cursor);
+}
+
+// A pasted or dropped text that the single-line rule changes, put in at the
+// caret (over the selection) as the rule leaves it, as one step of the box's
+// undo, as the box's own paste puts in a text: Ctrl+Z takes the box back to
+// what it held before. The box's own rules (its length, its validator) apply
+// as to any insertion.
+void PegarLimpio(QLineEdit* caja, const QString& texto) {
+    const QString limpio = TextoDeUnaLinea(texto);
+    if (limpio.isEmpty() && !caja->hasSelectedText()) return;
+    CerrarPaso(caja);
+    caja->insert(limpio);
+    CerrarPaso(caja);
+}
+
+// The single-line rule on the boxes of a window: their validators, and every
+// road a paste takes into a box (the paste keys, the context menu's Paste, a
+// middle click, a drop), whose text goes in as the rule leaves it, as one
+// step of the box's undo. The validator alone would clean such a paste too,
+// but a text the validator changes is set anew, which empties the box's undo.
+// A text the rule leaves as it is takes the box's own road.
 class GuardiaCajas : public QObject {
 public:
     explicit GuardiaCajas(QWidget* ventana) : QObject(ventana), ventana_(ventana) {}
@@ -148,16 +189,82 @@ protected:
             if (e->type() == QEvent::Show) Preparar();
             return false;
         }
-        if (e->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) return false;
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::ContextMenu:
+            case QEvent::Drop: break;
+            default: return false;
+        }
         auto* caja = qobject_cast<QLineEdit*>(o);
+        // A read-only box takes no paste; a password box's undo only empties
+        // it. Their validator still cleans what they get.
         if (!caja || caja->isReadOnly() || caja->echoMode() != QLineEdit::Normal) return false;
-        const QString pegado = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-        if (EsTextoDeUnaLinea(pegado)) return false;  // the box's own paste
-        caja->insert(TextoDeUnaLinea(pegado));
-        return true;
+        switch (e->type()) {
+            case QEvent::KeyPress: return PorTecla(caja, static_cast<QKeyEvent*>(e));
+            case QEvent::MouseButtonRelease: return PorBotonDelMedio(caja, static_cast<QMouseEvent*>(e));
+            case QEvent::ContextMenu: return PorMenu(caja, static_cast<QContextMenuEvent*>(e));
+            default: return PorArrastre(caja, static_cast<QDropEvent*>(e));
+        }
     }
 
 private:
+    // Ctrl+V, Shift+Insert (the clipboard) and Ctrl+Shift+Insert (the
+    // selection, where the keyboard's scheme binds it to paste).
+    static bool PorTecla(QLineEdit* caja, QKeyEvent* k) {
+        if (!k->matches(QKeySequence::Paste)) return false;
+        const bool seleccion = k->key() == Qt::Key_Insert &&
+                               k->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                               QGuiApplication::clipboard()->supportsSelection();
+        const QString pegado =
+            QGuiApplication::clipboard()->text(seleccion ? QClipboard::Selection : QClipboard::Clipboard);
+        if (EsTextoDeUnaLinea(pegado)) return false;
+        PegarLimpio(caja, pegado);
+        return true;
+    }
+    // A middle click pastes the selection where its press left the caret.
+    static bool PorBotonDelMedio(QLineEdit* caja, QMouseEvent* m) {
+        if (m->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+        const QString pegado = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        if (EsTextoDeUnaLinea(pegado)) return false;
+        caja->deselect();
+        PegarLimpio(caja, pegado);
+        return true;
+    }
+    // The box's own menu, shown as the box shows it, but its Paste pastes as
+    // the paste keys do. Its Paste is found by what it does (it is the action
+    // that calls the box's paste), whatever its text.
+    static bool PorMenu(QLineEdit* caja, QContextMenuEvent* c) {
+        if (caja->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+        QMenu* menu = caja->createStandardContextMenu();
+        for (QAction* a : menu->actions()) {
+            if (QObject::disconnect(a, SIGNAL(triggered()), caja, SLOT(paste())) ||
+                QObject::disconnect(a, &QAction::triggered, caja, &QLineEdit::paste))
+                QObject::connect(a, &QAction::triggered, caja, [caja] {
+                    const QString pegado = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+                    if (EsTextoDeUnaLinea(pegado))
+                        caja->paste();
+                    else
+                        PegarLimpio(caja, pegado);
+                });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(c->globalPos());
+        return true;
+    }
+    // A text dropped from another program goes in where it is dropped.
+    static bool PorArrastre(QLineEdit* caja, QDropEvent* d) {
+        const QString soltado = d->mimeData() ? d->mimeData()->text() : QString();
+        if (soltado.isNull() || EsTextoDeUnaLinea(soltado)) return false;
+        caja->setCursorPosition(caja->cursorPositionAt(d->position().toPoint()));
+        d->acceptProposedAction();
+        PegarLimpio(caja, soltado);
+        // The caret the drag drew goes, as after the box's own drop.
+        QDragLeaveEvent fin;
+        QCoreApplication::sendEvent(caja, &fin);
+        return true;
+    }
+
     QWidget* ventana_;
     QSet<QLineEdit*> cajas_;
 };

@@ -64,10 +64,13 @@ public:
     // window, now and whenever the window shows again (boxes made after this
     // call are taken then): whatever reaches a box (typed, pasted, dropped,
     // undone, set by the program) is held as that rule leaves it, so that
-    // the box's text is what it shows. A paste by key (Ctrl+V, Shift+Insert)
-    // goes in as the rule leaves the clipboard's text, as one step of the
-    // box's undo. Boxes with a validator of their own (a spin box's) are
-    // left alone.
+    // the box's text is what it shows. A paste (Ctrl+V, Shift+Insert,
+    // Ctrl+Shift+Insert, the context menu's Paste, a middle click) or a drop
+    // whose text the rule changes goes in as the rule leaves it, as one step
+    // of the box's undo, as a paste the rule leaves alone does: Ctrl+Z takes
+    // the box back to what it held before, and the box's own rules (length,
+    // digits) apply to it. Boxes with a validator of their own (a spin box's)
+    // are left alone.
     void PrepararCajas(QWidget* ventana) const;
 
     // Keys that confirm a field and move on: Enter (13, Qt::Key_Return,

@@ -1,7 +1,8 @@
 // The X clipboard held by another program (tests/support/portapapeles), as
 // when the operator copies a cell of a spreadsheet: the text goes to the
 // window under test through the X server, as a paste from another program
-// does, not through the test's own clipboard object.
+// does, not through the test's own clipboard object. The same program may
+// offer the text to drag from a window of its own.
 #pragma once
 
 #include "tests/support/esperar.h"
@@ -10,7 +11,9 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +23,14 @@ class PortapapelesAjeno {
 public:
     // The program started with `texto`; the test fails when it does not take
     // the clipboard, or when this process does not then read `texto` there.
-    explicit PortapapelesAjeno(const QString& texto) {
-        p_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumbra-prueba-portapapeles"), {});
+    // With a place of the screen (`arrastre`), the program shows a window
+    // there from which a press of the left button drags the text (ArrastrarX).
+    explicit PortapapelesAjeno(const QString& texto, QRect arrastre = QRect()) {
+        QStringList argumentos;
+        if (arrastre.isValid())
+            argumentos << QStringLiteral("--arrastre") << QString::number(arrastre.x()) << QString::number(arrastre.y())
+                       << QString::number(arrastre.width()) << QString::number(arrastre.height());
+        p_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumbra-prueba-portapapeles"), argumentos);
         if (!p_.waitForStarted(10000)) {
             ADD_FAILURE() << "lumbra-prueba-portapapeles did not start";
             return;

@@ -1,9 +1,10 @@
-// Keys and clicks through the X server's test extension (xdotool), for the
+// Keys, clicks and drags through the X server's test extension (xdotool), for the
 // window tests that need input as only the window system gives it: a key as
 // the keyboard map makes it (Ctrl+Pause reaches the program as Break) and
 // delivers it to the window that has the focus, or input to another process.
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -29,6 +30,38 @@ inline QString Xdotool(const QStringList& argumentos) {
         ADD_FAILURE() << "xdotool " << argumentos.join(QLatin1Char(' ')).toStdString() << " did not end";
     }
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// A click of the mouse's `boton` (1 left, 2 middle, 3 right) at `p` of `w`,
+// the pointer moved there on the X server first.
+inline void ClicX(const QWidget* w, QPoint p, int boton = 1) {
+    const QPoint enPantalla = w->mapToGlobal(p);
+    // (no --sync: the pointer may already stand there, and never "move")
+    Xdotool({QStringLiteral("mousemove"), QString::number(enPantalla.x()), QString::number(enPantalla.y())});
+    QTest::qWait(100);
+    Xdotool({QStringLiteral("click"), QString::number(boton)});
+}
+
+// A drag and its drop as the X server makes them: the left button pressed at
+// `desde` (a point of the screen), the pointer taken in steps to `p` of `w`,
+// the button released there. Between the steps this process answers the
+// drag's messages.
+inline void ArrastrarX(QPoint desde, const QWidget* w, QPoint p) {
+    const QPoint hasta = w->mapToGlobal(p);
+    const auto mover = [](QPoint a) {
+        Xdotool({QStringLiteral("mousemove"), QString::number(a.x()), QString::number(a.y())});
+    };
+    mover(desde);
+    QTest::qWait(200);
+    Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QTest::qWait(300);
+    const int pasos = 5;
+    for (int i = 1; i <= pasos; ++i) {
+        mover(desde + (hasta - desde) * i / pasos);
+        QTest::qWait(200);
+    }
+    Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    QTest::qWait(300);
 }
 
 // The text the X keyboard gives a key: Backspace, Tab, Enter and Esc their

@@ -167,6 +167,45 @@ TEST(ConversionVB, TextoDeUnaLineaYCodigoAjustado) {
     }
 }
 
+// A character a box shows as nothing (Unicode's invisible format characters)
+// goes as a control character goes, so that what is searched and stored is
+// what the box shows; one outside the basic plane goes whole, never half of
+// it. Visible characters stay, however they are written: accents, combining
+// or not, an emoji with its variation selector, a CJK text, a non-breaking
+// space inside.
+TEST(ConversionVB, CaracteresInvisiblesSeVanComoLosDeControl) {
+    const struct {
+        const char* nombre;
+        QString texto, linea;
+    } casos[] = {
+        {"zero-width space", QStringLiteral("C000\u200b26"), QStringLiteral("C00026")},
+        {"zero-width space at the end", QStringLiteral("Diferencia\u200b"), QStringLiteral("Diferencia")},
+        {"ZWNJ, ZWJ, word joiner", QStringLiteral("a\u200cb\u200dc\u2060d"), QStringLiteral("abcd")},
+        {"BOM inside", QStringLiteral("12\ufeff34"), QStringLiteral("1234")},
+        {"soft hyphen", QStringLiteral("Rodamien\u00adtos"), QStringLiteral("Rodamientos")},
+        {"LRM and RLM", QStringLiteral("\u200eP00002\u200f"), QStringLiteral("P00002")},
+        {"embedding, override, isolates, Arabic mark", QStringLiteral("\u202ax\u202c\u202ey\u202c\u2067z\u2069\u061c"),
+         QStringLiteral("xyz")},
+        {"tags after a flag", QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E007F!"),
+         QStringLiteral("\U0001F3F4!")},
+        {"a format character outside the basic plane", QStringLiteral("x\U0001D173y"), QStringLiteral("xy")},
+        {"with the line-end rule", QStringLiteral("\u200b2\t3\u200b\r\n"), QStringLiteral("2 3")},
+        {"kept: accents", QStringLiteral("Garc\u00eda Garci\u0301a \u00f1and\u00fa"),
+         QStringLiteral("Garc\u00eda Garci\u0301a \u00f1and\u00fa")},
+        {"kept: emoji", QStringLiteral("\U0001F600 \u2764\ufe0f \U0001D11E"),
+         QStringLiteral("\U0001F600 \u2764\ufe0f \U0001D11E")},
+        {"kept: CJK", QStringLiteral("\u4e2d\u6587"), QStringLiteral("\u4e2d\u6587")},
+        {"kept: NBSP", QStringLiteral("a\u00a0b\u00a0"), QStringLiteral("a\u00a0b\u00a0")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(TextoDeUnaLinea(c.texto), c.linea);
+        EXPECT_EQ(EsTextoDeUnaLinea(c.texto), c.texto == c.linea);
+        EXPECT_TRUE(EsTextoDeUnaLinea(c.linea));
+        EXPECT_EQ(CodigoAjustado(QStringLiteral(" ") + c.texto + QStringLiteral(" ")), Recortar(c.linea));
+    }
+}
+
 TEST(ErroresRuntime, UnTextoPorNumeroYUnaFormaDeLanzarlos) {
     const struct {
         long numero;

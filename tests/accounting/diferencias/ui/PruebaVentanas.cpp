@@ -48,6 +48,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -65,6 +68,7 @@
 #include <QUuid>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
 
 using namespace lumbra;
@@ -444,6 +448,24 @@ protected:
             EXPECT_EQ(f->LblTotalDebe->text(), f->LblTotalHaber->text());
             F10Rechazado(f, MensajeLineaUno(lado));
         });
+    }
+    // "Cambiar Estado" on a difference, the list narrowed to it, and in its
+    // dialog "3 - ..." chosen with Down twice, which shows the reason row:
+    // `usar` works the dialog from there and closes it.
+    void CambiarAEstado3(const VinculoPagina& d, const std::function<void(frmCambioEstado*)>& usar) {
+        Filtrar(d);
+        bool visto = false;
+        AlAbrirse<frmCambioEstado>([&](frmCambioEstado* c) {
+            visto = true;
+            Activa(c);
+            Pulsar(c, Qt::Key_Down);
+            Pulsar(c, Qt::Key_Down);
+            ASSERT_TRUE(c->dpdEstadoNuevo->currentText().startsWith(QStringLiteral("3 - ")));
+            ASSERT_TRUE(c->frmMotivo->isVisible());
+            usar(c);
+        });
+        Enlace(3);
+        ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
     }
     // "Modificar" on the list row of a difference, clicked as a person
     // clicks it, the list loaded first with F9.
@@ -844,16 +866,8 @@ TEST_P(Ventanas, DiferenciaConLetraDeUnCaracterCambiaDeEstadoYSeModifica) {
 // the dialog goes on to change the state.
 TEST_P(Ventanas, ErrorAlValidarElMotivoSeInformaYElDialogoSigue) {
     const VinculoPagina d = Diferencia(0);
-    Filtrar(d);
     ResponderMensajes(QStringLiteral("&Abortar"));
-    bool visto = false;
-    AlAbrirse<frmCambioEstado>([&](frmCambioEstado* c) {
-        visto = true;
-        Activa(c);
-        Pulsar(c, Qt::Key_Down);
-        Pulsar(c, Qt::Key_Down);
-        ASSERT_TRUE(c->dpdEstadoNuevo->currentText().startsWith(QStringLiteral("3 - ")));
-        ASSERT_TRUE(c->frmMotivo->isVisible());
+    CambiarAEstado3(d, [&](frmCambioEstado* c) {
         Teclear(c->TxtFields, QStringLiteral("2"));
         apoyo::Ejecutar(QStringLiteral("DROP VIEW V_TA_MOTIVOCPRA"));
         Pulsar(c, Qt::Key_Return);
@@ -870,11 +884,39 @@ TEST_P(Ventanas, ErrorAlValidarElMotivoSeInformaYElDialogoSigue) {
         EXPECT_EQ(c->dpdEstadoNuevo->currentIndex(), 1);
         Clic(c->cmdAceptar);
     });
-    Enlace(3);
-    ASSERT_TRUE(Esperar([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+    if (HasFatalFailure()) return;
     EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ESTADO=1 AND ") + Clave(d)),
               QStringLiteral("3"));
     EXPECT_EQ(Texto(v_->ArchivoPagina).count(QStringLiteral("<TD CLASS=TableRow> 1</TD>")), 1);
+}
+
+// The reason typed in the change-of-state dialog with a blank after it is
+// looked up on Enter, and stored by "Aceptar", as the entry form's reason is:
+// its code without the blanks around it, right-aligned in four characters
+// ("3 " is '   3'). It used to be right-aligned blanks and all ('  3 '),
+// which an engine that compares leading blanks does not take for reason 3.
+TEST_P(Ventanas, MotivoDelCambioDeEstadoSeGuardaAjustado) {
+    ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
+    const VinculoPagina d = Diferencia(0);
+    CambiarAEstado3(d, [&](frmCambioEstado* c) {
+        TeclasX(c->TxtFields, {}, QStringLiteral("3 "));
+        EXPECT_EQ(c->TxtFields->text(), QStringLiteral("3 "));
+        Pulsar(c, Qt::Key_Return);
+        EXPECT_EQ(c->lblMot->text(), QStringLiteral("Diferencia de cantidad"));
+        EXPECT_EQ(c->TxtFields->text(), QStringLiteral("3 "));
+        Clic(c->cmdAceptar);
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+    // Every row of the difference, its reason character for character.
+    RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT ESTADO, IDMOTIVO FROM MV_ASIENTOS WHERE ") +
+                                             Clave(d) + QStringLiteral(" ORDER BY SECUENCIA"));
+    int filas = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++filas) {
+        EXPECT_EQ(rs->ValorCampo(0).toInt(), 3);
+        EXPECT_EQ(rs->ValorCampo(1).toString(), QStringLiteral("   3"));
+    }
+    EXPECT_EQ(filas, 3);
 }
 
 TEST_P(Ventanas, CerrarEscribeLaSalidaYTerminaElPrograma) {
@@ -1492,6 +1534,116 @@ TEST_P(Ventanas, NombreJuntoALaCuentaSigueLoQueTieneLaCaja) {
         EXPECT_EQ(etiqueta->text(), QStringLiteral("..."));
         Pulsar(f, Qt::Key_Escape);
     });
+}
+
+// Ctrl+Z after a paste that the single-line rule cleaned takes the box back
+// to what it held before the paste, whatever road the paste took, and F9
+// lists what that lists; the steps before it stay undoable one by one, and
+// redo brings them and the paste back, as after a clean paste. The typing,
+// the paste and the undo are the X server's keys and clicks, the pasted text
+// another program's. (A cleaned paste by key used to merge with the typing
+// before it, so that Ctrl+Z emptied the box; one by the menu, the middle
+// button or a drop emptied the box's undo, so that Ctrl+Z did nothing.)
+TEST_P(Ventanas, DeshacerUnPegadoLimpiadoVuelveALoTecleado) {
+    ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
+    const auto teclas = [](const QStringList& t) {
+        prueba::Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + t);
+    };
+    const auto escribir = [](const QString& t) {
+        prueba::Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), t});
+    };
+    // After the box's text, where a click leaves the caret at its end.
+    const auto alFinal = [](QLineEdit* caja) { return QPoint(caja->width() - 6, caja->height() / 2); };
+    // The other program's window the text is dragged from: a corner of the
+    // screen away from the window.
+    const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
+    const QRect origen(pantalla.right() - 240, pantalla.bottom() - 120, 200, 80);
+    const struct {
+        const char* camino;
+        QString portapapeles;  // the other program's clipboard and selection
+        QString muestra;       // the box once pasted after "*" typed
+        std::function<void(QLineEdit*)> pegar;
+        bool arrastre = false;  // the other program offers the text to drag
+    } casos[] = {
+        {"Ctrl+V of a clean text (the box's own paste)", QStringLiteral("XY"), QStringLiteral("*XY"),
+         [&](QLineEdit*) { teclas({QStringLiteral("ctrl+v")}); }},
+        {"Ctrl+V", QStringLiteral("X\tY"), QStringLiteral("*X Y"),
+         [&](QLineEdit*) { teclas({QStringLiteral("ctrl+v")}); }},
+        {"Shift+Insert", QStringLiteral("X\u200bY\r\n"), QStringLiteral("*XY"),
+         [&](QLineEdit*) { teclas({QStringLiteral("shift+Insert")}); }},
+        {"Ctrl+Shift+Insert (the selection)", QStringLiteral("X\tY\n"), QStringLiteral("*X Y"),
+         [&](QLineEdit*) { teclas({QStringLiteral("ctrl+shift+Insert")}); }},
+        // (the box selects its text when the menu gives the focus back)
+        {"the context menu's Paste", QStringLiteral("X\tY"), QStringLiteral("X Y"),
+         [&](QLineEdit* caja) {
+             prueba::ClicX(caja, alFinal(caja), 3);
+             ASSERT_TRUE(Esperar([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+             prueba::Pausa(100);
+             teclas({QStringLiteral("p")});  // its mnemonic
+             Esperar([] { return QApplication::activePopupWidget() == nullptr; }, 3000);
+         }},
+        {"a middle click (the selection)", QStringLiteral("X\tY\n"), QStringLiteral("*X Y"),
+         [&](QLineEdit* caja) { prueba::ClicX(caja, alFinal(caja), 2); }},
+        {"a drop from the other program", QStringLiteral("X\tY\n"), QStringLiteral("*X Y"),
+         [&](QLineEdit* caja) { prueba::ArrastrarX(origen.center(), caja, alFinal(caja)); }, true},
+    };
+    // The box's text once it shows `esperado`, or after a while; the keys
+    // sent are given time to arrive first, as the box may show `esperado`
+    // already.
+    const auto tras = [](QLineEdit* caja, const QString& esperado) {
+        prueba::Pausa(150);
+        Esperar([&] { return caja->text() == esperado; }, 3000);
+        return caja->text();
+    };
+    // The name box, focused on the X server, and its text selected.
+    QLineEdit* caja = v_->Caja(QStringLiteral("Nombre"));
+    const auto enfocar = [&] {
+        Clic(caja);
+        prueba::Xdotool({QStringLiteral("windowfocus"), QString::number(v_->winId())});
+        Activa(v_);
+        caja->setFocus(Qt::MouseFocusReason);
+        teclas({QStringLiteral("End"), QStringLiteral("shift+Home")});
+    };
+    // What "*" typed lists: every difference.
+    enfocar();
+    escribir(QStringLiteral("*"));
+    ASSERT_EQ(tras(caja, QStringLiteral("*")), QStringLiteral("*"));
+    PulsarF9();
+    const QString tecleada = Texto(v_->ArchivoPagina);
+    ASSERT_EQ(tecleada.count(QStringLiteral("_Modificar_")), 10);
+
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.camino);
+        // Three steps: "zzz" typed over the text, taken away with Backspace,
+        // "*" typed.
+        enfocar();
+        escribir(QStringLiteral("zzz"));
+        ASSERT_EQ(tras(caja, QStringLiteral("zzz")), QStringLiteral("zzz"));
+        teclas({QStringLiteral("BackSpace"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace")});
+        ASSERT_EQ(tras(caja, QString()), QString());
+        escribir(QStringLiteral("*"));
+        ASSERT_EQ(tras(caja, QStringLiteral("*")), QStringLiteral("*"));
+        {
+            prueba::PortapapelesAjeno otroPrograma(c.portapapeles, c.arrastre ? origen : QRect());
+            c.pegar(caja);
+            EXPECT_EQ(tras(caja, c.muestra), c.muestra);
+        }
+        Activa(v_);
+        teclas({QStringLiteral("ctrl+z")});
+        EXPECT_EQ(tras(caja, QStringLiteral("*")), QStringLiteral("*"));
+        PulsarF9();
+        EXPECT_EQ(Texto(v_->ArchivoPagina), tecleada);
+        // The steps before, one by one; then redone, the paste last.
+        Clic(caja);
+        for (const QString& antes : {QString(), QStringLiteral("zzz")}) {
+            teclas({QStringLiteral("ctrl+z")});
+            EXPECT_EQ(tras(caja, antes), antes);
+        }
+        for (const QString& despues : {QString(), QStringLiteral("*"), c.muestra}) {
+            teclas({QStringLiteral("ctrl+shift+z")});
+            EXPECT_EQ(tras(caja, despues), despues);
+        }
+    }
 }
 
 // A double click on "Modificar", made on the X server, opens the entry form

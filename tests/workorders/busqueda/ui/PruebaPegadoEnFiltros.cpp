@@ -3,7 +3,7 @@
 // with the X server's own Ctrl+V: the box shows it, and F2 searches it, as
 // the same value typed. A pasted line end used to stay in the box unseen and
 // reach the statement ("IDMOTIVOCPRAVTA >= '  2\n'"), which lost every order
-// of that reason.
+// of that reason; so did a zero-width space (a web page's copy), unseen.
 #include "workorders/ui/FrmLumbra.h"
 
 #include "library/grilla/GrillaFlex.h"
@@ -65,6 +65,11 @@ TEST_P(PegadoEnFiltros, LoPegadoSeBuscaComoLoTecleado) {
         // two cells of a row: the tab is the blank the box draws
         {"Cuenta_desde", QStringLiteral("C00\t026"), QStringLiteral("C00 026"),
          QStringLiteral("Cuenta >= ''C00 026''")},
+        // invisible characters (a web page's copy): the box shows nothing of them
+        {"Cuenta_desde", QStringLiteral("C000\u200b26"), QStringLiteral("C00026"),
+         QStringLiteral("Cuenta >= ''C00026''")},
+        {"Motivo_desde", QStringLiteral("\u200e2\u200b"), QStringLiteral("2"),
+         QStringLiteral("IDMOTIVOCPRAVTA >= ''   2''")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.campo);
