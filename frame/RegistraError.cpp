@@ -41,6 +41,23 @@ int RespuestaSinOperador(int estilo) {
 }
 
 [[maybe_unused]] const bool kEstadoMensaje = RegistrarEstado(QStringLiteral("mensajes"), FuncionMensajeActual());
+
+// The notices kept while an AvisosEnEspera lives, and how many live.
+struct AvisoGuardado {
+    QString texto;
+    int estilo = 0;
+    QString titulo;
+};
+struct AvisosRetenidos {
+    int vigentes = 0;
+    QList<AvisoGuardado> avisos;
+};
+LUMBRA_ESTADO_PROCESO(AvisosRetenidos, AvisosGuardados, "avisos en espera")
+
+int MostrarAhora(const QString& texto, int estilo, const QString& titulo) {
+    if (FuncionMensajeActual()) return FuncionMensajeActual()(texto, estilo, titulo);
+    return MensajeSinOperador(texto, estilo, titulo);
+}
 }  // namespace
 
 FuncionMensaje EstablecerFuncionMensaje(FuncionMensaje f) {
@@ -48,8 +65,28 @@ FuncionMensaje EstablecerFuncionMensaje(FuncionMensaje f) {
 }
 
 int MostrarMensaje(const QString& texto, int estilo, const QString& titulo) {
-    if (FuncionMensajeActual()) return FuncionMensajeActual()(texto, estilo, titulo);
-    return MensajeSinOperador(texto, estilo, titulo);
+    AvisosRetenidos& e = AvisosGuardados();
+    if (e.vigentes > 0 && (estilo & 0x0F) == EstiloAceptar) {
+        e.avisos.append({texto, estilo, titulo});
+        return RespuestaAceptar;
+    }
+    return MostrarAhora(texto, estilo, titulo);
+}
+
+AvisosEnEspera::AvisosEnEspera() { ++AvisosGuardados().vigentes; }
+
+AvisosEnEspera::~AvisosEnEspera() {
+    AvisosRetenidos& e = AvisosGuardados();
+    --e.vigentes;
+    // One at a time, and only while nothing holds them back: work that starts
+    // holding again while a box is shown (from the box's own event loop)
+    // keeps the rest until it ends.
+    while (e.vigentes == 0 && !e.avisos.isEmpty()) {
+        const AvisoGuardado a = e.avisos.takeFirst();
+        try {
+            MostrarAhora(a.texto, a.estilo, a.titulo);
+        } catch (...) {}
+    }
 }
 
 int MensajeSinOperador(const QString& texto, int estilo, const QString& titulo) {
@@ -122,7 +159,9 @@ int RegistraError(const ErrorLibreria& error, std::optional<int> botones, const 
     int respuesta = 0;
     if (e.Numero != 0) {
         try {
-            respuesta = MostrarMensaje(mensaje, estilo, titulo);
+            // Asked at once, whatever notices wait: the handler acts on the
+            // answer.
+            respuesta = MostrarAhora(mensaje, estilo, titulo);
         } catch (...) { respuesta = 0; }
         try {
             if (log.Abierto())

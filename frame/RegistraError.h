@@ -43,8 +43,26 @@ int MostrarMensaje(const QString& texto, int estilo, const QString& titulo);
 // that leaves.
 int MensajeSinOperador(const QString& texto, int estilo, const QString& titulo);
 
+// Notices held back while something other copies of the program wait for
+// is held (this workstation's print rows, ReservaFilasImpresion), so that
+// they wait for the work, never for an operator reading a box. While one of
+// these lives, a box that only informs (an OK box, whose answer is known) is
+// kept and answered OK at once; when the last one goes, what was kept is
+// shown, in the order it was raised, also when the work ends by an
+// exception. A box that asks (retry, ignore or abort; yes or no), and an
+// error put to the operator by RegistraError, whatever its buttons, are shown
+// at once: their answer steers the work still running.
+class AvisosEnEspera {
+public:
+    AvisosEnEspera();
+    ~AvisosEnEspera();
+    AvisosEnEspera(const AvisosEnEspera&) = delete;
+    AvisosEnEspera& operator=(const AvisosEnEspera&) = delete;
+};
+
 // Shows the error, appends one line to KVERR.LOG and returns the answer;
-// 0 (nothing shown or logged) when the error number is 0. Never throws.
+// 0 (nothing shown or logged) when the error number is 0. Never throws. The
+// error is shown at once, also while notices wait (AvisosEnEspera).
 // `botones` absent means 18.
 int RegistraError(const ErrorLibreria& error, std::optional<int> botones = std::nullopt,
                   const QString& rutina = QString());

@@ -31,11 +31,14 @@ ReservaFilasImpresion::ReservaFilasImpresion() {
                       .arg(equipo, ErrorDeExcepcion(std::current_exception()).Descripcion);
         return;
     }
-    if (!bloqueo_)
-        motivo_ = QStringLiteral(
-                      "Otra impresi\u00F3n de este equipo (%1) sigue usando sus l\u00EDneas de impresi\u00F3n "
-                      "despu\u00E9s de esperarla %2: no se imprimi\u00F3 nada. Vuelva a intentarlo cuando termine.")
-                      .arg(equipo, TextoEspera(segundos));
+    if (bloqueo_) {
+        avisos_.emplace();
+        return;
+    }
+    motivo_ = QStringLiteral(
+                  "Otra impresi\u00F3n de este equipo (%1) sigue usando sus l\u00EDneas de impresi\u00F3n "
+                  "despu\u00E9s de esperarla %2: no se imprimi\u00F3 nada. Vuelva a intentarlo cuando termine.")
+                  .arg(equipo, TextoEspera(segundos));
 }
 
 }  // namespace lumbra

@@ -7,11 +7,13 @@
 // waiting for the first one to end; other workstations never wait for it.
 #pragma once
 
+#include "frame/RegistraError.h"
 #include "library/datos/clsDatos.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace lumbra {
 
@@ -20,7 +22,10 @@ namespace lumbra {
 // is the workstation's key in the form the database compares (upper case,
 // cut to 50 characters, as SeccionEquipo), so both forms of the key share
 // it. Taken again by a program that holds it, it is held once more (a mail
-// holds it across its generation and its prints, which take it too).
+// holds it across its generation and its prints, which take it too). A
+// notice to the operator raised while it is held waits until it is let go
+// (AvisosEnEspera): another print of this workstation waits for this one's
+// work, not for its operator.
 class ReservaFilasImpresion {
 public:
     // Takes the reservation, waiting at most the main connection's command
@@ -45,6 +50,9 @@ public:
     static QString TextoEspera(int segundos);
 
 private:
+    // Before the lock, so that it goes after it: the notices show once the
+    // rows are let go.
+    std::optional<AvisosEnEspera> avisos_;
     std::unique_ptr<BloqueoNombrado> bloqueo_;
     QString motivo_;
 };

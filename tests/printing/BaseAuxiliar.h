@@ -17,6 +17,28 @@
 
 namespace prueba {
 
+// The database of the main connection, on `motor`, refuses with the error
+// `error` every row of AUX_MV_CPTE whose `columna` is `valor` (a trigger of
+// the test's database, in place of an earlier one).
+inline void RechazarFilasImpresion(lumbra::Motor motor, const QString& columna, const QString& valor,
+                                   const QString& error) {
+    QSqlQuery q(lumbra::Datos().BaseQt());
+    const QStringList ddl =
+        motor == lumbra::Motor::SQLite
+            ? QStringList{QStringLiteral("DROP TRIGGER IF EXISTS rechazo"),
+                          QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.%1 = %2 "
+                                         "BEGIN SELECT RAISE(ABORT, %3); END")
+                              .arg(columna, Lit(valor), Lit(error))}
+            : QStringList{QStringLiteral("DROP TRIGGER IF EXISTS rechazo ON aux_mv_cpte"),
+                          QStringLiteral("DROP FUNCTION IF EXISTS rechazo()"),
+                          QStringLiteral("CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                         "IF NEW.%1 = %2 THEN RAISE EXCEPTION %3; END IF; RETURN NEW; END $$")
+                              .arg(columna.toLower(), Lit(valor), Lit(error)),
+                          QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE "
+                                         "FUNCTION rechazo()")};
+    for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+}
+
 class BaseAuxiliar : public BaseEmpresa {
 protected:
     void SetUp() override {
@@ -37,24 +59,9 @@ protected:
     }
 
     // The database refuses, with the error `error`, every row of AUX_MV_CPTE
-    // whose `columna` is `valor` (a trigger of the test's database, in place
-    // of an earlier one).
+    // whose `columna` is `valor` (RechazarFilasImpresion).
     void RechazarFilas(const QString& columna, const QString& valor, const QString& error) {
-        QSqlQuery q(lumbra::Datos().BaseQt());
-        const QStringList ddl =
-            GetParam() == lumbra::Motor::SQLite
-                ? QStringList{QStringLiteral("DROP TRIGGER IF EXISTS rechazo"),
-                              QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.%1 = %2 "
-                                             "BEGIN SELECT RAISE(ABORT, %3); END")
-                                  .arg(columna, Lit(valor), Lit(error))}
-                : QStringList{QStringLiteral("DROP TRIGGER IF EXISTS rechazo ON aux_mv_cpte"),
-                              QStringLiteral("DROP FUNCTION IF EXISTS rechazo()"),
-                              QStringLiteral("CREATE FUNCTION rechazo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                             "IF NEW.%1 = %2 THEN RAISE EXCEPTION %3; END IF; RETURN NEW; END $$")
-                                  .arg(columna.toLower(), Lit(valor), Lit(error)),
-                              QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON aux_mv_cpte FOR EACH ROW EXECUTE "
-                                             "FUNCTION rechazo()")};
-        for (const QString& sql : ddl) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        RechazarFilasImpresion(GetParam(), columna, valor, error);
     }
 };
 

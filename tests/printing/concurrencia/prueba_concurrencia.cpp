@@ -15,6 +15,7 @@
 #include "printing/impresion/Imprimir.h"
 #include "printing/impresion/Reportes.h"
 #include "tests/mail/apoyo/ApoyoCorreo.h"
+#include "tests/printing/BaseAuxiliar.h"
 #include "tests/printing/concurrencia/ImpresionPdf.h"
 #include "tests/support/Pdf.h"
 #include "tests/support/ServidorSMTP.h"
@@ -479,6 +480,126 @@ TEST_P(Concurrencia, LaImpresionEsperaLasFilasDeSuEquipo) {
     ajena.Leer();
     EXPECT_FALSE(ajena.Dijo(QStringLiteral("SOLTADA"))) << ajena.Todo().toStdString();
     EXPECT_TRUE(avisos.isEmpty()) << avisos.value(0).texto.toStdString();
+}
+
+// A notice raised while a copy of the program holds its workstation's print
+// rows waits until it lets them go: the operator of copy A takes long to
+// answer it, and copy B of the same workstation mails or prints meanwhile in
+// the time its own work takes, not in A's operator's; A's operator still
+// reads the notice, and nothing was printed or sent for it.
+TEST_P(Concurrencia, UnAvisoAlOperadorNoRetieneLasFilasDelEquipo) {
+    const Venta sinFilas{
+        QStringLiteral("000100000004A"), QStringLiteral("4.444,44"), {QStringLiteral("Bomba de agua")}};
+    struct Caso {
+        const char* nombre;
+        bool filasDePrimera;  // the workstation's rows made for kPrimera first
+        QStringList copiaA;   // what A asks
+        QString aviso;        // the start of A's notice
+        QStringList copiaB;   // what B asks meanwhile
+        const Venta& deB;     // the invoice B mails or prints
+    };
+    const Caso casos[] = {
+        {"correo de un comprobante que no existe",
+         false,
+         {QStringLiteral("--correo"), QStringLiteral("C1:FC:000100000099A")},
+         QStringLiteral("No se encontr\u00f3 el comprobante FC 000100000099A"),
+         {QStringLiteral("--correo"), QStringLiteral("C1:FC:") + kSegunda.id},
+         kSegunda},
+        {"correo de un comprobante cuyas filas no se pueden preparar",
+         false,
+         {QStringLiteral("--correo"), QStringLiteral("C1:FC:") + sinFilas.id},
+         QStringLiteral("No se pudieron preparar los datos de impresi\u00f3n del comprobante FC ") + sinFilas.id,
+         {QStringLiteral("--correo"), QStringLiteral("C1:FC:") + kSegunda.id},
+         kSegunda},
+        {"pedido de impresi\u00f3n de un comprobante sobre las filas de otro",
+         true,
+         {QStringLiteral("--pedir"), QStringLiteral("FC:") + kSegunda.id},
+         QStringLiteral("No se encontr\u00f3 el comprobante FC ") + kSegunda.id,
+         {QStringLiteral("--imprimir"), QStringLiteral("FC:") + kPrimera.id},
+         kPrimera},
+    };
+    const int respuesta = 5000;  // how long A's operator takes, in ms
+    const auto servidor = ServidorDeLaEmpresa();
+    ASSERT_TRUE(servidor->Error().isEmpty()) << servidor->Error().toStdString();
+    Plantilla(QStringLiteral("FC"), true);
+    Contacto(QStringLiteral("C1"), QStringLiteral("cliente@x.com"), false, false, false);
+    for (const Venta& f : {kPrimera, kSegunda, sinFilas}) Guardar(f);
+    // The rows of sinFilas cannot be written.
+    ASSERT_NO_FATAL_FAILURE(prueba::RechazarFilasImpresion(GetParam(), QStringLiteral("IDCOMPROBANTE"), sinFilas.id,
+                                                           QStringLiteral("fila rechazada")));
+    // The mails of a voucher in the mail log.
+    auto registrados = [this](const QString& id) {
+        int n = 0;
+        for (const auto& f : FilasLog()) n += f[QStringLiteral("IDCOMPROBANTE")] == id;
+        return n;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.filasDePrimera) ASSERT_TRUE(Filas(kPrimera).Falla.isEmpty());
+        const auto enviados = servidor->Mensajes().size();
+        const QString idA = c.copiaA[1].section(QLatin1Char(':'), -1);
+        const int registradosA = registrados(idA);
+        Copia a, b;
+        Arrancar(a, c.copiaA + QStringList{QStringLiteral("--responder"), QString::number(respuesta)});
+        Arrancar(b, c.copiaB);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Esperar({&a, &b}, QStringLiteral("LISTO")));
+        auto empezar = [](Copia& copia) {
+            copia.proceso->write("INICIO 0\n");
+            copia.proceso->waitForBytesWritten(5000);
+        };
+        // B starts once A's operator has the notice before them.
+        empezar(a);
+        QElapsedTimer t;
+        t.start();
+        while (a.De(QStringLiteral("AVISO")).isEmpty() && a.proceso->state() != QProcess::NotRunning &&
+               t.elapsed() < 30000) {
+            a.proceso->waitForReadyRead(10);
+            a.Leer();
+        }
+        ASSERT_EQ(a.De(QStringLiteral("AVISO")).size(), 1) << a.Todo().toStdString();
+        empezar(b);
+        t.restart();
+        EXPECT_TRUE(b.proceso->waitForFinished(60000));
+        EXPECT_LT(t.elapsed(), respuesta / 2) << "B waited for A's operator";
+        EXPECT_TRUE(a.proceso->waitForFinished(60000));
+        a.Leer();
+        b.Leer();
+
+        // A: the notice as it was, read once its rows were free; nothing done.
+        const QStringList avisos = a.De(QStringLiteral("AVISO"));
+        ASSERT_EQ(avisos.size(), 1) << a.Todo().toStdString();
+        EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("AVISO 0 ") + c.aviso)) << avisos[0].toStdString();
+        EXPECT_EQ(a.De(QStringLiteral("FILAS")).join(QLatin1Char('|')).toStdString(), "FILAS 0 LIBRES");
+        const QStringList hechosA = a.De(QStringLiteral("HECHO"));
+        ASSERT_EQ(hechosA.size(), 1) << a.Todo().toStdString();
+        EXPECT_TRUE(hechosA[0].endsWith(QStringLiteral(" - 0"))) << hechosA[0].toStdString();
+        EXPECT_EQ(registrados(idA), registradosA);
+
+        // B: its own invoice, untold.
+        EXPECT_TRUE(b.De(QStringLiteral("AVISO")).isEmpty()) << b.Todo().toStdString();
+        const QStringList hechosB = b.De(QStringLiteral("HECHO"));
+        ASSERT_EQ(hechosB.size(), 1) << b.Todo().toStdString();
+        const auto recibidos = servidor->Mensajes();
+        if (c.copiaB[0] == QStringLiteral("--imprimir")) {
+            EXPECT_EQ(recibidos.size(), enviados);
+            // HECHO <step> <tc> <id> <file> <prints>
+            const QStringList p = hechosB[0].split(QLatin1Char(' '));
+            ASSERT_EQ(p.size(), 6) << hechosB[0].toStdString();
+            EXPECT_EQ(p[5], QStringLiteral("1"));
+            Impresa(p[4], c.deB, {kPrimera, kSegunda}, false);
+            continue;
+        }
+        ASSERT_EQ(recibidos.size(), enviados + 1);
+        const QByteArray& mime = recibidos.last().Datos;
+        EXPECT_TRUE(prueba::CamposEncabezado(mime, "Subject").value(0).contains(c.deB.id));
+        QStringList textos;
+        for (const auto& p : apoyo::Partes(mime))
+            if (p.first.startsWith("application/pdf")) textos << TextoAdjunto(p.second);
+        ASSERT_EQ(textos.size(), 1);
+        EXPECT_TRUE(textos[0].contains(Numero(c.deB.id)) && textos[0].contains(QStringLiteral("TOTAL ") + c.deB.total))
+            << textos[0].toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Concurrencia, ::testing::ValuesIn(prueba::Motores()), prueba::NombreParametroMotor{});

@@ -11,11 +11,17 @@
 //   FALLA <step> <text>               print rows that could not be prepared
 //   HECHO <step> <tc> <id> <file> <prints>   a print or a mail done
 //   RESERVADA, SOLTADA                the workstation's print rows held, let go
+//   FILAS <step> LIBRES|TOMADAS       with --responder: whether another
+//                                     connection could take the workstation's
+//                                     print rows while the box was up
 // Arguments: --servidor, --base, --usuario, --clave, --parametros (the test's
 // connection), --equipo NAME (this process's machine name: the test starts
 // it in a namespace of its own), --fuentes (the source tree, for the forms),
-// --salida (the folder of the printed files), --veces, --paso, --demora, and
-// one of --imprimir TC:ID[,TC:ID...], --correo ACCOUNT:TC:ID[,...] (the list
+// --salida (the folder of the printed files), --veces, --paso, --demora,
+// --responder MS (the operator answers each box MS milliseconds after it
+// shows), and one of --imprimir TC:ID[,TC:ID...] (the print rows made, then
+// the print request), --pedir TC:ID[,...] (the print request alone, on the
+// workstation's rows as they stand), --correo ACCOUNT:TC:ID[,...] (the list
 // taken in turn) or --reservar MS (the workstation's print rows held that
 // long).
 #include "frame/ConectarBase.h"
@@ -24,6 +30,7 @@
 #include "frame/ReservaImpresion.h"
 #include "library/base/Regional.h"
 #include "library/base/ZonaHoraria.h"
+#include "library/base/clsUtilidades.h"
 #include "library/datos/clsDatos.h"
 #include "library/reporte/clsReporte.h"
 #include "mail/comprobante/CorreoComprobante.h"
@@ -35,6 +42,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
@@ -78,6 +86,17 @@ QList<Pedido> LeerPedidos(const QString& lista, bool conCuenta) {
     return r;
 }
 
+// The print request of the voucher, of type `tc` as the print rows hold it,
+// to a PDF file of the step.
+void PedirImpresion(const Pedido& p, const QString& tc, const QString& salida) {
+    const impresion::ResultadoImpresion i =
+        prueba_concurrencia::ImprimirAPdf(tc, p.id, salida + QStringLiteral("%1-%2.pdf").arg(paso).arg(p.id));
+    Linea(QStringLiteral("HECHO %1 %2 %3 %4 %5")
+              .arg(paso)
+              .arg(p.tc, p.id, i.impresiones > 0 ? i.archivoSalida : QStringLiteral("-"))
+              .arg(i.impresiones));
+}
+
 void Imprimir(const Pedido& p, const QString& salida) {
     const ResultadoAuxiliar r =
         GeneraAuxiliarComprobantes(PedidoComprobante(p.tc, p.id.mid(0, 4), p.id.mid(4, 8), p.id.mid(12, 1)));
@@ -85,18 +104,24 @@ void Imprimir(const Pedido& p, const QString& salida) {
         Linea(QStringLiteral("FALLA %1 %2 %3 (%4)").arg(paso).arg(p.id, EnUnaLinea(r.Falla)).arg(r.Comprobantes));
         return;
     }
-    const impresion::ResultadoImpresion i =
-        prueba_concurrencia::ImprimirAPdf(r.TC, p.id, salida + QStringLiteral("%1-%2.pdf").arg(paso).arg(p.id));
-    Linea(QStringLiteral("HECHO %1 %2 %3 %4 %5")
-              .arg(paso)
-              .arg(p.tc, p.id, i.impresiones > 0 ? i.archivoSalida : QStringLiteral("-"))
-              .arg(i.impresiones));
+    PedirImpresion(p, r.TC, salida);
 }
 
 void Enviar(const Pedido& p) {
     apoyo::VentanaSinPantalla v;
     VerificaeMail(v, {.Cuenta = p.cuenta, .TC = p.tc, .IdComprobante = p.id});
     Linea(QStringLiteral("HECHO %1 %2 %3 - %4").arg(paso).arg(p.tc, p.id).arg(v.descargas));
+}
+
+// Connects `d` to the test's database.
+void Conectar(clsDatos& d, const QHash<QString, QString>& a) {
+    d.Servidor = a.value(QStringLiteral("--servidor"));
+    d.BaseDeDatos = a.value(QStringLiteral("--base"));
+    d.Usuario = a.value(QStringLiteral("--usuario"));
+    d.Password = a.value(QStringLiteral("--clave"));
+    d.Parametros = a.value(QStringLiteral("--parametros"));
+    QString cadena;
+    d.Conectar(false, 3, cadena, true, true);
 }
 
 }  // namespace
@@ -116,18 +141,27 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     RestablecerRegional();
-    EstablecerFuncionMensaje([](const QString& t, int estilo, const QString&) {
+    // An operator who takes `responder` ms to answer: meanwhile another
+    // connection tries to take this workstation's print rows, as another
+    // copy of the program would.
+    const int responder = a.value(QStringLiteral("--responder"), QStringLiteral("0")).toInt();
+    clsDatos otra;
+    EstablecerFuncionMensaje([&](const QString& t, int estilo, const QString&) {
         Linea(QStringLiteral("AVISO %1 %2").arg(paso).arg(EnUnaLinea(t)));
+        if (responder > 0) {
+            QElapsedTimer reloj;
+            reloj.start();
+            if (!otra.Conectado()) Conectar(otra, a);
+            const bool libres = otra.TomarBloqueo(ReservaFilasImpresion::Nombre(SeccionEquipo), responder) != nullptr;
+            Linea(QStringLiteral("FILAS %1 %2")
+                      .arg(paso)
+                      .arg(libres ? QStringLiteral("LIBRES") : QStringLiteral("TOMADAS")));
+            if (reloj.elapsed() < responder) QThread::msleep(static_cast<unsigned long>(responder - reloj.elapsed()));
+        }
         return (estilo & 0xF) == EstiloAbortarReintentarIgnorar ? RespuestaAbortar : RespuestaAceptar;
     });
     clsDatos& d = Datos();
-    d.Servidor = a.value(QStringLiteral("--servidor"));
-    d.BaseDeDatos = a.value(QStringLiteral("--base"));
-    d.Usuario = a.value(QStringLiteral("--usuario"));
-    d.Password = a.value(QStringLiteral("--clave"));
-    d.Parametros = a.value(QStringLiteral("--parametros"));
-    QString cadena;
-    d.Conectar(false, 3, cadena, true, true);
+    Conectar(d, a);
     if (!d.Conectado()) {
         Linea(QStringLiteral("FALLA -1 ") + d.UltimoErrorConexion());
         return 1;
@@ -163,8 +197,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool correo = a.contains(QStringLiteral("--correo"));
-    const QList<Pedido> pedidos =
-        LeerPedidos(a.value(correo ? QStringLiteral("--correo") : QStringLiteral("--imprimir")), correo);
+    const bool soloPedido = a.contains(QStringLiteral("--pedir"));
+    const QList<Pedido> pedidos = LeerPedidos(a.value(correo       ? QStringLiteral("--correo")
+                                                      : soloPedido ? QStringLiteral("--pedir")
+                                                                   : QStringLiteral("--imprimir")),
+                                              correo);
     const int veces = a.value(QStringLiteral("--veces"), QStringLiteral("1")).toInt();
     const qint64 cada = a.value(QStringLiteral("--paso"), QStringLiteral("1000")).toLongLong();
     const QStringList demoras = a.value(QStringLiteral("--demora"), QStringLiteral("0")).split(QLatin1Char(','));
@@ -175,6 +212,8 @@ int main(int argc, char** argv) {
         const Pedido& p = pedidos[paso % pedidos.size()];
         if (correo)
             Enviar(p);
+        else if (soloPedido)
+            PedirImpresion(p, Utilidades().FormatoCodigo(p.tc, 4), salida);
         else
             Imprimir(p, salida);
     }
