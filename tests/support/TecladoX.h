@@ -33,13 +33,18 @@ inline QString Xdotool(const QStringList& argumentos) {
 }
 
 // A click of the mouse's `boton` (1 left, 2 middle, 3 right) at `p` of `w`,
-// the pointer moved there on the X server first.
-inline void ClicX(const QWidget* w, QPoint p, int boton = 1) {
+// the pointer moved there on the X server first; `veces` clicks 120 ms
+// apart (2: a double click).
+inline void ClicX(const QWidget* w, QPoint p, int boton = 1, int veces = 1) {
     const QPoint enPantalla = w->mapToGlobal(p);
     // (no --sync: the pointer may already stand there, and never "move")
     Xdotool({QStringLiteral("mousemove"), QString::number(enPantalla.x()), QString::number(enPantalla.y())});
     QTest::qWait(100);
-    Xdotool({QStringLiteral("click"), QString::number(boton)});
+    QStringList clic{QStringLiteral("click")};
+    if (veces > 1)
+        clic << QStringLiteral("--repeat") << QString::number(veces) << QStringLiteral("--delay")
+             << QStringLiteral("120");
+    Xdotool(clic << QString::number(boton));
 }
 
 // A drag and its drop as the X server makes them: the left button pressed at

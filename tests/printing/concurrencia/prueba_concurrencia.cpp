@@ -71,6 +71,12 @@ struct Copia {
         }
     }
     bool Dijo(const QString& linea) const { return lineas.contains(linea); }
+    // Its start: at once, or at `ms` since the epoch. (QProcess writes to a
+    // pipe only while it is waited on.)
+    void Empezar(qint64 ms = 0) {
+        proceso->write("INICIO " + QByteArray::number(ms) + '\n');
+        proceso->waitForBytesWritten(5000);
+    }
     // The lines of a kind ("HECHO", "AVISO"...).
     QStringList De(const QString& tipo) const {
         QStringList r;
@@ -188,12 +194,8 @@ protected:
     // waits for all of them to end.
     void Correr(const std::vector<Copia*>& copias, int ms = 90000) {
         if (!Esperar(copias, QStringLiteral("LISTO"))) return;
-        const QByteArray inicio = "INICIO " + QByteArray::number(QDateTime::currentMSecsSinceEpoch() + 200) + '\n';
-        // QProcess writes to a pipe only while it is waited on.
-        for (Copia* c : copias) {
-            c->proceso->write(inicio);
-            c->proceso->waitForBytesWritten(5000);
-        }
+        const qint64 inicio = QDateTime::currentMSecsSinceEpoch() + 200;
+        for (Copia* c : copias) c->Empezar(inicio);
         for (Copia* c : copias) {
             EXPECT_TRUE(c->proceso->waitForFinished(ms)) << c->Todo().toStdString();
             c->Leer();
@@ -431,10 +433,7 @@ TEST_P(Concurrencia, LaImpresionEsperaLasFilasDeSuEquipo) {
     Arrancar(ajena, {QStringLiteral("--reservar"), QStringLiteral("20000")}, QStringLiteral("PUESTO9"));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Esperar({&propia, &ajena}, QStringLiteral("LISTO")));
-    for (Copia* c : {&propia, &ajena}) {
-        c->proceso->write("INICIO 0\n");
-        c->proceso->waitForBytesWritten(5000);
-    }
+    for (Copia* c : {&propia, &ajena}) c->Empezar();
     ASSERT_TRUE(Esperar({&propia, &ajena}, QStringLiteral("RESERVADA")));
     const QString salida = carpeta + QStringLiteral("impresos/");
     QDir().mkpath(salida);
@@ -544,12 +543,8 @@ TEST_P(Concurrencia, UnAvisoAlOperadorNoRetieneLasFilasDelEquipo) {
         Arrancar(b, c.copiaB);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(Esperar({&a, &b}, QStringLiteral("LISTO")));
-        auto empezar = [](Copia& copia) {
-            copia.proceso->write("INICIO 0\n");
-            copia.proceso->waitForBytesWritten(5000);
-        };
         // B starts once A's operator has the notice before them.
-        empezar(a);
+        a.Empezar();
         QElapsedTimer t;
         t.start();
         while (a.De(QStringLiteral("AVISO")).isEmpty() && a.proceso->state() != QProcess::NotRunning &&
@@ -558,7 +553,7 @@ TEST_P(Concurrencia, UnAvisoAlOperadorNoRetieneLasFilasDelEquipo) {
             a.Leer();
         }
         ASSERT_EQ(a.De(QStringLiteral("AVISO")).size(), 1) << a.Todo().toStdString();
-        empezar(b);
+        b.Empezar();
         t.restart();
         EXPECT_TRUE(b.proceso->waitForFinished(60000));
         EXPECT_LT(t.elapsed(), respuesta / 2) << "B waited for A's operator";

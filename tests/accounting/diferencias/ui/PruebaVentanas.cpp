@@ -513,8 +513,8 @@ TEST_P(Ventanas, F9ListaLasDiferenciasDelDemo) {
     }
     // An account that does not exist keeps the focus with its message.
     QLineEdit* cuenta = v_->Caja(QStringLiteral("CUENTA_Desde"));
-    cuenta->setText(QStringLiteral("nada"));
-    v_->TxtFields_KeyDown(2, 13, 0);
+    Teclear(cuenta, QStringLiteral("nada"));
+    Pulsar(v_, Qt::Key_Return);
     EXPECT_TRUE(v_->ErrorCampo);
     EXPECT_EQ(mensajes_.value(0), QStringLiteral("Aviso al operador...|La cuenta ingresada es inexistente."));
 }
@@ -1672,13 +1672,8 @@ TEST_P(Ventanas, DobleClicEnModificarAbreUnSoloFormulario) {
     ASSERT_TRUE(apoyo::PuntoDeEnlace(
         v_->wbExplorer, {QStringLiteral("_Modificar_"), QStringLiteral("_NUMERO_") + d.Numero + QStringLiteral("_")},
         destino, punto));
-    const QPoint enPantalla = destino->mapToGlobal(punto);
     prueba::Xdotool({QStringLiteral("windowfocus"), QString::number(v_->winId())});
-    // (no --sync: the pointer may already stand there, and never "move")
-    prueba::Xdotool({QStringLiteral("mousemove"), QString::number(enPantalla.x()), QString::number(enPantalla.y())});
-    prueba::Pausa(100);
-    prueba::Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                     QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1")});
+    prueba::ClicX(destino, punto, 1, 2);
     ASSERT_TRUE(Esperar([&] { return formularios > 0; }));
     Esperar([&] { return QApplication::activeModalWidget() == nullptr; });
     // Time for a second form to come, as it did.
