@@ -104,7 +104,11 @@ void frmCambioEstado::Cargar() {
 void frmCambioEstado::dpdEstadoNuevo_Click() { frmMotivo->setVisible(MotivoVisible(dpdEstadoNuevo->currentText())); }
 
 void frmCambioEstado::TxtFields_KeyDown(int KeyCode) {
-    if (KeyCode != TeclaEnter || TxtFields->text().trimmed().isEmpty()) return;
+    if (KeyCode == TeclaEnter) ComprobarMotivo();
+}
+
+bool frmCambioEstado::ComprobarMotivo() {
+    if (TxtFields->text().trimmed().isEmpty()) return true;
     // A database error while the reason is looked up goes to the operator
     // through the system's error message (retry runs the look-up again); the
     // reason stays unchecked and the dialog goes on.
@@ -118,14 +122,15 @@ void frmCambioEstado::TxtFields_KeyDown(int KeyCode) {
     });
     if (!hecho) {
         lblMot->setText(QStringLiteral("..."));
-        return;
+        return false;
     }
     if (d) {
         lblMot->setText(*d);
-    } else {
-        lblMot->setText(QStringLiteral("..."));
-        TxtFields->clear();
+        return true;
     }
+    lblMot->setText(QStringLiteral("..."));
+    TxtFields->clear();
+    return false;
 }
 
 void frmCambioEstado::CmdConsultar_Click() {
@@ -142,6 +147,9 @@ void frmCambioEstado::CmdConsultar_Click() {
 }
 
 void frmCambioEstado::CmdAceptar_Click() {
+    // A reason typed but not confirmed with Enter is looked up now: a code
+    // that names no reason is never stored, and the dialog stays for another.
+    if (MotivoVisible(dpdEstadoNuevo->currentText()) && !ComprobarMotivo()) return;
     GrabarCambioEstado(lumbra::Datos(), Datos, dpdEstadoNuevo->currentText(), TxtFields->text());
     Datos.OK = true;
     accept();

@@ -46,6 +46,12 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // The reason box looked up (an empty box passes): true when it names a
+    // reason enabled for NCPE, its description shown; otherwise "...", the
+    // box emptied after the message, or the database's error told.
+    bool ComprobarMotivo();
 };
 
 }  // namespace lumbra

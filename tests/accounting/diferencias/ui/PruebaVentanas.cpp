@@ -919,6 +919,62 @@ TEST_P(Ventanas, MotivoDelCambioDeEstadoSeGuardaAjustado) {
     EXPECT_EQ(filas, 3);
 }
 
+// A reason typed but not confirmed with Enter is looked up by "Aceptar": a
+// code that names no reason (more digits than the box holds, letters, an
+// apostrophe, the word null, a paste with its line end) is told, the box
+// emptied and the dialog left open, and nothing is stored; a reason that
+// exists is stored fitted. (An unconfirmed code used to be stored unchecked.)
+TEST_P(Ventanas, MotivoSinConfirmarSeCompruebaAlAceptar) {
+    ASSERT_TRUE(prueba::HayXdotool()) << "xdotool is missing: scripts/paquetes.sh installs it";
+    const VinculoPagina d = Diferencia(0);
+    // Every row of the difference: its state and its reason, as stored.
+    const auto filas = [&] {
+        RecordsetPtr rs = Datos().AbrirRecordset(QStringLiteral("SELECT ESTADO, IDMOTIVO FROM MV_ASIENTOS WHERE ") +
+                                                 Clave(d) + QStringLiteral(" ORDER BY SECUENCIA"));
+        QStringList r;
+        for (; !rs->Eof(); rs->MoveNext())
+            r << rs->ValorCampo(0).toString() + QLatin1Char('|') +
+                     (rs->ValorCampo(1).isNull() ? QStringLiteral("<null>") : rs->ValorCampo(1).toString());
+        return r;
+    };
+    const QStringList antes = filas();
+    CambiarAEstado3(d, [&](frmCambioEstado* c) {
+        const struct {
+            const char* caso;
+            QString tecleado, pegado;  // one of the two
+            QString muestra;           // the box before "Aceptar"
+        } casos[] = {
+            {"20 digits", QStringLiteral("12345678901234567890"), {}, QStringLiteral("1234")},
+            {"letters", QStringLiteral("abc"), {}, QStringLiteral("abc")},
+            {"an apostrophe", QStringLiteral("3'"), {}, QStringLiteral("3'")},
+            {"the word null", QStringLiteral("null"), {}, QStringLiteral("null")},
+            {"a spreadsheet cell pasted", {}, QStringLiteral("99\r\n"), QStringLiteral("99")},
+        };
+        for (const auto& k : casos) {
+            SCOPED_TRACE(k.caso);
+            mensajes_.clear();
+            if (k.pegado.isEmpty())
+                TeclasX(c->TxtFields, {}, k.tecleado);
+            else
+                PegarDeOtroPrograma(c->TxtFields, k.pegado);
+            EXPECT_EQ(c->TxtFields->text(), k.muestra);
+            Clic(c->cmdAceptar);
+            EXPECT_EQ(mensajes_,
+                      QStringList{QStringLiteral("KV - Aviso al Usuario|El motivo ingresado es inexistente")});
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->TxtFields->text(), QString());
+            EXPECT_EQ(c->lblMot->text(), QStringLiteral("..."));
+            EXPECT_EQ(filas(), antes);
+        }
+        mensajes_.clear();
+        TeclasX(c->TxtFields, {}, QStringLiteral("3"));
+        Clic(c->cmdAceptar);
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(mensajes_.isEmpty()) << mensajes_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(filas(), QStringList(antes.size(), QStringLiteral("3|   3")));
+}
+
 TEST_P(Ventanas, CerrarEscribeLaSalidaYTerminaElPrograma) {
     Clic(v_->txtFields[0]);
     Pulsar(v_, Qt::Key_Escape);
